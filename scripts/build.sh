@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (BUILD_DIR overrides). Extra arguments go to cmake.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+bash "$root/scripts/deps.sh"
+start=$(date +%s)
+cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+echo "build took $(( $(date +%s) - start )) s"

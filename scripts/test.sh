@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs dependencies, builds, and runs every test through CTest.
+# Extra arguments go to ctest (e.g. -L unit, -R kvlog).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+BUILD_DIR="$build" bash "$root/scripts/build.sh"
+# No inherited display: tests that need one start their own Xvfb.
+unset DISPLAY WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=offscreen
+start=$(date +%s)
+set +e
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+rc=$?
+set -e
+echo "tests took $(( $(date +%s) - start )) s"
+exit $rc
