@@ -1,6 +1,5 @@
 // Lines per second through kvlog's file sink against a plain spdlog file
 // logger writing the same lines, in the same run.
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "bench_ratio.h"
 #include "kvlog/log.h"
 
 namespace {
@@ -53,8 +53,5 @@ int main(int argc, char** argv) {
   ::setenv("KVLOG_SINKS", "file", 1);
   ::setenv("KVLOG_LEVEL", "info", 1);
   kvlog::v3::SetCurrentThreadName("bench");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return benchratio::RunWithRatios(argc, argv, {{"BM_Kvlog", "BM_PlainSpdlog"}});
 }
