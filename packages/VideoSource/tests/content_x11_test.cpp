@@ -1,7 +1,8 @@
 // Screen and window contents against a private Xvfb and windows of a test client.
+#include <gtest/gtest.h>
+// X11 after gtest: its macros (None, Bool) clash with gtest's names.
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,8 +87,7 @@ TEST_F(X11Content, ScreenLookupRefreshesOnceAndKeepsListedOnes) {
   EXPECT_EQ(testsupport::GrepOwnLog("Screen: ").size(), before + 2);  // one refresh
 
   Atom right = XInternAtom(client_.display(), x11rig::kRightMonitorName, True);
-  XRRDeleteMonitor(client_.display(), DefaultRootWindow(client_.display()), right);
-  client_.Sync();
+  client_.DeleteMonitor(x11rig::kRightMonitorName);
   auto kept = ScreenContentManager::CreateFromContentId(right);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->GetName(), x11rig::kRightMonitorName);
@@ -96,19 +96,10 @@ TEST_F(X11Content, ScreenLookupRefreshesOnceAndKeepsListedOnes) {
 }
 
 TEST_F(X11Content, ScreenFramesAndBounds) {
-  Display* d = client_.display();
-  XRRMonitorInfo side{};
-  side.name = XInternAtom(d, x11rig::kRightMonitorName, False);
-  side.x = 1920;
-  side.y = 0;
-  side.width = 1280;
-  side.height = 720;
-  side.mwidth = 300;
-  side.mheight = 170;
-  XRRSetMonitor(d, DefaultRootWindow(d), &side);  // replaces the monitor of that name
-  client_.Sync();
+  client_.SetMonitor(x11rig::kRightMonitorName, 1920, 0, 1280, 720);
+  const Atom right_id = XInternAtom(client_.display(), x11rig::kRightMonitorName, True);
   auto main = ScreenContentManager::GetDefaultScreenContent();
-  auto right = ScreenContentManager::CreateFromContentId(side.name);
+  auto right = ScreenContentManager::CreateFromContentId(right_id);
   ASSERT_TRUE(main);
   ASSERT_TRUE(right);
   using videosource::frame::GetScreenContentBounds;

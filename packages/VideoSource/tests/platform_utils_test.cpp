@@ -84,11 +84,10 @@ TEST(NSImageToImage, ShrinksToTheMaximum) {
     EXPECT_EQ(image.height, c.out_h) << c.w << "x" << c.h;
     EXPECT_EQ(image.stride, 4 * c.out_w);
     ASSERT_EQ(image.data.size(), static_cast<size_t>(4 * c.out_w * c.out_h));
-    // An even colour stays that colour through the rescale.
-    EXPECT_EQ(image.data[0], 0x99);
-    EXPECT_EQ(image.data[1], 0x66);
-    EXPECT_EQ(image.data[2], 0x33);
-    EXPECT_EQ(image.data[3], 0xff);
+    // An even colour stays that colour through the rescale (libyuv's box
+    // filter may lose a few units at fractional ratios).
+    const uint8_t bgra[4] = {0x99, 0x66, 0x33, 0xff};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(image.data[k], bgra[k], 3) << c.w << "x" << c.h << " byte " << k;
   }
 }
 

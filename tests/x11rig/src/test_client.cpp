@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -162,6 +163,27 @@ void TestClient::PublishStacking(bool on) {
   if (!on) XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_CLIENT_LIST_STACKING", False));
   UpdateStacking();
   Sync();
+}
+
+void TestClient::SetMonitor(const std::string& name, int x, int y, int width, int height) {
+  // The server refuses to overwrite a monitor in place: delete it first.
+  DeleteMonitor(name);
+  XRRMonitorInfo info{};
+  info.name = XInternAtom(display_, name.c_str(), False);
+  info.x = x;
+  info.y = y;
+  info.width = width;
+  info.height = height;
+  info.mwidth = width * 254 / 960;  // 96 dpi
+  info.mheight = height * 254 / 960;
+  XRRSetMonitor(display_, root_, &info);
+  Sync();
+}
+
+void TestClient::DeleteMonitor(const std::string& name) {
+  platform::x11::ErrorTrap trap(display_);
+  XRRDeleteMonitor(display_, root_, XInternAtom(display_, name.c_str(), False));
+  trap.Sync();
 }
 
 void TestClient::MovePointer(int x, int y) {

@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/display_list.h"
+#include "platform/window_list.h"
+
 namespace x11rig {
 
 namespace {
@@ -96,7 +99,9 @@ void XvfbEnvironment::SetUp() {
     }
     std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "3840x1080x24", "+extension", "Composite",
-           "+extension", "RANDR", "-nolisten", "tcp", static_cast<char*>(nullptr));
+           "+extension", "RANDR", "-nolisten", "tcp",
+           // No reset when the last client leaves: it would drop the monitors.
+           "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   pid_ = pid;
@@ -121,6 +126,10 @@ void XvfbEnvironment::SetUp() {
 void XvfbEnvironment::TearDown() {
   g_instance = nullptr;
   unsetenv("DISPLAY");
+  // Close the process-wide connections while the server still answers;
+  // Xlib ends the process when a connection breaks.
+  platform::DisplayList::Set(nullptr);
+  platform::WindowList::Set(nullptr);
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   for (int i = 0; i < 100; ++i) {

@@ -64,6 +64,9 @@ class TestClient {
   // Publishes the stacking list (bottom to top) of the windows this client
   // made and still has; after PublishStacking(false) the property is removed.
   void PublishStacking(bool on);
+  // Replaces (or adds) the RandR monitor of that name; it claims no output.
+  void SetMonitor(const std::string& name, int x, int y, int width, int height);
+  void DeleteMonitor(const std::string& name);
   void MovePointer(int x, int y);
   void SetRootCursor(unsigned shape);
   // Waits until the server has handled every request.
