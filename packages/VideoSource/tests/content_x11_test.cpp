@@ -387,6 +387,30 @@ TEST_F(X11Content, WindowDestroyedByAnotherConnectionBetweenListingAndLookup) {
   EXPECT_EQ(WindowContentManager::CreateFromContentId(w), nullptr);
 }
 
+TEST_F(X11Content, ReusedWindowNumberGetsAFreshContent) {
+  std::shared_ptr<WindowContent> old;
+  Window old_window = 0;
+  {
+    x11rig::TestClient gone;
+    auto s = Spec("Old Program Window");
+    s.icons = {{4, 4, {}, 0xffff0000}};
+    old_window = gone.MakeWindow(s);
+    old = Listed(old_window);
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->FetchIcon().width, 4);
+  }  // the client leaves; the server may hand its ids to the next one
+  x11rig::TestClient next;
+  Window fresh = next.MakeWindow(Spec("New Program Window"));
+  if (fresh != old_window) GTEST_SKIP() << "the server did not reuse the window id";
+  auto content = Listed(fresh);
+  ASSERT_TRUE(content);
+  EXPECT_NE(content.get(), old.get());
+  EXPECT_EQ(content->GetName(), "New Program Window");
+  EXPECT_TRUE(content->FetchIcon().data.empty());
+  EXPECT_EQ(old->GetRect(), (video_common::Rect{}));
+  EXPECT_TRUE(old->IsMinimized());
+}
+
 TEST_F(X11Content, WindowsVanishingDuringRefreshes) {
   std::atomic<bool> stop{false};
   std::thread churn([&stop] {

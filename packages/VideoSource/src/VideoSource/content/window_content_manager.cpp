@@ -90,6 +90,7 @@ class WindowContentManager::WindowContentManagerImpl {
         std::lock_guard<std::mutex> lock(mutex_);
         content = Search(info.number);
       }
+      if (content && !content->IsSameWindow(info)) content.reset();
       if (!content) content = std::make_shared<MacosWindowContent>(info);
       if (IsBlockedContent(*content, window_rules, process_rules) || IsInvalidWindow(*content)) continue;
       KVLOGI("VIDEO_SOURCE", "{}", content->GetDescription());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "kvlog/log_fmt.h"
@@ -32,11 +33,15 @@ class X11WindowList : public WindowList {
     net_wm_pid_ = XInternAtom(display_, "_NET_WM_PID", False);
     wm_state_ = XInternAtom(display_, "WM_STATE", False);
     net_wm_icon_ = XInternAtom(display_, "_NET_WM_ICON", False);
+    // Creation events of top-level windows number the windows that reuse an id.
+    x11::ErrorTrap trap(display_);
+    XSelectInput(display_, root_, SubstructureNotifyMask);
   }
   ~X11WindowList() override { XCloseDisplay(display_); }
 
   std::vector<WindowInfo> Windows() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    DrainEvents();
     std::vector<WindowInfo> out;
     for (Window w : TopLevels()) {
       if (IsDesktop(w)) continue;
@@ -47,6 +52,7 @@ class X11WindowList : public WindowList {
 
   std::optional<WindowInfo> Describe(uint32_t number) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    DrainEvents();
     return DescribeLocked(number);
   }
 
@@ -82,6 +88,18 @@ class X11WindowList : public WindowList {
   }
 
  private:
+  void DrainEvents() {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == CreateNotify) {
+        instances_[event.xcreatewindow.window] = ++last_instance_;
+      } else if (event.type == DestroyNotify) {
+        instances_.erase(event.xdestroywindow.window);
+      }
+    }
+  }
+
   bool Attributes(Window w, XWindowAttributes& attrs) {
     x11::ErrorTrap trap(display_);
     Status ok = XGetWindowAttributes(display_, w, &attrs);
@@ -187,6 +205,8 @@ class X11WindowList : public WindowList {
     if (!Attributes(w, attrs)) return std::nullopt;
     WindowInfo info;
     info.number = static_cast<uint32_t>(w);
+    auto instance = instances_.find(w);
+    if (instance != instances_.end()) info.instance = instance->second;
     {
       x11::ErrorTrap trap(display_);
       int x = 0;
@@ -237,6 +257,8 @@ class X11WindowList : public WindowList {
   Atom net_wm_pid_;
   Atom wm_state_;
   Atom net_wm_icon_;
+  std::map<Window, uint64_t> instances_;
+  uint64_t last_instance_ = 0;
 };
 
 }  // namespace

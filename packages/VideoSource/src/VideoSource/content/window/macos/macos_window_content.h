@@ -28,14 +28,23 @@ class MacosWindowContent : public WindowContent {
 
   bool IsThumbnailAvailable();
   std::string GetBundleId() { return bundle_id_; }
+  // The platform window is the one this content was made from (not another
+  // window that reuses its number).
+  bool IsSameWindow(const platform::WindowInfo& info) const {
+    return info.number == window_number_ && info.instance == instance_;
+  }
 
  private:
+  // The window is still there (and not another one under its number).
+  bool Exists();
+
   uint32_t window_number_;
   std::string title_;
   uint32_t owner_pid_;
   std::string owner_name_;
   Image icon_;
   std::string bundle_id_;
+  uint64_t instance_;
 };
 
 }  // namespace videosource
