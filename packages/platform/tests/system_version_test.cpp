@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/env_guard.h"
+#include "x11rig/xvfb_environment.h"
 
 namespace {
+
+static auto* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new x11rig::NoDisplayEnvironment);
 
 TEST(SystemVersion, DefaultEnvironmentAndScopedOverride) {
   testsupport::EnvGuard env("PLATFORM_SYSTEM_VERSION", std::nullopt);
