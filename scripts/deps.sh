@@ -11,7 +11,7 @@ PACKAGES=(
   # logging
   libspdlog-dev libfmt-dev
   # video source contents, displays and windows over X11 (Xvfb in tests)
-  xvfb libx11-dev libxrandr-dev libyuv-dev qtbase5-dev
+  libx11-dev libxrandr-dev libyuv-dev qtbase5-dev
 )
 
 missing=()
