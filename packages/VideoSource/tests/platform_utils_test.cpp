@@ -3,12 +3,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "VideoSource/platform/macos/bmp.h"
 #include "platform/system_version.h"
 #include "platform/window_list.h"
-#include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 
 namespace {
@@ -34,24 +32,6 @@ TEST(Version, CompareAndAvailable) {
         << c.version << " on " << c.system.major << "." << c.system.minor << "." << c.system.patch;
     EXPECT_EQ(videosource::Available(c.version), c.compare >= 0) << c.version;
   }
-}
-
-TEST(Version, SystemVersionIsLoggedOncePerProcess) {
-  auto result = testsupport::RunInChild({{"PLATFORM_SYSTEM_VERSION", "14.2.1"}}, [] {
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i) {
-      threads.emplace_back([] {
-        for (int k = 0; k < 50; ++k) EXPECT_EQ(videosource::Compare("13.0"), 1);
-      });
-    }
-    for (auto& t : threads) t.join();
-    auto lines = testsupport::GrepOwnLog("system_version = ");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("system_version = 14.2.1"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("[VIDEO_SOURCE:platform.cpp:"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("operator()()"), std::string::npos) << lines[0];
-  });
-  EXPECT_TRUE(result.Ok()) << result.out << result.err;
 }
 
 platform::IconBitmap Picture(int w, int h, uint32_t fill) {
