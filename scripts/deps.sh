@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # logging
   libspdlog-dev libfmt-dev
+  # video source contents, displays and windows over X11 (Xvfb in tests)
+  libx11-dev libxrandr-dev libyuv-dev qtbase5-dev
 )
 
 missing=()

@@ -1,0 +1,97 @@
+#include "platform/window_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+namespace {
+std::mutex g_mutex;
+std::shared_ptr<WindowList> g_list;
+
+std::shared_ptr<WindowList> Choose() {
+  std::vector<BackendBuilder<WindowList>> builders{
+      {"x11",
+       [] {
+         const char* d = std::getenv("DISPLAY");
+         return d && *d ? 50 : 0;
+       },
+       [] { return MakeX11WindowList(); }},
+      {"simulated", [] { return 1; }, [] { return std::make_shared<SimulatedWindowList>(); }},
+  };
+  return ChooseBackend<WindowList>("WINDOWS", builders);
+}
+}  // namespace
+
+std::shared_ptr<WindowList> WindowList::Get() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_list) g_list = Choose();
+  return g_list;
+}
+
+std::shared_ptr<WindowList> WindowList::Set(std::shared_ptr<WindowList> list) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::swap(g_list, list);
+  return list;
+}
+
+std::vector<WindowInfo> SimulatedWindowList::Windows() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<WindowInfo> out;
+  for (const auto& w : windows_) out.push_back(w.info);
+  return out;
+}
+
+std::optional<WindowInfo> SimulatedWindowList::Describe(uint32_t number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& w : windows_) {
+    if (w.info.number == number) return w.info;
+  }
+  return std::nullopt;
+}
+
+bool SimulatedWindowList::IsListed(uint32_t number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& w : windows_) {
+    if (w.info.number == number) return w.listed;
+  }
+  return false;
+}
+
+bool SimulatedWindowList::CanCaptureImage(uint32_t number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& w : windows_) {
+    if (w.info.number == number) return w.listed && w.capturable;
+  }
+  return false;
+}
+
+std::optional<IconBitmap> SimulatedWindowList::Icon(uint32_t number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& w : windows_) {
+    if (w.info.number == number) return w.icon;
+  }
+  return std::nullopt;
+}
+
+void SimulatedWindowList::Put(const Window& window) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& w : windows_) {
+    if (w.info.number == window.info.number) {
+      w = window;
+      return;
+    }
+  }
+  windows_.insert(windows_.begin(), window);
+}
+
+void SimulatedWindowList::Remove(uint32_t number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                [number](const Window& w) { return w.info.number == number; }),
+                 windows_.end());
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/x11/error_trap.h"
+
+#include <X11/Xlib.h>
+
+#include <mutex>
+
+#include "kvlog/log_fmt.h"
+
+namespace platform {
+namespace x11 {
+
+namespace {
+thread_local ErrorTrap* t_trap = nullptr;
+}  // namespace
+
+struct TrapAccess {
+  static int Handle(Display* display, XErrorEvent* event) {
+    if (t_trap && t_trap->display_ == display) {
+      if (t_trap->error_ == 0) t_trap->error_ = event->error_code;
+      return 0;
+    }
+    KVLOGW("PLATFORM", "X error {} (request {}.{}) outside a trap, ignored", static_cast<int>(event->error_code),
+           static_cast<int>(event->request_code), static_cast<int>(event->minor_code));
+    return 0;
+  }
+};
+
+void InstallErrorHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] { XSetErrorHandler(&TrapAccess::Handle); });
+}
+
+ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(t_trap) {
+  InstallErrorHandler();
+  t_trap = this;
+}
+
+ErrorTrap::~ErrorTrap() {
+  XSync(display_, False);
+  t_trap = outer_;
+}
+
+int ErrorTrap::Sync() {
+  XSync(display_, False);
+  int e = error_;
+  error_ = 0;
+  return e;
+}
+
+}  // namespace x11
+}  // namespace platform

@@ -1,0 +1,44 @@
+// A private Xvfb for one test binary. Register it once per binary:
+//   static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
+// SetUp starts Xvfb with -displayfd (a free display number), points DISPLAY
+// at it, makes two 1920x1080 RandR monitors side by side (the left one
+// primary) and paints the root kRootColor; TearDown stops Xvfb by its pid.
+// Binaries without an X server register NoDisplayEnvironment instead, so an
+// inherited DISPLAY is never used.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace x11rig {
+
+constexpr uint32_t kRootColor = 0x204060;  // RGB
+constexpr int kMonitorWidth = 1920;
+constexpr int kMonitorHeight = 1080;
+constexpr const char* kLeftMonitorName = "KV-LEFT";
+constexpr const char* kRightMonitorName = "KV-RIGHT";
+
+class XvfbEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The running environment of this binary, or null.
+  static XvfbEnvironment* Instance();
+  const std::string& display() const { return display_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+class NoDisplayEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override;
+};
+
+}  // namespace x11rig
