@@ -1,4 +1,5 @@
 include(GoogleTest)
+set(KV_TEST_ENV_SOURCE ${CMAKE_SOURCE_DIR}/tests/support/src/test_env.cpp)
 
 # Sanitizers: -DSANITIZE=address;undefined or -DSANITIZE=thread
 if(SANITIZE)
@@ -27,13 +28,19 @@ function(kv_add_test target)
   endif()
   set(log_dir ${CMAKE_BINARY_DIR}/test-logs/${target})
   file(MAKE_DIRECTORY ${log_dir})
+  # gtest_discover_tests keeps only the first entry of a list-valued
+  # ENVIRONMENT, so the binary sets its own defaults before main() instead
+  # (variables already set in the environment win).
+  set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen" ${T_ENV})
+  list(JOIN env_list "|" env_joined)
+  target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
+  target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${T_LABELS}"
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "KVLOG_FILE_DIR=${log_dir};KVLOG_LEVEL=trace;QT_QPA_PLATFORM=offscreen;${T_ENV}")
+      TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # kv_add_fuzzer(<target> SOURCES ... [LIBS ...] CORPUS <dir>)
