@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # logging
   libspdlog-dev libfmt-dev
+  # USB dongle link: HID devices (hidapi), pointer events (XTest, XRandR)
+  libhidapi-dev libxtst-dev libx11-dev libxrandr-dev xvfb
 )
 
 missing=()
