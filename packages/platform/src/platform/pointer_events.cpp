@@ -64,12 +64,13 @@ class XTestPointerEvents : public PointerEvents {
     XFlush(display_);
   }
 
-  // Display ids are monitor indexes + 1; 1 is the root window when XRandR has no monitors.
+  // Display ids are XRandR monitor indexes + 1; 0 is the root window, the
+  // main display when no monitor is primary.
   uint32_t MainDisplayId() override {
     std::lock_guard<std::mutex> lock(mutex_);
     int n = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &n);
-    uint32_t id = 1;
+    uint32_t id = 0;
     for (int i = 0; i < n; ++i) {
       if (monitors[i].primary) {
         id = static_cast<uint32_t>(i + 1);
@@ -82,15 +83,16 @@ class XTestPointerEvents : public PointerEvents {
 
   DisplayRect DisplayBounds(uint32_t display_id) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (display_id == 0) {
+      Screen* screen = DefaultScreenOfDisplay(display_);
+      return {0, 0, double(WidthOfScreen(screen)), double(HeightOfScreen(screen))};
+    }
     int n = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &n);
     DisplayRect rect;
-    if (n > 0 && display_id >= 1 && display_id <= static_cast<uint32_t>(n)) {
+    if (display_id <= static_cast<uint32_t>(n)) {
       const XRRMonitorInfo& m = monitors[display_id - 1];
       rect = {double(m.x), double(m.y), double(m.width), double(m.height)};
-    } else if (n == 0 && display_id == 1) {
-      Screen* screen = DefaultScreenOfDisplay(display_);
-      rect = {0, 0, double(WidthOfScreen(screen)), double(HeightOfScreen(screen))};
     }
     if (monitors) XRRFreeMonitors(monitors);
     return rect;
