@@ -201,6 +201,7 @@ struct SimHidBus::Impl {
   std::deque<Event> queue;
   bool busy = false;
   std::shared_ptr<SimHidDevice> device;
+  bool matched = false;  // the device matches the started link
   // The started link; its match and callbacks.
   bool link_running = false;
   HidMatch match;
@@ -222,7 +223,8 @@ SimHidBus& SimHidBus::Instance() {
 void SimHidBus::Plug(std::shared_ptr<SimHidDevice> device) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->device = device;
-  if (impl_->link_running && impl_->Matches(*device)) {
+  impl_->matched = impl_->link_running && impl_->Matches(*device);
+  if (impl_->matched) {
     impl_->queue.push_back({Impl::Event::kMatch, device->product_id(), {}});
     impl_->cv.notify_all();
   }
@@ -232,7 +234,7 @@ void SimHidBus::Unplug() {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   if (!impl_->device) return;
   impl_->device.reset();
-  if (impl_->link_running) {
+  if (impl_->link_running && impl_->matched) {
     impl_->queue.push_back({Impl::Event::kRemoval, 0, {}});
     impl_->cv.notify_all();
   }
@@ -269,7 +271,8 @@ class SimHidLink : public HidLink {
       bus->callbacks = std::move(callbacks);
       bus->link_running = true;
       bus->queue.clear();
-      if (bus->device && bus->Matches(*bus->device)) {
+      bus->matched = bus->device && bus->Matches(*bus->device);
+      if (bus->matched) {
         bus->queue.push_back({SimHidBus::Impl::Event::kMatch, bus->device->product_id(), {}});
       }
     }
@@ -285,6 +288,7 @@ class SimHidLink : public HidLink {
       std::lock_guard<std::mutex> lock(bus->mutex);
       stopping_ = true;
       bus->link_running = false;
+      bus->matched = false;
       bus->queue.clear();
       bus->cv.notify_all();
     }
@@ -293,13 +297,13 @@ class SimHidLink : public HidLink {
   }
 
   HidWriteResult WriteOutputReport(uint8_t report_id, const uint8_t* data, size_t length) override {
-    std::shared_ptr<SimHidDevice> device = SimHidBus::Instance().current();
+    std::shared_ptr<SimHidDevice> device = Matched();
     if (!device) return HidWriteResult::kNoDevice;
     return device->Write(report_id, data, length);
   }
 
   int Reopen() override {
-    std::shared_ptr<SimHidDevice> device = SimHidBus::Instance().current();
+    std::shared_ptr<SimHidDevice> device = Matched();
     if (!device) return -1;
     device->CountReopen();
     return 0;
@@ -335,6 +339,12 @@ class SimHidLink : public HidLink {
       bus->busy = false;
       bus->cv.notify_all();
     }
+  }
+
+  static std::shared_ptr<SimHidDevice> Matched() {
+    auto* bus = SimHidBus::Instance().impl();
+    std::lock_guard<std::mutex> lock(bus->mutex);
+    return bus->matched ? bus->device : nullptr;
   }
 
   bool started_ = false;
