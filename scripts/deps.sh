@@ -12,6 +12,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   # video source contents, displays and windows over X11 (Xvfb in tests)
   libx11-dev libxrandr-dev libyuv-dev qtbase5-dev
+  # USB dongle link: HID devices (hidapi), pointer events (XTest)
+  libhidapi-dev libxtst-dev
 )
 
 missing=()

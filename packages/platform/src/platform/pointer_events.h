@@ -1,0 +1,91 @@
+// Pointer-event posting at global screen points, and display bounds.
+//
+// Back ends (chosen by CreatePointerEvents, overridable with PLATFORM_POINTER):
+//   "xtest"     injects into the X server named by DISPLAY (XTest, XRandR);
+//   "recording" keeps every call in memory for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct PointerPoint {
+  double x = 0;
+  double y = 0;
+};
+
+struct DisplayRect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+class PointerEvents {
+ public:
+  virtual ~PointerEvents() = default;
+  virtual void Move(PointerPoint p) = 0;
+  virtual void LeftDown(PointerPoint p) = 0;
+  virtual void LeftUp(PointerPoint p) = 0;
+  virtual void LeftDrag(PointerPoint p) = 0;
+  // Move, then left down and up; count is the click count (2 = double click).
+  virtual void Click(PointerPoint p, int count) = 0;
+  virtual void RightClick(PointerPoint p) = 0;
+  virtual uint32_t MainDisplayId() = 0;
+  // Bounds in global coordinates; empty for an unknown display.
+  virtual DisplayRect DisplayBounds(uint32_t display_id) = 0;
+  DisplayRect MainDisplayBounds() { return DisplayBounds(MainDisplayId()); }
+};
+
+// A back end by name ("xtest", "recording"); without a name PLATFORM_POINTER
+// decides, else XTest when an X display opens, else recording.
+std::shared_ptr<PointerEvents> CreatePointerEvents(const std::string& name = "");
+// One process-wide instance made by CreatePointerEvents() on first use.
+std::shared_ptr<PointerEvents> SharedPointerEvents();
+
+// XTest on the named display (empty: DISPLAY); null when it cannot be opened.
+std::shared_ptr<PointerEvents> CreateXTestPointerEvents(const std::string& display_name = "");
+
+class RecordingPointerEvents : public PointerEvents {
+ public:
+  enum class Kind { kMove, kLeftDown, kLeftUp, kLeftDrag, kClick, kRightClick };
+  struct Call {
+    Kind kind;
+    PointerPoint point;
+    int count = 0;
+    std::string thread_name;  // of the calling thread
+  };
+
+  RecordingPointerEvents();
+  void Move(PointerPoint p) override { Add(Kind::kMove, p, 0); }
+  void LeftDown(PointerPoint p) override { Add(Kind::kLeftDown, p, 0); }
+  void LeftUp(PointerPoint p) override { Add(Kind::kLeftUp, p, 0); }
+  void LeftDrag(PointerPoint p) override { Add(Kind::kLeftDrag, p, 0); }
+  void Click(PointerPoint p, int count) override { Add(Kind::kClick, p, count); }
+  void RightClick(PointerPoint p) override { Add(Kind::kRightClick, p, 0); }
+  uint32_t MainDisplayId() override;
+  DisplayRect DisplayBounds(uint32_t display_id) override;
+
+  std::vector<Call> calls() const;
+  void Clear();
+  // The displays this back end reports; the first is the main display.
+  void SetDisplays(std::vector<std::pair<uint32_t, DisplayRect>> displays);
+
+ private:
+  void Add(Kind kind, PointerPoint p, int count);
+  mutable std::mutex mutex_;
+  std::vector<Call> calls_;
+  std::vector<std::pair<uint32_t, DisplayRect>> displays_;
+};
+
+// Whether the system behaves as macOS 10.15 or later for synthetic pointer
+// gestures. Default on; PLATFORM_SYSTEM_1015=0 turns it off at start.
+bool SystemIs1015OrLater();
+void SetSystemIs1015OrLater(bool on);
+
+}  // namespace platform
