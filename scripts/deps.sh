@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # logging
   libspdlog-dev libfmt-dev
+  # transport runtime (standalone asio)
+  libasio-dev
 )
 
 missing=()
