@@ -137,7 +137,9 @@ void WorkUnit::RunQueued(const std::string& tag, const std::function<void()>& ta
 }
 
 void WorkUnit::Post(const std::string& tag, std::function<void()> task) {
-  asio::post(*context_, [this, tag, task = std::move(task)] { RunQueued(tag, task); });
+  // The task may end the unit before post returns here; keep the loop alive.
+  std::shared_ptr<asio::io_context> context = context_;
+  asio::post(*context, [this, tag, task = std::move(task)] { RunQueued(tag, task); });
 }
 
 v1::Timer WorkUnit::Delay(const std::string& tag, std::chrono::milliseconds delay, std::function<void()> task) {
