@@ -51,7 +51,11 @@ const char* const kUnitThreads[] = {"VexaMonitor", "VexaIo", "VexaCore", "VexaEx
 
 TEST(ExecutorTest, ThreadsAreNamedAndGoneAfterDestruction) {
   auto executor = std::make_unique<Executor>("Vexa");
-  for (const char* name : kUnitThreads) EXPECT_EQ(CountThreads(name), 1) << name;
+  // Monitor and External name themselves when they start, maybe after the
+  // constructor has returned.
+  for (const char* name : kUnitThreads) {
+    EXPECT_TRUE(WaitFor([name] { return CountThreads(name) == 1; }, 5s)) << name;
+  }
   executor.reset();
   for (const char* name : kUnitThreads) EXPECT_EQ(CountThreads(name), 0) << name;
   for (const char* unit : {"VexaIo", "VexaCore", "VexaExternal"}) {
@@ -394,8 +398,11 @@ TEST(ExecutorBlockTest, IoTaskReportedOnlyPastItsThreshold) {
 }
 
 TEST(ExecutorBlockTest, BlockedExternalThreadIsReplaced) {
-  // The production timeline (5 s threshold, 2 s start, tasks of 10 s and 6 s) at a tenth.
-  auto executor = std::make_unique<Executor>("Vexa", FastTimings());
+  // The production timeline (5 s threshold, tasks of 10 s and 6 s) at a tenth.
+  // A leaves at 1 s, B is reported at 1 s + the start delay: keep that wide.
+  ExecutorTimings timings = FastTimings();
+  timings.replacement_delay = 400ms;
+  auto executor = std::make_unique<Executor>("Vexa", timings);
   std::promise<std::string> b_thread;
   std::promise<std::string> c_thread;
   executor->Callback("A", [] { std::this_thread::sleep_for(1000ms); });
