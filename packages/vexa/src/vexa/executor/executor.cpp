@@ -16,14 +16,14 @@ namespace {
 
 thread_local Executor* gCurrent = nullptr;
 
-}  // namespace
-
 // The External unit as its monitor callback sees it: cleared before the unit
 // goes, since a watch may still fire during the rest of the teardown.
 struct BlockedTarget {
   std::mutex mutex;
   WorkUnit* unit = nullptr;
 };
+
+}  // namespace
 
 class Executor::ExecutorImpl {
  public:

@@ -98,9 +98,8 @@ class Executor {
     };
   }
 
-  class ExecutorImpl;
-
  private:
+  class ExecutorImpl;
   std::unique_ptr<ExecutorImpl> impl_;
 };
 
