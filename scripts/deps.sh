@@ -14,6 +14,8 @@ PACKAGES=(
   libx11-dev libxrandr-dev libyuv-dev qtbase5-dev
   # USB dongle link: HID devices (hidapi), pointer events (XTest)
   libhidapi-dev libxtst-dev
+  # transport runtime (standalone asio)
+  libasio-dev
 )
 
 missing=()

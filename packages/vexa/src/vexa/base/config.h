@@ -1,0 +1,75 @@
+// Process-wide settings of the transport, plus a few base services (process
+// id, millisecond sleep). Every accessor is static and thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexa {
+
+// Encryption methods offered in the handshake, in order of preference.
+inline constexpr const char* kCryptoMethods[] = {"aes-128-ctr-pkcs7", "aes-128-cbc", "aes-128-ctr", "sm4-128-cbc"};
+
+struct BrandInfo {
+  std::string brand_camp;
+  std::string brand_name;
+};
+
+int GetPid();
+
+namespace v1 {
+
+void SleepFor(int milliseconds);
+
+class Config {
+ public:
+  using PortRange = std::pair<uint16_t, uint16_t>;
+  using BrandChecker = std::function<bool(const BrandInfo&)>;
+
+  static Config& GetInstance();
+
+  // (0, 0), or low >= 1025 with at least 24 ports between low and high.
+  static bool SetPortRange(const PortRange& range);
+  // The four lowest ports of a configured range are kept back.
+  static PortRange GetPortRange();
+  // Empty (any local address) or a dotted IPv4 address; anything else is refused.
+  static void SetBindIp(const std::string& ip);
+  static std::string GetBindIp();
+  static std::vector<std::string> GetSupportedEncryptMethods();
+  static std::string GetUsername();
+  // 0: platform sockets; 1: sockets tunnelled through the USB dongle.
+  static int GetSocketType();
+  static bool IsReconnectionEnabled();
+  static bool IsMultiPathEnabled();
+  static std::unique_ptr<BrandInfo> GetBrandInfo();
+  static BrandChecker GetBrandChecker();
+
+  Config(const Config&) = delete;
+  Config& operator=(const Config&) = delete;
+
+ private:
+  friend class ConfigTestPeer;  // tests only
+
+  Config();
+  ~Config();
+
+  mutable std::mutex mutex_;
+  std::string username_;
+  PortRange port_range_{7382, 7435};
+  std::string bind_ip_;
+  bool encryption_enabled_ = true;
+  std::vector<std::string> encrypt_methods_;
+  int socket_type_ = 0;
+  bool reconnection_enabled_ = true;
+  bool multipath_enabled_ = true;
+  std::unique_ptr<BrandInfo> brand_info_;
+  BrandChecker brand_checker_;
+};
+
+}  // namespace v1
+}  // namespace vexa

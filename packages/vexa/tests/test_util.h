@@ -1,0 +1,28 @@
+// Helpers of the transport tests: thread names of this process and waiting.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vexa_test {
+
+// The comm entries of every thread of this process.
+std::vector<std::string> ThreadNames();
+int CountThreads(const std::string& name);
+
+// Polls until pred holds or the time is up; returns pred's last value.
+bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// Log lines of this process containing text, in order.
+std::vector<std::string> LogLines(const std::string& text);
+// Index of the first own log line containing text, or -1.
+int LogIndex(const std::string& text);
+
+}  // namespace vexa_test
+
+namespace vexa_test {
+// The OS name of the calling thread.
+std::string CurrentThreadName();
+}  // namespace vexa_test
