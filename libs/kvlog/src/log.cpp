@@ -413,7 +413,14 @@ void BuildLogger() {
   auto sinks = CreateSinks(GetLogSinks());
   auto logger = std::make_shared<spdlog::logger>("kvlog", sinks.begin(), sinks.end());
   spdlog::register_logger(logger);
-  spdlog::flush_every(std::chrono::seconds(2));
+  {
+    // The flush thread inherits the name of the thread that starts it.
+    char own_name[16] = {0};
+    ::pthread_getname_np(::pthread_self(), own_name, sizeof(own_name));
+    ::pthread_setname_np(::pthread_self(), "KvlogFlush");
+    spdlog::flush_every(std::chrono::seconds(2));
+    ::pthread_setname_np(::pthread_self(), own_name);
+  }
   spdlog::flush_on(spdlog::level::warn);
   spdlog::set_level(GetLogLevel());
   spdlog::set_pattern("%^%Y-%m-%d %H:%M:%S.%e [pid %P][tid %t] %v%$", spdlog::pattern_time_type::local);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -723,3 +724,21 @@ TEST(KvlogHandlers, NewHandlerWritesItsLineThenChainsOrLetsAllocationThrow) {
   }
 }
 #endif
+
+TEST(KvlogThreadNames, FlushThreadHasItsOwnName) {
+  TempDir dir;
+  const ChildResult r = RunInChild(CleanEnv({{"KVLOG_FILE_DIR", dir.path()}}), [] {
+    ::pthread_setname_np(::pthread_self(), "Starter");
+    KVLOGI("T", "builds the logger");
+    std::vector<std::string> names;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+      std::ifstream in(task.path() / "comm");
+      std::string name;
+      std::getline(in, name);
+      names.push_back(name);
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "KvlogFlush"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Starter"), 1);
+  });
+  EXPECT_TRUE(r.Ok()) << r.err;
+}
