@@ -13,8 +13,8 @@ namespace {
 
 struct Setup {
   Setup() {
-    setenv("PLATFORM_HID", "simulated", 1);
-    setenv("PLATFORM_POINTER", "recording", 1);
+    setenv("PLATFORM_USE_SIMULATED_HID", "1", 1);
+    setenv("PLATFORM_USE_RECORDING_POINTER", "1", 1);
     mediator = usb::Mediator::GetInstance();
     device = std::make_shared<platform::SimHidDevice>(0x0F01);
     platform::SimHidBus::Instance().Plug(device);

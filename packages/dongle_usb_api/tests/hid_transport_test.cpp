@@ -13,6 +13,7 @@
 #include "dongle_touch/dongle_touch_input_adaptor.h"
 #include "platform/hid_device.h"
 #include "platform/pointer_events.h"
+#include "platform/system_version.h"
 #include "test_dongle.h"
 #include "testsupport/log_file.h"
 #include "usb_interface/async_receiver.h"
@@ -28,8 +29,8 @@ namespace {
 
 // Back ends for the whole process, chosen before anything is built.
 const bool kBackends = [] {
-  setenv("PLATFORM_HID", "simulated", 1);
-  setenv("PLATFORM_POINTER", "recording", 1);
+  setenv("PLATFORM_USE_SIMULATED_HID", "1", 1);
+  setenv("PLATFORM_USE_RECORDING_POINTER", "1", 1);
   return true;
 }();
 
@@ -423,7 +424,8 @@ TEST_F(HidTransport, HostileTotalsAreNotStored) {
 TEST_F(HidTransport, TouchReportsReachTheAdaptorOnTheControllerThread) {
   auto recording = std::dynamic_pointer_cast<platform::RecordingPointerEvents>(platform::SharedPointerEvents());
   ASSERT_TRUE(recording);
-  platform::SetSystemIs1015OrLater(false);
+  // Process-wide, so the controller thread sees it too.
+  platform::ScopedSystemVersion legacy({10, 14, 6});
   recording->Clear();
   dongle_->Inject(TestDongle::TouchReport(1, 4096, 4096));
   dongle_->Inject(TestDongle::TouchReport(0, 4096, 4096));
@@ -441,7 +443,6 @@ TEST_F(HidTransport, TouchReportsReachTheAdaptorOnTheControllerThread) {
   no_touch.Inject(TestDongle::TouchReport(0, 4096, 4096));
   no_touch.WaitIdle();
   EXPECT_EQ(recording->calls().size(), 1u);
-  platform::SetSystemIs1015OrLater(true);
 }
 
 TEST(ThreadPostTest, RunsTasksInOrderAndStopsEvenBeforeRun) {

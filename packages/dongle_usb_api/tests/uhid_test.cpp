@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/pointer_events.h"
+#include "platform/system_version.h"
 #include "usb_interface/host_usb_controller.h"
 #include "usb_interface/host_usb_sender.h"
 #include "usb_interface/mediator.h"
@@ -19,8 +20,8 @@
 namespace {
 
 const bool kBackends = [] {
-  setenv("PLATFORM_HID", "hidapi", 1);
-  setenv("PLATFORM_POINTER", "recording", 1);
+  setenv("PLATFORM_USE_HIDAPI_HID", "1", 1);
+  setenv("PLATFORM_USE_RECORDING_POINTER", "1", 1);
   return true;
 }();
 
@@ -115,7 +116,8 @@ TEST(UhidDongleTest, RequestAndTouchThroughHidapi) {
 
   auto recording = std::dynamic_pointer_cast<platform::RecordingPointerEvents>(platform::SharedPointerEvents());
   ASSERT_TRUE(recording);
-  platform::SetSystemIs1015OrLater(false);
+  // Process-wide, so the controller thread sees it too.
+  platform::ScopedSystemVersion legacy({10, 14, 6});
   dongle.Input({2, 1, 0x00, 0x10, 0x00, 0x10});
   dongle.Input({2, 0, 0x00, 0x10, 0x00, 0x10});
   for (int i = 0; i < 50 && recording->calls().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));

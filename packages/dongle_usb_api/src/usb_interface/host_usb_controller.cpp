@@ -29,7 +29,7 @@ std::map<std::string, int> createDeviceMatchingDictionary(uint16_t product_id) {
   return {{"VendorID", kVendorId}, {"ProductID", product_id}, {"ReportID", kOutputReportId}};
 }
 
-MacHostUSBController::MacHostUSBController(std::unique_ptr<platform::HidLink> link) : link_(std::move(link)) {
+MacHostUSBController::MacHostUSBController(std::shared_ptr<platform::HidLink> link) : link_(std::move(link)) {
   platform::HidMatch match;
   match.vendor_id = kVendorId;
   match.product_ids = ProductIds();
@@ -115,6 +115,6 @@ void HandleIOHIDDeviceIOHIDReportCallback(void* context, const uint8_t* report, 
   static_cast<MacHostUSBController*>(context)->OnInputReport(report, length);
 }
 
-HostUsbController::HostUsbController(std::unique_ptr<platform::HidLink> link) : controller_(std::move(link)) {}
+HostUsbController::HostUsbController(std::shared_ptr<platform::HidLink> link) : controller_(std::move(link)) {}
 
 }  // namespace usb

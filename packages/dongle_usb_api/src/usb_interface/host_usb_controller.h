@@ -31,7 +31,7 @@ std::map<std::string, int> createDeviceMatchingDictionary(uint16_t product_id);
 
 class MacHostUSBController {
  public:
-  explicit MacHostUSBController(std::unique_ptr<platform::HidLink> link);
+  explicit MacHostUSBController(std::shared_ptr<platform::HidLink> link);
   ~MacHostUSBController();
   MacHostUSBController(const MacHostUSBController&) = delete;
   MacHostUSBController& operator=(const MacHostUSBController&) = delete;
@@ -48,7 +48,7 @@ class MacHostUSBController {
   void OnInputReport(const uint8_t* report, size_t length);
 
  private:
-  std::unique_ptr<platform::HidLink> link_;
+  std::shared_ptr<platform::HidLink> link_;
   std::mutex mutex_;
   bool has_device_ = false;
   std::function<void(uint8_t*, unsigned)> report_callback_;
@@ -62,7 +62,7 @@ void HandleIOHIDDeviceIOHIDReportCallback(void* context, const uint8_t* report, 
 
 class HostUsbController {
  public:
-  explicit HostUsbController(std::unique_ptr<platform::HidLink> link);
+  explicit HostUsbController(std::shared_ptr<platform::HidLink> link);
   int SendUsbReport(uint8_t* report, unsigned length) { return controller_.SendReport(report, length); }
   void RegisterRecvReportCallback(std::function<void(uint8_t*, unsigned)> callback) {
     controller_.RegisterRecvReportCallback(std::move(callback));

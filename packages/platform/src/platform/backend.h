@@ -37,4 +37,14 @@ std::shared_ptr<T> ChooseBackend(const std::string& kind, const std::vector<Back
   return nullptr;
 }
 
+// The back end of that name, bypassing priorities and the environment; null
+// when no builder has the name or it makes none.
+template <typename T>
+std::shared_ptr<T> MakeBackend(const std::string& name, const std::vector<BackendBuilder<T>>& builders) {
+  for (const auto& b : builders) {
+    if (b.name == name) return b.make();
+  }
+  return nullptr;
+}
+
 }  // namespace platform

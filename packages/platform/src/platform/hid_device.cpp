@@ -6,13 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "platform/backend.h"
 
 namespace platform {
 namespace {
@@ -355,15 +355,22 @@ class SimHidLink : public HidLink {
 
 }  // namespace
 
-std::unique_ptr<HidLink> CreateHidLink(const std::string& name) {
-  std::string chosen = name;
-  if (chosen.empty()) {
-    if (const char* env = std::getenv("PLATFORM_HID")) chosen = env;
-  }
-  if (chosen.empty()) chosen = HidapiAvailable() ? "hidapi" : "simulated";
-  if (chosen == "hidapi" && HidapiAvailable()) return std::make_unique<HidapiLink>();
-  if (chosen != "simulated") KVLOGW(kTag, "unknown or unavailable HID back end {}, using simulated", chosen);
-  return std::make_unique<SimHidLink>();
+namespace {
+std::vector<BackendBuilder<HidLink>> HidBuilders() {
+  return {
+      {"hidapi", [] { return 50; },
+       []() -> std::shared_ptr<HidLink> { return HidapiAvailable() ? std::make_shared<HidapiLink>() : nullptr; }},
+      {"simulated", [] { return 1; }, [] { return std::make_shared<SimHidLink>(); }},
+  };
+}
+}  // namespace
+
+std::shared_ptr<HidLink> CreateHidLink(const std::string& name) {
+  auto builders = HidBuilders();
+  if (name.empty()) return ChooseBackend<HidLink>("HID", builders);
+  if (auto link = MakeBackend<HidLink>(name, builders)) return link;
+  KVLOGW(kTag, "unknown or unavailable HID back end {}, using simulated", name);
+  return std::make_shared<SimHidLink>();
 }
 
 }  // namespace platform

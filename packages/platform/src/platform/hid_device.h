@@ -1,7 +1,7 @@
 // HID device link: finds a device by vendor and product id, writes output
 // reports and delivers match, removal and input reports on its own thread.
 //
-// Back ends (chosen by CreateHidLink, overridable with PLATFORM_HID):
+// Back ends of kind "HID" (chosen by CreateHidLink, see platform/backend.h):
 //   "hidapi"    real devices through hidapi's hidraw back end (Linux);
 //   "simulated" an in-process bus where tests plug devices (SimHidBus).
 #pragma once
@@ -44,9 +44,9 @@ class HidLink {
   virtual std::string BackendName() const = 0;
 };
 
-// A back end by name ("hidapi", "simulated"); without a name the PLATFORM_HID
-// environment variable decides, else the available back end of highest priority.
-std::unique_ptr<HidLink> CreateHidLink(const std::string& name = "");
+// A back end by name ("hidapi", "simulated"); without a name ChooseBackend
+// decides (PLATFORM_USE_SIMULATED_HID, PLATFORM_DISABLE_HIDAPI_HID, ...).
+std::shared_ptr<HidLink> CreateHidLink(const std::string& name = "");
 
 // ---- simulated back end -------------------------------------------------
 

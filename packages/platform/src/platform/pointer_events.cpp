@@ -4,16 +4,16 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <deque>
 
 #include <pthread.h>
 
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "platform/backend.h"
+#include "platform/system_version.h"
 
 namespace platform {
 namespace {
@@ -115,8 +115,6 @@ class XTestPointerEvents : public PointerEvents {
   std::deque<std::pair<std::chrono::steady_clock::time_point, PointerPoint>> recent_;
 };
 
-std::atomic<int> g_1015{-1};
-
 }  // namespace
 
 std::shared_ptr<PointerEvents> CreateXTestPointerEvents(const std::string& display_name) {
@@ -131,15 +129,23 @@ std::shared_ptr<PointerEvents> CreateXTestPointerEvents(const std::string& displ
   return std::make_shared<XTestPointerEvents>(display);
 }
 
+namespace {
+std::vector<BackendBuilder<PointerEvents>> PointerBuilders() {
+  return {
+      {"xtest", [] { return 50; }, [] { return CreateXTestPointerEvents(); }},
+      {"recording", [] { return 1; }, [] { return std::make_shared<RecordingPointerEvents>(); }},
+  };
+}
+}  // namespace
+
 std::shared_ptr<PointerEvents> CreatePointerEvents(const std::string& name) {
-  std::string chosen = name;
-  if (chosen.empty()) {
-    if (const char* env = std::getenv("PLATFORM_POINTER")) chosen = env;
-  }
-  if (chosen != "recording") {
-    if (auto xtest = CreateXTestPointerEvents()) return xtest;
-    if (chosen == "xtest") KVLOGW(kTag, "cannot open the X display, recording pointer events instead");
-  }
+  auto builders = PointerBuilders();
+  if (name.empty()) return ChooseBackend<PointerEvents>("POINTER", builders);
+  if (auto events = MakeBackend<PointerEvents>(name, builders)) return events;
+  if (name == "xtest")
+    KVLOGW(kTag, "cannot open the X display, recording pointer events instead");
+  else if (name != "recording")
+    KVLOGW(kTag, "unknown pointer back end {}, recording pointer events instead", name);
   return std::make_shared<RecordingPointerEvents>();
 }
 
@@ -186,15 +192,8 @@ void RecordingPointerEvents::Add(Kind kind, PointerPoint p, int count) {
 }
 
 bool SystemIs1015OrLater() {
-  int v = g_1015.load();
-  if (v < 0) {
-    const char* env = std::getenv("PLATFORM_SYSTEM_1015");
-    v = (env && std::string(env) == "0") ? 0 : 1;
-    g_1015.store(v);
-  }
-  return v == 1;
+  SystemVersion v = SystemVersion::Current();
+  return v.major > 10 || (v.major == 10 && v.minor >= 15);
 }
-
-void SetSystemIs1015OrLater(bool on) { g_1015.store(on ? 1 : 0); }
 
 }  // namespace platform

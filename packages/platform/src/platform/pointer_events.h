@@ -1,6 +1,6 @@
 // Pointer-event posting at global screen points, and display bounds.
 //
-// Back ends (chosen by CreatePointerEvents, overridable with PLATFORM_POINTER):
+// Back ends of kind "POINTER" (chosen by CreatePointerEvents, see platform/backend.h):
 //   "xtest"     injects into the X server named by DISPLAY (XTest, XRandR);
 //   "recording" keeps every call in memory for tests.
 #pragma once
@@ -42,8 +42,9 @@ class PointerEvents {
   DisplayRect MainDisplayBounds() { return DisplayBounds(MainDisplayId()); }
 };
 
-// A back end by name ("xtest", "recording"); without a name PLATFORM_POINTER
-// decides, else XTest when an X display opens, else recording.
+// A back end by name ("xtest", "recording"); without a name ChooseBackend
+// decides: XTest when an X display opens, else recording
+// (PLATFORM_USE_RECORDING_POINTER forces recording).
 std::shared_ptr<PointerEvents> CreatePointerEvents(const std::string& name = "");
 // One process-wide instance made by CreatePointerEvents() on first use.
 std::shared_ptr<PointerEvents> SharedPointerEvents();
@@ -83,9 +84,8 @@ class RecordingPointerEvents : public PointerEvents {
   std::vector<std::pair<uint32_t, DisplayRect>> displays_;
 };
 
-// Whether the system behaves as macOS 10.15 or later for synthetic pointer
-// gestures. Default on; PLATFORM_SYSTEM_1015=0 turns it off at start.
+// Whether SystemVersion::Current() is 10.15 or later, which changes how
+// synthetic pointer gestures are posted.
 bool SystemIs1015OrLater();
-void SetSystemIs1015OrLater(bool on);
 
 }  // namespace platform

@@ -7,17 +7,21 @@
 
 #include "platform/hid_device.h"
 #include "platform/pointer_events.h"
+#include "platform/system_version.h"
 #include "testsupport/env_guard.h"
 
 namespace {
 
 TEST(HidLink, BackendChosenByNameOrEnvironment) {
   {
-    testsupport::EnvGuard env("PLATFORM_HID", "simulated");
+    testsupport::EnvGuard env("PLATFORM_USE_SIMULATED_HID", "1");
+    EXPECT_EQ(platform::CreateHidLink()->BackendName(), "simulated");
+  }
+  {
+    testsupport::EnvGuard env("PLATFORM_DISABLE_HIDAPI_HID", "1");
     EXPECT_EQ(platform::CreateHidLink()->BackendName(), "simulated");
   }
   EXPECT_EQ(platform::CreateHidLink("simulated")->BackendName(), "simulated");
-  testsupport::EnvGuard env("PLATFORM_HID", std::nullopt);
   // hidapi starts on Linux without any device present.
   EXPECT_EQ(platform::CreateHidLink()->BackendName(), "hidapi");
 }
@@ -105,11 +109,21 @@ TEST(PointerEvents, RecordingKeepsCallsAndDisplays) {
   EXPECT_EQ(calls[1].point.y, 4);
 }
 
-TEST(PointerEvents, SystemBehaviourSetting) {
+TEST(PointerEvents, SystemBehaviourFollowsTheSystemVersion) {
   EXPECT_TRUE(platform::SystemIs1015OrLater());
-  platform::SetSystemIs1015OrLater(false);
-  EXPECT_FALSE(platform::SystemIs1015OrLater());
-  platform::SetSystemIs1015OrLater(true);
+  struct Case {
+    platform::SystemVersion version;
+    bool modern;
+  } cases[] = {{{10, 14, 6}, false}, {{10, 15, 0}, true}, {{11, 0, 0}, true}, {{9, 20, 0}, false}};
+  for (const auto& c : cases) {
+    platform::ScopedSystemVersion version(c.version);
+    EXPECT_EQ(platform::SystemIs1015OrLater(), c.modern) << c.version.major << "." << c.version.minor;
+  }
+}
+
+TEST(PointerEvents, BackendChosenByEnvironment) {
+  testsupport::EnvGuard use("PLATFORM_USE_RECORDING_POINTER", "1");
+  EXPECT_TRUE(std::dynamic_pointer_cast<platform::RecordingPointerEvents>(platform::CreatePointerEvents()));
 }
 
 }  // namespace
