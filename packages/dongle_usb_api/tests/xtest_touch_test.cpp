@@ -1,11 +1,8 @@
-// Touch gestures through the XTest back end into an Xvfb the test starts.
+// Touch gestures through the XTest back end into the rig's Xvfb.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -13,45 +10,11 @@
 
 #include "dongle_touch/dongle_touch_input_adaptor.h"
 #include "platform/pointer_events.h"
+#include "x11rig/xvfb_environment.h"
 
 namespace {
 
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1440x900x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
-      char c;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
+static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
 
 struct Button {
   int type;  // ButtonPress or ButtonRelease
@@ -62,29 +25,27 @@ struct Button {
 class XTestTouch : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    xvfb_ = std::make_unique<Xvfb>();
-    ASSERT_FALSE(xvfb_->name().empty()) << "Xvfb did not start";
-    client_ = XOpenDisplay(xvfb_->name().c_str());
+    client_ = XOpenDisplay(nullptr);
     ASSERT_NE(client_, nullptr);
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.event_mask = ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
-    window_ = XCreateWindow(client_, DefaultRootWindow(client_), 0, 0, 1440, 900, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWOverrideRedirect | CWEventMask, &attrs);
+    window_ = XCreateWindow(client_, DefaultRootWindow(client_), 0, 0, x11rig::kMonitorWidth, x11rig::kMonitorHeight, 0,
+                            CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask, &attrs);
     XMapRaised(client_, window_);
     XEvent e;
     do {
       XNextEvent(client_, &e);
     } while (e.type != MapNotify);
     XSync(client_, False);
-    events_ = platform::CreateXTestPointerEvents(xvfb_->name());
+    events_ = platform::CreateXTestPointerEvents();
     ASSERT_TRUE(events_);
   }
   void TearDown() override {
     events_.reset();
-    if (client_) XCloseDisplay(client_);
-    xvfb_.reset();
+    if (!client_) return;
+    if (window_) XDestroyWindow(client_, window_);
+    XCloseDisplay(client_);
   }
 
   // Button events the window saw, until none arrives for 200 ms.
@@ -113,18 +74,21 @@ class XTestTouch : public ::testing::Test {
     adaptor.SimulateMouseEventWithHIDReport(report);
   }
 
-  std::unique_ptr<Xvfb> xvfb_;
   Display* client_ = nullptr;
   Window window_ = 0;
   std::shared_ptr<platform::PointerEvents> events_;
 };
 
+// Where a touch at the middle of the remote screen lands: the middle of the main display.
+constexpr int kMiddleX = x11rig::kMonitorWidth / 2;
+constexpr int kMiddleY = x11rig::kMonitorHeight / 2;
+
 int Pairs(const std::vector<Button>& events, unsigned button) {
   int presses = 0, releases = 0;
   for (const auto& b : events) {
     if (b.button != button) continue;
-    EXPECT_EQ(b.x, 720);
-    EXPECT_EQ(b.y, 450);
+    EXPECT_EQ(b.x, kMiddleX);
+    EXPECT_EQ(b.y, kMiddleY);
     (b.type == ButtonPress ? presses : releases)++;
   }
   EXPECT_EQ(presses, releases);
@@ -135,8 +99,8 @@ TEST_F(XTestTouch, MainDisplayBounds) {
   auto r = events_->MainDisplayBounds();
   EXPECT_EQ(r.x, 0);
   EXPECT_EQ(r.y, 0);
-  EXPECT_EQ(r.width, 1440);
-  EXPECT_EQ(r.height, 900);
+  EXPECT_EQ(r.width, x11rig::kMonitorWidth);
+  EXPECT_EQ(r.height, x11rig::kMonitorHeight);
 }
 
 TEST_F(XTestTouch, TapClicksAtThePoint) {
@@ -149,8 +113,8 @@ TEST_F(XTestTouch, TapClicksAtThePoint) {
   int rx = 0, ry = 0, wx, wy;
   unsigned mask;
   XQueryPointer(client_, DefaultRootWindow(client_), &root, &child, &rx, &ry, &wx, &wy, &mask);
-  EXPECT_EQ(rx, 720);
-  EXPECT_EQ(ry, 450);
+  EXPECT_EQ(rx, kMiddleX);
+  EXPECT_EQ(ry, kMiddleY);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].type, ButtonPress);
   EXPECT_EQ(seen[1].type, ButtonRelease);
