@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # logging
   libspdlog-dev libfmt-dev
+  # forward error correction: ISA-L, only for the oracle test and the benchmark
+  libisal-dev
 )
 
 missing=()
