@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -205,6 +206,13 @@ std::string Name(const char* what, int k, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // FEC_BENCH_SIMD=0..3 forces a kernel (0 scalar, 1 ssse3, 2 avx2, 3 avx512).
+  if (const char* forced = std::getenv("FEC_BENCH_SIMD")) {
+    if (!vexa::gf::SetSimd(static_cast<vexa::gf::Simd>(std::atoi(forced)))) {
+      std::fprintf(stderr, "kernel %s is not supported here\n", forced);
+      return 1;
+    }
+  }
   std::printf("gf kernel: %d (0 scalar, 1 ssse3, 2 avx2, 3 avx512)\n", static_cast<int>(vexa::gf::GetSimd()));
   std::vector<std::pair<std::string, std::string>> pairs;
   for (size_t size : {size_t{1400}, size_t{65536}}) {

@@ -26,11 +26,7 @@ std::vector<std::vector<int>> ParityRows(int k) {
 
 TEST(FecCodecTest, MatrixKnownAnswers) {
   const std::vector<std::vector<std::vector<int>>> expected = {
-      {{1}, {1}, {1}, {1}},
-      {{3, 2}, {5, 4}, {9, 8}},
-      {{15, 8, 6}, {45, 48, 28}},
-      {{119, 64, 56, 14}},
-      {},
+      {{1}, {1}, {1}, {1}}, {{3, 2}, {5, 4}, {9, 8}}, {{15, 8, 6}, {45, 48, 28}}, {{119, 64, 56, 14}}, {},
   };
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(ParityRows(k), expected[k - 1]) << "k " << k;
 }
@@ -108,10 +104,31 @@ std::vector<std::pair<int, int>> AllSubsets() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllK, FecRecoveryTest, ::testing::ValuesIn(AllSubsets()),
-                         [](const auto& info) {
-                           return "k" + std::to_string(info.param.first) + "_mask" + std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllK, FecRecoveryTest, ::testing::ValuesIn(AllSubsets()), [](const auto& info) {
+  return "k" + std::to_string(info.param.first) + "_mask" + std::to_string(info.param.second);
+});
+
+// Codes beyond one kernel pass (more parity rows or data blocks) take the
+// general paths of the encoder and decoder.
+TEST(FecCodecTest, LargerCodesRecover) {
+  const std::pair<int, int> codes[] = {{4, 8}, {2, 7}, {10, 16}, {20, 30}};
+  std::mt19937 rng(21);
+  for (const auto& [k, n] : codes) {
+    constexpr int kSize = 333;
+    std::vector<std::vector<uint8_t>> blocks(n, std::vector<uint8_t>(kSize));
+    for (int i = 0; i < k; ++i) blocks[i] = fectest::RandomBytes(rng, kSize);
+    const auto data = std::vector<std::vector<uint8_t>>(blocks.begin(), blocks.begin() + k);
+    std::vector<uint8_t*> ptrs;
+    for (auto& b : blocks) ptrs.push_back(b.data());
+    rs_encode2(k, n, ptrs.data(), kSize);
+    // Lose the first n - k blocks: as many data blocks as possible.
+    for (int i = 0; i < n - k; ++i) ptrs[i] = nullptr;
+    ASSERT_EQ(rs_decode2(k, n, ptrs.data(), kSize), 0) << k << "," << n;
+    for (int i = 0; i < k; ++i) {
+      EXPECT_EQ(std::vector<uint8_t>(ptrs[i], ptrs[i] + kSize), data[i]) << "(" << k << "," << n << ") block " << i;
+    }
+  }
+}
 
 TEST(FecCodecTest, RecoveredBlocksComeInOrder) {
   std::array<std::array<uint8_t, 4>, 5> bytes{};
@@ -187,7 +204,8 @@ TEST(FecCodecTest, WrapperRefusesPairsOutsideTheCache) {
     const auto before = ptrs;
     ptrs[0] = nullptr;
     EXPECT_EQ(rs_decode2(k, n, ptrs.data(), 8), -1) << k << "," << n;
-    EXPECT_EQ(std::vector<uint8_t*>(ptrs.begin() + 1, ptrs.end()), std::vector<uint8_t*>(before.begin() + 1, before.end()));
+    EXPECT_EQ(std::vector<uint8_t*>(ptrs.begin() + 1, ptrs.end()),
+              std::vector<uint8_t*>(before.begin() + 1, before.end()));
   }
 }
 

@@ -41,9 +41,9 @@ struct LegalCase {
 
 TEST(FecPacketTest, Legality) {
   const LegalCase cases[] = {
-      {{0, 0, 1, 0}, true},  {{0, 0, 3, 0}, true},   {{0, 0, 5, 0}, true},  // k-change requests
-      {{0, 1, 3, 0}, false}, {{0, 0, 0, 5}, false},  {{0, 0, 0, 0}, false},
-      {{0, 2, 3, 7}, true},  {{1, 0, 0, 0}, true},   {{0xFFFFFFFF, 4, 5, 1}, true},
+      {{0, 0, 1, 0}, true},  {{0, 0, 3, 0}, true},  {{0, 0, 5, 0}, true},  // k-change requests
+      {{0, 1, 3, 0}, false}, {{0, 0, 0, 5}, false}, {{0, 0, 0, 0}, false},
+      {{0, 2, 3, 7}, true},  {{1, 0, 0, 0}, true},  {{0xFFFFFFFF, 4, 5, 1}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(vexa::ToString(FecPacket{c.header, {}}));
@@ -89,11 +89,18 @@ struct BadBuffer {
 TEST(FecPacketTest, DeserializeFailures) {
   const BadBuffer cases[] = {
       {"null", {1, 2, 3, 4, 5, 6, 7, 8}, true, "Cannot deserialize the buffer as a Fec packet header: "},
-      {"seven bytes", {0, 0, 0, 1, 0, 3, 0}, false, "Cannot deserialize the buffer as a Fec packet header: 00 00 00 01 00 03 00"},
+      {"seven bytes",
+       {0, 0, 0, 1, 0, 3, 0},
+       false,
+       "Cannot deserialize the buffer as a Fec packet header: 00 00 00 01 00 03 00"},
       {"empty", {}, false, "Cannot deserialize the buffer as a Fec packet header: "},
-      {"illegal", {0, 0, 0, 0, 1, 3, 0, 0}, false,
+      {"illegal",
+       {0, 0, 0, 0, 1, 3, 0, 0},
+       false,
        "Received a illegal fec packet header: group id: [0], index: [1], k: [3], length: [0]"},
-      {"length beyond buffer", {0, 0, 0, 1, 0, 3, 0, 4, 0xAA, 0xBB, 0xCC}, false,
+      {"length beyond buffer",
+       {0, 0, 0, 1, 0, 3, 0, 4, 0xAA, 0xBB, 0xCC},
+       false,
        "buffer is too short to deserialize as a fec packet: 00 00 00 01 00 03 00 04 AA BB CC"},
   };
   for (const auto& c : cases) {

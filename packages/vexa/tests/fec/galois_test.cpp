@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -88,6 +89,40 @@ TEST(GaloisTest, DotProductMatchesTable) {
           }
           vexa::gf::DotProductWith(simd, dst.data() + 1, ptrs.data(), coefs.data(), count, len, accumulate);
           ASSERT_EQ(dst, expected) << "simd " << static_cast<int>(simd) << " count " << count << " len " << len;
+        }
+      }
+    }
+  }
+}
+
+// Several rows in one pass, with outputs that are also sources (the decoder
+// writes recovered blocks over the parity they come from).
+TEST(GaloisTest, MultiRowProductInPlace) {
+  const auto& t = vexa::gf::GetTables();
+  std::mt19937 rng(13);
+  for (Simd simd : kAll) {
+    if (!vexa::gf::IsSupported(simd)) continue;
+    for (int count : {1, 2, 5, 8}) {
+      for (int rows = 1; rows <= std::min(count, vexa::gf::kMaxMultiRows); ++rows) {
+        for (size_t len : {1, 17, 64, 100, 1400}) {
+          std::vector<std::vector<uint8_t>> srcs;
+          for (int j = 0; j < count; ++j) srcs.push_back(fectest::RandomBytes(rng, len));
+          std::vector<uint8_t> coefs = fectest::RandomBytes(rng, static_cast<size_t>(rows) * count);
+          std::vector<std::vector<uint8_t>> expected(rows, std::vector<uint8_t>(len));
+          for (int r = 0; r < rows; ++r) {
+            for (size_t i = 0; i < len; ++i) {
+              for (int j = 0; j < count; ++j) expected[r][i] ^= t.mul[coefs[r * count + j]][srcs[j][i]];
+            }
+          }
+          std::vector<const uint8_t*> in;
+          for (auto& s : srcs) in.push_back(s.data());
+          std::vector<uint8_t*> outs;
+          for (int r = 0; r < rows; ++r) outs.push_back(srcs[count - 1 - r].data());  // overwrite the last sources
+          vexa::gf::MultiDotProductWith(simd, outs.data(), rows, in.data(), coefs.data(), count, len);
+          for (int r = 0; r < rows; ++r) {
+            ASSERT_EQ(srcs[count - 1 - r], expected[r])
+                << "simd " << static_cast<int>(simd) << " count " << count << " rows " << rows << " len " << len;
+          }
         }
       }
     }

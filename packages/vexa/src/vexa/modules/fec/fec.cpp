@@ -10,7 +10,6 @@
 #include "vexa/modules/fec/galois.h"
 
 using vexa::gf::GetTables;
-using vexa::gf::Inv;
 using vexa::gf::Mul;
 
 struct fec_parms {
@@ -32,13 +31,34 @@ void* CheckedMalloc(size_t size, const char* what) {
   return p;
 }
 
+// Matrices of small codes live on the stack; larger ones are allocated.
+constexpr int kSmallMatrix = 16 * 16;
+
+class MatrixBuffer {
+ public:
+  MatrixBuffer(size_t size, const char* what)
+      : data_(size <= kSmallMatrix ? small_ : static_cast<uint8_t*>(CheckedMalloc(size, what))) {}
+  ~MatrixBuffer() {
+    if (data_ != small_) std::free(data_);
+  }
+  MatrixBuffer(const MatrixBuffer&) = delete;
+  MatrixBuffer& operator=(const MatrixBuffer&) = delete;
+  uint8_t* get() { return data_; }
+
+ private:
+  uint8_t small_[kSmallMatrix];
+  uint8_t* data_;
+};
+
 // Gauss-Jordan inversion of the k x k matrix m in place; 1 when singular.
 int InvertMatrix(uint8_t* m, int k) {
-  auto* inv = static_cast<uint8_t*>(CheckedMalloc(static_cast<size_t>(k) * k, "inverse"));
-  std::memset(inv, 0, static_cast<size_t>(k) * k);
+  const auto& t = GetTables();
+  const size_t cells = static_cast<size_t>(k) * k;
+  MatrixBuffer inv_buffer(cells, "inverse");
+  uint8_t* inv = inv_buffer.get();
+  std::memset(inv, 0, cells);
   for (int i = 0; i < k; ++i) inv[i * k + i] = 1;
-  int result = 0;
-  for (int col = 0; col < k && result == 0; ++col) {
+  for (int col = 0; col < k; ++col) {
     int pivot = -1;
     for (int row = col; row < k; ++row) {
       if (m[row * k + col] != 0) {
@@ -48,30 +68,29 @@ int InvertMatrix(uint8_t* m, int k) {
     }
     if (pivot < 0) {
       std::fprintf(stderr, "singular matrix\n");
-      result = 1;
-      break;
+      return 1;
     }
     if (pivot != col) {
       std::swap_ranges(m + pivot * k, m + pivot * k + k, m + col * k);
       std::swap_ranges(inv + pivot * k, inv + pivot * k + k, inv + col * k);
     }
-    const uint8_t scale = Inv(m[col * k + col]);
+    const uint8_t* scale = t.mul[t.inv[m[col * k + col]]];
     for (int c = 0; c < k; ++c) {
-      m[col * k + c] = Mul(scale, m[col * k + c]);
-      inv[col * k + c] = Mul(scale, inv[col * k + c]);
+      m[col * k + c] = scale[m[col * k + c]];
+      inv[col * k + c] = scale[inv[col * k + c]];
     }
     for (int row = 0; row < k; ++row) {
       const uint8_t f = m[row * k + col];
       if (row == col || f == 0) continue;
+      const uint8_t* fm = t.mul[f];
       for (int c = 0; c < k; ++c) {
-        m[row * k + c] ^= Mul(f, m[col * k + c]);
-        inv[row * k + c] ^= Mul(f, inv[col * k + c]);
+        m[row * k + c] ^= fm[m[col * k + c]];
+        inv[row * k + c] ^= fm[inv[col * k + c]];
       }
     }
   }
-  if (result == 0) std::memcpy(m, inv, static_cast<size_t>(k) * k);
-  std::free(inv);
-  return result;
+  std::memcpy(m, inv, cells);
+  return 0;
 }
 
 }  // namespace
@@ -157,7 +176,8 @@ int fec_decode(const fec_parms* code, uint8_t** pkt, int* index, int sz) {
   for (int i = 0; i < k; ++i) missing = missing || index[i] >= k;
   if (!missing) return 0;
 
-  auto* m = static_cast<uint8_t*>(CheckedMalloc(static_cast<size_t>(k) * k, "matrix"));
+  MatrixBuffer matrix(static_cast<size_t>(k) * k, "matrix");
+  uint8_t* m = matrix.get();
   std::memset(m, 0, static_cast<size_t>(k) * k);
   for (int i = 0; i < k; ++i) {
     if (index[i] < k) {
@@ -166,11 +186,27 @@ int fec_decode(const fec_parms* code, uint8_t** pkt, int* index, int sz) {
       std::memcpy(&m[i * k], &code->enc_matrix[index[i] * k], static_cast<size_t>(k));
     }
   }
-  if (InvertMatrix(m, k) != 0) {
-    std::free(m);
-    return 1;
-  }
+  if (InvertMatrix(m, k) != 0) return 1;
   const size_t size = sz > 0 ? static_cast<size_t>(sz) : 0;
+  if (size == 0) return 0;
+
+  int rows = 0;
+  for (int i = 0; i < k; ++i) rows += index[i] >= k ? 1 : 0;
+  if (rows <= vexa::gf::kMaxMultiRows && k <= vexa::gf::kMaxMultiSources) {
+    // One pass reads each position of every block before writing it, so the
+    // recovered blocks can go straight over the parity they are computed from.
+    uint8_t* outs[vexa::gf::kMaxMultiRows];
+    uint8_t coefs[vexa::gf::kMaxMultiRows * vexa::gf::kMaxMultiSources];
+    int r = 0;
+    for (int i = 0; i < k; ++i) {
+      if (index[i] < k) continue;
+      outs[r] = pkt[i];
+      std::memcpy(&coefs[r * k], &m[i * k], static_cast<size_t>(k));
+      ++r;
+    }
+    vexa::gf::MultiDotProduct(outs, rows, pkt, coefs, k, size);
+    return 0;
+  }
   // Parity blocks are inputs of every row: compute all recovered blocks first,
   // then copy them over the parity buffers.
   auto** rebuilt = static_cast<uint8_t**>(CheckedMalloc(sizeof(uint8_t*) * k, "new pkt pointers"));
@@ -178,15 +214,14 @@ int fec_decode(const fec_parms* code, uint8_t** pkt, int* index, int sz) {
     rebuilt[i] = nullptr;
     if (index[i] < k) continue;
     rebuilt[i] = static_cast<uint8_t*>(CheckedMalloc(size, "new pkt buffer"));
-    if (size > 0) vexa::gf::DotProduct(rebuilt[i], pkt, &m[i * k], k, size, false);
+    vexa::gf::DotProduct(rebuilt[i], pkt, &m[i * k], k, size, false);
   }
   for (int i = 0; i < k; ++i) {
     if (rebuilt[i] == nullptr) continue;
-    if (size > 0) std::memcpy(pkt[i], rebuilt[i], size);
+    std::memcpy(pkt[i], rebuilt[i], size);
     std::free(rebuilt[i]);
   }
   std::free(rebuilt);
-  std::free(m);
   return 0;
 }
 
@@ -234,7 +269,12 @@ const fec_parms* CachedCodec(int k, int n) {
 
 void rs_encode2(int k, int n, uint8_t** data, int size) {
   const fec_parms* code = CachedCodec(k, n);
-  if (code == nullptr || size <= 0) return;
+  if (code == nullptr || size <= 0 || k == n) return;
+  if (n - k <= vexa::gf::kMaxMultiRows && k <= vexa::gf::kMaxMultiSources) {
+    // All parity rows in one pass over the data; same bytes as fec_encode per index.
+    vexa::gf::MultiDotProduct(data + k, n - k, data, &code->enc_matrix[k * k], k, static_cast<size_t>(size));
+    return;
+  }
   for (int i = k; i < n; ++i) fec_encode(code, data, data[i], i, size);
 }
 

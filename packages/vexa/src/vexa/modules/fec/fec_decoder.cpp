@@ -133,9 +133,9 @@ void FecDecoder::RsDecode() {
 }
 
 void FecDecoder::RejectMalformed(const FecPacket& packet) {
-  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   if (last_reject_ms_ == 0 || now - last_reject_ms_ >= kRejectLogPeriodMs) {
     last_reject_ms_ = now;
     KVLOGE("VEXA", "Fec packet out of format dropped: {}", ToString(packet));

@@ -40,8 +40,21 @@ bool SetSimd(Simd simd);
 // accumulate is set). Zero coefficients contribute nothing.
 void DotProduct(uint8_t* dst, const uint8_t* const* srcs, const uint8_t* coefs, int count, size_t size,
                 bool accumulate);
-void DotProductWith(Simd simd, uint8_t* dst, const uint8_t* const* srcs, const uint8_t* coefs, int count,
-                    size_t size, bool accumulate);
+void DotProductWith(Simd simd, uint8_t* dst, const uint8_t* const* srcs, const uint8_t* coefs, int count, size_t size,
+                    bool accumulate);
+
+// Rows and sources that one pass of the multi-row product handles together.
+constexpr int kMaxMultiRows = 4;
+constexpr int kMaxMultiSources = 8;
+
+// outs[r] = sum over j of coefs[r * count + j] * srcs[j], for each r < rows.
+// With rows <= kMaxMultiRows and count <= kMaxMultiSources it is one pass that
+// reads every source position before writing it, so an output may also be one
+// of the sources; beyond that outputs must not overlap the sources.
+void MultiDotProduct(uint8_t* const* outs, int rows, const uint8_t* const* srcs, const uint8_t* coefs, int count,
+                     size_t size);
+void MultiDotProductWith(Simd simd, uint8_t* const* outs, int rows, const uint8_t* const* srcs, const uint8_t* coefs,
+                         int count, size_t size);
 
 // dst ^= c * src
 inline void AddMul(uint8_t* dst, const uint8_t* src, uint8_t c, size_t size) {
