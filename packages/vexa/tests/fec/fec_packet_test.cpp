@@ -69,13 +69,13 @@ TEST(FecPacketTest, ToStringText) {
 }
 
 TEST(FecPacketTest, SerializeRefusesSizeMismatch) {
-  const size_t before = fectest::CountLog("Cannot serialize a illegal Fec packet, packet: ");
+  const std::string line =
+      "Cannot serialize a illegal Fec packet, packet: group id: [4], index: [1], k: [3], length: [10], data size: [9]";
+  const size_t before = fectest::CountLog(line);
   FecPacket p = MakePacket(4, 1, 3, 10);
   p.data.resize(9);
   EXPECT_TRUE(vexa::Serialize(p).empty());
-  EXPECT_EQ(fectest::CountLog("Cannot serialize a illegal Fec packet, packet: group id: [4], index: [1], k: [3], "
-                              "length: [10], data size: [9]"),
-            before + 1);
+  EXPECT_EQ(fectest::CountLog(line), before + 1);
 }
 
 struct BadBuffer {

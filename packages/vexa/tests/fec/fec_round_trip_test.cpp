@@ -111,6 +111,9 @@ TEST_P(FecRoundTripTest, UnrecoverableGroupIsReportedAndStreamGoesOn) {
   for (int p = 4; static_cast<int>(bad.size()) < 5 - k + 1; --p) bad.push_back(p);
   link.losses = [bad](uint32_t group) { return group == 5 ? bad : std::vector<int>{}; };
   const size_t warnings = fectest::CountLog("lost and cannot be recovered");
+  std::map<int, size_t> per_index;
+  for (int i : bad)
+    per_index[i] = fectest::CountLog("Packet(groud:5, index:" + std::to_string(i) + ") lost and cannot");
   const auto sent = Run(k, 20, rng, link);
   std::vector<Sent> expected;
   size_t lost_data = 0;
@@ -118,9 +121,8 @@ TEST_P(FecRoundTripTest, UnrecoverableGroupIsReportedAndStreamGoesOn) {
     if (s.group == 5 && std::find(bad.begin(), bad.end(), s.index) != bad.end()) {
       ++lost_data;
       if (k > 1) {
-        EXPECT_EQ(
-            fectest::CountLog("Packet(groud:5, index:" + std::to_string(s.index) + ") lost and cannot be recovered"),
-            1u);
+        EXPECT_EQ(fectest::CountLog("Packet(groud:5, index:" + std::to_string(s.index) + ") lost and cannot"),
+                  per_index[s.index] + 1);
       }
       continue;
     }
