@@ -16,6 +16,8 @@ PACKAGES=(
   libhidapi-dev libxtst-dev
   # transport runtime (standalone asio)
   libasio-dev
+  # forward error correction: ISA-L, only for the oracle test and the benchmark
+  libisal-dev
 )
 
 missing=()
