@@ -12,6 +12,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   # video source contents, displays and windows over X11 (Xvfb in tests)
   libx11-dev libxrandr-dev libyuv-dev qtbase5-dev
+  # x264 input pictures for the frame pool
+  libx264-dev
 )
 
 missing=()
