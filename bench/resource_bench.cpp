@@ -50,7 +50,6 @@ BENCHMARK(BM_PoolHitPixelBuffer);
 BENCHMARK(BM_NewAndFirstTouch);
 
 int main(int argc, char** argv) {
-  return benchratio::RunWithRatios(argc, argv,
-                                   {{"BM_PoolHitVector", "BM_NewAndFirstTouch"},
-                                    {"BM_PoolHitPixelBuffer", "BM_NewAndFirstTouch"}});
+  return benchratio::RunWithRatios(
+      argc, argv, {{"BM_PoolHitVector", "BM_NewAndFirstTouch"}, {"BM_PoolHitPixelBuffer", "BM_NewAndFirstTouch"}});
 }

@@ -219,9 +219,9 @@ TEST_F(CVPixelPixmapTest, DrawIsNotSupported) {
 
 TEST_F(CVPixelPixmapTest, NullBufferIsInert) {
   VectorPixmap source(nullptr, 16, 16, kBGRA, 1);
-  for (auto* pixmap : {new CVPixelPixmap(nullptr, 16, 16, kBGRA),
-                       new CVPixelPixmap(pool_, 16, 16, video_common::kFourCCI444),
-                       new CVPixelPixmap(pool_, nullptr)}) {
+  for (auto* pixmap :
+       {new CVPixelPixmap(nullptr, 16, 16, kBGRA), new CVPixelPixmap(pool_, 16, 16, video_common::kFourCCI444),
+        new CVPixelPixmap(pool_, nullptr)}) {
     std::unique_ptr<CVPixelPixmap> owner(pixmap);
     EXPECT_EQ(pixmap->GetCVImage(), nullptr);
     EXPECT_EQ(pixmap->GetResolution(), (Resolution{0, 0}));

@@ -47,11 +47,13 @@ TEST(EncodeOption, IsValid) {
       {"frame rate 0", [](EncodeOption& o) { o.frame_rate = 0; }, false},
       {"frame rate 145", [](EncodeOption& o) { o.frame_rate = 145; }, false},
       {"frame rate 144", [](EncodeOption& o) { o.frame_rate = 144; }, true},
-      {"limits", [](EncodeOption& o) {
+      {"limits",
+       [](EncodeOption& o) {
          o.bitrate = 102400;
          o.max_bitrate = 102400;
          o.max_resolution = {10000, 10000};
-       }, true},
+       },
+       true},
   };
   for (const auto& c : cases) {
     EncodeOption o;
@@ -65,9 +67,9 @@ TEST(CaptureOption, EqualityIgnoresOutputFormatAndSnapshotMode) {
   b.output_format_allways_bgra = !a.output_format_allways_bgra;
   b.snapshot_mode = true;
   EXPECT_TRUE(a == b);
-  for (auto change : {+[](CaptureOption& o) { o.hardware_accelerate = false; },
-                      +[](CaptureOption& o) { o.capture_cursor = false; },
-                      +[](CaptureOption& o) { o.frame_rate = 60; }}) {
+  for (auto change :
+       {+[](CaptureOption& o) { o.hardware_accelerate = false; }, +[](CaptureOption& o) { o.capture_cursor = false; },
+        +[](CaptureOption& o) { o.frame_rate = 60; }}) {
     CaptureOption c;
     change(c);
     EXPECT_FALSE(a == c);
@@ -77,10 +79,14 @@ TEST(CaptureOption, EqualityIgnoresOutputFormatAndSnapshotMode) {
 
 TEST(EncodeOption, EqualityComparesAllFields) {
   void (*changes[])(EncodeOption&) = {
-      [](EncodeOption& o) { o.hardware_accelerate = false; }, [](EncodeOption& o) { o.hd_mode = true; },
-      [](EncodeOption& o) { o.iqo_mode = true; },             [](EncodeOption& o) { o.frame_rate = 60; },
-      [](EncodeOption& o) { o.min_frame_rate = 5; },          [](EncodeOption& o) { o.bitrate = 1; },
-      [](EncodeOption& o) { o.max_bitrate = 1; },             [](EncodeOption& o) { o.max_resolution.height = 720; },
+      [](EncodeOption& o) { o.hardware_accelerate = false; },
+      [](EncodeOption& o) { o.hd_mode = true; },
+      [](EncodeOption& o) { o.iqo_mode = true; },
+      [](EncodeOption& o) { o.frame_rate = 60; },
+      [](EncodeOption& o) { o.min_frame_rate = 5; },
+      [](EncodeOption& o) { o.bitrate = 1; },
+      [](EncodeOption& o) { o.max_bitrate = 1; },
+      [](EncodeOption& o) { o.max_resolution.height = 720; },
   };
   EncodeOption a;
   EXPECT_TRUE(a == EncodeOption{});
@@ -186,9 +192,8 @@ class RawEncoder : public IVideoEncoder {
 TEST(BackEndInterfaces, CaptureAndEncodeThroughThePool) {
   auto pool = std::make_shared<MacosResource>();
   std::unique_ptr<IVideoCapturer> capturer = std::make_unique<GreyCapturer>(pool, nullptr);
-  std::unique_ptr<IVideoEncoder> encoder =
-      std::make_unique<RawEncoder>(pool, video_common::Capability{video_common::kFourCCRAW0, video_common::kFourCCBGRA,
-                                                                  16, 4, 30});
+  std::unique_ptr<IVideoEncoder> encoder = std::make_unique<RawEncoder>(
+      pool, video_common::Capability{video_common::kFourCCRAW0, video_common::kFourCCBGRA, 16, 4, 30});
   std::vector<std::shared_ptr<ISample>> samples;
   encoder->SetOutput([&](std::shared_ptr<ISample> s) { samples.push_back(std::move(s)); });
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(encoder->Encode(capturer->Capture(), i == 0));

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <x264.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "VideoSource/pixmap/simple_pixmap.h"
 #include "VideoSource/pixmap/vector_pixmap.h"
@@ -191,30 +191,67 @@ TEST(HostPixmapDraw, Table) {
     // Expected word of frame pixel (x, y), or 0 for "unchanged".
     std::function<uint32_t(int, int)> expected;
   } cases[] = {
-      {"color alpha 0", Cursor(2, 2, [](int, int) { return 0x00112233u; }), {1, 1}, Color, kFrameWord,
+      {"color alpha 0",
+       Cursor(2, 2, [](int, int) { return 0x00112233u; }),
+       {1, 1},
+       Color,
+       kFrameWord,
        [](int, int) { return 0u; }},
-      {"color alpha 255", Cursor(2, 2, [](int, int) { return 0xFF112233u; }), {1, 1}, Color, kFrameWord,
+      {"color alpha 255",
+       Cursor(2, 2, [](int, int) { return 0xFF112233u; }),
+       {1, 1},
+       Color,
+       kFrameWord,
        [](int x, int y) { return x >= 1 && x <= 2 && y >= 1 && y <= 2 ? 0x7F112233u : 0u; }},
-      {"color alpha 128", Cursor(1, 1, [](int, int) { return 0x80112233u; }), {0, 0}, Color, kFrameWord,
+      {"color alpha 128",
+       Cursor(1, 1, [](int, int) { return 0x80112233u; }),
+       {0, 0},
+       Color,
+       kFrameWord,
        [](int x, int y) { return x == 0 && y == 0 ? 0x7F2A3B4Cu : 0u; }},
-      {"monochrome pairs", mono, {2, 3}, Monochrome, kFrameWord,
+      {"monochrome pairs",
+       mono,
+       {2, 3},
+       Monochrome,
+       kFrameWord,
        [](int x, int y) -> uint32_t {
          if (y != 3) return 0;
          switch (x) {
-           case 2: return 0x7F000000;  // AND 0, XOR 0: black
-           case 3: return 0x7FFFFFFF;  // AND 0, XOR 1: white
-           case 5: return 0x7FBBAA99;  // AND 1, XOR 1: inverted
-           default: return 0;          // AND 1, XOR 0: unchanged
+           case 2:
+             return 0x7F000000;  // AND 0, XOR 0: black
+           case 3:
+             return 0x7FFFFFFF;  // AND 0, XOR 1: white
+           case 5:
+             return 0x7FBBAA99;  // AND 1, XOR 1: inverted
+           default:
+             return 0;  // AND 1, XOR 0: unchanged
          }
        }},
       {"masked color",
-       Cursor(2, 1, [](int x, int) { return x == 0 ? 0x00FF0000u : 0xFF0000FFu; }), {0, 0}, MaskedColor,
-       0xFF102030, [](int x, int y) { return y == 0 && x == 0 ? 0xFFFF0000u : y == 0 && x == 1 ? 0x001020CFu : 0u; }},
-      {"type 3", Cursor(2, 2, [](int, int) { return 0xFF112233u; }), {0, 0}, 3, kFrameWord,
+       Cursor(2, 1, [](int x, int) { return x == 0 ? 0x00FF0000u : 0xFF0000FFu; }),
+       {0, 0},
+       MaskedColor,
+       0xFF102030,
+       [](int x, int y) { return y == 0 && x == 0   ? 0xFFFF0000u
+                                 : y == 0 && x == 1 ? 0x001020CFu
+                                                    : 0u; }},
+      {"type 3",
+       Cursor(2, 2, [](int, int) { return 0xFF112233u; }),
+       {0, 0},
+       3,
+       kFrameWord,
        [](int, int) { return 0u; }},
-      {"half off the right edge", Cursor(4, 4, Coded), {6, 1}, Color, kFrameWord,
+      {"half off the right edge",
+       Cursor(4, 4, Coded),
+       {6, 1},
+       Color,
+       kFrameWord,
        [](int x, int y) { return x >= 6 && y >= 1 && y <= 4 ? (Coded(x - 6, y - 1) & 0xFFFFFF) | 0x7F000000 : 0u; }},
-      {"negative position", Cursor(4, 4, Coded), {-2, -3}, Color, kFrameWord,
+      {"negative position",
+       Cursor(4, 4, Coded),
+       {-2, -3},
+       Color,
+       kFrameWord,
        [](int x, int y) { return x <= 1 && y == 0 ? (Coded(x + 2, y + 3) & 0xFFFFFF) | 0x7F000000 : 0u; }},
       {"wholly outside", Cursor(4, 4, Coded), {8, 6}, Color, kFrameWord, [](int, int) { return 0u; }},
       {"wholly outside left", Cursor(4, 4, Coded), {-5, 0}, Color, kFrameWord, [](int, int) { return 0u; }},

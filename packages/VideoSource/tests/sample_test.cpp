@@ -30,8 +30,7 @@ TEST(Capability, Text) {
 TEST(Capability, ZeroCapabilityTextHoldsNulBytes) {
   const std::string text = Capability{};
   const std::string nul4(4, '\0');
-  EXPECT_EQ(text, "[codec = " + nul4 + ", pixfmt = " + nul4 +
-                      ", max_width = 0, max_height= 0, max_frame_rate = 0]");
+  EXPECT_EQ(text, "[codec = " + nul4 + ", pixfmt = " + nul4 + ", max_width = 0, max_height= 0, max_frame_rate = 0]");
 }
 
 TEST(Capability, Coverage) {
@@ -213,7 +212,13 @@ TEST(CoreMediaSample, MalformedDataEndsTheWalk) {
     bool logged;
   } cases[] = {
       {"truncated prefix", {0x00, 0x00, 0x01}, {}, true},
-      {"prefix after a unit", [&] { Bytes d = Avcc({unit}); d.push_back(0); return d; }(), AnnexB({unit}), true},
+      {"prefix after a unit",
+       [&] {
+         Bytes d = Avcc({unit});
+         d.push_back(0);
+         return d;
+       }(),
+       AnnexB({unit}), true},
       {"length past the end", {0x00, 0x00, 0x00, 0x10, 1, 2, 3, 4}, {}, true},
       {"huge length", {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4}, {}, true},
       {"length 0", Avcc({{}, unit}), AnnexB({{}, unit}), false},

@@ -105,8 +105,8 @@ TEST(DrawImage, CursorIsBlendedByAlphaAndBadRectanglesDrawNothing) {
   // Bottom-left pixel: (0xA0 * 128 + 0x20 * 127) / 255 = 0x60.
   EXPECT_EQ(target[2], 0xFF606060u);
   EXPECT_EQ(target[0], 0xFF202020u);
-  for (DrawRect bad : {DrawRect{0, 0, -1, 1}, DrawRect{0, 0, 1e300, 1}, DrawRect{std::numeric_limits<double>::quiet_NaN(), 0, 1, 1},
-                       DrawRect{-1e12, 0, 1, 1}}) {
+  for (DrawRect bad : {DrawRect{0, 0, -1, 1}, DrawRect{0, 0, 1e300, 1},
+                       DrawRect{std::numeric_limits<double>::quiet_NaN(), 0, 1, 1}, DrawRect{-1e12, 0, 1, 1}}) {
     std::vector<uint32_t> t(4, 0);
     DrawImage(reinterpret_cast<uint8_t*>(t.data()), 2, 2, 8, {1, 1, 4, reinterpret_cast<const uint8_t*>(image)},
               &cursor, bad);

@@ -119,9 +119,9 @@ void HostPixmap::Draw(const HostPixmap& cursor, Point position, BlendType type) 
 
   const Resolution frame_size = Rotate(GetResolution(), Inverse(GetRotation()));
   const Resolution cursor_size = Rotate(cursor.GetResolution(), Inverse(cursor.GetRotation()));
-  const Rect area = Overlap({0, 0, static_cast<int32_t>(frame_size.width), static_cast<int32_t>(frame_size.height)},
-                            {position.x, position.y, static_cast<int32_t>(cursor_size.width),
-                             static_cast<int32_t>(cursor_size.height)});
+  const Rect area = Overlap(
+      {0, 0, static_cast<int32_t>(frame_size.width), static_cast<int32_t>(frame_size.height)},
+      {position.x, position.y, static_cast<int32_t>(cursor_size.width), static_cast<int32_t>(cursor_size.height)});
   if (area.width <= 0 || area.height <= 0) return;
   const Point origin{area.x, area.y};
   const Point start = MapTo(position, origin);

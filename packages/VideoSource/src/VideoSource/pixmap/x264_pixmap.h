@@ -15,8 +15,7 @@ class MacosResource;
 
 class X264Pixmap : public HostPixmap {
  public:
-  X264Pixmap(std::shared_ptr<MacosResource> resource, video_common::Resolution resolution,
-             video_common::FourCC fourcc);
+  X264Pixmap(std::shared_ptr<MacosResource> resource, video_common::Resolution resolution, video_common::FourCC fourcc);
 
   // x264's colour space for a pixel format; throws std::out_of_range.
   static int ColorSpaceOf(video_common::FourCC fourcc);

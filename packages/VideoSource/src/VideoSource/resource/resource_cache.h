@@ -31,7 +31,8 @@ class ResourceCache {
 
   // The clock stamps entries; tests pass their own.
   explicit ResourceCache(Clock clock = nullptr)
-      : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })), mutex_("Resource cache mutex") {}
+      : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
+        mutex_("Resource cache mutex") {}
   ResourceCache(const ResourceCache&) = delete;
   ResourceCache& operator=(const ResourceCache&) = delete;
 

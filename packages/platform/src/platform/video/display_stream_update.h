@@ -19,8 +19,8 @@ struct UpdateRect {
 class DisplayStreamUpdate {
  public:
   // One reference, owned by the caller.
-  static DisplayStreamUpdate* Create(std::vector<UpdateRect> dirty, std::vector<UpdateRect> moved,
-                                     double move_dx = 0, double move_dy = 0);
+  static DisplayStreamUpdate* Create(std::vector<UpdateRect> dirty, std::vector<UpdateRect> moved, double move_dx = 0,
+                                     double move_dy = 0);
 
   DisplayStreamUpdate* Retain();
   void Release();

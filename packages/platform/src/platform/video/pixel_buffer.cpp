@@ -10,7 +10,9 @@ namespace platform {
 namespace {
 std::atomic<long> g_live{0};
 
-size_t PadRow(size_t bytes) { return (bytes + kPixelBufferRowAlignment - 1) / kPixelBufferRowAlignment * kPixelBufferRowAlignment; }
+size_t PadRow(size_t bytes) {
+  return (bytes + kPixelBufferRowAlignment - 1) / kPixelBufferRowAlignment * kPixelBufferRowAlignment;
+}
 }  // namespace
 
 int32_t PixelBuffer::Create(uint32_t width, uint32_t height, PixelFormatType type, PixelBuffer** out) {
@@ -36,7 +38,11 @@ int32_t PixelBuffer::Create(uint32_t width, uint32_t height, PixelFormatType typ
 }
 
 PixelBuffer::PixelBuffer(uint32_t width, uint32_t height, PixelFormatType type, size_t bytes_per_row, size_t size)
-    : width_(width), height_(height), type_(type), bytes_per_row_(bytes_per_row), size_(size),
+    : width_(width),
+      height_(height),
+      type_(type),
+      bytes_per_row_(bytes_per_row),
+      size_(size),
       data_(new uint8_t[size]()) {
   g_live.fetch_add(1, std::memory_order_relaxed);
 }

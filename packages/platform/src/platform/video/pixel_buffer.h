@@ -15,7 +15,7 @@
 namespace platform {
 
 using PixelFormatType = uint32_t;
-inline constexpr PixelFormatType kPixelFormat32BGRA = 0x42475241;          // 'BGRA'
+inline constexpr PixelFormatType kPixelFormat32BGRA = 0x42475241;              // 'BGRA'
 inline constexpr PixelFormatType kPixelFormat420YpCbCr8BiPlanar = 0x34323076;  // '420v'
 
 // Statuses as CoreVideo reports them.

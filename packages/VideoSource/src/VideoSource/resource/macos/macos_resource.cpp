@@ -50,7 +50,7 @@ std::shared_ptr<x264_picture_t> MacosResource::ObtainX264Picture(uint16_t width,
 }
 
 std::shared_ptr<platform::PixelBuffer> MacosResource::ObtainCVPixelBuffer(uint16_t width, uint16_t height,
-                                                                         uint32_t pixel_format) {
+                                                                          uint32_t pixel_format) {
   return Fetch<platform::PixelBuffer>(
       [=](const std::shared_ptr<platform::PixelBuffer>& buffer) {
         return buffer->Width() == width && buffer->Height() == height && buffer->PixelFormat() == pixel_format;

@@ -105,8 +105,7 @@ void CVPixelPixmap::Update(const HostPixmap& source) {
   const size_t planes = std::max<size_t>(buffer_->PlaneCount(), 1);
   for (size_t i = 0; i < planes && i < from.size(); ++i) {
     uint8_t* base = buffer_->PlaneCount() == 0 ? buffer_->BaseAddress() : buffer_->BaseAddressOfPlane(i);
-    const size_t bytes_per_row =
-        buffer_->PlaneCount() == 0 ? buffer_->BytesPerRow() : buffer_->BytesPerRowOfPlane(i);
+    const size_t bytes_per_row = buffer_->PlaneCount() == 0 ? buffer_->BytesPerRow() : buffer_->BytesPerRowOfPlane(i);
     const size_t height = buffer_->PlaneCount() == 0 ? buffer_->Height() : buffer_->HeightOfPlane(i);
     if (base == nullptr || from[i] == nullptr) continue;
     const size_t rows = std::min<size_t>(height, from_counts[i]);

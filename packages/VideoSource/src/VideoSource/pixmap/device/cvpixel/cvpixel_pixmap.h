@@ -27,12 +27,11 @@ class CVPixelPixmap : public IPixmap {
   // pixmap and its views are gone.
   CVPixelPixmap(std::shared_ptr<MacosResource> resource, platform::PixelBuffer* buffer);
   // A pooled buffer for BGRA or NV12.
-  CVPixelPixmap(std::shared_ptr<MacosResource> resource, uint16_t width, uint16_t height,
-                video_common::FourCC fourcc);
+  CVPixelPixmap(std::shared_ptr<MacosResource> resource, uint16_t width, uint16_t height, video_common::FourCC fourcc);
   // A pooled BGRA buffer with the image drawn over it and the cursor, when
   // given, blended into its rectangle (origin bottom-left).
-  CVPixelPixmap(std::shared_ptr<MacosResource> resource, uint16_t width, uint16_t height,
-                video_common::FourCC fourcc, const platform::ImageView& image, const platform::ImageView* cursor,
+  CVPixelPixmap(std::shared_ptr<MacosResource> resource, uint16_t width, uint16_t height, video_common::FourCC fourcc,
+                const platform::ImageView& image, const platform::ImageView* cursor,
                 const platform::DrawRect& cursor_rect);
   // A pooled buffer of the source's displayed size and format, filled by Update.
   CVPixelPixmap(std::shared_ptr<MacosResource> resource, const HostPixmap& source);
