@@ -18,6 +18,8 @@ PACKAGES=(
   libasio-dev
   # forward error correction: ISA-L, only for the oracle test and the benchmark
   libisal-dev
+  # x264 input pictures for the frame pool
+  libx264-dev
 )
 
 missing=()

@@ -1,0 +1,44 @@
+// A capture back end: captures one content with one capture option and
+// returns pixmaps. Made by its builder, which reports a name and a priority.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "VideoSource/content/video_content.h"
+#include "VideoSource/pixmap/pixmap.h"
+#include "VideoSource/video_option.h"
+
+namespace videosource {
+
+class MacosResource;
+
+class IVideoCapturer {
+ public:
+  class IBuilder {
+   public:
+    virtual ~IBuilder() = default;
+    virtual std::string GetName() const = 0;
+    // Negative: the back end cannot be used.
+    virtual int32_t GetPriority(const CaptureOption& option) = 0;
+    // Null when this back end cannot capture the content with the option.
+    virtual std::unique_ptr<IVideoCapturer> Build(std::shared_ptr<MacosResource> resource,
+                                                  std::shared_ptr<IVideoContent> content,
+                                                  const CaptureOption& option) = 0;
+  };
+
+  // Stops the back end's capture.
+  virtual ~IVideoCapturer() = default;
+  virtual std::string GetName() const = 0;
+  virtual std::shared_ptr<IVideoContent> GetContent() const = 0;
+  virtual bool SetCaptureCursorEnabled(bool enabled) = 0;
+  // False when the content no longer exists.
+  virtual bool QueryContentAvailability() = 0;
+  // False when the capturer can no longer capture.
+  virtual bool QueryCapturerAvailability() = 0;
+  // The newest picture, or null when none came within the back end's wait.
+  virtual std::shared_ptr<IPixmap> Capture() = 0;
+};
+
+}  // namespace videosource
