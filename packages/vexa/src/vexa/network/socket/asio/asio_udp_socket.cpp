@@ -37,7 +37,7 @@ std::error_code AsioUdpSocket::Bind(const std::string& address, uint16_t port) {
   for (uint32_t p = plan.low; p <= plan.high; ++p) {
     KVLOGI("VEXA", "Try bind {}:{}", plan.text, p);
     socket_.bind(asio::ip::udp::endpoint(plan.address, static_cast<uint16_t>(p)), ec);
-    if (!ec) return ec;
+    if (!ec) return {};
     KVLOGE("VEXA", "Fail to bind {}:{}, ec[{}]: {}", plan.text, p, ec.value(), ec.message());
   }
   return ec;
