@@ -2,6 +2,10 @@
 // descriptor lookup and option reads, port holders and a silent peer.
 #pragma once
 
+// A standard header before asio's: asio 1.22 decides on aligned_alloc from a
+// libstdc++ macro, and every translation unit must decide the same way.
+#include <cstddef>
+
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/ip/udp.hpp>

@@ -2,6 +2,10 @@
 // configured range unless a port is given.
 #pragma once
 
+// A standard header before asio's: asio 1.22 decides on aligned_alloc from a
+// libstdc++ macro, and every translation unit must decide the same way.
+#include <cstddef>
+
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 

@@ -1,6 +1,10 @@
 // UDP socket over asio (IPv4); its packets carry DSCP 48.
 #pragma once
 
+// A standard header before asio's: asio 1.22 decides on aligned_alloc from a
+// libstdc++ macro, and every translation unit must decide the same way.
+#include <cstddef>
+
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 

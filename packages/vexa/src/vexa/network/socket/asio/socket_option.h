@@ -1,6 +1,10 @@
 // Option setters for asio sockets. They log what they set and never raise.
 #pragma once
 
+// A standard header before asio's: asio 1.22 decides on aligned_alloc from a
+// libstdc++ macro, and every translation unit must decide the same way.
+#include <cstddef>
+
 #include <asio/any_io_executor.hpp>
 #include <asio/basic_datagram_socket.hpp>
 #include <asio/basic_stream_socket.hpp>
