@@ -45,7 +45,10 @@ TEST_F(CallbackDestroysCallerTest, AcceptConnectAndReceive) {
     });
   });
   ASSERT_TRUE(got.WaitSize(2));
-  for (const auto& o : got.Get()) EXPECT_TRUE(o.has_socket);
+  for (const auto& o : got.Get()) {
+    EXPECT_TRUE(o.has_socket);
+    EXPECT_FALSE(o.ec);
+  }
 
   // Receive callbacks that destroy their socket.
   auto buffer = std::make_shared<std::vector<uint8_t>>(4);
@@ -89,6 +92,8 @@ TEST_F(CallbackDestroysCallerTest, FailedConnectAndUdpReceive) {
     EXPECT_FALSE(b->SendTo({1, 2}, "127.0.0.1", a->GetLocalEndpoint().second));
   });
   ASSERT_TRUE(got.WaitSize(2));
+  EXPECT_FALSE(got.Get()[0].has_socket);
+  EXPECT_TRUE(got.Get()[0].ec);
   OnIo([&] { b.reset(); });
 }
 
@@ -109,6 +114,8 @@ TEST_F(CallbackDestroysCallerTest, DecoratorTimeOutAndAnswer) {
           std::chrono::milliseconds(50));
     });
     ASSERT_TRUE(got.WaitSize(1));
+    EXPECT_FALSE(got.Get()[0].has_socket);
+    EXPECT_TRUE(got.Get()[0].ec);
     OnIo([] {});
   }
 }
