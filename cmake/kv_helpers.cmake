@@ -16,11 +16,14 @@ if(FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN])
+# kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
+#             [RESOURCE_LOCK name])
+# RESOURCE_LOCK keeps the cases of binaries sharing the name (e.g. one port
+# range) from running at the same time.
 # One GoogleTest binary; each test case is its own CTest test with its own log
 # directory under the build tree and trace-level logging.
 function(kv_add_test target)
-  cmake_parse_arguments(T "NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -41,12 +44,17 @@ function(kv_add_test target)
   list(JOIN env_list "|" env_joined)
   target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
+  set(extra_props)
+  if(T_RESOURCE_LOCK)
+    set(extra_props RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${T_LABELS}"
-      TIMEOUT ${T_TIMEOUT})
+      TIMEOUT ${T_TIMEOUT}
+      ${extra_props})
 endfunction()
 
 # kv_add_fuzzer(<target> SOURCES ... [LIBS ...] CORPUS <dir>)
