@@ -27,13 +27,17 @@ function(kv_add_test target)
   endif()
   set(log_dir ${CMAKE_BINARY_DIR}/test-logs/${target})
   file(MAKE_DIRECTORY ${log_dir})
+  # Discovered tests receive their properties as separate arguments, which
+  # keeps only the first ENVIRONMENT entry; the environment is therefore set
+  # by running each test (and the discovery) through env(1).
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
+    "KVLOG_FILE_DIR=${log_dir}" KVLOG_LEVEL=trace QT_QPA_PLATFORM=offscreen ${T_ENV})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${T_LABELS}"
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "KVLOG_FILE_DIR=${log_dir};KVLOG_LEVEL=trace;QT_QPA_PLATFORM=offscreen;${T_ENV}")
+      TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # kv_add_fuzzer(<target> SOURCES ... [LIBS ...] CORPUS <dir>)

@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # logging
   libspdlog-dev libfmt-dev
+  # HTTP client library (ovx_http); cpp-httplib for its test server, netbase for /etc/services
+  libcurl4-openssl-dev libasio-dev libssl-dev libcpp-httplib-dev netbase
 )
 
 missing=()
