@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "kvlog/log.h"
 #include "ovx_http/common/dns_query/dns_query.h"
 #include "ovx_http/http_client.h"
 #include "ovx_http/session/session.h"
@@ -238,9 +239,12 @@ TEST_F(HttpClientTest, NamedHostWithPortResolvesOnceThenFromCache) {
 }
 
 TEST_F(HttpClientTest, NewGlobalLookupServiceAfterLastClient) {
+  kvlog::v3::Flush();
+  const int baseline = ovx_http_test::CountAllThreads();
   { HttpClient first; }
   { HttpClient second; }
   EXPECT_EQ(GrepOwnLog("init Global DnsQuery").size(), 2u);
+  EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline));
 }
 
 TEST_F(HttpClientTest, FailedOrIpv6OnlyLookupGivesConnectFailed) {
@@ -363,6 +367,8 @@ TEST_F(HttpsClientTest, VerificationOnlyOffWhenSwitchedOff) {
 // Clients made, used and dropped on several threads at once leave no worker
 // or look-up thread behind.
 TEST_F(HttpClientTest, ManyShortLivedClientsLeaveNoThreads) {
+  kvlog::v3::Flush();
+  const int baseline = ovx_http_test::CountAllThreads();
   constexpr int kThreads = 4;
   constexpr int kCycles = 250;
   std::atomic<int> ok{0};
@@ -381,6 +387,7 @@ TEST_F(HttpClientTest, ManyShortLivedClientsLeaveNoThreads) {
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(CountThreads("ovxHttpTask"), 0);
   EXPECT_EQ(CountThreadsWithPrefix("ovx_dns"), 0);
+  EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline));
 }
 
 }  // namespace

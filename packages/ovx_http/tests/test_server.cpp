@@ -213,4 +213,17 @@ int CountThreadsWithPrefix(const std::string& prefix) {
   return CountMatching([&](const std::string& comm) { return comm.rfind(prefix, 0) == 0; });
 }
 
+int CountAllThreads() {
+  return CountMatching([](const std::string&) { return true; });
+}
+
+bool WaitForThreadCount(int count, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (CountAllThreads() > count) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 }  // namespace ovx_http_test

@@ -60,5 +60,9 @@ class TestServer {
 int CountThreads(const std::string& name);
 // Thread names starting with the prefix.
 int CountThreadsWithPrefix(const std::string& prefix);
+// All threads of this process.
+int CountAllThreads();
+// Waits up to timeout_ms for the thread count to drop to at most count.
+bool WaitForThreadCount(int count, int timeout_ms = 3000);
 
 }  // namespace ovx_http_test

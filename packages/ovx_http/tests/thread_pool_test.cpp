@@ -37,6 +37,16 @@ int CountThreads(const std::string& name) {
   return count;
 }
 
+int CountAllThreads() {
+  int count = 0;
+  DIR* dir = ::opendir("/proc/self/task");
+  while (dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  ::closedir(dir);
+  return count;
+}
+
 // Waits until pred holds or about two seconds pass.
 template <typename Pred>
 bool Eventually(Pred pred) {
@@ -147,12 +157,14 @@ TEST(TaskQueueTest, StopEndsWorkerAndDropsWaitingTasks) {
   // The logger's own thread starts with the first line logged and takes that
   // thread's name; log here first so it is not named after a worker.
   kvlog::v3::Flush();
+  const int baseline = CountAllThreads();
   std::atomic<int> ran{0};
   for (int round = 0; round < 200; ++round) {
     TaskQueue queue;
     if (round % 2 == 0) queue.PushTask([&] { ++ran; });
   }
-  EXPECT_TRUE(Eventually([] { return CountThreads("ovxHttpTask") == 0; })) << CountThreads("ovxHttpTask");
+  // Workers that had not started yet count too: they must all end.
+  EXPECT_TRUE(Eventually([&] { return CountAllThreads() == baseline; })) << CountAllThreads() << " " << baseline;
 
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -164,7 +176,7 @@ TEST(TaskQueueTest, StopEndsWorkerAndDropsWaitingTasks) {
     EXPECT_EQ(queue.GetTaskSize(), 2u);
   }
   release.set_value();
-  EXPECT_TRUE(Eventually([] { return CountThreads("ovxHttpTask") == 0; }));
+  EXPECT_TRUE(Eventually([&] { return CountAllThreads() == baseline; }));
   EXPECT_EQ(later, 0);
 }
 

@@ -47,6 +47,25 @@ Response FixedResponse(int error) {
   return response;
 }
 
+// Hands the result to the waiting caller when the task's captures are
+// released, which the worker does after counting the task finished: the
+// caller's next request then finds the queue idle instead of growing the
+// pool for every sequential request. A task dropped unrun (the client is
+// being destroyed) delivers the closed response.
+class Delivery {
+ public:
+  explicit Delivery(std::shared_ptr<std::promise<Response>> promise)
+      : promise_(std::move(promise)), response_(FixedResponse(kAborted)) {}
+  ~Delivery() { promise_->set_value(std::move(response_)); }
+  Delivery(const Delivery&) = delete;
+  Delivery& operator=(const Delivery&) = delete;
+  void Set(Response response) { response_ = std::move(response); }
+
+ private:
+  std::shared_ptr<std::promise<Response>> promise_;
+  Response response_;
+};
+
 }  // namespace
 
 class HttpClient::HttpClientImpl {
@@ -95,13 +114,10 @@ class HttpClient::HttpClientImpl {
 
     auto promise = std::make_shared<std::promise<Response>>();
     auto future = promise->get_future();
-    pool_.PushTask([promise, request, closed] {
-      if (*closed) {
-        promise->set_value(FixedResponse(kAborted));
-        return;
-      }
+    pool_.PushTask([delivery = std::make_shared<Delivery>(promise), request, closed] {
+      if (*closed) return;  // delivers the closed response
       Session session;
-      promise->set_value(session.Request(request));
+      delivery->Set(session.Request(request));
     });
     return Wait(future, url, start, deadline, true);
   }
@@ -119,8 +135,8 @@ class HttpClient::HttpClientImpl {
     auto promise = std::make_shared<std::promise<Response>>();
     auto future = promise->get_future();
     auto options = options_;
-    pool_.PushTask([promise, options, url, body, headers, method] {
-      promise->set_value(CurlRequest(url, body, headers, method, options));
+    pool_.PushTask([delivery = std::make_shared<Delivery>(promise), options, url, body, headers, method] {
+      delivery->Set(CurlRequest(url, body, headers, method, options));
     });
     return Wait(future, url, start, deadline, false);
   }

@@ -65,6 +65,10 @@ void TaskQueue::Run(std::shared_ptr<State> state) {
     } else {
       --state->running_task_count_;
     }
+    // Captures are released only once the task counts as finished, so a
+    // result handed over from a capture's destructor never finds this queue
+    // still busy.
+    task = nullptr;
   }
 }
 

@@ -24,6 +24,7 @@ class TaskQueue {
   TaskQueue(const TaskQueue&) = delete;
   TaskQueue& operator=(const TaskQueue&) = delete;
 
+  // The task's captures are destroyed after it counts as finished.
   void PushTask(Task&& task);
   // Waiting tasks plus the running one.
   size_t GetTaskSize();
