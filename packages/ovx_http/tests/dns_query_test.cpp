@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "kvlog/log.h"
 #include "ovx_http/common/dns_query/dns_query.h"
+#include "test_server.h"
 #include "testsupport/log_file.h"
 
 namespace ovx_http {
@@ -40,6 +42,18 @@ struct FakeResolver {
   }
 };
 
+// Look-up threads are detached; each case waits for them to end so that
+// none is still starting when the process exits.
+class DnsQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kvlog::v3::Flush();
+    baseline_ = ovx_http_test::CountAllThreads();
+  }
+  void TearDown() override { EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline_)); }
+  int baseline_ = 0;
+};
+
 EndPoint Resolve(DnsQuery& query, const std::string& url) {
   auto promise = std::make_shared<std::promise<EndPoint>>();
   auto future = promise->get_future();
@@ -48,7 +62,7 @@ EndPoint Resolve(DnsQuery& query, const std::string& url) {
   return future.get();
 }
 
-TEST(DnsQueryTest, RealResolverAnswersLocalhostAndCaches) {
+TEST_F(DnsQueryTest, RealResolverAnswersLocalhostAndCaches) {
   DnsQuery query(30s);
   const EndPoint end_point = Resolve(query, "http://localhost:8080");
   ASSERT_TRUE(end_point.IsValid());
@@ -59,7 +73,7 @@ TEST(DnsQueryTest, RealResolverAnswersLocalhostAndCaches) {
   EXPECT_EQ(testsupport::GrepOwnLog("start resolve dns: localhost:8080").size(), 1u);
 }
 
-TEST(DnsQueryTest, PortIsTheServiceAndTheSchemeOtherwise) {
+TEST_F(DnsQueryTest, PortIsTheServiceAndTheSchemeOtherwise) {
   FakeResolver fake;
   fake.answers = {{"10.1.2.3", 8080, true}};
   DnsQuery query(30s, fake.Function());
@@ -75,7 +89,7 @@ TEST(DnsQueryTest, PortIsTheServiceAndTheSchemeOtherwise) {
   EXPECT_FALSE(query.Query("http://name.test:9090").IsValid());
 }
 
-TEST(DnsQueryTest, FailedAndIpv6OnlyAnswersAreInvalidAndNotCached) {
+TEST_F(DnsQueryTest, FailedAndIpv6OnlyAnswersAreInvalidAndNotCached) {
   struct Case {
     const char* name;
     bool ok;
@@ -98,14 +112,14 @@ TEST(DnsQueryTest, FailedAndIpv6OnlyAnswersAreInvalidAndNotCached) {
   }
 }
 
-TEST(DnsQueryTest, FirstIpv4AnswerWins) {
+TEST_F(DnsQueryTest, FirstIpv4AnswerWins) {
   FakeResolver fake;
   fake.answers = {{"::1", 80, false}, {"10.0.0.7", 80, true}, {"10.0.0.8", 80, true}};
   DnsQuery query(30s, fake.Function());
   EXPECT_EQ(Resolve(query, "http://name.test").GetIp(), "10.0.0.7");
 }
 
-TEST(DnsQueryTest, EntryExpiresAfterLifetime) {
+TEST_F(DnsQueryTest, EntryExpiresAfterLifetime) {
   FakeResolver fake;
   fake.answers = {{"10.0.0.7", 80, true}};
   DnsQuery query(100ms, fake.Function());
@@ -119,7 +133,7 @@ TEST(DnsQueryTest, EntryExpiresAfterLifetime) {
   EXPECT_EQ(testsupport::GrepOwnLog("start resolve dns: name.test").size(), 2u);
 }
 
-TEST(DnsQueryTest, LateAnswerAfterDestructionCallsNothing) {
+TEST_F(DnsQueryTest, LateAnswerAfterDestructionCallsNothing) {
   std::mutex lock;
   DnsQuery::ResolveDone pending;
   std::atomic<bool> called{false};
@@ -143,7 +157,7 @@ TEST(DnsQueryTest, LateAnswerAfterDestructionCallsNothing) {
   EXPECT_FALSE(called);
 }
 
-TEST(DnsQueryTest, GlobalInstanceIsSharedWhileHeld) {
+TEST_F(DnsQueryTest, GlobalInstanceIsSharedWhileHeld) {
   std::vector<std::thread> threads;
   std::vector<std::shared_ptr<DnsQuery>> got(8);
   for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { got[i] = GetGlobalDnsQuery(); });

@@ -26,7 +26,19 @@ using ovx_http_test::TestServer;
 using testsupport::GrepOwnLog;
 using Headers = std::map<std::string, std::string>;
 
-class HttpClientTest : public ::testing::Test {
+// Worker and look-up threads are detached; each case waits for them to end
+// so that none is still starting when the process exits.
+class ThreadsEndFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kvlog::v3::Flush();
+    baseline_ = ovx_http_test::CountAllThreads();
+  }
+  void TearDown() override { EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline_, 5000)); }
+  int baseline_ = 0;
+};
+
+class HttpClientTest : public ThreadsEndFixture {
  protected:
   TestServer server_;
 };
@@ -203,6 +215,7 @@ TEST_F(HttpClientTest, CloseWakesWaitingCaller) {
   EXPECT_EQ(response.Error(), kAborted);
   EXPECT_EQ(response.GetStatus(), -1);
   EXPECT_LT(returned_ns - closed_ns, 1000000000LL);
+  server_.Stop();  // ends the transfer still running in the background
 }
 
 TEST_F(HttpClientTest, ZeroDeadlineTimesOutIpHost) {
@@ -239,12 +252,9 @@ TEST_F(HttpClientTest, NamedHostWithPortResolvesOnceThenFromCache) {
 }
 
 TEST_F(HttpClientTest, NewGlobalLookupServiceAfterLastClient) {
-  kvlog::v3::Flush();
-  const int baseline = ovx_http_test::CountAllThreads();
   { HttpClient first; }
   { HttpClient second; }
   EXPECT_EQ(GrepOwnLog("init Global DnsQuery").size(), 2u);
-  EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline));
 }
 
 TEST_F(HttpClientTest, FailedOrIpv6OnlyLookupGivesConnectFailed) {
@@ -340,7 +350,7 @@ TEST_F(HttpClientTest, SessionWithoutHandleSetUrlKeepsUrl) {
   EXPECT_EQ(response.GetStatus(), -1);
 }
 
-class HttpsClientTest : public ::testing::Test {
+class HttpsClientTest : public ThreadsEndFixture {
  protected:
   TestServer server_{TestServer::Kind::kTls};
 };
@@ -367,8 +377,6 @@ TEST_F(HttpsClientTest, VerificationOnlyOffWhenSwitchedOff) {
 // Clients made, used and dropped on several threads at once leave no worker
 // or look-up thread behind.
 TEST_F(HttpClientTest, ManyShortLivedClientsLeaveNoThreads) {
-  kvlog::v3::Flush();
-  const int baseline = ovx_http_test::CountAllThreads();
   constexpr int kThreads = 4;
   constexpr int kCycles = 250;
   std::atomic<int> ok{0};
@@ -387,7 +395,7 @@ TEST_F(HttpClientTest, ManyShortLivedClientsLeaveNoThreads) {
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(CountThreads("ovxHttpTask"), 0);
   EXPECT_EQ(CountThreadsWithPrefix("ovx_dns"), 0);
-  EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline));
+  EXPECT_EQ(ovx_http_test::CountAllThreads(), baseline_);
 }
 
 }  // namespace

@@ -90,9 +90,22 @@ TestServer::TestServer(Kind kind) : kind_(kind) {
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test server cannot bind");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() before the accept loop runs would be lost and the loop never end;
+  // one answered request also means the server's worker threads all exist.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::unique_ptr<httplib::Client> probe;
+  if (kind_ == Kind::kTls) {
+    probe = std::make_unique<httplib::Client>("https://127.0.0.1:" + std::to_string(port_));
+    probe->enable_server_certificate_verification(false);
+  } else {
+    probe = std::make_unique<httplib::Client>("127.0.0.1", port_);
+  }
+  for (int i = 0; i < 100 && !probe->Get("/ready"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
-TestServer::~TestServer() {
+void TestServer::Stop() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     stopping_ = true;
@@ -100,6 +113,10 @@ TestServer::~TestServer() {
   stop_cv_.notify_all();
   server_->stop();
   if (thread_.joinable()) thread_.join();
+}
+
+TestServer::~TestServer() {
+  Stop();
   if (!cert_dir_.empty()) {
     std::remove((cert_dir_ + "/cert.pem").c_str());
     std::remove((cert_dir_ + "/key.pem").c_str());
@@ -129,6 +146,7 @@ bool TestServer::Sleep(int ms) {
 }
 
 void TestServer::Install() {
+  server_->Get("/ready", [](const httplib::Request&, httplib::Response& res) { res.set_content("ready", "text/plain"); });
   // Every route records its request (with the body, which is read only after
   // the pre-routing stage) before it answers.
   struct Recording {

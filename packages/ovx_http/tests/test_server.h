@@ -32,6 +32,8 @@ class TestServer {
   enum class Kind { kPlain, kTls };
   explicit TestServer(Kind kind = Kind::kPlain);
   ~TestServer();
+  // Ends waiting handlers and stops serving; also done by the destructor.
+  void Stop();
 
   int Port() const { return port_; }
   // "http://127.0.0.1:<port><path>" (https for the TLS server).
