@@ -7,7 +7,7 @@
 
 namespace ovx_http {
 
-enum ErrCode {
+enum ErrCode : int {
   kOk = 0,
   kUnknown = 1,
   kInitFailed = 2,

@@ -9,7 +9,9 @@
 
 namespace ovx_http {
 
-enum Method {
+// A fixed underlying type: callers pass any int, and values outside 0..3
+// must stay representable so the transfer can refuse them.
+enum Method : int {
   kGet = 0,
   kPost = 1,
   kPut = 2,
