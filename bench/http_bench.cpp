@@ -1,6 +1,8 @@
 // Sequential 1 KiB GETs from an in-process server on loopback: HttpClient::Get
 // (IPv4 host, and "localhost" after its first look-up) against bare libcurl
-// with a fresh easy handle per request. Prints requests/s and the ratios.
+// with a fresh easy handle per request. Each iteration runs one request of
+// each kind back to back, so a changing machine load hits both alike.
+// Prints requests/s and the ratio.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <unistd.h>
@@ -17,38 +19,21 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 ovx_http_test::TestServer& Server() {
   static ovx_http_test::TestServer server;
   return server;
 }
 
-std::map<std::string, double>& Rates() {
-  static std::map<std::string, double> rates;
-  return rates;
-}
+struct Result {
+  double ours_rps = 0;
+  double bare_rps = 0;
+};
 
-template <typename Body>
-void Run(benchmark::State& state, const char* name, Body body) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    if (!body()) state.SkipWithError("request failed");
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  Rates()[name] = static_cast<double>(state.iterations()) / seconds;
-  state.SetItemsProcessed(state.iterations());
-}
-
-void BM_HttpClientIp(benchmark::State& state) {
-  static ovx_http::HttpClient client;
-  const std::string url = Server().Url("/1k");
-  Run(state, "HttpClient 127.0.0.1", [&] { return client.Get(url, {}).GetBody().size() == 1024; });
-}
-
-void BM_HttpClientLocalhost(benchmark::State& state) {
-  static ovx_http::HttpClient client;
-  const std::string url = Server().UrlFor("localhost", "/1k");
-  client.Get(url, {});  // the first look-up fills the cache
-  Run(state, "HttpClient localhost", [&] { return client.Get(url, {}).GetBody().size() == 1024; });
+std::map<std::string, Result>& Results() {
+  static std::map<std::string, Result> results;
+  return results;
 }
 
 size_t Append(char* data, size_t size, size_t count, void* out) {
@@ -56,32 +41,49 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
   return size * count;
 }
 
-void BareCurl(benchmark::State& state, const char* name, const std::string& url) {
-  Run(state, name, [&] {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return code == CURLE_OK && body.size() == 1024;
-  });
+bool BareGet(const std::string& url) {
+  std::string body;
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return code == CURLE_OK && body.size() == 1024;
 }
 
-void BM_BareCurl(benchmark::State& state) { BareCurl(state, "bare libcurl", Server().Url("/1k")); }
-
-void BM_BareCurlLocalhost(benchmark::State& state) {
-  BareCurl(state, "bare libcurl localhost", Server().UrlFor("localhost", "/1k"));
+void Pair(benchmark::State& state, const char* name, const std::string& host) {
+  static ovx_http::HttpClient client;
+  const std::string url = Server().UrlFor(host, "/1k");
+  client.Get(url, {});  // a name's first look-up fills the cache
+  double ours = 0;
+  double bare = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool bare_ok = BareGet(url);
+    const auto t1 = Clock::now();
+    const bool ours_ok = client.Get(url, {}).GetBody().size() == 1024;
+    const auto t2 = Clock::now();
+    if (!bare_ok || !ours_ok) state.SkipWithError("request failed");
+    bare += std::chrono::duration<double>(t1 - t0).count();
+    ours += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  Result& result = Results()[name];
+  result.ours_rps = ours > 0 ? n / ours : 0;
+  result.bare_rps = bare > 0 ? n / bare : 0;
+  state.counters["ours_rps"] = result.ours_rps;
+  state.counters["bare_rps"] = result.bare_rps;
+  state.counters["ratio"] = result.bare_rps > 0 ? result.ours_rps / result.bare_rps : 0;
 }
 
+void BM_GetIpHost(benchmark::State& state) { Pair(state, "127.0.0.1", "127.0.0.1"); }
+void BM_GetLocalhost(benchmark::State& state) { Pair(state, "localhost", "localhost"); }
 
 }  // namespace
 
-BENCHMARK(BM_BareCurl)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_HttpClientIp)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BareCurlLocalhost)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_HttpClientLocalhost)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GetIpHost)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GetLocalhost)->UseRealTime()->MinTime(3.0);
 
 int main(int argc, char** argv) {
   for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
@@ -97,14 +99,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  auto& rates = Rates();
-  for (const auto& entry : rates) std::printf("%-24s %8.0f requests/s\n", entry.first.c_str(), entry.second);
-  const std::pair<const char*, const char*> pairs[] = {{"HttpClient 127.0.0.1", "bare libcurl"},
-                                                       {"HttpClient localhost", "bare libcurl localhost"}};
-  for (const auto& pair : pairs) {
-    const double ours = rates[pair.first];
-    const double anchor = rates[pair.second];
-    std::printf("%s / %s = %.2f (target >= 0.80)\n", pair.first, pair.second, anchor > 0 ? ours / anchor : 0.0);
+  for (const auto& entry : Results()) {
+    const Result& r = entry.second;
+    std::printf("%-10s HttpClient::Get %7.0f requests/s, bare libcurl %7.0f requests/s, ratio %.2f (target >= 0.80)\n",
+                entry.first.c_str(), r.ours_rps, r.bare_rps, r.bare_rps > 0 ? r.ours_rps / r.bare_rps : 0.0);
   }
   return 0;
 }
