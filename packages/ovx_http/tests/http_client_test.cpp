@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <future>
 #include <mutex>
 #include <string>
@@ -227,6 +228,13 @@ TEST_F(HttpClientTest, ZeroDeadlineTimesOutIpHost) {
   RequestOption option;
   option.SetUrl(server_.Url("/delay/200"), kGet);
   EXPECT_EQ(client.Request(option).Error(), kTimeout);
+}
+
+TEST_F(HttpClientTest, HugeTotalTimeoutDoesNotOverflow) {
+  HttpClient client;
+  client.SetAllTimeout(std::numeric_limits<long>::max());
+  EXPECT_EQ(client.Get(server_.Url("/echo"), {}).Error(), kOk);
+  EXPECT_EQ(client.Get(server_.UrlFor("localhost", "/echo"), {}).Error(), kOk);
 }
 
 TEST_F(HttpClientTest, IpHostIsNeverLookedUp) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 
 #include "kvlog/log_fmt.h"
 #include "ovx_http/common/dns_query/dns_query.h"
@@ -23,6 +24,13 @@ int64_t NowNs() {
 }
 
 double Seconds(int64_t ns) { return static_cast<double>(ns) / 1e9; }
+
+// start + ms in ns, saturating for very large timeouts.
+int64_t Deadline(int64_t start, int64_t ms) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  if (ms > 0 && ms > (kMax - start) / 1000000) return kMax;
+  return start + ms * 1000000;
+}
 
 void GlobalInitCurl() {
   const CURLcode ret = curl_global_init(CURL_GLOBAL_ALL);
@@ -100,7 +108,7 @@ class HttpClient::HttpClientImpl {
     const Response dns_failed = FixedResponse(kConnectFailed);
     const Response closed_response = FixedResponse(kAborted);
     if (*closed) return closed_response;
-    const int64_t deadline = start + all_timeout_ms_ * 1000000;
+    const int64_t deadline = Deadline(start, all_timeout_ms_);
     if (!CheckDns(url, deadline)) {
       if (*closed) return closed_response;
       const double cost = Seconds(NowNs() - start);
@@ -125,7 +133,7 @@ class HttpClient::HttpClientImpl {
   Response Request(const std::string& url, const std::string& body, const std::map<std::string, std::string>& headers,
                    Method method) {
     const int64_t start = NowNs();
-    const int64_t deadline = start + all_timeout_ms_ * 1000000;
+    const int64_t deadline = Deadline(start, all_timeout_ms_);
     const bool dns_ok = CheckDns(url, deadline);
     if (*closed_) return FixedResponse(kAborted);
     if (!dns_ok) {
