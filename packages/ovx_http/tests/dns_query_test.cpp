@@ -50,7 +50,12 @@ class DnsQueryTest : public ::testing::Test {
     kvlog::v3::Flush();
     baseline_ = ovx_http_test::CountAllThreads();
   }
-  void TearDown() override { EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline_)); }
+  void TearDown() override {
+    EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline_));
+    // Taking the sinks' locks orders the ended threads' last lines before
+    // the logger's teardown at exit.
+    kvlog::v3::Flush();
+  }
   int baseline_ = 0;
 };
 
@@ -163,10 +168,12 @@ TEST_F(DnsQueryTest, GlobalInstanceIsSharedWhileHeld) {
   for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { got[i] = GetGlobalDnsQuery(); });
   for (auto& t : threads) t.join();
   for (const auto& q : got) EXPECT_EQ(q, got[0]);
+  EXPECT_TRUE(ovx_http_test::WaitForNamedThreads("ovx_dns", 3));
   EXPECT_EQ(testsupport::GrepOwnLog("init Global DnsQuery").size(), 1u);
   got.clear();
   auto again = GetGlobalDnsQuery();
   EXPECT_EQ(testsupport::GrepOwnLog("init Global DnsQuery").size(), 2u);
+  EXPECT_TRUE(ovx_http_test::WaitForNamedThreads("ovx_dns", 3));
 }
 
 }  // namespace

@@ -35,7 +35,12 @@ class ThreadsEndFixture : public ::testing::Test {
     kvlog::v3::Flush();
     baseline_ = ovx_http_test::CountAllThreads();
   }
-  void TearDown() override { EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline_, 5000)); }
+  void TearDown() override {
+    EXPECT_TRUE(ovx_http_test::WaitForThreadCount(baseline_, 5000));
+    // Taking the sinks' locks orders the ended threads' last lines before
+    // the logger's teardown at exit.
+    kvlog::v3::Flush();
+  }
   int baseline_ = 0;
 };
 
@@ -260,8 +265,21 @@ TEST_F(HttpClientTest, NamedHostWithPortResolvesOnceThenFromCache) {
 }
 
 TEST_F(HttpClientTest, NewGlobalLookupServiceAfterLastClient) {
-  { HttpClient first; }
-  { HttpClient second; }
+  // Threads that have named themselves before their owner goes synchronise
+  // with its teardown; one that starts after it would only race the
+  // logger's exit-time teardown (a sanitizer report, not a fault here).
+  auto started = [] {
+    EXPECT_TRUE(ovx_http_test::WaitForNamedThreads("ovxHttpTask", 1));
+    EXPECT_TRUE(ovx_http_test::WaitForNamedThreads("ovx_dns", 3));
+  };
+  {
+    HttpClient first;
+    started();
+  }
+  {
+    HttpClient second;
+    started();
+  }
   EXPECT_EQ(GrepOwnLog("init Global DnsQuery").size(), 2u);
 }
 

@@ -235,6 +235,15 @@ int CountAllThreads() {
   return CountMatching([](const std::string&) { return true; });
 }
 
+bool WaitForNamedThreads(const std::string& prefix, int count, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (CountThreadsWithPrefix(prefix) < count) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 bool WaitForThreadCount(int count, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (CountAllThreads() > count) {

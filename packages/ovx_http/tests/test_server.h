@@ -62,6 +62,8 @@ class TestServer {
 int CountThreads(const std::string& name);
 // Thread names starting with the prefix.
 int CountThreadsWithPrefix(const std::string& prefix);
+// Waits until at least count threads carry a name starting with prefix.
+bool WaitForNamedThreads(const std::string& prefix, int count, int timeout_ms = 3000);
 // All threads of this process.
 int CountAllThreads();
 // Waits up to timeout_ms for the thread count to drop to at most count.
