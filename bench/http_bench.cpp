@@ -1,19 +1,25 @@
 // Sequential 1 KiB GETs from an in-process server on loopback: HttpClient::Get
 // (IPv4 host, and "localhost" after its first look-up) against bare libcurl
 // with a fresh easy handle per request. Each iteration runs one request of
-// each kind back to back, so a changing machine load hits both alike.
-// Prints requests/s and the ratio.
+// each kind back to back, so a changing machine load hits all alike. Besides
+// bare libcurl on the calling thread, bare libcurl run on a pool worker and
+// awaited through a future shows what the worker hand-off alone costs.
+// Prints requests/s and the ratios.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
 #include "kvlog/log.h"
+#include "ovx_http/common/thread_pool/thread_pool.h"
 #include "ovx_http/http_client.h"
 #include "test_server.h"
 
@@ -29,6 +35,7 @@ ovx_http_test::TestServer& Server() {
 struct Result {
   double ours_rps = 0;
   double bare_rps = 0;
+  double handoff_rps = 0;
 };
 
 std::map<std::string, Result>& Results() {
@@ -52,28 +59,50 @@ bool BareGet(const std::string& url) {
   return code == CURLE_OK && body.size() == 1024;
 }
 
+bool BareGetOnWorker(ovx_http::ThreadPool& pool, const std::string& url) {
+  auto promise = std::make_shared<std::promise<bool>>();
+  auto future = promise->get_future();
+  pool.PushTask([promise, url] { promise->set_value(BareGet(url)); });
+  return future.get();
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
 void Pair(benchmark::State& state, const char* name, const std::string& host) {
   static ovx_http::HttpClient client;
+  static ovx_http::ThreadPool pool(1, 1);
   const std::string url = Server().UrlFor(host, "/1k");
   client.Get(url, {});  // a name's first look-up fills the cache
-  double ours = 0;
-  double bare = 0;
+  // Seconds spent per kind: bare, HttpClient, hand-off. The order rotates
+  // each iteration: a request right after another one runs measurably slower
+  // here, and rotating spreads that over all kinds alike.
+  double spent[3] = {0, 0, 0};
+  const std::function<bool()> kinds[3] = {
+      [&] { return BareGet(url); },
+      [&] { return client.Get(url, {}).GetBody().size() == 1024; },
+      [&] { return BareGetOnWorker(pool, url); },
+  };
+  int64_t round = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const bool bare_ok = BareGet(url);
-    const auto t1 = Clock::now();
-    const bool ours_ok = client.Get(url, {}).GetBody().size() == 1024;
-    const auto t2 = Clock::now();
-    if (!bare_ok || !ours_ok) state.SkipWithError("request failed");
-    bare += std::chrono::duration<double>(t1 - t0).count();
-    ours += std::chrono::duration<double>(t2 - t1).count();
+    for (int i = 0; i < 3; ++i) {
+      const int kind = static_cast<int>((round + i) % 3);
+      const auto start = Clock::now();
+      if (!kinds[kind]()) state.SkipWithError("request failed");
+      spent[kind] += Seconds(start, Clock::now());
+    }
+    ++round;
   }
+  const double bare = spent[0];
+  const double ours = spent[1];
+  const double handoff = spent[2];
   const double n = static_cast<double>(state.iterations());
   Result& result = Results()[name];
   result.ours_rps = ours > 0 ? n / ours : 0;
   result.bare_rps = bare > 0 ? n / bare : 0;
+  result.handoff_rps = handoff > 0 ? n / handoff : 0;
   state.counters["ours_rps"] = result.ours_rps;
   state.counters["bare_rps"] = result.bare_rps;
+  state.counters["handoff_rps"] = result.handoff_rps;
   state.counters["ratio"] = result.bare_rps > 0 ? result.ours_rps / result.bare_rps : 0;
 }
 
@@ -101,8 +130,11 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   for (const auto& entry : Results()) {
     const Result& r = entry.second;
-    std::printf("%-10s HttpClient::Get %7.0f requests/s, bare libcurl %7.0f requests/s, ratio %.2f (target >= 0.80)\n",
-                entry.first.c_str(), r.ours_rps, r.bare_rps, r.bare_rps > 0 ? r.ours_rps / r.bare_rps : 0.0);
+    std::printf(
+        "%-10s HttpClient::Get %6.0f req/s | bare libcurl %6.0f req/s, ratio %.2f (target >= 0.80) | "
+        "bare libcurl via one worker hand-off %6.0f req/s, ratio %.2f\n",
+        entry.first.c_str(), r.ours_rps, r.bare_rps, r.bare_rps > 0 ? r.ours_rps / r.bare_rps : 0.0, r.handoff_rps,
+        r.handoff_rps > 0 ? r.ours_rps / r.handoff_rps : 0.0);
   }
   return 0;
 }
