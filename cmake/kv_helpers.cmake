@@ -38,9 +38,13 @@ function(kv_add_test target)
   set(log_dir ${CMAKE_BINARY_DIR}/test-logs/${target})
   file(MAKE_DIRECTORY ${log_dir})
   # gtest_discover_tests keeps only the first entry of a list-valued
-  # ENVIRONMENT, so the binary sets its own defaults before main() instead
-  # (variables already set in the environment win).
-  set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen" ${T_ENV})
+  # ENVIRONMENT (or LABELS: give each binary one label), so the binary sets
+  # its own environment before main() instead.
+  # Defaults yield to the caller's environment; ENV entries ("!" prefix) win.
+  set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen")
+  foreach(entry IN LISTS T_ENV)
+    list(APPEND env_list "!${entry}")
+  endforeach()
   list(JOIN env_list "|" env_joined)
   target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")

@@ -20,6 +20,8 @@ PACKAGES=(
   libisal-dev
   # x264 input pictures for the frame pool
   libx264-dev
+  # HTTP client library (ovx_http); cpp-httplib for its test server, netbase for /etc/services
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev netbase
 )
 
 missing=()
