@@ -20,6 +20,9 @@ PACKAGES=(
   libisal-dev
   # x264 input pictures for the frame pool
   libx264-dev
+  # pixel processors and software encoders: libyuv, x264, the swscale image
+  # context; FFmpeg's decoders for the tests; the x264 command for benchmarks
+  libswscale-dev libavcodec-dev libavutil-dev x264
 )
 
 missing=()
