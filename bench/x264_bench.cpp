@@ -152,7 +152,8 @@ void BM_X264Command(benchmark::State& state) {
     const auto frames = MakeFrames(w, h);
     std::ofstream file(raw, std::ios::binary);
     for (const auto& f : frames) {
-      file.write(reinterpret_cast<const char*>(f->GetContiguousData()), static_cast<std::streamsize>(f->GetTotalLength()));
+      file.write(reinterpret_cast<const char*>(f->GetContiguousData()),
+                 static_cast<std::streamsize>(f->GetTotalLength()));
     }
   }
   X264Encoder reference(std::make_shared<MacosResource>());
@@ -160,11 +161,31 @@ void BM_X264Command(benchmark::State& state) {
   const std::string rate = std::to_string(reference.GetBitrate());
   const std::string buffer = std::to_string(2 * reference.GetBitrate());
   const std::string res = std::to_string(w) + "x" + std::to_string(h);
-  const std::vector<std::string> common = {"--preset",    "ultrafast", "--tune",     "zerolatency", "--threads",
-                                           "1",           "--crf",     "18",         "--vbv-maxrate", rate,
-                                           "--vbv-bufsize", buffer,    "--keyint",   "infinite",    "--input-csp",
-                                           "nv12",        "--input-res", res,        "--fps",       "30",
-                                           "--quiet",     "--no-progress", "-o",     out,           raw};
+  const std::vector<std::string> common = {"--preset",
+                                           "ultrafast",
+                                           "--tune",
+                                           "zerolatency",
+                                           "--threads",
+                                           "1",
+                                           "--crf",
+                                           "18",
+                                           "--vbv-maxrate",
+                                           rate,
+                                           "--vbv-bufsize",
+                                           buffer,
+                                           "--keyint",
+                                           "infinite",
+                                           "--input-csp",
+                                           "nv12",
+                                           "--input-res",
+                                           res,
+                                           "--fps",
+                                           "30",
+                                           "--quiet",
+                                           "--no-progress",
+                                           "-o",
+                                           out,
+                                           raw};
   // Wall time of one run over `frames` frames; negative on failure.
   auto run = [&](int frames) {
     std::vector<std::string> args = {"x264", "--frames", std::to_string(frames)};
@@ -216,9 +237,10 @@ BENCHMARK(BM_X264Direct)->Args({1920, 1080})->Args({1280, 720})->UseRealTime();
 BENCHMARK(BM_X264Command)->Args({1920, 1080})->Args({1280, 720})->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv) {
-  return benchratio::RunWithRatios(argc, argv,
-                                   {{"BM_X264Encoder/1920/1080/real_time", "BM_X264Direct/1920/1080/real_time"},
-                                    {"BM_X264Encoder/1280/720/real_time", "BM_X264Direct/1280/720/real_time"},
-                                    {"BM_X264Encoder/1920/1080/real_time", "BM_X264Command/1920/1080/iterations:3/manual_time"},
-                                    {"BM_X264Encoder/1280/720/real_time", "BM_X264Command/1280/720/iterations:3/manual_time"}});
+  return benchratio::RunWithRatios(
+      argc, argv,
+      {{"BM_X264Encoder/1920/1080/real_time", "BM_X264Direct/1920/1080/real_time"},
+       {"BM_X264Encoder/1280/720/real_time", "BM_X264Direct/1280/720/real_time"},
+       {"BM_X264Encoder/1920/1080/real_time", "BM_X264Command/1920/1080/iterations:3/manual_time"},
+       {"BM_X264Encoder/1280/720/real_time", "BM_X264Command/1280/720/iterations:3/manual_time"}});
 }

@@ -81,8 +81,9 @@ TEST_F(ProcessorTest, DefaultHostListScalesWithLibyuvLikeDirectCalls) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find("init libyuv prcessor") != std::string::npos && !init) init = i;
     if (lines[i].find("Create ") != std::string::npos && lines[i].find(" processor") != std::string::npos) {
-      EXPECT_TRUE(EndsWith(lines[i], "] Create libyuv processor, input pixfmt = BGRA, output pixfmt = NV12, "
-                                     "output resolution = 1280x720"))
+      EXPECT_TRUE(EndsWith(lines[i],
+                           "] Create libyuv processor, input pixfmt = BGRA, output pixfmt = NV12, "
+                           "output resolution = 1280x720"))
           << lines[i];
       EXPECT_NE(lines[i].find("InitProcessors()"), std::string::npos) << lines[i];
       create = i;

@@ -144,7 +144,8 @@ TEST_F(RawEncoderTest, Nv12FramesForBothCapabilities) {
 
   ASSERT_EQ(samples_[0]->GetSize(), 640u * 360 * 3 / 2);
   for (int r = 0; r < 360; ++r) {
-    ASSERT_EQ(0, memcmp(samples_[0]->GetData() + r * 640, b->BaseAddressOfPlane(0) + r * b->BytesPerRowOfPlane(0), 640));
+    ASSERT_EQ(0,
+              memcmp(samples_[0]->GetData() + r * 640, b->BaseAddressOfPlane(0) + r * b->BytesPerRowOfPlane(0), 640));
   }
   for (int r = 0; r < 180; ++r) {
     ASSERT_EQ(0, memcmp(samples_[0]->GetData() + 640 * 360 + r * 640,
@@ -152,10 +153,10 @@ TEST_F(RawEncoderTest, Nv12FramesForBothCapabilities) {
   }
 
   std::vector<uint8_t> rgb(640 * 360 * 4);
-  ASSERT_EQ(libyuv::NV12ToARGB(b->BaseAddressOfPlane(0), static_cast<int>(b->BytesPerRowOfPlane(0)),
-                               b->BaseAddressOfPlane(1), static_cast<int>(b->BytesPerRowOfPlane(1)), rgb.data(),
-                               640 * 4, 640, 360),
-            0);
+  ASSERT_EQ(
+      libyuv::NV12ToARGB(b->BaseAddressOfPlane(0), static_cast<int>(b->BytesPerRowOfPlane(0)), b->BaseAddressOfPlane(1),
+                         static_cast<int>(b->BytesPerRowOfPlane(1)), rgb.data(), 640 * 4, 640, 360),
+      0);
   ASSERT_EQ(samples_[1]->GetSize(), rgb.size());
   EXPECT_EQ(0, memcmp(samples_[1]->GetData(), rgb.data(), rgb.size()));
 }

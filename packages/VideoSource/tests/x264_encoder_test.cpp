@@ -48,8 +48,7 @@ Yuv ToYuv(Colour c) {
   return {double(y[0]), double(uv[0]), double(uv[1])};
 }
 
-std::shared_ptr<CVPixelPixmap> FlatBgra(const std::shared_ptr<MacosResource>& pool, uint16_t w, uint16_t h,
-                                        Colour c) {
+std::shared_ptr<CVPixelPixmap> FlatBgra(const std::shared_ptr<MacosResource>& pool, uint16_t w, uint16_t h, Colour c) {
   auto pixmap = std::make_shared<CVPixelPixmap>(pool, w, h, kBGRA);
   platform::PixelBuffer* b = pixmap->GetCVImage();
   for (uint32_t r = 0; r < h; ++r) {

@@ -1,8 +1,11 @@
 #include "VideoSource/encoder/raw_encoder.h"
 
+#include <exception>
+
 #include "VideoSource/pixmap/vector_pixmap.h"
 #include "VideoSource/processor/processor.h"
 #include "VideoSource/sample/vector_sample.h"
+#include "kvlog/log_fmt.h"
 
 namespace videosource {
 
@@ -35,7 +38,17 @@ bool RawEncoder::Init(const Capability& capability, const EncodeOption&) {
   return true;
 }
 
-bool RawEncoder::Encode(std::shared_ptr<IPixmap> pixmap, bool) {
+bool RawEncoder::Encode(std::shared_ptr<IPixmap> pixmap, bool key_frame) {
+  // A frame too large to hold fails here, not in the encode director.
+  try {
+    return EncodeFrame(std::move(pixmap), key_frame);
+  } catch (const std::exception& e) {
+    KVLOGE("VIDEO_SOURCE", "Fail to encode a raw frame: {}", e.what());
+    return false;
+  }
+}
+
+bool RawEncoder::EncodeFrame(std::shared_ptr<IPixmap> pixmap, bool) {
   if (!pixmap || !processor_) return false;
   std::shared_ptr<VectorPixmap> converted = processor_->Convert(pixmap);
   if (!converted) return false;

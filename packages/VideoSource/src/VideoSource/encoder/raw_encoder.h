@@ -36,6 +36,8 @@ class RawEncoder : public IVideoEncoder {
   bool Encode(std::shared_ptr<IPixmap> pixmap, bool key_frame) override;
 
  private:
+  bool EncodeFrame(std::shared_ptr<IPixmap> pixmap, bool key_frame);
+
   std::shared_ptr<MacosResource> resource_;
   video_common::Capability capability_;
   Output output_;

@@ -31,7 +31,8 @@ bool CoreImageProcessor::Init(std::shared_ptr<MacosResource> resource, FourCC, F
 }
 
 std::vector<PixelFormatPair> CoreImageProcessor::GetSupportedIOPixelFormats() const {
-  return {{video_common::kFourCCBGRA, video_common::kFourCCBGRA}, {video_common::kFourCCBGRA, video_common::kFourCCNV12}};
+  return {{video_common::kFourCCBGRA, video_common::kFourCCBGRA},
+          {video_common::kFourCCBGRA, video_common::kFourCCNV12}};
 }
 
 FourCC CoreImageProcessor::GetOutputPixelFormat() const { return impl_->output; }

@@ -31,6 +31,12 @@ bool HoldsFrame(const HostPixmap& pixmap) {
   const uint32_t w = size.width;
   const uint32_t h = size.height;
   if (w == 0 || h == 0) return false;
+  // A vector holds what its layout says (the layout's total is 32-bit).
+  if (const auto* vector = dynamic_cast<const VectorPixmap*>(&pixmap)) {
+    const PlaneLengths lengths =
+        CalcPlaneLengths(pixmap.GetLinesize(), static_cast<uint16_t>(h), pixmap.GetPixelFormat());
+    if (vector->GetVector().size() < lengths[0] + lengths[1] + lengths[2] + lengths[3]) return false;
+  }
   const ConstPlaneDatas planes = pixmap.GetPlaneDatas();
   const Linesizes sizes = pixmap.GetLinesizes();
   const Linecounts counts = pixmap.GetLinecounts();

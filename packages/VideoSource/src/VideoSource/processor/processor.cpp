@@ -35,8 +35,8 @@ std::shared_ptr<IPixmap> PlatformProcessorProxy::Convert(const IPixmap& input, s
 }
 
 std::unique_ptr<IPlatformProcessor> InitProcessors(PlatformProcessors candidates,
-                                                   std::shared_ptr<MacosResource> resource, FourCC input,
-                                                   FourCC output, Resolution resolution) {
+                                                   std::shared_ptr<MacosResource> resource, FourCC input, FourCC output,
+                                                   Resolution resolution) {
   for (auto& candidate : candidates) {
     for (const auto& pair : candidate->GetSupportedIOPixelFormats()) {
       if (pair.first != input || pair.second != output) continue;
@@ -144,8 +144,7 @@ template <class T>
 std::shared_ptr<T> Processor<T>::Convert(std::shared_ptr<IPixmap> input) {
   if (!input) return nullptr;
   if (input->GetMemoryType() == Kind() && input->GetPixelFormat() == output_ &&
-      (resolution_ == Resolution{0, 0} || input->GetResolution() == resolution_) &&
-      input->GetRotation() == Rotation0) {
+      (resolution_ == Resolution{0, 0} || input->GetResolution() == resolution_) && input->GetRotation() == Rotation0) {
     return AsT(input);
   }
   if (!CreatePlatfromProcessorIfNeeded(input->GetPixelFormat(), output_)) return nullptr;

@@ -43,9 +43,8 @@ using PlatformProcessors = std::vector<std::unique_ptr<IPlatformProcessor>>;
 // The first candidate that lists the pair and initialises; null after
 // "NO processor created".
 std::unique_ptr<IPlatformProcessor> InitProcessors(PlatformProcessors candidates,
-                                                   std::shared_ptr<MacosResource> resource,
-                                                   video_common::FourCC input, video_common::FourCC output,
-                                                   video_common::Resolution resolution);
+                                                   std::shared_ptr<MacosResource> resource, video_common::FourCC input,
+                                                   video_common::FourCC output, video_common::Resolution resolution);
 
 template <class T>
 class Processor {

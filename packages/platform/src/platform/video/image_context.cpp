@@ -66,8 +66,8 @@ int32_t ImageContext::Render(PixelBuffer& source, PixelBuffer& target) {
 
   // Same size on both sides: a format conversion only. Point sampling keeps
   // the chroma of each 2x2 block to that block.
-  impl_->sws = sws_getCachedContext(impl_->sws, width, height, from, width, height, to,
-                                    SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  impl_->sws = sws_getCachedContext(impl_->sws, width, height, from, width, height, to, SWS_POINT | SWS_ACCURATE_RND,
+                                    nullptr, nullptr, nullptr);
   if (impl_->sws == nullptr) return kPixelBufferInvalidArgument;
 
   source.LockBaseAddress(0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <map>
 
 #include "VideoSource/pixmap/x264_pixmap.h"
@@ -103,12 +104,22 @@ bool X264Encoder::Init(const Capability& capability, const EncodeOption& option)
     KVLOGE("VIDEO_SOURCE", "No x264 picture for {}x{}", output_size_.width, output_size_.height);
     return false;
   }
-  processor_ = std::make_unique<Processor<X264Pixmap>>(resource_, video_common::kFourCCBGRA, chroma.picture,
-                                                       output_size_);
+  processor_ =
+      std::make_unique<Processor<X264Pixmap>>(resource_, video_common::kFourCCBGRA, chroma.picture, output_size_);
   return processor_->GetPlatformProcessor() != nullptr;
 }
 
 bool X264Encoder::Encode(std::shared_ptr<IPixmap> pixmap, bool key_frame) {
+  // A frame too large to hold fails here, not in the encode director.
+  try {
+    return EncodeFrame(std::move(pixmap), key_frame);
+  } catch (const std::exception& e) {
+    KVLOGE("VIDEO_SOURCE", "Fail to encode a frame: {}", e.what());
+    return false;
+  }
+}
+
+bool X264Encoder::EncodeFrame(std::shared_ptr<IPixmap> pixmap, bool key_frame) {
   if (!pixmap || !encoder_ || !picture_ || !processor_) return false;
   // The picture stays ours when the conversion fails.
   if (!processor_->Convert(*pixmap, picture_)) return false;

@@ -47,6 +47,8 @@ class X264Encoder : public IVideoEncoder {
   x264_t* GetX264() const { return encoder_.get(); }
 
  private:
+  bool EncodeFrame(std::shared_ptr<IPixmap> pixmap, bool key_frame);
+
   std::shared_ptr<MacosResource> resource_;
   video_common::Capability capability_;
   Output output_;
