@@ -5,7 +5,11 @@
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/scale_argb.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,7 +21,9 @@
 #include "VideoSource/processor/libyuv_processor.h"
 #include "VideoSource/resource/macos/macos_resource.h"
 #include "platform/video/pixel_buffer.h"
+#include "testsupport/child_process.h"
 #include "testsupport/env_guard.h"
+#include "tracyplus/profiler.h"
 #include "testsupport/log_file.h"
 
 namespace {
@@ -344,6 +350,23 @@ TEST_F(ProcessorTest, RotationStaysBgraOnly) {
   auto input = std::make_shared<SimplePixmap>(32, 16, 32, pixels.data(), kNV12, Rotation90);
   Processor<VectorPixmap> processor(pool_, kNV12, kNV12, {0, 0});
   EXPECT_EQ(processor.Convert(input), nullptr);
+}
+
+TEST_F(ProcessorTest, ConversionsAreProfilerZonesWhenProfiling) {
+  const std::string trace = ::testing::TempDir() + "processor_trace.json";
+  auto result = testsupport::RunInChild({}, [&] {
+    tracyplus::StartupTracy();
+    auto pool = std::make_shared<MacosResource>();
+    Processor<VectorPixmap> processor(pool, kBGRA, kNV12, {0, 0});
+    auto input = RandomPixmap(pool, 64, 32, kBGRA, 1, 8);
+    if (!processor.Convert(input)) throw std::runtime_error("no conversion");
+    if (!tracyplus::profiler::WriteTrace(trace)) throw std::runtime_error("no trace");
+  });
+  ASSERT_TRUE(result.Ok()) << result.err;
+  std::ifstream file(trace);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"Convert\""), std::string::npos);
+  std::remove(trace.c_str());
 }
 
 struct BadFrameCase {
