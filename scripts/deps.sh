@@ -22,6 +22,9 @@ PACKAGES=(
   libx264-dev
   # HTTP client library (ovx_http); cpp-httplib for its test server, netbase for /etc/services
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev netbase
+  # pixel processors and software encoders: libyuv, x264, the swscale image
+  # context; FFmpeg's decoders for the tests; the x264 command for benchmarks
+  libswscale-dev libavcodec-dev libavutil-dev x264
 )
 
 missing=()
