@@ -18,6 +18,16 @@ std::chrono::steady_clock::time_point SaturatingDeadline(std::chrono::millisecon
   return now + std::chrono::duration_cast<Clock::duration>(delay);
 }
 
+std::shared_ptr<bool> MakeWaitFlag(std::shared_ptr<asio::io_context> context,
+                                   std::shared_ptr<asio::steady_timer> timer) {
+  return std::shared_ptr<bool>(new bool(true), [context, timer](bool* p) mutable {
+    delete p;
+    timer->cancel();
+    timer.reset();
+    context.reset();
+  });
+}
+
 Monitor::Monitor(const std::string& name)
     : context_(std::make_shared<asio::io_context>()), guard_(asio::make_work_guard(*context_)) {
   thread_ = std::thread([this, name] { Run(name); });
@@ -40,14 +50,7 @@ v1::Timer Monitor::Watch(void* key, const std::string& tag) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto context = context_;
   auto timer = std::make_shared<asio::steady_timer>(*context);
-  // Last owner gone: withdraw the wait. The captures are dropped here rather
-  // than with the control block, which the pending handler keeps alive.
-  std::shared_ptr<bool> flag(new bool(true), [context, timer](bool* p) mutable {
-    delete p;
-    timer->cancel();
-    timer.reset();
-    context.reset();
-  });
+  std::shared_ptr<bool> flag = MakeWaitFlag(context, timer);
   const Config& entry = configs_[key];
   timer->expires_at(SaturatingDeadline(entry.threshold));
   timer->async_wait([tag, threshold = entry.threshold, callback = entry.callback, id = std::this_thread::get_id(),

@@ -12,6 +12,7 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
 
 #include "vexa/executor/timer.h"
 
@@ -47,5 +48,11 @@ class Monitor {
 
 // now + delay, saturating at the largest time point.
 std::chrono::steady_clock::time_point SaturatingDeadline(std::chrono::milliseconds delay);
+
+// The flag behind a v1::Timer for a wait on `timer`: when its last owner goes,
+// the wait is withdrawn and the captures are dropped then, rather than with
+// the control block, which the pending handler keeps alive.
+std::shared_ptr<bool> MakeWaitFlag(std::shared_ptr<asio::io_context> context,
+                                   std::shared_ptr<asio::steady_timer> timer);
 
 }  // namespace vexa

@@ -145,14 +145,7 @@ void WorkUnit::Post(const std::string& tag, std::function<void()> task) {
 v1::Timer WorkUnit::Delay(const std::string& tag, std::chrono::milliseconds delay, std::function<void()> task) {
   auto context = context_;
   auto timer = std::make_shared<asio::steady_timer>(*context);
-  // Last owner gone: withdraw the wait. The captures are dropped here rather
-  // than with the control block, which the pending handler keeps alive.
-  std::shared_ptr<bool> flag(new bool(true), [context, timer](bool* p) mutable {
-    delete p;
-    timer->cancel();
-    timer.reset();
-    context.reset();
-  });
+  std::shared_ptr<bool> flag = MakeWaitFlag(context, timer);
   timer->expires_at(SaturatingDeadline(delay));
   timer->async_wait(
       [this, tag, task = std::move(task), weak = std::weak_ptr<bool>(flag)](const std::error_code& ec) {
