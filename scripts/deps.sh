@@ -20,6 +20,9 @@ PACKAGES=(
   libisal-dev
   # x264 input pictures for the frame pool
   libx264-dev
+  # screen and window capture over X11 (XShm, Damage, Composite, XFixes), frame queues;
+  # ffmpeg is the capture benchmark's anchor
+  libxext-dev libxdamage-dev libxcomposite-dev libxfixes-dev libreaderwriterqueue-dev ffmpeg
 )
 
 missing=()
