@@ -13,6 +13,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
+#include <time.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -283,17 +284,20 @@ class X11DisplayStream : public DisplayStream {
     const int xfd = ConnectionNumber(display_);
 
     while (!stopping_.load()) {
-      int timeout_ms = 100;
+      using std::chrono::microseconds;
+      int64_t timeout_us = 100000;
       if (pending) {
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(last + min_frame_time_ - Clock::now());
-        timeout_ms = static_cast<int>(std::clamp<int64_t>(wait.count(), 1, 100));
+        // Until the frame time has passed; a little while when buffers are all held.
+        auto wait = std::chrono::duration_cast<microseconds>(last + min_frame_time_ - Clock::now());
+        timeout_us = std::clamp<int64_t>(wait.count(), 500, 100000);
       } else if (properties_.show_cursor) {
-        timeout_ms = static_cast<int>(std::clamp<int64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(min_frame_time_).count(), 5, 100));
+        timeout_us = std::clamp<int64_t>(std::chrono::duration_cast<microseconds>(min_frame_time_).count(), 5000,
+                                         100000);
       }
       if (XPending(display_) == 0) {
         pollfd fds[2] = {{xfd, POLLIN, 0}, {wake_, POLLIN, 0}};
-        poll(fds, 2, timeout_ms);
+        const timespec ts{static_cast<time_t>(timeout_us / 1000000), static_cast<long>(timeout_us % 1000000) * 1000};
+        ppoll(fds, 2, &ts, nullptr);
       }
       if (stopping_.load()) break;
       while (XPending(display_) > 0) {
