@@ -366,7 +366,9 @@ TEST_F(SyntheticCapture, WindowCursorTable) {
       }
     }
     EXPECT_EQ(left, c.drawn_left);
-    if (c.drawn_left >= 0) EXPECT_EQ(right, c.drawn_right);
+    if (c.drawn_left >= 0) {
+      EXPECT_EQ(right, c.drawn_right);
+    }
   }
 }
 
@@ -383,7 +385,8 @@ TEST_F(SyntheticCapture, WindowStatesTable) {
   EXPECT_TRUE(capturer.QueryContentAvailability());
 
   // A status-item clone: no frames, still available.
-  platform::SimulatedWindowList::Window clone{info};
+  platform::SimulatedWindowList::Window clone;
+  clone.info = info;
   clone.info.title = "System Status Item Clone";
   windows_->Put(clone);
   EXPECT_TRUE(capturer.IsNeedDiscardFrame());
