@@ -4,32 +4,30 @@
 
 namespace platform {
 
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)) {
-  thread_ = std::thread([this] { Run(); });
+SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), state_(std::make_shared<State>()) {
+  thread_ = std::thread(&SerialQueue::Run, state_, label_);
 }
 
 SerialQueue::~SerialQueue() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closing_ = true;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->closing = true;
   }
-  cv_.notify_all();
-  if (thread_.joinable()) {
-    if (IsCurrent()) {
-      thread_.detach();
-    } else {
-      thread_.join();
-    }
+  state_->cv.notify_all();
+  if (IsCurrent()) {
+    thread_.detach();
+  } else {
+    thread_.join();
   }
 }
 
 void SerialQueue::Async(std::function<void()> task) {
   if (!task) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->tasks.push_back(std::move(task));
   }
-  cv_.notify_one();
+  state_->cv.notify_one();
 }
 
 void SerialQueue::Sync(const std::function<void()>& task) {
@@ -53,16 +51,16 @@ void SerialQueue::Sync(const std::function<void()>& task) {
 
 bool SerialQueue::IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
-void SerialQueue::Run() {
-  if (!label_.empty()) kvlog::v3::SetCurrentThreadName(label_.c_str());
+void SerialQueue::Run(std::shared_ptr<State> state, std::string label) {
+  if (!label.empty()) kvlog::v3::SetCurrentThreadName(label.c_str());
   for (;;) {
     std::function<void()> task;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      cv_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
-      if (tasks_.empty()) return;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+      std::unique_lock<std::mutex> lock(state->mutex);
+      state->cv.wait(lock, [&] { return state->closing || !state->tasks.empty(); });
+      if (state->tasks.empty()) return;
+      task = std::move(state->tasks.front());
+      state->tasks.pop_front();
     }
     task();
   }

@@ -1,11 +1,13 @@
 // A serial task queue with a thread of its own, in place of a libdispatch
 // serial queue: tasks run one at a time, in submission order. Destruction
-// runs the tasks already queued, then joins the thread.
+// runs the tasks already queued, then joins the thread (from one of its own
+// tasks it lets the thread finish them on its own instead).
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,13 +32,17 @@ class SerialQueue {
   bool IsCurrent() const;
 
  private:
-  void Run();
+  // Shared with the thread, which may outlive the queue object.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<std::function<void()>> tasks;
+    bool closing = false;
+  };
+  static void Run(std::shared_ptr<State> state, std::string label);
 
   std::string label_;
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> tasks_;
-  bool closing_ = false;
+  std::shared_ptr<State> state_;
   std::thread thread_;
 };
 

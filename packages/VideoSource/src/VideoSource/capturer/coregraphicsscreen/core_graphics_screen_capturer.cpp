@@ -104,8 +104,9 @@ CoreGraphicsScreenCapturer::~CoreGraphicsScreenCapturer() {
     // A stream that never started delivers no Stopped status: no wait.
     if (impl_->started) {
       KVLOGI("VIDEO_SOURCE", "DisplayStream stop");
-      impl_->stream->Stop();
-      impl_->stop_semaphore.Wait();
+      if (impl_->stream->Stop() == platform::kCaptureSuccess) impl_->stop_semaphore.Wait();
+      // The handler that signalled has returned too.
+      impl_->handler_queue->Sync([] {});
     }
     impl_->stream.reset();
     if (impl_->started) KVLOGI("VIDEO_SOURCE", "DisplayStream finish stop");
