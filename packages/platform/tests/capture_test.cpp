@@ -211,3 +211,44 @@ TEST(SyntheticStream, CursorDrawnWithItsHotSpotAtThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SyntheticStream, OversizedOrEmptyCursorIsClippedOrSkipped) {
+  struct Case {
+    uint32_t w, h;
+  } cases[] = {{400, 300}, {0, 0}, {0, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    auto capture = std::make_shared<SyntheticScreenCapture>();
+    CursorImage cursor;
+    cursor.image = CapturedImage(c.w, c.h);
+    for (size_t i = 0; i < cursor.image.pixels.size(); i += 4) {
+      cursor.image.pixels[i + 1] = 0x77;
+      cursor.image.pixels[i + 3] = 0xff;
+    }
+    cursor.hot_x = 200;
+    cursor.hot_y = 150;
+    capture->SetCursor(cursor);
+    capture->SetPointer(PointerLocation{30, 10});
+    auto queue = std::make_shared<SerialQueue>();
+    PixelBuffer* kept = nullptr;
+    DisplayStreamProperties props;
+    props.show_cursor = true;
+    auto stream = capture->CreateDisplayStream(1, 64, 32, kPixelFormat32BGRA, props, queue,
+                                               [&](FrameStatus, uint64_t, PixelBuffer* b, DisplayStreamUpdate*) {
+                                                 if (b) kept = b->Retain();
+                                               });
+    ASSERT_EQ(stream->Start(), kCaptureSuccess);
+    ASSERT_EQ(capture->DeliverFrame(), 1);
+    ASSERT_NE(kept, nullptr);
+    int covered = 0;
+    for (uint32_t y = 0; y < 32; ++y) {
+      for (uint32_t x = 0; x < 64; ++x) covered += kept->BaseAddress()[y * kept->BytesPerRow() + x * 4 + 1] == 0x77;
+    }
+    EXPECT_EQ(covered, c.w > 0 && c.h > 0 ? 64 * 32 : 0);
+    kept->Release();
+  }
+}
+
+}  // namespace
