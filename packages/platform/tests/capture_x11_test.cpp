@@ -245,14 +245,22 @@ TEST_F(X11Capture, HeldBuffersSkipFramesAndARateOfZeroIsOnePerSecond) {
     auto stream = capture_->CreateDisplayStream(0, 1920, 1080, kPixelFormat32BGRA, props, queue, frames.Handler());
     ASSERT_EQ(stream->Start(), kCaptureSuccess);
     frames.Wait(1);
-    for (uint32_t i = 0; i < 6; ++i) {
+    for (uint32_t i = 0; i < 20 && frames.Count() < 2; ++i) {
       client_.Repaint(win, 0x101010 * (i + 1));
+      frames.Wait(2, 100ms);
+    }
+    ASSERT_EQ(frames.Count(), 2u);
+    for (uint32_t i = 0; i < 6; ++i) {
+      client_.Repaint(win, 0x202020 + i);
       std::this_thread::sleep_for(30ms);
     }
     EXPECT_EQ(frames.Count(), 2u);
     frames.ReleaseAll();
-    client_.Repaint(win, 0xabcdef);
-    EXPECT_GE(frames.Wait(3), 3u);
+    for (uint32_t i = 0; i < 50 && frames.Count() < 3; ++i) {
+      client_.Repaint(win, 0xabcdef - i);
+      frames.Wait(3, 100ms);
+    }
+    EXPECT_GE(frames.Count(), 3u);
     stream->Stop();
     queue->Sync([] {});  // the Stopped status reaches the frames before they go
   }
