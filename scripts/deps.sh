@@ -25,6 +25,9 @@ PACKAGES=(
   # pixel processors and software encoders: libyuv, x264, the swscale image
   # context; FFmpeg's decoders for the tests; the x264 command for benchmarks
   libswscale-dev libavcodec-dev libavutil-dev x264
+  # screen and window capture over X11 (XShm, Damage, Composite, XFixes), frame queues;
+  # ffmpeg is the capture benchmark's anchor
+  libxext-dev libxdamage-dev libxcomposite-dev libxfixes-dev libreaderwriterqueue-dev ffmpeg
 )
 
 missing=()

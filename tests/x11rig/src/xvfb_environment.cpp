@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/capture/screen_capture.h"
 #include "platform/display_list.h"
 #include "platform/window_list.h"
 
@@ -130,6 +131,7 @@ void XvfbEnvironment::TearDown() {
   // Xlib ends the process when a connection breaks.
   platform::DisplayList::Set(nullptr);
   platform::WindowList::Set(nullptr);
+  platform::ScreenCapture::Set(nullptr);
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   for (int i = 0; i < 100; ++i) {

@@ -1,0 +1,60 @@
+#include "platform/capture/screen_capture.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/backend.h"
+#include "platform/capture/synthetic_capture.h"
+#include "platform/display_list.h"
+
+namespace platform {
+
+namespace {
+std::mutex g_mutex;
+std::shared_ptr<ScreenCapture> g_capture;
+
+std::shared_ptr<ScreenCapture> Choose() {
+  std::vector<BackendBuilder<ScreenCapture>> builders{
+      {"x11",
+       [] {
+         const char* d = std::getenv("DISPLAY");
+         return d && *d ? 50 : 0;
+       },
+       [] { return MakeX11ScreenCapture(); }},
+      {"synthetic", [] { return 1; }, [] { return std::make_shared<SyntheticScreenCapture>(); }},
+  };
+  return ChooseBackend<ScreenCapture>("CAPTURE", builders);
+}
+}  // namespace
+
+std::shared_ptr<ScreenCapture> ScreenCapture::Get() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_capture) g_capture = Choose();
+  return g_capture;
+}
+
+std::shared_ptr<ScreenCapture> ScreenCapture::Set(std::shared_ptr<ScreenCapture> capture) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::swap(g_capture, capture);
+  return capture;
+}
+
+std::vector<WindowInfo> ScreenCapture::OnScreenWindows() {
+  auto list = WindowList::Get();
+  std::vector<WindowInfo> out;
+  for (auto& w : list->Windows()) {
+    if (list->IsListed(w.number)) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+int32_t ScreenCapture::DisplayPixelsHigh(uint32_t display) {
+  auto list = DisplayList::Get();
+  if (display == 0) display = list->MainDisplayId();
+  for (const auto& d : list->Displays()) {
+    if (d.id == display) return static_cast<int32_t>(d.height * d.scale);
+  }
+  return 0;
+}
+
+}  // namespace platform
