@@ -67,17 +67,21 @@ void TwoExecutors::Connect(bool noDelay) {
   ASSERT_TRUE(connected.Get()[0]);
 }
 
-void Reader::Start(vexa::v1::ILine* line) {
-  line->Receive([this, line](const std::error_code& ec, uint8_t stream, const Bytes& bytes) {
-    reads.Add(Read{ec, stream, bytes});
-    if (!ec) Start(line);
+namespace {
+void ReadOn(vexa::v1::ILine* line, std::shared_ptr<Records<Reader::Read>> reads) {
+  line->Receive([line, reads](const std::error_code& ec, uint8_t stream, const Bytes& bytes) {
+    reads->Add(Reader::Read{ec, stream, bytes});
+    if (!ec) ReadOn(line, reads);
     return true;
   });
 }
+}  // namespace
+
+void Reader::Start(vexa::v1::ILine* line) { ReadOn(line, reads); }
 
 Bytes Reader::All() const {
   Bytes out;
-  for (const auto& r : reads.Get()) out.insert(out.end(), r.bytes.begin(), r.bytes.end());
+  for (const auto& r : reads->Get()) out.insert(out.end(), r.bytes.begin(), r.bytes.end());
   return out;
 }
 

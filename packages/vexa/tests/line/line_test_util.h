@@ -87,7 +87,8 @@ struct Reader {
   void Start(vexa::v1::ILine* line);
   Bytes All() const;
 
-  Records<Read> reads;
+  // Shared with the armed read, which may outlive the reader.
+  std::shared_ptr<Records<Read>> reads = std::make_shared<Records<Read>>();
 };
 
 // A plain asio UDP socket on its own thread-less io context.

@@ -172,10 +172,10 @@ TEST_F(TcpLineTest, ReadsCountersEndOfFileAndHistory) {
     counted = AsTcp(client_)->GetSendAndRecvBytes();
   });
   EXPECT_EQ(counted, std::make_pair(uint64_t{10}, uint64_t{0}));
-  ASSERT_TRUE(reader.reads.WaitSize(1));
-  EXPECT_EQ(reader.reads.Get()[0].bytes.size(), 10u);
-  EXPECT_EQ(reader.reads.Get()[0].stream, 0);
-  EXPECT_FALSE(reader.reads.Get()[0].ec);
+  ASSERT_TRUE(reader.reads->WaitSize(1));
+  EXPECT_EQ(reader.reads->Get()[0].bytes.size(), 10u);
+  EXPECT_EQ(reader.reads->Get()[0].stream, 0);
+  EXPECT_FALSE(reader.reads->Get()[0].ec);
 
   const size_t big = 300000;
   auto block = std::make_shared<Bytes>(big);
@@ -187,7 +187,7 @@ TEST_F(TcpLineTest, ReadsCountersEndOfFileAndHistory) {
   EXPECT_EQ(counted.first, 10u + big);
   ASSERT_TRUE(WaitFor([&] { return reader.All().size() >= 10 + big; }));
   size_t largest = 0;
-  for (const auto& r : reader.reads.Get()) largest = std::max(largest, r.bytes.size());
+  for (const auto& r : reader.reads->Get()) largest = std::max(largest, r.bytes.size());
   EXPECT_LE(largest, TcpLine::kReceiveBufferSize);
   const Bytes all = reader.All();
   EXPECT_EQ(Bytes(all.begin() + 10, all.end()), *block);
@@ -210,8 +210,8 @@ TEST_F(TcpLineTest, ReadsCountersEndOfFileAndHistory) {
   Reader clientReader;
   OnIo(*vexa_, [&] { clientReader.Start(client_.get()); });
   Drop(*panel_, server_);
-  ASSERT_TRUE(clientReader.reads.WaitSize(1));
-  EXPECT_EQ(clientReader.reads.Get()[0].ec, std::error_code(asio::error::eof));
+  ASSERT_TRUE(clientReader.reads->WaitSize(1));
+  EXPECT_EQ(clientReader.reads->Get()[0].ec, std::error_code(asio::error::eof));
   EXPECT_EQ(mark.Count(" Error(" + std::to_string(static_cast<int>(asio::error::eof)) + ") when AsyncReceiveSome: "),
             1u);
 }

@@ -1,7 +1,21 @@
+#include <mutex>
 #include <thread>
 
 #include "line_test_util.h"
 #include "vexa/base/config.h"
+
+namespace vexa {
+namespace v1 {
+class ConfigTestPeer {
+ public:
+  static void SetSocketType(int type) {
+    Config& c = Config::GetInstance();
+    std::lock_guard<std::mutex> lock(c.mutex_);
+    c.socket_type_ = type;
+  }
+};
+}  // namespace v1
+}  // namespace vexa
 
 namespace line_test {
 namespace {
@@ -243,6 +257,21 @@ TEST_F(FactoryTest, OutsideAnExecutorGivesEmptyLines) {
   EXPECT_FALSE(vexa::CreateServerTcpLine(nullptr, [](bool) {}, true));
   EXPECT_FALSE(vexa::CreateUdpLine("127.0.0.1", 9));
   EXPECT_EQ(mark.Count("not called on an executor thread"), 3u);
+}
+
+TEST_F(FactoryTest, NoSocketOfTheConfiguredTypeGivesEmptyLines) {
+  LogMark mark;
+  Records<bool> called;
+  OnCore(*vexa_, [&] {
+    vexa::v1::ConfigTestPeer::SetSocketType(7);
+    EXPECT_FALSE(vexa::CreateClientTcpLine(nullptr, "127.0.0.1", 9, [&](bool ok) { called.Add(ok); }));
+    EXPECT_FALSE(vexa::CreateServerTcpLine(nullptr, [&](bool ok) { called.Add(ok); }, true));
+    EXPECT_FALSE(vexa::CreateUdpLine("127.0.0.1", 9));
+    vexa::v1::ConfigTestPeer::SetSocketType(0);
+  });
+  EXPECT_EQ(mark.Count("for socket type 7"), 3u);
+  OnCore(*vexa_, [] {});
+  EXPECT_EQ(called.Size(), 0u);
 }
 
 TEST_F(FactoryTest, RepeatAcceptorListensOnNothing) {
