@@ -129,7 +129,9 @@ struct LinePair {
   std::unique_ptr<vexa::v1::ILine> client;
 };
 
-// The same over plain asio sockets on the executor's io context.
+// The same over plain asio sockets on the executor's io context, with the
+// options the line's sockets have: TCP_NODELAY on the accepted (receiving)
+// side only; the connector leaves it off.
 struct BarePair {
   explicit BarePair(vexa::v1::Executor& e) : executor(e) {
     executor.Io("bench", [this] {
@@ -137,7 +139,6 @@ struct BarePair {
       asio::ip::tcp::acceptor listener(io, {asio::ip::make_address("127.0.0.1"), 0});
       a = std::make_unique<asio::ip::tcp::socket>(io);
       a->connect(listener.local_endpoint());
-      a->set_option(asio::ip::tcp::no_delay(true));
       b = std::make_unique<asio::ip::tcp::socket>(io);
       listener.accept(*b);
       b->set_option(asio::ip::tcp::no_delay(true));
