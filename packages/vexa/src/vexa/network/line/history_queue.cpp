@@ -9,19 +9,20 @@ HistoryQueue::HistoryQueue(std::chrono::nanoseconds keepTime, size_t byteBudget)
 
 void HistoryQueue::Push(std::shared_ptr<std::vector<uint8_t>> chunk) {
   if (!chunk) return;
+  total_ += chunk->size();
   records_.push_back(Record{std::chrono::steady_clock::now(), std::move(chunk)});
   Trim();
 }
 
 void HistoryQueue::Trim() {
   const auto now = std::chrono::steady_clock::now();
-  while (!records_.empty() && now - records_.front().time > keep_time_) records_.pop_front();
-  size_t total = 0;
-  for (const auto& r : records_) total += r.chunk->size();
-  while (!records_.empty() && total - records_.front().chunk->size() > byte_budget_) {
-    total -= records_.front().chunk->size();
-    records_.pop_front();
-  }
+  while (!records_.empty() && now - records_.front().time > keep_time_) PopFront();
+  while (!records_.empty() && total_ - records_.front().chunk->size() > byte_budget_) PopFront();
+}
+
+void HistoryQueue::PopFront() {
+  total_ -= records_.front().chunk->size();
+  records_.pop_front();
 }
 
 std::vector<uint8_t> HistoryQueue::GetLastBytes(size_t n) const {

@@ -27,10 +27,12 @@ class HistoryQueue {
 
  private:
   void Trim();
+  void PopFront();
 
   std::chrono::nanoseconds keep_time_;
   size_t byte_budget_;
   std::deque<Record> records_;
+  size_t total_ = 0;  // bytes in records_
 };
 
 }  // namespace vexa
