@@ -384,6 +384,19 @@ TEST(IkcpState, SetMtu) {
   EXPECT_EQ(b.DrainMessages(), std::vector<std::string>{msg});
 }
 
+// Segments queued at the old mss still go out, alone, after the mtu shrank.
+TEST(IkcpState, MtuShrinkWithQueuedSegments) {
+  Endpoint a(1), b(1);
+  NoCwnd(a);
+  const std::string msg = Pattern(3000);
+  ikcp_send(a.kcp, msg.data(), 3000);
+  ASSERT_EQ(ikcp_setmtu(a.kcp, 50), 0);
+  ikcp_update(a.kcp, 0);
+  ASSERT_EQ(AllSegments(a.out).size(), 3u);
+  for (const auto& d : a.out) b.Input(d);
+  EXPECT_EQ(b.DrainMessages(), std::vector<std::string>{msg});
+}
+
 // Datagrams in flight with a delivery time; drops and reorders.
 struct LossyLink {
   std::mt19937 rng;

@@ -624,11 +624,25 @@ void ikcp_flush(ikcpcb* kcp) {
       segment->ts = current;
       segment->wnd = seg.wnd;
       segment->una = kcp->rcv_nxt;
-      make_room(IKCP_OVERHEAD + segment->len);
-      ptr = EncodeSeg(ptr, segment);
-      if (segment->len > 0) {
-        std::memcpy(ptr, segment->data, segment->len);
-        ptr += segment->len;
+      const size_t need = IKCP_OVERHEAD + static_cast<size_t>(segment->len);
+      if (need > kcp->mtu) {
+        // Queued before the mtu shrank: too big for the buffer, sent alone.
+        Output(kcp, buffer, static_cast<int>(ptr - buffer));
+        ptr = buffer;
+        char* alone = static_cast<char*>(std::malloc(need));
+        if (alone != nullptr) {
+          char* end = EncodeSeg(alone, segment);
+          if (segment->len > 0) std::memcpy(end, segment->data, segment->len);
+          Output(kcp, alone, static_cast<int>(need));
+          std::free(alone);
+        }
+      } else {
+        make_room(static_cast<IUINT32>(need));
+        ptr = EncodeSeg(ptr, segment);
+        if (segment->len > 0) {
+          std::memcpy(ptr, segment->data, segment->len);
+          ptr += segment->len;
+        }
       }
       if (segment->xmit >= kcp->dead_link) kcp->state = static_cast<IUINT32>(-1);
     }
