@@ -248,7 +248,10 @@ TEST_P(IkcpRetransmit, TimerBackOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, IkcpRetransmit,
-                         ::testing::Values(RtoCase{0, 225, 400}, RtoCase{1, 200, 300}, RtoCase{2, 200, 300}));
+                         ::testing::Values(RtoCase{0, 225, 400}, RtoCase{1, 200, 300}, RtoCase{2, 200, 300}),
+                         [](const ::testing::TestParamInfo<RtoCase>& info) {
+                           return "Nodelay" + std::to_string(info.param.nodelay);
+                         });
 
 TEST(IkcpFastResend, TwoLaterAcksResendEarly) {
   Endpoint a(1), b(1);
