@@ -177,12 +177,14 @@ struct UdpSide {
     socket.set_option(asio::socket_base::receive_buffer_size(1 << 21));
   }
   void Receive(std::function<void(const std::vector<uint8_t>&)> handler) {
-    socket.async_receive_from(asio::buffer(buffer), sender, [this, handler](const std::error_code& ec, size_t n) {
-      if (ec) return;
+    socket.async_receive_from(asio::buffer(buffer), sender,
+                              [this, handler, alive = std::weak_ptr<bool>(alive)](const std::error_code& ec, size_t n) {
+      if (ec || alive.expired()) return;
       handler(std::vector<uint8_t>(buffer.begin(), buffer.begin() + static_cast<long>(n)));
       Receive(handler);
     });
   }
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   asio::ip::udp::socket socket;
   asio::ip::udp::endpoint remote, sender;
   std::vector<uint8_t> buffer;
@@ -237,11 +239,11 @@ void BM_KcpProcessorUdp(benchmark::State& state) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(s);
     ta.Run([&] {
-      ua->socket.close();
+      ua.reset();
       a.reset();
     });
     tb.Run([&] {
-      ub->socket.close();
+      ub.reset();
       b.reset();
     });
   }

@@ -71,13 +71,16 @@ class UdpEnd {
 
  private:
   void Receive() {
-    socket_.async_receive_from(asio::buffer(buffer_), sender_, [this](const std::error_code& ec, size_t n) {
-      if (ec) return;
+    socket_.async_receive_from(asio::buffer(buffer_), sender_,
+                               [this, alive = std::weak_ptr<bool>(alive_)](const std::error_code& ec, size_t n) {
+      // A completed receive may still be queued when the end goes.
+      if (ec || alive.expired()) return;
       handler_(std::vector<uint8_t>(buffer_.begin(), buffer_.begin() + static_cast<long>(n)));
       Receive();
     });
   }
 
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   asio::ip::udp::socket socket_;
   asio::ip::udp::endpoint remote_, sender_;
   std::vector<uint8_t> buffer_;

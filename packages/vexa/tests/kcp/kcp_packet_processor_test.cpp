@@ -28,31 +28,36 @@ std::vector<uint8_t> Pattern(size_t n, size_t offset = 0) {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-// Two processors whose datagrams are held until released; delivery is
-// posted so a processor is never entered from its own flush.
+// Two processors over loopback UDP; a's datagrams are held until released.
 struct HeldPair {
-  explicit HeldPair(asio::io_context& io) : io(io), a(io, 11), b(io, 11) {
+  explicit HeldPair(asio::io_context& io) : a(io, 11), b(io, 11), ua(io), ub(io) {
+    ua.Connect(ub.Local());
+    ub.Connect(ua.Local());
     a.SetOutput([this](const std::vector<uint8_t>& d) {
       if (hold_a) {
         held.push_back(d);
       } else {
-        Post(&b, d);
+        ua.Send(d);
       }
     });
-    b.SetOutput([this](const std::vector<uint8_t>& d) { Post(&a, d); });
-  }
-  void Post(KcpPacketProcessor* to, const std::vector<uint8_t>& d) {
-    asio::post(io, [this, to, d, alive = std::weak_ptr<bool>(alive)] {
-      if (alive.expired()) return;
-      if (to == &a) in_a_input = true;
-      to->Input("127.0.0.1", 1, d);
-      if (to == &a) in_a_input = false;
-      if (to == &b) received_b.push_back(b.Read());
+    b.SetOutput([this](const std::vector<uint8_t>& d) { ub.Send(d); });
+    ua.Start([this](const std::vector<uint8_t>& d) {
+      in_a_input = true;
+      a.Input("127.0.0.1", ub.Local().port(), d);
+      in_a_input = false;
     });
+    ub.Start([this](const std::vector<uint8_t>& d) {
+      b.Input("127.0.0.1", ua.Local().port(), d);
+      received_b.push_back(b.Read());
+    });
+  }
+  ~HeldPair() {
+    ua.Close();
+    ub.Close();
   }
   void Release() {
     hold_a = false;
-    for (const auto& d : held) Post(&b, d);
+    for (const auto& d : held) ua.Send(d);
     held.clear();
   }
   std::vector<uint8_t> AllReceivedByB() const {
@@ -60,9 +65,8 @@ struct HeldPair {
     for (const auto& r : received_b) all.insert(all.end(), r.begin(), r.end());
     return all;
   }
-  asio::io_context& io;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   KcpPacketProcessor a, b;
+  UdpEnd ua, ub;
   bool hold_a = true;
   bool in_a_input = false;
   std::vector<std::vector<uint8_t>> held, received_b;
