@@ -345,10 +345,11 @@ TEST_F(Sck, LateQueryForAGoneCapturerStartsNoStream) {
   const auto start = Clock::now();
   capturer.reset();
   EXPECT_LT(Clock::now() - start, 250ms);
-  const size_t queries = static_cast<size_t>(layer_->ContentQueries());
+  const size_t answered = Count("getShareableContent success");
   std::this_thread::sleep_for(450ms);
   layer_->Drain();
-  EXPECT_EQ(static_cast<size_t>(layer_->ContentQueries()), queries);
+  // The answer came and found no engine: nothing logged, nothing started.
+  EXPECT_EQ(Count("getShareableContent success"), answered);
   EXPECT_EQ(layer_->LiveStreams(), 0);
   EXPECT_EQ(layer_->RunningStreams(), 0);
 }
@@ -553,12 +554,12 @@ TEST_F(Sck, DestroyingSoonAfterInitStopsTheWatchdogAtItsNextStep) {
 // ---- watchdog ----
 
 TEST_F(Sck, FramesInTimeLeaveTheServiceAlone) {
-  SckCapturer::SetTimings({20ms, 10, 10s});
-  auto capturer = Capturer(screen_);
+  SckCapturer::SetTimings({});  // the real 1.5 s
+  // A window stream delivers frames on its own.
+  auto capturer = Capturer(PutWindow(70, 200, 100, 0xff00ff00));
   ASSERT_NE(capturer, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return capturer->GetEngine()->GetStatus() == 3; }));
-  capture_->DeliverFrame();
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(WaitFor([&] { return capturer->GetEngine()->CanBeReceivedFrame(); }));
+  std::this_thread::sleep_for(1700ms);
   EXPECT_EQ(layer_->RestartCount(), 0);
   EXPECT_EQ(capturer->GetEngine()->GetStatus(), 3);
   EXPECT_TRUE(capturer->QueryCapturerAvailability());
