@@ -192,14 +192,26 @@ TEST_F(Sck, FailuresEndInStatusTwo) {
   const Case cases[] = {
       {"window not shareable", [] {}, true, 999, "no match window found, window id = 999"},
       {"display not shareable", [] {}, false, 42, "no match display found, display id = 42"},
-      {"query error", [this] { layer_->SetContentError(platform::StreamError{-3801, "no permission"}); }, false,
-       kMain, "Error(-3801) when getShareableContentExcludingDesktopWindows: no permission"},
-      {"query error, no text", [this] { layer_->SetContentError(platform::StreamError{17, ""}); }, false, kMain,
-       "Error(17) when getShareableContentExcludingDesktopWindows: "},
-      {"add-output error", [this] { layer_->SetAddOutputError(platform::StreamError{-3805, "bad output"}); }, false,
-       kMain, "Error(-3805) when addStreamOutput: bad output"},
-      {"start error", [this] { layer_->SetStartError(platform::StreamError{-3802, "cannot start"}); }, false, kMain,
-       "Error(-3802) when startCaptureWithCompletionHandler: cannot start"},
+      {"query error",
+       [this] {
+         layer_->SetContentError(platform::StreamError{-3801, "no permission"});
+       },
+       false, kMain, "Error(-3801) when getShareableContentExcludingDesktopWindows: no permission"},
+      {"query error, no text",
+       [this] {
+         layer_->SetContentError(platform::StreamError{17, ""});
+       },
+       false, kMain, "Error(17) when getShareableContentExcludingDesktopWindows: "},
+      {"add-output error",
+       [this] {
+         layer_->SetAddOutputError(platform::StreamError{-3805, "bad output"});
+       },
+       false, kMain, "Error(-3805) when addStreamOutput: bad output"},
+      {"start error",
+       [this] {
+         layer_->SetStartError(platform::StreamError{-3802, "cannot start"});
+       },
+       false, kMain, "Error(-3802) when startCaptureWithCompletionHandler: cannot start"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

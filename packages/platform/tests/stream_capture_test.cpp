@@ -87,10 +87,9 @@ class StreamLayer : public ::testing::Test {
   }
   std::shared_ptr<const ShareableContent> Query(bool on_screen_only) {
     std::promise<std::shared_ptr<const ShareableContent>> got;
-    layer_->GetShareableContent(true, on_screen_only,
-                                [&](std::shared_ptr<const ShareableContent> c, std::optional<StreamError>) {
-                                  got.set_value(std::move(c));
-                                });
+    layer_->GetShareableContent(
+        true, on_screen_only,
+        [&](std::shared_ptr<const ShareableContent> c, std::optional<StreamError>) { got.set_value(std::move(c)); });
     return got.get_future().get();
   }
   StreamConfiguration Config(uint32_t w, uint32_t h) {
@@ -172,8 +171,8 @@ TEST_F(StreamLayer, DisplayStreamDeliversOnTheOutputsQueue) {
   auto content = Query(false);
   auto recorder = std::make_shared<Recorder>();
   recorder->queue = std::make_shared<SerialQueue>("RecorderQueue");
-  auto stream = layer_->CreateStream(ContentFilter::DisplayExcludingWindows(content->displays[0], {}),
-                                     Config(320, 240), recorder);
+  auto stream = layer_->CreateStream(ContentFilter::DisplayExcludingWindows(content->displays[0], {}), Config(320, 240),
+                                     recorder);
   ASSERT_NE(stream, nullptr);
   StreamError error;
   ASSERT_TRUE(stream->AddStreamOutput(recorder, StreamOutputType::kScreen, recorder->queue, &error));
@@ -232,9 +231,9 @@ TEST_F(StreamLayer, ExcludedApplicationsAndWindowFilters) {
   auto config = Config(300, 300);
   config.scales_to_fit = true;
   EXPECT_FALSE(Run([&](CompletionHandler h) { stream->UpdateConfiguration(config, h); }).has_value());
-  EXPECT_FALSE(
-      Run([&](CompletionHandler h) { stream->UpdateContentFilter(ContentFilter::DesktopIndependentWindow(front_window), h); })
-          .has_value());
+  EXPECT_FALSE(Run([&](CompletionHandler h) {
+                 stream->UpdateContentFilter(ContentFilter::DesktopIndependentWindow(front_window), h);
+               }).has_value());
   int before = 0;
   {
     std::lock_guard<std::mutex> lock(recorder->mutex);
@@ -254,8 +253,8 @@ TEST_F(StreamLayer, ExcludedApplicationsAndWindowFilters) {
 TEST_F(StreamLayer, KnobsForOutputsStartsAndStops) {
   auto content = Query(false);
   auto recorder = std::make_shared<Recorder>();
-  auto stream = layer_->CreateStream(ContentFilter::DisplayExcludingWindows(content->displays[0], {}),
-                                     Config(64, 64), recorder);
+  auto stream =
+      layer_->CreateStream(ContentFilter::DisplayExcludingWindows(content->displays[0], {}), Config(64, 64), recorder);
   layer_->SetAddOutputError(StreamError{-3805, "nope"});
   StreamError error;
   EXPECT_FALSE(stream->AddStreamOutput(recorder, StreamOutputType::kScreen, nullptr, &error));

@@ -328,7 +328,8 @@ void Stream::StopCapture(CompletionHandler completion) {
   {
     std::lock_guard<std::mutex> lock(layer_->mutex_);
     if (layer_->withhold_stop_) {
-      if (completion) layer_->withheld_.push_back([completion, error](std::optional<StreamError>) { completion(error); });
+      if (completion)
+        layer_->withheld_.push_back([completion, error](std::optional<StreamError>) { completion(error); });
       return;
     }
   }
@@ -410,8 +411,8 @@ void Stream::StartProducer() {
           for (size_t i = 3; i < canvas->pixels.size(); i += 4) canvas->pixels[i] = 0xff;
           const uint32_t w = std::min(image->width, config.width);
           for (uint32_t r = 0; r < std::min(image->height, config.height); ++r) {
-            std::memcpy(canvas->pixels.data() + r * canvas->bytes_per_row, image->pixels.data() + r * image->bytes_per_row,
-                        size_t{w} * 4);
+            std::memcpy(canvas->pixels.data() + r * canvas->bytes_per_row,
+                        image->pixels.data() + r * image->bytes_per_row, size_t{w} * 4);
           }
           return canvas;
         },

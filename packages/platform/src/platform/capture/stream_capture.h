@@ -46,9 +46,7 @@ struct ShareableApplication {
   std::string name;
   uint32_t pid = 0;
   bool operator==(const ShareableApplication& o) const { return bundle_id == o.bundle_id && pid == o.pid; }
-  bool operator<(const ShareableApplication& o) const {
-    return pid != o.pid ? pid < o.pid : bundle_id < o.bundle_id;
-  }
+  bool operator<(const ShareableApplication& o) const { return pid != o.pid ? pid < o.pid : bundle_id < o.bundle_id; }
 };
 
 struct ShareableWindow {
@@ -191,8 +189,7 @@ class StreamCapture : public std::enable_shared_from_this<StreamCapture> {
 
   // Asynchronous; the handler runs on the layer's content queue. Desktop
   // windows are never listed by the window list, whatever the first flag.
-  void GetShareableContent(bool exclude_desktop_windows, bool on_screen_windows_only,
-                           ShareableContentHandler handler);
+  void GetShareableContent(bool exclude_desktop_windows, bool on_screen_windows_only, ShareableContentHandler handler);
   // Null when the configuration has no size.
   std::shared_ptr<Stream> CreateStream(const ContentFilter& filter, const StreamConfiguration& configuration,
                                        std::weak_ptr<StreamDelegate> delegate);

@@ -46,8 +46,7 @@ SckCapturerEngine::SckCapturerEngine(std::shared_ptr<MacosResource> resource, st
 std::shared_ptr<SckCapturerEngine> SckCapturerEngine::InitWithResource(std::shared_ptr<MacosResource> resource,
                                                                        std::shared_ptr<IVideoContent> content,
                                                                        CaptureOption option) {
-  std::shared_ptr<SckCapturerEngine> engine(
-      new SckCapturerEngine(std::move(resource), std::move(content), option));
+  std::shared_ptr<SckCapturerEngine> engine(new SckCapturerEngine(std::move(resource), std::move(content), option));
   KVLOGI(kTag, "init SckCapturerEngine");
   auto bridge = std::make_shared<SCStreamBridge>();
   bridge->SetBridgeDelegate(engine);
@@ -58,8 +57,7 @@ std::shared_ptr<SckCapturerEngine> SckCapturerEngine::InitWithResource(std::shar
   std::weak_ptr<SckCapturerEngine> weak = engine;
   platform::StreamCapture::Get()->GetShareableContent(
       true, false,
-      [weak](std::shared_ptr<const platform::ShareableContent> content,
-             std::optional<platform::StreamError> error) {
+      [weak](std::shared_ptr<const platform::ShareableContent> content, std::optional<platform::StreamError> error) {
         if (auto self = weak.lock()) self->OnGetShareableContent(std::move(content), error);
       });
   return engine;
@@ -67,7 +65,9 @@ std::shared_ptr<SckCapturerEngine> SckCapturerEngine::InitWithResource(std::shar
 
 SckCapturerEngine::~SckCapturerEngine() { KVLOGI(kTag, "SckCapturerEngine dealloc"); }
 
-void SckCapturerEngine::SetCloseTimeout(std::chrono::milliseconds timeout) { g_close_timeout_ms.store(timeout.count()); }
+void SckCapturerEngine::SetCloseTimeout(std::chrono::milliseconds timeout) {
+  g_close_timeout_ms.store(timeout.count());
+}
 
 std::chrono::milliseconds SckCapturerEngine::CloseTimeout() {
   return std::chrono::milliseconds(g_close_timeout_ms.load());
@@ -192,8 +192,8 @@ platform::StreamConfiguration SckCapturerEngine::GenerateStreamConfiguration() {
   config.minimum_frame_interval_value = 1;
   config.minimum_frame_interval_timescale = option.frame_rate == 0 ? 1 : static_cast<int32_t>(option.frame_rate);
   config.queue_depth = kQueueDepth;
-  config.pixel_format = option.output_format_allways_bgra ? platform::kPixelFormat32BGRA
-                                                          : platform::kPixelFormat420YpCbCr8BiPlanar;
+  config.pixel_format =
+      option.output_format_allways_bgra ? platform::kPixelFormat32BGRA : platform::kPixelFormat420YpCbCr8BiPlanar;
   KVLOGI(kTag, "SCK CONFIG = ({},{},{})", config.width, config.height, window ? "window" : "screen");
   return config;
 }

@@ -32,8 +32,7 @@ class SckCapturer : public IVideoCapturer {
     int32_t GetPriority(const CaptureOption& option) override;
     // Throws std::bad_weak_ptr when the builder is not owned by a shared pointer.
     std::unique_ptr<IVideoCapturer> Build(std::shared_ptr<MacosResource> resource,
-                                          std::shared_ptr<IVideoContent> content,
-                                          const CaptureOption& option) override;
+                                          std::shared_ptr<IVideoContent> content, const CaptureOption& option) override;
     void MakeDisable();
 
    private:
