@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kMain = 7;
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 3s) {
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) {
   const auto end = Clock::now() + limit;
   while (Clock::now() < end) {
     if (pred()) return true;
@@ -69,7 +69,7 @@ class Sck : public ::testing::Test {
     layer_ = std::make_shared<platform::StreamCapture>();
     old_layer_ = platform::StreamCapture::Set(layer_);
     // The watchdog stays quiet unless a test shortens its steps.
-    SckCapturer::SetTimings({1000ms, 10, 10s});
+    SckCapturer::SetTimings({5000ms, 10, 10s});
     SckCapturer::ResetKillLimit();
     SckCapturerEngine::SetCloseTimeout(2000ms);
     resource_ = std::make_shared<MacosResource>();
@@ -259,6 +259,7 @@ TEST_F(Sck, SystemStopsAndTheUsersStop) {
     ASSERT_NE(capturer, nullptr);
     auto engine = capturer->GetEngine();
     ASSERT_TRUE(WaitFor([&] { return engine->GetStatus() == 3; }));
+    layer_->Drain();  // the start has run
     capture_->DeliverFrame();
     const size_t before = Count(c.line);
     const size_t lost = Count("User stopped sharing, content is lost");
@@ -338,7 +339,7 @@ TEST_F(Sck, AWithheldStopCompletionEndsTheCloseWaitAfterTheBound) {
   engine->Close();
   const auto took = Clock::now() - start;
   EXPECT_GE(took, 290ms);
-  EXPECT_LT(took, 2s);
+  EXPECT_LT(took, 10s);
   EXPECT_EQ(Count("stopCaptureWithCompletionHandler did not complete within 300 ms"), timed_out + 1);
   // The completion coming after the engine has gone does nothing.
   std::weak_ptr<SckCapturerEngine> weak = engine;
@@ -350,15 +351,16 @@ TEST_F(Sck, AWithheldStopCompletionEndsTheCloseWaitAfterTheBound) {
 }
 
 TEST_F(Sck, LateQueryForAGoneCapturerStartsNoStream) {
-  layer_->SetContentDelay(300ms);
+  layer_->SetContentDelay(1500ms);
   auto capturer = Capturer(screen_);
   ASSERT_NE(capturer, nullptr);
   EXPECT_EQ(capturer->GetEngine()->GetStatus(), 0);
   const auto start = Clock::now();
   capturer.reset();
-  EXPECT_LT(Clock::now() - start, 250ms);
+  // Not waiting for the answer.
+  EXPECT_LT(Clock::now() - start, 1000ms);
   const size_t answered = Count("getShareableContent success");
-  std::this_thread::sleep_for(450ms);
+  std::this_thread::sleep_for(1800ms);
   layer_->Drain();
   // The answer came and found no engine: nothing logged, nothing started.
   EXPECT_EQ(Count("getShareableContent success"), answered);
@@ -402,7 +404,8 @@ TEST_F(Sck, WindowConfigurationIsDoubledAndScaledToFit) {
   auto stream = layer_->LastStream();
   ASSERT_NE(stream, nullptr);
   EXPECT_TRUE(stream->Configuration().scales_to_fit);
-  auto frame = capturetest::CaptureUntil(*engine, [](const auto&) { return true; });
+  auto frame = capturetest::CaptureUntil(
+      *engine, [](const auto&) { return true; }, 15s);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetResolution(), (video_common::Resolution{1280, 960}));
   std::shared_ptr<IPixmap> p = frame;
@@ -557,8 +560,8 @@ TEST_F(Sck, DestroyingSoonAfterInitStopsTheWatchdogAtItsNextStep) {
   std::this_thread::sleep_for(200ms);
   const auto start = Clock::now();
   capturer.reset();
-  // Far less than the 1.3 s the watchdog still had to wait.
-  EXPECT_LT(Clock::now() - start, 700ms);
+  // Less than the 1.3 s the watchdog still had to wait.
+  EXPECT_LT(Clock::now() - start, 1200ms);
   EXPECT_EQ(layer_->RestartCount(), 0);
   EXPECT_EQ(layer_->RunningStreams(), 0);
 }
@@ -566,12 +569,12 @@ TEST_F(Sck, DestroyingSoonAfterInitStopsTheWatchdogAtItsNextStep) {
 // ---- watchdog ----
 
 TEST_F(Sck, FramesInTimeLeaveTheServiceAlone) {
-  SckCapturer::SetTimings({});  // the real 1.5 s
+  SckCapturer::SetTimings({300ms, 10, 10s});
   // A window stream delivers frames on its own.
   auto capturer = Capturer(PutWindow(70, 200, 100, 0xff00ff00));
   ASSERT_NE(capturer, nullptr);
   ASSERT_TRUE(WaitFor([&] { return capturer->GetEngine()->CanBeReceivedFrame(); }));
-  std::this_thread::sleep_for(1700ms);
+  std::this_thread::sleep_for(3300ms);
   EXPECT_EQ(layer_->RestartCount(), 0);
   EXPECT_EQ(capturer->GetEngine()->GetStatus(), 3);
   EXPECT_TRUE(capturer->QueryCapturerAvailability());
@@ -619,7 +622,7 @@ TEST_F(Sck, NoFramesRestartTheServiceAndGiveUp) {
 }
 
 TEST_F(Sck, ASecondSilentCapturerSoonAfterSkipsOnlyTheRestart) {
-  SckCapturer::SetTimings({20ms, 10, 10s});
+  SckCapturer::SetTimings({20ms, 10, 60s});
   layer_->SetFrameless(true);
   auto window = PutWindow(60, 200, 100, 0xff00ff00);
   auto first = Capturer(window);

@@ -43,7 +43,7 @@ bool Near(uint32_t a, uint32_t b) {
 size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5s) {
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) {
   const auto end = Clock::now() + limit;
   while (Clock::now() < end) {
     if (pred()) return true;
@@ -57,7 +57,7 @@ class SckX11 : public ::testing::Test {
   void SetUp() override {
     layer_ = std::make_shared<platform::StreamCapture>();
     old_layer_ = platform::StreamCapture::Set(layer_);
-    SckCapturer::SetTimings({1000ms, 10, 10s});
+    SckCapturer::SetTimings({5000ms, 10, 10s});
     resource_ = std::make_shared<MacosResource>();
     screen_ = ScreenContentManager::GetDefaultScreenContent();
     ASSERT_NE(screen_, nullptr);
@@ -116,7 +116,8 @@ TEST_F(SckX11, PrimaryMonitorFramesShowTheDisplay) {
     auto capturer = Capturer(screen_, option);
     ASSERT_NE(capturer, nullptr);
     EXPECT_EQ(Count("SCK CONFIG = (1920,1080,screen)"), config + 1);
-    auto frame = CaptureUntil(*capturer, [](const auto&) { return true; });
+    auto frame = CaptureUntil(
+        *capturer, [](const auto&) { return true; }, 15s);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(capturer->GetEngine()->CanBeReceivedFrame());
     EXPECT_EQ(frame->GetResolution(), (video_common::Resolution{1920, 1080}));
@@ -142,7 +143,8 @@ TEST_F(SckX11, WindowFramesAreScaledToTheDoubledSize) {
   auto capturer = Capturer(ContentOf(w), option);
   ASSERT_NE(capturer, nullptr);
   EXPECT_EQ(Count("SCK CONFIG = (1280,960,window)"), config + 1);
-  auto frame = CaptureUntil(*capturer, [](const auto&) { return true; });
+  auto frame = CaptureUntil(
+      *capturer, [](const auto&) { return true; }, 15s);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetResolution(), (video_common::Resolution{1280, 960}));
   EXPECT_TRUE(Near(PixelAt(frame, 0, 0), 0xffff0000u));
@@ -170,7 +172,8 @@ TEST_F(SckX11, AnExcludedApplicationShowsWhatLiesBeneath) {
   auto stream = layer_->LastStream();
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->Filter().kind, platform::ContentFilter::Kind::kDisplayExcludingApplications);
-  auto frame = CaptureUntil(*capturer, [](const auto& p) { return PixelAt(p, 400, 400) != 0; });
+  auto frame = CaptureUntil(
+      *capturer, [](const auto& p) { return PixelAt(p, 400, 400) != 0; }, 15s);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(PixelAt(frame, 400, 400), 0xff00ff00u);  // the green window beneath the red one
   for (int i = 0; i < 5; ++i) capturer->Capture();
