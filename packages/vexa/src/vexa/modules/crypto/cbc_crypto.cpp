@@ -44,10 +44,11 @@ void EvpCbcCrypto::ResetIv() {
 }
 
 std::vector<uint8_t> EvpCbcCrypto::Crypto(const uint8_t* data, uint32_t size) {
-  if (data == nullptr || size == 0) return {};
+  // Without a cipher context nothing may pass as if it were enciphered.
+  if (data == nullptr || size == 0 || ctx_ == nullptr) return {};
   std::vector<uint8_t> out(data, data + size);
   const int whole = static_cast<int>(size / 16 * 16);
-  if (whole == 0 || ctx_ == nullptr) return out;
+  if (whole == 0) return out;
   int written = 0;
   // In place: the tail after the whole blocks stays as it was.
   if (EVP_CipherUpdate(ctx_, out.data(), &written, out.data(), whole) != 1 || written != whole) {
