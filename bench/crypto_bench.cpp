@@ -91,7 +91,7 @@ void BareAgreement(benchmark::State& state) {
     randombytes_buf(seed, sizeof seed);
     crypto_sign_seed_keypair(pk, sk, seed);
     crypto_sign_ed25519_sk_to_curve25519(x_sk, sk);
-    crypto_sign_ed25519_pk_to_curve25519(x_pk, r.pk.data());
+    benchmark::DoNotOptimize(crypto_sign_ed25519_pk_to_curve25519(x_pk, r.pk.data()));
     benchmark::DoNotOptimize(crypto_scalarmult_curve25519(shared, x_sk, x_pk));
     crypto_hash_sha512(digest, pk, sizeof pk);
     crypto_sign_detached(sig, nullptr, digest, sizeof digest, sk);
