@@ -52,11 +52,11 @@ void AesCtrBase::SetCounter(const uint8_t* counter) {
   if (ctx_ != nullptr) EVP_EncryptInit_ex(ctx_, nullptr, nullptr, nullptr, counter_.data());
 }
 
-bool AesCtrBase::Apply(const uint8_t* in, uint8_t* out, size_t size) {
+bool AesCtrBase::Apply(uint8_t* data, size_t size) {
   if (size == 0) return true;
   if (ctx_ == nullptr) return false;
   int written = 0;
-  if (EVP_EncryptUpdate(ctx_, out, &written, in, static_cast<int>(size)) != 1 ||
+  if (EVP_EncryptUpdate(ctx_, data, &written, data, static_cast<int>(size)) != 1 ||
       static_cast<size_t>(written) != size) {
     KVLOGE("VEXA", "Ctr cipher update failed, size = {}", size);
     return false;
@@ -68,20 +68,16 @@ bool AesCtrBase::Apply(const uint8_t* in, uint8_t* out, size_t size) {
 std::vector<uint8_t> AesCtrEncryptor::Crypto(const uint8_t* data, uint32_t size) {
   if (data == nullptr && size != 0) return {};
   const size_t prefix = anti_packet_loss_ ? kBlock : 0;
-  const size_t whole = size / kBlock * kBlock;
-  // Both paddings look only at the bytes after the last whole block, so only
-  // those go through the padding object and the whole blocks are enciphered
-  // straight from the input.
-  std::vector<uint8_t> last(data + whole, data + size);
-  last = padding_->Add(std::move(last));
-  const size_t last_whole = last.size() / kBlock * kBlock;
-  std::vector<uint8_t> out(prefix + whole + last.size());
+  // The prefix slot is a whole block, so padding by total length equals
+  // padding the payload alone.
+  std::vector<uint8_t> out;
+  out.reserve(prefix + size + kBlock);
+  out.resize(prefix);
+  out.insert(out.end(), data, data + size);
+  out = padding_->Add(std::move(out));
   if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
-  if (!Apply(data, out.data() + prefix, whole)) return {};
-  if (!Apply(last.data(), out.data() + prefix + whole, last_whole)) return {};
-  if (last.size() > last_whole) {
-    std::memcpy(out.data() + prefix + whole + last_whole, last.data() + last_whole, last.size() - last_whole);
-  }
+  const size_t whole = (out.size() - prefix) / kBlock * kBlock;
+  if (!Apply(out.data() + prefix, whole)) return {};
   return out;
 }
 
@@ -97,7 +93,7 @@ std::vector<uint8_t> AesCtrDecryptor::Crypto(const uint8_t* data, uint32_t size)
     offset = kBlock;
   }
   std::vector<uint8_t> out(data + offset, data + size);
-  if (!Apply(out.data(), out.data(), out.size() / kBlock * kBlock)) return {};
+  if (!Apply(out.data(), out.size() / kBlock * kBlock)) return {};
   return padding_->Remove(std::move(out));
 }
 
