@@ -28,6 +28,8 @@ PACKAGES=(
   # screen and window capture over X11 (XShm, Damage, Composite, XFixes), frame queues;
   # ffmpeg is the capture benchmark's anchor
   libxext-dev libxdamage-dev libxcomposite-dev libxfixes-dev libreaderwriterqueue-dev ffmpeg
+  # session security: packet ciphers (OpenSSL 3 EVP), key agreement (libsodium), context info (JSON)
+  libssl-dev libsodium-dev nlohmann-json3-dev
 )
 
 missing=()

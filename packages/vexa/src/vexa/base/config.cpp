@@ -18,7 +18,27 @@ void SleepFor(int milliseconds) {
   ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
 }
 
-Config::Config() : encrypt_methods_(std::begin(kCryptoMethods), std::end(kCryptoMethods)) {}
+namespace {
+
+// Defaults of the key-agreement settings; both ends must hold the same values.
+constexpr char kDefaultFirstSalt[] = "UCONX8";
+constexpr char kDefaultSecondSalt[] = "QsR1tge";
+constexpr uint8_t kDefaultLongAuthConstant[kLongAuthConstantSize] = {
+    0xd6, 0xa4, 0x41, 0x2a, 0x6a, 0x0d, 0x0e, 0xf4, 0x94, 0x88, 0x54, 0x45, 0x17, 0x19, 0xd9, 0xf4,
+    0x37, 0x98, 0x62, 0x83, 0x57, 0x6d, 0x95, 0x51, 0x9f, 0x0f, 0xbc, 0x79, 0xb1, 0x8d, 0x3e, 0xdc,
+    0xe3, 0x71, 0x1c, 0x99, 0xf6, 0xae, 0xce, 0x07, 0x47, 0x14, 0x9c, 0x4c, 0x68, 0xa6, 0x72, 0xe0,
+    0xdc, 0x6a, 0x24, 0xfb, 0x74, 0x1a, 0x2e, 0xaf, 0xf5, 0x8f, 0x92, 0x66, 0xf3, 0xee, 0x8a, 0x56};
+constexpr uint8_t kDefaultShortAuthConstant[kShortAuthConstantSize] = {
+    0x8b, 0xf6, 0x9c, 0x24, 0x54, 0x5c, 0xfe, 0x14, 0x99, 0xa8, 0xd8, 0x77, 0x5f, 0x2c, 0x3f, 0x7c};
+
+}  // namespace
+
+Config::Config()
+    : encrypt_methods_(std::begin(kCryptoMethods), std::end(kCryptoMethods)),
+      first_salt_(kDefaultFirstSalt),
+      second_salt_(kDefaultSecondSalt),
+      long_auth_constant_(std::begin(kDefaultLongAuthConstant), std::end(kDefaultLongAuthConstant)),
+      short_auth_constant_(std::begin(kDefaultShortAuthConstant), std::end(kDefaultShortAuthConstant)) {}
 
 Config::~Config() = default;
 
@@ -114,6 +134,64 @@ Config::BrandChecker Config::GetBrandChecker() {
   Config& self = GetInstance();
   std::lock_guard<std::mutex> lock(self.mutex_);
   return self.brand_checker_;
+}
+
+std::string Config::GetFirstSalt() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.first_salt_;
+}
+
+void Config::SetFirstSalt(const std::string& salt) {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.first_salt_ = salt;
+}
+
+std::string Config::GetSecondSalt() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.second_salt_;
+}
+
+void Config::SetSecondSalt(const std::string& salt) {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.second_salt_ = salt;
+}
+
+std::vector<uint8_t> Config::GetLongAuthConstant() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.long_auth_constant_;
+}
+
+bool Config::SetLongAuthConstant(const std::vector<uint8_t>& value) {
+  if (value.size() != kLongAuthConstantSize) {
+    KVLOGE("VEXA", "Refuse auth constant of {} bytes, need {}", value.size(), kLongAuthConstantSize);
+    return false;
+  }
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.long_auth_constant_ = value;
+  return true;
+}
+
+std::vector<uint8_t> Config::GetShortAuthConstant() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.short_auth_constant_;
+}
+
+bool Config::SetShortAuthConstant(const std::vector<uint8_t>& value) {
+  if (value.size() != kShortAuthConstantSize) {
+    KVLOGE("VEXA", "Refuse auth constant of {} bytes, need {}", value.size(), kShortAuthConstantSize);
+    return false;
+  }
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.short_auth_constant_ = value;
+  return true;
 }
 
 }  // namespace v1

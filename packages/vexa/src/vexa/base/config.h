@@ -2,6 +2,7 @@
 // id, millisecond sleep). Every accessor is static and thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,10 @@
 namespace vexa {
 
 // Encryption methods offered in the handshake, in order of preference.
+// Sizes of the key-agreement authenticity constants.
+inline constexpr size_t kLongAuthConstantSize = 64;
+inline constexpr size_t kShortAuthConstantSize = 16;
+
 inline constexpr const char* kCryptoMethods[] = {"aes-128-ctr-pkcs7", "aes-128-cbc", "aes-128-ctr", "sm4-128-cbc"};
 
 struct BrandInfo {
@@ -49,6 +54,20 @@ class Config {
   static std::unique_ptr<BrandInfo> GetBrandInfo();
   static BrandChecker GetBrandChecker();
 
+  // Key-agreement settings shared by both ends of a session: the two salts
+  // and the two authenticity constants (64 and 16 bytes). An exchange copies
+  // them when it is created.
+  static std::string GetFirstSalt();
+  static void SetFirstSalt(const std::string& salt);
+  static std::string GetSecondSalt();
+  static void SetSecondSalt(const std::string& salt);
+  static std::vector<uint8_t> GetLongAuthConstant();
+  // Refused (false) unless exactly 64 bytes.
+  static bool SetLongAuthConstant(const std::vector<uint8_t>& value);
+  static std::vector<uint8_t> GetShortAuthConstant();
+  // Refused (false) unless exactly 16 bytes.
+  static bool SetShortAuthConstant(const std::vector<uint8_t>& value);
+
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;
 
@@ -69,6 +88,10 @@ class Config {
   bool multipath_enabled_ = true;
   std::unique_ptr<BrandInfo> brand_info_;
   BrandChecker brand_checker_;
+  std::string first_salt_;
+  std::string second_salt_;
+  std::vector<uint8_t> long_auth_constant_;
+  std::vector<uint8_t> short_auth_constant_;
 };
 
 }  // namespace v1

@@ -1,0 +1,100 @@
+#include "vexa/modules/crypto/aes_ctr_crypto.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "kvlog/log_fmt.h"
+
+namespace vexa {
+namespace {
+
+constexpr size_t kBlock = 16;
+
+// The whole block is one big-endian number.
+void AddBlocks(std::array<uint8_t, 16>& counter, uint64_t blocks) {
+  unsigned carry = 0;
+  for (int i = 15; i >= 0; --i) {
+    const unsigned sum = counter[i] + static_cast<unsigned>(blocks & 0xff) + carry;
+    counter[i] = static_cast<uint8_t>(sum);
+    carry = sum >> 8;
+    blocks >>= 8;
+    if (blocks == 0 && carry == 0) break;
+  }
+}
+
+}  // namespace
+
+AesCtrBase::AesCtrBase(const std::vector<uint8_t>& key, const std::vector<uint8_t>& iv,
+                       std::unique_ptr<IPadding> padding, bool anti_packet_loss)
+    : padding_(std::move(padding)), anti_packet_loss_(anti_packet_loss), ctx_(EVP_CIPHER_CTX_new()) {
+  std::copy_n(key.begin(), std::min(key.size(), key_.size()), key_.begin());
+  std::copy_n(iv.begin(), std::min(iv.size(), iv_.size()), iv_.begin());
+  if (ctx_ == nullptr || EVP_EncryptInit_ex(ctx_, EVP_aes_128_ctr(), nullptr, key_.data(), nullptr) != 1) {
+    KVLOGE("VEXA", "Fail to set up ctr cipher");
+    EVP_CIPHER_CTX_free(ctx_);
+    ctx_ = nullptr;
+  }
+  ResetIv();
+}
+
+AesCtrBase::~AesCtrBase() { EVP_CIPHER_CTX_free(ctx_); }
+
+void AesCtrBase::ResetIv() {
+  std::array<uint8_t, 16> start{};
+  std::copy_n(iv_.begin(), 8, start.begin());
+  SetCounter(start.data());
+}
+
+void AesCtrBase::SetCounter(const uint8_t* counter) {
+  std::memcpy(counter_.data(), counter, counter_.size());
+  if (ctx_ != nullptr) EVP_EncryptInit_ex(ctx_, nullptr, nullptr, nullptr, counter_.data());
+}
+
+bool AesCtrBase::Apply(uint8_t* data, size_t size) {
+  if (size == 0) return true;
+  if (ctx_ == nullptr) return false;
+  int written = 0;
+  if (EVP_EncryptUpdate(ctx_, data, &written, data, static_cast<int>(size)) != 1 ||
+      static_cast<size_t>(written) != size) {
+    KVLOGE("VEXA", "Ctr cipher update failed, size = {}", size);
+    return false;
+  }
+  AddBlocks(counter_, size / kBlock);
+  return true;
+}
+
+std::vector<uint8_t> AesCtrEncryptor::Crypto(const uint8_t* data, uint32_t size) {
+  if (data == nullptr && size != 0) return {};
+  const size_t prefix = anti_packet_loss_ ? kBlock : 0;
+  // The prefix slot is a whole block, so padding by total length equals
+  // padding the payload alone.
+  std::vector<uint8_t> out;
+  out.reserve(prefix + size + kBlock);
+  out.resize(prefix);
+  out.insert(out.end(), data, data + size);
+  out = padding_->Add(std::move(out));
+  if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
+  const size_t whole = (out.size() - prefix) / kBlock * kBlock;
+  if (!Apply(out.data() + prefix, whole)) return {};
+  return out;
+}
+
+std::vector<uint8_t> AesCtrDecryptor::Crypto(const uint8_t* data, uint32_t size) {
+  if (data == nullptr) return {};
+  size_t offset = 0;
+  if (anti_packet_loss_) {
+    if (size < kBlock) {
+      KVLOGE("VEXA", "Encrypted packet of {} bytes has no counter", size);
+      return {};
+    }
+    SetCounter(data);
+    offset = kBlock;
+  }
+  std::vector<uint8_t> out(data + offset, data + size);
+  if (!Apply(out.data(), out.size() / kBlock * kBlock)) return {};
+  return padding_->Remove(std::move(out));
+}
+
+}  // namespace vexa

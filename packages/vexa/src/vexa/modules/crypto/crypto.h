@@ -1,0 +1,38 @@
+// Packet cipher objects: one per direction, each call continues the chain of
+// the previous one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vexa {
+namespace v1 {
+
+class ICrypto {
+ public:
+  virtual ~ICrypto() = default;
+  // Back to the state construction set up.
+  virtual void ResetIv() = 0;
+  // An empty result from a decryptor means failure.
+  virtual std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) = 0;
+};
+
+}  // namespace v1
+
+class IPadding {
+ public:
+  virtual ~IPadding() = default;
+  virtual std::vector<uint8_t> Add(std::vector<uint8_t>&& data) = 0;
+  virtual std::vector<uint8_t> Remove(std::vector<uint8_t>&& data) = 0;
+};
+
+class NullCrypto final : public v1::ICrypto {
+ public:
+  void ResetIv() override {}
+  std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) override {
+    if (data == nullptr || size == 0) return {};
+    return std::vector<uint8_t>(data, data + size);
+  }
+};
+
+}  // namespace vexa
