@@ -31,20 +31,31 @@ std::vector<float> Sine(size_t frames) {
   return out;
 }
 
-// Best SNR (dB) of decoded against original over delays up to 2000 samples.
+// SNR (dB) of decoded against original after the codec delay, which is
+// found by matching a short window over delays up to 2000 frames.
 double AlignedSnr(const std::vector<float>& original, const std::vector<float>& decoded) {
-  double best = -1e9;
   const size_t skip = 4800 * 2;  // leave the codec's start-up out
+  const size_t window = 4800 * 2;
+  size_t best_delay = 0;
+  double best_error = 1e300;
   for (size_t delay = 0; delay <= 2000; ++delay) {
-    double signal = 0, noise = 0;
-    for (size_t i = skip; i + delay * 2 < decoded.size() && i < original.size(); ++i) {
+    double error = 0;
+    for (size_t i = skip; i < skip + window; ++i) {
       double d = decoded[i + delay * 2] - original[i];
-      signal += double(original[i]) * original[i];
-      noise += d * d;
+      error += d * d;
     }
-    if (noise > 0) best = std::max(best, 10.0 * std::log10(signal / noise));
+    if (error < best_error) {
+      best_error = error;
+      best_delay = delay;
+    }
   }
-  return best;
+  double signal = 0, noise = 0;
+  for (size_t i = skip; i + best_delay * 2 < decoded.size() && i < original.size(); ++i) {
+    double d = decoded[i + best_delay * 2] - original[i];
+    signal += double(original[i]) * original[i];
+    noise += d * d;
+  }
+  return noise > 0 ? 10.0 * std::log10(signal / noise) : 200.0;
 }
 
 class OpusRoundTrip : public ::testing::TestWithParam<PcmFormat> {};

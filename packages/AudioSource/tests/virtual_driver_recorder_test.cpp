@@ -442,3 +442,32 @@ TEST(RecorderFailure, SocketFailureLeavesTheRecorderStoppedAndALaterStartWorks) 
 }
 
 }  // namespace
+
+namespace {
+
+// The driver pauses mid-stream and changes its datagram size: the packet cut
+// at the pause is dropped and delivery goes on, still in whole packets.
+TEST_F(RecorderTest, DriverPauseAndDatagramSizeChange) {
+  testpeer::TestAudioDriver::Options options;
+  options.datagram_size = 1000;
+  testpeer::TestAudioDriver driver(hal_, options);
+  Collector collector;
+  VirtualDriverRecorder recorder;
+  recorder.SetOutput(collector.Output());
+  recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(driver.DeviceIdText()));
+  ASSERT_TRUE(recorder.Start());
+  driver.StartStreaming();
+  ASSERT_TRUE(collector.Wait(5));
+  const size_t clears = LinesEnding("] clear");
+  driver.Pause(true);
+  std::this_thread::sleep_for(300ms);
+  const size_t before = collector.Count();
+  driver.SetDatagramSize(3000);
+  driver.Pause(false);
+  ASSERT_TRUE(collector.Wait(before + 5));
+  driver.StopStreaming();
+  EXPECT_GE(LinesEnding("] clear"), clears + 1);
+  for (const auto& p : collector.Packets()) EXPECT_EQ(p.size(), 7680u);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -67,7 +68,16 @@ class SourceMonitor {
     ev.events = EPOLLIN;
     ev.data.u64 = 0;
     epoll_ctl(epfd_, EPOLL_CTL_ADD, wakefd_, &ev);
-    thread_ = std::thread([this] { Run(); });
+    // The thread names itself (which may build the logger) before the
+    // monitor counts as constructed, so the logger outlives the monitor.
+    std::promise<void> named;
+    auto ready = named.get_future();
+    thread_ = std::thread([this, &named] {
+      kvlog::v3::SetCurrentThreadName("ReadSourceMonitor");
+      named.set_value();
+      Run();
+    });
+    ready.wait();
   }
   ~SourceMonitor() {
     stop_ = true;
@@ -79,7 +89,6 @@ class SourceMonitor {
   }
 
   void Run() {
-    kvlog::v3::SetCurrentThreadName("ReadSourceMonitor");
     epoll_event events[32];
     while (!stop_) {
       int n = epoll_wait(epfd_, events, 32, -1);

@@ -1,9 +1,8 @@
 #include "AudioSource/device/macos/audio_device_manager.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <optional>
 
+#include "AudioSource/device/macos/device_id.h"
 #include "kvlog/log_fmt.h"
 #include "platform/audio/audio_hal.h"
 #include "platform/notification_center.h"
@@ -16,15 +15,7 @@ using platform::AudioPropertyAddress;
 namespace sel = platform::audio_selector;
 namespace scope = platform::audio_scope;
 
-// Base-10, whole text, within 32 bits; nothing otherwise (never throws).
-std::optional<AudioObjectId> ParseId(const std::string& id) {
-  if (id.empty() || id[0] < '0' || id[0] > '9') return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(id.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<AudioObjectId>(v);
-}
+std::optional<AudioObjectId> ParseId(const std::string& id) { return ParseDeviceId(id); }
 
 template <typename T>
 int32_t Read(platform::AudioHal& hal, AudioObjectId object, uint32_t selector, T* value,

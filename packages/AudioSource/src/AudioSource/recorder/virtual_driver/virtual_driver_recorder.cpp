@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 
+#include "AudioSource/device/macos/device_id.h"
 #include "AudioSource/recorder/virtual_driver/tp_circular_buffer.h"
 #include "kvlog/log_fmt.h"
 #include "platform/audio/audio_hal.h"
@@ -31,16 +32,6 @@ constexpr int kReceiveBufferSize = 0xFFFF;
 double Now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Base-10 id text; nothing for anything else (never throws).
-std::optional<uint32_t> ParseObjectId(const std::string& id) {
-  if (id.empty() || id[0] < '0' || id[0] > '9') return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(id.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<uint32_t>(v);
 }
 
 }  // namespace
@@ -138,7 +129,7 @@ bool VirtualDriverRecorder::Start() {
   KVLOGI("AUDIO_SOURCE", "Audio virtual driver port = {}", port);
 
   const std::string id = policy_ ? policy_->GetId() : std::string();
-  if (auto device = ParseObjectId(id)) {
+  if (auto device = ParseDeviceId(id)) {
     auto hal = platform::CurrentAudioHal();
     const double rate = format_.sampleRate;
     hal->SetPropertyData(*device, {platform::audio_selector::kNominalSampleRate, platform::audio_scope::kGlobal, 0},
