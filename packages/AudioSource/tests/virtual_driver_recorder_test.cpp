@@ -85,9 +85,10 @@ class Collector {
     std::lock_guard<std::mutex> lock(mutex_);
     return packets_.size();
   }
-  std::vector<std::vector<uint8_t>> Packets() {
+  std::vector<std::vector<uint8_t>> Packets(size_t from = 0) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return packets_;
+    if (from >= packets_.size()) return {};
+    return std::vector<std::vector<uint8_t>>(packets_.begin() + std::ptrdiff_t(from), packets_.end());
   }
   std::atomic<int> wrong_thread_{0};
   std::atomic<int> copied_{0};
@@ -381,12 +382,12 @@ TEST_F(RecorderTest, StopStartCyclesWhileStreaming) {
       ASSERT_EQ(driver.port(), port);
       // A packet of this run: bytes that the driver sent to this port.
       bool delivered = false;
-      for (int tries = 0; tries < 500 && !delivered; ++tries) {
-        collector.Wait(before + 1, 10ms);
+      const auto deadline = std::chrono::steady_clock::now() + 5s;
+      while (!delivered && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
         const auto sent = driver.SentTo(port);
-        const auto packets = collector.Packets();
-        for (size_t p = before; p < packets.size() && !delivered; ++p) {
-          delivered = std::search(sent.begin(), sent.end(), packets[p].begin(), packets[p].end()) != sent.end();
+        for (const auto& packet : collector.Packets(before)) {
+          delivered = delivered || std::search(sent.begin(), sent.end(), packet.begin(), packet.end()) != sent.end();
         }
       }
       ASSERT_TRUE(delivered) << "run " << run;
