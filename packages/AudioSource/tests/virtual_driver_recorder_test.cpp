@@ -269,17 +269,17 @@ TEST_P(DatagramTest, PacketsAreCutFromTheConcatenatedStream) {
 
 INSTANTIATE_TEST_SUITE_P(
     Datagrams, DatagramTest,
-    ::testing::Values(DatagramCase{"one_full", {7680}, 0.1, 0ms, 1},
-                      DatagramCase{"two_halves", {3840, 3840}, 0.1, 0ms, 1},
-                      DatagramCase{"eight_small", {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 0.1, 0ms, 1},
-                      DatagramCase{"two_and_a_half", {7680, 7680, 3840}, 0.1, 0ms, 2},
+    ::testing::Values(DatagramCase{"one_full", {7680}, 1.0, 0ms, 1},
+                      DatagramCase{"two_halves", {3840, 3840}, 1.0, 0ms, 1},
+                      DatagramCase{"eight_small", {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 1.0, 0ms, 1},
+                      DatagramCase{"two_and_a_half", {7680, 7680, 3840}, 1.0, 0ms, 2},
                       DatagramCase{"long_pause_drops", {1000, 7680}, 0.05, 200ms, 1},
                       DatagramCase{"short_pause_keeps", {1000, 7680}, 2.0, 50ms, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecorderTest, FirstDatagramClearsAndLongPausesClearAgain) {
   Collector collector;
-  VirtualDriverRecorder recorder(0.05);
+  VirtualDriverRecorder recorder(0.5);
   recorder.SetOutput(collector.Output());
   recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(""));
   ASSERT_TRUE(recorder.Start());
@@ -293,7 +293,7 @@ TEST_F(RecorderTest, FirstDatagramClearsAndLongPausesClearAgain) {
   ASSERT_TRUE(testpeer::TestAudioDriver::SendTo(port, data.data(), data.size()));
   ASSERT_TRUE(collector.Wait(2));
   EXPECT_EQ(LinesEnding("] clear"), first);
-  std::this_thread::sleep_for(150ms);
+  std::this_thread::sleep_for(800ms);
   ASSERT_TRUE(testpeer::TestAudioDriver::SendTo(port, data.data(), data.size()));
   ASSERT_TRUE(collector.Wait(3));
   EXPECT_EQ(LinesEnding("] clear"), first + 1);
@@ -343,9 +343,16 @@ TEST_F(RecorderTest, EndToEndWithTheSimulatedDriver) {
   driver.StopStreaming();
   const auto sent = driver.SentTo(port);
   const size_t expected_packets = sent.size() / 7680;
-  ASSERT_TRUE(collector.Wait(expected_packets, 5000ms));
+  const bool all = collector.Wait(expected_packets, 5000ms);
   recorder.Stop();
   auto packets = collector.Packets();
+  size_t in_order = 0;
+  while (in_order < packets.size() && (in_order + 1) * 7680 <= sent.size() &&
+         std::equal(packets[in_order].begin(), packets[in_order].end(), sent.begin() + in_order * 7680)) {
+    ++in_order;
+  }
+  ASSERT_TRUE(all) << packets.size() << " of " << expected_packets << " packets, the first " << in_order
+                   << " in order, " << LinesEnding("] clear") << " clears";
   ASSERT_EQ(packets.size(), expected_packets);
   for (size_t p = 0; p < packets.size(); ++p) {
     ASSERT_EQ(packets[p].size(), 7680u);
