@@ -89,3 +89,19 @@ TEST(TPCircularBufferDeathTest, RecordSizeMismatchAborts) {
 }
 
 }  // namespace
+
+namespace {
+
+// 2^32 - 1 bytes round up past what the 32-bit length can hold: the failing
+// step is printed and nothing is mapped.
+TEST(TPCircularBuffer, UnmappableLengthIsPrintedAndRefused) {
+  TPCircularBuffer ring{};
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(TPCircularBufferInit(&ring, 0xFFFFFFFFu));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("tp_circular_buffer.cpp:"), std::string::npos) << out;
+  EXPECT_NE(out.find(": Buffer allocation: "), std::string::npos) << out;
+  EXPECT_EQ(ring.buffer, nullptr);
+}
+
+}  // namespace
