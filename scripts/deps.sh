@@ -30,6 +30,8 @@ PACKAGES=(
   libxext-dev libxdamage-dev libxcomposite-dev libxfixes-dev libreaderwriterqueue-dev ffmpeg
   # session security: packet ciphers (OpenSSL 3 EVP), key agreement (libsodium), context info (JSON)
   libssl-dev libsodium-dev nlohmann-json3-dev
+  # audio encoders: Opus
+  libopus-dev
 )
 
 missing=()
