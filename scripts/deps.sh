@@ -25,6 +25,9 @@ PACKAGES=(
   # pixel processors and software encoders: libyuv, x264, the swscale image
   # context; FFmpeg's decoders for the tests; the x264 command for benchmarks
   libswscale-dev libavcodec-dev libavutil-dev x264
+  # hardware-encoder stand-in: libavcodec with libx264/libx265 (above); the
+  # ffmpeg command as the compression-session benchmark's anchor
+  ffmpeg
 )
 
 missing=()
