@@ -132,8 +132,8 @@ void BM_VideoToolboxEncoderLatency60fps(benchmark::State& state) {
 }
 
 std::string RawFile(int frames) {
-  const std::string path = "/tmp/compression_session_bench_" + std::to_string(getpid()) + "_" +
-                           std::to_string(frames) + ".nv12";
+  const std::string path =
+      "/tmp/compression_session_bench_" + std::to_string(getpid()) + "_" + std::to_string(frames) + ".nv12";
   std::ofstream out(path, std::ios::binary);
   for (int n = 0; n < frames; ++n) {
     const platform::PixelBuffer& b = *Frames()[static_cast<size_t>(n % kDistinct)]->GetCVImage();
@@ -149,10 +149,11 @@ std::string RawFile(int frames) {
 
 // Wall seconds of one ffmpeg run; negative when it failed.
 double RunFfmpeg(const std::string& input) {
-  std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "nv12",
-                                   "-s", "1920x1080", "-r", "30", "-i", input, "-c:v", "libx264", "-preset",
-                                   "superfast", "-tune", "zerolatency", "-b:v", "4900k", "-maxrate", "55000k",
-                                   "-bufsize", "110000k", "-bf", "0", "-g", "9000", "-f", "null", "-"};
+  std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error",     "-f",      "rawvideo",    "-pix_fmt",
+                                   "nv12",   "-s",       "1920x1080", "-r",        "30",      "-i",          input,
+                                   "-c:v",   "libx264",  "-preset",   "superfast", "-tune",   "zerolatency", "-b:v",
+                                   "4900k",  "-maxrate", "55000k",    "-bufsize",  "110000k", "-bf",         "0",
+                                   "-g",     "9000",     "-f",        "null",      "-"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -195,6 +196,6 @@ BENCHMARK(BM_VideoToolboxEncoderLatency60fps)->UseManualTime()->Iterations(1)->U
 BENCHMARK(BM_FfmpegCommand)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  return benchratio::RunWithRatios(argc, argv, {{"BM_VideoToolboxEncoder/iterations:3/manual_time",
-                                                 "BM_FfmpegCommand/iterations:3/manual_time"}});
+  return benchratio::RunWithRatios(
+      argc, argv, {{"BM_VideoToolboxEncoder/iterations:3/manual_time", "BM_FfmpegCommand/iterations:3/manual_time"}});
 }

@@ -22,10 +22,9 @@ struct Reader {
 };
 
 video_common::FourCC Code(uint8_t pick, Reader& r) {
-  static const video_common::FourCC known[] = {video_common::kFourCCH264, video_common::kFourCCH265,
-                                               video_common::kFourCCRAW0, video_common::kFourCCNV12,
-                                               video_common::kFourCCBGRA, video_common::kFourCCYUY2,
-                                               video_common::kFourCCAYUV};
+  static const video_common::FourCC known[] = {
+      video_common::kFourCCH264, video_common::kFourCCH265, video_common::kFourCCRAW0, video_common::kFourCCNV12,
+      video_common::kFourCCBGRA, video_common::kFourCCYUY2, video_common::kFourCCAYUV};
   if (pick < 7) return known[pick];
   return video_common::FourCC(static_cast<uint32_t>(r.U16()) | static_cast<uint32_t>(r.U16()) << 16);
 }

@@ -59,8 +59,8 @@ struct Sink {
       size_t size = 0;
       sample->DataPointer(&data, &size);
       for (size_t off = 0; off + 4 <= size;) {
-        const uint32_t n = uint32_t(data[off]) << 24 | uint32_t(data[off + 1]) << 16 | uint32_t(data[off + 2]) << 8 |
-                           data[off + 3];
+        const uint32_t n =
+            uint32_t(data[off]) << 24 | uint32_t(data[off + 1]) << 16 | uint32_t(data[off + 2]) << 8 | data[off + 3];
         if (n > 0 && off + 4 + n <= size) c.data_types.push_back(NalType(sink->codec, data[off + 4]));
         off += 4 + n;
       }
@@ -226,8 +226,8 @@ TEST_F(CompressionSessionTest, OtherSizesAreScaledAndBgraEncodes) {
     uint32_t w, h;
     platform::PixelFormatType type;
   };
-  for (const Case& c : {Case{1920, 1200, platform::kPixelFormat420YpCbCr8BiPlanar},
-                        Case{1728, 1080, platform::kPixelFormat32BGRA}}) {
+  for (const Case& c :
+       {Case{1920, 1200, platform::kPixelFormat420YpCbCr8BiPlanar}, Case{1728, 1080, platform::kPixelFormat32BGRA}}) {
     SCOPED_TRACE(c.w);
     Sink sink;
     auto session = MakeSession(sink, 1728, 1080, platform::kVideoCodecTypeH264);
@@ -264,12 +264,12 @@ TEST_F(CompressionSessionTest, BadSizesCodecsAndInjectedStatusesAreRefused) {
   EXPECT_EQ(VideoCompressionSession::Create(64, 64, 0x12345678, spec, nullptr, &Sink::Output, &sink, &session),
             platform::kCompressionCouldNotFindEncoderErr);
   VideoCompressionSession::InjectCreateStatuses({-12345});
-  EXPECT_EQ(VideoCompressionSession::Create(64, 64, platform::kVideoCodecTypeH264, spec, nullptr, &Sink::Output,
-                                            &sink, &session),
+  EXPECT_EQ(VideoCompressionSession::Create(64, 64, platform::kVideoCodecTypeH264, spec, nullptr, &Sink::Output, &sink,
+                                            &session),
             -12345);
   EXPECT_FALSE(session);
-  EXPECT_EQ(VideoCompressionSession::Create(64, 64, platform::kVideoCodecTypeH264, spec, nullptr, &Sink::Output,
-                                            &sink, &session),
+  EXPECT_EQ(VideoCompressionSession::Create(64, 64, platform::kVideoCodecTypeH264, spec, nullptr, &Sink::Output, &sink,
+                                            &session),
             0);
   ASSERT_TRUE(session);
   EXPECT_EQ(session->EncodeFrame(nullptr, 0, nullptr, nullptr), platform::kCompressionParameterErr);

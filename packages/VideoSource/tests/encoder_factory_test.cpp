@@ -116,7 +116,11 @@ TEST_F(EncoderFactoryTest, PreferredListsOfTheEdgeCases) {
        false,
        {Cap(kH264, kNV12, 3840, 2160, 60)},
        {{"X264", Cap(kH264, kNV12, 3840, 2160, 30)}}},
-      {"zero sizes and rates", {}, false, false, {Cap(kH264, kNV12, 0, 0, 0)},
+      {"zero sizes and rates",
+       {},
+       false,
+       false,
+       {Cap(kH264, kNV12, 0, 0, 0)},
        // One match per encoder capability, each covered by both builders.
        {{"VideoToolbox", Cap(kH264, kNV12, 0, 0, 0)},
         {"VideoToolbox", Cap(kH264, kNV12, 0, 0, 0)},
@@ -150,7 +154,8 @@ TEST_F(EncoderFactoryTest, ForcedBuilderIsWarnedEveryComputation) {
 
 TEST_F(EncoderFactoryTest, EmptyOrUnmatchedSinksGiveNoEncoder) {
   for (const std::vector<Capability>& sinks :
-       {std::vector<Capability>{}, std::vector<Capability>{Cap(MakeFourCC('M', 'J', 'P', 'G'), kNV12, 1920, 1080, 30)}}) {
+       {std::vector<Capability>{},
+        std::vector<Capability>{Cap(MakeFourCC('M', 'J', 'P', 'G'), kNV12, 1920, 1080, 30)}}) {
     VideoEncoderFactory factory(resource_);
     factory.SetSinkCapabilities(sinks);
     const size_t before = GrepOwnLog("NO ENCODER AVAILABLE!!!").size();

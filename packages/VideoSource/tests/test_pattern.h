@@ -18,7 +18,9 @@ struct Yuv {
 inline constexpr Yuv kQuadrants[4] = {{50, 100, 150}, {110, 150, 90}, {170, 80, 120}, {220, 130, 170}};
 inline constexpr int kSquare = 32;
 
-inline int QuadrantOf(uint32_t x, uint32_t y, uint32_t w, uint32_t h) { return (x >= w / 2 ? 1 : 0) + (y >= h / 2 ? 2 : 0); }
+inline int QuadrantOf(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+  return (x >= w / 2 ? 1 : 0) + (y >= h / 2 ? 2 : 0);
+}
 
 inline bool InSquare(uint32_t x, uint32_t y, uint32_t w, int n) {
   const uint32_t left = static_cast<uint32_t>(n * 8) % (w > kSquare ? w - kSquare : 1);

@@ -92,8 +92,8 @@ TEST_F(VideoToolboxEncoderTest, SessionSizesRoundToSixteenAndFour) {
   struct Case {
     Resolution in, out;
   };
-  for (const Case& c : {Case{{1366, 768}, {1360, 768}}, Case{{1368, 770}, {1376, 772}},
-                        Case{{1920, 1080}, {1920, 1080}}}) {
+  for (const Case& c :
+       {Case{{1366, 768}, {1360, 768}}, Case{{1368, 770}, {1376, 772}}, Case{{1920, 1080}, {1920, 1080}}}) {
     EncodeOption option;
     option.max_resolution = c.in;
     auto encoder = Make(option);
@@ -131,8 +131,8 @@ TEST_F(VideoToolboxEncoderTest, BitRatesFollowVersionModeAndOptions) {
       {{14, 0, 0}, false, 70000, 80000, 70000, 80000, 9000},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.version.major << "." << c.version.minor << " hd " << c.hd << " "
-                                    << c.bitrate << "/" << c.max_bitrate);
+    SCOPED_TRACE(testing::Message() << c.version.major << "." << c.version.minor << " hd " << c.hd << " " << c.bitrate
+                                    << "/" << c.max_bitrate);
     ScopedSystemVersion version(c.version);
     EncodeOption option;
     option.max_resolution = {1920, 1080};
@@ -164,8 +164,8 @@ TEST_F(VideoToolboxEncoderTest, LowLatencyRateControlOnlyOnTwelvePointFive) {
     SystemVersion version;
     bool low_latency;
   };
-  for (const Case& c : {Case{{12, 5, 0}, true}, Case{{12, 0, 0}, false}, Case{{13, 0, 0}, false},
-                        Case{{14, 0, 0}, false}}) {
+  for (const Case& c :
+       {Case{{12, 5, 0}, true}, Case{{12, 0, 0}, false}, Case{{13, 0, 0}, false}, Case{{14, 0, 0}, false}}) {
     ScopedSystemVersion version(c.version);
     const size_t before = GrepOwnLog("enable low latency").size();
     ASSERT_TRUE(Make(EncodeOption{}));

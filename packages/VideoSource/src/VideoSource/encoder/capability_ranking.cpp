@@ -57,10 +57,9 @@ void SortCapabilities(std::vector<Capability>& capabilities, const EncodeOption&
   std::vector<std::pair<Key, Capability>> keyed;
   keyed.reserve(capabilities.size());
   for (const auto& c : capabilities) keyed.emplace_back(KeyOf(c, option, pixmap), c);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const std::pair<Key, Capability>& a, const std::pair<Key, Capability>& b) {
-                     return a.first < b.first;
-                   });
+  std::stable_sort(
+      keyed.begin(), keyed.end(),
+      [](const std::pair<Key, Capability>& a, const std::pair<Key, Capability>& b) { return a.first < b.first; });
   for (size_t i = 0; i < keyed.size(); ++i) capabilities[i] = keyed[i].second;
 }
 

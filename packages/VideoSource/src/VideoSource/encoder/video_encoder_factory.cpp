@@ -127,8 +127,7 @@ std::vector<VideoEncoderFactory::BuilderAndCapability> VideoEncoderFactory::GetP
   }
 
   std::vector<BuilderAndCapability> result;
-  for (const auto& pair :
-       GetPreferredPairs(entries, sink_capabilities_, option, pixmap_resolution_, specific)) {
+  for (const auto& pair : GetPreferredPairs(entries, sink_capabilities_, option, pixmap_resolution_, specific)) {
     result.emplace_back(active[pair.builder], pair.match);
   }
   return result;

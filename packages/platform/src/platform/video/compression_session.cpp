@@ -140,7 +140,7 @@ struct VideoCompressionSession::Impl {
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<Job> queue;
-  size_t in_flight = 0;  // frames sent to the codec and not yet answered
+  size_t in_flight = 0;     // frames sent to the codec and not yet answered
   bool processing = false;  // the thread works on a job
   bool stopping = false;
   std::thread thread;
@@ -319,7 +319,7 @@ void VideoCompressionSession::Impl::Run() {
       while (!pending.empty()) {
         Deliver(pending.front(), kCompressionEncoderMalfunctionErr, nullptr);
         pending.pop_front();
-        }
+      }
       if (flush) avcodec_flush_buffers(context);
     }
     {

@@ -60,7 +60,8 @@ VideoToolboxEncoder::~VideoToolboxEncoder() {
 }
 
 Resolution VideoToolboxEncoder::SessionSize(Resolution resolution) {
-  return {static_cast<uint16_t>((resolution.width + 8) & 0xFFF0), static_cast<uint16_t>((resolution.height + 2) & 0xFFFC)};
+  return {static_cast<uint16_t>((resolution.width + 8) & 0xFFF0),
+          static_cast<uint16_t>((resolution.height + 2) & 0xFFFC)};
 }
 
 bool VideoToolboxEncoder::Init(const Capability& capability, const EncodeOption& option) {
@@ -87,9 +88,8 @@ bool VideoToolboxEncoder::Init(const Capability& capability, const EncodeOption&
   }
 
   const uint32_t codec = kCMVideoCodecTypeMap.at(capability.codec.value);
-  int32_t status = platform::VideoCompressionSession::Create(size.width, size.height, codec, specification,
-                                                             &attributes, &VTCompressionOutputCallback, this,
-                                                             &session_);
+  int32_t status = platform::VideoCompressionSession::Create(size.width, size.height, codec, specification, &attributes,
+                                                             &VTCompressionOutputCallback, this, &session_);
   if (status != platform::kCompressionSuccess || !session_) {
     KVLOGE("VIDEO_SOURCE", "Error when create compression session: code = {}", status);
     if (!since_12_1) return false;
@@ -160,8 +160,7 @@ bool VideoToolboxEncoder::Encode(std::shared_ptr<IPixmap> pixmap, bool key_frame
 
   if (first_timestamp_ == Timestamp{}) first_timestamp_ = pixmap->GetTimestamp();
   const int64_t pts_ms =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(pixmap->GetTimestamp() - first_timestamp_).count() /
-      1000000;
+      std::chrono::duration_cast<std::chrono::nanoseconds>(pixmap->GetTimestamp() - first_timestamp_).count() / 1000000;
 
   auto* frame_ref = new std::shared_ptr<IPixmap>(pixmap);
   const int32_t status = session_->EncodeFrame(image, pts_ms, &options, frame_ref);
