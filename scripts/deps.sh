@@ -26,12 +26,13 @@ PACKAGES=(
   # context; FFmpeg's decoders for the tests; the x264 command for benchmarks
   libswscale-dev libavcodec-dev libavutil-dev x264
   # screen and window capture over X11 (XShm, Damage, Composite, XFixes), frame queues;
-  # ffmpeg is the capture benchmark's anchor
+  # ffmpeg is the capture and compression-session benchmarks' anchor
   libxext-dev libxdamage-dev libxcomposite-dev libxfixes-dev libreaderwriterqueue-dev ffmpeg
   # session security: packet ciphers (OpenSSL 3 EVP), key agreement (libsodium), context info (JSON)
   libssl-dev libsodium-dev nlohmann-json3-dev
   # audio encoders: Opus
   libopus-dev
+  # hardware-encoder stand-in: libavcodec with libx264/libx265 (above); the
 )
 
 missing=()
