@@ -28,6 +28,8 @@ PACKAGES=(
   # screen and window capture over X11 (XShm, Damage, Composite, XFixes), frame queues;
   # ffmpeg is the capture benchmark's anchor
   libxext-dev libxdamage-dev libxcomposite-dev libxfixes-dev libreaderwriterqueue-dev ffmpeg
+  # transport channel layer: JSON transfer messages
+  nlohmann-json3-dev
 )
 
 missing=()
