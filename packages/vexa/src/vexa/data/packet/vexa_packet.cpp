@@ -52,21 +52,51 @@ VexaV2Packet::Header ReadV2Header(const uint8_t* p) {
   return VexaV2Packet::Header{GetU32(p), GetU32(p + 4), GetU32(p + 8)};
 }
 
-// Removes the first `used` bytes once per call.
-void Compact(std::vector<uint8_t>& buffer, size_t used) {
-  if (used == 0) return;
-  if (used >= buffer.size()) {
-    buffer.clear();
+// Room reserved ahead for a packet announced by its header; larger ones grow
+// as their bytes arrive, so a header alone cannot claim much memory.
+constexpr size_t kMaxReserve = 1 << 20;
+
+// Marks a cut result as "incomplete, the packet needs this many bytes".
+constexpr size_t kWaitFor = size_t(1) << 62;
+
+// Runs cut over the buffered bytes followed by the chunk, from a read offset,
+// and keeps the rest once per call. cut(data, available) returns the size of
+// the packet it took, 0 to stop, or kWaitFor + the size the packet needs.
+// With nothing buffered the chunk is read in place and only its rest copied.
+template <typename Cut>
+void CutPackets(std::vector<uint8_t>& buffer, const std::vector<uint8_t>& chunk, Cut cut) {
+  const bool in_place = buffer.empty();
+  if (!in_place) buffer.insert(buffer.end(), chunk.begin(), chunk.end());
+  const uint8_t* data = in_place ? chunk.data() : buffer.data();
+  const size_t size = in_place ? chunk.size() : buffer.size();
+  size_t offset = 0;
+  size_t need = 0;
+  while (offset < size) {
+    const size_t taken = cut(data + offset, size - offset);
+    if (taken == 0) break;
+    if (taken >= kWaitFor) {
+      need = taken - kWaitFor;
+      break;
+    }
+    offset += taken;
+  }
+  if (in_place) {
+    buffer.reserve(std::min(need, kMaxReserve));
+    buffer.insert(buffer.end(), chunk.begin() + static_cast<std::ptrdiff_t>(offset), chunk.end());
     return;
   }
-  buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(used));
+  if (offset > 0) buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
+  if (need > buffer.capacity()) buffer.reserve(std::min(need, kMaxReserve));
 }
 
 }  // namespace
 
 std::vector<uint8_t> VexaV1PacketHelper::Pack(const std::vector<uint8_t>& body) {
   ++counter_;
-  std::vector<uint8_t> out(VexaV1Packet::kHeaderSize + body.size(), 0);
+  // One allocation; only the header is zero-filled before the body is copied.
+  std::vector<uint8_t> out;
+  out.reserve(VexaV1Packet::kHeaderSize + body.size());
+  out.resize(VexaV1Packet::kHeaderSize, 0);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count();
@@ -76,7 +106,7 @@ std::vector<uint8_t> VexaV1PacketHelper::Pack(const std::vector<uint8_t>& body) 
   PutU64(p + 8, static_cast<uint64_t>(static_cast<uint32_t>(ms)));
   PutU32(p + 16, GetMajorVersion());
   PutU32(p + 20, ~counter_);
-  if (!body.empty()) std::memcpy(p + VexaV1Packet::kHeaderSize, body.data(), body.size());
+  out.insert(out.end(), body.begin(), body.end());
   return out;
 }
 
@@ -91,28 +121,25 @@ bool VexaV1PacketHelper::IsValid(const VexaV1Packet::Header& h) const {
 
 std::vector<VexaV1Packet> VexaV1PacketHelper::Unpack(const std::vector<uint8_t>& chunk, std::error_code& ec) {
   ec.clear();
-  buffer_.insert(buffer_.end(), chunk.begin(), chunk.end());
   std::vector<VexaV1Packet> result;
-  size_t offset = 0;
-  while (buffer_.size() - offset >= VexaV1Packet::kHeaderSize) {
-    const uint8_t* p = buffer_.data() + offset;
+  CutPackets(buffer_, chunk, [&](const uint8_t* p, size_t available) -> size_t {
+    if (available < VexaV1Packet::kHeaderSize) return 0;
     VexaV1Packet::Header h = ReadV1Header(p);
     if (!IsValid(h)) {
       KVLOGE(kTag, "Received a illegal message packet header: {}",
              fmt::format("seq = {}, size = {}, timestamp = {}, version = {}, invert_seq = {}", h.seq, h.size,
                          h.timestamp, h.version, h.invert_seq));
       ec = make_error_code(Errc::kIllegalMessage);
-      break;
+      return 0;
     }
     const size_t total = VexaV1Packet::kHeaderSize + h.size;
-    if (buffer_.size() - offset < total) break;
+    if (available < total) return kWaitFor + total;
     VexaV1Packet packet;
     packet.header = h;
     packet.body.assign(p + VexaV1Packet::kHeaderSize, p + total);
     result.push_back(std::move(packet));
-    offset += total;
-  }
-  Compact(buffer_, offset);
+    return total;
+  });
   return result;
 }
 
@@ -124,12 +151,14 @@ VexaV2Packet::VexaV2Packet(uint32_t pid, std::vector<uint8_t> data)
 VexaV2PacketHelper::VexaV2PacketHelper() = default;
 
 std::vector<uint8_t> VexaV2PacketHelper::Pack(uint32_t pid, const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> out(VexaV2Packet::kHeaderSize + body.size());
+  std::vector<uint8_t> out;
+  out.reserve(VexaV2Packet::kHeaderSize + body.size());
+  out.resize(VexaV2Packet::kHeaderSize);
   uint8_t* p = out.data();
   PutU32(p, static_cast<uint32_t>(body.size()));
   PutU32(p + 4, pid);
   PutU32(p + 8, VexaV2Packet::kMagic);
-  if (!body.empty()) std::memcpy(p + VexaV2Packet::kHeaderSize, body.data(), body.size());
+  out.insert(out.end(), body.begin(), body.end());
   return out;
 }
 
@@ -151,26 +180,22 @@ std::vector<VexaV2Packet> VexaV2PacketHelper::Unpack(uint8_t index, const std::v
                                                      std::error_code& ec) {
   if (buffers_.size() < static_cast<size_t>(index) + 1) buffers_.resize(static_cast<size_t>(index) + 1);
   ec.clear();
-  std::vector<uint8_t>& buffer = buffers_[index];
-  buffer.insert(buffer.end(), chunk.begin(), chunk.end());
   std::vector<VexaV2Packet> result;
-  size_t offset = 0;
-  while (buffer.size() - offset >= VexaV2Packet::kHeaderSize) {
-    const uint8_t* p = buffer.data() + offset;
+  CutPackets(buffers_[index], chunk, [&](const uint8_t* p, size_t available) -> size_t {
+    if (available < VexaV2Packet::kHeaderSize) return 0;
     const VexaV2Packet::Header h = ReadV2Header(p);
     if (!IsValid(h)) {
       ec = make_error_code(Errc::kIllegalMessage);
-      break;
+      return 0;
     }
     const size_t total = VexaV2Packet::kHeaderSize + h.size;
-    if (buffer.size() - offset < total) break;
+    if (available < total) return kWaitFor + total;
     VexaV2Packet packet;
     packet.header = h;
     packet.body.assign(p + VexaV2Packet::kHeaderSize, p + total);
     result.push_back(std::move(packet));
-    offset += total;
-  }
-  Compact(buffer, offset);
+    return total;
+  });
   return result;
 }
 
