@@ -146,6 +146,10 @@ TEST_F(PortProxyTest, SendFromIoCompletesLaterOnThePipeThread) {
   std::atomic<bool> inline_done{false};
   std::atomic<bool> done{false};
   std::thread::id done_thread;
+  // The pipe thread is held, so a completion run in place would show.
+  std::mutex hold;
+  hold.lock();
+  asio::post(io_, [&] { std::lock_guard<std::mutex> l(hold); });
   executor_->Io("test", [&] {
     proxy_->Send(B("hello"), &pipe, [&](bool ok) {
       done_thread = std::this_thread::get_id();
@@ -154,6 +158,7 @@ TEST_F(PortProxyTest, SendFromIoCompletesLaterOnThePipeThread) {
     inline_done = done.load();
   });
   EXPECT_FALSE(inline_done);
+  hold.unlock();
   Drain();
   EXPECT_TRUE(done);
   EXPECT_EQ(done_thread, pipe_thread_id_);
