@@ -114,13 +114,16 @@ struct End {
   void Listen(const std::shared_ptr<vexa::Port>& port) {
     executor->Io("test", [&] { ArmOn(port); });
   }
-  void ArmOn(std::shared_ptr<vexa::Port> port) {
-    port->Recv([this, port](Batch&& batch) {
+  // The handler lives in the port, so it holds the port weakly.
+  void ArmOn(const std::shared_ptr<vexa::Port>& port) {
+    port->Recv([this, weak = std::weak_ptr<vexa::Port>(port)](Batch&& batch) {
+      auto p = weak.lock();
+      if (!p) return;
       {
         std::lock_guard<std::mutex> lock(mutex);
-        for (auto& m : batch) got.emplace_back(port->GetPid(), std::string(m.begin(), m.end()));
+        for (auto& m : batch) got.emplace_back(p->GetPid(), std::string(m.begin(), m.end()));
       }
-      ArmOn(port);
+      ArmOn(p);
     });
   }
   void Send(const std::shared_ptr<vexa::Port>& port, const std::string& text) {
