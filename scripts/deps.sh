@@ -28,11 +28,11 @@ PACKAGES=(
   # screen and window capture over X11 (XShm, Damage, Composite, XFixes), frame queues;
   # ffmpeg is the capture and compression-session benchmarks' anchor
   libxext-dev libxdamage-dev libxcomposite-dev libxfixes-dev libreaderwriterqueue-dev ffmpeg
-  # session security: packet ciphers (OpenSSL 3 EVP), key agreement (libsodium), context info (JSON)
+  # session security: packet ciphers (OpenSSL 3 EVP), key agreement (libsodium); JSON for
+  # context info and transfer messages
   libssl-dev libsodium-dev nlohmann-json3-dev
   # audio encoders: Opus
   libopus-dev
-  # hardware-encoder stand-in: libavcodec with libx264/libx265 (above); the
 )
 
 missing=()

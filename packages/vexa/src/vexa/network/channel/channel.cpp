@@ -1,0 +1,218 @@
+#include "vexa/network/channel/channel.h"
+
+#include <cstddef>
+
+#include <asio/error.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+
+#include "kvlog/log_fmt.h"
+#include "vexa/base/error_code.h"
+
+namespace vexa {
+
+namespace {
+constexpr const char* kTag = "VEXA";
+}
+
+Channel::Channel(asio::io_context& io, std::unique_ptr<v1::ILine> line, std::unique_ptr<IProcessor> processor,
+                 std::unique_ptr<v1::ITraversal> traversal)
+    : io_(io),
+      line_(std::move(line)),
+      queue_(std::make_unique<PrioritySendQueue>()),
+      processor_(std::move(processor)),
+      traversal_(std::move(traversal)),
+      close_handler_([](const std::error_code&) {}) {
+  if (traversal_) {
+    const uint16_t local = line_ ? line_->GetLocalEndpoint().second : 0;
+    const uint16_t remote = line_ ? line_->GetRemoteEndpoint().second : 0;
+    traversal_->SetPort(local, remote);
+    traversal_->Startup(io_, Guard([this](const std::vector<uint8_t>& packet) {
+                          queue_->Push(0, true, std::make_shared<std::vector<uint8_t>>(packet), nullptr);
+                          SendLoop();
+                        }));
+  }
+}
+
+Channel::~Channel() = default;
+
+void Channel::SetRepairman(std::unique_ptr<IRepairman> repairman) {
+  repairman_ = std::move(repairman);
+  if (!repairman_) return;
+  repairman_->SetRepairNotify(Guard([this] {
+    if (repairman_ && line_) Repair();
+  }));
+  repairman_->SetRepairResult(Guard([this](std::unique_ptr<v1::ILine> line, std::vector<uint8_t>&& resend) {
+    OnRepairResult(std::move(line), std::move(resend));
+  }));
+}
+
+void Channel::SetheartBeat(std::unique_ptr<IHeartBeat> heart_beat) { heart_beat_ = std::move(heart_beat); }
+
+void Channel::SetCloseHandler(CloseHandler handler) {
+  if (handler) {
+    close_handler_ = std::move(handler);
+    return;
+  }
+  close_handler_ = [](const std::error_code& ec) { KVLOGW(kTag, "Warning({}) : {}", ec.value(), ec.message()); };
+}
+
+void Channel::ChangeDataProcessor(std::unique_ptr<IProcessor> processor) { processor_ = std::move(processor); }
+
+void Channel::ChangeDataProcessorWhen(SwitchPredicate predicate, std::unique_ptr<IProcessor> processor) {
+  pending_switch_ = {std::move(predicate), std::move(processor)};
+  CheckPendingSwitch();
+}
+
+void Channel::Run() {
+  if (heart_beat_) heart_beat_->Run();
+  if (repairman_) repairman_->Run();
+}
+
+void Channel::Recv(ReceiveHandler handler) {
+  receive_handler_ = std::move(handler);
+  if (!receiving_) ArmRead();
+}
+
+void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<std::vector<uint8_t>> payload,
+                   std::function<void(bool)> done) {
+  std::shared_ptr<std::vector<uint8_t>> packed = std::move(payload);
+  if (processor_) {
+    packed = std::make_shared<std::vector<uint8_t>>(
+        processor_->Pack(pid, packed ? *packed : std::vector<uint8_t>()));
+  } else if (!packed) {
+    packed = std::make_shared<std::vector<uint8_t>>();
+  }
+  ++packed_count_;
+  CheckPendingSwitch();
+  queue_->Push(priority, urgent, std::move(packed), std::move(done));
+  SendLoop();
+}
+
+v1::ILine::Endpoint Channel::GetLocalEndpoint() const {
+  return line_ ? line_->GetLocalEndpoint() : v1::ILine::Endpoint{"", 0};
+}
+
+v1::ILine::Endpoint Channel::GetRemoteEndpoint() const {
+  return line_ ? line_->GetRemoteEndpoint() : v1::ILine::Endpoint{"", 0};
+}
+
+uint8_t Channel::Score(const v1::Requirement& requirement) const { return line_ ? line_->Score(requirement) : 0; }
+
+void Channel::SendLoop() {
+  if (!queue_->PrepareTop()) return;
+  if (sending_ || !line_) return;
+  sending_ = true;
+  const auto& top = queue_->GetTop();
+  line_->Send(top.urgent, top.bytes, Guard([this](const std::error_code& ec) { OnSent(ec); }));
+}
+
+void Channel::OnSent(const std::error_code& ec) {
+  sending_ = false;
+  if (ec) {
+    HandleError(ec);
+    return;
+  }
+  if (!queue_->PrepareTop()) return;
+  const auto& top = queue_->GetTop();
+  if (top.bytes) sent_bytes_ += top.bytes->size();
+  auto done = std::move(const_cast<PrioritySendQueue::Item&>(top).done);
+  queue_->Pop();
+  if (done) done(true);
+  SendLoop();
+}
+
+void Channel::ArmRead() {
+  if (!line_) return;
+  receiving_ = true;
+  line_->Receive(Guard<bool>([this](const std::error_code& ec, uint8_t stream, const std::vector<uint8_t>& bytes) {
+    return OnRead(ec, stream, bytes);
+  }));
+}
+
+bool Channel::OnRead(const std::error_code& ec, uint8_t stream, const std::vector<uint8_t>& bytes) {
+  receiving_ = false;
+  if (ec) {
+    HandleError(ec);
+    return false;
+  }
+  received_bytes_ += bytes.size();
+  bool verdict = false;
+  if (!bytes.empty()) {
+    verdict = Unpack(stream, bytes);
+    if (receiving_) return verdict;
+  }
+  ArmRead();
+  return verdict;
+}
+
+bool Channel::Unpack(uint8_t stream, const std::vector<uint8_t>& bytes) {
+  if (traversal_ && traversal_->Check(bytes)) return true;
+  IProcessor::Pairs pairs;
+  if (processor_) {
+    std::error_code ec;
+    pairs = processor_->Unpack(stream, bytes, ec);
+    if (ec) {
+      close_handler_(ec);
+      return false;
+    }
+  } else {
+    pairs.emplace_back(0, bytes);
+  }
+  if (pairs.empty()) return false;
+  bool accepted = true;
+  for (auto& pair : pairs) {
+    ++unpacked_count_;
+    CheckPendingSwitch();
+    const bool ok = receive_handler_ &&
+                    receive_handler_(pair.first, std::make_shared<std::vector<uint8_t>>(std::move(pair.second)));
+    accepted = accepted && ok;
+  }
+  return accepted;
+}
+
+void Channel::CheckPendingSwitch() {
+  if (!pending_switch_.first || !pending_switch_.first(packed_count_, unpacked_count_)) return;
+  KVLOGI(kTag, "Change processor_ from {} to {}", processor_ ? processor_->GetName() : std::string(),
+         pending_switch_.second ? pending_switch_.second->GetName() : std::string());
+  processor_ = std::move(pending_switch_.second);
+  pending_switch_ = {};
+}
+
+void Channel::HandleError(const std::error_code& ec) {
+  sending_ = true;
+  receiving_ = true;
+  if (ec == asio::error::eof || !repairman_) {
+    close_handler_(ec);
+    return;
+  }
+  Repair();
+}
+
+void Channel::Repair() {
+  std::unique_ptr<v1::ILine> old = std::move(line_);
+  if (!old) return;
+  line_ = old->Shadow();
+  repairman_->Repair(std::move(old));
+  old.reset();
+}
+
+void Channel::OnRepairResult(std::unique_ptr<v1::ILine> line, std::vector<uint8_t>&& resend) {
+  KVLOGI(kTag, "queue: {}, line: {}", queue_->IsEmpty() ? "true" : "false", line ? "true" : "false");
+  if (!line) {
+    // Released after the repairman's own call has returned.
+    if (repairman_) {
+      asio::post(io_, [gone = std::shared_ptr<IRepairman>(std::move(repairman_))] {});
+    }
+    HandleError(make_error_code(Errc::kNotEnoughHistory));
+    return;
+  }
+  line_ = std::move(line);
+  if (!resend.empty()) queue_->PushTop(false, std::move(resend));
+  sending_ = false;
+  receiving_ = false;
+  SendLoop();
+  ArmRead();
+}
+
+}  // namespace vexa

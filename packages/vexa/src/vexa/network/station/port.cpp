@@ -1,0 +1,64 @@
+#include "vexa/network/station/port.h"
+
+#include <chrono>
+#include <utility>
+
+#include "kvlog/log_fmt.h"
+
+namespace vexa {
+
+namespace {
+constexpr const char* kTag = "VEXA";
+}
+
+Port::Port(uint32_t pid, v1::Requirement requirement) : pid_(pid), requirement_(requirement) {}
+
+Port::~Port() { KVLOGI(kTag, "Port {} closed", pid_); }
+
+void Port::SetConsigner(const std::string& consigner) {
+  consigner_ = consigner;
+  KVLOGI(kTag, "[{}] Consigner is {}", pid_, consigner_);
+}
+
+void Port::SetConsignee(const std::string& consignee) {
+  consignee_ = consignee;
+  KVLOGI(kTag, "[{}] Consignee is {}", pid_, consignee_);
+}
+
+void Port::SetOutput(v1::Life* life, Output output) {
+  v1::Life* owner = life != nullptr ? life : &v1::Life::Always();
+  output_ = owner->Guard(std::move(output));
+}
+
+void Port::Send(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done) {
+  if (!output_) return;
+  output_(pid_, std::move(data), Guard(std::move(done)));
+}
+
+void Port::Recv(std::function<void(Batch&&)> handler) {
+  handler_ = Guard(std::move(handler));
+  RecvCallback();
+}
+
+void Port::Input(std::shared_ptr<std::vector<uint8_t>> data) {
+  std::vector<uint8_t> message;
+  if (data) message = std::move(*data);
+  if (data) data->clear();
+  queue_.push_back(std::move(message));
+  RecvCallback();
+  if (queue_.size() > kPileUpThreshold) {
+    KVLOG_THROTTLE_SLOT(0, std::chrono::milliseconds(5000), kTag, "[{}] data queue size = {}, DATA PILING UP!!!", pid_,
+                        queue_.size());
+  }
+}
+
+void Port::RecvCallback() {
+  if (!handler_ || queue_.empty()) return;
+  Batch batch = std::move(queue_);
+  queue_.clear();
+  auto handler = std::move(handler_);
+  handler_ = nullptr;
+  handler(std::move(batch));
+}
+
+}  // namespace vexa

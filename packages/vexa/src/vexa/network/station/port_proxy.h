@@ -1,0 +1,53 @@
+// A pipe's handle on a port: port operations run on the Io unit of the
+// executor that built the proxy; results and batches are posted to the pipe's
+// io_context, guarded by a Life of the pipe's choosing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vexa/executor/executor.h"
+#include "vexa/executor/life.h"
+#include "vexa/network/line/requirement.h"
+
+namespace asio {
+class io_context;
+}
+
+namespace vexa {
+
+class Port;
+
+class PortProxy {
+ public:
+  using SendHandler = std::function<void(bool)>;
+  using RecvHandler = std::function<void(std::vector<std::vector<uint8_t>>&&)>;
+
+  // Only on an Io or Core thread of an executor, which must outlive the proxy.
+  PortProxy(asio::io_context& io, std::shared_ptr<Port> port);
+  // Releases the port on the Io unit.
+  ~PortProxy();
+  PortProxy(const PortProxy&) = delete;
+  PortProxy& operator=(const PortProxy&) = delete;
+
+  asio::io_context& GetIoContext() const { return io_; }
+  uint32_t GetPid() const { return pid_; }
+  v1::Requirement GetRequirement() const;
+  void SetConsigner(const std::string& consigner);
+  void SetConsignee(const std::string& consignee);
+  // life must not be null; done runs later on the io_context while life lives.
+  void Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done);
+  // One batch at most per call.
+  void Recv(v1::Life* life, RecvHandler handler);
+
+ private:
+  v1::Executor* executor_;
+  asio::io_context& io_;
+  uint32_t pid_ = 0;
+  std::shared_ptr<Port> port_;
+};
+
+}  // namespace vexa

@@ -1,0 +1,305 @@
+#include <cstddef>
+
+#include <asio/error.hpp>
+#include <asio/io_context.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/log_file.h"
+#include "vexa/base/error_code.h"
+#include "vexa/data/packet/vexa_packet.h"
+#include "vexa/network/channel/channel.h"
+#include "vexa/network/channel/priority_send_queue.h"
+#include "vexa/network/channel/vexa_v1_packet_processor.h"
+#include "vexa/network/channel/vexa_v2_packet_processor.h"
+#include "vexa/network/station/port.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::shared_ptr<Bytes> P(const std::string& s) { return std::make_shared<Bytes>(B(s)); }
+
+// Shared state of a scripted line: writes wait until completed by the test.
+struct LineState {
+  struct Write {
+    bool urgent;
+    Bytes bytes;
+  };
+  std::vector<Write> writes;
+  std::deque<vexa::v1::ILine::SendCallback> pending;
+  vexa::v1::ILine::ReceiveHandler reader;
+  int receives = 0;
+  bool shadow = false;
+  std::vector<bool> verdicts;
+};
+
+class FakeLine : public vexa::v1::ILine {
+ public:
+  explicit FakeLine(std::shared_ptr<LineState> state) : state_(std::move(state)) {}
+  Endpoint GetLocalEndpoint() const override { return {"127.0.0.1", 1111}; }
+  Endpoint GetRemoteEndpoint() const override { return {"127.0.0.1", 2222}; }
+  uint8_t Score(const vexa::v1::Requirement&) const override { return 7; }
+  std::unique_ptr<ILine> Shadow() override {
+    auto s = std::make_shared<LineState>();
+    s->shadow = true;
+    shadows.push_back(s);
+    return std::make_unique<FakeLine>(s);
+  }
+  void Send(bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes, SendCallback done) override {
+    state_->writes.push_back({urgent, *bytes});
+    state_->pending.push_back(std::move(done));
+  }
+  void Receive(ReceiveHandler handler) override {
+    ++state_->receives;
+    state_->reader = std::move(handler);
+  }
+  static std::vector<std::shared_ptr<LineState>> shadows;
+
+ private:
+  std::shared_ptr<LineState> state_;
+};
+std::vector<std::shared_ptr<LineState>> FakeLine::shadows;
+
+void Complete(LineState& s, std::error_code ec = {}) {
+  ASSERT_FALSE(s.pending.empty());
+  auto done = std::move(s.pending.front());
+  s.pending.pop_front();
+  done(ec);
+}
+
+void Read(LineState& s, const Bytes& bytes, uint8_t stream = 0, std::error_code ec = {}) {
+  ASSERT_TRUE(s.reader);
+  auto reader = std::move(s.reader);
+  s.reader = nullptr;
+  s.verdicts.push_back(reader(ec, stream, bytes));
+}
+
+struct FakeRepairman : vexa::IRepairman {
+  void Run() override { ++runs; }
+  void SetRepairNotify(std::function<void()> n) override { notify = std::move(n); }
+  void SetRepairResult(RepairResult r) override { result = std::move(r); }
+  void Repair(std::unique_ptr<vexa::v1::ILine>&& line) override {
+    ++repairs;
+    broken = std::move(line);
+  }
+  int runs = 0;
+  int repairs = 0;
+  std::function<void()> notify;
+  RepairResult result;
+  std::unique_ptr<vexa::v1::ILine> broken;
+};
+
+struct FakeTraversal : vexa::v1::ITraversal {
+  void SetPort(uint16_t l, uint16_t r) override {
+    local = l;
+    remote = r;
+  }
+  void Startup(asio::io_context&, std::function<void(const std::vector<uint8_t>&)> o) override {
+    output = std::move(o);
+  }
+  bool Check(const std::vector<uint8_t>& bytes) override { return !bytes.empty() && bytes[0] == 'T'; }
+  uint16_t local = 0;
+  uint16_t remote = 0;
+  std::function<void(const std::vector<uint8_t>&)> output;
+};
+
+class ChannelTest : public ::testing::Test {
+ protected:
+  void Make(std::unique_ptr<vexa::IProcessor> processor, std::unique_ptr<vexa::v1::ITraversal> traversal = nullptr) {
+    channel_ = std::make_unique<vexa::Channel>(io_, std::make_unique<FakeLine>(line_), std::move(processor),
+                                               std::move(traversal));
+    channel_->SetCloseHandler([this](const std::error_code& ec) { closes_.push_back(ec); });
+    channel_->Recv([this](uint32_t pid, std::shared_ptr<Bytes> payload) {
+      received_.emplace_back(pid, S(*payload));
+      return true;
+    });
+  }
+  void SendText(const std::string& text, uint8_t priority = 0, uint32_t pid = 1) {
+    channel_->Send(pid, false, priority, P(text), [this, text](bool ok) {
+      done_.push_back(text + (ok ? ":true" : ":false") + "@" + std::to_string(line_->writes.size()));
+    });
+  }
+
+  asio::io_context io_;
+  std::shared_ptr<LineState> line_ = std::make_shared<LineState>();
+  std::unique_ptr<vexa::Channel> channel_;
+  std::vector<std::error_code> closes_;
+  std::vector<std::pair<uint32_t, std::string>> received_;
+  std::vector<std::string> done_;
+};
+
+TEST(PrioritySendQueue, HigherPriorityFirstThenPushOrder) {
+  vexa::PrioritySendQueue q;
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_FALSE(q.PrepareTop());
+  q.Push(1, false, P("a"), nullptr);
+  q.Push(3, true, P("b"), nullptr);
+  q.Push(1, false, P("c"), nullptr);
+  std::string order;
+  while (q.PrepareTop()) {
+    order += S(*q.GetTop().bytes);
+    q.Pop();
+  }
+  EXPECT_EQ(order, "bac");
+  q.PushTop(true, B("r"));
+  ASSERT_TRUE(q.PrepareTop());
+  EXPECT_TRUE(q.GetTop().urgent);
+  q.PushTop(false, B("q"));
+  EXPECT_EQ(S(*q.GetTop().bytes), "qr");
+}
+
+TEST_F(ChannelTest, PrioritiesOneBlockInFlightAndDoneAfterOwnWrite) {
+  Make(nullptr);
+  SendText("blocker");
+  SendText("p1a", 1);
+  SendText("p3", 3);
+  SendText("p1b", 1);
+  ASSERT_EQ(line_->writes.size(), 1u) << "one block in flight";
+  for (int i = 0; i < 4; ++i) Complete(*line_);
+  std::vector<std::string> order;
+  for (const auto& w : line_->writes) order.push_back(S(w.bytes));
+  EXPECT_EQ(order, (std::vector<std::string>{"blocker", "p3", "p1a", "p1b"}));
+  EXPECT_EQ(done_, (std::vector<std::string>{"blocker:true@1", "p3:true@2", "p1a:true@3", "p1b:true@4"}));
+  EXPECT_EQ(channel_->GetSentBytes(), 7u + 2u + 3u + 3u);
+}
+
+TEST_F(ChannelTest, NoProcessorDeliversUnderPid0) {
+  Make(nullptr);
+  SendText("raw", 0, 55);
+  EXPECT_EQ(S(line_->writes.at(0).bytes), "raw");
+  Read(*line_, B("in"));
+  EXPECT_EQ(received_, (std::vector<std::pair<uint32_t, std::string>>{{0, "in"}}));
+  EXPECT_EQ(line_->verdicts, std::vector<bool>{true});
+  EXPECT_EQ(line_->receives, 2) << "the next read is armed";
+  EXPECT_EQ(channel_->Score({}), 7);
+  EXPECT_EQ(channel_->GetRemoteEndpoint().second, 2222);
+}
+
+TEST_F(ChannelTest, PendingSwitchAfterBlockOneAndOnePair) {
+  vexa::PortList ports{std::make_shared<vexa::Port>(1, vexa::v1::Requirement{})};
+  ports[0]->SetConsigner("VEXA");
+  Make(std::make_unique<vexa::VexaV1PacketProcessor>(ports));
+  channel_->ChangeDataProcessorWhen([](uint32_t packed, uint32_t unpacked) { return packed == 1 && unpacked == 1; },
+                                    std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  SendText("{\"id\":1}");
+  Complete(*line_);
+  EXPECT_EQ(line_->writes[0].bytes.size(), 64u + 8u) << "block 1 still V1";
+  vexa::VexaV1PacketHelper peer;
+  Read(*line_, peer.Pack(B("{\"id\":101}")));
+  ASSERT_EQ(received_.size(), 1u);
+  EXPECT_EQ(received_[0].first, 1u);
+  EXPECT_EQ(testsupport::GrepOwnLog("Change processor_ from VexaV1PacketProcessor to VexaV2PacketProcessor").size(),
+            1u);
+  SendText("two");
+  EXPECT_EQ(line_->writes[1].bytes, vexa::VexaV2PacketHelper().Pack(1, B("two")));
+}
+
+TEST_F(ChannelTest, TraversalReadsSkipTheProcessorAndItsOutputGoesRawAndUrgent) {
+  auto traversal = std::make_unique<FakeTraversal>();
+  FakeTraversal* t = traversal.get();
+  Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict), std::move(traversal));
+  EXPECT_EQ(t->local, 1111);
+  EXPECT_EQ(t->remote, 2222);
+  Read(*line_, B("Traversal packet, not V2"));
+  EXPECT_TRUE(closes_.empty());
+  EXPECT_TRUE(received_.empty());
+  EXPECT_EQ(channel_->GetUnpackedCount(), 0u);
+  EXPECT_EQ(line_->verdicts, std::vector<bool>{true});
+  t->output(B("probe"));
+  ASSERT_EQ(line_->writes.size(), 1u);
+  EXPECT_EQ(S(line_->writes[0].bytes), "probe");
+  EXPECT_TRUE(line_->writes[0].urgent);
+  Complete(*line_);
+  EXPECT_EQ(channel_->GetPackedCount(), 0u);
+}
+
+TEST_F(ChannelTest, ProcessorErrorReachesTheCloseHandlerAndReadsGoOn) {
+  Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  Read(*line_, Bytes(20, 0xFF));
+  ASSERT_EQ(closes_.size(), 1u);
+  EXPECT_EQ(closes_[0], vexa::make_error_code(vexa::Errc::kIllegalMessage));
+  EXPECT_EQ(line_->verdicts, std::vector<bool>{false});
+  EXPECT_EQ(line_->receives, 2);
+}
+
+TEST_F(ChannelTest, EndOfFileClosesWithoutRepair) {
+  Make(nullptr);
+  auto repairman = std::make_unique<FakeRepairman>();
+  FakeRepairman* r = repairman.get();
+  channel_->SetRepairman(std::move(repairman));
+  Read(*line_, {}, 0, asio::error::eof);
+  ASSERT_EQ(closes_.size(), 1u);
+  EXPECT_EQ(closes_[0], std::error_code(asio::error::eof));
+  EXPECT_EQ(r->repairs, 0);
+  SendText("after");
+  EXPECT_TRUE(line_->writes.empty()) << "nothing more is written";
+}
+
+TEST_F(ChannelTest, OtherErrorRepairsAndResendGoesInFrontOfTheBlockInFlight) {
+  Make(nullptr);
+  auto repairman = std::make_unique<FakeRepairman>();
+  FakeRepairman* r = repairman.get();
+  channel_->SetRepairman(std::move(repairman));
+  channel_->Run();
+  EXPECT_EQ(r->runs, 1);
+  SendText("B");
+  Complete(*line_, std::make_error_code(std::errc::connection_reset));
+  EXPECT_EQ(r->repairs, 1);
+  ASSERT_TRUE(r->broken);
+  EXPECT_TRUE(closes_.empty());
+  EXPECT_TRUE(done_.empty());
+  auto fresh = std::make_shared<LineState>();
+  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  ASSERT_EQ(fresh->writes.size(), 1u);
+  EXPECT_EQ(S(fresh->writes[0].bytes), "RB");
+  EXPECT_EQ(fresh->receives, 1);
+  EXPECT_EQ(testsupport::GrepOwnLog("queue: false, line: true").size(), 1u);
+  Complete(*fresh);
+  EXPECT_EQ(done_, std::vector<std::string>{"B:true@1"});
+}
+
+TEST_F(ChannelTest, RepairWithoutLineClosesWith23) {
+  Make(nullptr);
+  auto repairman = std::make_unique<FakeRepairman>();
+  FakeRepairman* r = repairman.get();
+  channel_->SetRepairman(std::move(repairman));
+  Read(*line_, {}, 0, std::make_error_code(std::errc::connection_reset));
+  ASSERT_EQ(r->repairs, 1);
+  r->result(nullptr, {});
+  ASSERT_EQ(closes_.size(), 1u);
+  EXPECT_EQ(closes_[0], vexa::make_error_code(vexa::Errc::kNotEnoughHistory));
+  io_.run();
+}
+
+TEST_F(ChannelTest, NoRepairmanClosesAndEmptyHandlerWarns) {
+  Make(nullptr);
+  channel_->SetCloseHandler(nullptr);
+  SendText("x");
+  Complete(*line_, std::make_error_code(std::errc::broken_pipe));
+  const auto lines = testsupport::GrepOwnLog("Warning(32) : ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("[W]"), std::string::npos);
+}
+
+TEST_F(ChannelTest, RepairmanNotifyLeavesTheBlockInFlightForTheNewLine) {
+  Make(nullptr);
+  auto repairman = std::make_unique<FakeRepairman>();
+  FakeRepairman* r = repairman.get();
+  channel_->SetRepairman(std::move(repairman));
+  SendText("B");
+  r->notify();
+  EXPECT_EQ(r->repairs, 1);
+  auto fresh = std::make_shared<LineState>();
+  r->result(std::make_unique<FakeLine>(fresh), {});
+  ASSERT_EQ(fresh->writes.size(), 1u);
+  EXPECT_EQ(S(fresh->writes[0].bytes), "B");
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+#include <cstddef>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/log_file.h"
+#include "vexa/base/error_code.h"
+#include "vexa/executor/executor.h"
+#include "vexa/network/station/port.h"
+#include "vexa/network/station/port_proxy.h"
+#include "vexa/network/station/watchdog.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Batch = std::vector<Bytes>;
+
+std::shared_ptr<Bytes> Msg(const std::string& s) { return std::make_shared<Bytes>(s.begin(), s.end()); }
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+TEST(Port, QueuedMessagesComeAsOneBatchAndDisarm) {
+  vexa::Port port(5, {});
+  for (const char* m : {"a", "b", "c"}) port.Input(Msg(m));
+  std::vector<Batch> got;
+  port.Recv([&](Batch&& b) { got.push_back(std::move(b)); });
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], (Batch{B("a"), B("b"), B("c")}));
+  port.Input(Msg("d"));
+  EXPECT_EQ(got.size(), 1u) << "disarmed after one batch";
+  port.Recv([&](Batch&& b) { got.push_back(std::move(b)); });
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1], Batch{B("d")});
+}
+
+TEST(Port, ArmedPortGetsABatchOfOneAndOnlyTheLastHandlerRuns) {
+  vexa::Port port(5, {});
+  int first = 0;
+  std::vector<Batch> got;
+  port.Recv([&](Batch&&) { ++first; });
+  port.Recv([&](Batch&& b) { got.push_back(std::move(b)); });
+  auto data = Msg("one");
+  port.Input(data);
+  EXPECT_TRUE(data->empty()) << "the bytes are moved out";
+  port.Input(Msg("two"));
+  EXPECT_EQ(first, 0);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], Batch{B("one")});
+}
+
+TEST(Port, PilingUpIsLoggedFromThe51stMessage) {
+  vexa::Port port(42, {});
+  for (int i = 0; i < 50; ++i) port.Input(Msg("x"));
+  EXPECT_TRUE(testsupport::GrepOwnLog("DATA PILING UP").empty());
+  port.Input(Msg("x"));
+  port.Input(Msg("x"));
+  const auto lines = testsupport::GrepOwnLog("DATA PILING UP!!!");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("[I]"), std::string::npos);
+  EXPECT_NE(lines[0].find("[42] data queue size = 51, DATA PILING UP!!!"), std::string::npos);
+  EXPECT_NE(lines[1].find("[T]"), std::string::npos) << "within 5 s: trace";
+  EXPECT_NE(lines[1].find("size = 52"), std::string::npos);
+}
+
+TEST(Port, SendWithoutOutputNeverCallsDone) {
+  vexa::Port port(5, {});
+  bool called = false;
+  port.Send(Msg("x"), [&](bool) { called = true; });
+  EXPECT_FALSE(called);
+  std::vector<std::pair<uint32_t, std::string>> sent;
+  port.SetOutput(nullptr, [&](uint32_t pid, std::shared_ptr<Bytes> d, std::function<void(bool)> done) {
+    sent.emplace_back(pid, std::string(d->begin(), d->end()));
+    done(true);
+  });
+  port.Send(Msg("y"), [&](bool ok) { called = ok; });
+  EXPECT_TRUE(called);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, 5u);
+}
+
+TEST(Port, DeadOutputOwnerDropsTheData) {
+  vexa::Port port(5, {});
+  int sent = 0;
+  {
+    vexa::v1::Life station;
+    port.SetOutput(&station, [&](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)>) { ++sent; });
+    port.Send(Msg("x"), [](bool) {});
+  }
+  port.Send(Msg("x"), [](bool) {});
+  EXPECT_EQ(sent, 1);
+}
+
+// The pipe's io_context runs on a test thread; the proxy is built on Core.
+class PortProxyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    executor_ = std::make_unique<vexa::v1::Executor>("Vexa");
+    pipe_thread_ = std::thread([this] {
+      pipe_thread_id_ = std::this_thread::get_id();
+      io_.run();
+    });
+    executor_->Io("test", [&] {
+      port_ = std::make_shared<vexa::Port>(9, vexa::v1::Requirement{true, 2, 0});
+      port_->SetOutput(nullptr, [this](uint32_t, std::shared_ptr<Bytes> d, std::function<void(bool)> done) {
+        outputs_.push_back(std::string(d->begin(), d->end()));
+        done(true);
+      });
+    });
+    executor_->Exec("test", [&] { proxy_ = std::make_unique<vexa::PortProxy>(io_, port_); });
+  }
+  void TearDown() override {
+    executor_->Exec("test", [&] { proxy_.reset(); });
+    executor_->Io("test", [&] { port_.reset(); });
+    guard_.reset();
+    pipe_thread_.join();
+    executor_.reset();
+  }
+  void Drain() {
+    std::atomic<bool> done{false};
+    asio::post(io_, [&] { done = true; });
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  asio::io_context io_;
+  asio::executor_work_guard<asio::io_context::executor_type> guard_{io_.get_executor()};
+  std::thread pipe_thread_;
+  std::thread::id pipe_thread_id_;
+  std::unique_ptr<vexa::v1::Executor> executor_;
+  std::shared_ptr<vexa::Port> port_;
+  std::unique_ptr<vexa::PortProxy> proxy_;
+  std::vector<std::string> outputs_;
+};
+
+TEST_F(PortProxyTest, SendFromIoCompletesLaterOnThePipeThread) {
+  vexa::v1::Life pipe;
+  std::atomic<bool> inline_done{false};
+  std::atomic<bool> done{false};
+  std::thread::id done_thread;
+  // The pipe thread is held, so a completion run in place would show.
+  std::mutex hold;
+  hold.lock();
+  asio::post(io_, [&] { std::lock_guard<std::mutex> l(hold); });
+  executor_->Io("test", [&] {
+    proxy_->Send(B("hello"), &pipe, [&](bool ok) {
+      done_thread = std::this_thread::get_id();
+      done = ok;
+    });
+    inline_done = done.load();
+  });
+  EXPECT_FALSE(inline_done);
+  hold.unlock();
+  Drain();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(done_thread, pipe_thread_id_);
+  executor_->Io("test", [&] { EXPECT_EQ(outputs_, std::vector<std::string>{"hello"}); });
+  EXPECT_EQ(proxy_->GetPid(), 9u);
+  EXPECT_EQ(proxy_->GetRequirement(), (vexa::v1::Requirement{true, 2, 0}));
+  proxy_->SetConsigner("svcA");
+  executor_->Io("test", [&] { EXPECT_EQ(port_->GetConsigner(), "svcA"); });
+}
+
+TEST_F(PortProxyTest, DeadLifeDropsResultsAndBatches) {
+  std::atomic<int> calls{0};
+  auto pipe = std::make_unique<vexa::v1::Life>();
+  // Holds the pipe thread so the posted results wait until the life is gone.
+  std::mutex hold;
+  hold.lock();
+  asio::post(io_, [&] { std::lock_guard<std::mutex> l(hold); });
+  proxy_->Send(B("x"), pipe.get(), [&](bool) { ++calls; });
+  proxy_->Recv(pipe.get(), [&](Batch&&) { ++calls; });
+  executor_->Io("test", [&] { port_->Input(Msg("in")); });
+  pipe.reset();
+  hold.unlock();
+  Drain();
+  EXPECT_EQ(calls, 0);
+  executor_->Io("test", [&] { EXPECT_EQ(outputs_.size(), 1u); });
+}
+
+TEST_F(PortProxyTest, RecvDeliversOneBatchOnThePipeThread) {
+  vexa::v1::Life pipe;
+  std::atomic<int> batches{0};
+  std::vector<Batch> got;
+  executor_->Io("test", [&] {
+    port_->Input(Msg("a"));
+    port_->Input(Msg("b"));
+  });
+  proxy_->Recv(&pipe, [&](Batch&& b) {
+    got.push_back(std::move(b));
+    ++batches;
+  });
+  Drain();
+  ASSERT_EQ(batches, 1);
+  EXPECT_EQ(got[0], (Batch{B("a"), B("b")}));
+}
+
+TEST_F(PortProxyTest, DestructionLogsProxyThenPortOnIo) {
+  executor_->Io("test", [&] { port_.reset(); });
+  executor_->Exec("test", [&] { proxy_.reset(); });
+  const auto lines = testsupport::ReadOwnLog();
+  int proxy_at = -1;
+  int port_at = -1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("PortProxy 9 closed") != std::string::npos) proxy_at = int(i);
+    if (lines[i].find("Port 9 closed") != std::string::npos) port_at = int(i);
+  }
+  ASSERT_GE(proxy_at, 0);
+  ASSERT_GT(port_at, proxy_at);
+  EXPECT_NE(lines[port_at].find("VexaIo"), std::string::npos) << lines[port_at];
+}
+
+// Watchdog on an injected clock.
+class WatchdogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dog_.SetClock([this] { return now_; });
+    dog_.SetHungerNotify([this](std::chrono::milliseconds h) { hungers_.push_back(h.count()); });
+    dog_.SetDeathNotify([this](const std::error_code& ec) { deaths_.push_back(ec); });
+  }
+  void At(int64_t ms) { now_ = start_ + std::chrono::milliseconds(ms); }
+
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+  std::chrono::steady_clock::time_point now_ = start_;
+  vexa::Watchdog dog_;
+  std::vector<int64_t> hungers_;
+  std::vector<std::error_code> deaths_;
+};
+
+TEST_F(WatchdogTest, ReportsInStepsOfASecondAndAfterAFeed) {
+  At(0);
+  dog_.Check();
+  dog_.Feed();
+  EXPECT_TRUE(hungers_.empty()) << "off before Enable";
+  dog_.Enable();
+  for (int64_t t : {1000, 1500, 2000}) {
+    At(t);
+    dog_.Check();
+  }
+  EXPECT_EQ(hungers_, (std::vector<int64_t>{1000, 2000}));
+  dog_.Feed();
+  At(2020);
+  dog_.Check();
+  EXPECT_EQ(hungers_, (std::vector<int64_t>{1000, 2000, 20}));
+}
+
+TEST_F(WatchdogTest, ExactlyTheMaximumSurvivesOneMoreDiesOnce) {
+  dog_.SetMaxHungerDuration(std::chrono::milliseconds(3000));
+  At(0);
+  dog_.Enable();
+  At(3000);
+  dog_.Check();
+  EXPECT_TRUE(deaths_.empty());
+  At(3001);
+  dog_.Check();
+  ASSERT_EQ(deaths_.size(), 1u);
+  EXPECT_EQ(deaths_[0], vexa::make_error_code(vexa::Errc::kHeartBeatLost));
+  EXPECT_EQ(testsupport::GrepOwnLog("Watchdog is dead!").size(), 1u);
+  At(5000);
+  dog_.Check();
+  EXPECT_EQ(deaths_.size(), 1u);
+  EXPECT_FALSE(hungers_.empty()) << "hunger reports go on after death";
+}
+
+TEST_F(WatchdogTest, MaximumZeroNeverDies) {
+  At(0);
+  dog_.Enable();
+  for (int64_t t = 1000; t <= 100000; t += 1000) {
+    At(t);
+    dog_.Check();
+  }
+  EXPECT_TRUE(deaths_.empty());
+  EXPECT_EQ(hungers_.size(), 100u);
+}
+
+TEST_F(WatchdogTest, KillRules) {
+  const auto first = vexa::make_error_code(vexa::Errc::kSocketConnectFailed);
+  dog_.Kill(std::error_code(0, std::system_category()));
+  EXPECT_EQ(deaths_.size(), 1u) << "a value-0 kill still calls";
+  dog_.Kill(first);
+  ASSERT_EQ(deaths_.size(), 2u);
+  EXPECT_EQ(deaths_[1], first);
+  dog_.Kill(vexa::make_error_code(vexa::Errc::kUnknownError));
+  EXPECT_EQ(deaths_.size(), 2u);
+  EXPECT_EQ(testsupport::GrepOwnLog("Watchdog is killed").size(), 2u) << "the second real kill is silent";
+  std::vector<std::error_code> late;
+  dog_.SetDeathNotify([&](const std::error_code& ec) { late.push_back(ec); });
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0], first);
+  // Not kept: a death by hunger reaches the earlier callback.
+  dog_.SetMaxHungerDuration(std::chrono::milliseconds(10));
+  At(0);
+  dog_.Enable();
+  At(11);
+  dog_.Check();
+  EXPECT_EQ(late.size(), 1u);
+  EXPECT_EQ(deaths_.size(), 3u);
+}
+
+}  // namespace
