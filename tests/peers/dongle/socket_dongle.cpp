@@ -185,10 +185,10 @@ SocketDongle::Parsed SocketDongle::Parse(const std::vector<uint8_t>& r) {
 }
 
 std::vector<uint8_t> SocketDongle::ResultAnswer(int32_t result, const std::vector<uint8_t>& tail) {
-  std::vector<uint8_t> out(12, 0);
+  std::vector<uint8_t> out(12 + tail.size(), 0);
   PutI32(out, 4, int32_t(4 + tail.size()));
   PutI32(out, 8, result);
-  out.insert(out.end(), tail.begin(), tail.end());
+  if (!tail.empty()) std::memcpy(&out[12], tail.data(), tail.size());
   return out;
 }
 
@@ -240,7 +240,7 @@ std::optional<std::vector<uint8_t>> SocketDongle::OnRequest(const TestDongle::Re
           Job next = std::move(raw->receives.front());
           raw->receives.pop_front();
           lock.unlock();
-          RunReceive(next);
+          RunReceive(next, raw);
           lock.lock();
         }
       });
@@ -366,9 +366,8 @@ void SocketDongle::Execute(const Job& job) {
   }
 }
 
-void SocketDongle::RunReceive(const Job& job) {
-  auto s = Find(job.req.fd);
-  if (!s) return Reply(job.op_id, ResultAnswer(-1));
+void SocketDongle::RunReceive(const Job& job, HostSocket* s) {
+  // Runs on the socket's own worker, which the socket joins before it goes.
   uint64_t generation;
   {
     std::lock_guard<std::mutex> lock(s->mutex);
@@ -412,12 +411,12 @@ void SocketDongle::RunReceive(const Job& job) {
   ssize_t n = ::recvfrom(s->fd, data.data(), data.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
   if (n < 0) return Reply(job.op_id, ResultAnswer(-1));
   data.resize(size_t(n));
-  std::vector<uint8_t> tail(20, 0);
+  std::vector<uint8_t> tail(20 + data.size(), 0);
   tail[0] = 2;
   std::memcpy(&tail[2], &from.sin_port, 2);
   std::memcpy(&tail[4], &from.sin_addr, 4);
   PutI32(tail, 12, 16);
-  tail.insert(tail.end(), data.begin(), data.end());
+  if (!data.empty()) std::memcpy(&tail[20], data.data(), data.size());
   Reply(job.op_id, ResultAnswer(int32_t(n), tail));
 }
 

@@ -82,7 +82,7 @@ class SocketDongle {
   void Enqueue(Job job);
   void RunControl();
   void Execute(const Job& job);
-  void RunReceive(const Job& job);
+  void RunReceive(const Job& job, HostSocket* s);
   std::shared_ptr<HostSocket> Find(int fd) const;
   void Abandon(int fd);
   void Reply(uint32_t op_id, const std::vector<uint8_t>& answer);

@@ -155,30 +155,45 @@ v1::IUdpSocket::Endpoint UsbUdpSocket::GetLocalEndpoint() const { return {"", lo
 
 std::error_code UsbUdpSocket::Receive(std::vector<uint8_t>&, std::string&, uint16_t&, size_t&) { return {}; }
 
-void UsbUdpSocket::AsyncReceive(std::shared_ptr<std::vector<uint8_t>> buffer, DatagramCallback&& callback) {
+struct UsbUdpSocket::PendingReceive {
+  std::shared_ptr<std::vector<uint8_t>> buffer;
   std::string remote_address;
-  uint16_t remote_port;
+  uint16_t remote_port = 0;
+  DatagramCallback callback;
+};
+
+void UsbUdpSocket::AsyncReceive(std::shared_ptr<std::vector<uint8_t>> buffer, DatagramCallback&& callback) {
+  auto pending = std::make_shared<PendingReceive>();
+  pending->buffer = std::move(buffer);
+  pending->callback = std::move(callback);
   {
     std::lock_guard<std::mutex> lock(remote_mutex_);
-    remote_address = remote_address_;
-    remote_port = remote_port_;
+    pending->remote_address = remote_address_;
+    pending->remote_port = remote_port_;
   }
-  // Datagrams from another address than the connected peer are dropped; a
-  // changed port of the peer's address is kept. Errors always pass.
-  DatagramCallback filtered = [this, remote_address, remote_port, cb = std::move(callback)](
-                                  const std::error_code& ec, size_t n, const std::string& address, uint16_t port) {
-    if (!ec && !remote_address.empty() && remote_port != 0 && address != remote_address) {
-      KVLOG_THROTTLE_SLOT(0, kDropLogPeriod, kTag, "Drop data from {}:{}", address, port);
-      return;
-    }
-    cb(ec, n, address, port);
-  };
-  DatagramCallback guarded = Guard(std::move(filtered));
   if (fd_ < 1) {
+    DatagramCallback guarded = Guard(std::move(pending->callback));
     asio::post(io_, [guarded] { guarded(usb_detail::SystemError(EBADF), 0, std::string(), uint16_t(0)); });
     return;
   }
-  if (reader_) reader_->AsyncRead(std::move(buffer), std::move(guarded));
+  Arm(std::move(pending));
+}
+
+void UsbUdpSocket::Arm(std::shared_ptr<PendingReceive> pending) {
+  if (!reader_) return;  // a socket that only sends never completes a receive
+  // Datagrams from another address than the connected peer are dropped and
+  // the read goes on; a changed port of the peer's address is kept. Errors
+  // always pass.
+  DatagramCallback filtered = Guard([this, pending](const std::error_code& ec, size_t n, const std::string& address,
+                                                    uint16_t port) {
+    if (!ec && !pending->remote_address.empty() && pending->remote_port != 0 && address != pending->remote_address) {
+      KVLOG_THROTTLE_SLOT(0, kDropLogPeriod, kTag, "Drop data from {}:{}", address, port);
+      Arm(pending);
+      return;
+    }
+    pending->callback(ec, n, address, port);
+  });
+  reader_->AsyncRead(pending->buffer, std::move(filtered));
 }
 
 std::error_code UsbUdpSocket::SendTo(const std::vector<uint8_t>& data, const std::string& ip, uint16_t port) {

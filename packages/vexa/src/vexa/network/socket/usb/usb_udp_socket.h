@@ -61,6 +61,10 @@ class UsbUdpSocket : public v1::IUdpSocket, public v1::Life, public kvlog::Throt
   };
 
  private:
+  struct PendingReceive;
+  // Hands the read to the reader; a dropped datagram arms it again.
+  void Arm(std::shared_ptr<PendingReceive> pending);
+
   asio::io_context& io_;
   int protocol_;
   int fd_ = 0;
