@@ -102,6 +102,11 @@ void SocketDongle::RefuseBindPorts(std::set<uint16_t> ports) {
   refused_ports_ = std::move(ports);
 }
 
+void SocketDongle::SetRecording(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  recording_ = on;
+}
+
 void SocketDongle::ReleaseHeld() {
   std::vector<Job> held;
   {
@@ -197,7 +202,7 @@ std::optional<std::vector<uint8_t>> SocketDongle::OnRequest(const TestDongle::Re
   Step step;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    records_.push_back(job.req);
+    if (recording_) records_.push_back(job.req);
     auto it = scripts_.find(job.req.code);
     if (it != scripts_.end() && !it->second.empty()) {
       step = std::move(it->second.front());

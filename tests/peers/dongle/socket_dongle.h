@@ -57,6 +57,8 @@ class SocketDongle {
   void SetRecvCap(size_t cap);
   // Bind to these ports gets -1.
   void RefuseBindPorts(std::set<uint16_t> ports);
+  // Off: requests are no longer kept (for long runs).
+  void SetRecording(bool on);
   // Runs held requests now.
   void ReleaseHeld();
 
@@ -99,6 +101,7 @@ class SocketDongle {
   std::map<int, std::shared_ptr<HostSocket>> sockets_;
   std::set<uint16_t> refused_ports_;
   size_t recv_cap_ = 0;
+  bool recording_ = true;
   int next_fd_ = 3;
   int waiting_ = 0;
   std::thread control_thread_;
