@@ -38,7 +38,9 @@ void UsbTcpConnector::Run() {
     cv_.wait(lock, [&] { return !running_ || handler_; });
     if (!running_) break;
     std::error_code ec;
-    ConnectImpl(ec);
+    ConnectImpl(ip_, port_, ec);
+    ip_.clear();
+    port_ = 0;
     ConnectCallback handler = std::move(handler_);
     handler_ = nullptr;
     int fd = fd_;
@@ -48,7 +50,7 @@ void UsbTcpConnector::Run() {
   }
 }
 
-void UsbTcpConnector::ConnectImpl(std::error_code& ec) {
+void UsbTcpConnector::ConnectImpl(const std::string ip, uint16_t port, std::error_code& ec) {
   int fd = 0;
   for (int i = 0; i < kOpenTries; ++i) {
     fd = UsbSocket(2, 1, 0);
@@ -62,12 +64,6 @@ void UsbTcpConnector::ConnectImpl(std::error_code& ec) {
     return;
   }
   KVLOGI(kTag, "Create usb socket: {}", fd);
-  std::string ip;
-  uint16_t port;
-  {
-    ip = ip_;
-    port = port_;
-  }
   UsbSockAddrIn address;
   if (!usb_detail::MakeAddress(ip, port, &address)) {
     KVLOGE(kTag, "Invalid ip: {}", ip);
@@ -85,8 +81,6 @@ void UsbTcpConnector::ConnectImpl(std::error_code& ec) {
     fd_ = 0;
     KVLOGE(kTag, "Error({}) when {}: {}", ec.value(), "ConnectImpl", ec.message());
   }
-  ip_.clear();
-  port_ = 0;
 }
 
 void UsbTcpConnector::AsyncConnect(const std::string& ip, uint16_t port, ConnectCallback handler) {
@@ -100,10 +94,18 @@ void UsbTcpConnector::AsyncConnect(const std::string& ip, uint16_t port, Connect
 }
 
 std::unique_ptr<v1::ITcpSocket> UsbTcpConnector::Connect(const std::string& ip, uint16_t port, std::error_code& ec) {
-  ip_ = ip;
-  port_ = port;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ip_ = ip;
+    port_ = port;
+  }
   ec.clear();
-  ConnectImpl(ec);
+  ConnectImpl(ip, port, ec);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ip_.clear();
+    port_ = 0;
+  }
   return UsbTcpSocket::Create(io_, fd_);
 }
 

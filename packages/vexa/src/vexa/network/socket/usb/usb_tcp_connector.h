@@ -36,7 +36,7 @@ class UsbTcpConnector : public v1::ITcpConnector {
  private:
   void Run();
   // Leaves the descriptor (> 0) of a connected socket, or 0 or less.
-  void ConnectImpl(std::error_code& ec);
+  void ConnectImpl(const std::string ip, uint16_t port, std::error_code& ec);
 
   asio::io_context& io_;
   std::atomic<int> fd_{0};
