@@ -252,5 +252,6 @@ int main(int argc, char** argv) {
   const double up = 2036.0 * 8000 / 1e6;
   const double down = 52.0 * 8000 / 1e6;
   std::printf("high-speed HID ceiling: %.2f MB/s up, %.3f MB/s down\n", up, down);
-  return benchratio::RunWithRatios(argc, argv, {{"BM_UsbUp", "BM_AsioUp"}, {"BM_UsbDown", "BM_AsioDown"}});
+  return benchratio::RunWithRatios(argc, argv, {{"BM_UsbUp/min_time:2.000/real_time", "BM_AsioUp/real_time"},
+                                                    {"BM_UsbDown/min_time:2.000/real_time", "BM_AsioDown/real_time"}});
 }
