@@ -547,7 +547,9 @@ TEST_F(UsbSockets, WriterProbesAnUnansweredSend) {
     auto lengths = SendLengths();
     EXPECT_EQ(std::vector<int32_t>(lengths.begin() + long(before), lengths.end()), c.lengths);
     EXPECT_EQ(mark.Count(c.log), 1u);
-    if (c.lengths.size() == 4) EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    if (c.lengths.size() == 4) {
+      EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    }
     // The synchronous send alike.
     sd_->Script(5, c.steps);
     before = sd_->Count(5);
@@ -706,6 +708,22 @@ TEST_F(UsbSockets, UdpReceiveFiltersOtherAddresses) {
   EXPECT_EQ(mark.Count("Drop data from 127.0.0.6:" + std::to_string(p)), 1u);
   EXPECT_EQ(mark.Count("Drop data from 127.0.0.6:" + std::to_string(other.port())), 1u);
   // Closing ends the read in flight.
+  sd_->Script(4, {Result(0)});
+  OnIo([&] { udp.reset(); });
+}
+
+TEST_F(UsbSockets, UdpSizeNeverExceedsTheBuffer) {
+  sd_->Script(1, {Result(3)});
+  auto udp = std::make_unique<vexa::UsbUdpSocket>(io_, 0);
+  // The dongle claims 50 bytes for a datagram of 3.
+  Bytes sender = {2, 0, 0x12, 0x34, 127, 0, 0, 9, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c'};
+  sd_->Script(8, {Raw(SocketDongle::ResultAnswer(50, sender))});
+  sd_->SetDefault(8, Kind(Step::kSilent));
+  Records<size_t> got;
+  udp->AsyncReceive(std::make_shared<Bytes>(8),
+                    [&](const std::error_code& ec, size_t n, const std::string&, uint16_t) { got.Add(ec ? 999 : n); });
+  ASSERT_TRUE(got.WaitSize(1));
+  EXPECT_LE(got.Get()[0], 8u);
   sd_->Script(4, {Result(0)});
   OnIo([&] { udp.reset(); });
 }

@@ -1,5 +1,6 @@
 #include "vexa/network/socket/usb/usb_tcp_socket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 

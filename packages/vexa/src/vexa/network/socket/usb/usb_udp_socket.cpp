@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -77,7 +78,8 @@ void UsbUdpSocket::UsbUdpSocketReader::Run() {
       inet_ntop(AF_INET, &from.sin_addr, text, sizeof(text));
       last_address_ = text;
       last_port_ = ntohs(from.sin_port);
-      received = size_t(ret);
+      // Never more than the buffer holds, whatever the dongle claims.
+      received = std::min<size_t>(size_t(ret), size_t(size));
     }
     DatagramCallback cb = std::move(callback_);
     callback_ = nullptr;
