@@ -30,6 +30,11 @@ void TestDongle::SetResponder(Responder responder) {
   responder_ = std::move(responder);
 }
 
+void TestDongle::SetRecording(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  recording_ = on;
+}
+
 std::vector<TestDongle::OutputReport> TestDongle::reports() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return reports_;
@@ -66,7 +71,7 @@ void TestDongle::OnOutput(uint8_t report_id, const uint8_t* data, size_t length)
   uint32_t answer_op = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    reports_.push_back({report_id, std::vector<uint8_t>(data, data + length)});
+    if (recording_) reports_.push_back({report_id, std::vector<uint8_t>(data, data + length)});
     if (length < 12 || data[0] != 1 || data[1] != 0xE9) return;
     uint32_t op_id = U32(data + 4);
     uint32_t total = U32(data + 8);
@@ -79,7 +84,7 @@ void TestDongle::OnOutput(uint8_t report_id, const uint8_t* data, size_t length)
     size_t take = std::min<size_t>(std::min<size_t>(want, 2036), length - 12);
     pending_->data.insert(pending_->data.end(), data + 12, data + 12 + take);
     if (data[2] != 1) return;
-    requests_.push_back(*pending_);
+    if (recording_) requests_.push_back(*pending_);
     Request done = std::move(*pending_);
     pending_.reset();
     cv_.notify_all();

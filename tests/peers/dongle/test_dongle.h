@@ -34,6 +34,8 @@ class TestDongle {
   void Unplug();
   platform::SimHidDevice& device() { return *device_; }
   void SetResponder(Responder responder);
+  // Off: reports and requests are no longer kept (for long runs).
+  void SetRecording(bool on);
 
   std::vector<OutputReport> reports() const;
   std::vector<Request> requests() const;
@@ -67,6 +69,7 @@ class TestDongle {
   std::vector<Request> requests_;
   std::optional<Request> pending_;
   int interleaved_ = 0;
+  bool recording_ = true;
 };
 
 }  // namespace testpeer

@@ -91,7 +91,7 @@ TEST_F(SocketFactoryTest, AcceptorFlags) {
 }
 
 TEST_F(SocketFactoryTest, OtherTypesGiveEmptyPointers) {
-  for (int type : {1, 7, -1}) {
+  for (int type : {2, 7, -1}) {
     SCOPED_TRACE(type);
     std::unique_ptr<vexa::v1::ITcpAcceptor> before;
     OnIo([&] {

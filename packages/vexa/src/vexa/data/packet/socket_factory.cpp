@@ -4,29 +4,35 @@
 #include "vexa/network/socket/asio/asio_tcp_acceptor.h"
 #include "vexa/network/socket/asio/asio_tcp_connector.h"
 #include "vexa/network/socket/asio/asio_udp_socket.h"
+#include "vexa/network/socket/usb/usb_tcp_connector.h"
+#include "vexa/network/socket/usb/usb_udp_socket.h"
 
 namespace vexa {
 namespace v1 {
 
 namespace {
 constexpr int kAsioSockets = 0;
+constexpr int kUsbSockets = 1;
 }  // namespace
 
-// The dongle's socket family (type 1) is not built yet; it yields an empty
-// pointer like any unknown type.
-
 std::unique_ptr<ITcpAcceptor> CreateTcpAcceptor(asio::io_context& io, bool reuseAddress, bool noDelay) {
-  if (Config::GetSocketType() == kAsioSockets) return std::make_unique<AsioTcpAcceptor>(io, reuseAddress, noDelay);
+  const int type = Config::GetSocketType();
+  if (type == kAsioSockets) return std::make_unique<AsioTcpAcceptor>(io, reuseAddress, noDelay);
+  if (type == kUsbSockets) return std::make_unique<UsbTcpAcceptor>();
   return nullptr;
 }
 
 std::unique_ptr<ITcpConnector> CreateTcpConnector(asio::io_context& io) {
-  if (Config::GetSocketType() == kAsioSockets) return std::make_unique<AsioTcpConnector>(io);
+  const int type = Config::GetSocketType();
+  if (type == kAsioSockets) return std::make_unique<AsioTcpConnector>(io);
+  if (type == kUsbSockets) return std::make_unique<UsbTcpConnector>(io);
   return nullptr;
 }
 
 std::unique_ptr<IUdpSocket> CreateUdpSocket(asio::io_context& io, int protocol) {
-  if (Config::GetSocketType() == kAsioSockets) return std::make_unique<AsioUdpSocket>(io, protocol);
+  const int type = Config::GetSocketType();
+  if (type == kAsioSockets) return std::make_unique<AsioUdpSocket>(io, protocol);
+  if (type == kUsbSockets) return std::make_unique<UsbUdpSocket>(io, protocol);
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // Makes the transport's acceptors, connectors and UDP sockets of the kind the
-// configured socket type names (0: platform sockets). An unknown type gives
-// an empty pointer.
+// configured socket type names (0: platform sockets, 1: the USB dongle's).
+// An unknown type gives an empty pointer.
 #pragma once
 
 #include <memory>
