@@ -44,7 +44,10 @@ constexpr int kSinkIde = 2;
 constexpr int kSinkConsole = 4;
 constexpr int kSinkRemote = 8;
 
-std::shared_ptr<spdlog::logger> gLogger;
+// Never destroyed: threads still running while the process exits (detached
+// workers) may log until the very end. An exit handler flushes it instead.
+std::shared_ptr<spdlog::logger>* gLoggerHolder = nullptr;
+spdlog::logger* gLogger = nullptr;
 std::once_flag gFlag;
 
 // Full name given through SetCurrentThreadName; the system keeps only 15 bytes.
@@ -432,13 +435,15 @@ void BuildLogger() {
   auto formatter = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local, "\n");
   formatter->add_flag<ThreadNameFlagFormatter>('N').set_pattern(pattern);
   spdlog::set_formatter(std::move(formatter));
-  gLogger = logger;
+  gLoggerHolder = new std::shared_ptr<spdlog::logger>(logger);
+  gLogger = gLoggerHolder->get();
+  std::atexit([] { gLogger->flush(); });
   InstallHandlers();
 }
 
 spdlog::logger* GetLogger() {
   std::call_once(gFlag, BuildLogger);
-  return gLogger.get();
+  return gLogger;
 }
 
 void WriteBody(spdlog::level::level_enum level, const char* file, int line, const char* function, const char* tag,
