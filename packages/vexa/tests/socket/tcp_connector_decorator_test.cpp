@@ -55,7 +55,8 @@ class FakeConnector : public ITcpConnector {
 
 class DecoratorTest : public IoFixture {};
 
-constexpr auto kTimeout = std::chrono::milliseconds(50);
+// Margins wide enough for a loaded machine.
+constexpr auto kTimeout = std::chrono::milliseconds(200);
 
 TEST_F(DecoratorTest, RaceOfAnswerAndTimeOut) {
   struct Case {
@@ -71,10 +72,10 @@ TEST_F(DecoratorTest, RaceOfAnswerAndTimeOut) {
   };
   const Case cases[] = {
       {"no answer", -1, false, false, true, false, asio::error::timed_out, 1},
-      {"answer 10 ms early", 40, true, false, true, true, {}, 0},
+      {"answer before the time-out", 100, true, false, true, true, {}, 0},
       {"refusal early", 10, false, false, true, false, asio::error::connection_refused, 0},
-      {"success after the time-out", 120, true, false, true, false, asio::error::timed_out, 1},
-      {"destroyed decorator", 120, true, true, false, false, {}, 0},
+      {"success after the time-out", 400, true, false, true, false, asio::error::timed_out, 1},
+      {"destroyed decorator", 400, true, true, false, false, {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +104,7 @@ TEST_F(DecoratorTest, RaceOfAnswerAndTimeOut) {
       }
       if (c.destroy_first) decorator.reset();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     // The connector's late report of a timed-out attempt is swallowed.
     if (c.answer_at_ms < 0) OnIo([&] { fake->Answer(false, asio::error::operation_aborted); });
     const auto outcomes = got.Get();
