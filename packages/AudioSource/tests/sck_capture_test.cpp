@@ -7,8 +7,8 @@
 #include <future>
 
 #include "AudioSource/device/macos/sck/VrdScreenRecorder.h"
-#include "sck_fixture.h"
 #include "platform/serial_queue.h"
+#include "sck_fixture.h"
 #include "testsupport/log_file.h"
 
 namespace {
@@ -73,7 +73,15 @@ TEST(VrdAudioConverter, Table) {
       {"rate cut", Planar(16, 2, 48000.9), 1, 128, {9, 2, 32, 48000, 16}},
       {"no description", no_desc, 0, 0, {0, 0, 0, 0, 0}},
       {"no frames", Planar(0, 2), 0, 0, {9, 2, 32, 48000, 0}},
-      {"missing plane", [] { auto b = Planar(8, 2); b.planes.pop_back(); return b; }(), 0, 0, {9, 2, 32, 48000, 8}},
+      {"missing plane",
+       [] {
+         auto b = Planar(8, 2);
+         b.planes.pop_back();
+         return b;
+       }(),
+       0,
+       0,
+       {9, 2, 32, 48000, 8}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,9 +198,9 @@ TEST_F(ScreenRecorderTest, ExcludedApplications) {
   }
 }
 
-TEST_F(ScreenRecorderTest, WindowIdZeroIsError102) {
-  // The setter ignores 0, so a recorder whose id is 0 cannot be made through
-  // it; the default id is not 0 and a lookup of an unlisted id is an error.
+TEST_F(ScreenRecorderTest, SetWindowIdIgnoresZero) {
+  // The setter ignores 0, so the lookup's error 102 cannot be reached
+  // through it.
   auto r = Make();
   r->setCaptureType(1);
   EXPECT_EQ(r->windowId(), 0xFFFFFFFFu);
@@ -318,7 +326,6 @@ TEST_F(ScreenRecorderTest, AudioReachesDelegateOnAudioQueueAndCountsBuffers) {
   auto r = Make();
   r->startCapture();
   ASSERT_TRUE(WaitFor([&] { return layer_->RunningStreams() == 1; }));
-  std::atomic<bool> on_queue{true};
   for (int i = 0; i < 500; ++i) Feed(Planar(16, 2));
   r->captureEngine()->audioSampleBufferQueue->Sync([] {});
   EXPECT_EQ(delegate_->Blocks(), 500u);

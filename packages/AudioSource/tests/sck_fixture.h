@@ -76,7 +76,7 @@ class SckLayer : public ::testing::Test {
     win.info = platform::WindowInfo{number, "t", "owner", bundle, pid, 10, 10, w, h, 0};
     windows_->Put(win);
   }
-  // Feeds until the running stream has an audio output that gets records.
+  // One audio record to every running audio stream.
   void Feed(const platform::AudioSampleBuffer& b) { layer_->FeedAudio(b); }
 
   platform::ScopedSystemVersion version_{platform::SystemVersion{14, 0, 0}};

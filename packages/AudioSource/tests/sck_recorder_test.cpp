@@ -4,14 +4,13 @@
 
 #include <cstring>
 
-#include "AudioSource/device/macos/sck/sck_audio_device_control_policy.h"
 #include "AudioSource/device/macos/audio_device_manager.h"
+#include "AudioSource/device/macos/sck/sck_audio_device_control_policy.h"
 #include "AudioSource/recorder/sck/sck_recorder.h"
 #include "AudioSource/recorder/virtual_driver/virtual_driver_recorder.h"
 #include "platform/audio/simulated_audio_hal.h"
 #include "platform/serial_queue.h"
 #include "sck_fixture.h"
-#include "platform/serial_queue.h"
 #include "testsupport/log_file.h"
 
 namespace {
@@ -160,11 +159,9 @@ TEST_F(PacketiserTest, SineFromTheStreamComesOutAsInterleavedPackets) {
   }
   const size_t want = interleaved.size() * 4 / 7680;
   ASSERT_TRUE(WaitFor([&] { return out.Count() == want; }));
-  std::thread::id audio_thread;
-  layer_->LastStream();
   for (size_t i = 0; i < want; ++i) {
-    ASSERT_EQ(0, std::memcmp(out.packets[i].data(), reinterpret_cast<const uint8_t*>(interleaved.data()) + i * 7680,
-                             7680))
+    ASSERT_EQ(0,
+              std::memcmp(out.packets[i].data(), reinterpret_cast<const uint8_t*>(interleaved.data()) + i * 7680, 7680))
         << "packet " << i;
   }
   // All on one thread: the engine's audio queue.
@@ -226,7 +223,9 @@ TEST_F(PolicyTest, ApplyRestoreKeepsTheUsersState) {
     bool user_mute;
     int applies;
   };
-  const Case cases[] = {{"unmuted", false, 1}, {"muted by the user", true, 1}, {"two applies", false, 2},
+  const Case cases[] = {{"unmuted", false, 1},
+                        {"muted by the user", true, 1},
+                        {"two applies", false, 2},
                         {"two applies, muted", true, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -111,12 +111,12 @@ void VrdScreenRecorder::getContentFilter(FilterCompletion completion) {
     layer->GetShareableContent(
         false, false,
         [weak, completion, display_id, notifications, apps](std::shared_ptr<const platform::ShareableContent> content,
-                                                             std::optional<platform::StreamError> error) {
+                                                            std::optional<platform::StreamError> error) {
           auto self = weak.lock();
           if (!self) return;
           if (error || !content) {
-            completion(std::nullopt, VrdError{kSckStreamErrorDomain, error ? error->code : -3801,
-                                              error ? error->description : ""});
+            completion(std::nullopt,
+                       VrdError{kSckStreamErrorDomain, error ? error->code : -3801, error ? error->description : ""});
             return;
           }
           auto it = std::find_if(content->displays.begin(), content->displays.end(),
@@ -136,8 +136,7 @@ void VrdScreenRecorder::getContentFilter(FilterCompletion completion) {
               if (listed || (notifications && app.bundle_id == kNotificationCenter)) excluded.push_back(app);
             }
           }
-          completion(platform::ContentFilter::DisplayExcludingApplications(*it, std::move(excluded), {}),
-                     std::nullopt);
+          completion(platform::ContentFilter::DisplayExcludingApplications(*it, std::move(excluded), {}), std::nullopt);
         });
   } else if (type == 1) {
     if (window_id == 0) {
@@ -150,9 +149,8 @@ void VrdScreenRecorder::getContentFilter(FilterCompletion completion) {
                                  auto self = weak.lock();
                                  if (!self) return;
                                  if (error || !content) {
-                                   completion(std::nullopt,
-                                              VrdError{kSckStreamErrorDomain, error ? error->code : -3801,
-                                                       error ? error->description : ""});
+                                   completion(std::nullopt, VrdError{kSckStreamErrorDomain, error ? error->code : -3801,
+                                                                     error ? error->description : ""});
                                    return;
                                  }
                                  std::optional<platform::ShareableWindow> found;

@@ -68,8 +68,7 @@ class VrdScreenRecorder : public VrdCaptureEngineDelegate,
   void captureEngineWithFrame(VrdCaptureEngine& engine, const VrdCapturedFrame* frame) override;
   void captureEngineWithDidStopWithError(VrdCaptureEngine& engine, const std::optional<VrdError>& error) override;
   void captureEngineWithStartCaptureWithError(VrdCaptureEngine& engine, const VrdError& error) override;
-  void captureEngineWithAudioSampleBuffer(VrdCaptureEngine& engine,
-                                          const platform::AudioSampleBuffer& buffer) override;
+  void captureEngineWithAudioSampleBuffer(VrdCaptureEngine& engine, const platform::AudioSampleBuffer& buffer) override;
   void audioConverterWithPcmData(const PcmDesc& desc, const uint8_t* data, int32_t length) override;
 
  private:
