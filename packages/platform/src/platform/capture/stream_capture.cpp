@@ -466,6 +466,29 @@ void Stream::Deliver(PixelBuffer* image, uint64_t time) {
   }
 }
 
+void Stream::DeliverAudio(const std::shared_ptr<const AudioSampleBuffer>& buffer) {
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    if (!running_ || !configuration_.captures_audio) return;
+  }
+  std::vector<Output> outputs;
+  {
+    std::lock_guard<std::mutex> lock(outputs_mutex_);
+    for (const auto& o : outputs_) {
+      if (o.type == StreamOutputType::kAudio) outputs.push_back(o);
+    }
+  }
+  std::weak_ptr<Stream> weak = weak_from_this();
+  for (const auto& o : outputs) {
+    std::weak_ptr<StreamOutput> output = o.output;
+    o.queue->Async([weak, output, buffer] {
+      auto stream = weak.lock();
+      auto out = output.lock();
+      if (stream && out) out->StreamDidOutputAudioSampleBuffer(*stream, *buffer);
+    });
+  }
+}
+
 void Stream::StopFromSystem(const std::optional<StreamError>& error) {
   {
     std::lock_guard<std::mutex> lock(state_mutex_);
@@ -625,6 +648,18 @@ void StreamCapture::StopStreams(std::optional<StreamError> error) {
     }
   }
   for (auto& s : streams) s->StopFromSystem(error);
+}
+
+void StreamCapture::FeedAudio(const AudioSampleBuffer& buffer) {
+  auto shared = std::make_shared<const AudioSampleBuffer>(buffer);
+  std::vector<std::shared_ptr<Stream>> streams;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& w : streams_) {
+      if (auto s = w.lock()) streams.push_back(std::move(s));
+    }
+  }
+  for (auto& s : streams) s->DeliverAudio(shared);
 }
 
 void StreamCapture::Drain() {

@@ -100,11 +100,26 @@ struct StreamConfiguration {
   PixelFormatType pixel_format = kPixelFormat420YpCbCr8BiPlanar;
   bool shows_cursor = true;
   bool captures_audio = false;
+  bool excludes_current_process_audio = false;
 
   double MinimumFrameInterval() const;
 };
 
 enum class StreamOutputType : int { kScreen = 0, kAudio = 1 };
+
+// The format of an audio sample record.
+struct AudioFormatDescription {
+  double sample_rate = 0;
+  uint32_t channels = 0;
+  uint32_t bits_per_channel = 0;
+};
+
+// One audio sample record: planar float channels of `frames` samples each.
+struct AudioSampleBuffer {
+  std::vector<std::vector<float>> planes;
+  uint32_t frames = 0;
+  std::optional<AudioFormatDescription> format;  // none: no description
+};
 
 class Stream;
 
@@ -115,6 +130,11 @@ class StreamOutput {
   // for a frame without a picture. time: steady-clock nanoseconds.
   virtual void StreamDidOutputSampleBuffer(Stream& stream, PixelBuffer* image, uint64_t time,
                                            StreamOutputType type) = 0;
+  // An audio record (valid during the call) of a stream that captures audio.
+  virtual void StreamDidOutputAudioSampleBuffer(Stream& stream, const AudioSampleBuffer& buffer) {
+    (void)stream;
+    (void)buffer;
+  }
 };
 
 class StreamDelegate {
@@ -165,6 +185,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
   void StopProducer();
   // From a producer: hands the frame to the screen outputs.
   void Deliver(PixelBuffer* image, uint64_t time);
+  // Hands an audio record to the audio outputs of a running audio stream.
+  void DeliverAudio(const std::shared_ptr<const AudioSampleBuffer>& buffer);
   // The layer's stop knob.
   void StopFromSystem(const std::optional<StreamError>& error);
 
@@ -217,6 +239,8 @@ class StreamCapture : public std::enable_shared_from_this<StreamCapture> {
   void ReleaseStopCompletions();
   // Stops every running stream as the system would and tells its delegate.
   void StopStreams(std::optional<StreamError> error);
+  // Feeds one audio record to every running stream that captures audio.
+  void FeedAudio(const AudioSampleBuffer& buffer);
   // Waits until the layer's queues have run what they hold now.
   void Drain();
 
