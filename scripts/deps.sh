@@ -33,6 +33,8 @@ PACKAGES=(
   # audio encoders: Opus
   libopus-dev
   # hardware-encoder stand-in: libavcodec with libx264/libx265 (above); the
+  # network namespaces for the address-monitoring tests
+  iproute2 util-linux
 )
 
 missing=()
