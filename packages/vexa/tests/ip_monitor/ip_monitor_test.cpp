@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/net/interface_addresses.h"
@@ -94,7 +95,11 @@ TEST_F(IpMonitorTest, EventsReportOnlyChangedSets) {
 
   // Loopback address added: filtered set unchanged, no callback.
   src().Set({{"eth0", "198.51.100.1", true}, {"eth1", "203.0.113.7", true}, {"eth5", "127.0.0.9", true}});
+  int before = src().ListCount();
   src().Announce(AddressEvent::kChanged);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (src().ListCount() == before && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   // Another kind of event triggers no re-read.
   src().Set({{"eth0", "198.51.100.1", true}});
