@@ -2,7 +2,9 @@
 #include "vexa/network/line/mp_line.h"
 
 #include <asio/error.hpp>
+#include <asio/ip/udp.hpp>
 #include <mutex>
+#include <thread>
 
 #include "../line/line_test_util.h"
 #include "vexa/base/config.h"
@@ -123,6 +125,79 @@ TEST_F(MpLineTest, DestroyingThePeerGivesEndOfFileAndLaterUrgentSendsAreDropped)
     client_->Send(true, line_test::Block("late"), [&](const std::error_code& ec) { ok += !ec; });
   });
   ASSERT_TRUE(WaitFor([&] { return ok.load() == 1; }));
+}
+
+// Forwards datagrams between the client and 127.0.0.2:port while on.
+class Relay {
+ public:
+  explicit Relay(uint16_t port)
+      : socket_(io_, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), port)),
+        peer_(asio::ip::make_address("127.0.0.2"), port) {
+    Read();
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~Relay() {
+    io_.stop();
+    thread_.join();
+  }
+  std::atomic<bool> on{true};
+
+ private:
+  void Read() {
+    socket_.async_receive_from(asio::buffer(buf_), from_, [this](const std::error_code& ec, size_t n) {
+      if (ec) return;
+      if (on) {
+        std::error_code ignored;
+        if (from_ == peer_) {
+          if (client_.port() != 0) socket_.send_to(asio::buffer(buf_.data(), n), client_, 0, ignored);
+        } else {
+          client_ = from_;
+          socket_.send_to(asio::buffer(buf_.data(), n), peer_, 0, ignored);
+        }
+      }
+      Read();
+    });
+  }
+  asio::io_context io_;
+  asio::ip::udp::socket socket_;
+  asio::ip::udp::endpoint peer_;
+  asio::ip::udp::endpoint from_;
+  asio::ip::udp::endpoint client_;
+  std::array<uint8_t, 2048> buf_{};
+  std::thread thread_;
+};
+
+TEST_F(MpLineTest, FailoverToTheOtherRouteKeepsTheStreamIntact) {
+  vexa::v1::Config::SetBindIp("127.0.0.2");
+  OnCore(*panel_, [&] { server_ = vexa::CreateMpLine({}, 0, kConv); });
+  ASSERT_TRUE(server_);
+  port_ = server_->GetLocalEndpoint().second;
+  EXPECT_EQ(server_->GetLocalEndpoint().first, "127.0.0.2");
+  Relay relay(port_);
+  OnCore(*vexa_, [&] { client_ = vexa::CreateMpLine({"127.0.0.1", "127.0.0.2"}, port_, kConv); });
+  ASSERT_TRUE(client_);
+  Collect(server_.get(), *panel_);
+  auto data = std::make_shared<Bytes>(1 << 20);
+  for (size_t i = 0; i < data->size(); ++i) (*data)[i] = static_cast<uint8_t>((i * 40503u) >> 7);
+  std::function<void(size_t)> send_from = [&](size_t off) {
+    if (off >= data->size()) return;
+    auto chunk = std::make_shared<Bytes>(data->begin() + off, data->begin() + off + 16 * 1024);
+    client_->Send(false, chunk, [&, off](const std::error_code&) { send_from(off + 16 * 1024); });
+  };
+  OnIo(*vexa_, [&] { send_from(0); });
+  ASSERT_TRUE(WaitFor([&] { return ReliableSize() > 0; }, std::chrono::seconds(20)));
+  relay.on = false;
+  EXPECT_LT(ReliableSize(), data->size()) << "switched after the stream ended";
+  ASSERT_TRUE(WaitFor([&] { return ReliableSize() >= data->size(); }, std::chrono::seconds(60)));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EXPECT_TRUE(reliable_ == *data);
+  }
+  vexa::v1::ILine::Endpoint remote;
+  OnIo(*vexa_, [&] { remote = client_->GetRemoteEndpoint(); });
+  EXPECT_EQ(remote, (vexa::v1::ILine::Endpoint{"127.0.0.2", port_}));
+  Drop(*vexa_, client_);
+  Drop(*panel_, server_);
 }
 
 TEST_F(MpLineTest, ShadowIsInert) {
