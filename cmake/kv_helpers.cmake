@@ -41,7 +41,8 @@ function(kv_add_test target)
   # ENVIRONMENT (or LABELS: give each binary one label), so the binary sets
   # its own environment before main() instead.
   # Defaults yield to the caller's environment; ENV entries ("!" prefix) win.
-  set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen")
+  set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen"
+    "PLATFORM_USE_SIMULATED_INTERFACE_ADDRESSES=1")
   foreach(entry IN LISTS T_ENV)
     list(APPEND env_list "!${entry}")
   endforeach()

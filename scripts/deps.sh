@@ -33,6 +33,8 @@ PACKAGES=(
   libssl-dev libsodium-dev nlohmann-json3-dev
   # audio encoders: Opus
   libopus-dev
+  # network namespaces for the address-monitoring tests
+  iproute2 util-linux
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "vexa/data/packet/socket_factory.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/line/tcp_line.h"
+#include "vexa/network/line/mp_line.h"
 #include "vexa/network/line/udp_line.h"
 
 namespace vexa {
@@ -80,6 +81,20 @@ std::unique_ptr<v1::ILine> CreateUdpLine(const std::string& ip, uint16_t port) {
       return nullptr;
     }
     return std::make_unique<UdpLine>(ip, port, std::move(socket));
+  });
+}
+
+std::unique_ptr<v1::ILine> CreateMpLine(const std::vector<std::string>& ips, uint16_t port, uint32_t conv) {
+  static const std::string kTag = __PRETTY_FUNCTION__;
+  v1::Executor* executor = CurrentExecutor(kTag.c_str());
+  if (executor == nullptr) return nullptr;
+  return BuildOnIo(*executor, kTag, [&]() -> std::unique_ptr<v1::ILine> {
+    auto socket = v1::CreateUdpSocket(v1::Executor::GetIoContext(), 0);
+    if (!socket) {
+      KVLOGE("VEXA", "No udp socket for socket type {}", v1::Config::GetSocketType());
+      return nullptr;
+    }
+    return std::make_unique<MpLine>(v1::Executor::GetIoContext(), conv, std::move(socket), ips, port);
   });
 }
 

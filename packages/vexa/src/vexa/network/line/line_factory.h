@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vexa/executor/life.h"
 #include "vexa/network/line/i_line.h"
@@ -27,6 +28,9 @@ std::unique_ptr<v1::ILine> CreateClientTcpLine(v1::Life* life, const std::string
 // range; empty when no port is free, and the callback then never runs.
 std::unique_ptr<v1::ILine> CreateServerTcpLine(v1::Life* life, std::function<void(bool)> callback, bool noDelay);
 std::unique_ptr<v1::ILine> CreateUdpLine(const std::string& ip, uint16_t port);
+// Multipath line to the peer's addresses; an empty list waits for the peer's
+// probes or notifies.
+std::unique_ptr<v1::ILine> CreateMpLine(const std::vector<std::string>& ips, uint16_t port, uint32_t conv);
 
 // Server-side place holder: holds an opened acceptor that never listens.
 class LineRepeatAcceptor {

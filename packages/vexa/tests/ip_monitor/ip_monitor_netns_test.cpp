@@ -1,0 +1,160 @@
+// IpMonitor on the rtnetlink back end, inside a fresh network namespace.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/net/interface_addresses.h"
+#include "testsupport/log_file.h"
+#include "vexa/base/config.h"
+#include "vexa/data/packet/socket_factory.h"
+#include "vexa/network/line/mp_line.h"
+#include "vexa/network/socket/i_udp_socket.h"
+#include "vexa/modules/ip_monitor/unix/ip_monitor.h"
+
+namespace {
+
+std::string g_skip_reason;
+std::string g_ifname;
+
+std::string Sh(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return "popen failed";
+  char buf[256];
+  while (fgets(buf, sizeof(buf), p)) out += buf;
+  int rc = ::pclose(p);
+  if (rc != 0) out = "ERR " + out;
+  return out;
+}
+
+// Enters a new network namespace holding only lo, and adds one up interface.
+void EnterNamespace() {
+  if (::unshare(CLONE_NEWNET) != 0) {
+    g_skip_reason = "cannot create a network namespace";
+    return;
+  }
+  std::string links = Sh("ip -o link show");
+  if (links.rfind("ERR", 0) == 0) {
+    g_skip_reason = "ip is not usable: " + links;
+    return;
+  }
+  size_t count = 0;
+  for (char c : links) count += c == '\n';
+  if (count != 1 || links.find(": lo:") == std::string::npos) {
+    g_skip_reason = "the namespace holds more than lo";
+    return;
+  }
+  if (Sh("ip link add kvd0 type dummy").rfind("ERR", 0) != 0) {
+    g_ifname = "kvd0";
+  } else if (Sh("ip link add kvv0 type veth peer name kvv1").rfind("ERR", 0) != 0) {
+    g_ifname = "kvv0";
+    Sh("ip link set kvv1 up");
+  } else {
+    g_skip_reason = "neither dummy nor veth interfaces can be made";
+    return;
+  }
+  Sh("ip link set lo up");
+  Sh("ip link set " + g_ifname + " up");
+}
+
+using Set = IpMonitor::Addresses;
+
+class Recorder {
+ public:
+  IpMonitor::Callback Callback() {
+    return [this](const Set& s) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      sets_.push_back(s);
+      cv_.notify_all();
+    };
+  }
+  Set WaitFor(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool got = cv_.wait_for(lock, std::chrono::seconds(5), [&] { return sets_.size() >= n; });
+    EXPECT_TRUE(got) << "no set #" << n;
+    return got ? sets_[n - 1] : Set{};
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sets_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<Set> sets_;
+};
+
+TEST(IpMonitorNetns, RtnetlinkReportsAddedAndDeletedAddresses) {
+  if (!g_skip_reason.empty()) GTEST_SKIP() << g_skip_reason;
+  Recorder rec;
+  IpMonitor m(rec.Callback(), platform::MakeInterfaceAddresses("rtnetlink"));
+  EXPECT_EQ(rec.WaitFor(1), Set{});
+
+  ASSERT_EQ(Sh("ip addr add 198.51.100.1/24 dev " + g_ifname), "");
+  EXPECT_EQ(rec.WaitFor(2), (Set{{g_ifname, "198.51.100.1"}}));
+
+  // IPv6 changes the filtered set not at all; the IPv4 delete is the next report.
+  Sh("ip -6 addr add 2001:db8::1/64 dev " + g_ifname + " nodad");
+  ASSERT_EQ(Sh("ip addr del 198.51.100.1/24 dev " + g_ifname), "");
+  EXPECT_EQ(rec.WaitFor(3), Set{});
+  EXPECT_EQ(rec.Count(), 3u);
+}
+
+TEST(IpMonitorNetns, StopsPromptlyWhileWaitingOnNetlink) {
+  if (!g_skip_reason.empty()) GTEST_SKIP() << g_skip_reason;
+  auto start = std::chrono::steady_clock::now();
+  { IpMonitor m([](const Set&) {}, platform::MakeInterfaceAddresses("rtnetlink")); }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(MpLineNetns, PeerAddsAnnouncedRouteAndItsPingsReachTheClient) {
+  if (!g_skip_reason.empty()) GTEST_SKIP() << g_skip_reason;
+  ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+  vexa::v1::Config::SetBindIp("0.0.0.0");
+  asio::io_context io;
+  auto peer_socket = vexa::v1::CreateUdpSocket(io, 0);
+  auto client_socket = vexa::v1::CreateUdpSocket(io, 0);
+  ASSERT_TRUE(peer_socket && client_socket);
+  vexa::MpLine::Options peer_options;
+  peer_options.tick = std::chrono::milliseconds(50);
+  peer_options.addresses = platform::MakeInterfaceAddresses("simulated");
+  vexa::MpLine peer(io, 0x5151, std::move(peer_socket), {}, 0, peer_options);
+  const uint16_t peer_port = peer.GetLocalEndpoint().second;
+  vexa::MpLine::Options client_options;
+  client_options.tick = std::chrono::milliseconds(50);
+  client_options.addresses = platform::MakeInterfaceAddresses("rtnetlink");
+  vexa::MpLine client(io, 0x5151, std::move(client_socket), {"127.0.0.1"}, peer_port, client_options);
+  const uint16_t client_port = client.GetLocalEndpoint().second;
+
+  auto run_until = [&](const std::string& text) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      io.restart();
+      io.run_for(std::chrono::milliseconds(20));
+      if (!testsupport::GrepOwnLog(text).empty()) return true;
+    }
+    return false;
+  };
+  // The peer learns the client over loopback first.
+  ASSERT_TRUE(run_until("Create new route, remote endpoint = 127.0.0.1:" + std::to_string(client_port)));
+  ASSERT_EQ(Sh("ip addr add 198.51.100.1/24 dev " + g_ifname), "");
+  // The peer adds the announced address as a route and pings it.
+  ASSERT_TRUE(run_until("Create new route, remote endpoint = 198.51.100.1:" + std::to_string(client_port)));
+  // The peer's pings over that address reach the client's socket.
+  EXPECT_TRUE(run_until("Create new route, remote endpoint = 198.51.100.1:" + std::to_string(peer_port)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!::testing::GTEST_FLAG(list_tests)) EnterNamespace();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,230 @@
+// Two multipath lines from the factory on two executors over loopback.
+#include "vexa/network/line/mp_line.h"
+
+#include <asio/error.hpp>
+#include <asio/ip/udp.hpp>
+#include <mutex>
+#include <thread>
+
+#include "../line/line_test_util.h"
+#include "vexa/base/config.h"
+
+namespace {
+
+using line_test::Bytes;
+using socket_test::WaitFor;
+
+constexpr uint32_t kConv = 0x11223344;
+
+class MpLineTest : public line_test::TwoExecutors {
+ protected:
+  void SetUp() override {
+    TwoExecutors::SetUp();
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+  }
+  void MakePair() {
+    OnCore(*panel_, [&] { server_ = vexa::CreateMpLine({}, 0, kConv); });
+    ASSERT_TRUE(server_);
+    port_ = server_->GetLocalEndpoint().second;
+    ASSERT_NE(port_, 0);
+    OnCore(*vexa_, [&] { client_ = vexa::CreateMpLine({"127.0.0.1"}, port_, kConv); });
+    ASSERT_TRUE(client_);
+  }
+  // Keeps a Receive armed on the server, collecting what arrives per stream.
+  void Collect(vexa::v1::ILine* line, vexa::v1::Executor& e) {
+    OnIo(e, [this, line] { Arm(line); });
+  }
+  void Arm(vexa::v1::ILine* line) {
+    line->Receive([this, line](const std::error_code& ec, uint8_t stream, const Bytes& bytes) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (ec) {
+          errors_.push_back(ec);
+          return true;
+        }
+        if (stream == 0) {
+          reliable_.insert(reliable_.end(), bytes.begin(), bytes.end());
+        } else {
+          urgent_.push_back(bytes);
+        }
+      }
+      Arm(line);
+      return true;
+    });
+  }
+  size_t ReliableSize() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reliable_.size();
+  }
+  uint8_t ScoreOn(vexa::v1::Executor& e, vexa::v1::ILine* line) {
+    uint8_t s = 0;
+    OnIo(e, [&] { s = line->Score(vexa::v1::Requirement{}); });
+    return s;
+  }
+
+  uint16_t port_ = 0;
+  std::mutex mutex_;
+  Bytes reliable_;
+  std::vector<Bytes> urgent_;
+  std::vector<std::error_code> errors_;
+};
+
+TEST_F(MpLineTest, ReliableMegabyteAndUrgentPayloadsArriveIntact) {
+  MakePair();
+  EXPECT_EQ(ScoreOn(*vexa_, client_.get()), 95);
+  EXPECT_EQ(ScoreOn(*panel_, server_.get()), 0);
+  Collect(server_.get(), *panel_);
+
+  auto data = std::make_shared<Bytes>(1 << 20);
+  for (size_t i = 0; i < data->size(); ++i) (*data)[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+  std::atomic<int> done_ok{0};
+  std::atomic<int> done_total{0};
+  auto done = [&](const std::error_code& ec) {
+    ++done_total;
+    if (!ec) ++done_ok;
+  };
+  // One chunk at a time: the next goes out when the line has taken the last.
+  std::function<void(size_t)> send_from = [&](size_t off) {
+    if (off >= data->size()) return;
+    auto chunk = std::make_shared<Bytes>(data->begin() + off, data->begin() + off + 64 * 1024);
+    client_->Send(false, chunk, [&, off](const std::error_code& ec) {
+      done(ec);
+      send_from(off + 64 * 1024);
+    });
+  };
+  OnIo(*vexa_, [&] { send_from(0); });
+  // The peer answers only once a learnt route has answered its ping.
+  ASSERT_TRUE(WaitFor([&] { return ScoreOn(*panel_, server_.get()) == 95; }, std::chrono::seconds(10)));
+  OnIo(*vexa_, [&] {
+    for (int i = 0; i < 3; ++i) client_->Send(true, line_test::Block("urgent-" + std::to_string(i)), done);
+  });
+  ASSERT_TRUE(WaitFor([&] { return ReliableSize() >= data->size(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(WaitFor([&] { return done_total.load() == 16 + 3; }));
+  EXPECT_EQ(done_ok.load(), 19);
+  std::lock_guard<std::mutex> lock(mutex_);
+  EXPECT_TRUE(reliable_ == *data);
+  ASSERT_EQ(urgent_.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(line_test::Text(urgent_[i]), "urgent-" + std::to_string(i));
+}
+
+TEST_F(MpLineTest, DestroyingThePeerGivesEndOfFileAndLaterUrgentSendsAreDropped) {
+  MakePair();
+  ASSERT_TRUE(WaitFor([&] { return ScoreOn(*panel_, server_.get()) == 95; }, std::chrono::seconds(10)));
+  Collect(client_.get(), *vexa_);
+  Drop(*panel_, server_);
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !errors_.empty();
+  }));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EXPECT_EQ(errors_[0], asio::error::make_error_code(asio::error::misc_errors::eof));
+  }
+  std::atomic<int> ok{0};
+  OnIo(*vexa_, [&] {
+    client_->Send(true, line_test::Block("late"), [&](const std::error_code& ec) { ok += !ec; });
+  });
+  ASSERT_TRUE(WaitFor([&] { return ok.load() == 1; }));
+}
+
+// Forwards datagrams between the client and 127.0.0.2:port while on.
+class Relay {
+ public:
+  explicit Relay(uint16_t port)
+      : socket_(io_, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), port)),
+        peer_(asio::ip::make_address("127.0.0.2"), port) {
+    Read();
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~Relay() {
+    io_.stop();
+    thread_.join();
+  }
+  std::atomic<bool> on{true};
+
+ private:
+  void Read() {
+    socket_.async_receive_from(asio::buffer(buf_), from_, [this](const std::error_code& ec, size_t n) {
+      if (ec) return;
+      if (on) {
+        std::error_code ignored;
+        if (from_ == peer_) {
+          if (client_.port() != 0) socket_.send_to(asio::buffer(buf_.data(), n), client_, 0, ignored);
+        } else {
+          client_ = from_;
+          socket_.send_to(asio::buffer(buf_.data(), n), peer_, 0, ignored);
+        }
+      }
+      Read();
+    });
+  }
+  asio::io_context io_;
+  asio::ip::udp::socket socket_;
+  asio::ip::udp::endpoint peer_;
+  asio::ip::udp::endpoint from_;
+  asio::ip::udp::endpoint client_;
+  std::array<uint8_t, 2048> buf_{};
+  std::thread thread_;
+};
+
+TEST_F(MpLineTest, FailoverToTheOtherRouteKeepsTheStreamIntact) {
+  vexa::v1::Config::SetBindIp("127.0.0.2");
+  OnCore(*panel_, [&] { server_ = vexa::CreateMpLine({}, 0, kConv); });
+  ASSERT_TRUE(server_);
+  port_ = server_->GetLocalEndpoint().second;
+  EXPECT_EQ(server_->GetLocalEndpoint().first, "127.0.0.2");
+  Relay relay(port_);
+  OnCore(*vexa_, [&] { client_ = vexa::CreateMpLine({"127.0.0.1", "127.0.0.2"}, port_, kConv); });
+  ASSERT_TRUE(client_);
+  Collect(server_.get(), *panel_);
+  auto data = std::make_shared<Bytes>(1 << 20);
+  for (size_t i = 0; i < data->size(); ++i) (*data)[i] = static_cast<uint8_t>((i * 40503u) >> 7);
+  std::function<void(size_t)> send_from = [&](size_t off) {
+    if (off >= data->size()) return;
+    auto chunk = std::make_shared<Bytes>(data->begin() + off, data->begin() + off + 16 * 1024);
+    client_->Send(false, chunk, [&, off](const std::error_code&) { send_from(off + 16 * 1024); });
+  };
+  OnIo(*vexa_, [&] { send_from(0); });
+  ASSERT_TRUE(WaitFor([&] { return ReliableSize() > 0; }, std::chrono::seconds(20)));
+  relay.on = false;
+  EXPECT_LT(ReliableSize(), data->size()) << "switched after the stream ended";
+  ASSERT_TRUE(WaitFor([&] { return ReliableSize() >= data->size(); }, std::chrono::seconds(60)));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EXPECT_TRUE(reliable_ == *data);
+  }
+  vexa::v1::ILine::Endpoint remote;
+  OnIo(*vexa_, [&] { remote = client_->GetRemoteEndpoint(); });
+  EXPECT_EQ(remote, (vexa::v1::ILine::Endpoint{"127.0.0.2", port_}));
+  Drop(*vexa_, client_);
+  Drop(*panel_, server_);
+}
+
+TEST_F(MpLineTest, ShadowIsInert) {
+  MakePair();
+  std::unique_ptr<vexa::v1::ILine> shadow;
+  OnIo(*vexa_, [&] { shadow = client_->Shadow(); });
+  ASSERT_TRUE(shadow);
+  EXPECT_EQ(shadow->GetLocalEndpoint(), (vexa::v1::ILine::Endpoint{"", 0}));
+  EXPECT_EQ(shadow->GetRemoteEndpoint(), (vexa::v1::ILine::Endpoint{"", 0}));
+  EXPECT_EQ(ScoreOn(*vexa_, shadow.get()), 0);
+  bool called = false;
+  OnIo(*vexa_, [&] {
+    shadow->Send(true, line_test::Block("x"), [&](const std::error_code&) { called = true; });
+    shadow->Receive([&](const std::error_code&, uint8_t, const Bytes&) { return called = true; });
+  });
+  EXPECT_FALSE(called);
+  Drop(*vexa_, shadow);
+}
+
+TEST_F(MpLineTest, FactoryOnCoreAndInlineOnIoAlsoWithEmptyList) {
+  std::unique_ptr<vexa::v1::ILine> a, b;
+  OnCore(*vexa_, [&] { a = vexa::CreateMpLine({}, 0, kConv); });
+  OnIo(*vexa_, [&] { b = vexa::CreateMpLine({"127.0.0.1"}, 9, kConv); });
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(b);
+  Drop(*vexa_, a);
+  Drop(*vexa_, b);
+}
+
+}  // namespace
