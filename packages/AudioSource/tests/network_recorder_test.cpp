@@ -242,7 +242,8 @@ TEST_F(NetworkRecorderTest, SecondAnswerOnReadyConnection) {
   StartSender();
   MakeRecorder();
   ReadyAndRunning();
-  sender_->SendHandshakeResponse(0, kGood);
+  // A binary part of a response is ignored.
+  sender_->SendFrame(json{{"type", "HANDSHAKE_RESPONSE"}, {"errorCode", 0}, {"pcmFormat", kGood}}, Bytes(4, 7));
   ASSERT_TRUE(WaitFor([&] { return sender_->Count("START") == 2; }));
   EXPECT_EQ(Lines("delay start").size(), 3u);  // incl. "will delay start"
   PcmFormat other = kGood;
