@@ -12,9 +12,7 @@
 namespace audiosource {
 
 struct NetworkRecorderProbe {
-  static bool Feed(NetworkRecorder& recorder, const std::vector<uint8_t>& chunk) {
-    return recorder.DataHandler(chunk);
-  }
+  static bool Feed(NetworkRecorder& recorder, const std::vector<uint8_t>& chunk) { return recorder.DataHandler(chunk); }
 };
 
 }  // namespace audiosource

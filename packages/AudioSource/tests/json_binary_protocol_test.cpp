@@ -18,8 +18,8 @@ using nlohmann::json;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Header(uint32_t j, uint32_t b) {
-  return {uint8_t(j >> 24), uint8_t(j >> 16), uint8_t(j >> 8), uint8_t(j), uint8_t(b >> 24), uint8_t(b >> 16),
-          uint8_t(b >> 8), uint8_t(b)};
+  return {uint8_t(j >> 24), uint8_t(j >> 16), uint8_t(j >> 8), uint8_t(j),
+          uint8_t(b >> 24), uint8_t(b >> 16), uint8_t(b >> 8), uint8_t(b)};
 }
 
 std::string Text(const Bytes& frame) { return std::string(frame.begin() + 8, frame.end()); }
@@ -62,7 +62,7 @@ TEST(JsonBinaryProtocol, NonUtf8UsageFailsToWrite) {
 // Pushes chunks one by one and takes every frame after each push.
 struct Step {
   const char* name;
-  std::vector<size_t> cuts;  // chunk sizes of the stream
+  std::vector<size_t> cuts;          // chunk sizes of the stream
   std::vector<size_t> frames_after;  // frames available after each chunk
 };
 
@@ -142,8 +142,12 @@ TEST(JsonBinaryProtocol, PushDataLimitAndThrottledReport) {
   w.PushData(Bytes(102400, 1));
   EXPECT_EQ(w.Buffer().size(), 10485759u + 102400u);
   const size_t full = w.Buffer().size();
-  std::thread t1([&] { for (int i = 0; i < 50; ++i) w.PushData(Bytes(10, 2)); });
-  std::thread t2([&] { for (int i = 0; i < 50; ++i) w.PushData(Bytes(10, 3)); });
+  std::thread t1([&] {
+    for (int i = 0; i < 50; ++i) w.PushData(Bytes(10, 2));
+  });
+  std::thread t2([&] {
+    for (int i = 0; i < 50; ++i) w.PushData(Bytes(10, 3));
+  });
   t1.join();
   t2.join();
   EXPECT_EQ(w.Buffer().size(), full);

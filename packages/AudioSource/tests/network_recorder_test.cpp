@@ -37,8 +37,8 @@ bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeou
 }
 
 Bytes Header(uint32_t j, uint32_t b) {
-  return {uint8_t(j >> 24), uint8_t(j >> 16), uint8_t(j >> 8), uint8_t(j), uint8_t(b >> 24), uint8_t(b >> 16),
-          uint8_t(b >> 8), uint8_t(b)};
+  return {uint8_t(j >> 24), uint8_t(j >> 16), uint8_t(j >> 8), uint8_t(j),
+          uint8_t(b >> 24), uint8_t(b >> 16), uint8_t(b >> 8), uint8_t(b)};
 }
 
 Bytes RawFrame(const std::string& text, uint32_t b = 0) {
@@ -225,9 +225,10 @@ TEST_F(NetworkRecorderTest, FormatMismatchKeepsConnectionWithoutPcm) {
   MakeRecorder();
   recorder_->Start();
   ASSERT_TRUE(WaitLog("format not match"));
-  EXPECT_FALSE(Lines(R"(format not match, expect:{"bitDepth":16,"channels":2,"sampleRate":48000,"samplesPerPacket":960})"
-                     R"( actual:{"bitDepth":16,"channels":2,"sampleRate":44100,"samplesPerPacket":960})")
-                   .empty());
+  EXPECT_FALSE(
+      Lines(R"(format not match, expect:{"bitDepth":16,"channels":2,"sampleRate":48000,"samplesPerPacket":960})"
+            R"( actual:{"bitDepth":16,"channels":2,"sampleRate":44100,"samplesPerPacket":960})")
+          .empty());
   sender_->SendFrame(json{{"type", "PCM_DATA"}}, Bytes(3840, 1));
   std::this_thread::sleep_for(150ms);
   EXPECT_EQ(out_.Count(), 0u);

@@ -170,11 +170,10 @@ TEST(TcpConnector, AsyncConnectFailures) {
     std::promise<ConnectResult> done;
     std::atomic<bool> returned{false};
     loop.RunOn([&] {
-      connector->AsyncConnect(c.address, c.closed_port ? closed_port : 9,
-                              [&](std::unique_ptr<ITcpSocket> s, std::error_code ec) {
-                                done.set_value({std::move(s), ec, returned.load(),
-                                                std::this_thread::get_id() == loop.id});
-                              });
+      connector->AsyncConnect(
+          c.address, c.closed_port ? closed_port : 9, [&](std::unique_ptr<ITcpSocket> s, std::error_code ec) {
+            done.set_value({std::move(s), ec, returned.load(), std::this_thread::get_id() == loop.id});
+          });
       returned = true;
     });
     auto r = done.get_future().get();

@@ -25,9 +25,9 @@ class NetworkAudioSender {
   struct Options {
     int32_t error_code = 0;
     audiosource::PcmFormat format{48000, 2, 960, 16};
-    bool answer = true;                                  // answer handshakes at all
-    std::chrono::milliseconds answer_delay{0};           // before each answer
-    std::chrono::milliseconds pcm_period{20};            // between PCM packets
+    bool answer = true;                         // answer handshakes at all
+    std::chrono::milliseconds answer_delay{0};  // before each answer
+    std::chrono::milliseconds pcm_period{20};   // between PCM packets
     uint32_t packet_bytes = 3840;
   };
 

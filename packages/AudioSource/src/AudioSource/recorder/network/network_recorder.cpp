@@ -98,10 +98,9 @@ bool NetworkRecorder::Init() {
     return false;
   }
   KVLOGI(kTag, "start connect, ip:{}, port:{}", endpoint.first, endpoint.second);
-  connector_->AsyncConnect(endpoint.first, endpoint.second,
-                           Guard([this](std::unique_ptr<ITcpSocket> socket, std::error_code ec) {
-                             ConnectHandler(std::move(socket), ec);
-                           }));
+  connector_->AsyncConnect(
+      endpoint.first, endpoint.second,
+      Guard([this](std::unique_ptr<ITcpSocket> socket, std::error_code ec) { ConnectHandler(std::move(socket), ec); }));
   return true;
 }
 
@@ -191,7 +190,8 @@ bool NetworkRecorder::DataHandler(const std::vector<uint8_t>& bytes) {
   try {
     for (;;) {
       if (JsonBinaryFrameTooLarge(buffer)) {
-        KVLOGE(kTag, "frame too large, json:{} binary:{} limit:{}", (uint32_t{buffer[0]} << 24) | (uint32_t{buffer[1]} << 16) | (uint32_t{buffer[2]} << 8) | buffer[3],
+        KVLOGE(kTag, "frame too large, json:{} binary:{} limit:{}",
+               (uint32_t{buffer[0]} << 24) | (uint32_t{buffer[1]} << 16) | (uint32_t{buffer[2]} << 8) | buffer[3],
                (uint32_t{buffer[4]} << 24) | (uint32_t{buffer[5]} << 16) | (uint32_t{buffer[6]} << 8) | buffer[7],
                kMaxJsonBinaryBuffer);
         stream_.Clear();

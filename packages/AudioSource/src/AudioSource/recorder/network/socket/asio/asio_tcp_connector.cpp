@@ -38,8 +38,7 @@ std::unique_ptr<asio::ip::tcp::socket> AsioTcpConnector::CreateSocket(std::error
   return socket;
 }
 
-std::unique_ptr<ITcpSocket> AsioTcpConnector::Connect(const std::string& address, uint16_t port,
-                                                      std::error_code& ec) {
+std::unique_ptr<ITcpSocket> AsioTcpConnector::Connect(const std::string& address, uint16_t port, std::error_code& ec) {
   ec.clear();
   auto addr = asio::ip::make_address(address, ec);
   if (ec) return nullptr;
@@ -77,24 +76,23 @@ void AsioTcpConnector::AsyncConnect(const std::string& address, uint16_t port, C
   remote_address_ = address;
   remote_port_ = port;
   auto* attempt = pending_.get();
-  attempt->async_connect(
-      asio::ip::tcp::endpoint(addr, port),
-      Guard([this, attempt, callback = std::move(callback)](std::error_code result) {
-        // Take only this attempt's socket; a newer attempt keeps its own.
-        std::unique_ptr<asio::ip::tcp::socket> socket;
-        if (pending_.get() == attempt) socket = std::move(pending_);
-        if (result || !socket) {
-          if (!result) result = asio::error::operation_aborted;
-          KVLOGE(kTag, "Error({}) when AsyncConnect: {}", result.value(), result.message());
-          callback(nullptr, result);
-          if (socket) {
-            std::error_code ignored;
-            socket->close(ignored);
-          }
-          return;
-        }
-        callback(std::make_unique<AsioTcpSocket>(std::move(*socket)), std::error_code());
-      }));
+  attempt->async_connect(asio::ip::tcp::endpoint(addr, port),
+                         Guard([this, attempt, callback = std::move(callback)](std::error_code result) {
+                           // Take only this attempt's socket; a newer attempt keeps its own.
+                           std::unique_ptr<asio::ip::tcp::socket> socket;
+                           if (pending_.get() == attempt) socket = std::move(pending_);
+                           if (result || !socket) {
+                             if (!result) result = asio::error::operation_aborted;
+                             KVLOGE(kTag, "Error({}) when AsyncConnect: {}", result.value(), result.message());
+                             callback(nullptr, result);
+                             if (socket) {
+                               std::error_code ignored;
+                               socket->close(ignored);
+                             }
+                             return;
+                           }
+                           callback(std::make_unique<AsioTcpSocket>(std::move(*socket)), std::error_code());
+                         }));
 }
 
 void AsioTcpConnector::Cancel() {

@@ -15,9 +15,7 @@ constexpr int kDscp = 40;
 TcpEndpoint ToEndpoint(const asio::ip::tcp::endpoint& ep) { return {ep.address().to_string(), ep.port()}; }
 }  // namespace
 
-AsioTcpSocket::AsioTcpSocket(asio::ip::tcp::socket socket) : socket_(std::move(socket)) {
-  EnableDscp(socket_, kDscp);
-}
+AsioTcpSocket::AsioTcpSocket(asio::ip::tcp::socket socket) : socket_(std::move(socket)) { EnableDscp(socket_, kDscp); }
 
 AsioTcpSocket::~AsioTcpSocket() {
   KVLOGI(kTag, "close tcp socket");
@@ -49,8 +47,7 @@ std::error_code AsioTcpSocket::Receive(std::vector<uint8_t>& buffer, size_t& cou
   return ec;
 }
 
-void AsioTcpSocket::AsyncReceive(std::shared_ptr<std::vector<uint8_t>> buffer, size_t count,
-                                 ReceiveCallback callback) {
+void AsioTcpSocket::AsyncReceive(std::shared_ptr<std::vector<uint8_t>> buffer, size_t count, ReceiveCallback callback) {
   auto* data = buffer->data();
   const size_t n = std::min(count, buffer->size());
   auto done = Guard([buffer, callback = std::move(callback)](std::error_code ec, size_t got) { callback(ec, got); });
