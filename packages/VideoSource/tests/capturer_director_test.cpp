@@ -376,10 +376,11 @@ TEST(Snapshot, AnsweredInOrderOnItsThread) {
     ASSERT_EQ(image->data.size(), 64u * 32 * 4);
     EXPECT_EQ(image->data[100], 0x5a);
   }
+  // Each capturer is destroyed after its handler ran.
+  EXPECT_TRUE(WaitFor([&] { return state->alive == 0; }));
   std::lock_guard<std::mutex> lock(state->mutex);
   EXPECT_EQ(state->captured, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(state->capture_thread, std::string("SnapshotCapturer").substr(0, 15));  // the OS keeps 15 bytes
-  EXPECT_EQ(state->alive, 0);
   EXPECT_EQ(Count("Queue capture snapshot request for fake a"), 1u);
   EXPECT_EQ(Count("Captured snapshot: width = 64, height = 32, stride = 256"), 3u);
 }
