@@ -114,6 +114,7 @@ void VideoCapturerDirector::Run() {
     const auto wait = deadline_ - now;
 
     std::unique_lock<tracyplus::Lockable<std::mutex>> lock(mutex_);
+    if (!running_) break;  // Stop clears it under the mutex: no lost wake-up
     cv_.wait_until(lock, Clock::now() + wait);
     deadline_ += std::chrono::milliseconds(interval_.load());
     if (!running_) break;
