@@ -59,4 +59,28 @@ TEST(Backend, SimulatedDisplaysMainIsSetOrFirst) {
   EXPECT_EQ(list.MainDisplayId(), 7u);
 }
 
+TEST(Backend, ActiveAndRunningApplicationsFromTheWindowList) {
+  auto list = std::make_shared<platform::SimulatedWindowList>();
+  auto old = platform::WindowList::Set(list);
+  EXPECT_FALSE(platform::ActiveApplication());
+  platform::SimulatedWindowList::Window a;
+  a.info = {10, "doc", "Show", "com.example.show", 7};
+  list->Put(a);
+  a.info = {11, "deck", "Show", "com.example.show", 7};
+  list->Put(a);
+  a.info = {12, "other", "Show", "com.example.show", 8};
+  list->Put(a);
+  list->SetActive(11u);
+  auto active = platform::ActiveApplication();
+  ASSERT_TRUE(active);
+  EXPECT_EQ(active->pid, 7u);
+  EXPECT_EQ(active->bundle_id, "com.example.show");
+  EXPECT_EQ(platform::RunningApplicationsWithBundleId("com.example.show").size(), 2u);
+  EXPECT_TRUE(platform::RunningApplicationsWithBundleId("com.example.none").empty());
+  EXPECT_TRUE(platform::RunningApplicationsWithBundleId("").empty());
+  list->SetActive(99u);  // a window that has gone
+  EXPECT_FALSE(platform::ActiveApplication());
+  platform::WindowList::Set(old);
+}
+
 }  // namespace

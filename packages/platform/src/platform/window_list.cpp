@@ -94,4 +94,37 @@ void SimulatedWindowList::Remove(uint32_t number) {
                  windows_.end());
 }
 
+std::optional<uint32_t> SimulatedWindowList::ActiveWindow() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return active_;
+}
+
+void SimulatedWindowList::SetActive(std::optional<uint32_t> number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  active_ = number;
+}
+
+std::optional<RunningApplication> ActiveApplication() {
+  auto list = WindowList::Get();
+  if (!list) return std::nullopt;
+  const auto active = list->ActiveWindow();
+  if (!active) return std::nullopt;
+  const auto info = list->Describe(*active);
+  if (!info) return std::nullopt;
+  return RunningApplication{info->pid, info->bundle_id};
+}
+
+std::vector<RunningApplication> RunningApplicationsWithBundleId(const std::string& bundle_id) {
+  std::vector<RunningApplication> out;
+  auto list = WindowList::Get();
+  if (!list || bundle_id.empty()) return out;
+  for (const auto& w : list->Windows()) {
+    if (w.bundle_id != bundle_id) continue;
+    bool seen = false;
+    for (const auto& a : out) seen = seen || a.pid == w.pid;
+    if (!seen) out.push_back(RunningApplication{w.pid, w.bundle_id});
+  }
+  return out;
+}
+
 }  // namespace platform

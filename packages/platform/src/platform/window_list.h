@@ -49,6 +49,8 @@ class WindowList {
   virtual bool CanCaptureImage(uint32_t number) = 0;
   // The window's (its program's) icon, the largest one offered.
   virtual std::optional<IconBitmap> Icon(uint32_t number) = 0;
+  // The window the window manager marks active (_NET_ACTIVE_WINDOW); nullopt when none.
+  virtual std::optional<uint32_t> ActiveWindow() { return std::nullopt; }
 
   // The process-wide back end, chosen on first use.
   static std::shared_ptr<WindowList> Get();
@@ -74,11 +76,26 @@ class SimulatedWindowList : public WindowList {
   // Adds in front of the others, or replaces a window of the same number in place.
   void Put(const Window& window);
   void Remove(uint32_t number);
+  std::optional<uint32_t> ActiveWindow() override;
+  void SetActive(std::optional<uint32_t> number);
 
  private:
   std::mutex mutex_;
   std::vector<Window> windows_;  // front to back
+  std::optional<uint32_t> active_;
 };
+
+// A program with windows: its process and identifier.
+struct RunningApplication {
+  uint32_t pid = 0;
+  std::string bundle_id;
+};
+
+// The program owning the active window; nullopt when no window is active.
+std::optional<RunningApplication> ActiveApplication();
+// The programs carrying this identifier, from the same application list the
+// stream-capture layer reports (one entry per window owner).
+std::vector<RunningApplication> RunningApplicationsWithBundleId(const std::string& bundle_id);
 
 // Null when no X server answers at $DISPLAY.
 std::shared_ptr<WindowList> MakeX11WindowList();

@@ -33,6 +33,7 @@ class X11WindowList : public WindowList {
     net_wm_pid_ = XInternAtom(display_, "_NET_WM_PID", False);
     wm_state_ = XInternAtom(display_, "WM_STATE", False);
     net_wm_icon_ = XInternAtom(display_, "_NET_WM_ICON", False);
+    net_active_window_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
     // Creation events of top-level windows number the windows that reuse an id.
     x11::ErrorTrap trap(display_);
     XSelectInput(display_, root_, SubstructureNotifyMask);
@@ -85,6 +86,15 @@ class X11WindowList : public WindowList {
     std::vector<uint32_t> w32(words.size());
     for (size_t i = 0; i < words.size(); ++i) w32[i] = static_cast<uint32_t>(words[i]);
     return ParseNetWmIcon(w32.data(), w32.size());
+  }
+
+  std::optional<uint32_t> ActiveWindow() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<long> words;
+    if (!Property32(root_, net_active_window_, XA_WINDOW, 1, words) || words.empty() || words[0] == 0) {
+      return std::nullopt;
+    }
+    return static_cast<uint32_t>(words[0]);
   }
 
  private:
@@ -257,6 +267,7 @@ class X11WindowList : public WindowList {
   Atom net_wm_pid_;
   Atom wm_state_;
   Atom net_wm_icon_;
+  Atom net_active_window_;
   std::map<Window, uint64_t> instances_;
   uint64_t last_instance_ = 0;
 };
