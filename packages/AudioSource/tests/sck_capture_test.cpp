@@ -1,5 +1,7 @@
 // The capture engine, the screen recorder and the converter over the
 // simulated stream-capture layer.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -350,6 +352,9 @@ TEST_F(ScreenRecorderTest, Setters) {
   r->setCaptureFps(5);
   ASSERT_TRUE(WaitFor([&] { return layer_->ConfigurationUpdates() == configs + 1; }));
   EXPECT_EQ(layer_->LastStream()->Configuration().minimum_frame_interval_timescale, 5);
+  // Let updates still travelling from the earlier setters land first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  layer_->Drain();
   const int filters = layer_->FilterUpdates();
   r->setWindowId(0);
   r->setWindowId(r->windowId());
