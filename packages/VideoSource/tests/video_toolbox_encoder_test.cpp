@@ -170,8 +170,8 @@ TEST_F(VideoToolboxEncoderTest, LowLatencyRateControlOnlyOnTwelvePointFive) {
     const size_t before = GrepOwnLog("enable low latency").size();
     ASSERT_TRUE(Make(EncodeOption{}));
     const auto record = LastRecord();
-    EXPECT_TRUE(record->specification.enable_hardware_accelerated_encoder);
-    EXPECT_EQ(record->specification.enable_low_latency_rate_control.has_value(), c.low_latency) << c.version.minor;
+    EXPECT_TRUE(record->encoder_spec.enable_hardware_accelerated_encoder);
+    EXPECT_EQ(record->encoder_spec.enable_low_latency_rate_control.has_value(), c.low_latency) << c.version.minor;
     EXPECT_EQ(GrepOwnLog("enable low latency").size() - before, c.low_latency ? 1u : 0u);
   }
 }
@@ -182,7 +182,7 @@ TEST_F(VideoToolboxEncoderTest, CreateFailureRetriesWithoutLowLatencyFrom12Point
     VideoCompressionSession::InjectCreateStatuses({-12915});
     ASSERT_TRUE(Make(EncodeOption{}));
     EXPECT_EQ(GrepOwnLog("Error when create compression session: code = -12915").size(), 1u);
-    EXPECT_FALSE(LastRecord()->specification.enable_low_latency_rate_control.has_value());
+    EXPECT_FALSE(LastRecord()->encoder_spec.enable_low_latency_rate_control.has_value());
 
     VideoCompressionSession::InjectCreateStatuses({-12915, -12916});
     EXPECT_FALSE(Make(EncodeOption{}));

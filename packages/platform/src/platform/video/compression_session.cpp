@@ -342,7 +342,7 @@ VideoCompressionSession::VideoCompressionSession() : impl_(std::make_unique<Impl
 VideoCompressionSession::~VideoCompressionSession() { Invalidate(); }
 
 int32_t VideoCompressionSession::Create(int32_t width, int32_t height, uint32_t codec,
-                                        const EncoderSpecification& specification,
+                                        const EncoderSpecification& encoder_spec,
                                         const SourceImageAttributes* source_attributes,
                                         CompressionOutputCallback callback, void* output_ref,
                                         std::unique_ptr<VideoCompressionSession>* out) {
@@ -368,7 +368,7 @@ int32_t VideoCompressionSession::Create(int32_t width, int32_t height, uint32_t 
   impl.record->width = width;
   impl.record->height = height;
   impl.record->codec = codec;
-  impl.record->specification = specification;
+  impl.record->encoder_spec = encoder_spec;
   if (source_attributes != nullptr) impl.record->source_attributes = *source_attributes;
   {
     Hooks& h = TestHooks();

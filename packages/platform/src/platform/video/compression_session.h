@@ -42,7 +42,7 @@ inline constexpr int32_t kNoKeyFrameInterval = 2147483647;
 
 struct EncoderSpecification {
   bool enable_hardware_accelerated_encoder = false;
-  // Present: the low-latency rate control key is in the specification.
+  // Present: the low-latency rate control key is in the encoder settings.
   std::optional<bool> enable_low_latency_rate_control;
 };
 
@@ -84,7 +84,7 @@ struct CompressionSessionRecord {
   int32_t width = 0;
   int32_t height = 0;
   uint32_t codec = 0;
-  EncoderSpecification specification;
+  EncoderSpecification encoder_spec;
   std::optional<SourceImageAttributes> source_attributes;
   CompressionProperties properties;
   struct Frame {
@@ -100,7 +100,7 @@ class VideoCompressionSession {
  public:
   // On success *out holds the session; a size of 0 or less, or more than
   // 16384, is refused with kCompressionParameterErr.
-  static int32_t Create(int32_t width, int32_t height, uint32_t codec, const EncoderSpecification& specification,
+  static int32_t Create(int32_t width, int32_t height, uint32_t codec, const EncoderSpecification& encoder_spec,
                         const SourceImageAttributes* source_attributes, CompressionOutputCallback callback,
                         void* output_ref, std::unique_ptr<VideoCompressionSession>* out);
   // Invalidates.

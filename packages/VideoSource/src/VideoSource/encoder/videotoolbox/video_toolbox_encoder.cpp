@@ -70,8 +70,8 @@ bool VideoToolboxEncoder::Init(const Capability& capability, const EncodeOption&
   const Resolution size = SessionSize(option.max_resolution);
   option_.max_resolution = size;
 
-  platform::EncoderSpecification specification;
-  specification.enable_hardware_accelerated_encoder = true;
+  platform::EncoderSpecification encoder_spec;
+  encoder_spec.enable_hardware_accelerated_encoder = true;
 
   processor_ = std::make_unique<Processor<CVPixelPixmap>>(resource_, video_common::kFourCCBGRA,
                                                           video_common::kFourCCNV12, Resolution{0, 0});
@@ -84,17 +84,17 @@ bool VideoToolboxEncoder::Init(const Capability& capability, const EncodeOption&
   const bool since_12_1 = Available("12.1");
   if (since_12_1 && !Available("13.0")) {
     KVLOGI("VIDEO_SOURCE", "enable low latency");
-    specification.enable_low_latency_rate_control = true;
+    encoder_spec.enable_low_latency_rate_control = true;
   }
 
   const uint32_t codec = kCMVideoCodecTypeMap.at(capability.codec.value);
-  int32_t status = platform::VideoCompressionSession::Create(size.width, size.height, codec, specification, &attributes,
+  int32_t status = platform::VideoCompressionSession::Create(size.width, size.height, codec, encoder_spec, &attributes,
                                                              &VTCompressionOutputCallback, this, &session_);
   if (status != platform::kCompressionSuccess || !session_) {
     KVLOGE("VIDEO_SOURCE", "Error when create compression session: code = {}", status);
     if (!since_12_1) return false;
-    specification.enable_low_latency_rate_control.reset();
-    status = platform::VideoCompressionSession::Create(size.width, size.height, codec, specification, &attributes,
+    encoder_spec.enable_low_latency_rate_control.reset();
+    status = platform::VideoCompressionSession::Create(size.width, size.height, codec, encoder_spec, &attributes,
                                                        &VTCompressionOutputCallback, this, &session_);
     if (status != platform::kCompressionSuccess || !session_) {
       KVLOGE("VIDEO_SOURCE", "Error when recreate compression session: code = {}", status);
