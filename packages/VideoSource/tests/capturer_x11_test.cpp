@@ -55,14 +55,7 @@ class X11Fixture : public ::testing::Test {
   }
   Window Make(int x, int y, unsigned w, unsigned h, uint32_t rgb, uint32_t pid = 0, const std::string& title = "win",
               const std::string& instance = "") {
-    x11rig::WindowSpec spec;
-    spec.title = title;
-    spec.x = x;
-    spec.y = y;
-    spec.width = w;
-    spec.height = h;
-    spec.fill = rgb;
-    spec.pid = pid;
+    auto spec = x11rig::WindowSpec::Filled(title, x, y, w, h, rgb, pid);
     spec.wm_instance = instance;
     spec.wm_class = instance.empty() ? "" : "Test";
     Window win = client_.MakeWindow(spec);

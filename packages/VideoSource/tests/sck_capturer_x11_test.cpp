@@ -69,15 +69,7 @@ class SckX11 : public ::testing::Test {
     platform::StreamCapture::Set(old_layer_);
   }
   Window Make(int x, int y, unsigned w, unsigned h, uint32_t rgb, uint32_t pid = 0) {
-    x11rig::WindowSpec spec;
-    spec.title = "sck";
-    spec.x = x;
-    spec.y = y;
-    spec.width = w;
-    spec.height = h;
-    spec.fill = rgb;
-    spec.pid = pid;
-    Window win = client_.MakeWindow(spec);
+    Window win = client_.MakeWindow(x11rig::WindowSpec::Filled("sck", x, y, w, h, rgb, pid));
     made_.push_back(win);
     client_.Sync();
     return win;

@@ -91,15 +91,7 @@ class X11Capture : public ::testing::Test {
     for (Window w : made_) client_.Destroy(w);
   }
   Window Make(int x, int y, unsigned w, unsigned h, uint32_t rgb, uint32_t pid = 0) {
-    x11rig::WindowSpec spec;
-    spec.title = "capture";
-    spec.x = x;
-    spec.y = y;
-    spec.width = w;
-    spec.height = h;
-    spec.fill = rgb;
-    spec.pid = pid;
-    Window win = client_.MakeWindow(spec);
+    Window win = client_.MakeWindow(x11rig::WindowSpec::Filled("capture", x, y, w, h, rgb, pid));
     made_.push_back(win);
     return win;
   }

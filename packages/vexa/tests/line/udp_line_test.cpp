@@ -4,18 +4,7 @@
 #include "line_test_util.h"
 #include "vexa/base/config.h"
 
-namespace vexa {
-namespace v1 {
-class ConfigTestPeer {
- public:
-  static void SetSocketType(int type) {
-    Config& c = Config::GetInstance();
-    std::lock_guard<std::mutex> lock(c.mutex_);
-    c.socket_type_ = type;
-  }
-};
-}  // namespace v1
-}  // namespace vexa
+#include "../config_test_peer.h"
 
 namespace line_test {
 namespace {

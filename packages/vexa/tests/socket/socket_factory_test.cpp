@@ -10,18 +10,7 @@
 #include "vexa/network/socket/asio/asio_tcp_connector.h"
 #include "vexa/network/socket/asio/asio_udp_socket.h"
 
-namespace vexa {
-namespace v1 {
-class ConfigTestPeer {
- public:
-  static void SetSocketType(int type) {
-    Config& c = Config::GetInstance();
-    std::lock_guard<std::mutex> lock(c.mutex_);
-    c.socket_type_ = type;
-  }
-};
-}  // namespace v1
-}  // namespace vexa
+#include "../config_test_peer.h"
 
 using namespace socket_test;
 using vexa::v1::ConfigTestPeer;

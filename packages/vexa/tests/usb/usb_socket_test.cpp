@@ -28,18 +28,7 @@
 #include "vexa/network/socket/usb/usb_tcp_socket.h"
 #include "vexa/network/socket/usb/usb_udp_socket.h"
 
-namespace vexa {
-namespace v1 {
-class ConfigTestPeer {
- public:
-  static void SetSocketType(int type) {
-    Config& c = Config::GetInstance();
-    std::lock_guard<std::mutex> lock(c.mutex_);
-    c.socket_type_ = type;
-  }
-};
-}  // namespace v1
-}  // namespace vexa
+#include "../config_test_peer.h"
 
 namespace {
 

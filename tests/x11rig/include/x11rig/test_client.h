@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace x11rig {
@@ -36,6 +37,20 @@ struct WindowSpec {
   bool input_only = false;
   bool desktop = false;             // _NET_WM_WINDOW_TYPE_DESKTOP
   bool map = true;
+
+  // A mapped window of one colour at (x, y).
+  static WindowSpec Filled(std::string title, int x, int y, unsigned width, unsigned height, uint32_t rgb,
+                           uint32_t pid = 0) {
+    WindowSpec spec;
+    spec.title = std::move(title);
+    spec.x = x;
+    spec.y = y;
+    spec.width = width;
+    spec.height = height;
+    spec.fill = rgb;
+    spec.pid = pid;
+    return spec;
+  }
 };
 
 class TestClient {
