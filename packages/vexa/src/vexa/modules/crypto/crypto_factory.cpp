@@ -53,36 +53,32 @@ std::unique_ptr<ICrypto> Create(const Cipher& cipher, Kind kind) {
   return nullptr;
 }
 
+// Logs the request, checks method and sizes, then makes one direction.
+template <bool kEncrypt>
+std::unique_ptr<ICrypto> CreateCrypto(const Cipher& cipher, bool antiPacketLoss) {
+  KVLOGI("VEXA", "Create {}, method = {}, anti packet loss = {}", kEncrypt ? "encryptor" : "decryptor", cipher.method,
+         antiPacketLoss);
+  const Kind kind = Choose(cipher.method, antiPacketLoss);
+  if (kind == Kind::kUnsupported) {
+    KVLOGE("VEXA", "Unsupported crypto method: {}", cipher.method);
+    return nullptr;
+  }
+  if (kind != Kind::kNone && !SizesFit(kind, cipher)) {
+    KVLOGE("VEXA", "Crypto key or iv too short, method = {}, key size = {}, iv size = {}", cipher.method,
+           cipher.key.size(), cipher.iv.size());
+    return nullptr;
+  }
+  return Create<kEncrypt>(cipher, kind);
+}
+
 }  // namespace
 
 std::unique_ptr<ICrypto> CreateEncryptor(const Cipher& cipher, bool antiPacketLoss) {
-  KVLOGI("VEXA", "Create encryptor, method = {}, anti packet loss = {}", cipher.method, antiPacketLoss);
-  const Kind kind = Choose(cipher.method, antiPacketLoss);
-  if (kind == Kind::kUnsupported) {
-    KVLOGE("VEXA", "Unsupported crypto method: {}", cipher.method);
-    return nullptr;
-  }
-  if (kind != Kind::kNone && !SizesFit(kind, cipher)) {
-    KVLOGE("VEXA", "Crypto key or iv too short, method = {}, key size = {}, iv size = {}", cipher.method,
-           cipher.key.size(), cipher.iv.size());
-    return nullptr;
-  }
-  return Create<true>(cipher, kind);
+  return CreateCrypto<true>(cipher, antiPacketLoss);
 }
 
 std::unique_ptr<ICrypto> CreateDecryptor(const Cipher& cipher, bool antiPacketLoss) {
-  KVLOGI("VEXA", "Create decryptor, method = {}, anti packet loss = {}", cipher.method, antiPacketLoss);
-  const Kind kind = Choose(cipher.method, antiPacketLoss);
-  if (kind == Kind::kUnsupported) {
-    KVLOGE("VEXA", "Unsupported crypto method: {}", cipher.method);
-    return nullptr;
-  }
-  if (kind != Kind::kNone && !SizesFit(kind, cipher)) {
-    KVLOGE("VEXA", "Crypto key or iv too short, method = {}, key size = {}, iv size = {}", cipher.method,
-           cipher.key.size(), cipher.iv.size());
-    return nullptr;
-  }
-  return Create<false>(cipher, kind);
+  return CreateCrypto<false>(cipher, antiPacketLoss);
 }
 
 }  // namespace v1
