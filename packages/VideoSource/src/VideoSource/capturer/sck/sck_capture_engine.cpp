@@ -135,6 +135,19 @@ std::optional<platform::ContentFilter> SckCapturerEngine::GenerateFilterFromWind
   return std::nullopt;
 }
 
+std::set<platform::ShareableApplication> SckCapturerEngine::ExcludedApplications(
+    const platform::ShareableContent& content) const {
+  auto* screen = static_cast<ScreenContent*>(content_.get());
+  const auto apps = screen->GetExcludeApps();
+  const auto pids = screen->GetExcludePids();
+  std::set<platform::ShareableApplication> excluded;
+  if (apps.empty() && pids.empty()) return excluded;
+  for (const auto& app : content.applications) {
+    if (Matches(app, apps, pids)) excluded.insert(app);
+  }
+  return excluded;
+}
+
 std::optional<platform::ContentFilter> SckCapturerEngine::GenerateFilterFromScreenContent(
     const platform::ShareableContent& content) {
   const platform::ShareableDisplay* display = FindDisplay(content, content_->GetId());
@@ -142,14 +155,7 @@ std::optional<platform::ContentFilter> SckCapturerEngine::GenerateFilterFromScre
     KVLOGE(kTag, "no match display found, display id = {}", content_->GetId());
     return std::nullopt;
   }
-  auto* screen = static_cast<ScreenContent*>(content_.get());
-  const auto apps = screen->GetExcludeApps();
-  const auto pids = screen->GetExcludePids();
-  if (apps.empty() && pids.empty()) return platform::ContentFilter::DisplayExcludingWindows(*display, {});
-  std::set<platform::ShareableApplication> excluded;
-  for (const auto& app : content.applications) {
-    if (Matches(app, apps, pids)) excluded.insert(app);
-  }
+  const auto excluded = ExcludedApplications(content);
   if (excluded.empty()) return platform::ContentFilter::DisplayExcludingWindows(*display, {});
   exclude_apps_ = excluded;
   return platform::ContentFilter::DisplayExcludingApplications(*display, {excluded.begin(), excluded.end()}, {});
@@ -162,13 +168,7 @@ std::optional<platform::ContentFilter> SckCapturerEngine::UpdateFilterFromScreen
     KVLOGE(kTag, "no match display found, display id = {}", content_->GetId());
     return std::nullopt;
   }
-  auto* screen = static_cast<ScreenContent*>(content_.get());
-  const auto apps = screen->GetExcludeApps();
-  const auto pids = screen->GetExcludePids();
-  std::set<platform::ShareableApplication> excluded;
-  for (const auto& app : content.applications) {
-    if (Matches(app, apps, pids)) excluded.insert(app);
-  }
+  const auto excluded = ExcludedApplications(content);
   if (exclude_apps_ && *exclude_apps_ == excluded) return std::nullopt;
   exclude_apps_ = excluded;
   return platform::ContentFilter::DisplayExcludingApplications(*display, {excluded.begin(), excluded.end()}, {});

@@ -65,6 +65,8 @@ class SckCapturerEngine : public platform::StreamOutput,
   std::optional<platform::ContentFilter> GenerateFilterFromWindowContent(const platform::ShareableContent& content);
   std::optional<platform::ContentFilter> GenerateFilterFromScreenContent(const platform::ShareableContent& content);
   std::optional<platform::ContentFilter> UpdateFilterFromScreenContent(const platform::ShareableContent& content);
+  // The listed applications that the screen content excludes by bundle or pid.
+  std::set<platform::ShareableApplication> ExcludedApplications(const platform::ShareableContent& content) const;
   platform::StreamConfiguration GenerateStreamConfiguration();
 
   void OnGetShareableContent(std::shared_ptr<const platform::ShareableContent> content,
