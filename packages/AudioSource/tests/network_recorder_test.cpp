@@ -357,6 +357,8 @@ TEST_F(NetworkRecorderTest, OutputCallbackMayCallRecorder) {
   ASSERT_TRUE(WaitFor([&] { return calls.load() >= 6; }));
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(calls.load(), 6);
+  // The messages reach the sender over the socket; give them time to land.
+  WaitFor([&] { return sender_->Count("START") >= 2 && sender_->Count("STOP") >= 1; });
   EXPECT_EQ(sender_->Count("START"), 2);
   EXPECT_EQ(sender_->Count("STOP"), 1);
 }
