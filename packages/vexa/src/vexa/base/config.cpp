@@ -23,6 +23,7 @@ namespace {
 // Defaults of the key-agreement settings; both ends must hold the same values.
 constexpr char kDefaultFirstSalt[] = "UCONX8";
 constexpr char kDefaultSecondSalt[] = "QsR1tge";
+constexpr char kDefaultMasterAuthKey[] = "ZQVKMX";
 constexpr uint8_t kDefaultLongAuthConstant[kLongAuthConstantSize] = {
     0xd6, 0xa4, 0x41, 0x2a, 0x6a, 0x0d, 0x0e, 0xf4, 0x94, 0x88, 0x54, 0x45, 0x17, 0x19, 0xd9, 0xf4,
     0x37, 0x98, 0x62, 0x83, 0x57, 0x6d, 0x95, 0x51, 0x9f, 0x0f, 0xbc, 0x79, 0xb1, 0x8d, 0x3e, 0xdc,
@@ -38,7 +39,8 @@ Config::Config()
       first_salt_(kDefaultFirstSalt),
       second_salt_(kDefaultSecondSalt),
       long_auth_constant_(std::begin(kDefaultLongAuthConstant), std::end(kDefaultLongAuthConstant)),
-      short_auth_constant_(std::begin(kDefaultShortAuthConstant), std::end(kDefaultShortAuthConstant)) {}
+      short_auth_constant_(std::begin(kDefaultShortAuthConstant), std::end(kDefaultShortAuthConstant)),
+      master_auth_key_(kDefaultMasterAuthKey) {}
 
 Config::~Config() = default;
 
@@ -192,6 +194,30 @@ bool Config::SetShortAuthConstant(const std::vector<uint8_t>& value) {
   std::lock_guard<std::mutex> lock(self.mutex_);
   self.short_auth_constant_ = value;
   return true;
+}
+
+std::string Config::GetMasterAuthKey() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.master_auth_key_;
+}
+
+void Config::SetMasterAuthKey(const std::string& key) {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.master_auth_key_ = key;
+}
+
+std::chrono::milliseconds Config::GetVerificationCodeTimeout() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.verification_code_timeout_;
+}
+
+void Config::SetVerificationCodeTimeout(std::chrono::milliseconds timeout) {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.verification_code_timeout_ = timeout;
 }
 
 }  // namespace v1

@@ -2,6 +2,7 @@
 // id, millisecond sleep). Every accessor is static and thread-safe.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,14 @@ class Config {
   // Refused (false) unless exactly 16 bytes.
   static bool SetShortAuthConstant(const std::vector<uint8_t>& value);
 
+  // Pin code that the accepting side takes in place of any configured one;
+  // empty: no master code.
+  static std::string GetMasterAuthKey();
+  static void SetMasterAuthKey(const std::string& key);
+  // How long the connecting side waits for its user's verification code.
+  static std::chrono::milliseconds GetVerificationCodeTimeout();
+  static void SetVerificationCodeTimeout(std::chrono::milliseconds timeout);
+
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;
 
@@ -92,6 +101,8 @@ class Config {
   std::string second_salt_;
   std::vector<uint8_t> long_auth_constant_;
   std::vector<uint8_t> short_auth_constant_;
+  std::string master_auth_key_;
+  std::chrono::milliseconds verification_code_timeout_{60000};
 };
 
 }  // namespace v1

@@ -1,0 +1,45 @@
+// Peer JSON through the establish-message readers: the three reply parsers
+// and the service descriptor. None may throw or read out of bounds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "kvlog/log.h"
+#include "vexa/protocol/establish_helper.h"
+#include "vexa/protocol/service_info.h"
+
+namespace {
+
+bool QuietLog() {
+  kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
+  kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = QuietLog();
+  (void)quiet;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const auto content = nlohmann::json::parse(text, nullptr, false);
+  if (content.is_discarded()) return 0;
+
+  vexa::HandShakeReply handshake;
+  if (vexa::Parse(content, handshake)) {
+    // A parsed reply writes out again.
+    (void)nlohmann::json(handshake.services).dump();
+  }
+  vexa::KeyExchangeReply exchange;
+  (void)vexa::Parse(content, exchange);
+  vexa::ServiceLaunchReply launch;
+  (void)vexa::Parse(content, launch);
+  try {
+    const auto info = content.get<vexa::ServiceInfo>();
+    (void)nlohmann::json(info).dump();
+  } catch (const nlohmann::json::exception&) {
+    // Missing or mistyped members are reported this way by design.
+  }
+  (void)vexa::HideSecrets(content).dump();
+  return 0;
+}
