@@ -191,79 +191,83 @@ TEST_F(AuthPolicyTest, ConnectingSideTable) {
 }
 
 TEST_F(AuthPolicyTest, PinCodeRequestTable) {
-  Config::SetMasterAuthKey("MSTRKY");
-  const struct {
-    json request;
-    int expected;
-  } cases[] = {
-      {json{{"code", "WRONG1"}}, -5}, {json{{"code", kPin}}, 0},     {json{{"code", "MSTRKY"}}, 0},
-      {json::object(), -5},           {nullptr, -5},                 {json{{"code", ""}}, -5},
-      {json{{"code", 123456}}, -9},   {json{{"code", "pin7q3"}}, -5},
-  };
-  vexa::DynamicPinCodeAuthPolicy policy(kPin);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.request.dump());
-    Results results;
-    policy.HandleRequest(c.request, results.Callable());
-    EXPECT_EQ(results.Get(), std::vector<int>{c.expected});
-  }
-  EXPECT_GE(vexa_test::LogLines("Handle dynamic pin code  request, code = ***").size(), 1u);
+  OnCore([&] {
+    Config::SetMasterAuthKey("MSTRKY");
+    const struct {
+      json request;
+      int expected;
+    } cases[] = {
+        {json{{"code", "WRONG1"}}, -5}, {json{{"code", kPin}}, 0},     {json{{"code", "MSTRKY"}}, 0},
+        {json::object(), -5},           {nullptr, -5},                 {json{{"code", ""}}, -5},
+        {json{{"code", 123456}}, -9},   {json{{"code", "pin7q3"}}, -5},
+    };
+    vexa::DynamicPinCodeAuthPolicy policy(kPin);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.request.dump());
+      Results results;
+      policy.HandleRequest(c.request, results.Callable());
+      EXPECT_EQ(results.Get(), std::vector<int>{c.expected});
+    }
+    EXPECT_GE(vexa_test::LogLines("Handle dynamic pin code  request, code = ***").size(), 1u);
 
-  // A configured code equal to the master code accepts anything; an empty
-  // master code setting turns the master code off.
-  Results any;
-  vexa::DynamicPinCodeAuthPolicy("MSTRKY").HandleRequest(json{{"code", "OTHER1"}}, any.Callable());
-  EXPECT_EQ(any.Get(), std::vector<int>{0});
-  Config::SetMasterAuthKey("");
-  Results off;
-  policy.HandleRequest(json{{"code", ""}}, off.Callable());
-  EXPECT_EQ(off.Get(), std::vector<int>{-5});
-  ExpectNoSecretsLogged({"MSTRKY", "WRONG1"});
+    // A configured code equal to the master code accepts anything; an empty
+    // master code setting turns the master code off.
+    Results any;
+    vexa::DynamicPinCodeAuthPolicy("MSTRKY").HandleRequest(json{{"code", "OTHER1"}}, any.Callable());
+    EXPECT_EQ(any.Get(), std::vector<int>{0});
+    Config::SetMasterAuthKey("");
+    Results off;
+    policy.HandleRequest(json{{"code", ""}}, off.Callable());
+    EXPECT_EQ(off.Get(), std::vector<int>{-5});
+    ExpectNoSecretsLogged({"MSTRKY", "WRONG1"});
+  });
 }
 
 TEST_F(AuthPolicyTest, ManualConfirmationAcceptingSide) {
-  struct Asked {
-    std::string user;
-    int64_t limit = 0;
-    std::function<void(bool)> decide;
-  };
-  for (bool decision : {true, false}) {
-    Asked asked;
+  OnCore([&] {
+    struct Asked {
+      std::string user;
+      int64_t limit = 0;
+      std::function<void(bool)> decide;
+    };
+    for (bool decision : {true, false}) {
+      Asked asked;
+      Results results;
+      vexa::ManualConfirmationAuthPolicy policy([&asked](const std::string& user, int64_t limit,
+                                                         std::function<void(bool)> decide) {
+        asked = {user, limit, std::move(decide)};
+      });
+      policy.HandleRequest(json{{"username", "alice"}}, results.Callable());
+      EXPECT_EQ(asked.user, "alice");
+      EXPECT_EQ(asked.limit, 60);
+      EXPECT_TRUE(results.Get().empty());
+      asked.decide(decision);
+      asked.decide(!decision);  // counted once
+      EXPECT_EQ(results.Get(), std::vector<int>{decision ? 0 : -24});
+    }
+    EXPECT_EQ(vexa_test::LogLines("Manual confirmation result: true").size(), 1u);
+    EXPECT_EQ(vexa_test::LogLines("Manual confirmation result: false").size(), 1u);
+
+    Asked late;
     Results results;
-    vexa::ManualConfirmationAuthPolicy policy([&asked](const std::string& user, int64_t limit,
-                                                       std::function<void(bool)> decide) {
-      asked = {user, limit, std::move(decide)};
-    });
-    policy.HandleRequest(json{{"username", "alice"}}, results.Callable());
-    EXPECT_EQ(asked.user, "alice");
-    EXPECT_EQ(asked.limit, 60);
+    auto policy = std::make_unique<vexa::ManualConfirmationAuthPolicy>(
+        [&late](const std::string&, int64_t, std::function<void(bool)> decide) { late.decide = std::move(decide); });
+    policy->HandleRequest(json{{"username", "bob"}}, results.Callable());
+    policy.reset();
+    late.decide(true);
     EXPECT_TRUE(results.Get().empty());
-    asked.decide(decision);
-    asked.decide(!decision);  // counted once
-    EXPECT_EQ(results.Get(), std::vector<int>{decision ? 0 : -24});
-  }
-  EXPECT_EQ(vexa_test::LogLines("Manual confirmation result: true").size(), 1u);
-  EXPECT_EQ(vexa_test::LogLines("Manual confirmation result: false").size(), 1u);
 
-  Asked late;
-  Results results;
-  auto policy = std::make_unique<vexa::ManualConfirmationAuthPolicy>(
-      [&late](const std::string&, int64_t, std::function<void(bool)> decide) { late.decide = std::move(decide); });
-  policy->HandleRequest(json{{"username", "bob"}}, results.Callable());
-  policy.reset();
-  late.decide(true);
-  EXPECT_TRUE(results.Get().empty());
-
-  for (const json& bad : {json::object(), json{{"username", 5}}, json(nullptr), json::array()}) {
-    Results r;
-    bool asked = false;
-    vexa::ManualConfirmationAuthPolicy p([&asked](const std::string&, int64_t, std::function<void(bool)>) {
-      asked = true;
-    });
-    EXPECT_NO_THROW(p.HandleRequest(bad, r.Callable()));
-    EXPECT_EQ(r.Get(), std::vector<int>{-9});
-    EXPECT_FALSE(asked);
-  }
+    for (const json& bad : {json::object(), json{{"username", 5}}, json(nullptr), json::array()}) {
+      Results r;
+      bool asked = false;
+      vexa::ManualConfirmationAuthPolicy p([&asked](const std::string&, int64_t, std::function<void(bool)>) {
+        asked = true;
+      });
+      EXPECT_NO_THROW(p.HandleRequest(bad, r.Callable()));
+      EXPECT_EQ(r.Get(), std::vector<int>{-9});
+      EXPECT_FALSE(asked);
+    }
+  });
 }
 
 TEST_F(AuthPolicyTest, DigestOverTheSaltSettings) {
@@ -275,18 +279,20 @@ TEST_F(AuthPolicyTest, DigestOverTheSaltSettings) {
 }
 
 TEST_F(AuthPolicyTest, AcceptingSideRepliesWithDigestOfGeneratedCode) {
-  vexa::VerificationCodeAuthPolicy::Builder builder;
-  for (int i = 0; i < 20; ++i) {
-    int code = 0;
-    auto policy = builder.Build(code);
-    EXPECT_GE(code, 1);
-    EXPECT_LE(code, 9999);
-    EXPECT_EQ(policy->MakeReply(), json({{"code", vexa::VerificationCodeAuthPolicy::Digest(code)}}));
-    Results results;
-    policy->HandleRequest(nullptr, results.Callable());
-    EXPECT_EQ(results.Get(), std::vector<int>{0});
-  }
-  EXPECT_EQ(vexa_test::LogLines("Make verification code reply, code = ***").size(), 20u);
+  OnCore([&] {
+    vexa::VerificationCodeAuthPolicy::Builder builder;
+    for (int i = 0; i < 20; ++i) {
+      int code = 0;
+      auto policy = builder.Build(code);
+      EXPECT_GE(code, 1);
+      EXPECT_LE(code, 9999);
+      EXPECT_EQ(policy->MakeReply(), json({{"code", vexa::VerificationCodeAuthPolicy::Digest(code)}}));
+      Results results;
+      policy->HandleRequest(nullptr, results.Callable());
+      EXPECT_EQ(results.Get(), std::vector<int>{0});
+    }
+    EXPECT_EQ(vexa_test::LogLines("Make verification code reply, code = ***").size(), 20u);
+  });
 }
 
 // A connecting-side verification policy whose checker the test holds.
