@@ -26,6 +26,7 @@ class io_context;
 namespace vexa {
 
 namespace v1 {
+class Executor;
 class ILine;
 class ITraversal;
 }  // namespace v1
@@ -89,6 +90,8 @@ class Station : public v1::Life {
 
  private:
   class StationImpl;
+  // The executor whose thread built the station; its Io unit runs the impl.
+  v1::Executor* executor_;
   std::unique_ptr<StationImpl> impl_;
 };
 
