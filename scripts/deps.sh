@@ -35,6 +35,8 @@ PACKAGES=(
   libopus-dev
   # network namespaces for the address-monitoring tests
   iproute2 util-linux
+  # pipes: the openssl command is the throughput benchmark's cipher anchor
+  openssl
 )
 
 missing=()
