@@ -1,9 +1,9 @@
 // A data pipe with crypto ("aes-128-ctr"), fragment (1400) and sequence nodes
 // between two stations over a loopback TCP channel: MB/s for 1 KiB, 64 KiB
-// and 320 KiB messages (the fragment node's count byte tops out below
-// 356,000 bytes at 1400, so 1 MiB messages cannot pass it), and p50/p99
-// one-way latency; beside bare asio loopback TCP of the same sizes and
-// `openssl speed -evp aes-128-ctr` in the same run.
+// and 85 KiB messages, and p50/p99 one-way latency; beside bare asio
+// loopback TCP of the same sizes and `openssl speed -evp aes-128-ctr` in the
+// same run. A fragment node of 1400 reassembles at most 63 fragments (87,948
+// bytes), so 85 KiB is the largest message the chain carries; 1 MiB cannot.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -179,7 +179,7 @@ void BM_DataPipeThroughput(benchmark::State& state) {
   }
   SetRate(state, total);
 }
-BENCHMARK(BM_DataPipeThroughput)->Arg(1024)->Arg(64 * 1024)->Arg(320 * 1024)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_DataPipeThroughput)->Arg(1024)->Arg(64 * 1024)->Arg(85 * 1024)->UseRealTime()->MinTime(1.0);
 
 void BM_DataPipeLatency(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0));
@@ -204,7 +204,7 @@ void BM_DataPipeLatency(benchmark::State& state) {
   state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
   SetRate(state, state.iterations() * size);
 }
-BENCHMARK(BM_DataPipeLatency)->Arg(1024)->Arg(64 * 1024)->Arg(320 * 1024)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_DataPipeLatency)->Arg(1024)->Arg(64 * 1024)->Arg(85 * 1024)->UseRealTime()->Iterations(200);
 
 // Bare asio: the same sizes with a 4-byte length prefix over loopback TCP.
 void BM_AsioTcpThroughput(benchmark::State& state) {
@@ -238,7 +238,7 @@ void BM_AsioTcpThroughput(benchmark::State& state) {
   }
   SetRate(state, total);
 }
-BENCHMARK(BM_AsioTcpThroughput)->Arg(1024)->Arg(64 * 1024)->Arg(320 * 1024)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_AsioTcpThroughput)->Arg(1024)->Arg(64 * 1024)->Arg(85 * 1024)->UseRealTime()->MinTime(1.0);
 
 // `openssl speed -evp aes-128-ctr` for 64 KiB blocks, bytes per second.
 double OpensslSpeed() {
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   benchratio::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double openssl = OpensslSpeed();
-  for (const char* size : {"1024", "65536", "327680"}) {
+  for (const char* size : {"1024", "65536", "87040"}) {
     const std::string ours = std::string("BM_DataPipeThroughput/") + size + "/min_time:1.000/real_time";
     const std::string anchor = std::string("BM_AsioTcpThroughput/") + size + "/min_time:1.000/real_time";
     const double a = reporter.Rate(ours);
@@ -280,5 +280,6 @@ int main(int argc, char** argv) {
   if (reporter.Rate("BM_DataPipeThroughput/65536/min_time:1.000/real_time") < 100e6) {
     std::printf("below the target of 100 MB/s at 64 KiB\n");
   }
+  std::fflush(stdout);
   std::_Exit(0);  // the pair's threads are left running
 }
