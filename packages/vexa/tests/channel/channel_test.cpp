@@ -292,6 +292,35 @@ TEST_F(ChannelTest, ABlockOnlyTheShadowWasGivenGoesOutBehindTheResend) {
   EXPECT_EQ(done_, std::vector<std::string>{"C:true@0"});
 }
 
+// After a reset the read may get end-of-file when the write in flight took
+// the error first: the write's result decides between repair and close.
+TEST_F(ChannelTest, EndOfFileWithAWriteInFlightWaitsForTheWrite) {
+  struct Case {
+    std::error_code write;
+    bool repaired;
+  };
+  for (const Case& c : {Case{std::make_error_code(std::errc::connection_reset), true}, Case{{}, false}}) {
+    line_ = std::make_shared<LineState>();
+    closes_.clear();
+    Make(nullptr);
+    auto repairman = std::make_unique<FakeRepairman>();
+    FakeRepairman* r = repairman.get();
+    channel_->SetRepairman(std::move(repairman));
+    SendText("B");
+    Read(*line_, {}, 0, asio::error::eof);
+    EXPECT_TRUE(closes_.empty());
+    EXPECT_EQ(r->repairs, 0);
+    Complete(*line_, c.write);
+    EXPECT_EQ(r->repairs, c.repaired ? 1 : 0);
+    if (c.repaired) {
+      EXPECT_TRUE(closes_.empty());
+    } else {
+      ASSERT_EQ(closes_.size(), 1u);
+      EXPECT_EQ(closes_[0], std::error_code(asio::error::eof));
+    }
+  }
+}
+
 TEST_F(ChannelTest, RepairWithoutLineClosesWith23) {
   Make(nullptr);
   auto repairman = std::make_unique<FakeRepairman>();
