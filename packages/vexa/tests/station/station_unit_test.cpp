@@ -19,6 +19,7 @@
 #include "testsupport/log_file.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/channel/channel.h"
+#include "vexa/data/packet/vexa_packet.h"
 #include "vexa/network/channel/vexa_v2_packet_processor.h"
 #include "vexa/network/line/line_factory.h"
 #include "vexa/network/station/id_generator.h"
@@ -297,6 +298,63 @@ TEST_F(StationTest, ANamedChannelBeyondTheSlotsIsRankedByScore) {
   size_t wu = 0;
   executor_->Io("test", [&] { wu = udp->writes.size(); });
   EXPECT_EQ(wu, 1u) << "unreliable data goes to the UDP line";
+}
+
+// A channel over a scripted line whose reads the test feeds as V2 packets.
+class StationLinkTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    OnCore([&] {
+      station_->CreateChannel(std::make_unique<FakeLine>(line_),
+                              std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kLenient), nullptr);
+    });
+  }
+  void Arrive(uint32_t pid, const std::string& text) {
+    executor_->Io("test", [&] {
+      vexa::VexaV2PacketHelper helper;
+      auto reader = std::move(line_->reader);
+      ASSERT_TRUE(reader);
+      reader({}, 0, helper.Pack(pid, Bytes(text.begin(), text.end())));
+    });
+  }
+  std::shared_ptr<FakeLineState> line_ = std::make_shared<FakeLineState>(FakeLineState::kTcp);
+};
+
+TEST_F(StationLinkTest, DestroyedProxyGivesItsPidBack) {
+  for (bool life_ended : {false, true}) {
+    const uint32_t pid = life_ended ? 78 : 77;
+    const std::string id = std::to_string(pid);
+    std::shared_ptr<vexa::PortProxy> proxy;
+    auto life = std::make_unique<vexa::v1::Life>();
+    OnCore([&] {
+      proxy = station_->CreatePort(pid, vexa::v1::Executor::GetCoreContext(), {true, 0, -1});
+      proxy->SetStation(station_);
+      proxy->Recv(life.get(), [](std::vector<Bytes>&&) {});
+    });
+    Arrive(pid, "before");
+    if (life_ended) life.reset();
+    OnCore([&] { proxy.reset(); });
+    const int proxy_line = vexa_test::LogIndex("PortProxy " + id + " closed");
+    const int port_line = vexa_test::LogIndex("Port " + id + " closed");
+    ASSERT_GE(proxy_line, 0);
+    ASSERT_GE(port_line, 0);
+    EXPECT_LT(proxy_line, port_line);
+    Arrive(pid, "after");
+    EXPECT_EQ(testsupport::GrepOwnLog("No port(" + id + ") found, stash (5) bytes data").size(), 1u);
+  }
+}
+
+TEST_F(StationLinkTest, StationGoneFirstStillReleasesThePort) {
+  std::shared_ptr<vexa::PortProxy> proxy;
+  OnCore([&] {
+    proxy = station_->CreatePort(79, vexa::v1::Executor::GetCoreContext(), {true, 0, -1});
+    proxy->SetStation(station_);
+    station_.reset();
+  });
+  EXPECT_TRUE(testsupport::GrepOwnLog("Port 79 closed").empty()) << "the proxy still holds it";
+  OnCore([&] { proxy.reset(); });
+  EXPECT_EQ(testsupport::GrepOwnLog("Port 79 closed").size(), 1u);
 }
 
 }  // namespace
