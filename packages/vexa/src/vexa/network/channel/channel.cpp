@@ -110,6 +110,12 @@ void Channel::SendLoop() {
 
 void Channel::OnSent(const std::error_code& ec) {
   sending_ = false;
+  if (eof_pending_) {
+    // A write that fails shows a reset; one that completes, an orderly close.
+    eof_pending_ = false;
+    HandleError(ec ? ec : std::error_code(asio::error::eof));
+    return;
+  }
   if (ec) {
     HandleError(ec);
     return;
@@ -134,6 +140,13 @@ void Channel::ArmRead() {
 
 bool Channel::OnRead(const std::error_code& ec, uint8_t stream, const std::vector<uint8_t>& bytes) {
   receiving_ = false;
+  if (ec == asio::error::eof && repairman_ && sending_ && !shadow_line_) {
+    // After a reset, the operation that meets it first gets the error and the
+    // other one an end-of-file; with a write in flight its result decides.
+    receiving_ = true;
+    eof_pending_ = true;
+    return false;
+  }
   if (ec) {
     HandleError(ec);
     return false;
@@ -224,6 +237,7 @@ void Channel::OnRepairResult(std::unique_ptr<v1::ILine> line, std::vector<uint8_
     if (!alive()) return;
   }
   top_on_line_ = false;
+  eof_pending_ = false;
   line_ = std::move(line);
   shadow_line_ = false;
   if (!resend.empty()) queue_->PushTop(false, std::move(resend));

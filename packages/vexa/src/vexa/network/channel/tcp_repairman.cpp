@@ -196,6 +196,12 @@ void TcpRepairman::BuildLine(uint16_t port) {
 void TcpRepairman::OnLineConnected(bool connected) {
   std::unique_ptr<TcpLine> line = std::move(replacement_);
   if (!line) return;
+  // A connect to a port of this host that nobody listens on can meet itself
+  // (TCP simultaneous open) when the local port is taken from the same range.
+  if (connected && line->GetLocalEndpoint() == line->GetRemoteEndpoint()) {
+    KVLOGW(kTag, "Repair line is connected to itself, drop it");
+    connected = false;
+  }
   if (!connected) {
     // The cycle goes on; the next request builds a line again.
     line.reset();
