@@ -141,15 +141,17 @@ TEST_F(UdcTest, BasePipeKeepsTheCallersRequirement) {
 }
 
 TEST_F(UdcTest, DataPipeThreadIsNamedAfterTheService) {
+  const size_t named = LinesEndingWith("[7] Consigner is svc.video");
+  const size_t exits = testsupport::GrepOwnLog("Thread svc.video exit").size();
   std::unique_ptr<DataPipe> pipe;
   a_.Exec([&] { pipe = a_.udc->CreateDataPipe(7, "video", Requirement{true, 0, -1}); });
   ASSERT_TRUE(pipe);
   ASSERT_TRUE(vexa_test::WaitFor([] { return vexa_test::CountThreads("svc.video") == 1; }));
   ASSERT_TRUE(vexa_test::WaitFor([] { return !testsupport::GrepOwnLog("Thread svc.video run").empty(); }));
-  EXPECT_EQ(LinesEndingWith("[7] Consigner is svc.video"), 1u);
+  EXPECT_EQ(LinesEndingWith("[7] Consigner is svc.video"), named + 1);
   pipe.reset();
   EXPECT_EQ(vexa_test::CountThreads("svc.video"), 0);
-  EXPECT_EQ(testsupport::GrepOwnLog("Thread svc.video exit").size(), 1u);
+  EXPECT_EQ(testsupport::GrepOwnLog("Thread svc.video exit").size(), exits + 1);
 }
 
 class UdcNodesTest : public TwoStations, public ::testing::WithParamInterface<bool> {};
