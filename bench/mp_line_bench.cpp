@@ -108,15 +108,15 @@ uint32_t Le32(const Bytes& d, size_t at) {
   return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
 }
 
-// Forwards datagrams between 127.0.0.1:port and the peer at 127.0.0.2:port
-// while on.
+// Listens on ip:port and forwards datagrams between the client and the peer
+// at 127.0.0.2:port while on, each one delayed by `delay`.
 class Relay {
  public:
-  Relay(asio::io_context& io, uint16_t port)
-      : socket_(io), peer_(asio::ip::make_address("127.0.0.2"), port) {
+  Relay(asio::io_context& io, const std::string& ip, uint16_t port, std::chrono::milliseconds delay)
+      : io_(io), socket_(io), peer_(asio::ip::make_address("127.0.0.2"), port), delay_(delay) {
     std::error_code ec;
     socket_.open(asio::ip::udp::v4(), ec);
-    if (!ec) socket_.bind(asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+    if (!ec) socket_.bind(asio::ip::udp::endpoint(asio::ip::make_address(ip), port), ec);
     ok = !ec;
     if (ok) Read();
   }
@@ -128,19 +128,28 @@ class Relay {
     socket_.async_receive_from(asio::buffer(buf_), from_, [this](const std::error_code& ec, size_t n) {
       if (ec) return;
       if (on) {
-        std::error_code ignored;
         if (from_ == peer_) {
-          if (client_.port() != 0) socket_.send_to(asio::buffer(buf_.data(), n), client_, 0, ignored);
+          if (client_.port() != 0) Forward(n, client_);
         } else {
           client_ = from_;
-          socket_.send_to(asio::buffer(buf_.data(), n), peer_, 0, ignored);
+          Forward(n, peer_);
         }
       }
       Read();
     });
   }
+  void Forward(size_t n, const asio::ip::udp::endpoint& to) {
+    auto data = std::make_shared<Bytes>(buf_.begin(), buf_.begin() + static_cast<long>(n));
+    auto timer = std::make_shared<asio::steady_timer>(io_, delay_);
+    timer->async_wait([this, timer, data, to](const std::error_code& ec) {
+      std::error_code ignored;
+      if (!ec && on) socket_.send_to(asio::buffer(*data), to, 0, ignored);
+    });
+  }
+  asio::io_context& io_;
   asio::ip::udp::socket socket_;
   asio::ip::udp::endpoint peer_, from_, client_;
+  std::chrono::milliseconds delay_;
   std::array<uint8_t, 2048> buf_{};
 };
 
@@ -158,7 +167,7 @@ class WatchedSocket : public vexa::v1::IUdpSocket {
   std::error_code SendTo(const Bytes& d, const std::string& a, uint16_t p) override {
     if (d.size() >= 8 && Le32(d, 4) == 0x00010000u) {
       last_data_to = a;
-      if (a == "127.0.0.2" && first_direct == Clock::time_point{}) first_direct = Clock::now();
+      if (a == "127.0.0.3" && first_other == Clock::time_point{}) first_other = Clock::now();
     }
     return inner_->SendTo(d, a, p);
   }
@@ -168,16 +177,19 @@ class WatchedSocket : public vexa::v1::IUdpSocket {
   void LeaveMulticastGroup(const std::string& g, const std::string& i) override { inner_->LeaveMulticastGroup(g, i); }
 
   std::string last_data_to;
-  Clock::time_point first_direct{};
+  Clock::time_point first_other{};
 
  private:
   std::unique_ptr<vexa::v1::IUdpSocket> inner_;
 };
 
-// Routes 127.0.0.1:P (through the relay, listed first, so it wins ties) and
-// 127.0.0.2:P (direct); an urgent datagram every 2 ms. After the warm-up the
-// relay goes silent at a random point of the 500 ms tick; the iteration time
-// is the wait for the first urgent datagram sent straight to 127.0.0.2.
+// The peer listens on 127.0.0.2:P; the client's routes are two relays to it:
+// 127.0.0.1:P, plain, and 127.0.0.3:P, adding 3 ms each way, so the first
+// carries the data (sample sums of about 0 and 20 x 6 ms, both well below
+// the 500 a missed pong adds). The client sends an urgent datagram every 2 ms. After
+// the warm-up the first relay goes silent at a random point of the 500 ms
+// tick; the iteration time is the wait for the first urgent datagram sent
+// to 127.0.0.3.
 void BM_MpLineFailover(benchmark::State& state) {
   vexa::v1::Config::SetPortRange({0, 0});
   vexa::v1::Config::SetBindIp("127.0.0.2");
@@ -191,16 +203,23 @@ void BM_MpLineFailover(benchmark::State& state) {
     auto peer = std::make_unique<vexa::MpLine>(io, 0x5151, vexa::v1::CreateUdpSocket(io, 0),
                                                std::vector<std::string>{}, 0, options);
     const uint16_t port = peer->GetLocalEndpoint().second;
-    Relay relay(io, port);
-    if (!relay.ok) {
+    Relay fast(io, "127.0.0.1", port, std::chrono::milliseconds(0));
+    Relay slow(io, "127.0.0.3", port, std::chrono::milliseconds(3));
+    if (!fast.ok || !slow.ok) {
       state.SkipWithError("relay port taken");
       break;
     }
     auto watched = std::make_unique<WatchedSocket>(vexa::v1::CreateUdpSocket(io, 0));
     WatchedSocket* socket = watched.get();
     auto client = std::make_unique<vexa::MpLine>(io, 0x5151, std::move(watched),
-                                                 std::vector<std::string>{"127.0.0.1", "127.0.0.2"}, port, options);
-    peer->Receive([](const std::error_code&, uint8_t, const Bytes&) { return true; });
+                                                 std::vector<std::string>{"127.0.0.1", "127.0.0.3"}, port, options);
+    std::function<void()> drain = [&] {
+      peer->Receive([&](const std::error_code& ec, uint8_t, const Bytes&) {
+        if (!ec) drain();
+        return true;
+      });
+    };
+    drain();
     auto datagram = std::make_shared<Bytes>(200, 0x44);
     asio::steady_timer pacer(io);
     std::function<void()> pace = [&] {
@@ -218,23 +237,23 @@ void BM_MpLineFailover(benchmark::State& state) {
         io.run_for(std::chrono::milliseconds(1));
       }
     };
-    // Warm-up: both routes answered; the relay's route carries the data.
-    run_for(std::chrono::milliseconds(1200), nullptr);
+    // Warm-up: a few probes answered on both routes.
+    run_for(std::chrono::milliseconds(1600), nullptr);
     run_for(std::chrono::seconds(12), [&] { return socket->last_data_to == "127.0.0.1"; });
     if (socket->last_data_to != "127.0.0.1") {
-      state.SkipWithError("the relay's route never carried the data");
+      state.SkipWithError("the first relay's route never carried the data");
       break;
     }
     run_for(std::chrono::milliseconds(phase(rng)), nullptr);
-    socket->first_direct = {};
-    relay.on = false;
+    socket->first_other = {};
+    fast.on = false;
     const auto silent = Clock::now();
-    run_for(std::chrono::seconds(5), [&] { return socket->first_direct != Clock::time_point{}; });
-    if (socket->first_direct == Clock::time_point{}) {
+    run_for(std::chrono::seconds(5), [&] { return socket->first_other != Clock::time_point{}; });
+    if (socket->first_other == Clock::time_point{}) {
       state.SkipWithError("no failover within 5 s");
       break;
     }
-    const double s = std::chrono::duration<double>(socket->first_direct - silent).count();
+    const double s = std::chrono::duration<double>(socket->first_other - silent).count();
     worst_ms = std::max(worst_ms, s * 1000);
     state.SetIterationTime(s);
     pacer.cancel();
@@ -244,9 +263,9 @@ void BM_MpLineFailover(benchmark::State& state) {
   state.counters["worst_ms"] = worst_ms;
   vexa::v1::Config::SetBindIp("127.0.0.1");
 }
-BENCHMARK(BM_MpLineFailover)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MpLineFailover)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-constexpr size_t kTotal = 16u << 20;
+constexpr size_t kTotal = 32u << 20;
 constexpr size_t kWrite = 64u << 10;
 constexpr uint32_t kGoodputConv = 0x00C0FFEE;
 
@@ -276,7 +295,7 @@ void FinishGoodput(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations() * kTotal) / 1e6, benchmark::Counter::kIsRate);
 }
 
-// 16 MiB in 64 KiB sends, the next one when the line has taken the last,
+// 32 MiB in 64 KiB sends, the next one when the line has taken the last,
 // timed once the peer has a route of its own.
 void BM_MpLineGoodput(benchmark::State& state) {
   vexa::v1::Config::SetPortRange({0, 0});
@@ -337,7 +356,7 @@ void BM_MpLineGoodput(benchmark::State& state) {
   }
   FinishGoodput(state);
 }
-BENCHMARK(BM_MpLineGoodput)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MpLineGoodput)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The anchor: two Kcppp ends over plain asio UDP sockets, the sender holding
 // back while KCP is busy as the line's KCP processor does.
@@ -418,7 +437,7 @@ void BM_BareKcpGoodput(benchmark::State& state) {
   }
   FinishGoodput(state);
 }
-BENCHMARK(BM_BareKcpGoodput)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareKcpGoodput)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -430,5 +449,5 @@ int main(int argc, char** argv) {
   return benchratio::RunWithRatios(
       argc, argv,
       {{"BM_MpLineUrgent/real_time", "BM_BareUdp/real_time"},
-       {"BM_MpLineGoodput/iterations:1/manual_time", "BM_BareKcpGoodput/iterations:1/manual_time"}});
+       {"BM_MpLineGoodput/iterations:3/manual_time", "BM_BareKcpGoodput/iterations:3/manual_time"}});
 }
