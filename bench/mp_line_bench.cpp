@@ -62,8 +62,8 @@ void BM_MpLineUrgent(benchmark::State& state) {
   vexa::MpLine::Options options;
   options.addresses = platform::MakeInterfaceAddresses("simulated");
   vexa::MpLine peer(io, 0x7777, vexa::v1::CreateUdpSocket(io, 0), {}, 0, options);
-  vexa::MpLine client(io, 0x7777, vexa::v1::CreateUdpSocket(io, 0), {"127.0.0.1"},
-                      peer.GetLocalEndpoint().second, options);
+  vexa::MpLine client(io, 0x7777, vexa::v1::CreateUdpSocket(io, 0), {"127.0.0.1"}, peer.GetLocalEndpoint().second,
+                      options);
   int received = 0;
   std::function<void()> arm = [&] {
     peer.Receive([&](const std::error_code& ec, uint8_t stream, const Bytes&) {
@@ -163,7 +163,9 @@ class WatchedSocket : public vexa::v1::IUdpSocket {
   std::error_code Receive(Bytes& b, std::string& a, uint16_t& p, size_t& n) override {
     return inner_->Receive(b, a, p, n);
   }
-  void AsyncReceive(std::shared_ptr<Bytes> b, DatagramCallback&& cb) override { inner_->AsyncReceive(b, std::move(cb)); }
+  void AsyncReceive(std::shared_ptr<Bytes> b, DatagramCallback&& cb) override {
+    inner_->AsyncReceive(b, std::move(cb));
+  }
   std::error_code SendTo(const Bytes& d, const std::string& a, uint16_t p) override {
     if (d.size() >= 8 && Le32(d, 4) == 0x00010000u) {
       last_data_to = a;
@@ -200,8 +202,8 @@ void BM_MpLineFailover(benchmark::State& state) {
     asio::io_context io;
     vexa::MpLine::Options options;
     options.addresses = platform::MakeInterfaceAddresses("simulated");
-    auto peer = std::make_unique<vexa::MpLine>(io, 0x5151, vexa::v1::CreateUdpSocket(io, 0),
-                                               std::vector<std::string>{}, 0, options);
+    auto peer = std::make_unique<vexa::MpLine>(io, 0x5151, vexa::v1::CreateUdpSocket(io, 0), std::vector<std::string>{},
+                                               0, options);
     const uint16_t port = peer->GetLocalEndpoint().second;
     Relay fast(io, "127.0.0.1", port, std::chrono::milliseconds(0));
     Relay slow(io, "127.0.0.3", port, std::chrono::milliseconds(3));
@@ -305,8 +307,10 @@ void BM_MpLineGoodput(benchmark::State& state) {
     std::unique_ptr<vexa::MpLine> client, peer;
     vexa::MpLine::Options options;
     options.addresses = platform::MakeInterfaceAddresses("simulated");
-    tb.Run([&] { peer = std::make_unique<vexa::MpLine>(tb.io, kGoodputConv, vexa::v1::CreateUdpSocket(tb.io, 0),
-                                                       std::vector<std::string>{}, 0, options); });
+    tb.Run([&] {
+      peer = std::make_unique<vexa::MpLine>(tb.io, kGoodputConv, vexa::v1::CreateUdpSocket(tb.io, 0),
+                                            std::vector<std::string>{}, 0, options);
+    });
     const uint16_t port = peer->GetLocalEndpoint().second;
     ta.Run([&] {
       client = std::make_unique<vexa::MpLine>(ta.io, kGoodputConv, vexa::v1::CreateUdpSocket(ta.io, 0),
@@ -362,7 +366,8 @@ BENCHMARK(BM_MpLineGoodput)->Iterations(3)->UseManualTime()->Unit(benchmark::kMi
 // back while KCP is busy as the line's KCP processor does.
 struct KcpEnd {
   KcpEnd(asio::io_context& io)
-      : kcp(io, kGoodputConv), socket(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0)),
+      : kcp(io, kGoodputConv),
+        socket(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0)),
         buffer(1500) {}
   void Read(std::function<void()> after) {
     socket.async_receive_from(asio::buffer(buffer), from, [this, after](const std::error_code& ec, size_t n) {
