@@ -286,7 +286,7 @@ TEST_F(VideoSourceX11, PauseKeepsAStillPictureFlowingAndResumeBringsNewOnes) {
   ASSERT_TRUE(frames.WaitCount(10));
   source->Pause();
   const size_t paused_at = frames.Count();
-  std::this_thread::sleep_for(2800ms);
+  std::this_thread::sleep_for(4s);
   const auto still = frames.Take();
   std::vector<int64_t> gaps;
   for (size_t i = paused_at + 1; i < still.size(); ++i) {
@@ -301,7 +301,7 @@ TEST_F(VideoSourceX11, PauseKeepsAStillPictureFlowingAndResumeBringsNewOnes) {
   EXPECT_GE(fast, 12);
   EXPECT_LE(fast, 20);
   EXPECT_GE(slow, 1);
-  EXPECT_LE(slow, 3);
+  EXPECT_LE(slow, 4);
   for (size_t i = 0; i + 1 < gaps.size(); ++i) {
     if (gaps[i] >= 700) {
       EXPECT_GE(gaps[i + 1], 700) << "a short gap after a long one at " << i;
