@@ -69,8 +69,8 @@ void BM_VideoSourceX264(benchmark::State& state) {
   for (auto _ : state) {
     std::mutex mutex;
     std::vector<std::pair<Clock::time_point, uint32_t>> frames;  // arrival, grab stamp (ms)
-    auto source = videosource::IVideoSource::Create(
-        {{video_common::kFourCCH264, video_common::kFourCCNV12, 1920, 1080, 60}});
+    auto source =
+        videosource::IVideoSource::Create({{video_common::kFourCCH264, video_common::kFourCCNV12, 1920, 1080, 60}});
     source->ChangeContent(videosource::ScreenContentManager::GetDefaultScreenContent());
     source->SetOutput(
         [&](const videosource::VideoFrame& f) {
@@ -106,12 +106,14 @@ void BM_VideoSourceX264(benchmark::State& state) {
     const int64_t lo = std::chrono::duration_cast<std::chrono::microseconds>(from - origin).count();
     const int64_t hi = std::chrono::duration_cast<std::chrono::microseconds>(to - origin).count();
     int64_t pending = -1;
+    size_t captures = 0;
     std::vector<double> latency;
     while (std::getline(in, line)) {
       std::smatch m;
       if (!std::regex_search(line, m, re)) continue;
       const int64_t ts = std::stoll(m[2]);
       if (m[1] == "Capture frame") {
+        if (ts >= lo && ts < hi) ++captures;
         pending = ts;
       } else if (pending >= 0) {
         if (pending >= lo && ts < hi) latency.push_back(static_cast<double>(ts - pending) / 1000.0);
@@ -127,6 +129,7 @@ void BM_VideoSourceX264(benchmark::State& state) {
     state.counters["fps"] = g_ours.fps;
     state.counters["lat_med_ms"] = g_ours.median_ms;
     state.counters["lat_p99_ms"] = g_ours.p99_ms;
+    state.counters["capture_fps"] = static_cast<double>(captures) / std::chrono::duration<double>(kMeasure).count();
     state.counters["grab_med_ms"] = g_ours.grab_median_ms;
     state.counters["grab_p99_ms"] = g_ours.grab_p99_ms;
     state.SetIterationTime(std::chrono::duration<double>(kMeasure).count());
@@ -140,13 +143,15 @@ void BM_FfmpegX11grabX264(benchmark::State& state) {
   const std::string display = x11rig::XvfbEnvironment::Instance()->display();
   const int total = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(kWarmUp + kMeasure).count());
   for (auto _ : state) {
+    // timeout ends ffmpeg with SIGINT, so it closes the stream in order.
     const std::string cmd =
-        "exec ffmpeg -hide_banner -nostdin -loglevel error -f x11grab -framerate 30 -video_size 1920x1080 "
-        "-use_wallclock_as_timestamps 1 -i " + display +
-        " -t " + std::to_string(total) +
+        "timeout -s INT " + std::to_string(total) +
+        " ffmpeg -hide_banner -nostdin -loglevel error -f x11grab -framerate 30 -video_size 1920x1080 "
+        "-use_wallclock_as_timestamps 1 -i " +
+        display +
         " -c:v libx264 -preset ultrafast -tune zerolatency -threads 1 -crf 18 -maxrate 7800k -bufsize 15600k "
-        "-x264-params keyint=infinite -pix_fmt nv12 -copyts -fps_mode passthrough -f framecrc -flush_packets 1 "
-        "pipe:1 2>/dev/null";
+        "-x264-params keyint=infinite -pix_fmt nv12 -copyts -fps_mode passthrough -enc_time_base -1 "
+        "-f framecrc -flush_packets 1 pipe:1 2>/dev/null";
     const auto t0 = std::chrono::system_clock::now();
     FILE* pipe = popen(cmd.c_str(), "r");
     if (pipe == nullptr) {
@@ -170,8 +175,8 @@ void BM_FfmpegX11grabX264(benchmark::State& state) {
       long long pts = 0;
       if (std::sscanf(buf, "%lld, %lld, %lld", &idx, &dts, &pts) == 3) packets.emplace_back(now, pts * tb);
     }
-    const int rc = pclose(pipe);
-    if (rc != 0 || packets.empty()) {
+    pclose(pipe);
+    if (packets.empty()) {
       state.SkipWithError("ffmpeg failed");
       return;
     }
