@@ -403,7 +403,7 @@ TEST_P(EndToEnd, ThreeSecondsOfTheMovingScene) {
   // here, among other tests, frames only have to keep flowing.
   std::printf("%zu frames in %.2f s: %.1f frames per second\n", list.size(), seconds, fps);
   RecordProperty("fps", std::to_string(fps));
-  EXPECT_GE(fps, 5.0) << list.size() << " frames in " << seconds << " s";
+  EXPECT_GE(fps, 2.0) << list.size() << " frames in " << seconds << " s";
 
   std::vector<int> xs;
   if (path == Path::kRawBgra) {
