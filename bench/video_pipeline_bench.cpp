@@ -63,7 +63,7 @@ int64_t SteadyUs(Clock::time_point t) {
 
 void BM_VideoSourceX264(benchmark::State& state) {
   setenv("VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1", 1);
-  scenetest::MovingScene scene(std::chrono::milliseconds(16));
+  scenetest::MovingScene scene(std::chrono::milliseconds(16), true);
   tracyplus::StartupTracy();
   const auto origin = Clock::now();  // the profiler's time origin, within microseconds
   for (auto _ : state) {
@@ -139,7 +139,7 @@ void BM_VideoSourceX264(benchmark::State& state) {
 }
 
 void BM_FfmpegX11grabX264(benchmark::State& state) {
-  scenetest::MovingScene scene(std::chrono::milliseconds(16));
+  scenetest::MovingScene scene(std::chrono::milliseconds(16), true);
   const std::string display = x11rig::XvfbEnvironment::Instance()->display();
   const int total = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(kWarmUp + kMeasure).count());
   for (auto _ : state) {

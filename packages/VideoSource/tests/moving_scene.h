@@ -1,6 +1,7 @@
 // A moving picture on the left 1920 x 1080 monitor of the test Xvfb: four
 // flat coloured quadrants and a white square that moves right by a few
-// pixels every 16 ms (it stops at the right edge), with the pointer parked
+// pixels every 16 ms (it stops at the right edge, or starts again from the
+// left when asked to wrap), with the pointer parked
 // in the bottom-right corner. Its own X connection on its own thread.
 #pragma once
 
@@ -32,7 +33,8 @@ inline double LumaOf(uint32_t rgb) {
 
 class MovingScene {
  public:
-  explicit MovingScene(std::chrono::milliseconds period = std::chrono::milliseconds(16)) {
+  explicit MovingScene(std::chrono::milliseconds period = std::chrono::milliseconds(16), bool wrap = false)
+      : wrap_(wrap) {
     thread_ = std::thread([this, period] { Run(period); });
     while (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -64,12 +66,16 @@ class MovingScene {
       if (x_ + kStep <= kWidth - kSquare) {
         x_ += kStep;
         client.Move(square, x_, kSquareY);
+      } else if (wrap_) {
+        x_ = 0;
+        client.Move(square, x_, kSquareY);
       }
     }
     client.Destroy(square);
     for (Window w : quadrants) client.Destroy(w);
   }
 
+  const bool wrap_;
   std::atomic<bool> ready_{false};
   std::atomic<bool> stop_{false};
   std::atomic<int> x_{32};
