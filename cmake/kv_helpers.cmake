@@ -42,7 +42,9 @@ function(kv_add_test target)
   # its own environment before main() instead.
   # Defaults yield to the caller's environment; ENV entries ("!" prefix) win.
   set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen"
-    "PLATFORM_USE_SIMULATED_INTERFACE_ADDRESSES=1")
+    "PLATFORM_USE_SIMULATED_INTERFACE_ADDRESSES=1"
+    # A user's PulseAudio server is never touched; tests opt in explicitly.
+    "PLATFORM_USE_SIMULATED_AUDIO_HAL=1" "PLATFORM_USE_SIMULATED_STREAM_AUDIO=1")
   foreach(entry IN LISTS T_ENV)
     list(APPEND env_list "!${entry}")
   endforeach()

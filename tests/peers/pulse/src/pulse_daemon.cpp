@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -233,7 +234,10 @@ bool BackgroundTool::Running() {
 std::string WriteToneFile(double hz, double seconds) {
   auto* env = PulseDaemonEnvironment::Instance();
   const std::string dir = env && !env->directory().empty() ? env->directory() : "/tmp";
-  std::string path = dir + "/tone-" + std::to_string(static_cast<int>(hz)) + "-" + std::to_string(getpid()) + ".raw";
+  // A new file each time: a player still reading an older one keeps it whole.
+  static std::atomic<int> serial{0};
+  std::string path = dir + "/tone-" + std::to_string(static_cast<int>(hz)) + "-" + std::to_string(getpid()) + "-" +
+                     std::to_string(serial.fetch_add(1)) + ".raw";
   const size_t frames = static_cast<size_t>(seconds * kRate);
   std::vector<int16_t> samples(frames * 2);
   for (size_t i = 0; i < frames; ++i) {
