@@ -267,6 +267,26 @@ TEST_F(PulseSck, TheDeviceBackEndShowsTheNullSinkAndChangesIt) {
   EXPECT_NEAR(manager.GetDeviceInfo(id).volume, 0.25f, 0.01f);
 }
 
+TEST_F(PulseSck, SourcesAreInputDevicesAndMonitorsAreLeftOut) {
+  const std::string index =
+      pulsetest::Pactl({"load-module", "module-null-source", "source_name=kv_test_source",
+                        "description=KvTestSource"});
+  ASSERT_FALSE(index.empty());
+  AudioDeviceManager manager;
+  const std::string input = manager.FindDeviceIdByDeviceName("KvTestSource", true);
+  EXPECT_NE(input, "");
+  EXPECT_EQ(manager.FindDeviceIdByHardwareId("kv_test_source"), input);
+  EXPECT_EQ(manager.FindDeviceIdByDeviceName("KvTestSource", false), "");
+  EXPECT_NE(input, manager.GetDefaultDeviceId());
+  // The sink's monitor is no input device of its own.
+  EXPECT_EQ(manager.FindDeviceIdByHardwareId(std::string(pulsetest::kSinkName) + ".monitor"), "");
+  // Setting a source as the default output is refused.
+  const std::string before = manager.GetDefaultDeviceId();
+  manager.SetDefaultDeviceById(input);
+  EXPECT_EQ(manager.GetDefaultDeviceId(), before);
+  pulsetest::Pactl({"unload-module", index.substr(0, index.find('\n'))});
+}
+
 class PolicyTest : public PulseSck, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PolicyTest, ApplyMutesTheSinkAndRestoreGivesBackTheUsersState) {

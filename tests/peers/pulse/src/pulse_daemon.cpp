@@ -130,7 +130,11 @@ void PulseDaemonEnvironment::SetUp() {
     failure_ = "fork failed";
     GTEST_SKIP() << failure_;
   }
-  const auto end = Clock::now() + std::chrono::seconds(15);
+  server_ = "unix:" + socket_path;
+  setenv("PULSE_SERVER", server_.c_str(), 1);
+  setenv("PULSE_COOKIE", (dir_ + "/cookie").c_str(), 1);
+  setenv("PULSE_CLIENTCONFIG", (dir_ + "/client.conf").c_str(), 1);
+  const auto end = Clock::now() + std::chrono::seconds(20);
   bool up = false;
   while (Clock::now() < end) {
     int status = 0;
@@ -141,25 +145,32 @@ void PulseDaemonEnvironment::SetUp() {
                      : "pulseaudio exited at start (see " + log + ")";
       break;
     }
+    // Listening is not serving yet: a client's request must be answered.
     if (SocketAnswers(socket_path)) {
-      up = true;
-      break;
+      const int code = RunTool({"pactl", "info"}, std::chrono::seconds(5)).exit_code;
+      if (code == 0) {
+        up = true;
+        break;
+      }
+      if (code == 127) {
+        EndChild(pid);
+        pid = -1;
+        failure_ = "pactl is not installed (package pulseaudio-utils)";
+        break;
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (!up) {
     if (pid > 0) {
       EndChild(pid);
-      failure_ = "pulseaudio did not answer within 15 s (see " + log + ")";
+      failure_ = "pulseaudio did not answer within 20 s (see " + log + ")";
     }
+    unsetenv("PULSE_SERVER");
     std::filesystem::remove_all(dir_);
     GTEST_SKIP() << failure_;
   }
   pid_ = pid;
-  server_ = "unix:" + socket_path;
-  setenv("PULSE_SERVER", server_.c_str(), 1);
-  setenv("PULSE_COOKIE", (dir_ + "/cookie").c_str(), 1);
-  setenv("PULSE_CLIENTCONFIG", (dir_ + "/client.conf").c_str(), 1);
 }
 
 void PulseDaemonEnvironment::Stop() {

@@ -106,6 +106,6 @@ PulseLock::PulseLock(const PulseConnection& connection) : loop_(connection.loop(
 
 PulseLock::~PulseLock() { pa_threaded_mainloop_unlock(loop_); }
 
-bool PulseServerAnswers() { return PulseConnection::Connect("probe", std::chrono::seconds(1)) != nullptr; }
+bool PulseServerAnswers() { return PulseConnection::Connect("probe") != nullptr; }
 
 }  // namespace platform
