@@ -36,7 +36,7 @@ void FragmentPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& m
     send_buffer_[2] = static_cast<uint8_t>(count);
     send_buffer_[3] = static_cast<uint8_t>(index);
     std::memcpy(send_buffer_.data() + kHeaderSize, data.data() + offset, length);
-    next_->Pack(send_buffer_, nlohmann::json(meta));
+    next_->Pack(send_buffer_, index + 1 == count ? std::move(meta) : nlohmann::json(meta));
   }
 }
 
