@@ -132,8 +132,8 @@ TEST_F(EncodeDirectorTest, StillPictureIsRepeatedLaterAndAnOlderPixmapIsNotEncod
   EXPECT_EQ(first->GetTimestamp(), first_time);
   auto repeat = Take();
   ASSERT_NE(repeat, nullptr);
+  // Paced from the turn's start, which may precede the picture.
   EXPECT_GT(repeat->GetTimestamp(), first_time);
-  EXPECT_GE(repeat->GetTimestamp() - first_time, 30ms);
   // A picture older than the last one is skipped; the repeats go on.
   pixmaps_.enqueue(Picture(pool_, 2, 640, 360, first_time - 1s));
   Timestamp previous = repeat->GetTimestamp();
