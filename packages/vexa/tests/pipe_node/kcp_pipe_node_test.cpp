@@ -23,7 +23,7 @@ class LossyLink {
   LossyLink(asio::io_context& io, unsigned seed) : io_(io), rng_(seed) {}
 
   void Connect(Chain& from, Chain& to) {
-    auto target = to.line;
+    std::weak_ptr<vexa::OutputPipeNode> target = to.line;  // the two ends must not own each other
     from.line->SetOutput([this, target](const Bytes& data, const nlohmann::json& meta, vexa::OutputPipeNode::Done done) {
       done();
       std::uniform_int_distribution<int> pct(0, 99);
@@ -42,8 +42,7 @@ class LossyLink {
   }
 
  private:
-  void Post(const std::shared_ptr<vexa::OutputPipeNode>& target, Message m) {
-    std::weak_ptr<vexa::OutputPipeNode> weak = target;
+  void Post(const std::weak_ptr<vexa::OutputPipeNode>& weak, Message m) {
     asio::post(io_, [weak, m = std::move(m)]() mutable {
       if (auto node = weak.lock()) node->Unpack(std::move(m.data), std::move(m.meta));
     });

@@ -66,6 +66,26 @@ TEST(OutputPipeNode, DoneAfterTheNodeIsGoneDoesNothing) {
   kept();  // must not touch the freed node (ASan)
 }
 
+TEST(OutputPipeNode, OutputMayDestroyTheNode) {
+  for (bool queued : {false, true}) {
+    auto node = std::make_shared<OutputPipeNode>();
+    OutputPipeNode::Done first;
+    node->SetOutput([&](const Bytes& data, const nlohmann::json&, OutputPipeNode::Done done) {
+      if (data.at(0) == 1) {
+        first = std::move(done);
+        return;
+      }
+      node.reset();  // the last owner lets go from inside the output
+      done();
+    });
+    node->Pack({1}, nlohmann::json::object());
+    node->Pack({2}, nlohmann::json::object());
+    if (queued) node->Pack({3}, nlohmann::json::object());
+    first();
+    EXPECT_EQ(node, nullptr);
+  }
+}
+
 TEST(OutputPipeNode, UserEndDeliversUnpackedMessagesAndLineEndPassesThemOn) {
   Chain chain({});
   chain.line->Unpack({7, 8}, nlohmann::json{{"k", 1}});

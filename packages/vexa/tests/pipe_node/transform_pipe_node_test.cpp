@@ -274,6 +274,15 @@ TEST_F(Fragment, MalformedFragmentsAreDroppedSilently) {
   EXPECT_EQ(testsupport::ReadOwnLog().size(), before);
 }
 
+TEST_F(Fragment, FirstPacketIsTakenWhateverItsSequence) {
+  // A peer already far into its numbering when this node starts.
+  Receive(Frag(40000, 1, 0, {1}));
+  Receive(Frag(40001, 1, 0, {2}));
+  Receive(Frag(39999, 1, 0, {3}));
+  ASSERT_EQ(user->unpacked.size(), 2u);
+  EXPECT_EQ(user->unpacked[1].data, (Bytes{2}));
+}
+
 TEST_F(Fragment, SingleFragmentIsDeliveredAtOnce) {
   Receive(Frag(8, 1, 0, {4, 5, 6}), 7);
   ASSERT_EQ(user->unpacked.size(), 1u);

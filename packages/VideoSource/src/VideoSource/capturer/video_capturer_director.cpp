@@ -33,17 +33,23 @@ VideoCapturerDirector::VideoCapturerDirector(std::shared_ptr<MacosResource> reso
 
 VideoCapturerDirector::~VideoCapturerDirector() { Stop(); }
 
+CaptureOption VideoCapturerDirector::GetOption() {
+  std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
+  return factory_.GetOption();
+}
+
 void VideoCapturerDirector::ChangeOption(const CaptureOption& option) {
-  const CaptureOption old = factory_.GetOption();
-  if (option == old) return;
-  factory_.SetOption(option);
+  CaptureOption old;
+  {
+    std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
+    old = factory_.GetOption();
+    if (option == old) return;
+    factory_.SetOption(option);
+    if (option.hardware_accelerate != old.hardware_accelerate) recreate_ = true;
+  }
   if (option.frame_rate != old.frame_rate) {
     interval_ = IntervalOf(option.frame_rate);
     KVLOGI("VIDEO_SOURCE", "interval = {}", interval_.load());
-  }
-  if (option.hardware_accelerate != old.hardware_accelerate) {
-    std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
-    recreate_ = true;
   }
   cv_.notify_all();
 }

@@ -36,7 +36,7 @@ void FragmentPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& m
     send_buffer_[2] = static_cast<uint8_t>(count);
     send_buffer_[3] = static_cast<uint8_t>(index);
     std::memcpy(send_buffer_.data() + kHeaderSize, data.data() + offset, length);
-    next_->Pack(send_buffer_, nlohmann::json(meta));
+    next_->Pack(send_buffer_, index + 1 == count ? std::move(meta) : nlohmann::json(meta));
   }
 }
 
@@ -58,8 +58,9 @@ void FragmentPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta
       return;
     }
   } else {
+    // Sequence 0 is never sent: before the first packet nothing counts as older.
     const uint16_t behind = static_cast<uint16_t>(recv_seq_ - seq);
-    if (behind < 0x8000) return;  // an older packet
+    if (recv_seq_ != 0 && behind < 0x8000) return;  // an older packet
     if (in_progress_ && recv_seq_ != 0) {
       std::string bits = received_.to_string();
       KVLOGE("VEXA", "fragment packet lost: seq = {}, index = {}", recv_seq_, bits);

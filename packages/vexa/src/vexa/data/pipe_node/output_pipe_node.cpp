@@ -42,7 +42,9 @@ void OutputPipeNode::Feedbacker::SetRemoteQueueSize(uint8_t size) {
 OutputPipeNode::OutputPipeNode()
     : output_([](const std::vector<uint8_t>&, const nlohmann::json&, Done) {}) {}
 
-OutputPipeNode::~OutputPipeNode() = default;
+OutputPipeNode::~OutputPipeNode() {
+  if (destroyed_flag_ != nullptr) *destroyed_flag_ = true;
+}
 
 bool OutputPipeNode::IsBusy() const {
   if (feedbacker_ && feedbacker_->GetRemoteQueueSize() > feedbacker_->GetThreshold()) return true;
@@ -52,6 +54,11 @@ bool OutputPipeNode::IsBusy() const {
 
 void OutputPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
   if (!next_) {
+    // Idle: the output reads the caller's bytes, no copy into the queue.
+    if (!feedbacker_ && queue_.empty() && !delivering_) {
+      DeliverNow(data, meta);
+      return;
+    }
     DoOutput(std::vector<uint8_t>(data), std::move(meta));
     return;
   }
@@ -109,21 +116,41 @@ void OutputPipeNode::OutputNext() {
     item.data.clear();
     item.meta = nullptr;
     item.marker = true;
-    // One-shot: a second call must not release a later delivery.
-    auto called = std::make_shared<bool>(false);
-    Done done = Guard([this, called]() {
-      if (*called) return;
-      *called = true;
-      OnDone();
-    });
-    bool alive = false;
-    auto check = Guard([&alive]() { alive = true; });
-    output_(bytes, meta, std::move(done));
-    check();
-    if (!alive) return;  // the output destroyed the node
-    if (feedbacker_ && feedbacker_->NeedFeedback(queue_.size())) Pack({}, nlohmann::json::object());
+    if (!CallOutput(bytes, meta)) return;
   } while (again_);
   delivering_ = false;
+}
+
+void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
+  queue_.push_back(Item{{}, nullptr, true});
+  delivering_ = true;
+  again_ = false;
+  if (!CallOutput(data, meta)) return;
+  delivering_ = false;
+  if (again_) OutputNext();
+}
+
+bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta) {
+  // One-shot: a second call must not release a later delivery.
+  const uint64_t id = ++delivery_;
+  in_flight_ = true;
+  Done done = Guard([this, id]() {
+    if (id != delivery_ || !in_flight_) return;
+    in_flight_ = false;
+    OnDone();
+  });
+  // The output may destroy the node; the destructor raises this flag.
+  bool destroyed = false;
+  bool* const outer = destroyed_flag_;
+  destroyed_flag_ = &destroyed;
+  output_(bytes, meta, std::move(done));
+  if (destroyed) {
+    if (outer != nullptr) *outer = true;
+    return false;
+  }
+  destroyed_flag_ = outer;
+  if (feedbacker_ && feedbacker_->NeedFeedback(queue_.size())) Pack({}, nlohmann::json::object());
+  return true;
 }
 
 void OutputPipeNode::OnDone() {

@@ -71,6 +71,10 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
 
   void DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta);
   void OutputNext();
+  // Hands an item to the output when nothing is queued; the queue holds its marker.
+  void DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta);
+  // False when the output destroyed the node.
+  bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta);
   void OnDone();
 
   std::shared_ptr<v1::IPipeNode> next_;
@@ -82,6 +86,11 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   // continues the loop instead of recursing.
   bool delivering_ = false;
   bool again_ = false;
+  // Number of the latest delivery and whether its done is still due.
+  uint64_t delivery_ = 0;
+  bool in_flight_ = false;
+  // Set while the output runs; points at a flag the destructor raises.
+  bool* destroyed_flag_ = nullptr;
 };
 
 }  // namespace vexa
