@@ -128,14 +128,28 @@ struct StationPair {
     b->Exec("bench", [&] {
       receiver = vexa::UnifiedDataChannel(sb, "peer", "svc").CreateDataPipe(5000, "bench", {true, 0, -1});
     });
-    for (auto* pipe : {sender.get(), receiver.get()}) {
+    // For comparison: the same chain with fire-and-forget ports, where the
+    // tail hands buffers on without waiting for the port's completion.
+    auto ff = [](const std::shared_ptr<vexa::Station>& station, const char* local, const char* remote) {
+      auto io = std::make_unique<asio::io_context>();
+      auto base = vexa::UnifiedDataChannel(station, local, remote)
+                      .CreateBasePipe(5001, "ff", {true, 0, -1}, *io, true);
+      return std::make_unique<vexa::v1::DataPipe>(std::string(local) + ".ff", std::move(io), std::move(base));
+    };
+    a->Exec("bench", [&] { ff_sender = ff(sa, "svc", "peer"); });
+    b->Exec("bench", [&] { ff_receiver = ff(sb, "peer", "svc"); });
+    for (auto* pipe : {sender.get(), receiver.get(), ff_sender.get(), ff_receiver.get()}) {
       pipe->AppendNode<vexa::v1::CryptoPipeNode>(cipher, false)
           ->AppendNode<vexa::v1::FragmentPipeNode>(1400)
           ->AppendNode<vexa::v1::SequencePipeNode>(0u);
     }
     receiver->Recv([this](Bytes&& bytes, const nlohmann::json&) { sink.Add(bytes); });
+    sender->Recv([this](Bytes&& bytes, const nlohmann::json&) { back_sink.Add(bytes); });
+    ff_receiver->Recv([this](Bytes&& bytes, const nlohmann::json&) { ff_sink.Add(bytes); });
   }
   ~StationPair() {
+    ff_sender.reset();
+    ff_receiver.reset();
     sender.reset();
     receiver.reset();
     a->Exec("bench", [&] { sa.reset(); });
@@ -148,8 +162,22 @@ struct StationPair {
   std::shared_ptr<vexa::Station> sb;
   std::unique_ptr<vexa::v1::DataPipe> sender;
   std::unique_ptr<vexa::v1::DataPipe> receiver;
+  std::unique_ptr<vexa::v1::DataPipe> ff_sender;
+  std::unique_ptr<vexa::v1::DataPipe> ff_receiver;
+  // A -> B: the connecting side, whose socket keeps Nagle's algorithm on.
   Sink sink;
+  // B -> A: the accepting side, whose socket has TCP no-delay.
+  Sink back_sink;
+  Sink ff_sink;
 };
+
+// Pipe and sink of the direction the benchmark's second argument names
+// (2: the fire-and-forget pair, A -> B).
+std::pair<vexa::v1::DataPipe*, Sink*> Direction(StationPair& pair, int64_t fromServer) {
+  if (fromServer == 2) return {pair.ff_sender.get(), &pair.ff_sink};
+  if (fromServer != 0) return {pair.receiver.get(), &pair.back_sink};
+  return {pair.sender.get(), &pair.sink};
+}
 
 StationPair& Pair() {
   static StationPair* pair = new StationPair();
@@ -163,48 +191,56 @@ void SetRate(benchmark::State& state, size_t bytes) {
 
 void BM_DataPipeThroughput(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0));
-  auto& pair = Pair();
+  auto [pipe, sink] = Direction(Pair(), state.range(1));
   Bytes message(size, 0x5a);
   const size_t per_round = std::max<size_t>(1, kBytesPerRound / size);
   size_t total = 0;
   for (auto _ : state) {
     size_t target = 0;
     {
-      std::lock_guard<std::mutex> lock(pair.sink.mutex);
-      target = pair.sink.received + per_round * size;
+      std::lock_guard<std::mutex> lock(sink->mutex);
+      target = sink->received + per_round * size;
     }
-    for (size_t i = 0; i < per_round; ++i) pair.sender->ForceSend(message, nlohmann::json());
-    pair.sink.WaitFor(target);
+    for (size_t i = 0; i < per_round; ++i) pipe->ForceSend(message, nlohmann::json());
+    sink->WaitFor(target);
     total += per_round * size;
   }
   SetRate(state, total);
 }
-BENCHMARK(BM_DataPipeThroughput)->Arg(1024)->Arg(64 * 1024)->Arg(85 * 1024)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_DataPipeThroughput)
+    ->ArgsProduct({{1024, 64 * 1024, 85 * 1024}, {0, 1, 2}})
+    ->ArgNames({"size", "from_server"})
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 void BM_DataPipeLatency(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0));
-  auto& pair = Pair();
+  auto [pipe, sink] = Direction(Pair(), state.range(1));
   Bytes message(size, 0x5a);
   std::vector<double> samples;
   for (auto _ : state) {
     size_t count = 0;
     {
-      std::lock_guard<std::mutex> lock(pair.sink.mutex);
-      count = pair.sink.messages + 1;
+      std::lock_guard<std::mutex> lock(sink->mutex);
+      count = sink->messages + 1;
     }
     const int64_t now = NowNs();
     std::memcpy(message.data(), &now, sizeof(now));
-    pair.sender->ForceSend(message, nlohmann::json());
-    pair.sink.WaitMessages(count);
-    std::lock_guard<std::mutex> lock(pair.sink.mutex);
-    samples.push_back(static_cast<double>(pair.sink.last_latency_ns) / 1000.0);
+    pipe->ForceSend(message, nlohmann::json());
+    sink->WaitMessages(count);
+    std::lock_guard<std::mutex> lock(sink->mutex);
+    samples.push_back(static_cast<double>(sink->last_latency_ns) / 1000.0);
   }
   std::sort(samples.begin(), samples.end());
   state.counters["p50_us"] = samples[samples.size() / 2];
   state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
   SetRate(state, state.iterations() * size);
 }
-BENCHMARK(BM_DataPipeLatency)->Arg(1024)->Arg(64 * 1024)->Arg(85 * 1024)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_DataPipeLatency)
+    ->ArgsProduct({{1024, 64 * 1024, 85 * 1024}, {0, 1}})
+    ->ArgNames({"size", "from_server"})
+    ->UseRealTime()
+    ->Iterations(200);
 
 // Bare asio: the same sizes with a 4-byte length prefix over loopback TCP.
 void BM_AsioTcpThroughput(benchmark::State& state) {
@@ -267,18 +303,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double openssl = OpensslSpeed();
   for (const char* size : {"1024", "65536", "87040"}) {
-    const std::string ours = std::string("BM_DataPipeThroughput/") + size + "/min_time:1.000/real_time";
-    const std::string anchor = std::string("BM_AsioTcpThroughput/") + size + "/min_time:1.000/real_time";
-    const double a = reporter.Rate(ours);
-    const double b = reporter.Rate(anchor);
-    if (a <= 0) continue;
-    std::printf("data pipe %s bytes: %.1f MB/s; bare asio TCP %.1f MB/s (ratio %.3f)", size, a / 1e6, b / 1e6,
-                b > 0 ? a / b : 0.0);
-    if (openssl > 0) std::printf("; openssl aes-128-ctr %.1f MB/s (ratio %.3f)", openssl / 1e6, a / openssl);
-    std::printf("\n");
-  }
-  if (reporter.Rate("BM_DataPipeThroughput/65536/min_time:1.000/real_time") < 100e6) {
-    std::printf("below the target of 100 MB/s at 64 KiB\n");
+    for (const char* from : {"0", "1", "2"}) {
+      const std::string ours =
+          std::string("BM_DataPipeThroughput/size:") + size + "/from_server:" + from + "/min_time:1.000/real_time";
+      const std::string anchor = std::string("BM_AsioTcpThroughput/") + size + "/min_time:1.000/real_time";
+      const double a = reporter.Rate(ours);
+      const double b = reporter.Rate(anchor);
+      if (a <= 0) continue;
+      std::printf("data pipe %s bytes from the %s side: %.1f MB/s; bare asio TCP %.1f MB/s (ratio %.3f)", size,
+                  from[0] == '2' ? "connecting (fire and forget)" : from[0] == '1' ? "accepting" : "connecting", a / 1e6, b / 1e6, b > 0 ? a / b : 0.0);
+      if (openssl > 0) std::printf("; openssl aes-128-ctr %.1f MB/s (ratio %.3f)", openssl / 1e6, a / openssl);
+      std::printf("%s\n", std::string(size) == "65536" && a < 100e6 ? "; below the 100 MB/s target" : "");
+    }
   }
   std::fflush(stdout);
   std::_Exit(0);  // the pair's threads are left running
