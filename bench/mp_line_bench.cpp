@@ -26,6 +26,7 @@
 #include <asio/steady_timer.hpp>
 
 #include "bench_ratio.h"
+#include "bench_util.h"
 #include "platform/net/interface_addresses.h"
 #include "vexa/base/config.h"
 #include "vexa/data/packet/socket_factory.h"
@@ -271,25 +272,7 @@ constexpr size_t kTotal = 32u << 20;
 constexpr size_t kWrite = 64u << 10;
 constexpr uint32_t kGoodputConv = 0x00C0FFEE;
 
-struct IoThread {
-  asio::io_context io;
-  asio::executor_work_guard<asio::io_context::executor_type> guard{asio::make_work_guard(io)};
-  std::thread thread{[this] { io.run(); }};
-  ~IoThread() {
-    guard.reset();
-    io.stop();
-    thread.join();
-  }
-  template <typename F>
-  void Run(F f) {
-    std::promise<void> p;
-    asio::post(io, [&] {
-      f();
-      p.set_value();
-    });
-    p.get_future().wait();
-  }
-};
+using benchutil::IoThread;
 
 void FinishGoodput(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTotal));

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench_ratio.h"
+#include "evp_anchor.h"
 #include "kvlog/log.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/fragment_pipe_node.h"
@@ -98,17 +99,7 @@ void Unpack(benchmark::State& state) {
 
 void AnchorCtr(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0));
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_CipherInit_ex(ctx, EVP_aes_128_ctr(), nullptr, kKey.data(), kIv.data(), 1);
-  const Bytes in(size, 0x5a);
-  Bytes out(size + 16);
-  int n = 0;
-  for (auto _ : state) {
-    EVP_CipherUpdate(ctx, out.data(), &n, in.data(), static_cast<int>(size));
-    benchmark::DoNotOptimize(out.data());
-  }
-  EVP_CIPHER_CTX_free(ctx);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
+  benchutil::RunEvpCipher(state, EVP_aes_128_ctr(), kKey, kIv, size);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 

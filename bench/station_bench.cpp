@@ -19,6 +19,7 @@
 #include <asio/ip/tcp.hpp>
 
 #include "bench_ratio.h"
+#include "bench_util.h"
 #include "relay/tcp_relay.h"
 #include "vexa/base/config.h"
 #include "vexa/executor/executor.h"
@@ -35,47 +36,20 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kPid = 2000;
 constexpr size_t kPacketsPerRound = 4096;
 
-// A connected TcpLine pair made on the executor.
-void MakeLines(vexa::v1::Executor& executor, std::unique_ptr<vexa::v1::ILine>& client,
-               std::unique_ptr<vexa::v1::ILine>& server) {
-  std::promise<void> accepted, connected;
-  executor.Exec("bench", [&] {
-    server = vexa::CreateServerTcpLine(nullptr, [&](bool) { accepted.set_value(); }, true);
-    client = vexa::CreateClientTcpLine(nullptr, "127.0.0.1", server->GetLocalEndpoint().second,
-                                       [&](bool) { connected.set_value(); });
-  });
-  accepted.get_future().wait();
-  connected.get_future().wait();
-}
-
-// The receiving channel counts payload bytes and ends a round.
-struct Receiver {
-  void Attach(vexa::Channel& channel) {
-    channel.Recv([this](uint32_t, std::shared_ptr<Bytes> payload) {
-      received += payload->size();
-      if (received >= expected && round) {
-        auto p = std::move(round);
-        p->set_value();
-      }
-      return true;
-    });
-  }
-  size_t received = 0;
-  size_t expected = 0;
-  std::unique_ptr<std::promise<void>> round;
-};
+using benchutil::MakeTcpLines;
+using benchutil::RoundReceiver;
 
 // Every packet of a round goes out at once, then the round waits for the receiver.
 void PacketBench(benchmark::State& state, bool throughStation) {
   vexa::v1::Config::SetPortRange({0, 0});
   vexa::v1::Executor executor("Bench");
   std::unique_ptr<vexa::v1::ILine> client, server;
-  MakeLines(executor, client, server);
+  MakeTcpLines(executor, client, server);
   std::shared_ptr<vexa::Station> station;
   std::shared_ptr<vexa::PortProxy> proxy;
   std::unique_ptr<vexa::Channel> direct;
   std::unique_ptr<vexa::Channel> receiver_channel;
-  Receiver receiver;
+  RoundReceiver receiver;
   vexa::v1::Life life;
   executor.Exec("bench", [&] {
     if (throughStation) {

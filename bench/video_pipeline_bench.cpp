@@ -29,6 +29,7 @@
 #include "VideoSource/content/screen_content_manager.h"
 #include "VideoSource/video_source.h"
 #include "bench_ratio.h"
+#include "bench_xvfb.h"
 #include "moving_scene.h"
 #include "tracyplus/profiler.h"
 #include "tracyplus/tracy_addon.h"
@@ -208,12 +209,7 @@ BENCHMARK(BM_FfmpegX11grabX264)->Iterations(1)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char** argv) {
   x11rig::XvfbEnvironment xvfb;
-  xvfb.SetUp();
-  if (!x11rig::XvfbEnvironment::Instance()) {
-    std::fprintf(stderr, "Xvfb did not start\n");
-    xvfb.TearDown();
-    return 1;
-  }
+  if (!benchutil::StartXvfb(xvfb)) return 1;
   const int rc = benchratio::RunWithRatios(
       argc, argv, {{"BM_VideoSourceX264/iterations:1/manual_time", "BM_FfmpegX11grabX264/iterations:1/manual_time"}});
   if (g_ours.fps > 0 && g_ffmpeg.fps > 0) {

@@ -14,6 +14,7 @@
 #include "platform/capture/stream_audio.h"
 #include "policy_fixture.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "pulse_sck_fixture.h"
 #include "testsupport/env_guard.h"
 
 namespace {
@@ -24,8 +25,8 @@ using namespace std::chrono_literals;
 
 auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
 
-std::string SinkMute() { return pulsetest::Pactl({"get-sink-mute", pulsetest::kSinkName}); }
-std::string SinkVolume() { return pulsetest::Pactl({"get-sink-volume", pulsetest::kSinkName}); }
+using scktest::SinkMute;
+using scktest::SinkVolume;
 
 // Signal-to-noise ratio (dB) of a 1 kHz tone in one 20 ms window of 48 kHz
 // samples (20 whole periods), and the tone's amplitude.
@@ -112,29 +113,9 @@ class Decoded {
   int bad_decode_ = 0;
 };
 
-class BackupPathTest : public scktest::SckLayer {
+class BackupPathTest : public scktest::PulseSckLayer {
  protected:
-  void SetUp() override {
-    PULSE_TEST_REQUIRE_DAEMON();
-    SckLayer::SetUp();
-    auto audio = platform::StreamAudio::Make("PULSEAUDIO");
-    ASSERT_NE(audio, nullptr) << "the daemon runs, yet the PulseAudio stream audio does not connect";
-    old_audio_ = platform::StreamAudio::Set(audio);
-    auto hal = platform::MakeAudioHal("PULSEAUDIO");
-    ASSERT_NE(hal, nullptr);
-    hal_ = std::make_unique<platform::ScopedAudioHal>(hal);
-    pulsetest::Pactl({"set-sink-mute", pulsetest::kSinkName, "0"});
-    pulsetest::Pactl({"set-sink-volume", pulsetest::kSinkName, "80%"});
-  }
-  void TearDown() override {
-    if (!layer_) return;
-    hal_.reset();
-    platform::StreamAudio::Set(old_audio_);
-    SckLayer::TearDown();
-  }
-
-  std::shared_ptr<platform::StreamAudio> old_audio_;
-  std::unique_ptr<platform::ScopedAudioHal> hal_;
+  BackupPathTest() : PulseSckLayer("80%") {}
 };
 
 TEST_F(BackupPathTest, AChildsToneComesOutAsOpusPackets) {

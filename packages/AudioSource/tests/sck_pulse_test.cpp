@@ -15,6 +15,7 @@
 #include "platform/audio/audio_hal.h"
 #include "platform/capture/stream_audio.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "pulse_sck_fixture.h"
 #include "sck_fixture.h"
 
 namespace {
@@ -120,29 +121,13 @@ pulsetest::SinkInputPlace WaitForSinkInput(const std::string& name, const std::s
   return place;
 }
 
-std::string SinkMute() { return pulsetest::Pactl({"get-sink-mute", pulsetest::kSinkName}); }
-std::string SinkVolume() { return pulsetest::Pactl({"get-sink-volume", pulsetest::kSinkName}); }
-
-class PulseSck : public SckLayer {
+class PulseSck : public PulseSckLayer {
  protected:
+  PulseSck() : PulseSckLayer("100%") {}
   void SetUp() override {
-    PULSE_TEST_REQUIRE_DAEMON();
-    SckLayer::SetUp();
-    auto audio = platform::StreamAudio::Make("PULSEAUDIO");
-    ASSERT_NE(audio, nullptr) << "the daemon runs, yet the PulseAudio stream audio does not connect";
-    old_audio_ = platform::StreamAudio::Set(audio);
-    auto hal = platform::MakeAudioHal("PULSEAUDIO");
-    ASSERT_NE(hal, nullptr);
-    hal_ = std::make_unique<platform::ScopedAudioHal>(hal);
-    pulsetest::Pactl({"set-sink-mute", pulsetest::kSinkName, "0"});
-    pulsetest::Pactl({"set-sink-volume", pulsetest::kSinkName, "100%"});
+    PulseSckLayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     modules_before_ = pulsetest::Pactl({"list", "short", "modules"});
-  }
-  void TearDown() override {
-    if (!layer_) return;
-    hal_.reset();
-    platform::StreamAudio::Set(old_audio_);
-    SckLayer::TearDown();
   }
   // Waits for a packet carrying `hz` (and not `other`) after `from`.
   bool WaitForTone(Packets& packets, size_t from, double hz, double other, std::chrono::milliseconds limit = 10s) {
@@ -156,8 +141,6 @@ class PulseSck : public SckLayer {
         limit);
   }
 
-  std::shared_ptr<platform::StreamAudio> old_audio_;
-  std::unique_ptr<platform::ScopedAudioHal> hal_;
   std::string modules_before_;
 };
 

@@ -139,6 +139,13 @@ class VideoSourceX11 : public ::testing::Test {
     EXPECT_NE(screen, nullptr);
     return screen;
   }
+  // A source of the screen whose frames go to `frames`, not started.
+  std::unique_ptr<IVideoSource> MakeOnScreen(Frames& frames) {
+    auto source = Make();
+    source->SetOutput(frames.Output(), nullptr);
+    source->ChangeContent(Screen());
+    return source;
+  }
 };
 
 TEST_F(VideoSourceX11, CreateNeverFailsAndLogsTheVersionOnce) {
@@ -279,9 +286,7 @@ TEST_F(VideoSourceX11, PauseKeepsAStillPictureFlowingAndResumeBringsNewOnes) {
   scenetest::MovingScene scene;
   EnvGuard x264("VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1");
   Frames frames;
-  auto source = Make();
-  source->SetOutput(frames.Output(), nullptr);
-  source->ChangeContent(Screen());
+  auto source = MakeOnScreen(frames);
   ASSERT_TRUE(source->Start());
   ASSERT_TRUE(frames.WaitCount(10));
   source->Pause();
@@ -326,9 +331,7 @@ TEST_F(VideoSourceX11, DestroyingARunningSourceStopsIt) {
   scenetest::MovingScene scene;
   Frames frames;
   {
-    auto source = Make();
-    source->SetOutput(frames.Output(), nullptr);
-    source->ChangeContent(Screen());
+    auto source = MakeOnScreen(frames);
     ASSERT_TRUE(source->Start());
     ASSERT_TRUE(frames.WaitCount(3));
   }
@@ -341,9 +344,7 @@ TEST_F(VideoSourceX11, DestroyingARunningSourceStopsIt) {
 TEST_F(VideoSourceX11, EmptyContentStopsCapturingAndSkipsTheSize) {
   scenetest::MovingScene scene;
   Frames frames;
-  auto source = Make();
-  source->SetOutput(frames.Output(), nullptr);
-  source->ChangeContent(Screen());
+  auto source = MakeOnScreen(frames);
   ASSERT_TRUE(source->Start());
   ASSERT_TRUE(frames.WaitCount(3));
   const size_t sizes = GrepOwnLog("Change content size to").size();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "../line/line_test_util.h"
+#include "relay/udp_relay.h"
 #include "vexa/base/config.h"
 #include "vexa/data/packet/socket_factory.h"
 #include "vexa/network/socket/i_udp_socket.h"
@@ -129,53 +130,14 @@ TEST_F(MpLineTest, DestroyingThePeerGivesEndOfFileAndLaterUrgentSendsAreDropped)
   ASSERT_TRUE(WaitFor([&] { return ok.load() == 1; }));
 }
 
-// Forwards datagrams between the client and 127.0.0.2:port while on.
-class Relay {
- public:
-  explicit Relay(uint16_t port)
-      : socket_(io_, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), port)),
-        peer_(asio::ip::make_address("127.0.0.2"), port) {
-    Read();
-    thread_ = std::thread([this] { io_.run(); });
-  }
-  ~Relay() {
-    io_.stop();
-    thread_.join();
-  }
-  std::atomic<bool> on{true};
-
- private:
-  void Read() {
-    socket_.async_receive_from(asio::buffer(buf_), from_, [this](const std::error_code& ec, size_t n) {
-      if (ec) return;
-      if (on) {
-        std::error_code ignored;
-        if (from_ == peer_) {
-          if (client_.port() != 0) socket_.send_to(asio::buffer(buf_.data(), n), client_, 0, ignored);
-        } else {
-          client_ = from_;
-          socket_.send_to(asio::buffer(buf_.data(), n), peer_, 0, ignored);
-        }
-      }
-      Read();
-    });
-  }
-  asio::io_context io_;
-  asio::ip::udp::socket socket_;
-  asio::ip::udp::endpoint peer_;
-  asio::ip::udp::endpoint from_;
-  asio::ip::udp::endpoint client_;
-  std::array<uint8_t, 2048> buf_{};
-  std::thread thread_;
-};
-
 TEST_F(MpLineTest, FailoverToTheOtherRouteKeepsTheStreamIntact) {
   vexa::v1::Config::SetBindIp("127.0.0.2");
   OnCore(*panel_, [&] { server_ = vexa::CreateMpLine({}, 0, kConv); });
   ASSERT_TRUE(server_);
   port_ = server_->GetLocalEndpoint().second;
   EXPECT_EQ(server_->GetLocalEndpoint().first, "127.0.0.2");
-  Relay relay(port_);
+  // Forwards between the client and 127.0.0.2 while on.
+  test_relay::UdpRelay relay("127.0.0.2", port_, port_);
   OnCore(*vexa_, [&] { client_ = vexa::CreateMpLine({"127.0.0.1", "127.0.0.2"}, port_, kConv); });
   ASSERT_TRUE(client_);
   Collect(server_.get(), *panel_);
@@ -188,7 +150,7 @@ TEST_F(MpLineTest, FailoverToTheOtherRouteKeepsTheStreamIntact) {
   };
   OnIo(*vexa_, [&] { send_from(0); });
   ASSERT_TRUE(WaitFor([&] { return ReliableSize() > 0; }, std::chrono::seconds(20)));
-  relay.on = false;
+  relay.SetOn(false);
   EXPECT_LT(ReliableSize(), data->size()) << "switched after the stream ended";
   ASSERT_TRUE(WaitFor([&] { return ReliableSize() >= data->size(); }, std::chrono::seconds(60)));
   {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "VideoSource/director_thread.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "tracyplus/tracy_addon.h"
@@ -86,18 +87,7 @@ bool VideoCapturerDirector::Start() {
   return true;
 }
 
-void VideoCapturerDirector::Stop() {
-  if (!running_) {
-    if (thread_.joinable()) thread_.join();
-    return;
-  }
-  {
-    std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
-    running_ = false;
-  }
-  cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+void VideoCapturerDirector::Stop() { StopDirectorThread(running_, mutex_, cv_, thread_); }
 
 void VideoCapturerDirector::CreateCapturer() {
   capturer_.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "VideoSource/director_thread.h"
 #include "VideoSource/pixmap/pixmap_utils.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
@@ -95,18 +96,7 @@ bool VideoEncoderDirector::Start() {
   return report.get();
 }
 
-void VideoEncoderDirector::Stop() {
-  if (!running_) {
-    if (thread_.joinable()) thread_.join();
-    return;
-  }
-  {
-    std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
-    running_ = false;
-  }
-  cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+void VideoEncoderDirector::Stop() { StopDirectorThread(running_, mutex_, cv_, thread_); }
 
 void VideoEncoderDirector::HandleSample(std::shared_ptr<ISample> sample) {
   if (!sample) return;

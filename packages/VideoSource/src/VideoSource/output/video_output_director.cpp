@@ -1,5 +1,6 @@
 #include "VideoSource/output/video_output_director.h"
 
+#include "VideoSource/director_thread.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 
@@ -16,18 +17,7 @@ void VideoOutputDirector::Start() {
   thread_ = std::thread([this] { Run(); });
 }
 
-void VideoOutputDirector::Stop() {
-  if (!running_) {
-    if (thread_.joinable()) thread_.join();
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    running_ = false;
-  }
-  cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+void VideoOutputDirector::Stop() { StopDirectorThread(running_, mutex_, cv_, thread_); }
 
 void VideoOutputDirector::Run() {
   kvlog::v3::SetCurrentThreadName("VideoOutputDirector");

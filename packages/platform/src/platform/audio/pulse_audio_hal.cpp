@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kvlog/log_fmt.h"
+#include "platform/audio/audio_value_bytes.h"
 #include "platform/audio/pulse_connection.h"
 #include "platform/serial_queue.h"
 
@@ -20,6 +21,7 @@ namespace platform {
 namespace {
 
 using namespace audio_selector;
+using namespace audio_bytes;
 
 constexpr AudioObjectId kSinkBase = 0x10000000;
 constexpr AudioObjectId kSourceBase = 0x20000000;
@@ -65,35 +67,29 @@ void ServerAnswer(pa_context*, const pa_server_info* info, void* data) {
   s->connection->Signal();
 }
 
+// A pa_sink_info or pa_source_info as a device.
+template <typename Info>
+Device MakeDevice(bool sink, const Info& info) {
+  Device d;
+  d.sink = sink;
+  d.index = info.index;
+  d.name = info.name ? info.name : "";
+  d.description = info.description ? info.description : d.name;
+  d.volume = info.volume;
+  d.mute = info.mute != 0;
+  d.rate = info.sample_spec.rate;
+  return d;
+}
+
 void SinkAnswer(pa_context*, const pa_sink_info* info, int eol, void* data) {
   auto* s = static_cast<Snapshot*>(data);
-  if (info) {
-    Device d;
-    d.sink = true;
-    d.index = info->index;
-    d.name = info->name ? info->name : "";
-    d.description = info->description ? info->description : d.name;
-    d.volume = info->volume;
-    d.mute = info->mute != 0;
-    d.rate = info->sample_spec.rate;
-    s->devices.push_back(std::move(d));
-  }
+  if (info) s->devices.push_back(MakeDevice(true, *info));
   if (eol) s->connection->Signal();
 }
 
 void SourceAnswer(pa_context*, const pa_source_info* info, int eol, void* data) {
   auto* s = static_cast<Snapshot*>(data);
-  if (info && info->monitor_of_sink == PA_INVALID_INDEX) {
-    Device d;
-    d.sink = false;
-    d.index = info->index;
-    d.name = info->name ? info->name : "";
-    d.description = info->description ? info->description : d.name;
-    d.volume = info->volume;
-    d.mute = info->mute != 0;
-    d.rate = info->sample_spec.rate;
-    s->devices.push_back(std::move(d));
-  }
+  if (info && info->monitor_of_sink == PA_INVALID_INDEX) s->devices.push_back(MakeDevice(false, *info));
   if (eol) s->connection->Signal();
 }
 
@@ -107,23 +103,6 @@ void DoneAnswer(pa_context*, int success, void* data) {
   auto* d = static_cast<Done*>(data);
   d->success = success != 0;
   d->connection->Signal();
-}
-
-template <typename T>
-std::vector<uint8_t> Bytes(const T& value) {
-  std::vector<uint8_t> out(sizeof(T));
-  std::memcpy(out.data(), &value, sizeof(T));
-  return out;
-}
-
-std::vector<uint8_t> IdBytes(const std::vector<AudioObjectId>& ids) {
-  std::vector<uint8_t> out(ids.size() * sizeof(AudioObjectId));
-  if (!ids.empty()) std::memcpy(out.data(), ids.data(), out.size());
-  return out;
-}
-
-std::vector<uint8_t> StringBytes(const std::string& s) {
-  return std::vector<uint8_t>(s.c_str(), s.c_str() + s.size() + 1);
 }
 
 class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<PulseAudioHal> {
