@@ -12,12 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <nlohmann/json.hpp>
 
 #include "bench_ratio.h"
+#include "bench_util.h"
 #include "kvlog/log.h"
 #include "vexa/executor/executor.h"
 #include "vexa/executor/life.h"
@@ -31,19 +31,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kPid = 3000;
 
-// An io_context with a thread of its own.
-struct Runner {
-  Runner() : guard(io.get_executor()), thread([this] { io.run(); }) {}
-  ~Runner() {
-    guard.reset();
-    io.stop();
-    thread.join();
-  }
-  asio::io_context io;
-  asio::executor_work_guard<asio::io_context::executor_type> guard;
-  std::thread thread;
-};
-
 // A port whose output completes every send at once.
 std::shared_ptr<vexa::Port> MakePort(vexa::v1::Executor& executor) {
   std::shared_ptr<vexa::Port> port;
@@ -55,7 +42,7 @@ std::shared_ptr<vexa::Port> MakePort(vexa::v1::Executor& executor) {
 }
 
 void BM_AsioPostAndWait(benchmark::State& state) {
-  Runner runner;
+  benchutil::IoThread runner;
   for (auto _ : state) {
     std::promise<void> done;
     auto future = done.get_future();
@@ -68,7 +55,7 @@ BENCHMARK(BM_AsioPostAndWait)->UseRealTime();
 
 void BM_PortProxySendRoundTrip(benchmark::State& state) {
   vexa::v1::Executor executor("Hop");
-  Runner runner;
+  benchutil::IoThread runner;
   auto port = MakePort(executor);
   std::shared_ptr<vexa::PortProxy> proxy;
   executor.Exec("bench", [&] { proxy = std::make_shared<vexa::PortProxy>(runner.io, port); });
