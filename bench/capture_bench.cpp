@@ -25,6 +25,7 @@
 #include "VideoSource/content/screen_content_manager.h"
 #include "VideoSource/resource/macos/macos_resource.h"
 #include "bench_ratio.h"
+#include "bench_xvfb.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/serial_queue.h"
 #include "x11rig/test_client.h"
@@ -213,12 +214,7 @@ BENCHMARK(BM_PrivateCapture)->Arg(0)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::k
 
 int main(int argc, char** argv) {
   x11rig::XvfbEnvironment xvfb;
-  xvfb.SetUp();
-  if (!x11rig::XvfbEnvironment::Instance()) {
-    std::fprintf(stderr, "Xvfb did not start\n");
-    xvfb.TearDown();
-    return 1;
-  }
+  if (!benchutil::StartXvfb(xvfb)) return 1;
   int rc = benchratio::RunWithRatios(
       argc, argv,
       {{"BM_DisplayStreamBGRA/iterations:1/manual_time", "BM_FfmpegX11grab/iterations:1/manual_time"},

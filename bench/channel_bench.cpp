@@ -20,6 +20,7 @@
 #include <asio/write.hpp>
 
 #include "bench_ratio.h"
+#include "bench_util.h"
 #include "vexa/base/config.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/channel/channel.h"
@@ -37,17 +38,9 @@ constexpr uint32_t kPid = 2000;
 // Sender and receiver channels over a factory-made TcpLine pair.
 struct ChannelPair {
   ChannelPair(vexa::v1::Executor& e, bool v2) : executor(e) {
-    std::promise<void> accepted;
-    std::promise<void> connected;
     std::unique_ptr<vexa::v1::ILine> server;
     std::unique_ptr<vexa::v1::ILine> client;
-    executor.Exec("bench", [&] {
-      server = vexa::CreateServerTcpLine(nullptr, [&](bool) { accepted.set_value(); }, true);
-      client = vexa::CreateClientTcpLine(nullptr, "127.0.0.1", server->GetLocalEndpoint().second,
-                                         [&](bool) { connected.set_value(); });
-    });
-    accepted.get_future().wait();
-    connected.get_future().wait();
+    benchutil::MakeTcpLines(executor, client, server);
     executor.Io("bench", [&] {
       for (auto* list : {&sender_ports, &receiver_ports}) {
         auto port = std::make_shared<vexa::Port>(kPid, vexa::v1::Requirement{true, 1, 0});
@@ -62,14 +55,7 @@ struct ChannelPair {
       auto& io = vexa::v1::Executor::GetIoContext();
       sender = std::make_unique<vexa::Channel>(io, std::move(client), make(sender_ports), nullptr);
       receiver = std::make_unique<vexa::Channel>(io, std::move(server), make(receiver_ports), nullptr);
-      receiver->Recv([this](uint32_t, std::shared_ptr<Bytes> payload) {
-        received += payload->size();
-        if (received >= expected && round) {
-          auto p = std::move(round);
-          p->set_value();
-        }
-        return true;
-      });
+      counter.Attach(*receiver);
     });
   }
   ~ChannelPair() {
@@ -88,9 +74,9 @@ struct ChannelPair {
     std::promise<void> done;
     auto finished = done.get_future();
     executor.Io("bench", [&] {
-      received = 0;
-      expected = payload->size() * count;
-      round = std::make_unique<std::promise<void>>(std::move(done));
+      counter.received = 0;
+      counter.expected = payload->size() * count;
+      counter.round = std::make_unique<std::promise<void>>(std::move(done));
       SendNext(payload, count);
     });
     finished.wait();
@@ -101,9 +87,7 @@ struct ChannelPair {
   vexa::PortList receiver_ports;
   std::unique_ptr<vexa::Channel> sender;
   std::unique_ptr<vexa::Channel> receiver;
-  size_t received = 0;
-  size_t expected = 0;
-  std::unique_ptr<std::promise<void>> round;
+  benchutil::RoundReceiver counter;
 };
 
 void ChannelBench(benchmark::State& state, bool v2) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "evp_anchor.h"
 #include "key_agreement_peer.h"
 #include "kvlog/log.h"
 #include "vexa/modules/crypto/crypto_factory.h"
@@ -45,17 +46,7 @@ void Ours(benchmark::State& state, const Variant* v, size_t size) {
 }
 
 void Bare(benchmark::State& state, const Variant* v, size_t size) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_CipherInit_ex(ctx, v->anchor(), nullptr, kKey.data(), kIv.data(), 1);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  std::vector<uint8_t> in(size, 0x5a), out(size + 32);
-  int n = 0;
-  for (auto _ : state) {
-    EVP_CipherUpdate(ctx, out.data(), &n, in.data(), static_cast<int>(size));
-    benchmark::DoNotOptimize(out.data());
-  }
-  EVP_CIPHER_CTX_free(ctx);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
+  benchutil::RunEvpCipher(state, v->anchor(), kKey, kIv, size);
 }
 
 // A fixed receiver: its M1 and M3 depend only on its own key pair.

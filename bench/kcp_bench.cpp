@@ -27,6 +27,7 @@
 #include <asio/write.hpp>
 
 #include "bench_ratio.h"
+#include "bench_util.h"
 #include "vexa/modules/kcp/ikcp.h"
 #include "vexa/network/line/kcp_packet_processor.h"
 
@@ -151,25 +152,7 @@ void BM_KcpEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_KcpEngine)->Arg(0)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-struct IoThread {
-  asio::io_context io;
-  asio::executor_work_guard<asio::io_context::executor_type> guard{asio::make_work_guard(io)};
-  std::thread thread{[this] { io.run(); }};
-  ~IoThread() {
-    guard.reset();
-    io.stop();
-    thread.join();
-  }
-  template <typename F>
-  void Run(F f) {
-    std::promise<void> p;
-    asio::post(io, [&] {
-      f();
-      p.set_value();
-    });
-    p.get_future().wait();
-  }
-};
+using benchutil::IoThread;
 
 struct UdpSide {
   explicit UdpSide(asio::io_context& io)

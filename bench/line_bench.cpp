@@ -23,6 +23,7 @@
 #include <asio/write.hpp>
 
 #include "bench_ratio.h"
+#include "bench_util.h"
 #include "vexa/base/config.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/line/line_factory.h"
@@ -92,17 +93,7 @@ bool RunRound(vexa::v1::Executor& executor, const TcpEnds& ends, const std::shar
 
 // A connected pair of lines made by the factory.
 struct LinePair {
-  explicit LinePair(vexa::v1::Executor& e) : executor(e) {
-    std::promise<void> accepted;
-    std::promise<void> connected;
-    executor.Exec("bench", [&] {
-      server = vexa::CreateServerTcpLine(nullptr, [&](bool) { accepted.set_value(); }, true);
-      client = vexa::CreateClientTcpLine(nullptr, "127.0.0.1", server->GetLocalEndpoint().second,
-                                         [&](bool) { connected.set_value(); });
-    });
-    accepted.get_future().wait();
-    connected.get_future().wait();
-  }
+  explicit LinePair(vexa::v1::Executor& e) : executor(e) { benchutil::MakeTcpLines(executor, client, server); }
   ~LinePair() {
     executor.Io("bench", [this] {
       client.reset();

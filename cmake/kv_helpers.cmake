@@ -42,7 +42,9 @@ function(kv_add_test target)
   # its own environment before main() instead.
   # Defaults yield to the caller's environment; ENV entries ("!" prefix) win.
   set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen"
-    "PLATFORM_USE_SIMULATED_INTERFACE_ADDRESSES=1")
+    "PLATFORM_USE_SIMULATED_INTERFACE_ADDRESSES=1"
+    # A user's PulseAudio server is never touched; tests opt in explicitly.
+    "PLATFORM_USE_SIMULATED_AUDIO_HAL=1" "PLATFORM_USE_SIMULATED_STREAM_AUDIO=1")
   foreach(entry IN LISTS T_ENV)
     list(APPEND env_list "!${entry}")
   endforeach()
@@ -73,7 +75,10 @@ function(kv_add_fuzzer target)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     if(F_CORPUS)
-      add_test(NAME ${target}.fuzz COMMAND ${target} -max_total_time=5 -runs=200000 ${F_CORPUS})
+      # New inputs go to the first directory: keep them out of the source tree.
+      set(work_corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
+      file(MAKE_DIRECTORY ${work_corpus})
+      add_test(NAME ${target}.fuzz COMMAND ${target} -max_total_time=5 -runs=200000 ${work_corpus} ${F_CORPUS})
       set_tests_properties(${target}.fuzz PROPERTIES LABELS fuzz)
     endif()
   else()

@@ -35,6 +35,11 @@ PACKAGES=(
   libopus-dev
   # network namespaces for the address-monitoring tests
   iproute2 util-linux
+  # system-audio capture and audio devices over PulseAudio; the daemon and its
+  # tools (pactl, pacat) for the tests' private server
+  libpulse-dev pulseaudio pulseaudio-utils
+  # pipes: the openssl command is the throughput benchmark's cipher anchor
+  openssl
 )
 
 missing=()

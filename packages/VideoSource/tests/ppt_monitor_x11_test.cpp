@@ -121,8 +121,9 @@ class PptX11 : public ::testing::Test {
     for (Window w : made_) client_.Destroy(w);
   }
   Window Make(int x, int y, unsigned w, unsigned h, const std::string& owner = "Microsoft PowerPoint",
-              const std::string& bundle = "com.microsoft.Powerpoint", uint32_t pid = kPid) {
+              const std::string& bundle = "com.microsoft.Powerpoint", uint32_t pid = kPid, bool map = true) {
     x11rig::WindowSpec spec;
+    spec.map = map;
     spec.title = "deck";
     spec.x = x;
     spec.y = y;
@@ -176,7 +177,9 @@ TEST_F(PptX11, StartsOnlyForPresentationProcesses) {
     Window w = Make(50, 50, 300, 200, c.owner, "com.apple.iWork.Keynote");
     source_.ChangeContent(ContentOf(w));
     EXPECT_EQ(monitor_->IsWatching(), c.watches) << c.owner;
-    if (c.watches) EXPECT_TRUE(WaitFor([] { return ThreadNamed("PptMonitor"); }, 2s)) << c.owner;
+    if (c.watches) {
+      EXPECT_TRUE(WaitFor([] { return ThreadNamed("PptMonitor"); }, 2s)) << c.owner;
+    }
   }
   source_.ChangeContent(ScreenContentManager::GetDefaultScreenContent());
   EXPECT_FALSE(monitor_->IsWatching());
@@ -216,8 +219,14 @@ TEST_F(PptX11, NoSwitchForTwoCandidatesOrAnOldFullScreenWindow) {
   std::this_thread::sleep_for(1200ms);
   EXPECT_EQ(ContentId(), document);  // the window that was there is known
 
-  Make(0, 0, 1920, 1080);
-  Make(0, 0, 1920, 1080);
+  // Both mapped under a server grab, so no check sees only one of them.
+  Window first = Make(0, 0, 1920, 1080, "Microsoft PowerPoint", "com.microsoft.Powerpoint", kPid, false);
+  Window second = Make(0, 0, 1920, 1080, "Microsoft PowerPoint", "com.microsoft.Powerpoint", kPid, false);
+  XGrabServer(client_.display());
+  client_.Map(first);
+  client_.Map(second);
+  XUngrabServer(client_.display());
+  client_.Sync();
   std::this_thread::sleep_for(1200ms);
   EXPECT_EQ(ContentId(), document);
   (void)old_full;

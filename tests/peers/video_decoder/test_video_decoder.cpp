@@ -1,5 +1,6 @@
 #include "test_video_decoder.h"
 
+#include <cstring>
 #include <numeric>
 
 extern "C" {
@@ -110,7 +111,10 @@ bool TestVideoDecoder::Send(const uint8_t* data, size_t size, std::vector<Decode
 
 bool TestVideoDecoder::Decode(const uint8_t* data, size_t size, std::vector<DecodedPicture>* pictures) {
   if (data == nullptr || size == 0) return true;
-  return Send(data, size, pictures);
+  // The parser reads a little past the end of its input: give it zeroed padding.
+  std::vector<uint8_t> padded(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+  std::memcpy(padded.data(), data, size);
+  return Send(padded.data(), size, pictures);
 }
 
 bool TestVideoDecoder::Flush(std::vector<DecodedPicture>* pictures) {

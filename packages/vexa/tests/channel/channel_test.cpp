@@ -242,7 +242,7 @@ TEST_F(ChannelTest, EndOfFileClosesWithoutRepair) {
   EXPECT_TRUE(line_->writes.empty()) << "nothing more is written";
 }
 
-TEST_F(ChannelTest, OtherErrorRepairsAndResendGoesInFrontOfTheBlockInFlight) {
+TEST_F(ChannelTest, OtherErrorRepairsAndTheResendReplacesTheBlockInFlight) {
   Make(nullptr);
   auto repairman = std::make_unique<FakeRepairman>();
   FakeRepairman* r = repairman.get();
@@ -255,14 +255,70 @@ TEST_F(ChannelTest, OtherErrorRepairsAndResendGoesInFrontOfTheBlockInFlight) {
   ASSERT_TRUE(r->broken);
   EXPECT_TRUE(closes_.empty());
   EXPECT_TRUE(done_.empty());
+  SendText("C");
+  EXPECT_TRUE(done_.empty()) << "nothing is written while the repair runs";
+  // The resend bytes hold what the peer lacks of B: B is complete, and is not
+  // written a second time.
   auto fresh = std::make_shared<LineState>();
   r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  EXPECT_EQ(done_, std::vector<std::string>{"B:true@1"});
   ASSERT_EQ(fresh->writes.size(), 1u);
-  EXPECT_EQ(S(fresh->writes[0].bytes), "RB");
+  EXPECT_EQ(S(fresh->writes[0].bytes), "R");
   EXPECT_EQ(fresh->receives, 1);
   EXPECT_EQ(testsupport::GrepOwnLog("queue: false, line: true").size(), 1u);
   Complete(*fresh);
-  EXPECT_EQ(done_, std::vector<std::string>{"B:true@1"});
+  ASSERT_EQ(fresh->writes.size(), 2u);
+  EXPECT_EQ(S(fresh->writes[1].bytes), "C");
+  Complete(*fresh);
+  EXPECT_EQ(done_, (std::vector<std::string>{"B:true@1", "C:true@1"}));
+}
+
+TEST_F(ChannelTest, ABlockOnlyTheShadowWasGivenGoesOutBehindTheResend) {
+  Make(nullptr);
+  auto repairman = std::make_unique<FakeRepairman>();
+  FakeRepairman* r = repairman.get();
+  channel_->SetRepairman(std::move(repairman));
+  r->notify();
+  ASSERT_EQ(r->repairs, 1);
+  SendText("C");
+  ASSERT_FALSE(FakeLine::shadows.empty());
+  EXPECT_EQ(FakeLine::shadows.back()->writes.size(), 1u) << "the shadow was given C";
+  auto fresh = std::make_shared<LineState>();
+  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  ASSERT_EQ(fresh->writes.size(), 1u);
+  EXPECT_EQ(S(fresh->writes[0].bytes), "RC");
+  EXPECT_TRUE(done_.empty());
+  Complete(*fresh);
+  EXPECT_EQ(done_, std::vector<std::string>{"C:true@0"});
+}
+
+// After a reset the read may get end-of-file when the write in flight took
+// the error first: the write's result decides between repair and close.
+TEST_F(ChannelTest, EndOfFileWithAWriteInFlightWaitsForTheWrite) {
+  struct Case {
+    std::error_code write;
+    bool repaired;
+  };
+  for (const Case& c : {Case{std::make_error_code(std::errc::connection_reset), true}, Case{{}, false}}) {
+    line_ = std::make_shared<LineState>();
+    closes_.clear();
+    Make(nullptr);
+    auto repairman = std::make_unique<FakeRepairman>();
+    FakeRepairman* r = repairman.get();
+    channel_->SetRepairman(std::move(repairman));
+    SendText("B");
+    Read(*line_, {}, 0, asio::error::eof);
+    EXPECT_TRUE(closes_.empty());
+    EXPECT_EQ(r->repairs, 0);
+    Complete(*line_, c.write);
+    EXPECT_EQ(r->repairs, c.repaired ? 1 : 0);
+    if (c.repaired) {
+      EXPECT_TRUE(closes_.empty());
+    } else {
+      ASSERT_EQ(closes_.size(), 1u);
+      EXPECT_EQ(closes_[0], std::error_code(asio::error::eof));
+    }
+  }
 }
 
 TEST_F(ChannelTest, RepairWithoutLineClosesWith23) {
@@ -288,7 +344,7 @@ TEST_F(ChannelTest, NoRepairmanClosesAndEmptyHandlerWarns) {
   EXPECT_NE(lines[0].find("[W]"), std::string::npos);
 }
 
-TEST_F(ChannelTest, RepairmanNotifyLeavesTheBlockInFlightForTheNewLine) {
+TEST_F(ChannelTest, RepairmanNotifyCompletesTheBlockInFlightOnTheOldLine) {
   Make(nullptr);
   auto repairman = std::make_unique<FakeRepairman>();
   FakeRepairman* r = repairman.get();
@@ -298,8 +354,11 @@ TEST_F(ChannelTest, RepairmanNotifyLeavesTheBlockInFlightForTheNewLine) {
   EXPECT_EQ(r->repairs, 1);
   auto fresh = std::make_shared<LineState>();
   r->result(std::make_unique<FakeLine>(fresh), {});
+  EXPECT_EQ(done_, std::vector<std::string>{"B:true@1"});
+  EXPECT_TRUE(fresh->writes.empty()) << "B is not written twice";
+  SendText("D");
   ASSERT_EQ(fresh->writes.size(), 1u);
-  EXPECT_EQ(S(fresh->writes[0].bytes), "B");
+  EXPECT_EQ(S(fresh->writes[0].bytes), "D");
 }
 
 }  // namespace

@@ -5,16 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vexa/context/context_impl.h"
-
-namespace vexa {
-namespace v1 {
-// Defined with the session layer; a stand-in is enough to hold one here.
-class IUnifiedDataChannel {
- public:
-  virtual ~IUnifiedDataChannel() = default;
-};
-}  // namespace v1
-}  // namespace vexa
+#include "vexa/network/udc/unified_data_channel.h"
 
 namespace {
 
@@ -39,7 +30,9 @@ TEST(ContextTest, DefaultAnswersEmpty) {
 }
 
 TEST(ContextTest, FilledAnswersAndCopyOutlivesSource) {
-  auto udc = std::make_shared<vexa::v1::IUnifiedDataChannel>();
+  // A factory without a station is enough to hold one here.
+  std::shared_ptr<vexa::v1::IUnifiedDataChannel> udc =
+      std::make_shared<vexa::UnifiedDataChannel>(nullptr, "svc", "peer");
   Context copy;
   {
     auto impl = std::make_shared<ContextImpl>();

@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "../line/line_test_util.h"
+#include "relay/udp_relay.h"
 #include "vexa/base/config.h"
+#include "vexa/data/packet/socket_factory.h"
+#include "vexa/network/socket/i_udp_socket.h"
 
 namespace {
 
@@ -127,53 +130,14 @@ TEST_F(MpLineTest, DestroyingThePeerGivesEndOfFileAndLaterUrgentSendsAreDropped)
   ASSERT_TRUE(WaitFor([&] { return ok.load() == 1; }));
 }
 
-// Forwards datagrams between the client and 127.0.0.2:port while on.
-class Relay {
- public:
-  explicit Relay(uint16_t port)
-      : socket_(io_, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), port)),
-        peer_(asio::ip::make_address("127.0.0.2"), port) {
-    Read();
-    thread_ = std::thread([this] { io_.run(); });
-  }
-  ~Relay() {
-    io_.stop();
-    thread_.join();
-  }
-  std::atomic<bool> on{true};
-
- private:
-  void Read() {
-    socket_.async_receive_from(asio::buffer(buf_), from_, [this](const std::error_code& ec, size_t n) {
-      if (ec) return;
-      if (on) {
-        std::error_code ignored;
-        if (from_ == peer_) {
-          if (client_.port() != 0) socket_.send_to(asio::buffer(buf_.data(), n), client_, 0, ignored);
-        } else {
-          client_ = from_;
-          socket_.send_to(asio::buffer(buf_.data(), n), peer_, 0, ignored);
-        }
-      }
-      Read();
-    });
-  }
-  asio::io_context io_;
-  asio::ip::udp::socket socket_;
-  asio::ip::udp::endpoint peer_;
-  asio::ip::udp::endpoint from_;
-  asio::ip::udp::endpoint client_;
-  std::array<uint8_t, 2048> buf_{};
-  std::thread thread_;
-};
-
 TEST_F(MpLineTest, FailoverToTheOtherRouteKeepsTheStreamIntact) {
   vexa::v1::Config::SetBindIp("127.0.0.2");
   OnCore(*panel_, [&] { server_ = vexa::CreateMpLine({}, 0, kConv); });
   ASSERT_TRUE(server_);
   port_ = server_->GetLocalEndpoint().second;
   EXPECT_EQ(server_->GetLocalEndpoint().first, "127.0.0.2");
-  Relay relay(port_);
+  // Forwards between the client and 127.0.0.2 while on.
+  test_relay::UdpRelay relay("127.0.0.2", port_, port_);
   OnCore(*vexa_, [&] { client_ = vexa::CreateMpLine({"127.0.0.1", "127.0.0.2"}, port_, kConv); });
   ASSERT_TRUE(client_);
   Collect(server_.get(), *panel_);
@@ -186,7 +150,7 @@ TEST_F(MpLineTest, FailoverToTheOtherRouteKeepsTheStreamIntact) {
   };
   OnIo(*vexa_, [&] { send_from(0); });
   ASSERT_TRUE(WaitFor([&] { return ReliableSize() > 0; }, std::chrono::seconds(20)));
-  relay.on = false;
+  relay.SetOn(false);
   EXPECT_LT(ReliableSize(), data->size()) << "switched after the stream ended";
   ASSERT_TRUE(WaitFor([&] { return ReliableSize() >= data->size(); }, std::chrono::seconds(60)));
   {
@@ -198,6 +162,101 @@ TEST_F(MpLineTest, FailoverToTheOtherRouteKeepsTheStreamIntact) {
   EXPECT_EQ(remote, (vexa::v1::ILine::Endpoint{"127.0.0.2", port_}));
   Drop(*vexa_, client_);
   Drop(*panel_, server_);
+}
+
+// A real loopback socket that counts what it receives: unreliable payloads
+// (kind 00 00 01 00) and KCP data segments (command 81) of the conversation.
+class CountingSocket : public vexa::v1::IUdpSocket {
+ public:
+  CountingSocket(std::unique_ptr<vexa::v1::IUdpSocket> inner, uint32_t conv) : inner_(std::move(inner)), conv_(conv) {}
+  std::error_code Bind(const std::string& a, uint16_t p) override { return inner_->Bind(a, p); }
+  std::error_code Connect(const std::string& a, uint16_t p) override { return inner_->Connect(a, p); }
+  Endpoint GetLocalEndpoint() const override { return inner_->GetLocalEndpoint(); }
+  std::error_code Receive(Bytes& b, std::string& a, uint16_t& p, size_t& n) override {
+    return inner_->Receive(b, a, p, n);
+  }
+  void AsyncReceive(std::shared_ptr<Bytes> buffer, DatagramCallback&& callback) override {
+    inner_->AsyncReceive(buffer, [this, buffer, cb = std::move(callback)](const std::error_code& ec, size_t n,
+                                                                          const std::string& ip, uint16_t port) {
+      if (!ec && n >= 8 && Le32(*buffer, 0) == conv_) {
+        if (Le32(*buffer, 4) == 0x00010000u) ++urgent;
+        if ((*buffer)[4] == 81) ++pushes;
+      }
+      cb(ec, n, ip, port);
+    });
+  }
+  std::error_code SendTo(const Bytes& d, const std::string& a, uint16_t p) override { return inner_->SendTo(d, a, p); }
+  void Cancel() override { inner_->Cancel(); }
+  void SetOutboundInterface(const std::string& i) override { inner_->SetOutboundInterface(i); }
+  void JoinMulticastGroup(const std::string& g, const std::string& i) override { inner_->JoinMulticastGroup(g, i); }
+  void LeaveMulticastGroup(const std::string& g, const std::string& i) override { inner_->LeaveMulticastGroup(g, i); }
+
+  int urgent = 0;
+  int pushes = 0;
+
+ private:
+  static uint32_t Le32(const Bytes& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+  }
+  std::unique_ptr<vexa::v1::IUdpSocket> inner_;
+  uint32_t conv_;
+};
+
+// KCP bytes reach the peer first and urgent payloads later, with no Receive
+// armed; then each Receive hands out one urgent payload, and only when none
+// is left the KCP bytes.
+TEST(MpLineDelivery, UrgentPayloadsGoAheadOfWaitingKcpBytes) {
+  ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+  vexa::v1::Config::SetBindIp("127.0.0.1");
+  asio::io_context io;
+  auto counting = std::make_unique<CountingSocket>(vexa::v1::CreateUdpSocket(io, 0), kConv);
+  CountingSocket* peer_socket = counting.get();
+  vexa::MpLine peer(io, kConv, std::move(counting), {}, 0);
+  const uint16_t port = peer.GetLocalEndpoint().second;
+  ASSERT_NE(port, 0);
+  vexa::MpLine client(io, kConv, vexa::v1::CreateUdpSocket(io, 0), {"127.0.0.1"}, port);
+  auto run_until = [&](const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      io.restart();
+      io.run_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+
+  int sent_ok = 0;
+  auto count = [&](const std::error_code& ec) { sent_ok += !ec; };
+  client.Send(false, line_test::Block("reliable bytes"), count);
+  ASSERT_TRUE(run_until([&] { return peer_socket->pushes > 0; }));
+  client.Send(true, line_test::Block("urgent-1"), count);
+  client.Send(true, line_test::Block("urgent-2"), count);
+  ASSERT_TRUE(run_until([&] { return peer_socket->urgent == 2; }));
+  EXPECT_EQ(sent_ok, 3);
+
+  struct Delivery {
+    std::error_code ec;
+    uint8_t stream;
+    std::string text;
+  };
+  std::vector<Delivery> got;
+  auto receive = [&] {
+    peer.Receive([&](const std::error_code& ec, uint8_t stream, const Bytes& bytes) {
+      got.push_back({ec, stream, line_test::Text(bytes)});
+      return true;
+    });
+  };
+  const std::vector<std::pair<uint8_t, std::string>> expected = {
+      {1, "urgent-1"}, {1, "urgent-2"}, {0, "reliable bytes"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    receive();
+    ASSERT_EQ(got.size(), i + 1) << "one delivery per Receive";
+    EXPECT_FALSE(got[i].ec);
+    EXPECT_EQ(got[i].stream, expected[i].first);
+    EXPECT_EQ(got[i].text, expected[i].second);
+  }
+  // Nothing waits any more: the next Receive stays armed.
+  receive();
+  EXPECT_EQ(got.size(), expected.size());
 }
 
 TEST_F(MpLineTest, ShadowIsInert) {

@@ -111,6 +111,10 @@ TEST_F(RouteInspectorTest, LearntRouteIsNotEligibleBeforeItsPong) {
   EXPECT_TRUE(r->Input("127.0.0.3", 7001, Probe(kId, RouteInspector::kPing, 1, 1)));
   EXPECT_EQ(r->RouteCount(), 1u);
   EXPECT_EQ(r->ChooseBestRoute(), (std::pair<std::string, uint16_t>{"", 0}));
+  // A pong before the route's first ping answers nothing.
+  EXPECT_TRUE(r->Input("127.0.0.3", 7001, Probe(kId, RouteInspector::kPong, 0, 1)));
+  EXPECT_EQ(r->ChooseBestRoute(), (std::pair<std::string, uint16_t>{"", 0}));
+  EXPECT_EQ(r->SamplesOf("127.0.0.3", 7001)[0], 0);
   RunPings("127.0.0.3", 7001, 1);
   Bytes pong = Pings("127.0.0.3", 7001).back();
   pong[6] = 0x03;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "VideoSource/director_thread.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "tracyplus/tracy_addon.h"
@@ -33,17 +34,23 @@ VideoCapturerDirector::VideoCapturerDirector(std::shared_ptr<MacosResource> reso
 
 VideoCapturerDirector::~VideoCapturerDirector() { Stop(); }
 
+CaptureOption VideoCapturerDirector::GetOption() {
+  std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
+  return factory_.GetOption();
+}
+
 void VideoCapturerDirector::ChangeOption(const CaptureOption& option) {
-  const CaptureOption old = factory_.GetOption();
-  if (option == old) return;
-  factory_.SetOption(option);
+  CaptureOption old;
+  {
+    std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
+    old = factory_.GetOption();
+    if (option == old) return;
+    factory_.SetOption(option);
+    if (option.hardware_accelerate != old.hardware_accelerate) recreate_ = true;
+  }
   if (option.frame_rate != old.frame_rate) {
     interval_ = IntervalOf(option.frame_rate);
     KVLOGI("VIDEO_SOURCE", "interval = {}", interval_.load());
-  }
-  if (option.hardware_accelerate != old.hardware_accelerate) {
-    std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
-    recreate_ = true;
   }
   cv_.notify_all();
 }
@@ -80,18 +87,7 @@ bool VideoCapturerDirector::Start() {
   return true;
 }
 
-void VideoCapturerDirector::Stop() {
-  if (!running_) {
-    if (thread_.joinable()) thread_.join();
-    return;
-  }
-  {
-    std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
-    running_ = false;
-  }
-  cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+void VideoCapturerDirector::Stop() { StopDirectorThread(running_, mutex_, cv_, thread_); }
 
 void VideoCapturerDirector::CreateCapturer() {
   capturer_.reset();

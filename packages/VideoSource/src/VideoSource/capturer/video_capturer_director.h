@@ -34,7 +34,9 @@ class VideoCapturerDirector {
                         VideoCapturerFactory::Builders builders);
   ~VideoCapturerDirector();
 
-  CaptureOption GetOption() const { return factory_.GetOption(); }
+  // The factory's option, read under the director's mutex (the capture thread
+  // reads it when it makes a capturer).
+  CaptureOption GetOption();
   void ChangeOption(const CaptureOption& option);
   // The cursor callback is not used.
   void SetCursorOutput(CursorOutput output);

@@ -1,7 +1,10 @@
 #include "platform/audio/audio_hal.h"
 
 #include <mutex>
+#include <vector>
 
+#include "platform/audio/pulse_audio_hal.h"
+#include "platform/audio/pulse_connection.h"
 #include "platform/audio/simulated_audio_hal.h"
 #include "platform/backend.h"
 
@@ -17,15 +20,23 @@ std::shared_ptr<AudioHal>& OverrideHal() {
   return hal;
 }
 
+std::vector<BackendBuilder<AudioHal>> Builders() {
+  return {
+      {"PULSEAUDIO", [] { return PulseServerAnswers() ? 50 : 0; }, [] { return MakePulseAudioHal(); }},
+      {"SIMULATED", [] { return 1; }, [] { return std::make_shared<SimulatedAudioHal>(); }},
+  };
+}
+
 }  // namespace
 
 std::shared_ptr<AudioHal> CurrentAudioHal() {
   std::lock_guard<std::mutex> lock(HalMutex());
   if (OverrideHal()) return OverrideHal();
-  static std::shared_ptr<AudioHal> chosen = ChooseBackend<AudioHal>(
-      "AUDIO_HAL", {{"SIMULATED", [] { return 1; }, [] { return std::make_shared<SimulatedAudioHal>(); }}});
+  static std::shared_ptr<AudioHal> chosen = ChooseBackend<AudioHal>("AUDIO_HAL", Builders());
   return chosen;
 }
+
+std::shared_ptr<AudioHal> MakeAudioHal(const std::string& name) { return MakeBackend(name, Builders()); }
 
 ScopedAudioHal::ScopedAudioHal(std::shared_ptr<AudioHal> hal) {
   std::lock_guard<std::mutex> lock(HalMutex());

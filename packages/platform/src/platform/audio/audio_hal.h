@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -90,8 +91,11 @@ class AudioHal {
 };
 
 // The process's audio HAL: the override of the innermost ScopedAudioHal, else
-// the back end chosen on first use (kind "AUDIO_HAL").
+// the back end chosen on first use (kind "AUDIO_HAL": "PULSEAUDIO" when a
+// server answers, else "SIMULATED").
 std::shared_ptr<AudioHal> CurrentAudioHal();
+// A new back end of that name, or null (e.g. no PulseAudio server).
+std::shared_ptr<AudioHal> MakeAudioHal(const std::string& name);
 
 class ScopedAudioHal {
  public:

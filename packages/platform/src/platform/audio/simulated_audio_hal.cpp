@@ -3,25 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio/audio_value_bytes.h"
+
 namespace platform {
 namespace {
 
 using namespace audio_selector;
-
-template <typename T>
-std::vector<uint8_t> Bytes(const T& value) {
-  std::vector<uint8_t> out(sizeof(T));
-  std::memcpy(out.data(), &value, sizeof(T));
-  return out;
-}
-
-std::vector<uint8_t> IdBytes(const std::vector<AudioObjectId>& ids) {
-  std::vector<uint8_t> out(ids.size() * sizeof(AudioObjectId));
-  if (!ids.empty()) std::memcpy(out.data(), ids.data(), out.size());
-  return out;
-}
-
-std::vector<uint8_t> StringBytes(const std::string& s) { return std::vector<uint8_t>(s.c_str(), s.c_str() + s.size() + 1); }
+using namespace audio_bytes;
 
 }  // namespace
 

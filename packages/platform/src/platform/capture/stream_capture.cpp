@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "kvlog/log.h"
+#include "kvlog/log_fmt.h"
 #include "platform/capture/convert.h"
 #include "platform/capture/cursor_blend.h"
 #include "platform/capture/frame_ring.h"
 #include "platform/capture/screen_capture.h"
+#include "platform/capture/stream_audio.h"
 #include "platform/display_list.h"
 #include "platform/serial_queue.h"
 #include "platform/window_list.h"
@@ -240,22 +242,52 @@ bool Excluded(const WindowInfo& w, const ContentFilter& filter) {
 
 // ---- stream ----
 
+struct Stream::AudioTap {
+  std::mutex mutex;
+  Stream* stream = nullptr;
+};
+
 Stream::Stream(std::shared_ptr<StreamCapture> layer, const ContentFilter& filter,
                const StreamConfiguration& configuration, std::weak_ptr<StreamDelegate> delegate)
-    : layer_(std::move(layer)), delegate_(std::move(delegate)), filter_(filter), configuration_(configuration) {
+    : layer_(std::move(layer)),
+      delegate_(std::move(delegate)),
+      filter_(filter),
+      configuration_(configuration),
+      tap_(std::make_shared<AudioTap>()) {
+  tap_->stream = this;
   layer_->live_.fetch_add(1);
 }
 
 Stream::~Stream() {
   {
+    std::lock_guard<std::mutex> lock(tap_->mutex);
+    tap_->stream = nullptr;
+  }
+  std::unique_ptr<StreamAudioCapture> audio;
+  {
     std::lock_guard<std::mutex> lock(state_mutex_);
+    audio = std::move(audio_);
     if (running_) {
       StopProducer();
       running_ = false;
       layer_->running_.fetch_sub(1);
     }
   }
+  audio.reset();
   layer_->live_.fetch_sub(1);
+}
+
+void Stream::StartAudio() {
+  if (!configuration_.captures_audio) return;
+  auto backend = StreamAudio::Get();
+  if (!backend) return;
+  std::shared_ptr<AudioTap> tap = tap_;
+  audio_ = backend->Start(configuration_.excludes_current_process_audio,
+                          [tap](std::shared_ptr<const AudioSampleBuffer> buffer) {
+                            std::lock_guard<std::mutex> lock(tap->mutex);
+                            if (tap->stream) tap->stream->DeliverAudio(buffer);
+                          });
+  if (!audio_) KVLOGW("PLATFORM", "stream without system audio: the {} capture did not start", backend->Name());
 }
 
 bool Stream::AddStreamOutput(const std::shared_ptr<StreamOutput>& output, StreamOutputType type,
@@ -307,6 +339,7 @@ void Stream::StartCapture(CompletionHandler completion) {
       } else {
         running_ = true;
         layer_->running_.fetch_add(1);
+        StartAudio();
       }
     }
   }
@@ -315,16 +348,19 @@ void Stream::StartCapture(CompletionHandler completion) {
 
 void Stream::StopCapture(CompletionHandler completion) {
   std::optional<StreamError> error;
+  std::unique_ptr<StreamAudioCapture> audio;
   {
     std::lock_guard<std::mutex> lock(state_mutex_);
     if (!running_) {
       error = kNotRunning;
     } else {
       StopProducer();
+      audio = std::move(audio_);
       running_ = false;
       layer_->running_.fetch_sub(1);
     }
   }
+  audio.reset();
   {
     std::lock_guard<std::mutex> lock(layer_->mutex_);
     if (layer_->withhold_stop_) {
@@ -351,14 +387,23 @@ void Stream::UpdateContentFilter(const ContentFilter& filter, CompletionHandler 
 
 void Stream::UpdateConfiguration(const StreamConfiguration& configuration, CompletionHandler completion) {
   layer_->configuration_updates_.fetch_add(1);
+  std::unique_ptr<StreamAudioCapture> old_audio;
   {
     std::lock_guard<std::mutex> lock(state_mutex_);
+    const bool audio_changed = configuration.captures_audio != configuration_.captures_audio ||
+                               configuration.excludes_current_process_audio !=
+                                   configuration_.excludes_current_process_audio;
     configuration_ = configuration;
     if (running_) {
       StopProducer();
       StartProducer();
+      if (audio_changed) {
+        old_audio = std::move(audio_);
+        StartAudio();
+      }
     }
   }
+  old_audio.reset();
   layer_->RunCompletion(std::move(completion), std::nullopt);
 }
 
@@ -490,13 +535,16 @@ void Stream::DeliverAudio(const std::shared_ptr<const AudioSampleBuffer>& buffer
 }
 
 void Stream::StopFromSystem(const std::optional<StreamError>& error) {
+  std::unique_ptr<StreamAudioCapture> audio;
   {
     std::lock_guard<std::mutex> lock(state_mutex_);
     if (!running_) return;
     StopProducer();
+    audio = std::move(audio_);
     running_ = false;
     layer_->running_.fetch_sub(1);
   }
+  audio.reset();
   auto self = shared_from_this();
   layer_->operation_queue_->Async([self, error] {
     if (auto delegate = self->delegate_.lock()) delegate->StreamDidStopWithError(*self, error);

@@ -6,8 +6,10 @@
 // one window is its own picture, scaled to the configured size when asked.
 // Content-query completions run on one serial queue of the layer; operation
 // completions and stop notices on the layer's threads; an output's frames on
-// the queue given with it, or on the layer's output queue. Tests drive the
-// failures through the knobs at the end.
+// the queue given with it, or on the layer's output queue. A running stream
+// whose configuration captures audio records the system audio through
+// StreamAudio's back end (PulseAudio, or the simulated one that only hands on
+// FeedAudio's records). Tests drive the failures through the knobs at the end.
 #pragma once
 
 #include <atomic>
@@ -26,6 +28,7 @@ namespace platform {
 
 class SerialQueue;
 class ScreenCapture;
+class StreamAudioCapture;
 
 // The user pressed the system's stop control.
 inline constexpr int64_t kStreamErrorUserStopped = -3817;
@@ -172,6 +175,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
   class Producer;
 
  private:
+  // Hands the audio capture's records to the stream while it lives.
+  struct AudioTap;
   friend class StreamCapture;
   struct Output {
     std::weak_ptr<StreamOutput> output;
@@ -189,6 +194,10 @@ class Stream : public std::enable_shared_from_this<Stream> {
   void DeliverAudio(const std::shared_ptr<const AudioSampleBuffer>& buffer);
   // The layer's stop knob.
   void StopFromSystem(const std::optional<StreamError>& error);
+  // Under state_mutex_: starts the system audio capture of an audio stream
+  // (StreamAudio's back end). A capture is ended outside state_mutex_, as
+  // its records take that lock.
+  void StartAudio();
 
   std::shared_ptr<StreamCapture> layer_;
   std::weak_ptr<StreamDelegate> delegate_;
@@ -197,6 +206,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
   StreamConfiguration configuration_;
   bool running_ = false;
   std::unique_ptr<Producer> producer_;
+  std::shared_ptr<AudioTap> tap_;
+  std::unique_ptr<StreamAudioCapture> audio_;
   mutable std::mutex outputs_mutex_;
   std::vector<Output> outputs_;
 };

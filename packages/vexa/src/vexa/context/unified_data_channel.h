@@ -1,5 +1,5 @@
-// The pipe factory a service gets for its sub-session; defined with the
-// session layer.
+// The pipe factory a service gets for its sub-session; the interface is in
+// vexa/network/udc/i_unified_data_channel.h.
 #pragma once
 
 namespace vexa {

@@ -132,6 +132,14 @@ bool VideoToolboxEncoder::Init(const Capability& capability, const EncodeOption&
   return true;
 }
 
+namespace {
+// What the session carries for one frame: the pixmap kept alive, and its time.
+struct PendingFrame {
+  std::shared_ptr<IPixmap> pixmap;
+  Timestamp timestamp;
+};
+}  // namespace
+
 bool VideoToolboxEncoder::Encode(std::shared_ptr<IPixmap> pixmap, bool key_frame) {
   if (!session_ || !pixmap) return false;
   auto* input = dynamic_cast<CVPixelPixmap*>(pixmap.get());
@@ -162,7 +170,9 @@ bool VideoToolboxEncoder::Encode(std::shared_ptr<IPixmap> pixmap, bool key_frame
   const int64_t pts_ms =
       std::chrono::duration_cast<std::chrono::nanoseconds>(pixmap->GetTimestamp() - first_timestamp_).count() / 1000000;
 
-  auto* frame_ref = new std::shared_ptr<IPixmap>(pixmap);
+  // The time is taken now: the caller may stamp the pixmap again for a repeat
+  // while this frame is still in the session.
+  auto* frame_ref = new PendingFrame{pixmap, pixmap->GetTimestamp()};
   const int32_t status = session_->EncodeFrame(image, pts_ms, &options, frame_ref);
   if (status != platform::kCompressionSuccess) {
     // No callback follows a refused frame.
@@ -178,9 +188,9 @@ void VideoToolboxEncoder::VTCompressionOutputCallback(void* output_ref, void* fr
   auto* encoder = static_cast<VideoToolboxEncoder*>(output_ref);
   Timestamp timestamp{};
   if (frame_ref != nullptr) {
-    auto* pixmap = static_cast<std::shared_ptr<IPixmap>*>(frame_ref);
-    if (*pixmap) timestamp = (*pixmap)->GetTimestamp();
-    delete pixmap;
+    auto* pending = static_cast<PendingFrame*>(frame_ref);
+    timestamp = pending->timestamp;
+    delete pending;
   }
 
   std::atomic<int32_t>& last = LastCallbackStatus();

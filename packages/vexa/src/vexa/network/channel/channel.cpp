@@ -103,12 +103,19 @@ void Channel::SendLoop() {
   if (!queue_->PrepareTop()) return;
   if (sending_ || !line_) return;
   sending_ = true;
+  top_on_line_ = !shadow_line_;
   const auto& top = queue_->GetTop();
   line_->Send(top.urgent, top.bytes, Guard([this](const std::error_code& ec) { OnSent(ec); }));
 }
 
 void Channel::OnSent(const std::error_code& ec) {
   sending_ = false;
+  if (eof_pending_) {
+    // A write that fails shows a reset; one that completes, an orderly close.
+    eof_pending_ = false;
+    HandleError(ec ? ec : std::error_code(asio::error::eof));
+    return;
+  }
   if (ec) {
     HandleError(ec);
     return;
@@ -118,6 +125,7 @@ void Channel::OnSent(const std::error_code& ec) {
   if (top.bytes) sent_bytes_ += top.bytes->size();
   auto done = std::move(const_cast<PrioritySendQueue::Item&>(top).done);
   queue_->Pop();
+  top_on_line_ = false;
   if (done) done(true);
   SendLoop();
 }
@@ -132,6 +140,13 @@ void Channel::ArmRead() {
 
 bool Channel::OnRead(const std::error_code& ec, uint8_t stream, const std::vector<uint8_t>& bytes) {
   receiving_ = false;
+  if (ec == asio::error::eof && repairman_ && sending_ && !shadow_line_) {
+    // After a reset, the operation that meets it first gets the error and the
+    // other one an end-of-file; with a write in flight its result decides.
+    receiving_ = true;
+    eof_pending_ = true;
+    return false;
+  }
   if (ec) {
     HandleError(ec);
     return false;
@@ -193,6 +208,7 @@ void Channel::Repair() {
   std::unique_ptr<v1::ILine> old = std::move(line_);
   if (!old) return;
   line_ = old->Shadow();
+  shadow_line_ = true;
   repairman_->Repair(std::move(old));
   old.reset();
 }
@@ -207,7 +223,23 @@ void Channel::OnRepairResult(std::unique_ptr<v1::ILine> line, std::vector<uint8_
     HandleError(make_error_code(Errc::kNotEnoughHistory));
     return;
   }
+  // The resend bytes hold every byte of a block in flight on the broken line
+  // that the peer lacks, so that block is complete. A block only the shadow
+  // was given keeps its place.
+  if (top_on_line_ && queue_->PrepareTop()) {
+    const auto& top = queue_->GetTop();
+    if (top.bytes) sent_bytes_ += top.bytes->size();
+    auto done = std::move(const_cast<PrioritySendQueue::Item&>(top).done);
+    queue_->Pop();
+    top_on_line_ = false;
+    auto alive = Guard<bool>([] { return true; });
+    if (done) done(true);
+    if (!alive()) return;
+  }
+  top_on_line_ = false;
+  eof_pending_ = false;
   line_ = std::move(line);
+  shadow_line_ = false;
   if (!resend.empty()) queue_->PushTop(false, std::move(resend));
   sending_ = false;
   receiving_ = false;

@@ -79,6 +79,12 @@ class Channel : private v1::Life {
   std::unique_ptr<IHeartBeat> heart_beat_;
   bool sending_ = false;
   bool receiving_ = false;
+  // The line is a stand-by shadow while a repair runs.
+  bool shadow_line_ = false;
+  // The top block was handed to a real line and its write has not completed.
+  bool top_on_line_ = false;
+  // The read saw end-of-file while a write was in flight; the write decides.
+  bool eof_pending_ = false;
   uint32_t packed_count_ = 0;
   uint32_t unpacked_count_ = 0;
   uint64_t sent_bytes_ = 0;

@@ -65,7 +65,9 @@ void RouteInspector::Route::HandlePong(const std::vector<uint8_t>& datagram) {
   if (datagram.size() < 16) return;
   uint32_t seq = ReadLe32(datagram, 8);
   KVLOGD("VEXA", "[{}:{}] Handle pong, seq = {}", ip, port, seq);
-  if (seq + 1 != next_seq) return;
+  // Only an answer to the latest ping counts; before the first ping there is
+  // nothing to answer.
+  if (next_seq == 1 || seq + 1 != next_seq) return;
   samples[index] = static_cast<uint16_t>(NowMs() - ReadLe32(datagram, 12));
   index = (index + 1) % kSamples;
   eligible = true;

@@ -9,6 +9,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/network/station/port.h"
+#include "vexa/network/station/station.h"
 
 namespace vexa {
 
@@ -24,7 +25,11 @@ PortProxy::PortProxy(asio::io_context& io, std::shared_ptr<Port> port)
 
 PortProxy::~PortProxy() {
   KVLOGI(kTag, "PortProxy {} closed", pid_);
-  executor_->Io("vexa::PortProxy::~PortProxy()", [this] { port_.reset(); });
+  executor_->Io("vexa::PortProxy::~PortProxy()", [this] {
+    // The station may go with the last reference taken here; that is fine on Io.
+    if (auto station = station_.lock()) station->RemovePort(pid_);
+    port_.reset();
+  });
 }
 
 v1::Requirement PortProxy::GetRequirement() const {

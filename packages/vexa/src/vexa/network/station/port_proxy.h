@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vexa/executor/executor.h"
@@ -20,6 +21,7 @@ class io_context;
 namespace vexa {
 
 class Port;
+class Station;
 
 class PortProxy {
  public:
@@ -35,6 +37,8 @@ class PortProxy {
 
   asio::io_context& GetIoContext() const { return io_; }
   uint32_t GetPid() const { return pid_; }
+  // The station whose pid the destructor gives back.
+  void SetStation(std::weak_ptr<Station> station) { station_ = std::move(station); }
   v1::Requirement GetRequirement() const;
   void SetConsigner(const std::string& consigner);
   void SetConsignee(const std::string& consignee);
@@ -46,6 +50,7 @@ class PortProxy {
  private:
   v1::Executor* executor_;
   asio::io_context& io_;
+  std::weak_ptr<Station> station_;
   uint32_t pid_ = 0;
   std::shared_ptr<Port> port_;
 };

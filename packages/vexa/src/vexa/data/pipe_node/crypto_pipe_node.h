@@ -1,0 +1,36 @@
+// Encrypts packed messages and decrypts received ones with the session's
+// negotiated cipher.
+#pragma once
+
+#include <memory>
+
+#include "vexa/context/cipher.h"
+#include "vexa/data/pipe_node/error_throttle.h"
+#include "vexa/data/pipe_node/linked_pipe_node.h"
+#include "vexa/modules/crypto/crypto.h"
+
+namespace vexa {
+namespace v1 {
+
+class CryptoPipeNode : public LinkedPipeNode {
+ public:
+  explicit CryptoPipeNode(const Cipher& cipher, bool antiPacketLoss = false);
+  ~CryptoPipeNode() override;
+
+  std::string GetName() const override { return "Crypto"; }
+  void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override;
+  void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
+
+ private:
+  // Names of the whole chain from the user's end to the line's end.
+  std::string DescribeChain() const;
+
+  Cipher cipher_;
+  std::unique_ptr<ICrypto> encryptor_;
+  std::unique_ptr<ICrypto> decryptor_;
+  ErrorThrottle missing_cipher_log_;
+  ErrorThrottle decrypt_log_;
+};
+
+}  // namespace v1
+}  // namespace vexa

@@ -1,0 +1,84 @@
+// Frames a feature's own packet type: a fixed-size header in front of every
+// body. The node owns one helper of the packet type, found through
+// CustomPacketTraits<P>; by default P names its helper P::Helper and its
+// header size P::kHeaderSize, and the decoded header holds payloadSize.
+// Feature packet types with other names specialise the traits.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "kvlog/log_fmt.h"
+#include "vexa/data/pipe_node/linked_pipe_node.h"
+
+namespace vexa {
+namespace v1 {
+
+template <typename P>
+struct CustomPacketTraits {
+  using Helper = typename P::Helper;
+  static constexpr size_t kHeaderSize = P::kHeaderSize;
+  template <typename Header>
+  static size_t BodySize(const Header& header) {
+    return static_cast<size_t>(header.payloadSize);
+  }
+};
+
+template <typename P, bool kStream>
+class CustomPacketPipeNode;
+
+// The stream form: received bytes are a byte stream cut back into packets.
+template <typename P>
+class CustomPacketPipeNode<P, true> : public LinkedPipeNode {
+ public:
+  using Traits = CustomPacketTraits<P>;
+
+  explicit CustomPacketPipeNode(std::string name) : name_(std::move(name)) {}
+
+  std::string GetName() const override { return name_; }
+
+  // Errors of the helper's header writer (a missing meta key) reach the caller.
+  void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override {
+    std::vector<uint8_t> header = helper_.PackHeader(data, meta);
+    header.insert(header.end(), data.begin(), data.end());
+    if (next_) next_->Pack(header, std::move(meta));
+  }
+
+  void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override {
+    buffer_.insert(buffer_.end(), data.begin(), data.end());
+    size_t offset = 0;
+    while (buffer_.size() - offset >= Traits::kHeaderSize) {
+      size_t body = 0;
+      try {
+        const auto header = helper_.UnpackHeader(buffer_.data() + offset, buffer_.size() - offset, meta);
+        body = Traits::BodySize(header);
+      } catch (const std::exception& e) {
+        // No way to find the next header: discard what is buffered.
+        KVLOGE("VEXA", "{}: cannot decode packet header, {} bytes discarded: {}", name_, buffer_.size() - offset,
+               e.what());
+        buffer_.clear();
+        return;
+      }
+      const size_t available = buffer_.size() - offset - Traits::kHeaderSize;
+      if (available < body) break;
+      const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(offset + Traits::kHeaderSize);
+      std::vector<uint8_t> payload(begin, begin + static_cast<std::ptrdiff_t>(body));
+      offset += Traits::kHeaderSize + body;
+      if (prior_) prior_->Unpack(std::move(payload), nlohmann::json(meta));
+    }
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+
+ private:
+  std::string name_;
+  typename Traits::Helper helper_;
+  std::vector<uint8_t> buffer_;
+};
+
+}  // namespace v1
+}  // namespace vexa

@@ -1,0 +1,161 @@
+#include "vexa/data/pipe_node/output_pipe_node.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "kvlog/log_fmt.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr size_t kBusyItems = 3;
+constexpr size_t kReportBacklog = 4;
+constexpr uint32_t kReportPeriodMs = 1000;
+
+uint32_t NowMs() {
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+}  // namespace
+
+bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q) { return NeedFeedback(q, NowMs()); }
+
+bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q, uint32_t nowMs) {
+  const size_t last = last_reported_;
+  if (q == last) return false;
+  if (q < kReportBacklog && last < kReportBacklog) return false;
+  if (q >= kReportBacklog && last >= kReportBacklog && nowMs - last_report_ms_ < kReportPeriodMs) return false;
+  last_reported_ = q;
+  last_report_ms_ = nowMs;
+  KVLOGI("VEXA", "OutputPipeNode feedback: queue size = {}", q);
+  return true;
+}
+
+void OutputPipeNode::Feedbacker::SetRemoteQueueSize(uint8_t size) {
+  if (size != remote_queue_size_) KVLOGI("VEXA", "OutputPipeNode feedback: remote queue size = {}", size);
+  remote_queue_size_ = size;
+}
+
+OutputPipeNode::OutputPipeNode()
+    : output_([](const std::vector<uint8_t>&, const nlohmann::json&, Done) {}) {}
+
+OutputPipeNode::~OutputPipeNode() {
+  if (destroyed_flag_ != nullptr) *destroyed_flag_ = true;
+}
+
+bool OutputPipeNode::IsBusy() const {
+  if (feedbacker_ && feedbacker_->GetRemoteQueueSize() > feedbacker_->GetThreshold()) return true;
+  if (queue_.size() > kBusyItems) return true;
+  return next_ ? next_->IsBusy() : false;
+}
+
+void OutputPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
+  if (!next_) {
+    // Idle: the output reads the caller's bytes, no copy into the queue.
+    if (!feedbacker_ && queue_.empty() && !delivering_) {
+      DeliverNow(data, meta);
+      return;
+    }
+    DoOutput(std::vector<uint8_t>(data), std::move(meta));
+    return;
+  }
+  if (!feedbacker_) {
+    next_->Pack(data, std::move(meta));
+    return;
+  }
+  // The one-byte field cannot hold more; a larger backlog is reported as full.
+  std::vector<uint8_t> out;
+  out.reserve(data.size() + 1);
+  out.push_back(static_cast<uint8_t>(std::min<size_t>(queue_.size(), 255)));
+  out.insert(out.end(), data.begin(), data.end());
+  next_->Pack(out, std::move(meta));
+}
+
+void OutputPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
+  if (prior_) {
+    prior_->Unpack(std::move(data), std::move(meta));
+    return;
+  }
+  DoOutput(std::move(data), std::move(meta));
+}
+
+void OutputPipeNode::SetOutput(Output output) {
+  if (!output) output = [](const std::vector<uint8_t>&, const nlohmann::json&, Done) {};
+  output_ = std::move(output);
+}
+
+void OutputPipeNode::EnableFeedback(uint8_t threshold) { feedbacker_ = std::make_unique<Feedbacker>(threshold); }
+
+void OutputPipeNode::DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
+  if (feedbacker_) {
+    if (data.empty()) return;
+    feedbacker_->SetRemoteQueueSize(data.front());
+    data.erase(data.begin());
+  }
+  queue_.push_back(Item{std::move(data), std::move(meta), false});
+  if (queue_.front().marker) return;
+  OutputNext();
+}
+
+void OutputPipeNode::OutputNext() {
+  if (delivering_) {
+    again_ = true;
+    return;
+  }
+  delivering_ = true;
+  do {
+    again_ = false;
+    // Only a completed delivery frees the way; the front marker is the one in flight.
+    if (queue_.empty() || queue_.front().marker) break;
+    Item& item = queue_.front();
+    std::vector<uint8_t> bytes = std::move(item.data);
+    nlohmann::json meta = std::move(item.meta);
+    item.data.clear();
+    item.meta = nullptr;
+    item.marker = true;
+    if (!CallOutput(bytes, meta)) return;
+  } while (again_);
+  delivering_ = false;
+}
+
+void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
+  queue_.push_back(Item{{}, nullptr, true});
+  delivering_ = true;
+  again_ = false;
+  if (!CallOutput(data, meta)) return;
+  delivering_ = false;
+  if (again_) OutputNext();
+}
+
+bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta) {
+  // One-shot: a second call must not release a later delivery.
+  const uint64_t id = ++delivery_;
+  in_flight_ = true;
+  Done done = Guard([this, id]() {
+    if (id != delivery_ || !in_flight_) return;
+    in_flight_ = false;
+    OnDone();
+  });
+  // The output may destroy the node; the destructor raises this flag.
+  bool destroyed = false;
+  bool* const outer = destroyed_flag_;
+  destroyed_flag_ = &destroyed;
+  output_(bytes, meta, std::move(done));
+  if (destroyed) {
+    if (outer != nullptr) *outer = true;
+    return false;
+  }
+  destroyed_flag_ = outer;
+  if (feedbacker_ && feedbacker_->NeedFeedback(queue_.size())) Pack({}, nlohmann::json::object());
+  return true;
+}
+
+void OutputPipeNode::OnDone() {
+  if (!queue_.empty() && queue_.front().marker) queue_.pop_front();
+  OutputNext();
+}
+
+}  // namespace vexa

@@ -1,0 +1,96 @@
+// End node of every chain. At the user's end its output delivers received
+// messages to the pipe; at the line's end it hands packed messages to the
+// port. One delivery is in flight at a time; the rest wait in a queue.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vexa/data/pipe_node/i_pipe_node.h"
+#include "vexa/executor/life.h"
+
+namespace vexa {
+
+class OutputPipeNode : public v1::IPipeNode, public v1::Life {
+ public:
+  using Done = std::function<void()>;
+  using Output = std::function<void(const std::vector<uint8_t>&, const nlohmann::json&, Done)>;
+
+  // Exchanges one queue-size byte with the peer's pipe.
+  class Feedbacker {
+   public:
+    explicit Feedbacker(uint8_t threshold) : threshold_(threshold) {}
+
+    // Whether the queue size q should be reported to the peer now.
+    bool NeedFeedback(size_t q);
+    bool NeedFeedback(size_t q, uint32_t nowMs);
+
+    uint8_t GetThreshold() const { return threshold_; }
+    uint8_t GetRemoteQueueSize() const { return remote_queue_size_; }
+    // Stores a received size; logs it when it changed.
+    void SetRemoteQueueSize(uint8_t size);
+
+   private:
+    uint8_t threshold_;
+    uint8_t remote_queue_size_ = 0;
+    uint32_t last_report_ms_ = 0;
+    size_t last_reported_ = 0;
+  };
+
+  OutputPipeNode();
+  ~OutputPipeNode() override;
+
+  std::string GetName() const override { return "Output"; }
+  void SetNext(std::shared_ptr<v1::IPipeNode> next) override { next_ = std::move(next); }
+  std::shared_ptr<v1::IPipeNode> GetNext() const override { return next_; }
+  void SetPrior(std::shared_ptr<v1::IPipeNode> prior) override { prior_ = std::move(prior); }
+  std::shared_ptr<v1::IPipeNode> GetPrior() const override { return prior_; }
+  bool IsBusy() const override;
+  void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override;
+  void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
+
+  void SetOutput(Output output);
+  void EnableFeedback(uint8_t threshold);
+
+  // Items waiting, the one in flight included.
+  size_t GetQueueSize() const { return queue_.size(); }
+
+ private:
+  struct Item {
+    std::vector<uint8_t> data;
+    nlohmann::json meta;
+    // Holds the place of a message handed to the output and not yet done.
+    bool marker = false;
+  };
+
+  void DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta);
+  void OutputNext();
+  // Hands an item to the output when nothing is queued; the queue holds its marker.
+  void DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta);
+  // False when the output destroyed the node.
+  bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta);
+  void OnDone();
+
+  std::shared_ptr<v1::IPipeNode> next_;
+  std::shared_ptr<v1::IPipeNode> prior_;
+  std::deque<Item> queue_;
+  Output output_;
+  std::unique_ptr<Feedbacker> feedbacker_;
+  // Set while OutputNext runs, so a done called from inside the output
+  // continues the loop instead of recursing.
+  bool delivering_ = false;
+  bool again_ = false;
+  // Number of the latest delivery and whether its done is still due.
+  uint64_t delivery_ = 0;
+  bool in_flight_ = false;
+  // Set while the output runs; points at a flag the destructor raises.
+  bool* destroyed_flag_ = nullptr;
+};
+
+}  // namespace vexa

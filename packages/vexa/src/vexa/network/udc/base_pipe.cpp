@@ -1,0 +1,186 @@
+#include "vexa/network/udc/base_pipe.h"
+
+#include <nlohmann/json.hpp>
+
+#include "vexa/data/pipe_node/output_pipe_node.h"
+#include "vexa/network/station/port_proxy.h"
+
+namespace vexa {
+namespace v1 {
+
+namespace {
+const auto kNothing = std::make_shared<const std::function<void()>>([] {});
+}
+
+// Keeps every node of the chain alive while a call of the pipe runs, since a
+// handler or notification may destroy the pipe under it.
+class BasePipe::Scope {
+ public:
+  explicit Scope(BasePipe* pipe)
+      : pipe_(pipe), alive_(pipe->Guard<bool>([] { return true; })), depth_(pipe->depth_), chain_(pipe->Chain()) {
+    ++*depth_;
+  }
+  ~Scope() {
+    if (--*depth_ > 0 || alive_()) return;
+    // The pipe died under this call: break the links it left, nodes added
+    // meanwhile included.
+    std::vector<std::shared_ptr<IPipeNode>> nodes = chain_;
+    for (auto node = chain_.front()->GetNext(); node; node = node->GetNext()) nodes.push_back(node);
+    for (auto& node : nodes) {
+      node->SetPrior(nullptr);
+      node->SetNext(nullptr);
+    }
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+  bool Alive() { return alive_(); }
+
+ private:
+  BasePipe* pipe_;
+  std::function<bool()> alive_;
+  std::shared_ptr<int> depth_;
+  std::vector<std::shared_ptr<IPipeNode>> chain_;
+};
+
+BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
+    : port_(std::move(port)),
+      head_(std::make_shared<OutputPipeNode>()),
+      tail_(std::make_shared<OutputPipeNode>()),
+      idle_notify_(kNothing),
+      depth_(std::make_shared<int>(0)) {
+  tail_->SetOutput(Guard([this, fireAndForget](const std::vector<uint8_t>& data, const nlohmann::json&,
+                                               OutputPipeNode::Done done) {
+    OnPortOutput(data, std::move(done), fireAndForget);
+  }));
+  head_->SetOutput(Guard([this](const std::vector<uint8_t>& data, const nlohmann::json& meta,
+                                OutputPipeNode::Done done) { OnUserOutput(data, meta, std::move(done)); }));
+  head_->SetNext(tail_);
+  tail_->SetPrior(head_);
+}
+
+BasePipe::~BasePipe() {
+  if (*depth_ == 0) {
+    ClearNodes();
+    head_->SetNext(nullptr);
+    tail_->SetPrior(nullptr);
+  }
+  recv_handler_.reset();
+  idle_notify_.reset();
+  tail_.reset();
+  head_.reset();
+  port_.reset();
+}
+
+asio::io_context& BasePipe::GetIoContext() const { return port_->GetIoContext(); }
+
+uint32_t BasePipe::GetPid() const { return port_->GetPid(); }
+
+Requirement BasePipe::GetRequirement() const { return port_->GetRequirement(); }
+
+BasePipe* BasePipe::AppendNode(std::shared_ptr<IPipeNode> node) {
+  auto prior = tail_->GetPrior();
+  node->SetPrior(prior);
+  prior->SetNext(node);
+  node->SetNext(tail_);
+  tail_->SetPrior(node);
+  return this;
+}
+
+void BasePipe::ClearNodes() {
+  for (auto node = head_->GetNext(); node; node = node->GetNext()) node->SetPrior(nullptr);
+  head_->SetNext(tail_);
+  tail_->SetPrior(head_);
+}
+
+std::string BasePipe::GetNodesName() const {
+  std::string name = "Head<-->";
+  for (auto node = head_->GetNext(); node && node != tail_; node = node->GetNext()) {
+    name += node->GetName();
+    name += "<-->";
+  }
+  return name + "Tail";
+}
+
+void BasePipe::EnableFeedback(uint8_t threshold) { head_->EnableFeedback(threshold); }
+
+void BasePipe::SetIdleNotify(std::function<void()> notify) {
+  if (!notify) {
+    idle_notify_ = kNothing;
+    return;
+  }
+  idle_notify_ = std::make_shared<const std::function<void()>>(Guard([this, notify = std::move(notify)] {
+    if (!head_->IsBusy()) notify();
+  }));
+}
+
+void BasePipe::ForceSend(const std::vector<uint8_t>& data, const nlohmann::json& meta) { Send(data, meta); }
+
+bool BasePipe::TrySend(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
+  if (head_->IsBusy()) return false;
+  Send(data, meta);
+  return true;
+}
+
+void BasePipe::Recv(RecvHandler handler) {
+  recv_handler_ = std::make_shared<const RecvHandler>(std::move(handler));
+  ArmRecv();
+}
+
+void BasePipe::Send(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
+  Scope scope(this);
+  auto idle = idle_notify_;
+  nlohmann::json out = meta.is_null() || meta.is_discarded() ? nlohmann::json::object() : meta;
+  head_->Pack(data, std::move(out));
+  (*idle)();
+}
+
+void BasePipe::ArmRecv() {
+  port_->Recv(this, [this](std::vector<std::vector<uint8_t>>&& batch) { OnBatch(std::move(batch)); });
+}
+
+void BasePipe::OnBatch(std::vector<std::vector<uint8_t>>&& batch) {
+  Scope scope(this);
+  // Re-arm first: what arrives meanwhile forms the next batch.
+  ArmRecv();
+  auto idle = idle_notify_;
+  auto tail = tail_;
+  for (auto& buffer : batch) {
+    tail->Unpack(std::move(buffer), nlohmann::json::object());
+    if (!scope.Alive()) return;
+  }
+  (*idle)();
+}
+
+void BasePipe::OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::json& meta,
+                            std::function<void()> done) {
+  auto handler = recv_handler_;
+  if (handler && *handler) (*handler)(std::vector<uint8_t>(data), meta);
+  done();
+}
+
+void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget) {
+  if (fireAndForget) {
+    port_->Send(data, this, [](bool) {});
+    auto idle = idle_notify_;
+    done();
+    (*idle)();
+    return;
+  }
+  // The result is not looked at: a failed send completes like a good one.
+  port_->Send(data, this, [this, done = std::move(done)](bool) {
+    Scope scope(this);
+    auto idle = idle_notify_;
+    done();
+    (*idle)();
+  });
+}
+
+std::vector<std::shared_ptr<IPipeNode>> BasePipe::Chain() const {
+  std::vector<std::shared_ptr<IPipeNode>> chain;
+  for (std::shared_ptr<IPipeNode> node = head_; node; node = node->GetNext()) chain.push_back(node);
+  return chain;
+}
+
+}  // namespace v1
+}  // namespace vexa

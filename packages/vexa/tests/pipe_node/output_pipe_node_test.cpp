@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "pipe_node_test_util.h"
+#include "testsupport/log_file.h"
+#include "vexa/data/pipe_node/output_pipe_node.h"
+
+namespace pipe_node_test {
+namespace {
+
+using vexa::OutputPipeNode;
+
+TEST(OutputPipeNode, LineEndWithoutOutputTurnsBusyWithTheFourthMessage) {
+  OutputPipeNode node;
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_FALSE(node.IsBusy()) << i;
+    node.Pack({static_cast<uint8_t>(i)}, nlohmann::json::object());
+  }
+  EXPECT_TRUE(node.IsBusy());
+  EXPECT_EQ(node.GetQueueSize(), 4u);
+}
+
+TEST(OutputPipeNode, SynchronousDoneDeliversInOrder) {
+  OutputPipeNode node;
+  std::vector<uint8_t> seen;
+  node.SetOutput([&](const Bytes& data, const nlohmann::json& meta, OutputPipeNode::Done done) {
+    seen.push_back(data.at(0));
+    EXPECT_EQ(meta.at("i").get<int>(), data.at(0));
+    done();
+  });
+  for (uint8_t i = 0; i < 50; ++i) node.Pack({i}, nlohmann::json{{"i", i}});
+  ASSERT_EQ(seen.size(), 50u);
+  for (uint8_t i = 0; i < 50; ++i) EXPECT_EQ(seen[i], i);
+  EXPECT_EQ(node.GetQueueSize(), 0u);
+  EXPECT_FALSE(node.IsBusy());
+}
+
+TEST(OutputPipeNode, KeptDoneHoldsBackTheNextMessage) {
+  OutputPipeNode node;
+  std::vector<uint8_t> seen;
+  std::vector<OutputPipeNode::Done> pending;
+  node.SetOutput([&](const Bytes& data, const nlohmann::json&, OutputPipeNode::Done done) {
+    seen.push_back(data.at(0));
+    pending.push_back(std::move(done));
+  });
+  node.Pack({1}, nlohmann::json::object());
+  node.Pack({2}, nlohmann::json::object());
+  node.Pack({3}, nlohmann::json::object());
+  ASSERT_EQ(seen, (std::vector<uint8_t>{1}));
+  pending.at(0)();
+  ASSERT_EQ(seen, (std::vector<uint8_t>{1, 2}));
+  pending.at(0)();  // a second call releases nothing more
+  ASSERT_EQ(seen, (std::vector<uint8_t>{1, 2}));
+  pending.at(1)();
+  EXPECT_EQ(seen, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(OutputPipeNode, DoneAfterTheNodeIsGoneDoesNothing) {
+  OutputPipeNode::Done kept;
+  {
+    auto node = std::make_shared<OutputPipeNode>();
+    node->SetOutput([&](const Bytes&, const nlohmann::json&, OutputPipeNode::Done done) { kept = std::move(done); });
+    node->Pack({1}, nlohmann::json::object());
+    node->Pack({2}, nlohmann::json::object());
+  }
+  ASSERT_TRUE(kept);
+  kept();  // must not touch the freed node (ASan)
+}
+
+TEST(OutputPipeNode, OutputMayDestroyTheNode) {
+  for (bool queued : {false, true}) {
+    auto node = std::make_shared<OutputPipeNode>();
+    OutputPipeNode::Done first;
+    node->SetOutput([&](const Bytes& data, const nlohmann::json&, OutputPipeNode::Done done) {
+      if (data.at(0) == 1) {
+        first = std::move(done);
+        return;
+      }
+      node.reset();  // the last owner lets go from inside the output
+      done();
+    });
+    node->Pack({1}, nlohmann::json::object());
+    node->Pack({2}, nlohmann::json::object());
+    if (queued) node->Pack({3}, nlohmann::json::object());
+    first();
+    EXPECT_EQ(node, nullptr);
+  }
+}
+
+TEST(OutputPipeNode, UserEndDeliversUnpackedMessagesAndLineEndPassesThemOn) {
+  Chain chain({});
+  chain.line->Unpack({7, 8}, nlohmann::json{{"k", 1}});
+  ASSERT_EQ(chain.received.size(), 1u);
+  EXPECT_EQ(chain.received[0].data, (Bytes{7, 8}));
+  EXPECT_EQ(chain.received[0].meta, (nlohmann::json{{"k", 1}}));
+}
+
+// Feedback on the user's end; a probe stands in for the rest of the chain.
+class Feedback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Link({user, probe});
+    user->EnableFeedback(10);
+    user->SetOutput([this](const Bytes& data, const nlohmann::json& meta, OutputPipeNode::Done done) {
+      delivered.push_back({data, meta});
+      if (complete) done(); else pending.push_back(std::move(done));
+    });
+  }
+  void TearDown() override { Unlink({user, probe}); }
+
+  std::shared_ptr<OutputPipeNode> user = std::make_shared<OutputPipeNode>();
+  std::shared_ptr<Probe> probe = std::make_shared<Probe>();
+  std::vector<Message> delivered;
+  std::vector<OutputPipeNode::Done> pending;
+  bool complete = true;
+};
+
+TEST_F(Feedback, SentMessagesStartWithTheQueueSize) {
+  user->Pack({0xAA}, nlohmann::json::object());
+  ASSERT_EQ(probe->packed.size(), 1u);
+  EXPECT_EQ(probe->packed[0].data, (Bytes{0x00, 0xAA}));
+
+  complete = false;
+  user->Unpack({0}, nlohmann::json::object());  // one in flight
+  user->Unpack({0}, nlohmann::json::object());  // one waiting
+  ASSERT_EQ(user->GetQueueSize(), 2u);
+  user->Pack({0xBB}, nlohmann::json::object());
+  EXPECT_EQ(probe->packed.back().data, (Bytes{0x02, 0xBB}));
+}
+
+TEST_F(Feedback, QueueSizeAbove255IsWrittenAs255) {
+  complete = false;
+  for (int i = 0; i < 300; ++i) user->Unpack({0, 1}, nlohmann::json::object());
+  probe->packed.clear();
+  user->Pack({0xCC}, nlohmann::json::object());
+  ASSERT_EQ(probe->packed.size(), 1u);
+  EXPECT_EQ(probe->packed[0].data, (Bytes{0xFF, 0xCC}));
+}
+
+TEST_F(Feedback, QueueReportsCarryTheSizeAsASingleByte) {
+  complete = false;
+  // One in flight and four waiting; reports are weighed after each delivery starts.
+  for (int i = 0; i < 5; ++i) user->Unpack({0, static_cast<uint8_t>(i)}, nlohmann::json::object());
+  EXPECT_TRUE(probe->packed.empty());
+  pending.at(0)();  // the second delivery starts with four items queued
+  ASSERT_EQ(probe->packed.size(), 1u);
+  EXPECT_EQ(probe->packed[0].data, (Bytes{0x04}));
+  EXPECT_EQ(probe->packed[0].meta, nlohmann::json::object());
+  pending.at(1)();  // three left: a change across the backlog line is reported at once
+  ASSERT_EQ(probe->packed.size(), 2u);
+  EXPECT_EQ(probe->packed[1].data, (Bytes{0x03}));
+}
+
+TEST_F(Feedback, RemoteQueueSizeAboveThresholdMakesBusy) {
+  user->Unpack({11, 1}, nlohmann::json::object());
+  user->Unpack({11, 2}, nlohmann::json::object());
+  EXPECT_TRUE(user->IsBusy());
+  EXPECT_EQ(testsupport::GrepOwnLog("OutputPipeNode feedback: remote queue size = 11").size(), 1u);
+  user->Unpack({10, 3}, nlohmann::json::object());
+  EXPECT_FALSE(user->IsBusy());
+  EXPECT_EQ(testsupport::GrepOwnLog("OutputPipeNode feedback: remote queue size = 10").size(), 1u);
+  ASSERT_EQ(delivered.size(), 3u);
+  EXPECT_EQ(delivered[2].data, (Bytes{3}));
+}
+
+TEST_F(Feedback, BusyAnswerFallsBackToTheNextNode) {
+  EXPECT_FALSE(user->IsBusy());
+  probe->busy = true;
+  EXPECT_TRUE(user->IsBusy());
+}
+
+TEST_F(Feedback, SingleByteArrivesAsEmptyMessageAndEmptyIsDropped) {
+  user->Unpack({3}, nlohmann::json{{"m", 1}});
+  user->Unpack({}, nlohmann::json{{"m", 2}});
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_TRUE(delivered[0].data.empty());
+  EXPECT_EQ(delivered[0].meta, (nlohmann::json{{"m", 1}}));
+}
+
+TEST(OutputPipeNodeFeedbacker, NeedFeedbackFollowsTheBacklog) {
+  OutputPipeNode::Feedbacker feedbacker(10);
+  const uint32_t t = 50000;
+  for (size_t q : {0, 1, 2, 3}) EXPECT_FALSE(feedbacker.NeedFeedback(q, t)) << q;
+  EXPECT_TRUE(feedbacker.NeedFeedback(4, t + 1));
+  EXPECT_FALSE(feedbacker.NeedFeedback(5, t + 500));
+  EXPECT_TRUE(feedbacker.NeedFeedback(5, t + 1001));
+  EXPECT_TRUE(feedbacker.NeedFeedback(3, t + 1002));
+  EXPECT_FALSE(testsupport::GrepOwnLog("OutputPipeNode feedback: queue size = 4").empty());
+}
+
+TEST(OutputPipeNodeFeedbacker, FourToFiveWithinASecondThenDownToThree) {
+  OutputPipeNode::Feedbacker feedbacker(10);
+  feedbacker.NeedFeedback(3, 100);
+  EXPECT_TRUE(feedbacker.NeedFeedback(4, 200));
+  EXPECT_FALSE(feedbacker.NeedFeedback(5, 300));
+  EXPECT_TRUE(feedbacker.NeedFeedback(3, 400));
+}
+
+}  // namespace
+}  // namespace pipe_node_test

@@ -1,0 +1,246 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "pipe_fixture.h"
+#include "../test_util.h"
+#include "recording_node.h"
+#include "vexa/network/udc/base_pipe.h"
+
+namespace udc_test {
+namespace {
+
+using json = nlohmann::json;
+using vexa::v1::BasePipe;
+using vexa::v1::Executor;
+
+class BasePipeTest : public PipeFixture {
+ protected:
+  void TearDown() override {
+    Exec([this] {
+      a_pipe_.reset();
+      b_pipe_.reset();
+    });
+    PipeFixture::TearDown();
+  }
+
+  // Pipes on both ports, on the Core context.
+  void MakePipes(bool fireAndForgetA, bool fireAndForgetB = true) {
+    Exec([&] {
+      a_pipe_ = std::make_unique<BasePipe>(ProxyA(Executor::GetCoreContext()), fireAndForgetA);
+      b_pipe_ = std::make_unique<BasePipe>(ProxyB(Executor::GetCoreContext()), fireAndForgetB);
+    });
+  }
+  void ReceiveOnB() {
+    Exec([this] {
+      b_pipe_->Recv([this](Bytes&& bytes, const json& meta) { received_.push_back(S(bytes)); });
+    });
+  }
+
+  std::unique_ptr<BasePipe> a_pipe_;
+  std::unique_ptr<BasePipe> b_pipe_;
+  std::vector<std::string> received_;  // Core only
+};
+
+TEST_F(BasePipeTest, ChainOrderOfAppendedNodesAndClear) {
+  auto sender = std::make_shared<Journal>();
+  auto receiver = std::make_shared<Journal>();
+  MakePipes(true);
+  Exec([&] {
+    EXPECT_EQ(a_pipe_->GetNodesName(), "Head<-->Tail");
+    BasePipe* self = a_pipe_->AppendNode<RecordingNode>("A", sender)->AppendNode<RecordingNode>("B", sender);
+    EXPECT_EQ(self, a_pipe_.get());
+    EXPECT_EQ(a_pipe_->GetNodesName(), "Head<-->A<-->B<-->Tail");
+    b_pipe_->AppendNode<RecordingNode>("A", receiver)->AppendNode<RecordingNode>("B", receiver);
+  });
+  ReceiveOnB();
+  Exec([&] { a_pipe_->ForceSend(B("one"), json()); });
+  ASSERT_TRUE(WaitOnCore([&] { return received_.size() == 1; }));
+  EXPECT_EQ(sender->Order(), (std::vector<std::string>{"A.Pack", "B.Pack"}));
+  EXPECT_EQ(receiver->Order(), (std::vector<std::string>{"B.Unpack", "A.Unpack"}));
+
+  Exec([&] {
+    a_pipe_->ClearNodes();
+    b_pipe_->ClearNodes();
+    EXPECT_EQ(a_pipe_->GetNodesName(), "Head<-->Tail");
+    a_pipe_->ForceSend(B("two"), json());
+  });
+  ASSERT_TRUE(WaitOnCore([&] { return received_.size() == 2; }));
+  EXPECT_EQ(received_, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(sender->Events().size(), 2u) << "cleared nodes see nothing";
+  EXPECT_EQ(receiver->Events().size(), 2u);
+}
+
+TEST_F(BasePipeTest, NodesSeeTheGivenMetaOrAnEmptyObject) {
+  struct Case {
+    json given;
+    json seen;
+  } cases[] = {
+      {json(), json::object()},
+      {json(json::value_t::discarded), json::object()},
+      {json::object(), json::object()},
+      {json{{"seq", 5}}, json{{"seq", 5}}},
+  };
+  auto journal = std::make_shared<Journal>();
+  MakePipes(true);
+  Exec([&] { a_pipe_->AppendNode<RecordingNode>("A", journal); });
+  for (const auto& c : cases) {
+    journal->Clear();
+    Exec([&] { a_pipe_->ForceSend(B("x"), c.given); });
+    const auto events = journal->Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].meta, c.seen) << c.given.dump();
+  }
+}
+
+TEST_F(BasePipeTest, TrySendOnABusyChainDoesNothing) {
+  auto journal = std::make_shared<Journal>();
+  auto node = std::make_shared<RecordingNode>("A", journal);
+  int idle = 0;
+  MakePipes(true);
+  Exec([&] {
+    a_pipe_->AppendNode(node);
+    a_pipe_->SetIdleNotify([&] { ++idle; });
+    node->SetBusy(true);
+    EXPECT_FALSE(a_pipe_->TrySend(B("x"), json()));
+    EXPECT_EQ(journal->Count("Pack"), 0u);
+    EXPECT_EQ(idle, 0);
+    node->SetBusy(false);
+    EXPECT_TRUE(a_pipe_->TrySend(B("x"), json()));
+    EXPECT_EQ(journal->Count("Pack"), 1u);
+    EXPECT_GT(idle, 0);
+  });
+}
+
+TEST_F(BasePipeTest, FireAndForgetCompletesBeforeForceSendReturns) {
+  MakePipes(true);
+  HoldCompletionsOfA(true);
+  int idle = 0;
+  Exec([&] {
+    a_pipe_->SetIdleNotify([&] { ++idle; });
+    a_pipe_->ForceSend(B("x"), json());
+    // Once from the port output, once after the chain took the buffer.
+    EXPECT_EQ(idle, 2);
+    for (int i = 0; i < 6; ++i) a_pipe_->ForceSend(B("y"), json());
+    EXPECT_TRUE(a_pipe_->TrySend(B("z"), json())) << "the tail never keeps a buffer";
+  });
+  EXPECT_EQ(SentByA().size(), 8u);
+}
+
+TEST_F(BasePipeTest, WithoutFireAndForgetTheTailWaitsForThePortsCompletion) {
+  MakePipes(false);
+  HoldCompletionsOfA(true);
+  int idle = 0;
+  Exec([&] {
+    a_pipe_->SetIdleNotify([&] { ++idle; });
+    a_pipe_->ForceSend(B("0"), json());
+    EXPECT_EQ(idle, 1) << "only the notice after the send";
+  });
+  ASSERT_EQ(HeldA(), 1u);
+  ReleaseA();
+  ASSERT_TRUE(WaitOnCore([&] { return idle == 2; })) << "the completion, posted back, notifies";
+
+  // Buffers stay in the tail while the port has not answered: busy with 4.
+  Exec([&] {
+    for (int i = 1; i <= 4; ++i) a_pipe_->ForceSend(B(std::to_string(i)), json());
+    EXPECT_FALSE(a_pipe_->TrySend(B("5"), json()));
+  });
+  EXPECT_EQ(SentByA().size(), 2u) << "one buffer in flight at a time";
+  // A false result completes like a true one.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == 1; }));
+    ReleaseA(false);
+  }
+  ASSERT_TRUE(WaitOnCore([&] { return a_pipe_->TrySend(B("5"), json()); }));
+}
+
+TEST_F(BasePipeTest, SenderResumedByTheIdleNoticeDeliversEverythingInOrder) {
+  constexpr int kCount = 1000;
+  MakePipes(false);
+  ReceiveOnB();
+  int next = 0;
+  int refused = 0;
+  std::function<void()> pump = [&] {
+    while (next < kCount) {
+      // Counted before sending: the send may resume this pump from inside.
+      const int n = next++;
+      if (!a_pipe_->TrySend(B(std::to_string(n)), json())) {
+        next = n;  // nothing was sent, nothing ran
+        ++refused;
+        return;
+      }
+    }
+  };
+  Exec([&] {
+    a_pipe_->SetIdleNotify([&] { pump(); });
+    pump();
+  });
+  ASSERT_TRUE(WaitOnCore([&] { return received_.size() == static_cast<size_t>(kCount); }));
+  EXPECT_GT(refused, 0) << "the chain must have pushed back at least once";
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(received_[i], std::to_string(i));
+}
+
+TEST_F(BasePipeTest, ABatchReachesTheHandlerInOrderThenTheIdleNotice) {
+  MakePipes(true);
+  InjectB({"1", "2", "3"});
+  std::vector<std::string> order;
+  Exec([&] {
+    b_pipe_->SetIdleNotify([&] { order.push_back("idle"); });
+    b_pipe_->Recv([&](Bytes&& bytes, const json&) { order.push_back(S(bytes)); });
+  });
+  ASSERT_TRUE(WaitOnCore([&] { return order.size() == 4; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3", "idle"}));
+}
+
+TEST_F(BasePipeTest, AHandlerThatDestroysItsPipeStopsTheBatch) {
+  auto journal = std::make_shared<Journal>();
+  MakePipes(true);
+  InjectB({"1", "2", "3"});
+  std::vector<std::string> order;
+  Exec([&] {
+    b_pipe_->AppendNode<RecordingNode>("A", journal)->AppendNode<RecordingNode>("B", journal);
+    b_pipe_->SetIdleNotify([&] { order.push_back("idle"); });
+    b_pipe_->Recv([&](Bytes&& bytes, const json&) {
+      order.push_back(S(bytes));
+      b_pipe_.reset();
+    });
+  });
+  ASSERT_TRUE(WaitOnCore([&] { return !b_pipe_; }));
+  InjectB({"4"});
+  Exec([] {});
+  Exec([] {});
+  EXPECT_EQ(order, std::vector<std::string>{"1"});
+  EXPECT_EQ(journal->Count("Unpack"), 2u) << "one buffer through B and A";
+}
+
+TEST_F(BasePipeTest, AnEmptyIdleNoticeTurnsNotificationOff) {
+  MakePipes(true);
+  int idle = 0;
+  Exec([&] {
+    a_pipe_->SetIdleNotify([&] { ++idle; });
+    a_pipe_->SetIdleNotify({});
+    b_pipe_->SetIdleNotify([&] { ++idle; });
+    b_pipe_->SetIdleNotify(nullptr);
+  });
+  ReceiveOnB();
+  Exec([&] {
+    for (int i = 0; i < 3; ++i) a_pipe_->ForceSend(B(std::to_string(i)), json());
+  });
+  ASSERT_TRUE(WaitOnCore([&] { return received_.size() == 3; }));
+  EXPECT_EQ(idle, 0);
+}
+
+TEST_F(BasePipeTest, GettersComeFromThePort) {
+  MakePipes(true);
+  Exec([&] {
+    EXPECT_EQ(a_pipe_->GetPid(), kPid);
+    EXPECT_EQ(&a_pipe_->GetIoContext(), &Executor::GetCoreContext());
+    EXPECT_EQ(a_pipe_->GetRequirement(), (vexa::v1::Requirement{true, 1, -1}));
+  });
+}
+
+}  // namespace
+}  // namespace udc_test
