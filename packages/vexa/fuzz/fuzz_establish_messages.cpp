@@ -1,10 +1,12 @@
-// Peer JSON through the establish-message readers: the three reply parsers
-// and the service descriptor. None may throw or read out of bounds.
+// Peer text through the establish-message readers: the flow pipe's frame
+// reading, then, for JSON, the three reply parsers and the service
+// descriptor. None may throw or read out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "kvlog/log.h"
+#include "vexa/network/udc/flow_pipe.h"
 #include "vexa/protocol/establish_helper.h"
 #include "vexa/protocol/service_info.h"
 
@@ -22,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = QuietLog();
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
+  vexa::MessageId id{};
+  nlohmann::json frame_content;
+  (void)vexa::v1::FlowPipe::ReadFrame(text, id, frame_content);
+
   const auto content = nlohmann::json::parse(text, nullptr, false);
   if (content.is_discarded()) return 0;
 

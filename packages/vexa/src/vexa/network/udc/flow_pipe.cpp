@@ -1,0 +1,101 @@
+#include "vexa/network/udc/flow_pipe.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "kvlog/log_fmt.h"
+#include "vexa/base/error_code.h"
+#include "vexa/network/udc/message_pipe.h"
+
+namespace vexa {
+namespace v1 {
+
+FlowPipe::FlowPipe(std::unique_ptr<MessagePipe> pipe) : pipe_(std::move(pipe)) {}
+
+FlowPipe::~FlowPipe() {
+  alive_.reset();
+  pipe_.reset();
+}
+
+void FlowPipe::SetErrorHandler(ErrorHandler&& handler) {
+  error_handler_ = nullptr;
+  error_handler_ = std::move(handler);
+}
+
+std::unique_ptr<MessagePipe> FlowPipe::Release() { return std::move(pipe_); }
+
+void FlowPipe::EnableCrypto(const Cipher& cipher) {
+  if (pipe_) pipe_->EnableCrypto(cipher);
+}
+
+void FlowPipe::Send(MessageId id, const nlohmann::json& content) {
+  const nlohmann::json frame = {{"id", static_cast<uint32_t>(id)}, {"idDesc", ToString(id)}, {"content", content}};
+  if (pipe_) pipe_->Send(frame.dump());
+}
+
+void FlowPipe::Recv(Handler handler, std::chrono::milliseconds timeout) {
+  if (!pipe_) {
+    KVLOGE("VEXA", "Recv on a released flow pipe");
+    return;
+  }
+  pipe_->Recv(
+      [this, weak = std::weak_ptr<bool>(alive_), handler = std::move(handler)](const std::string& text,
+                                                                               std::error_code ec) {
+        if (weak.expired()) return;
+        OnMessage(handler, text, ec);
+      },
+      timeout);
+}
+
+std::error_code FlowPipe::ReadFrame(const std::string& text, MessageId& id, nlohmann::json& content) {
+  try {
+    const auto frame = nlohmann::json::parse(text);
+    if (!frame.is_object()) throw std::invalid_argument("frame is not an object");
+    const auto& raw_id = frame.at("id");
+    if (!raw_id.is_number_unsigned() || raw_id.get<uint64_t>() > std::numeric_limits<uint32_t>::max()) {
+      throw std::invalid_argument("\"id\" is not an unsigned 32-bit number");
+    }
+    id = static_cast<MessageId>(raw_id.get<uint32_t>());
+    auto it = frame.find("content");
+    content = it == frame.end() ? nlohmann::json::object() : *it;
+    if (id != MessageId::kError) return make_error_code(Errc::kOk);
+
+    if (!content.is_object()) throw std::invalid_argument("error content is not an object");
+    auto code = content.find("code");
+    if (code == content.end()) return make_error_code(Errc::kUnknownError);
+    if (!code->is_number_integer()) throw std::invalid_argument("error \"code\" is not an integer");
+    const int64_t value = code->get<int64_t>();
+    // A peer giving up never reports success.
+    if (value >= 0 || value < std::numeric_limits<int>::min()) return make_error_code(Errc::kUnknownError);
+    return make_error_code(static_cast<Errc>(value));
+  } catch (const std::exception& e) {
+    KVLOGE("VEXA", "Exception when handle message, {}", e.what());
+    return make_error_code(Errc::kIllegalMessage);
+  }
+}
+
+void FlowPipe::OnMessage(const Handler& handler, const std::string& text, std::error_code ec) {
+  if (ec) {
+    Fail(ec);
+    return;
+  }
+  MessageId id{};
+  nlohmann::json content;
+  ec = ReadFrame(text, id, content);
+  if (ec) {
+    Fail(ec);
+    return;
+  }
+  handler({id, content});
+}
+
+void FlowPipe::Fail(const std::error_code& ec) {
+  if (error_handler_) {
+    error_handler_(ec);
+  } else {
+    KVLOGE("VEXA", "Flow pipe error without handler: {}", ec.message());
+  }
+}
+
+}  // namespace v1
+}  // namespace vexa
