@@ -57,9 +57,6 @@ std::string ForLog(const json& content) {
   return HideSecrets(content).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool IsSecretKey(const std::string& key) {
-  return key == "authKey" || key == "code" || key == "safeModeCode" || key == "subsessionToken" || key == "token";
-}
 
 }  // namespace
 
@@ -80,20 +77,6 @@ const char* ToString(MessageId id) {
     case MessageId::kError: return "Error";
   }
   return "Unknown";
-}
-
-json HideSecrets(const json& content) {
-  if (content.is_array()) {
-    json out = json::array();
-    for (const auto& item : content) out.push_back(HideSecrets(item));
-    return out;
-  }
-  if (!content.is_object()) return content;
-  json out = json::object();
-  for (auto it = content.begin(); it != content.end(); ++it) {
-    out[it.key()] = (it->is_string() && IsSecretKey(it.key())) ? json("***") : HideSecrets(*it);
-  }
-  return out;
 }
 
 json Dump(const HandShakeRequest& request) {

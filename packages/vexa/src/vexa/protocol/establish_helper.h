@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vexa/base/config.h"
+#include "vexa/network/udc/secret_mask.h"
 #include "vexa/protocol/service_info.h"
 
 namespace vexa {
@@ -91,9 +92,5 @@ nlohmann::json Dump(std::error_code ec);
 bool Parse(const nlohmann::json& content, HandShakeReply& reply);
 bool Parse(const nlohmann::json& content, KeyExchangeReply& reply);
 bool Parse(const nlohmann::json& content, ServiceLaunchReply& reply);
-
-// A copy for the log: text values of members that carry secrets (pin code,
-// tokens, verification digests) read "***", at any depth.
-nlohmann::json HideSecrets(const nlohmann::json& content);
 
 }  // namespace vexa

@@ -78,4 +78,10 @@ std::string MaskSecrets(const std::string& text) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+nlohmann::json HideSecrets(const nlohmann::json& content) {
+  nlohmann::json copy = content;
+  MaskValue(copy, 0);
+  return copy;
+}
+
 }  // namespace vexa

@@ -7,8 +7,14 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace vexa {
 
 std::string MaskSecrets(const std::string& text);
+
+// The same for a parsed value: a copy with those strings reading "***", also
+// inside arrays.
+nlohmann::json HideSecrets(const nlohmann::json& content);
 
 }  // namespace vexa
