@@ -5,16 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
 #include "vexa/modules/crypto/crypto_factory.h"
 
 namespace {
-
-bool QuietLog() {
-  kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
-  kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
-  return true;
-}
 
 const char* const kMethods[] = {"", "aes-128-ctr-pkcs7", "aes-128-cbc", "aes-128-ctr", "sm4-128-cbc", "bogus"};
 

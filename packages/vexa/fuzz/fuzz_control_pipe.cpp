@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
 #include "vexa/network/udc/control_pipe.h"
 #include "vexa/network/udc/secret_mask.h"
@@ -18,12 +19,6 @@ namespace {
 
 using json = nlohmann::json;
 using vexa::v1::ControlPipe;
-
-bool QuietLog() {
-  kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
-  kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
-  return true;
-}
 
 // Handlers that read the payload the way features do, so their JSON errors
 // go through the dispatch's guard.

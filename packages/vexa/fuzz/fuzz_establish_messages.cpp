@@ -5,20 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
 #include "vexa/network/udc/flow_pipe.h"
 #include "vexa/protocol/establish_helper.h"
 #include "vexa/protocol/service_info.h"
-
-namespace {
-
-bool QuietLog() {
-  kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
-  kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = QuietLog();

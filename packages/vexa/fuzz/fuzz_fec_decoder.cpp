@@ -4,20 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
 #include "vexa/modules/fec/fec_decoder.h"
 #include "vexa/modules/fec/fec_packet.h"
-
-namespace {
-
-bool QuietLog() {
-  // Keep the fuzzer fast and its logs out of the user's directory, unless asked for.
-  kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
-  kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = QuietLog();

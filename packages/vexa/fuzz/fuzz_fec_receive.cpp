@@ -7,7 +7,7 @@
 #include "vexa/data/pipe_node/fec_pipe_node.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = fuzz_nodes::QuietLog();
+  static const bool quiet = QuietLog();
   (void)quiet;
   auto user = std::make_shared<fuzz_nodes::Sink>();
   auto fec = std::make_shared<vexa::v1::FecPipeNode>();

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
 #include "vexa/data/pipe_node/i_pipe_node.h"
 
@@ -55,12 +56,6 @@ inline void Unlink(const std::vector<std::shared_ptr<vexa::v1::IPipeNode>>& node
     node->SetNext(nullptr);
     node->SetPrior(nullptr);
   }
-}
-
-inline bool QuietLog() {
-  kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
-  kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
-  return true;
 }
 
 // Splits the input into records of a 2-byte big-endian length and its bytes.

@@ -34,7 +34,7 @@ void Run(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = fuzz_nodes::QuietLog();
+  static const bool quiet = QuietLog();
   (void)quiet;
   if (size == 0) return 0;
   if (data[0] & 1) {

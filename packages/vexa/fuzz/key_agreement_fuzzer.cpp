@@ -6,19 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_quiet_log.h"
 #include "key_agreement_peer.h"
 #include "kvlog/log.h"
 #include "vexa/modules/ecdhe/secret_key_client.h"
-
-namespace {
-
-bool QuietLog() {
-  kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
-  kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = QuietLog();
