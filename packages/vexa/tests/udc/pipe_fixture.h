@@ -14,6 +14,7 @@
 #include <asio/io_context.hpp>
 #include <gtest/gtest.h>
 
+#include "wait_on_core.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/station/port.h"
 #include "vexa/network/station/port_proxy.h"
@@ -103,14 +104,7 @@ class PipeFixture : public ::testing::Test {
 
   // Polls pred on Core until it holds.
   bool WaitOnCore(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      bool ok = false;
-      Exec([&] { ok = pred(); });
-      if (ok) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return udctest::WaitOnCore(*executor_, pred, limit);
   }
 
   std::unique_ptr<vexa::v1::Executor> executor_;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "wait_on_core.h"
 #include "vexa/base/config.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/line/i_line.h"
@@ -30,14 +31,7 @@ struct Side {
 
   // Polls pred on Core until it holds.
   bool WaitOnCore(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      bool ok = false;
-      Exec([&] { ok = pred(); });
-      if (ok) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return udctest::WaitOnCore(*executor, pred, limit);
   }
 
   // Releases the station (and with it channels and ports) on its executor.
