@@ -11,17 +11,14 @@
 
 #include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
-#include "vexa/data/pipe_node/i_pipe_node.h"
+#include "../tests/pipe_node/node_links.h"
+#include "vexa/data/pipe_node/linked_pipe_node.h"
 
 namespace fuzz_nodes {
 
-class Sink : public vexa::v1::IPipeNode {
+class Sink : public vexa::v1::LinkedPipeNode {
  public:
   std::string GetName() const override { return "Sink"; }
-  void SetNext(std::shared_ptr<IPipeNode> next) override { next_ = std::move(next); }
-  std::shared_ptr<IPipeNode> GetNext() const override { return next_; }
-  void SetPrior(std::shared_ptr<IPipeNode> prior) override { prior_ = std::move(prior); }
-  std::shared_ptr<IPipeNode> GetPrior() const override { return prior_; }
   bool IsBusy() const override { return false; }
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&&) override {
     ++packed;
@@ -38,25 +35,10 @@ class Sink : public vexa::v1::IPipeNode {
   size_t unpacked = 0;
   size_t unpacked_bytes = 0;
   nlohmann::json last_meta;
-
- private:
-  std::shared_ptr<IPipeNode> next_;
-  std::shared_ptr<IPipeNode> prior_;
 };
 
-inline void Link(const std::vector<std::shared_ptr<vexa::v1::IPipeNode>>& nodes) {
-  for (size_t i = 0; i + 1 < nodes.size(); ++i) {
-    nodes[i]->SetNext(nodes[i + 1]);
-    nodes[i + 1]->SetPrior(nodes[i]);
-  }
-}
-
-inline void Unlink(const std::vector<std::shared_ptr<vexa::v1::IPipeNode>>& nodes) {
-  for (const auto& node : nodes) {
-    node->SetNext(nullptr);
-    node->SetPrior(nullptr);
-  }
-}
+using pipe_node_test::Link;
+using pipe_node_test::Unlink;
 
 // Splits the input into records of a 2-byte big-endian length and its bytes.
 template <typename F>

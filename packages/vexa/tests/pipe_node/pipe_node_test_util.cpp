@@ -4,20 +4,6 @@
 
 namespace pipe_node_test {
 
-void Link(const std::vector<std::shared_ptr<vexa::v1::IPipeNode>>& nodes) {
-  for (size_t i = 0; i + 1 < nodes.size(); ++i) {
-    nodes[i]->SetNext(nodes[i + 1]);
-    nodes[i + 1]->SetPrior(nodes[i]);
-  }
-}
-
-void Unlink(const std::vector<std::shared_ptr<vexa::v1::IPipeNode>>& nodes) {
-  for (const auto& node : nodes) {
-    node->SetPrior(nullptr);
-    node->SetNext(nullptr);
-  }
-}
-
 void MemLink::Push(Bytes data, nlohmann::json meta) {
   const size_t n = pushed_++;
   if (drop && drop(n)) return;

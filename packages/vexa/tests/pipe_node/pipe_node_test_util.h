@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "node_links.h"
 #include "vexa/data/pipe_node/i_pipe_node.h"
+#include "vexa/data/pipe_node/linked_pipe_node.h"
 #include "vexa/data/pipe_node/output_pipe_node.h"
 
 namespace asio {
@@ -30,13 +32,9 @@ struct Message {
 };
 
 // Records what reaches it; the next node of a chain under test, or its prior.
-class Probe : public vexa::v1::IPipeNode {
+class Probe : public vexa::v1::LinkedPipeNode {
  public:
   std::string GetName() const override { return "Probe"; }
-  void SetNext(std::shared_ptr<IPipeNode> next) override { next_ = std::move(next); }
-  std::shared_ptr<IPipeNode> GetNext() const override { return next_; }
-  void SetPrior(std::shared_ptr<IPipeNode> prior) override { prior_ = std::move(prior); }
-  std::shared_ptr<IPipeNode> GetPrior() const override { return prior_; }
   bool IsBusy() const override { return busy; }
   void Pack(const Bytes& data, nlohmann::json&& meta) override { packed.push_back({data, std::move(meta)}); }
   void Unpack(Bytes&& data, nlohmann::json&& meta) override { unpacked.push_back({std::move(data), std::move(meta)}); }
@@ -44,16 +42,8 @@ class Probe : public vexa::v1::IPipeNode {
   bool busy = false;
   std::vector<Message> packed;
   std::vector<Message> unpacked;
-
- private:
-  std::shared_ptr<IPipeNode> next_;
-  std::shared_ptr<IPipeNode> prior_;
 };
 
-// Links the nodes from the user's end to the line's end.
-void Link(const std::vector<std::shared_ptr<vexa::v1::IPipeNode>>& nodes);
-// Breaks the prior links so the chain can be freed.
-void Unlink(const std::vector<std::shared_ptr<vexa::v1::IPipeNode>>& nodes);
 
 // Datagrams in flight between two line ends; can drop and reorder.
 class MemLink {

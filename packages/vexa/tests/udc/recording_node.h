@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
-#include "vexa/data/pipe_node/i_pipe_node.h"
+#include "vexa/data/pipe_node/linked_pipe_node.h"
 
 namespace udc_test {
 
@@ -58,17 +58,13 @@ class Journal {
   std::vector<Event> events_;
 };
 
-class RecordingNode : public vexa::v1::IPipeNode {
+class RecordingNode : public vexa::v1::LinkedPipeNode {
  public:
   RecordingNode(std::string name, std::shared_ptr<Journal> journal)
       : name_(std::move(name)), journal_(std::move(journal)) {}
 
   std::string GetName() const override { return name_; }
-  void SetNext(std::shared_ptr<vexa::v1::IPipeNode> next) override { next_ = std::move(next); }
-  std::shared_ptr<vexa::v1::IPipeNode> GetNext() const override { return next_; }
-  void SetPrior(std::shared_ptr<vexa::v1::IPipeNode> prior) override { prior_ = std::move(prior); }
-  std::shared_ptr<vexa::v1::IPipeNode> GetPrior() const override { return prior_; }
-  bool IsBusy() const override { return busy_ || (next_ && next_->IsBusy()); }
+  bool IsBusy() const override { return busy_ || LinkedPipeNode::IsBusy(); }
 
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override {
     Record("Pack", data.size(), meta);
@@ -92,8 +88,6 @@ class RecordingNode : public vexa::v1::IPipeNode {
 
   std::string name_;
   std::shared_ptr<Journal> journal_;
-  std::shared_ptr<vexa::v1::IPipeNode> next_;
-  std::shared_ptr<vexa::v1::IPipeNode> prior_;
   std::atomic<bool> busy_{false};
   std::function<void()> block_;
 };
