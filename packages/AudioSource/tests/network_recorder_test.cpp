@@ -13,6 +13,7 @@
 #include "AudioSource/recorder/network/network_recorder.h"
 #include "network_audio_sender.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ constexpr auto kRetry = 30ms;
 constexpr auto kWait = 5s;
 const PcmFormat kGood{48000, 2, 960, 16};
 
-bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = kWait) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = kWait) { return testsupport::WaitFor(pred, timeout); }
 
 Bytes Header(uint32_t j, uint32_t b) {
   return {uint8_t(j >> 24), uint8_t(j >> 16), uint8_t(j >> 8), uint8_t(j),

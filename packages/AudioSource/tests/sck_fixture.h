@@ -18,6 +18,7 @@
 #include "platform/system_version.h"
 #include "platform/window_list.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 
 namespace scktest {
 
@@ -43,14 +44,7 @@ inline std::string OwnLogText() {
 }
 
 // Waits for a predicate with a generous deadline.
-inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return pred();
-}
+inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) { return testsupport::WaitFor(pred, limit); }
 
 class SckLayer : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "tracyplus/profiler.h"
 #include "tracyplus/tracy_addon.h"
 
@@ -29,14 +30,7 @@ using testsupport::GrepOwnLog;
 using Clock = std::chrono::steady_clock;
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5s) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return pred();
-}
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5s) { return testsupport::WaitFor(pred, limit); }
 
 size_t Count(const std::string& text) { return GrepOwnLog(text).size(); }
 

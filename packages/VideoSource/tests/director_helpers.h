@@ -10,6 +10,7 @@
 #include "VideoSource/pixmap/device/cvpixel/cvpixel_pixmap.h"
 #include "VideoSource/resource/macos/macos_resource.h"
 #include "platform/capture/test_pattern.h"
+#include "testsupport/wait.h"
 
 namespace directortest {
 
@@ -33,13 +34,6 @@ inline std::shared_ptr<videosource::ISample> NextSample(videosource::SampleQueue
 }
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return pred();
-}
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) { return testsupport::WaitFor(pred, limit); }
 
 }  // namespace directortest

@@ -19,6 +19,7 @@
 #include "VideoSource/resource/macos/macos_resource.h"
 #include "VideoSource/sample/vector_sample.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -234,14 +235,7 @@ class OutputDirectorTest : public ::testing::Test {
 };
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5000ms) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return pred();
-}
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5000ms) { return testsupport::WaitFor(pred, limit); }
 
 TEST_F(OutputDirectorTest, ThreeRefusalsGiveFourOffersTenMillisecondsApartAndNoTrace) {
   auto refuser = std::make_shared<Refuser>(3);

@@ -16,6 +16,7 @@
 #include "VideoSource/video_source_interface.h"
 #include "platform/window_list.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "x11rig/test_client.h"
 #include "x11rig/xvfb_environment.h"
 
@@ -28,14 +29,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5s) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return pred();
-}
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5s) { return testsupport::WaitFor(pred, limit); }
 
 bool ThreadNamed(const std::string& name) {
   DIR* dir = opendir("/proc/self/task");

@@ -21,6 +21,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
@@ -36,14 +37,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kMain = 7;
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return pred();
-}
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) { return testsupport::WaitFor(pred, limit); }
 
 // Scaling may round a channel by a step or two.
 bool Near(uint32_t a, uint32_t b) {

@@ -16,6 +16,7 @@
 #include "platform/window_list.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "x11rig/test_client.h"
 #include "x11rig/xvfb_environment.h"
 
@@ -43,14 +44,7 @@ bool Near(uint32_t a, uint32_t b) {
 size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return pred();
-}
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) { return testsupport::WaitFor(pred, limit); }
 
 class SckX11 : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/read_source.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ struct SocketPair {
   }
 };
 
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 500; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
+bool WaitFor(const std::function<bool()>& done) { return testsupport::WaitFor(done, std::chrono::seconds(5)); }
 
 TEST(ReadSource, EventsRunOnTheQueueOncePerReadAndStopAtCancel) {
   auto queue = std::make_shared<platform::SerialQueue>("read-source-test");

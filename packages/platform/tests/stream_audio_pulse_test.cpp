@@ -10,6 +10,7 @@
 #include "platform/capture/stream_audio.h"
 #include "platform/capture/stream_capture.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ using namespace std::chrono_literals;
 
 auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
 
-bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = 10s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return pred();
-}
+bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = 10s) { return testsupport::WaitFor(pred, limit); }
 
 struct Records {
   std::mutex mutex;

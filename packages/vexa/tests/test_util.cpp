@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 
 namespace vexa_test {
 
@@ -31,14 +32,7 @@ int CountThreads(const std::string& name) {
   return count;
 }
 
-bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
+bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) { return testsupport::WaitFor(pred, limit); }
 
 std::vector<std::string> LogLines(const std::string& text) { return testsupport::GrepOwnLog(text); }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "vexa/base/config.h"
 #include "vexa/data/packet/heart_beat_packet.h"
 #include "vexa/executor/executor.h"
@@ -42,14 +43,7 @@ using Batch = std::vector<Bytes>;
 constexpr uint16_t kLow = 23600;
 constexpr uint16_t kHigh = 23659;
 
-inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
+inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) { return testsupport::WaitFor(pred, limit); }
 
 inline size_t CountLog(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 

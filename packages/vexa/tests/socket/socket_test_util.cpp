@@ -11,6 +11,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "vexa/base/config.h"
 
 namespace socket_test {
@@ -155,13 +156,6 @@ uint16_t RefusedPort() {
   return a.local_endpoint().port();
 }
 
-bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return pred();
-}
+bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) { return testsupport::WaitFor(pred, limit); }
 
 }  // namespace socket_test
