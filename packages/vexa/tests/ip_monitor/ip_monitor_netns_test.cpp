@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/interface_addresses.h"
+#include "set_recorder.h"
 #include "testsupport/log_file.h"
 #include "vexa/base/config.h"
 #include "vexa/data/packet/socket_factory.h"
@@ -65,31 +66,7 @@ void EnterNamespace() {
 
 using Set = IpMonitor::Addresses;
 
-class Recorder {
- public:
-  IpMonitor::Callback Callback() {
-    return [this](const Set& s) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      sets_.push_back(s);
-      cv_.notify_all();
-    };
-  }
-  Set WaitFor(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    bool got = cv_.wait_for(lock, std::chrono::seconds(5), [&] { return sets_.size() >= n; });
-    EXPECT_TRUE(got) << "no set #" << n;
-    return got ? sets_[n - 1] : Set{};
-  }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return sets_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<Set> sets_;
-};
+using Recorder = ip_monitor_test::SetRecorder;
 
 TEST(IpMonitorNetns, RtnetlinkReportsAddedAndDeletedAddresses) {
   if (!g_skip_reason.empty()) GTEST_SKIP() << g_skip_reason;
