@@ -1,0 +1,284 @@
+#include "facade_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "../test_util.h"
+#include "vexa/network/udc/control_pipe.h"
+#include "vexa/network/udc/i_unified_data_channel.h"
+
+namespace facade_test {
+
+void Recorder::Add(Event event) {
+  event.thread = vexa_test::CurrentThreadName();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(std::move(event));
+  }
+  cv_.notify_all();
+}
+
+std::vector<Event> Recorder::Events() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return events_;
+}
+
+std::vector<Event> Recorder::Events(const std::string& kind) const {
+  std::vector<Event> out;
+  for (const auto& e : Events()) {
+    if (e.kind == kind) out.push_back(e);
+  }
+  return out;
+}
+
+size_t Recorder::Count(const std::string& kind) const { return Events(kind).size(); }
+
+bool Recorder::WaitFor(const std::string& kind, size_t count, std::chrono::milliseconds limit) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return cv_.wait_for(lock, limit, [&] {
+    return static_cast<size_t>(std::count_if(events_.begin(), events_.end(),
+                                             [&](const Event& e) { return e.kind == kind; })) >= count;
+  });
+}
+
+vexa::v1::Vexa::ConnectHandler Recorder::Handler() {
+  return [this](const std::string& id, std::error_code ec) { Add({"connect", id, ec, 0, {}}); };
+}
+
+void RecordingListener::OnHeartBeatLostDurationChanged(const std::string& id, uint32_t duration) {
+  recorder_.Add({"lost", id, {}, duration, {}});
+}
+
+void RecordingListener::OnClosed(const std::string& id, std::error_code ec) {
+  recorder_.Add({"closed", id, ec, 0, {}});
+}
+
+// EchoService
+
+EchoService::EchoService(std::string id, std::string partner) : id_(std::move(id)), partner_(std::move(partner)) {}
+
+EchoService::~EchoService() = default;
+
+std::string EchoService::InitSession(const std::string& sessionId, const vexa::v1::Context& context) {
+  auto udc = context.GetUdc();
+  std::unique_ptr<vexa::v1::ControlPipe> pipe = udc ? udc->CreateControlPipe(0) : nullptr;
+  uint32_t pid = pipe ? pipe->GetPid() : 0;
+  if (pipe) {
+    pipe->Register(2u, [this](const nlohmann::json& content) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      replies_.push_back(content.value("text", std::string()));
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back("InitSession " + sessionId);
+    contexts_.push_back(context);
+    pid_ = pid;
+  }
+  pipe_ = std::move(pipe);
+  return nlohmann::json{{"pid", pid}}.dump();
+}
+
+bool EchoService::SetupSession(const std::string& sessionId, const std::string& config) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back("SetupSession " + sessionId);
+  return true;
+}
+
+void EchoService::Disconnect(const std::string& sessionId) {
+  std::function<void(const std::string&)> f;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back("Disconnect " + sessionId);
+    f = std::move(on_disconnect_);
+    on_disconnect_ = nullptr;
+  }
+  pipe_.reset();
+  if (f) f(sessionId);
+}
+
+void EchoService::Shutdown() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back("Shutdown");
+}
+
+void EchoService::Send(const std::string& text) {
+  if (pipe_) pipe_->Send(1u, "EchoRequest", nlohmann::json{{"text", text}});
+}
+
+std::vector<std::string> EchoService::Calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+std::vector<vexa::v1::Context> EchoService::Contexts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return contexts_;
+}
+
+std::vector<std::string> EchoService::Replies() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return replies_;
+}
+
+uint32_t EchoService::Pid() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pid_;
+}
+
+void EchoService::OnDisconnect(std::function<void(const std::string&)> f) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  on_disconnect_ = std::move(f);
+}
+
+// EchoPartner
+
+std::string EchoPartner::InitSession(const std::string& sessionId, const vexa::v1::Context& context) {
+  udc_ = context.GetUdc();
+  return R"({"partner":true})";
+}
+
+bool EchoPartner::SetupSession(const std::string& sessionId, const std::string& config) {
+  const auto launch = nlohmann::json::parse(config, nullptr, false);
+  if (!udc_ || !launch.is_object() || !launch.contains("pid")) return false;
+  pipe_ = udc_->CreateControlPipe(launch["pid"].get<uint32_t>());
+  if (!pipe_) return false;
+  pipe_->Register(1u, [this](const nlohmann::json& content) {
+    const std::string text = content.value("text", std::string());
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      received_.push_back(text);
+    }
+    pipe_->Send(2u, "EchoReply", nlohmann::json{{"text", text}});
+  });
+  return true;
+}
+
+void EchoPartner::Disconnect(const std::string& sessionId) { pipe_.reset(); }
+
+std::vector<std::string> EchoPartner::Received() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return received_;
+}
+
+// Sockets
+
+namespace {
+
+int Listen(int backlog, uint16_t& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, backlog) != 0) {
+    ::close(fd);
+    throw std::runtime_error("listen");
+  }
+  socklen_t len = sizeof(addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  port = ntohs(addr.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+SilentListener::SilentListener() {
+  fd_ = Listen(16, port_);
+  if (::pipe(wake_) != 0) throw std::runtime_error("pipe");
+  thread_ = std::thread([this] { Run(); });
+}
+
+SilentListener::~SilentListener() {
+  const char c = 0;
+  (void)::write(wake_[1], &c, 1);
+  thread_.join();
+  for (int fd : clients_) ::close(fd);
+  ::close(fd_);
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+}
+
+void SilentListener::Run() {
+  for (;;) {
+    std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {fd_, POLLIN, 0}};
+    std::vector<int> clients;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (size_t i = 0; i < clients_.size(); ++i) {
+        if (!closed_[i]) {
+          fds.push_back({clients_[i], POLLIN, 0});
+          clients.push_back(static_cast<int>(i));
+        }
+      }
+    }
+    if (::poll(fds.data(), fds.size(), 1000) < 0) continue;
+    if (fds[0].revents != 0) return;
+    if (fds[1].revents & POLLIN) {
+      int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client >= 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        clients_.push_back(client);
+        closed_.push_back(false);
+      }
+    }
+    for (size_t k = 2; k < fds.size(); ++k) {
+      if (fds[k].revents == 0) continue;
+      uint8_t buffer[4096];
+      const ssize_t n = ::read(fds[k].fd, buffer, sizeof(buffer));
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (n <= 0) {
+        closed_[clients[k - 2]] = true;
+      } else {
+        bytes_.insert(bytes_.end(), buffer, buffer + n);
+      }
+    }
+  }
+}
+
+size_t SilentListener::Accepted() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return clients_.size();
+}
+
+bool SilentListener::AllClosed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !closed_.empty() && std::all_of(closed_.begin(), closed_.end(), [](bool c) { return c; });
+}
+
+std::vector<uint8_t> SilentListener::Bytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return bytes_;
+}
+
+FullListener::FullListener() {
+  fd_ = Listen(0, port_);
+  filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port_);
+  if (::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    throw std::runtime_error("filler connect");
+  }
+}
+
+FullListener::~FullListener() {
+  ::close(filler_);
+  ::close(fd_);
+}
+
+uint16_t ClosedPort() {
+  uint16_t port = 0;
+  int fd = Listen(1, port);
+  ::close(fd);
+  return port;
+}
+
+}  // namespace facade_test
