@@ -88,7 +88,7 @@ std::string EchoService::InitSession(const std::string& sessionId, const vexa::v
 bool EchoService::SetupSession(const std::string& sessionId, const std::string& config) {
   std::lock_guard<std::mutex> lock(mutex_);
   calls_.push_back("SetupSession " + sessionId);
-  return true;
+  return setup_result_;
 }
 
 void EchoService::Disconnect(const std::string& sessionId) {
@@ -130,6 +130,11 @@ std::vector<std::string> EchoService::Replies() const {
 uint32_t EchoService::Pid() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return pid_;
+}
+
+void EchoService::SetSetupResult(bool result) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  setup_result_ = result;
 }
 
 void EchoService::OnDisconnect(std::function<void(const std::string&)> f) {

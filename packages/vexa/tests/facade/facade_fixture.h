@@ -84,6 +84,8 @@ class EchoService : public vexa::v1::IService {
   std::vector<vexa::v1::Context> Contexts() const;
   std::vector<std::string> Replies() const;
   uint32_t Pid() const;
+  // What SetupSession answers (true by default).
+  void SetSetupResult(bool result);
   // Runs on Core inside Disconnect, once.
   void OnDisconnect(std::function<void(const std::string&)> f);
 
@@ -95,6 +97,7 @@ class EchoService : public vexa::v1::IService {
   std::vector<vexa::v1::Context> contexts_;
   std::vector<std::string> replies_;
   uint32_t pid_ = 0;
+  bool setup_result_ = true;
   std::function<void(const std::string&)> on_disconnect_;
   // Core only.
   std::unique_ptr<vexa::v1::ControlPipe> pipe_;

@@ -599,3 +599,34 @@ TEST_F(FacadeTest, ThePinCodeNeverReachesTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session closed before its result reaches the facade: the caller hears
+// -14 with an empty id instead of success, and the endpoint stays free.
+TEST_F(FacadeTest, ASessionGoneBeforeItsResultIsReportedAsNotFound) {
+  ReceiverConfig config = BaseConfig();
+  config.services.push_back(std::make_shared<testpeer::SimpleReceiverService>("ghost.s", "ghost"));
+  TestReceiver& receiver = StartReceiver(std::move(config));
+  MakeFacade();
+  // Initialised but not launched: the finished half session disconnects it,
+  // and it closes the new session from inside that call.
+  auto ghost = std::make_shared<EchoService>("ghost", "ghost.s");
+  ghost->SetSetupResult(false);
+  Vexa* vexa = vexa_.get();
+  ghost->OnDisconnect([vexa](const std::string& id) { vexa->CloseSession(id); });
+  vexa_->AddService(ghost);
+
+  ASSERT_TRUE(vexa_->Connect(receiver.Ip(), receiver.Port(), recorder_.Handler()));
+  ASSERT_TRUE(recorder_.WaitFor("connect"));
+  const auto calls = recorder_.Events("connect");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].id.empty());
+  EXPECT_EQ(calls[0].ec, Code(Errc::kSessionNotFound));
+  EXPECT_GE(vexa_test::LogIndex("Established session receiver-uuid is gone"), 0);
+  EXPECT_TRUE(vexa_->GetAllSessions().empty());
+  ghost->OnDisconnect(nullptr);
+  EXPECT_EQ(ConnectAndWait(receiver.Ip(), receiver.Port(), recorder_), kReceiverUuid);
+}
+
+}  // namespace
