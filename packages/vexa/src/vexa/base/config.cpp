@@ -220,5 +220,29 @@ void Config::SetVerificationCodeTimeout(std::chrono::milliseconds timeout) {
   self.verification_code_timeout_ = timeout;
 }
 
+std::chrono::milliseconds Config::GetEstablishTimeout() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.establish_timeout_;
+}
+
+void Config::SetEstablishTimeout(std::chrono::milliseconds timeout) {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.establish_timeout_ = timeout;
+}
+
+std::chrono::milliseconds Config::GetEstablishUserWaitTimeout() {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  return self.establish_user_wait_timeout_;
+}
+
+void Config::SetEstablishUserWaitTimeout(std::chrono::milliseconds timeout) {
+  Config& self = GetInstance();
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  self.establish_user_wait_timeout_ = timeout;
+}
+
 }  // namespace v1
 }  // namespace vexa

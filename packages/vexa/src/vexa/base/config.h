@@ -76,6 +76,13 @@ class Config {
   // How long the connecting side waits for its user's verification code.
   static std::chrono::milliseconds GetVerificationCodeTimeout();
   static void SetVerificationCodeTimeout(std::chrono::milliseconds timeout);
+  // How long the establish flow waits for each message of the receiver.
+  static std::chrono::milliseconds GetEstablishTimeout();
+  static void SetEstablishTimeout(std::chrono::milliseconds timeout);
+  // The wait for the handshake reply when an offered policy involves the
+  // receiver's user.
+  static std::chrono::milliseconds GetEstablishUserWaitTimeout();
+  static void SetEstablishUserWaitTimeout(std::chrono::milliseconds timeout);
 
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;
@@ -103,6 +110,8 @@ class Config {
   std::vector<uint8_t> short_auth_constant_;
   std::string master_auth_key_;
   std::chrono::milliseconds verification_code_timeout_{60000};
+  std::chrono::milliseconds establish_timeout_{5000};
+  std::chrono::milliseconds establish_user_wait_timeout_{65000};
 };
 
 }  // namespace v1

@@ -2,6 +2,8 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/base/error_code.h"
+#include "vexa/protocol/session.h"
+#include "vexa/protocol/session_manager.h"
 
 namespace vexa {
 
@@ -38,10 +40,36 @@ void SubsessionTokenAuthPolicy::HandleRequest(const nlohmann::json& request, Rep
     result(make_error_code(Errc::kIllegalMessage));
     return;
   }
-  // The main session is looked up through the session manager, which the
-  // session layer supplies; without it no main session can be found.
-  KVLOGI("VEXA", "No main session found");
-  result(make_error_code(Errc::kNoMainSession));
+  const std::string id = it->get<std::string>();
+  if (!v1::IsSubsessionId(id)) {
+    KVLOGI("VEXA", "Not subsession");
+    result(make_error_code(Errc::kNoMainSession));
+    return;
+  }
+  const auto token = request.find("token");
+  if (token == request.end() || !token->is_string() || token->get_ref<const std::string&>().empty()) {
+    KVLOGI("VEXA", "Token is empty");
+    result(make_error_code(Errc::kNoSubsessionToken));
+    return;
+  }
+  auto main = session_manager_ != nullptr ? session_manager_->Find(v1::GetMainSessionId(id)) : nullptr;
+  if (!main) {
+    KVLOGI("VEXA", "No main session found");
+    result(make_error_code(Errc::kNoMainSession));
+    return;
+  }
+  const uint32_t number = v1::GetSubSessionNumber(id);
+  if (number == 0) {
+    KVLOGI("VEXA", "No subsession number found");
+    result(make_error_code(Errc::kNoSubsessionNumber));
+    return;
+  }
+  if (!main->VerifySubSessionToken(number, token->get<std::string>())) {
+    KVLOGI("VEXA", "Subsession token is wrong");
+    result(make_error_code(Errc::kBadSubsessionToken));
+    return;
+  }
+  result(make_error_code(Errc::kOk));
 }
 
 bool SubsessionTokenAuthPolicy::NeedWaitWhenHandleRequest() const { return false; }
