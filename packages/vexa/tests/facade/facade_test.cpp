@@ -41,8 +41,8 @@ using vexa::v1::Config;
 using vexa::v1::Vexa;
 using namespace std::chrono_literals;
 
-constexpr uint16_t kPortLow = 26140;
-constexpr uint16_t kPortHigh = 26199;
+constexpr uint16_t kPortLow = 26200;
+constexpr uint16_t kPortHigh = 26499;
 constexpr auto kEstablishWait = 2000ms;
 constexpr uint32_t kError = 60000;
 constexpr uint32_t kHeartBeatTimeoutNotify = 203;
@@ -189,6 +189,8 @@ struct ReceiverClose {
   bool error;  // an Error {"code":-24}, else the connection is closed
 };
 
+void PrintTo(const ReceiverClose& close, std::ostream* os) { *os << close.name; }
+
 class ReceiverCloseTest : public FacadeTest, public ::testing::WithParamInterface<ReceiverClose> {};
 
 TEST_P(ReceiverCloseTest, GivesOneClosedWithTheReasonAndFreesTheEndpoint) {
@@ -226,6 +228,8 @@ struct FailedAttempt {
   enum Target { kClosedPort, kStall, kFullQueue, kHandShakeError } target;
 };
 
+void PrintTo(const FailedAttempt& attempt, std::ostream* os) { *os << attempt.name; }
+
 class FailedAttemptTest : public FacadeTest, public ::testing::WithParamInterface<FailedAttempt> {};
 
 TEST_P(FailedAttemptTest, CallsTheHandlerOnceWithAnEmptyIdAndFreesTheEndpoint) {
@@ -236,7 +240,7 @@ TEST_P(FailedAttemptTest, CallsTheHandlerOnceWithAnEmptyIdAndFreesTheEndpoint) {
   switch (GetParam().target) {
     case FailedAttempt::kClosedPort:
       port = facade_test::ClosedPort();
-      expected = std::make_error_code(std::errc::connection_refused);
+      expected = asio::error::make_error_code(asio::error::connection_refused);
       break;
     case FailedAttempt::kStall: {
       ReceiverConfig config = BaseConfig();
@@ -306,7 +310,7 @@ TEST_F(FacadeTest, ASecondConnectToTheSameEndpointIsRefusedWithoutAHandlerCall) 
   ASSERT_TRUE(vexa_->Connect(receiver.Ip(), receiver.Port(), first.Handler()));
   EXPECT_FALSE(vexa_->Connect(receiver.Ip(), receiver.Port(), second.Handler()));
   EXPECT_GE(vexa_test::LogIndex("Exist session[] connect to 127.0.0.1:" + std::to_string(receiver.Port())), 0);
-
+  ASSERT_TRUE(receiver.WaitForMessage(0, 0));
   receiver.Release(ReceiverStep::kHandShake);
   ASSERT_TRUE(first.WaitFor("connect"));
   EXPECT_EQ(first.Events("connect")[0].id, kReceiverUuid);
@@ -335,8 +339,8 @@ TEST_F(FacadeTest, AttemptsToTwoReceiversRunSideBySide) {
   Recorder ha, hb;
   ASSERT_TRUE(vexa_->Connect(first.Ip(), first.Port(), ha.Handler()));
   ASSERT_TRUE(vexa_->Connect(second.Ip(), second.Port(), hb.Handler()));
-  ASSERT_TRUE(first.WaitFor([&] { return first.Connections() == 1; }));
-  ASSERT_TRUE(second.WaitFor([&] { return second.Connections() == 1; }));
+  ASSERT_TRUE(first.WaitForMessage(0, 0));
+  ASSERT_TRUE(second.WaitForMessage(0, 0));
   second.Release(ReceiverStep::kHandShake);
   first.Release(ReceiverStep::kHandShake);
   ASSERT_TRUE(ha.WaitFor("connect"));
