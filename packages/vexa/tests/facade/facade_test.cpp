@@ -390,13 +390,15 @@ TEST_F(FacadeTest, CancelAbortsTheAttemptSilentlyAndKeepsSessions) {
   EXPECT_FALSE(established.Ended(0));
 }
 
-TEST_F(FacadeTest, CancelWithNothingRunningOnlyLogs) {
+TEST_F(FacadeTest, OperationsWithNothingThereOnlyLog) {
   MakeFacade();
   vexa_->Cancel();
   EXPECT_GE(vexa_test::LogIndex("Connect is canceled"), 0);
   EXPECT_TRUE(vexa_->GetAllSessions().empty());
   EXPECT_TRUE(vexa_->GetAvailableServices("nobody").empty());
   EXPECT_GE(vexa_test::LogIndex("No session nobody exist"), 0);
+  vexa_->CloseSession("nobody");
+  EXPECT_GE(vexa_test::LogIndex("No Session found"), 0);
 }
 
 TEST_F(FacadeTest, AnEmptyListenerSilencesLaterEventsButNotPostedOnes) {
