@@ -457,7 +457,9 @@ TEST_F(FacadeTest, HeartBeatTimeoutZeroReachesSessionsAndLaterHandshakes) {
   EXPECT_GE(vexa_test::LogIndex("Heart beat is disabled"), 0);
   ASSERT_TRUE(first.WaitForMessage(0, kHeartBeatTimeoutNotify));
   for (const auto& m : first.Received(0)) {
-    if (m.id == kHeartBeatTimeoutNotify) EXPECT_EQ(m.content, (nlohmann::json{{"timeout", 0}}));
+    if (m.id == kHeartBeatTimeoutNotify) {
+      EXPECT_EQ(m.content, (nlohmann::json{{"timeout", 0}}));
+    }
   }
   ASSERT_EQ(ConnectAndWait(second.Ip(), second.Port(), recorder_), "receiver-b");
   EXPECT_EQ(second.Request(0).value("heartBeatTimeout", -1), 0);
@@ -539,6 +541,25 @@ TEST_F(FacadeTest, VerificationCodeIsAskedOnExternalAndCheckedFromAnyThread) {
 
   vexa_.reset();
   EXPECT_FALSE(checker(4321));
+}
+
+// Empty user functions are refused softly rather than called.
+TEST_F(FacadeTest, AnEmptyRequesterFailsTheAttemptAndAnEmptyHandlerIsNeverCalled) {
+  ReceiverConfig config = BaseConfig();
+  config.policy = "verification_code";
+  TestReceiver& receiver = StartReceiver(std::move(config));
+  TestReceiver& plain = StartReceiver();
+  MakeFacade();
+  vexa_->ConfigVerificationCodeAuthPolicy(nullptr);
+  vexa_->SetAuthPolicyEnabled("verification_code", true);
+  ASSERT_TRUE(vexa_->Connect(receiver.Ip(), receiver.Port(), recorder_.Handler()));
+  ASSERT_TRUE(recorder_.WaitFor("connect"));
+  EXPECT_TRUE(recorder_.Events("connect")[0].id.empty());
+  EXPECT_EQ(recorder_.Events("connect")[0].ec, Code(Errc::kUnsupportedAuthPolicy));
+
+  vexa_->SetAuthPolicyEnabled("verification_code", false);
+  ASSERT_TRUE(vexa_->Connect(plain.Ip(), plain.Port(), nullptr));
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return !vexa_->GetAllSessions().empty(); }));
 }
 
 TEST_F(FacadeTest, TheSameReceiverThroughTwoAddressesReplacesTheOlderSession) {

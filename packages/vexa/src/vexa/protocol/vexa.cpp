@@ -118,6 +118,10 @@ Vexa::VexaImpl::~VexaImpl() {
 bool Vexa::VexaImpl::Connect(const std::string& ip, uint16_t port, ConnectHandler handler) {
   static const std::string kTag = __PRETTY_FUNCTION__;
   KVLOGI("VEXA", "Connect to {}:{}", ip, port);
+  if (!handler) {
+    KVLOGW("VEXA", "Connect without a handler, its result is dropped");
+    handler = [](const SessionId&, std::error_code) {};
+  }
   Executor* executor = Executor::Current();
   ConnectHandler wrapped = executor->WrapAsCallback(kTag, std::move(handler));
   return client_.Connect(ip, port, std::make_shared<VexaClientHandler>(this, std::move(wrapped)));
@@ -198,6 +202,14 @@ std::shared_ptr<Executor> Vexa::GetExecutor() const { return executor_; }
 
 void Vexa::ConfigVerificationCodeAuthPolicy(VerificationCodeRequester requester) {
   static const std::string kTag = __PRETTY_FUNCTION__;
+  if (!requester) {
+    // Stays empty, so the policy knows no one can be asked.
+    executor_->Exec(kTag, std::function<void()>([this] {
+                      KVLOGI("VEXA", "Config verification code security policy with requester");
+                      impl_->GetSecurityManager().ConfigVerificationCodeAuthPolicy(nullptr);
+                    }));
+    return;
+  }
   std::weak_ptr<Executor> weakExecutor = executor_;
   auto callable = [requester = std::move(requester), weakExecutor](VerificationCodeChecker checker) {
     VerificationCodeChecker wrapper = [weakExecutor, checker](int code) -> bool {
