@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -193,74 +192,6 @@ int Listen(int backlog, uint16_t& port) {
 }
 
 }  // namespace
-
-SilentListener::SilentListener() {
-  fd_ = Listen(16, port_);
-  if (::pipe(wake_) != 0) throw std::runtime_error("pipe");
-  thread_ = std::thread([this] { Run(); });
-}
-
-SilentListener::~SilentListener() {
-  const char c = 0;
-  (void)::write(wake_[1], &c, 1);
-  thread_.join();
-  for (int fd : clients_) ::close(fd);
-  ::close(fd_);
-  ::close(wake_[0]);
-  ::close(wake_[1]);
-}
-
-void SilentListener::Run() {
-  for (;;) {
-    std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {fd_, POLLIN, 0}};
-    std::vector<int> clients;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (size_t i = 0; i < clients_.size(); ++i) {
-        if (!closed_[i]) {
-          fds.push_back({clients_[i], POLLIN, 0});
-          clients.push_back(static_cast<int>(i));
-        }
-      }
-    }
-    if (::poll(fds.data(), fds.size(), 1000) < 0) continue;
-    if (fds[0].revents != 0) return;
-    if (fds[1].revents & POLLIN) {
-      int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client >= 0) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clients_.push_back(client);
-        closed_.push_back(false);
-      }
-    }
-    for (size_t k = 2; k < fds.size(); ++k) {
-      if (fds[k].revents == 0) continue;
-      uint8_t buffer[4096];
-      const ssize_t n = ::read(fds[k].fd, buffer, sizeof(buffer));
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (n <= 0) {
-        closed_[clients[k - 2]] = true;
-      } else {
-        bytes_.insert(bytes_.end(), buffer, buffer + n);
-      }
-    }
-  }
-}
-
-size_t SilentListener::Accepted() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return clients_.size();
-}
-
-bool SilentListener::AllClosed() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return !closed_.empty() && std::all_of(closed_.begin(), closed_.end(), [](bool c) { return c; });
-}
-
-std::vector<uint8_t> SilentListener::Bytes() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return bytes_;
-}
 
 FullListener::FullListener() {
   fd_ = Listen(0, port_);

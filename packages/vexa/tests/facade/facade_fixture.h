@@ -10,7 +10,6 @@
 #include <mutex>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -124,30 +123,6 @@ class EchoPartner : public vexa::v1::IService {
   std::vector<std::string> received_;
   std::shared_ptr<vexa::v1::IUnifiedDataChannel> udc_;
   std::unique_ptr<vexa::v1::ControlPipe> pipe_;
-};
-
-// Accepts on 127.0.0.1 and never answers; keeps every connection open and
-// notices when the peer closes one.
-class SilentListener {
- public:
-  SilentListener();
-  ~SilentListener();
-  uint16_t Port() const { return port_; }
-  size_t Accepted() const;
-  // The peer closed every accepted connection.
-  bool AllClosed() const;
-  std::vector<uint8_t> Bytes() const;
-
- private:
-  void Run();
-  int fd_ = -1;
-  int wake_[2] = {-1, -1};
-  uint16_t port_ = 0;
-  mutable std::mutex mutex_;
-  std::vector<int> clients_;
-  std::vector<bool> closed_;
-  std::vector<uint8_t> bytes_;
-  std::thread thread_;
 };
 
 // Listens with a backlog of 0 and never accepts; one filler connection takes
