@@ -75,6 +75,8 @@ class EstablishFlowTest : public session_test::SessionFixture {
     auto half = MakeHalf(port);
     ClientExec([&] {
       half->SetMaxPermissibleDownTime(std::chrono::milliseconds(10000));
+      if (connected_) half->SetConnected(connected_);
+      if (client_ready_) client_ready_();
       flow_ = std::make_unique<vexa::VexaEstablishFlow>(manager_, services_, security_);
       flow_->EstablishClient(std::move(half), std::make_shared<Handler>(outcome_));
     });
@@ -118,19 +120,59 @@ class EstablishFlowTest : public session_test::SessionFixture {
     if (withKey) {
       std::vector<uint8_t> m0;
       EXPECT_TRUE(vexa::base64::Decode(request.at("encrypt").get<std::string>(), m0));
-      EXPECT_TRUE(receiver_.OnClientPublicKey(m0));
-      reply["serverPublicKey"] = vexa::base64::Encode(receiver_.GetPublicKey());
+      EXPECT_TRUE(receiver_->OnClientPublicKey(m0));
+      reply["serverPublicKey"] = vexa::base64::Encode(receiver_->GetPublicKey());
       reply["cryptoMethod"] = "aes-128-ctr-pkcs7";
     }
     return reply;
   }
 
   // The reply, with the station changes the accepting side makes first.
-  void SendReply(const json& request, const json& reply) {
+  // After a brand exchange both sides switch after two packets each way.
+  void SendReply(const json& request, const json& reply, bool brandExchanged = false) {
     PeerExec([&] {
-      station_->ChangeToV2Packet(false);
+      station_->ChangeToV2Packet(brandExchanged);
       station_->CreateHeartBeat(1, request.value("heartBeatConv", 0u));
       peer_flow_->Send(MessageId::kShakeHandResponse, reply);
+    });
+  }
+
+  // The whole conversation with key exchange; the accepting side's key
+  // agreement uses the transport's configured salts and constants.
+  void RunEncrypted() {
+    Start();
+    const json request = Expect(0);
+    EXPECT_EQ(request.value("uuid", ""), "client-uuid");
+    EXPECT_EQ(request.value("heartBeatTimeout", 0), 10000);
+    SendReply(request, Reply(request, true));
+    const json exchange = Expect(5);
+    std::vector<uint8_t> m2;
+    ASSERT_TRUE(vexa::base64::Decode(exchange.value("clientSign", ""), m2));
+    ASSERT_TRUE(receiver_->OnClientSign(m2));
+    vexa::v1::Cipher cipher;
+    cipher.method = "aes-128-ctr-pkcs7";
+    cipher.key = receiver_->GetKey();
+    cipher.iv = receiver_->GetIv();
+    PeerExec([&] {
+      peer_flow_->Send(MessageId::kExchangeKeyResponse, json{{"serverSign", vexa::base64::Encode(receiver_->GetSign())}});
+      peer_flow_->EnableCrypto(cipher);
+    });
+    const json launch = Expect(4);
+    EXPECT_EQ(launch, json({{"rcv-a", R"({"init":1})"}}));
+    PeerSend(MessageId::kLaunchServiceResponse, json{{"svc-a", R"({"peer":2})"}});
+    ASSERT_TRUE(WaitOutcome());
+    ClientExec([&] {
+      EXPECT_EQ(outcome_->calls, 1);
+      EXPECT_EQ(outcome_->id, "rcv-uuid");
+      EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kOk));
+      EXPECT_TRUE(manager_.Find("rcv-uuid"));
+      ASSERT_EQ(service_->contexts.size(), 1u);
+      const auto& ctx = service_->contexts[0];
+      EXPECT_EQ(ctx.GetRemoteIp(), "127.0.0.1");
+      EXPECT_EQ(ctx.GetCipher().method, "aes-128-ctr-pkcs7");
+      EXPECT_EQ(ctx.GetCipher().key, receiver_->GetKey());
+      EXPECT_EQ(ctx.GetCipher().iv, receiver_->GetIv());
+      EXPECT_EQ(service_->setups, (std::vector<std::string>{R"(rcv-uuid:{"peer":2})"}));
     });
   }
 
@@ -149,44 +191,23 @@ class EstablishFlowTest : public session_test::SessionFixture {
   std::vector<int> peer_errors_;
   size_t next_ = 0;
   uint16_t tcp_port_ = 0;
-  testpeer::KeyAgreementReceiver receiver_;
+  std::shared_ptr<bool> connected_;
+  std::function<void()> client_ready_;
+  std::unique_ptr<testpeer::KeyAgreementReceiver> receiver_ = std::make_unique<testpeer::KeyAgreementReceiver>();
 };
 
-TEST_F(EstablishFlowTest, EncryptedEstablishment) {
-  Start();
-  const json request = Expect(0);
-  EXPECT_EQ(request.value("uuid", ""), "client-uuid");
-  EXPECT_EQ(request.value("heartBeatTimeout", 0), 10000);
-  SendReply(request, Reply(request, true));
-  const json exchange = Expect(5);
-  std::vector<uint8_t> m2;
-  ASSERT_TRUE(vexa::base64::Decode(exchange.value("clientSign", ""), m2));
-  ASSERT_TRUE(receiver_.OnClientSign(m2));
-  vexa::v1::Cipher cipher;
-  cipher.method = "aes-128-ctr-pkcs7";
-  cipher.key = receiver_.GetKey();
-  cipher.iv = receiver_.GetIv();
-  PeerExec([&] {
-    peer_flow_->Send(MessageId::kExchangeKeyResponse, json{{"serverSign", vexa::base64::Encode(receiver_.GetSign())}});
-    peer_flow_->EnableCrypto(cipher);
-  });
-  const json launch = Expect(4);
-  EXPECT_EQ(launch, json({{"rcv-a", R"({"init":1})"}}));
-  PeerSend(MessageId::kLaunchServiceResponse, json{{"svc-a", R"({"peer":2})"}});
-  ASSERT_TRUE(WaitOutcome());
-  ClientExec([&] {
-    EXPECT_EQ(outcome_->calls, 1);
-    EXPECT_EQ(outcome_->id, "rcv-uuid");
-    EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kOk));
-    EXPECT_TRUE(manager_.Find("rcv-uuid"));
-    ASSERT_EQ(service_->contexts.size(), 1u);
-    const auto& ctx = service_->contexts[0];
-    EXPECT_EQ(ctx.GetRemoteIp(), "127.0.0.1");
-    EXPECT_EQ(ctx.GetCipher().method, "aes-128-ctr-pkcs7");
-    EXPECT_EQ(ctx.GetCipher().key, receiver_.GetKey());
-    EXPECT_EQ(ctx.GetCipher().iv, receiver_.GetIv());
-    EXPECT_EQ(service_->setups, (std::vector<std::string>{R"(rcv-uuid:{"peer":2})"}));
-  });
+TEST_F(EstablishFlowTest, EncryptedEstablishment) { RunEncrypted(); }
+
+// Both ends read the same salt settings: changed salts still agree.
+TEST_F(EstablishFlowTest, HalfSessionUsesTheSaltSettings) {
+  const auto first = vexa::v1::Config::GetFirstSalt();
+  const auto second = vexa::v1::Config::GetSecondSalt();
+  vexa::v1::Config::SetFirstSalt("QWERTY");
+  vexa::v1::Config::SetSecondSalt("ASDFGHJ");
+  receiver_ = std::make_unique<testpeer::KeyAgreementReceiver>();
+  RunEncrypted();
+  vexa::v1::Config::SetFirstSalt(first);
+  vexa::v1::Config::SetSecondSalt(second);
 }
 
 TEST_F(EstablishFlowTest, NoPublicKeyMeansNoKeyExchange) {
@@ -279,6 +300,85 @@ TEST_F(EstablishFlowTest, HalfSessionClosedMidStepIsNotReported) {
   SendReply(request, Reply(request, false));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ClientExec([&] { EXPECT_EQ(outcome_->calls, 0); });
+}
+
+TEST_F(EstablishFlowTest, NoAnswerOnANeverConnectedLineIsAConnectTimeout) {
+  vexa::v1::Config::SetEstablishTimeout(std::chrono::milliseconds(300));
+  connected_ = std::make_shared<bool>(false);
+  Start();
+  Expect(0);
+  ASSERT_TRUE(WaitOutcome());
+  ClientExec([&] { EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kSocketConnectTimeout)); });
+}
+
+TEST_F(EstablishFlowTest, BrandCheckPassedIsConfirmedThenTheReplyFollows) {
+  Start();
+  const json request = Expect(0);
+  PeerSend(MessageId::kBrandAuthReply,
+           json{{"brandAuthResult", true}, {"brandInfo", {{"brandCamp", "c"}, {"brandName", "n"}}}});
+  const json confirmation = Expect(6);
+  EXPECT_EQ(confirmation.dump(), R"({"authResult":true})");
+  SendReply(request, Reply(request, false), true);
+  Expect(4);
+  PeerSend(MessageId::kLaunchServiceResponse, json::object());
+  ASSERT_TRUE(WaitOutcome());
+  ClientExec([&] { EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kOk)); });
+}
+
+TEST_F(EstablishFlowTest, BrandCheckFailedEndsWithoutConfirmation) {
+  Start();
+  Expect(0);
+  PeerSend(MessageId::kBrandAuthReply,
+           json{{"brandAuthResult", false}, {"brandInfo", {{"brandCamp", "c"}, {"brandName", "n"}}}});
+  ASSERT_TRUE(WaitOutcome());
+  ClientExec([&] { EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kBrandAuthFailed)); });
+  ASSERT_TRUE(WaitPeer([&] { return !peer_errors_.empty(); }));
+  PeerExec([&] {
+    EXPECT_EQ(peer_errors_.front(), -28);
+    for (const auto& m : got_) EXPECT_NE(m.first, 6u);
+  });
+}
+
+TEST_F(EstablishFlowTest, BrandReplyWithoutVerdictIsIllegal) {
+  Start();
+  Expect(0);
+  PeerSend(MessageId::kBrandAuthReply, json{{"brandInfo", {{"brandCamp", "c"}, {"brandName", "n"}}}});
+  ASSERT_TRUE(WaitOutcome());
+  ClientExec([&] { EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kIllegalMessage)); });
+}
+
+// An offered policy that asks the receiver's user: the handshake reply may
+// come later than the ordinary wait.
+TEST_F(EstablishFlowTest, ConfirmationByUserWaitsLonger) {
+  vexa::v1::Config::SetEstablishTimeout(std::chrono::milliseconds(300));
+  vexa::v1::Config::SetEstablishUserWaitTimeout(std::chrono::seconds(10));
+  client_ready_ = [this] { security_.SetAuthPolicyEnabled("manual_confirmation", true); };
+  Start();
+  const json request = Expect(0);
+  EXPECT_TRUE(request.at("authPolicies").contains("manual_confirmation"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  SendReply(request, Reply(request, false));
+  Expect(4);
+  PeerSend(MessageId::kLaunchServiceResponse, json::object());
+  ASSERT_TRUE(WaitOutcome());
+  ClientExec([&] { EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kOk)); });
+  vexa::v1::Config::SetEstablishUserWaitTimeout(std::chrono::milliseconds(65000));
+}
+
+TEST_F(EstablishFlowTest, BadServerSignatureFails) {
+  Start();
+  const json request = Expect(0);
+  SendReply(request, Reply(request, true));
+  const json exchange = Expect(5);
+  std::vector<uint8_t> m2;
+  ASSERT_TRUE(vexa::base64::Decode(exchange.value("clientSign", ""), m2));
+  ASSERT_TRUE(receiver_->OnClientSign(m2));
+  receiver_->SetCorruptSign(true);
+  PeerSend(MessageId::kExchangeKeyResponse, json{{"serverSign", vexa::base64::Encode(receiver_->GetSign())}});
+  ASSERT_TRUE(WaitOutcome());
+  ClientExec([&] { EXPECT_EQ(outcome_->ec, vexa::make_error_code(vexa::Errc::kSignatureVerifyFailed)); });
+  ASSERT_TRUE(WaitPeer([&] { return !peer_errors_.empty(); }));
+  PeerExec([&] { EXPECT_EQ(peer_errors_.front(), -15); });
 }
 
 }  // namespace

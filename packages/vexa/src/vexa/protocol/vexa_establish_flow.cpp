@@ -58,6 +58,10 @@ VexaEstablishFlow::~VexaEstablishFlow() {
 }
 
 void VexaEstablishFlow::EstablishClient(std::shared_ptr<HalfSession> session, std::shared_ptr<IHandler> handler) {
+  if (!session) {
+    if (handler) handler->OnEstablished("", Code(Errc::kSessionNotFound));
+    return;
+  }
   session_ = session;
   handler_ = std::move(handler);
   session->GetStation()->SetCloseDownNotify(Guard([this](const std::error_code& ec) { CallBackFail(ec); }));
