@@ -9,6 +9,7 @@
 #include "vexa/base/error_code.h"
 #include "vexa/protocol/session.h"
 #include "vexa/protocol/step_chain.h"
+#include "vexa/protocol/vexa_establish_flow.h"
 
 namespace {
 
@@ -146,6 +147,15 @@ TEST(StepChainTest, FailureWithoutHandlerIsIgnored) {
   });
   chain();
   EXPECT_EQ(calls, 1);
+}
+
+TEST(MultiPathAddressesTest, ConnectedAddressOnceAtTheFront) {
+  using List = std::vector<std::string>;
+  EXPECT_EQ(vexa::MultiPathAddresses("127.0.0.1", {"127.0.0.2", "127.0.0.1", "127.0.0.1"}),
+            (List{"127.0.0.1", "127.0.0.2"}));
+  EXPECT_EQ(vexa::MultiPathAddresses("127.0.0.1", {}), (List{"127.0.0.1"}));
+  EXPECT_EQ(vexa::MultiPathAddresses("127.0.0.1", {"127.0.0.3", "127.0.0.2"}),
+            (List{"127.0.0.1", "127.0.0.3", "127.0.0.2"}));
 }
 
 }  // namespace
