@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "receiver/receiver_fixture.h"
 #include "receiver/test_receiver.h"
 #include "relay/tcp_relay.h"
 #include "vexa/base/base64.h"
@@ -73,12 +74,13 @@ class MiniClient {
     });
   }
 
-  json MakeRequest(std::vector<std::string> features, std::map<std::string, json> policies = {{"none", nullptr}}) {
+  json MakeRequest(std::vector<std::string> features, std::map<std::string, json> policies = {{"none", nullptr}},
+                   uint32_t heartBeatTimeout = 9000) {
     vexa::HandShakeRequest request;
     request.uuid = "client-uuid";
     request.version_name = "R.1.0.0-abcdef";
     request.features = std::move(features);
-    request.heart_beat_timeout = 9000;
+    request.heart_beat_timeout = heartBeatTimeout;
     request.services.push_back({"svc", "peer", "R.1.0.0-abcdef", {"a", "b"}, json{{"client", 1}}});
     request.client_public_key = executor_->Exec("client key", [this] { return key_->GetClientPublicKey(); });
     request.supported_encrypt_methods = {kMethod, "aes-128-cbc"};
@@ -111,9 +113,13 @@ class MiniClient {
   }
 
   // Channel 1, packet version and heart beat as the reply asks.
-  void ApplyReply(const vexa::HandShakeReply& reply, bool unified) {
-    executor_->Exec("client reply", [this, &reply, unified] {
-      station_->CreateChannel(1, vexa::CreateUdpLine("127.0.0.1", reply.udp_port));
+  void ApplyReply(const vexa::HandShakeReply& reply, bool unified, bool multiPath = false) {
+    executor_->Exec("client reply", [this, &reply, unified, multiPath] {
+      if (multiPath) {
+        station_->CreateMainChannel(vexa::CreateMpLine({"127.0.0.1"}, reply.udp_port, reply.multi_path_conv));
+      } else {
+        station_->CreateChannel(1, vexa::CreateUdpLine("127.0.0.1", reply.udp_port));
+      }
       if (unified) station_->ChangeToV2Packet(false);
       station_->CreateHeartBeat(1, reply.heart_beat_pid);
     });
@@ -190,34 +196,24 @@ class MiniClient {
 
 const std::vector<std::string> kAllFeatures = {"crypto", "random_heart_beat", "repairman", "unified_data_channel"};
 
-class TestReceiverTest : public ::testing::Test {
+class TestReceiverTest : public testpeer::ReceiverFixture {
  protected:
-  void SetUp() override {
-    vexa::v1::Config::SetBindIp("127.0.0.1");
-    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
-  }
-
-  void StartReceiver(ReceiverConfig config) {
-    receiver_ = std::make_unique<TestReceiver>(std::move(config));
-    ASSERT_TRUE(receiver_->Start());
-    ASSERT_NE(receiver_->Port(), 0);
-  }
-
   void TearDown() override {
     client_.reset();
-    receiver_.reset();
+    ReceiverFixture::TearDown();
   }
 
   // Request and handshake reply; the reply's outcome.
   std::optional<Outcome> Handshake(std::vector<std::string> features = kAllFeatures,
-                                   std::map<std::string, json> policies = {{"none", nullptr}}, uint16_t port = 0) {
+                                   std::map<std::string, json> policies = {{"none", nullptr}}, uint16_t port = 0,
+                                   uint32_t heartBeatTimeout = 9000) {
     client_ = std::make_unique<MiniClient>();
     client_->Connect("127.0.0.1", port != 0 ? port : receiver_->Port());
-    client_->Send(MessageId::kShakeHandRequest, client_->MakeRequest(std::move(features), std::move(policies)));
+    client_->Send(MessageId::kShakeHandRequest,
+                  client_->MakeRequest(std::move(features), std::move(policies), heartBeatTimeout));
     return client_->Next();
   }
 
-  std::unique_ptr<TestReceiver> receiver_;
   std::unique_ptr<MiniClient> client_;
 };
 
@@ -549,6 +545,123 @@ TEST_F(TestReceiverTest, BadClientSignatureGetsAnError) {
   EXPECT_TRUE(answer->error);
   EXPECT_EQ(answer->value, -15);
   EXPECT_TRUE(receiver_->WaitFor([&] { return receiver_->Ended(0); }));
+}
+
+// A plain session without key exchange up to the running control pipe.
+void PlainSession(MiniClient& client, const std::optional<Outcome>& message, bool unified, bool multiPath = false) {
+  ASSERT_TRUE(message);
+  ASSERT_FALSE(message->error) << message->value;
+  ASSERT_EQ(message->value, 100);
+  vexa::HandShakeReply reply;
+  ASSERT_TRUE(vexa::Parse(message->content, reply));
+  client.ApplyReply(reply, unified, multiPath);
+  client.Send(MessageId::kLaunchServiceRequest, json{{"peer", kLaunchText}});
+  auto launch = client.Next();
+  ASSERT_TRUE(launch);
+  ASSERT_FALSE(launch->error) << launch->value;
+  ASSERT_EQ(launch->value, 101);
+  client.StartControl();
+}
+
+TEST_F(TestReceiverTest, MultiPathSessionCarriesTheConversation) {
+  ReceiverConfig config;
+  config.features = {"multi_path", "unified_data_channel"};
+  StartReceiver(config);
+  auto message = Handshake({"multi_path", "unified_data_channel"});
+  ASSERT_TRUE(message && !message->error);
+  EXPECT_NE(message->content["multiPathConv"], 0);
+  EXPECT_NE(message->content["udpPort"], 0);
+  PlainSession(*client_, message, true, true);
+  ASSERT_TRUE(receiver_->WaitFor([&] { return receiver_->Established(0); }));
+  receiver_->SendHello(0);
+  ASSERT_TRUE(receiver_->WaitFor([&] { return client_->Count() >= 3; }));
+  EXPECT_EQ(client_->Outcomes().back().value, 1);
+}
+
+TEST_F(TestReceiverTest, SilentUdpRelayLosesTheHeartBeat) {
+  ReceiverConfig config;
+  config.features = {"random_heart_beat"};
+  config.udp_relay = true;
+  StartReceiver(config);
+  auto message = Handshake({"random_heart_beat"}, {{"none", nullptr}}, 0, 1500);
+  PlainSession(*client_, message, false);
+  EXPECT_EQ(receiver_->MaxDownTime(0), std::chrono::milliseconds(1500));
+  ASSERT_TRUE(receiver_->WaitFor([&] { return receiver_->Established(0); }));
+  // Heart beats keep it while the relay forwards.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_FALSE(receiver_->Ended(0));
+  receiver_->SetUdpSilent(0, true);
+  ASSERT_TRUE(receiver_->WaitFor([&] { return receiver_->Ended(0); }, std::chrono::seconds(15)));
+  EXPECT_EQ(receiver_->EndError(0), static_cast<int>(vexa::Errc::kHeartBeatLost));
+}
+
+// A transport service driven through the adapter.
+class RecordingService : public vexa::v1::IService {
+ public:
+  std::string GetId() const override { return "peer"; }
+  std::string GetPartnerId() const override { return "svc"; }
+  std::vector<std::string> GetFeatures() const override { return {"b"}; }
+  json GetConfigInfo() const override { return json{{"adapter", true}}; }
+  std::string GetVersionName() const override { return "R.2.0.0-123456"; }
+  std::string InitSession(const std::string& sessionId, const vexa::v1::Context& context) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.push_back("init " + sessionId + " " + std::to_string(static_cast<int>(context.GetConnectPolicy())));
+    return R"({"from":"adapter"})";
+  }
+  bool SetupSession(const std::string& sessionId, const std::string& config) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.push_back("setup " + sessionId + " " + config);
+    return true;
+  }
+  void Disconnect(const std::string& sessionId) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.push_back("disconnect " + sessionId);
+  }
+  void Shutdown() override {}
+
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return calls;
+  }
+
+  std::mutex mutex;
+  std::vector<std::string> calls;
+};
+
+TEST_F(TestReceiverTest, AdapterRunsATransportService) {
+  auto service = std::make_shared<RecordingService>();
+  ReceiverConfig config;
+  config.features = {"random_heart_beat"};
+  config.services = {std::make_shared<testpeer::ServiceAdapter>(service)};
+  StartReceiver(config);
+  auto message = Handshake();
+  ASSERT_TRUE(message && !message->error);
+  EXPECT_EQ(message->content["servicesInfo"][0]["versionName"], "R.2.0.0-123456");
+  EXPECT_EQ(message->content["servicesInfo"][0]["configInfo"], json({{"adapter", true}}));
+  PlainSession(*client_, message, false);
+  receiver_->Close(0);
+  ASSERT_TRUE(receiver_->WaitFor([&] { return service->Calls().size() == 3; }));
+  EXPECT_EQ(service->Calls(), (std::vector<std::string>{"init client-uuid 1", std::string("setup client-uuid ") + kLaunchText,
+                                                        "disconnect client-uuid"}));
+}
+
+TEST_F(TestReceiverTest, RelayRecordsBothWaysApartAndStillCuts) {
+  StartReceiver({});
+  test_relay::TcpRelay relay("127.0.0.1", receiver_->Port());
+  relay.SetRecording(true);
+  auto message = Handshake(kAllFeatures, {{"none", nullptr}}, relay.Port());
+  ASSERT_TRUE(message && !message->error);
+  const auto up = relay.Recorded(test_relay::TcpRelay::Direction::kToTarget);
+  const auto down = relay.Recorded(test_relay::TcpRelay::Direction::kToClient);
+  EXPECT_EQ(up.size(), relay.ForwardedToTarget());
+  EXPECT_EQ(down.size(), relay.TargetBytes());
+  EXPECT_EQ(std::string(down.begin(), down.end()).find("ShakeHandRequest"), std::string::npos);
+  EXPECT_EQ(std::string(up.begin(), up.end()).find("ShakeHandResponse"), std::string::npos);
+  relay.SetMode(test_relay::TcpRelay::Mode::kClose);
+  ASSERT_TRUE(receiver_->WaitFor([&] { return receiver_->Ended(0); }));
+  relay.SetRecording(false);
+  relay.ClearRecorded();
+  EXPECT_TRUE(relay.Recorded(test_relay::TcpRelay::Direction::kToTarget).empty());
 }
 
 }  // namespace
