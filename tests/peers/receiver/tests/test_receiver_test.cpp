@@ -563,6 +563,62 @@ void PlainSession(MiniClient& client, const std::optional<Outcome>& message, boo
   client.StartControl();
 }
 
+TEST_F(TestReceiverTest, CorruptServerSignatureFailsTheClientCheck) {
+  ReceiverConfig config;
+  config.corrupt_sign = true;
+  StartReceiver(config);
+  auto message = Handshake();
+  ASSERT_TRUE(message && !message->error);
+  vexa::HandShakeReply reply;
+  ASSERT_TRUE(vexa::Parse(message->content, reply));
+  client_->ApplyReply(reply, true);
+  bool signature_ok = true;
+  ASSERT_TRUE(client_->ExchangeKeys(reply, &signature_ok));
+  EXPECT_FALSE(signature_ok);
+  // The client's Error still reads in clear at the receiver.
+  client_->Send(MessageId::kError, vexa::Dump(vexa::make_error_code(vexa::Errc::kSignatureVerifyFailed)));
+  ASSERT_TRUE(receiver_->WaitForMessage(0, 60000));
+  EXPECT_EQ(receiver_->Received(0).back().content, json({{"code", -15}}));
+}
+
+TEST_F(TestReceiverTest, LaterStepFaults) {
+  {
+    SCOPED_TRACE("key exchange answered with an Error frame");
+    ReceiverConfig config;
+    config.faults[ReceiverStep::kKeyExchange] = {StepFault::Kind::kError, -24, nullptr, 103};
+    StartReceiver(config);
+    auto message = Handshake();
+    ASSERT_TRUE(message && !message->error);
+    vexa::HandShakeReply reply;
+    ASSERT_TRUE(vexa::Parse(message->content, reply));
+    client_->ApplyReply(reply, true);
+    bool signature_ok = false;
+    EXPECT_FALSE(client_->ExchangeKeys(reply, &signature_ok));
+    EXPECT_TRUE(receiver_->Key(0).size() == 16u);
+    client_.reset();
+    StopReceiver();
+  }
+  {
+    SCOPED_TRACE("launch reply replaced by []");
+    ReceiverConfig config;
+    config.features = {"random_heart_beat"};
+    config.faults[ReceiverStep::kLaunch] = {StepFault::Kind::kContent, 0, json::array(), 103};
+    StartReceiver(config);
+    auto message = Handshake();
+    ASSERT_TRUE(message && !message->error);
+    vexa::HandShakeReply reply;
+    ASSERT_TRUE(vexa::Parse(message->content, reply));
+    client_->ApplyReply(reply, false);
+    client_->Send(MessageId::kLaunchServiceRequest, json{{"peer", kLaunchText}});
+    auto launch = client_->Next();
+    ASSERT_TRUE(launch && !launch->error);
+    EXPECT_EQ(launch->value, 101);
+    EXPECT_EQ(launch->content, json::array());
+    vexa::ServiceLaunchReply parsed;
+    EXPECT_FALSE(vexa::Parse(launch->content, parsed));
+  }
+}
+
 TEST_F(TestReceiverTest, MultiPathSessionCarriesTheConversation) {
   ReceiverConfig config;
   config.features = {"multi_path", "unified_data_channel"};
