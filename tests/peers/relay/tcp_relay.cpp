@@ -208,6 +208,10 @@ struct TcpRelay::Impl {
             const size_t room = std::min(capture_limit - capture.size(), take);
             capture.insert(capture.end(), chunk.begin(), chunk.begin() + static_cast<long>(room));
           }
+          if (recording) {
+            recorded_to_target.insert(recorded_to_target.end(), chunk.begin(),
+                                      chunk.begin() + static_cast<long>(take));
+          }
         }
         if (cut) {
           threshold.reset();
@@ -233,6 +237,7 @@ struct TcpRelay::Impl {
         target_bytes += static_cast<uint64_t>(n);
         if (mode == Mode::kForward && !pair.draining) {
           pair.to_client.insert(pair.to_client.end(), chunk.begin(), chunk.begin() + n);
+          if (recording) recorded_to_client.insert(recorded_to_client.end(), chunk.begin(), chunk.begin() + n);
         }
       } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
         Close(pair.target);
@@ -272,6 +277,9 @@ struct TcpRelay::Impl {
   std::chrono::steady_clock::time_point last_cut{};
   std::vector<uint8_t> capture;
   size_t capture_limit = 0;
+  bool recording = false;
+  std::vector<uint8_t> recorded_to_target;
+  std::vector<uint8_t> recorded_to_client;
   std::thread thread;
 };
 
@@ -332,6 +340,22 @@ void TcpRelay::StartCapture(size_t limit) {
 std::vector<uint8_t> TcpRelay::Captured() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->capture;
+}
+
+void TcpRelay::SetRecording(bool on) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->recording = on;
+}
+
+void TcpRelay::ClearRecorded() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->recorded_to_target.clear();
+  impl_->recorded_to_client.clear();
+}
+
+std::vector<uint8_t> TcpRelay::Recorded(Direction direction) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return direction == Direction::kToTarget ? impl_->recorded_to_target : impl_->recorded_to_client;
 }
 
 }  // namespace test_relay

@@ -53,6 +53,13 @@ class TcpRelay {
   void StartCapture(size_t limit);
   std::vector<uint8_t> Captured() const;
 
+  // Recording mode: every byte forwarded from now on, kept apart per
+  // direction, without a limit; cutting modes still act. Off stops adding.
+  enum class Direction { kToTarget, kToClient };
+  void SetRecording(bool on);
+  void ClearRecorded();
+  std::vector<uint8_t> Recorded(Direction direction) const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
