@@ -84,7 +84,10 @@ Session::Session(std::shared_ptr<HalfSession>&& halfSession)
   halfSession.reset();
 
   station_->SetDownTimeNotify(Guard([this](std::chrono::milliseconds duration) {
-    if (listener_) listener_->OnHeartBeatLostDurationChanged(id_, static_cast<uint32_t>(duration.count()));
+    // Copies: the listener may close this session from inside the call.
+    const auto listener = listener_;
+    const std::string id = id_;
+    if (listener) listener->OnHeartBeatLostDurationChanged(id, static_cast<uint32_t>(duration.count()));
   }));
   station_->SetCloseDownNotify(Guard([this](const std::error_code& ec) { HandlerError(ec); }));
   station_->Run();
@@ -108,7 +111,7 @@ Session::~Session() {
   KVLOGI("VEXA", "[{}] start close session", id_);
   for (const auto& service : services_) service_manager_.Stop(service, id_);
   KVLOGI("VEXA", "[{}] session closed", id_);
-  if (listener_) listener_->OnClosed(id_, error_);
+  if (auto listener = listener_) listener->OnClosed(id_, error_);
   used_tokens_.clear();
   listener_.reset();
   control_pipe_.reset();
@@ -183,7 +186,10 @@ void Session::OnChangeHeartBeatTimeout(const json& content) {
 void Session::HandlerError(std::error_code ec) {
   KVLOGE("VEXA", "{} Error({}) for session {}: {}", ec.category().name(), ec.value(), id_, ec.message());
   error_ = ec;
-  if (listener_) listener_->OnBroken(id_);
+  // Copies: the listener answers by closing, which destroys this session.
+  const auto listener = listener_;
+  const std::string id = id_;
+  if (listener) listener->OnBroken(id);
 }
 
 }  // namespace vexa

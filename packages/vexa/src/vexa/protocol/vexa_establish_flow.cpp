@@ -45,6 +45,14 @@ bool IsSupportedMethod(const std::string& method) {
 
 }  // namespace
 
+std::vector<std::string> MultiPathAddresses(const std::string& connected, const std::vector<std::string>& addresses) {
+  std::vector<std::string> out{connected};
+  for (const auto& address : addresses) {
+    if (address != connected) out.push_back(address);
+  }
+  return out;
+}
+
 VexaEstablishFlow::VexaEstablishFlow(SessionManager& sessionManager, ServiceManager& serviceManager,
                                      SecurityManager& securityManager)
     : session_manager_(sessionManager), service_manager_(serviceManager), security_manager_(securityManager) {}
@@ -58,6 +66,10 @@ VexaEstablishFlow::~VexaEstablishFlow() {
 }
 
 void VexaEstablishFlow::EstablishClient(std::shared_ptr<HalfSession> session, std::shared_ptr<IHandler> handler) {
+  if (!session) {
+    if (handler) handler->OnEstablished("", Code(Errc::kSessionNotFound));
+    return;
+  }
   session_ = session;
   handler_ = std::move(handler);
   session->GetStation()->SetCloseDownNotify(Guard([this](const std::error_code& ec) { CallBackFail(ec); }));
@@ -209,11 +221,7 @@ std::error_code VexaEstablishFlow::ClientHandleHandShakeReply(Next next, Message
 
   auto station = s->GetStation();
   const auto remote = station->GetRemoteEndpoint();
-  std::vector<std::string> addresses;
-  addresses.push_back(remote.first);
-  for (const auto& address : reply.addresses) {
-    if (address != remote.first) addresses.push_back(address);
-  }
+  const auto addresses = MultiPathAddresses(remote.first, reply.addresses);
 
   if (s->IsEnabled("multi_path")) {
     station->CreateMainChannel(CreateMpLine(addresses, reply.udp_port, reply.multi_path_conv));

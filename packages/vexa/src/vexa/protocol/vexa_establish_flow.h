@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,10 @@ class HalfSession;
 class SecurityManager;
 class ServiceManager;
 class SessionManager;
+
+// The peer's addresses for the multipath line: the connected address once,
+// at the front, then the others in their order.
+std::vector<std::string> MultiPathAddresses(const std::string& connected, const std::vector<std::string>& addresses);
 
 class VexaEstablishFlow : public v1::Life {
  public:
