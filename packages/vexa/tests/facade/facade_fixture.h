@@ -1,5 +1,5 @@
 // Shared parts of the facade tests: a recording listener, the "echo" test
-// service with its receiver partner "echo.s", and small loopback sockets.
+// service with its receiver partner "echo.s", and loopback listeners.
 #pragma once
 
 #include <chrono>
