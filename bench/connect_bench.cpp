@@ -81,8 +81,8 @@ struct EvpKeys {
   }
 };
 
-// One Ed25519 sign, one verify (of the other end's signature) and one
-// X25519 derivation, as one end of the handshake does.
+// One Ed25519 sign, one verify and one X25519 derivation, as one end of the
+// handshake does.
 void OneEnd(const EvpKeys& mine, const EvpKeys& theirs) {
   static const unsigned char kText[64] = {1, 2, 3};
   std::array<unsigned char, 64> signature{};
