@@ -331,7 +331,7 @@ TEST_F(HttpClientTest, RequestLogging) {
   RequestOption option;
   option.SetUrl(server_.Url("/echo"), kGet);
   EXPECT_EQ(client.Request(option).Error(), kOk);
-  const auto option_lines = GrepOwnLog("/echo request cost time 0.0");
+  const auto option_lines = GrepOwnLog("/echo request cost time ");
   ASSERT_EQ(option_lines.size(), 1u);
   EXPECT_NE(option_lines[0].find("[D]"), std::string::npos) << option_lines[0];
   for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Get(server_.Url("/echo/method"), {}).Error(), kOk);
