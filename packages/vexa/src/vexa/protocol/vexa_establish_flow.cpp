@@ -184,8 +184,8 @@ std::error_code VexaEstablishFlow::ClientHandleAuthReply(Next next, Message mess
   HandShakeReply reply;
   if (!Parse(message.second, reply)) return Code(Errc::kIllegalMessage);
   // The receiver reads V2 packets from its reply on when both list the
-  // unified channel; until step 4 switches, a failure must switch too, or
-  // the Error frame that tells the receiver why cannot be read there.
+  // unified channel. Until ClientHandleHandShakeReply switches, a failure
+  // switches first, or the receiver cannot read the Error frame.
   const auto common = Intersection(reply.features, s->GetSupportedFeatures());
   peer_switched_ = std::find(common.begin(), common.end(), "unified_data_channel") != common.end();
 
