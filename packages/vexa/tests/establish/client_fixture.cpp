@@ -52,9 +52,9 @@ void ClientFixture::AddService(std::shared_ptr<vexa::v1::IService> service) {
 std::shared_ptr<FakeService> ClientFixture::AddPairedService(
     testpeer::ReceiverConfig& config, std::shared_ptr<testpeer::SimpleReceiverService>* receiverEnd,
     const std::string& answer) {
-  auto service = std::make_shared<FakeService>("svc-a", "rcv-a", R"({"init":1})", std::vector<std::string>{"f1", "f2"});
+  auto service = std::make_shared<FakeService>("svc-a", "rcv-a", R"({"init":1})", std::vector<std::string>{"c", "a", "b"});
   AddService(service);
-  auto end = std::make_shared<testpeer::SimpleReceiverService>("rcv-a", "svc-a", std::vector<std::string>{"f2", "f3"},
+  auto end = std::make_shared<testpeer::SimpleReceiverService>("rcv-a", "svc-a", std::vector<std::string>{"d", "c", "a"},
                                                               answer, json{{"rx", true}});
   config.services.push_back(end);
   if (receiverEnd) *receiverEnd = end;

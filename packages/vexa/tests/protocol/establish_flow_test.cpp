@@ -246,7 +246,13 @@ TEST_P(EstablishFlowFailTest, EndsWithCode) {
   const json request = Expect(0);
   json reply = Reply(request, true);
   if (c.reply) reply = c.reply(reply);
-  PeerExec([&] { peer_flow_->Send(static_cast<MessageId>(c.reply_id), reply); });
+  PeerExec([&] {
+    // A receiver reads V2 packets after a valid reply, as the client's Error
+    // then comes.
+    vexa::HandShakeReply parsed;
+    if (c.reply_id == 100 && vexa::Parse(reply, parsed)) station_->ChangeToV2Packet(false);
+    peer_flow_->Send(static_cast<MessageId>(c.reply_id), reply);
+  });
   ASSERT_TRUE(WaitOutcome());
   ClientExec([&] {
     EXPECT_EQ(outcome_->calls, 1);

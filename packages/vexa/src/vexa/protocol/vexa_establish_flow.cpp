@@ -13,6 +13,7 @@
 #include "vexa/network/station/station.h"
 #include "vexa/network/udc/flow_pipe.h"
 #include "vexa/protocol/half_session.h"
+#include "vexa/protocol/intersection.h"
 #include "vexa/protocol/security_manager.h"
 #include "vexa/protocol/service_manager.h"
 #include "vexa/protocol/session_manager.h"
@@ -175,6 +176,11 @@ std::error_code VexaEstablishFlow::ClientHandleAuthReply(Next next, Message mess
   }
   HandShakeReply reply;
   if (!Parse(message.second, reply)) return Code(Errc::kIllegalMessage);
+  // The receiver reads V2 packets from its reply on when both list the
+  // unified channel. Until ClientHandleHandShakeReply switches, a failure
+  // switches first, or the receiver cannot read the Error frame.
+  const auto common = Intersection(reply.features, s->GetSupportedFeatures());
+  peer_switched_ = std::find(common.begin(), common.end(), "unified_data_channel") != common.end();
 
   auto policy = security_manager_.CreateAuthPolicyForClient(reply.auth_policy_name, s->GetUuid());
   if (!policy) return Code(Errc::kUnsupportedAuthPolicy);
@@ -222,6 +228,7 @@ std::error_code VexaEstablishFlow::ClientHandleHandShakeReply(Next next, Message
     station->CreateChannel(1, CreateUdpLine(remote.first, reply.udp_port));
   }
   if (s->IsEnabled("unified_data_channel")) station->ChangeToV2Packet(brand_authenticated_);
+  peer_switched_ = false;
   station->CreateHeartBeat(1, reply.heart_beat_pid);
   station->SetMaxPermissibleDownTime(s->GetMaxPermissibleDownTime());
   if (reply.repairman_pid != 0) station->CreateRepaireman(0, reply.repairman_pid, true);
@@ -317,6 +324,10 @@ void VexaEstablishFlow::CallBackFail(std::error_code ec) {
   if (ec == Code(Errc::kEstablishTimeout)) {
     const auto connected = s->IsConnected();
     if (connected && !*connected) ec = Code(Errc::kSocketConnectTimeout);
+  }
+  if (peer_switched_) {
+    peer_switched_ = false;
+    s->GetStation()->ChangeToV2Packet(brand_authenticated_);
   }
   if (auto& pipe = s->GetFlowPipe()) pipe->Send(MessageId::kError, Dump(ec));
   session_.reset();

@@ -70,6 +70,9 @@ class VexaEstablishFlow : public v1::Life {
   ServiceManager& service_manager_;
   SecurityManager& security_manager_;
   bool brand_authenticated_ = false;
+  // A valid reply came while both list the unified channel, and this side
+  // has not switched to V2 packets yet.
+  bool peer_switched_ = false;
   std::weak_ptr<HalfSession> session_;
   std::shared_ptr<IHandler> handler_;
 };
