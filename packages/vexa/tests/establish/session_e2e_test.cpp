@@ -159,7 +159,7 @@ TEST_F(SessionE2eTest, SameUuidTwiceClosesTheFirstSession) {
   });
   EXPECT_EQ(Sessions(), (std::vector<std::string>{kReceiverUuid}));
   EXPECT_TRUE(receiver_->WaitFor([&] { return receiver_->Ended(0); }));
-  EXPECT_TRUE(other.Established(0));
+  EXPECT_TRUE(other.WaitFor([&] { return other.Established(0); }));
   EXPECT_FALSE(other.Ended(0));
   EXPECT_FALSE(testsupport::GrepOwnLog("Same id session exists, will be remove").empty());
 }
