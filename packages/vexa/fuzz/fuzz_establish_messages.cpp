@@ -1,8 +1,11 @@
 // Peer text through the establish-message readers: the flow pipe's frame
-// reading, then, for JSON, the three reply parsers and the service
-// descriptor. None may throw or read out of bounds.
+// reading, then, for JSON, the reply parsers (brand check included), the
+// service descriptor and the session's 203 and Error readers. None may read
+// out of bounds; only the session readers throw, and only the JSON library's
+// error.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz_quiet_log.h"
@@ -10,6 +13,7 @@
 #include "vexa/network/udc/flow_pipe.h"
 #include "vexa/protocol/establish_helper.h"
 #include "vexa/protocol/service_info.h"
+#include "vexa/protocol/session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = QuietLog();
@@ -31,6 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)vexa::Parse(content, exchange);
   vexa::ServiceLaunchReply launch;
   (void)vexa::Parse(content, launch);
+  vexa::BrandAuthReply brand;
+  (void)vexa::Parse(content, brand);
+  try {
+    if (vexa::ReadHeartBeatTimeout(content).count() < 0) std::abort();
+  } catch (const nlohmann::json::exception&) {
+  }
+  try {
+    if (!vexa::ReadPeerError(content)) std::abort();
+  } catch (const nlohmann::json::exception&) {
+  }
   try {
     const auto info = content.get<vexa::ServiceInfo>();
     (void)nlohmann::json(info).dump();

@@ -225,4 +225,19 @@ bool Parse(const json& content, ServiceLaunchReply& reply) {
   }
 }
 
+bool Parse(const json& content, BrandAuthReply& reply) {
+  try {
+    const json& info = content.at("brandInfo");
+    BrandAuthReply out;
+    out.brand.brand_camp = info.at("brandCamp").get<std::string>();
+    out.brand.brand_name = info.at("brandName").get<std::string>();
+    out.result = content.at("brandAuthResult").get<bool>();
+    reply = std::move(out);
+    return true;
+  } catch (const json::exception& e) {
+    KVLOGW("VEXA", "invalid json `{}`:{}", content.dump(), e.what());
+    return false;
+  }
+}
+
 }  // namespace vexa

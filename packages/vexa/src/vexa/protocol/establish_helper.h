@@ -73,6 +73,12 @@ struct KeyExchangeReply {
   std::vector<uint8_t> server_sign;
 };
 
+// The brand check's reply (106).
+struct BrandAuthReply {
+  BrandInfo brand;
+  bool result = false;
+};
+
 // Peer service id -> launch configuration of the local service.
 struct ServiceLaunchRequest : std::map<std::string, std::string> {
   using std::map<std::string, std::string>::map;
@@ -92,5 +98,7 @@ nlohmann::json Dump(std::error_code ec);
 bool Parse(const nlohmann::json& content, HandShakeReply& reply);
 bool Parse(const nlohmann::json& content, KeyExchangeReply& reply);
 bool Parse(const nlohmann::json& content, ServiceLaunchReply& reply);
+// Logs "invalid json" at warning when a member is missing or mistyped.
+bool Parse(const nlohmann::json& content, BrandAuthReply& reply);
 
 }  // namespace vexa

@@ -72,6 +72,21 @@ int64_t ReadInteger(const json& content, const char* key) {
 
 }  // namespace
 
+std::chrono::milliseconds ReadHeartBeatTimeout(const json& content) {
+  const int64_t timeout = ReadInteger(content, "timeout");
+  if (timeout < 0 || timeout > std::numeric_limits<int32_t>::max()) {
+    throw json::out_of_range::create(406, "\"timeout\" is out of range", nullptr);
+  }
+  return std::chrono::milliseconds(timeout);
+}
+
+std::error_code ReadPeerError(const json& content) {
+  const int64_t code = ReadInteger(content, "code");
+  // A peer giving up never reports success.
+  if (code >= 0 || code < std::numeric_limits<int>::min()) return make_error_code(Errc::kUnknownError);
+  return make_error_code(static_cast<Errc>(code));
+}
+
 Session::Session(std::shared_ptr<HalfSession>&& halfSession)
     : service_manager_(halfSession->GetServiceManager()),
       id_(halfSession->GetId()),
@@ -96,15 +111,8 @@ Session::Session(std::shared_ptr<HalfSession>&& halfSession)
                           [this](const json& content) { OnChangeHeartBeatTimeout(content); });
   control_pipe_->Register(static_cast<uint32_t>(MessageId::kHelloRequest),
                           [this](const json& content) { OnHearHello(content); });
-  control_pipe_->Register(static_cast<uint32_t>(MessageId::kError), [this](const json& content) {
-    const int64_t code = ReadInteger(content, "code");
-    // A peer giving up never reports success.
-    if (code >= 0 || code < std::numeric_limits<int>::min()) {
-      HandlerError(make_error_code(Errc::kUnknownError));
-      return;
-    }
-    HandlerError(make_error_code(static_cast<Errc>(code)));
-  });
+  control_pipe_->Register(static_cast<uint32_t>(MessageId::kError),
+                          [this](const json& content) { HandlerError(ReadPeerError(content)); });
 }
 
 Session::~Session() {
@@ -175,12 +183,9 @@ void Session::OnHearHello(const json&) {
 }
 
 void Session::OnChangeHeartBeatTimeout(const json& content) {
-  const int64_t timeout = ReadInteger(content, "timeout");
-  if (timeout < 0 || timeout > std::numeric_limits<int32_t>::max()) {
-    throw json::out_of_range::create(406, "\"timeout\" is out of range", nullptr);
-  }
-  if (station_) station_->SetMaxPermissibleDownTime(std::chrono::milliseconds(timeout));
-  KVLOGI("VEXA", "[{}] heart beat timeout changed: {}", id_, timeout);
+  const auto timeout = ReadHeartBeatTimeout(content);
+  if (station_) station_->SetMaxPermissibleDownTime(timeout);
+  KVLOGI("VEXA", "[{}] heart beat timeout changed: {}", id_, timeout.count());
 }
 
 void Session::HandlerError(std::error_code ec) {

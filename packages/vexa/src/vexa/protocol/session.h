@@ -34,6 +34,12 @@ std::string GetMainSessionId(const std::string& id);
 uint32_t GetSubSessionNumber(const std::string& id);
 }  // namespace v1
 
+// Readers of the peer's session control messages: the limit of a 203 and
+// the code of an Error (never success). A missing or mistyped member throws
+// the JSON library's error, which the control pipe logs.
+std::chrono::milliseconds ReadHeartBeatTimeout(const nlohmann::json& content);
+std::error_code ReadPeerError(const nlohmann::json& content);
+
 class Session : public v1::Life {
  public:
   class IListener {

@@ -150,17 +150,10 @@ std::error_code VexaEstablishFlow::ClientHandleBrandAuthReply(Next next, Message
     return Code(Errc::kOk);
   }
 
-  BrandInfo brand;
-  bool verdict = false;
-  try {
-    const json& info = message.second.at("brandInfo");
-    brand.brand_camp = info.at("brandCamp").get<std::string>();
-    brand.brand_name = info.at("brandName").get<std::string>();
-    verdict = message.second.at("brandAuthResult").get<bool>();
-  } catch (const json::exception& e) {
-    KVLOGW("VEXA", "invalid json `{}`:{}", message.second.dump(), e.what());
-    return Code(Errc::kIllegalMessage);
-  }
+  BrandAuthReply reply;
+  if (!Parse(message.second, reply)) return Code(Errc::kIllegalMessage);
+  const BrandInfo& brand = reply.brand;
+  bool verdict = reply.result;
   if (auto checker = v1::Config::GetBrandChecker()) {
     if (!checker(brand)) verdict = false;
   }
