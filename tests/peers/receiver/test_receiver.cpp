@@ -5,6 +5,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "relay/udp_relay.h"
+#include "testsupport/wait.h"
 #include "vexa/base/base64.h"
 #include "vexa/base/error_code.h"
 #include "vexa/context/context_impl.h"
@@ -811,12 +812,7 @@ std::chrono::milliseconds TestReceiver::MaxDownTime(size_t connection) const {
 }
 
 bool TestReceiver::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return testsupport::WaitFor(pred, limit);
 }
 
 bool TestReceiver::WaitForMessage(size_t connection, uint32_t id, size_t count,

@@ -7,12 +7,6 @@
 
 namespace establish_test {
 
-void RecordingHandler::OnEstablished(const std::string& id, std::error_code ec) {
-  if (outcome_->calls++ > 0) return;
-  outcome_->id = id;
-  outcome_->ec = ec;
-}
-
 void ClientFixture::SetUp() {
   ReceiverFixture::SetUp();
   saved_timeout_ = vexa::v1::Config::GetEstablishTimeout();

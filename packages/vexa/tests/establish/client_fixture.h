@@ -32,23 +32,8 @@ namespace establish_test {
 using nlohmann::json;
 using session_test::FakeService;
 using session_test::Listener;
-
-// What the establish handler heard: the first call's id and code, and how
-// many calls there were. Written on the client's Core.
-struct Outcome {
-  int calls = 0;
-  std::string id;
-  std::error_code ec;
-};
-
-class RecordingHandler : public vexa::VexaEstablishFlow::IHandler {
- public:
-  explicit RecordingHandler(std::shared_ptr<Outcome> outcome) : outcome_(std::move(outcome)) {}
-  void OnEstablished(const std::string& id, std::error_code ec) override;
-
- private:
-  std::shared_ptr<Outcome> outcome_;
-};
+using session_test::Outcome;
+using session_test::RecordingHandler;
 
 class ClientFixture : public testpeer::ReceiverFixture {
  protected:

@@ -20,26 +20,9 @@ namespace {
 
 using nlohmann::json;
 using session_test::FakeService;
+using session_test::Outcome;
+using session_test::RecordingHandler;
 using vexa::MessageId;
-
-struct Outcome {
-  int calls = 0;
-  std::string id;
-  std::error_code ec;
-};
-
-class Handler : public vexa::VexaEstablishFlow::IHandler {
- public:
-  explicit Handler(std::shared_ptr<Outcome> outcome) : outcome_(std::move(outcome)) {}
-  void OnEstablished(const std::string& id, std::error_code ec) override {
-    ++outcome_->calls;
-    outcome_->id = id;
-    outcome_->ec = ec;
-  }
-
- private:
-  std::shared_ptr<Outcome> outcome_;
-};
 
 // A scripted accepting side: the test answers each client message by hand
 // on a flow pipe of the bare accepting station.
@@ -78,7 +61,7 @@ class EstablishFlowTest : public session_test::SessionFixture {
       if (connected_) half->SetConnected(connected_);
       if (client_ready_) client_ready_();
       flow_ = std::make_unique<vexa::VexaEstablishFlow>(manager_, services_, security_);
-      flow_->EstablishClient(std::move(half), std::make_shared<Handler>(outcome_));
+      flow_->EstablishClient(std::move(half), std::make_shared<RecordingHandler>(outcome_));
     });
   }
 

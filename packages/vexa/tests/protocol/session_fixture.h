@@ -32,6 +32,7 @@
 #include "vexa/protocol/service_manager.h"
 #include "vexa/protocol/session.h"
 #include "vexa/protocol/session_manager.h"
+#include "vexa/protocol/vexa_establish_flow.h"
 
 namespace session_test {
 
@@ -125,6 +126,27 @@ inline std::string MakeToken(const vexa::v1::Cipher& cipher, uint32_t number, si
   auto encryptor = vexa::v1::CreateEncryptor(cipher, false);
   return vexa::base64::Encode(encryptor->Crypto(plain.data(), static_cast<uint32_t>(plain.size())));
 }
+
+// What an establish handler heard: the first call's id and code, and how
+// many calls there were. Written on the client's Core.
+struct Outcome {
+  int calls = 0;
+  std::string id;
+  std::error_code ec;
+};
+
+class RecordingHandler : public vexa::VexaEstablishFlow::IHandler {
+ public:
+  explicit RecordingHandler(std::shared_ptr<Outcome> outcome) : outcome_(std::move(outcome)) {}
+  void OnEstablished(const std::string& id, std::error_code ec) override {
+    if (outcome_->calls++ > 0) return;
+    outcome_->id = id;
+    outcome_->ec = ec;
+  }
+
+ private:
+  std::shared_ptr<Outcome> outcome_;
+};
 
 class SessionFixture : public ::testing::Test {
  protected:
