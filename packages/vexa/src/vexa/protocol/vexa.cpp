@@ -1,5 +1,6 @@
 #include "vexa/protocol/vexa.h"
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -12,6 +13,21 @@
 
 namespace vexa {
 namespace v1 {
+
+namespace {
+
+// Runs a user callback on the executor's External unit; inline when no
+// executor is current.
+void ToExternal(const std::string& tag, std::function<void()> task) {
+  Executor* executor = Executor::Current();
+  if (executor == nullptr) {
+    task();
+    return;
+  }
+  executor->Callback(tag, std::move(task));
+}
+
+}  // namespace
 
 // NullListener
 
@@ -31,31 +47,19 @@ Vexa::VexaImpl::VexaListenerProxy::VexaListenerProxy(std::shared_ptr<Vexa::IList
 
 void Vexa::VexaImpl::VexaListenerProxy::OnHeartBeatLostDurationChanged(const std::string& id, uint32_t duration) {
   static const std::string kTag = __PRETTY_FUNCTION__;
-  auto task = [listener = listener_, id, duration] {
+  ToExternal(kTag, [listener = listener_, id, duration] {
     KVLOGI("VEXA", "OnHeartBeatLostDurationChanged callback: id: {}, duration: {}", id, duration);
     listener->OnHeartBeatLostDurationChanged(id, duration);
-  };
-  Executor* executor = Executor::Current();
-  if (executor == nullptr) {
-    task();
-    return;
-  }
-  executor->Callback(kTag, std::move(task));
+  });
 }
 
 void Vexa::VexaImpl::VexaListenerProxy::OnClosed(const std::string& id, std::error_code ec) {
   static const std::string kTag = __PRETTY_FUNCTION__;
-  auto task = [listener = listener_, id, ec] {
+  ToExternal(kTag, [listener = listener_, id, ec] {
     KVLOGI("VEXA", "OnClosed callback: {}, ec category = {}, ec value = {}, ec message = {}", id,
            ec.category().name(), ec.value(), ec.message());
     listener->OnClosed(id, ec);
-  };
-  Executor* executor = Executor::Current();
-  if (executor == nullptr) {
-    task();
-    return;
-  }
-  executor->Callback(kTag, std::move(task));
+  });
 }
 
 // SessionListener

@@ -1,7 +1,6 @@
 #include "vexa/protocol/vexa_establish_flow.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "kvlog/log_fmt.h"
@@ -25,19 +24,6 @@ namespace {
 using nlohmann::json;
 
 std::error_code Code(Errc errc) { return make_error_code(errc); }
-
-// The code an Error message carries, read as the flow pipe reads a received
-// Error frame: -11 when there is no usable negative code.
-std::error_code ErrorFromContent(const json& content) {
-  if (!content.is_object()) return Code(Errc::kIllegalMessage);
-  const auto code = content.find("code");
-  if (code == content.end()) return Code(Errc::kUnknownError);
-  if (!code->is_number_integer()) return Code(Errc::kIllegalMessage);
-  if (code->is_number_unsigned()) return Code(Errc::kUnknownError);
-  const int64_t value = code->get<int64_t>();
-  if (value >= 0 || value < std::numeric_limits<int>::min()) return Code(Errc::kUnknownError);
-  return make_error_code(static_cast<Errc>(value));
-}
 
 bool IsSupportedMethod(const std::string& method) {
   const auto methods = v1::Config::GetSupportedEncryptMethods();
@@ -201,7 +187,7 @@ std::error_code VexaEstablishFlow::ClientHandleAuthReply(Next next, Message mess
 std::error_code VexaEstablishFlow::ClientHandleHandShakeReply(Next next, Message message) {
   auto s = session_.lock();
   if (!s) return Code(Errc::kSessionNotFound);
-  if (message.first == MessageId::kError) return ErrorFromContent(message.second);
+  if (message.first == MessageId::kError) return v1::FlowPipe::ReadErrorCode(message.second);
   if (message.first != MessageId::kShakeHandResponse) {
     KVLOGE("VEXA", "Wrong message id {}", static_cast<uint32_t>(message.first));
     return Code(Errc::kUnknownMessage);

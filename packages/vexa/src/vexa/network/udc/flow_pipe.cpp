@@ -59,19 +59,33 @@ std::error_code FlowPipe::ReadFrame(const std::string& text, MessageId& id, nloh
     auto it = frame.find("content");
     content = it == frame.end() ? nlohmann::json::object() : *it;
     if (id != MessageId::kError) return make_error_code(Errc::kOk);
-
-    if (!content.is_object()) throw std::invalid_argument("error content is not an object");
-    auto code = content.find("code");
-    if (code == content.end()) return make_error_code(Errc::kUnknownError);
-    if (!code->is_number_integer()) throw std::invalid_argument("error \"code\" is not an integer");
-    const int64_t value = code->get<int64_t>();
-    // A peer giving up never reports success.
-    if (value >= 0 || value < std::numeric_limits<int>::min()) return make_error_code(Errc::kUnknownError);
-    return make_error_code(static_cast<Errc>(value));
+    return ReadErrorCode(content);
   } catch (const std::exception& e) {
     KVLOGE("VEXA", "Exception when handle message, {}", e.what());
     return make_error_code(Errc::kIllegalMessage);
   }
+}
+
+std::error_code FlowPipe::ReadErrorCode(const nlohmann::json& content) {
+  const char* fault = nullptr;
+  if (!content.is_object()) {
+    fault = "error content is not an object";
+  } else {
+    const auto code = content.find("code");
+    if (code == content.end()) return make_error_code(Errc::kUnknownError);
+    if (!code->is_number_integer()) {
+      fault = "error \"code\" is not an integer";
+    } else if (!code->is_number_unsigned()) {
+      const int64_t value = code->get<int64_t>();
+      if (value < 0 && value >= std::numeric_limits<int>::min()) return make_error_code(static_cast<Errc>(value));
+    }
+  }
+  if (fault != nullptr) {
+    KVLOGE("VEXA", "Exception when handle message, {}", fault);
+    return make_error_code(Errc::kIllegalMessage);
+  }
+  // A peer giving up never reports success.
+  return make_error_code(Errc::kUnknownError);
 }
 
 void FlowPipe::OnMessage(const Handler& handler, const std::string& text, std::error_code ec) {

@@ -43,6 +43,8 @@ class FlowPipe {
   // code (-11 when it has none or a code of 0 or above), or -9 for a frame
   // that cannot be read. Never throws.
   static std::error_code ReadFrame(const std::string& text, MessageId& id, nlohmann::json& content);
+  // The code an Error frame's content carries, read as ReadFrame reads it.
+  static std::error_code ReadErrorCode(const nlohmann::json& content);
 
  private:
   void OnMessage(const Handler& handler, const std::string& text, std::error_code ec);
