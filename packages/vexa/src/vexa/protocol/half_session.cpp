@@ -1,5 +1,7 @@
 #include "vexa/protocol/half_session.h"
 
+#include <fmt/format.h>
+
 #include "kvlog/log_fmt.h"
 #include "vexa/base/config.h"
 #include "vexa/context/context.h"
@@ -16,15 +18,6 @@ namespace {
 
 constexpr uint32_t kFlowPipeId = 1;
 constexpr char kFlowChannelName[] = "VEXA";
-
-std::string Join(const std::vector<std::string>& list) {
-  std::string out;
-  for (const auto& item : list) {
-    if (!out.empty()) out += ", ";
-    out += item;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -66,7 +59,7 @@ std::string HalfSession::GetUuid() const { return uuid_; }
 
 void HalfSession::SetPartnerFeatures(const std::vector<std::string>& peerFeatures) {
   enabled_features_ = Intersection(peerFeatures, supported_features_);
-  KVLOGI("VEXA", "Enabled features: {}", Join(enabled_features_));
+  KVLOGI("VEXA", "Enabled features: {}", fmt::join(enabled_features_, ", "));
 }
 
 std::vector<std::string> HalfSession::GetSupportedFeatures() const { return supported_features_; }
