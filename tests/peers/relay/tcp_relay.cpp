@@ -204,10 +204,6 @@ struct TcpRelay::Impl {
         client_bytes += take;
         if (mode == Mode::kForward) {
           pair.to_target.insert(pair.to_target.end(), chunk.begin(), chunk.begin() + static_cast<long>(take));
-          if (capture.size() < capture_limit) {
-            const size_t room = std::min(capture_limit - capture.size(), take);
-            capture.insert(capture.end(), chunk.begin(), chunk.begin() + static_cast<long>(room));
-          }
           if (recording) {
             recorded_to_target.insert(recorded_to_target.end(), chunk.begin(),
                                       chunk.begin() + static_cast<long>(take));
@@ -275,8 +271,6 @@ struct TcpRelay::Impl {
   uint64_t forwarded = 0;
   size_t accepted = 0;
   std::chrono::steady_clock::time_point last_cut{};
-  std::vector<uint8_t> capture;
-  size_t capture_limit = 0;
   bool recording = false;
   std::vector<uint8_t> recorded_to_target;
   std::vector<uint8_t> recorded_to_client;
@@ -329,17 +323,6 @@ size_t TcpRelay::Accepted() const {
 std::chrono::steady_clock::time_point TcpRelay::LastCut() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->last_cut;
-}
-
-void TcpRelay::StartCapture(size_t limit) {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->capture.clear();
-  impl_->capture_limit = limit;
-}
-
-std::vector<uint8_t> TcpRelay::Captured() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->capture;
 }
 
 void TcpRelay::SetRecording(bool on) {

@@ -25,6 +25,12 @@ bool IsV2(const Bytes& b, uint32_t pid) {
   return b.size() >= 12 && BigEndian(b, 4) == pid && std::string(b.begin() + 8, b.begin() + 12) == "VEXA";
 }
 
+// Bytes the relay forwards to the panel from now on.
+void RecordFromNow(test_relay::TcpRelay& relay) {
+  relay.ClearRecorded();
+  relay.SetRecording(true);
+}
+
 class StationNetTest : public StationPair {};
 
 struct SwitchCase {
@@ -37,11 +43,11 @@ class V2SwitchTest : public StationPair, public ::testing::WithParamInterface<Sw
 TEST_P(V2SwitchTest, TheNextPacketIsAV2One) {
   Build();
   SwitchToV2(GetParam().messages);
-  tcp_relay_->StartCapture(64);
+  RecordFromNow(*tcp_relay_);
   client_.Send(kFlowPid, R"({"id":3,"after":"switch"})");
   ASSERT_TRUE(WaitFor([&] { return panel_.Messages(kFlowPid).size() == static_cast<size_t>(GetParam().messages + 1); }));
   EXPECT_EQ(panel_.Messages(kFlowPid).back(), R"({"id":3,"after":"switch"})");
-  const Bytes captured = tcp_relay_->Captured();
+  const Bytes captured = tcp_relay_->Recorded(test_relay::TcpRelay::Direction::kToTarget);
   ASSERT_GE(captured.size(), 12u);
   EXPECT_TRUE(IsV2(captured, kFlowPid));
   EXPECT_EQ(BigEndian(captured, 0), std::string(R"({"id":3,"after":"switch"})").size());
@@ -60,16 +66,16 @@ TEST_F(StationNetTest, PackedTwoDeliveredOneNeverSwitches) {
   panel_.Send(kFlowPid, R"({"id":2})");
   ASSERT_TRUE(WaitFor([&] { return client_.Messages(kFlowPid).size() == 1; }));
   client_.Core([&] { client_.station->ChangeToV2Packet(false); });
-  tcp_relay_->StartCapture(64);
+  RecordFromNow(*tcp_relay_);
   client_.Send(kFlowPid, R"({"id":1,"n":3})");
   ASSERT_TRUE(WaitFor([&] { return panel_.Messages(kFlowPid).size() == 3; })) << "still V1 on both ends";
-  EXPECT_FALSE(IsV2(tcp_relay_->Captured(), kFlowPid));
+  EXPECT_FALSE(IsV2(tcp_relay_->Recorded(test_relay::TcpRelay::Direction::kToTarget), kFlowPid));
   panel_.Send(kFlowPid, R"({"id":2})");
   ASSERT_TRUE(WaitFor([&] { return client_.Messages(kFlowPid).size() == 2; }));
-  tcp_relay_->StartCapture(64);
+  RecordFromNow(*tcp_relay_);
   client_.Send(kFlowPid, R"({"id":1,"n":4})");
   ASSERT_TRUE(WaitFor([&] { return panel_.Messages(kFlowPid).size() == 4; }));
-  EXPECT_FALSE(IsV2(tcp_relay_->Captured(), kFlowPid)) << "the counts have passed the condition";
+  EXPECT_FALSE(IsV2(tcp_relay_->Recorded(test_relay::TcpRelay::Direction::kToTarget), kFlowPid)) << "the counts have passed the condition";
 }
 
 TEST_F(StationNetTest, EarlyPacketsReachTheNewPortFirstAndInOrder) {

@@ -49,10 +49,6 @@ class TcpRelay {
   // When the last one-shot mode (close or reset) was applied; epoch if never.
   std::chrono::steady_clock::time_point LastCut() const;
 
-  // Records up to limit bytes forwarded to the target from now on.
-  void StartCapture(size_t limit);
-  std::vector<uint8_t> Captured() const;
-
   // Recording mode: every byte forwarded from now on, kept apart per
   // direction, without a limit; cutting modes still act. Off stops adding.
   enum class Direction { kToTarget, kToClient };
