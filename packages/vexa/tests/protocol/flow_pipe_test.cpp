@@ -118,6 +118,7 @@ TEST_F(FlowPipeTest, ReceivedFramesTable) {
       {R"({"content":{},"id":60000})", true, -11, nullptr},
       {R"({"content":{"code":0},"id":60000})", true, -11, nullptr},
       {R"({"content":{"code":5},"id":60000})", true, -11, nullptr},
+      {R"({"content":{"code":18446744073709551592},"id":60000})", true, -11, nullptr},
       {R"({"content":[1],"id":60000})", true, -9, nullptr},
       {R"({"content":{"code":"x"},"id":60000})", true, -9, nullptr},
       {R"({"content":{"code":1.5},"id":60000})", true, -9, nullptr},
