@@ -277,3 +277,31 @@ TEST_F(CompressionSessionTest, BadSizesCodecsAndInjectedStatusesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompressionSessionTest, WithoutOutputCallbackPreparesButEncodesNothing) {
+  VideoCompressionSession::ClearTestHooks();
+  platform::EncoderSpecification spec;
+  std::unique_ptr<VideoCompressionSession> session;
+  ASSERT_EQ(VideoCompressionSession::Create(64, 64, platform::kVideoCodecTypeH264, spec, nullptr, nullptr, nullptr,
+                                            &session),
+            0);
+  ASSERT_TRUE(session);
+  const auto records = VideoCompressionSession::Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_FALSE(records[0]->prepared);
+  EXPECT_EQ(session->PrepareToEncodeFrames(), 0);
+  EXPECT_TRUE(records[0]->prepared);
+  auto image = MakeBuffer(64, 64, platform::kPixelFormat32BGRA);
+  EXPECT_EQ(session->EncodeFrame(image.get(), 0, nullptr, nullptr), platform::kCompressionParameterErr);
+  EXPECT_TRUE(records[0]->frames.empty());
+  EXPECT_EQ(session->CompleteFrames(), 0);
+  EXPECT_TRUE(records[0]->completed);
+  EXPECT_FALSE(records[0]->invalidated);
+  session->Invalidate();
+  EXPECT_TRUE(records[0]->invalidated);
+  EXPECT_EQ(session->PrepareToEncodeFrames(), platform::kCompressionInvalidSessionErr);
+}
+
+}  // namespace

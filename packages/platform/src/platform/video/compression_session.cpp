@@ -166,7 +166,7 @@ bool VideoCompressionSession::Impl::Open() {
   });
   context = avcodec_alloc_context3(codec);
   if (context == nullptr) return false;
-  const uint32_t fps = properties.expected_frame_rate.value_or(30) > 0 ? *properties.expected_frame_rate : 30;
+  const uint32_t fps = properties.expected_frame_rate.value_or(0) > 0 ? *properties.expected_frame_rate : 30;
   context->width = width;
   context->height = height;
   context->pix_fmt = frame_format;
@@ -349,7 +349,7 @@ int32_t VideoCompressionSession::Create(int32_t width, int32_t height, uint32_t 
   if (out == nullptr) return kCompressionParameterErr;
   out->reset();
   if (const auto injected = NextCreateStatus(); injected && *injected != kCompressionSuccess) return *injected;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || callback == nullptr) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     return kCompressionParameterErr;
   }
   if (codec != kVideoCodecTypeH264 && codec != kVideoCodecTypeHEVC) return kCompressionCouldNotFindEncoderErr;
@@ -420,11 +420,19 @@ int32_t VideoCompressionSession::SetMaxKeyFrameInterval(int32_t interval) {
   return kCompressionSuccess;
 }
 
+int32_t VideoCompressionSession::PrepareToEncodeFrames() {
+  Impl& impl = *impl_;
+  if (impl.invalid) return kCompressionInvalidSessionErr;
+  impl.record->prepared = true;
+  if (impl.context == nullptr && !impl.Open()) return kCompressionEncoderMalfunctionErr;
+  return kCompressionSuccess;
+}
+
 int32_t VideoCompressionSession::EncodeFrame(PixelBuffer* image, int64_t pts_ms, const FrameOptions* options,
                                              void* frame_ref) {
   Impl& impl = *impl_;
   if (impl.invalid) return kCompressionInvalidSessionErr;
-  if (image == nullptr) return kCompressionParameterErr;
+  if (image == nullptr || impl.callback == nullptr) return kCompressionParameterErr;
   if (const auto injected = NextEncodeStatus(); injected && *injected != kCompressionSuccess) return *injected;
   CompressionSessionRecord::Frame record{image, image->PixelFormat(), pts_ms, options ? *options : FrameOptions{}};
   impl.record->frames.push_back(std::move(record));
@@ -445,6 +453,7 @@ int32_t VideoCompressionSession::EncodeFrame(PixelBuffer* image, int64_t pts_ms,
 int32_t VideoCompressionSession::CompleteFrames() {
   Impl& impl = *impl_;
   if (impl.invalid) return kCompressionInvalidSessionErr;
+  impl.record->completed = true;
   if (!impl.thread.joinable()) return kCompressionSuccess;
   std::unique_lock<std::mutex> lock(impl.mutex);
   impl.cv.wait(lock, [&] { return impl.queue.empty() && !impl.processing; });
@@ -461,6 +470,7 @@ void VideoCompressionSession::Invalidate() {
   Impl& impl = *impl_;
   if (impl.invalid) return;
   impl.invalid = true;
+  impl.record->invalidated = true;
   std::deque<Impl::Job> dropped;
   {
     std::lock_guard<std::mutex> lock(impl.mutex);

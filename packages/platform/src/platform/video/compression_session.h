@@ -1,6 +1,7 @@
 // In place of a hardware compression session: encodes pixel buffers to H.264
 // ('avc1', libx264) or HEVC ('hvc1', libx265) through libavcodec. The codec
-// is opened at the first frame with the properties set so far. Frames are
+// is opened by PrepareToEncodeFrames or at the first frame, with the
+// properties set so far. Frames are
 // converted on the caller's thread ('420v' at the session size is copied;
 // other sizes and 'BGRA' go through libswscale) and encoded on the session's
 // own output thread, which calls the output callback once per queued frame,
@@ -94,12 +95,16 @@ struct CompressionSessionRecord {
     FrameOptions options;
   };
   std::vector<Frame> frames;
+  bool prepared = false;     // PrepareToEncodeFrames was called
+  bool completed = false;    // CompleteFrames was called
+  bool invalidated = false;
 };
 
 class VideoCompressionSession {
  public:
   // On success *out holds the session; a size of 0 or less, or more than
-  // 16384, is refused with kCompressionParameterErr.
+  // 16384, is refused with kCompressionParameterErr. A session without an
+  // output callback can be prepared but encodes nothing.
   static int32_t Create(int32_t width, int32_t height, uint32_t codec, const EncoderSpecification& encoder_spec,
                         const SourceImageAttributes* source_attributes, CompressionOutputCallback callback,
                         void* output_ref, std::unique_ptr<VideoCompressionSession>* out);
@@ -118,8 +123,11 @@ class VideoCompressionSession {
   int32_t SetRealTime(bool real_time);
   int32_t SetMaxKeyFrameInterval(int32_t interval);
 
+  // Opens the codec now rather than at the first frame.
+  int32_t PrepareToEncodeFrames();
   // Queues one frame. On a non-zero status no callback follows and the frame
-  // reference stays the caller's.
+  // reference stays the caller's; kCompressionParameterErr without an output
+  // callback.
   int32_t EncodeFrame(PixelBuffer* image, int64_t pts_ms, const FrameOptions* options, void* frame_ref);
   // Returns after every queued frame has had its callback.
   int32_t CompleteFrames();

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "orrin/utils/resolution/mac/resulotion.h"
+#include "platform/display_list.h"
+#include "x11rig/xvfb_environment.h"
+
+namespace {
+
+static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
+
+TEST(ResolutionX11, PrimaryMonitorInPixels) {
+  platform::DisplayList::Set(nullptr);  // choose again, now that DISPLAY is set
+  const auto displays = platform::DisplayList::Get()->Displays();
+  ASSERT_EQ(displays.size(), 2u);
+  using Size = std::pair<unsigned short, unsigned short>;
+  EXPECT_EQ(kvs::utils::GetResolution(), Size(x11rig::kMonitorWidth, x11rig::kMonitorHeight));
+  // The primary (left) monitor is the main one.
+  const uint32_t main = platform::DisplayList::Get()->MainDisplayId();
+  for (const auto& d : displays) {
+    if (d.id == main) {
+      EXPECT_EQ(d.name, x11rig::kLeftMonitorName);
+    }
+  }
+}
+
+}  // namespace
