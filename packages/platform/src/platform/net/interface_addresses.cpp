@@ -41,9 +41,9 @@ bool HasAddressMessage(const char* data, size_t len) {
   return false;
 }
 
-// The changes named by the messages of one netlink read, in order. Messages
-// too short for their header are ignored; a truncated one ends the walk.
-std::vector<AddressChange> ChangesOf(const char* data, size_t len) {
+}  // namespace
+
+std::vector<AddressChange> AddressChangesOf(const char* data, size_t len) {
   std::vector<AddressChange> out;
   size_t left = len;
   for (auto* nh = reinterpret_cast<const nlmsghdr*>(data); NLMSG_OK(nh, left); nh = NLMSG_NEXT(nh, left)) {
@@ -69,6 +69,8 @@ std::vector<AddressChange> ChangesOf(const char* data, size_t len) {
   }
   return out;
 }
+
+namespace {
 
 class RtnetlinkWatch : public AddressWatch {
  public:
@@ -98,7 +100,7 @@ class RtnetlinkWatch : public AddressWatch {
         return {WatchEvent::kError, {}};
       }
       if (r == 0) return {WatchEvent::kStopped, {}};
-      return {WatchEvent::kChanges, ChangesOf(buf, static_cast<size_t>(r))};
+      return {WatchEvent::kChanges, AddressChangesOf(buf, static_cast<size_t>(r))};
     }
   }
 

@@ -46,6 +46,11 @@ class AddressWatch {
   virtual void Stop() = 0;
 };
 
+// The changes named by the messages of one rtnetlink read, in order.
+// Messages too short for their header are skipped; a truncated one ends the
+// walk.
+std::vector<AddressChange> AddressChangesOf(const char* data, size_t len);
+
 // The step of opening a watch that failed, with the errno.
 struct WatchOpenError {
   enum Step { kSocket, kWakeup, kSubscribe };
