@@ -1,9 +1,7 @@
 // IpMonitor on the rtnetlink back end, inside a fresh network namespace.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/net/interface_addresses.h"
 #include "set_recorder.h"
 #include "testsupport/log_file.h"
+#include "testsupport/network_namespace.h"
 #include "vexa/base/config.h"
 #include "vexa/data/packet/socket_factory.h"
 #include "vexa/network/line/mp_line.h"
@@ -21,48 +20,9 @@
 namespace {
 
 std::string g_skip_reason;
-std::string g_ifname;
+const std::string g_ifname = "kvd0";
 
-std::string Sh(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[256];
-  while (fgets(buf, sizeof(buf), p)) out += buf;
-  int rc = ::pclose(p);
-  if (rc != 0) out = "ERR " + out;
-  return out;
-}
-
-// Enters a new network namespace holding only lo, and adds one up interface.
-void EnterNamespace() {
-  if (::unshare(CLONE_NEWNET) != 0) {
-    g_skip_reason = "cannot create a network namespace";
-    return;
-  }
-  std::string links = Sh("ip -o link show");
-  if (links.rfind("ERR", 0) == 0) {
-    g_skip_reason = "ip is not usable: " + links;
-    return;
-  }
-  size_t count = 0;
-  for (char c : links) count += c == '\n';
-  if (count != 1 || links.find(": lo:") == std::string::npos) {
-    g_skip_reason = "the namespace holds more than lo";
-    return;
-  }
-  if (Sh("ip link add kvd0 type dummy").rfind("ERR", 0) != 0) {
-    g_ifname = "kvd0";
-  } else if (Sh("ip link add kvv0 type veth peer name kvv1").rfind("ERR", 0) != 0) {
-    g_ifname = "kvv0";
-    Sh("ip link set kvv1 up");
-  } else {
-    g_skip_reason = "neither dummy nor veth interfaces can be made";
-    return;
-  }
-  Sh("ip link set lo up");
-  Sh("ip link set " + g_ifname + " up");
-}
+std::string Sh(const std::string& cmd) { return testsupport::Shell(cmd); }
 
 using Set = IpMonitor::Addresses;
 
@@ -132,6 +92,6 @@ TEST(MpLineNetns, PeerAddsAnnouncedRouteAndItsPingsReachTheClient) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (!::testing::GTEST_FLAG(list_tests)) EnterNamespace();
+  if (!::testing::GTEST_FLAG(list_tests)) g_skip_reason = testsupport::EnterNetworkNamespace(g_ifname);
   return RUN_ALL_TESTS();
 }
