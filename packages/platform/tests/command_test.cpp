@@ -10,6 +10,8 @@
 #include "platform/command/authorization.h"
 #include "platform/command/command_runner.h"
 #include "platform/command/system_root.h"
+#include "platform_testing/sandbox_guard.h"
+#include <gtest/gtest-spi.h>
 
 namespace fs = std::filesystem;
 
@@ -301,6 +303,31 @@ TEST(BundleTest, MainBundleIsASetting) {
   EXPECT_EQ(main->PathForResource("../Info.plist"), "");
   ASSERT_TRUE(main->InfoDictionary());
   EXPECT_EQ(*main->InfoDictionary()->FindString("CFBundleName"), "C");
+}
+
+}  // namespace
+
+namespace {
+
+void StrayIntoTheSystem() {
+  platform::SystemTools::Reset();
+  platform_testing::SandboxGuard guard(nullptr);
+  platform::SystemTools::Run({"launchctl", "load", "/Library/LaunchDaemons/x.plist"});
+}
+
+TEST(SandboxGuardTest, FailsATestThatNamesASystemPath) {
+  EXPECT_NONFATAL_FAILURE(StrayIntoTheSystem(), "/Library/LaunchDaemons/x.plist");
+  platform::SystemTools::Reset();
+  auto auth = std::make_shared<platform::SimulatedAuthorization>();
+  TempDir dir;
+  platform::ScopedSystemRoot root(dir.path() + "/root");
+  platform::Authorization::Ref ref = 0;
+  auth->CreateReference(&ref);
+  auth->CopyRights(ref, {"system.privilege.admin", "", 19});
+  auth->ExecuteWithPrivileges(ref, platform::CommandScript{{"rm", "-rf", "/var/log/x"}, {"mkdir", "-p", dir.path() + "/a"}},
+                              nullptr);
+  auto outside = platform_testing::PathsOutsideSandbox(auth->runs()[0].steps());
+  EXPECT_EQ(outside, (std::vector<std::string>{"/var/log/x"}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/main_queue.h"
 #include "platform/system_extension/system_extension_manager.h"
 #include "platform/workspace/url_opener.h"
-#include "wait.h"
+#include "testsupport/wait.h"
 
 namespace {
 
