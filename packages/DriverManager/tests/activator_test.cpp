@@ -44,6 +44,8 @@ struct OutcomeCase {
   const char* line;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
 class ActivatorOutcomeTest : public ActivatorTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 // On real time: the answer ends the wait long before the limit.

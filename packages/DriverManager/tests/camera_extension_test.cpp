@@ -157,6 +157,8 @@ struct DbCase {
   bool installed;
 };
 
+void PrintTo(const DbCase& c, std::ostream* os) { *os << c.name; }
+
 class UpdateDecisionTest : public ExtensionTest, public ::testing::WithParamInterface<DbCase> {};
 
 TEST_P(UpdateDecisionTest, FromTheDatabase) {
@@ -307,6 +309,8 @@ struct ApprovalCase {
   const char* state;
   const char* url;  // null: the login-items page
 };
+
+void PrintTo(const ApprovalCase& c, std::ostream* os) { *os << c.name; }
 
 class ApprovalTest : public ExtensionTest, public ::testing::WithParamInterface<ApprovalCase> {};
 

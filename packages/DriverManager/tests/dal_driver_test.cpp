@@ -94,6 +94,8 @@ struct UpdateCase {
   const char* line;
 };
 
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
 class DalUpdateTest : public DalTest, public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(DalUpdateTest, Decision) {

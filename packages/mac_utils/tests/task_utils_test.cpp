@@ -89,6 +89,8 @@ struct SudoCase {
   const char* first_line;
 };
 
+void PrintTo(const SudoCase& c, std::ostream* os) { *os << c.name; }
+
 class RunSudoCommandTest : public ::testing::TestWithParam<SudoCase> {};
 
 TEST_P(RunSudoCommandTest, TwoCalls) {
@@ -215,6 +217,24 @@ TEST(RunSudoCommandScriptTest, OddPathIsOneWordOfItsStep) {
     // The log shows the words, the odd one quoted.
     EXPECT_TRUE(Logged("run sudo command = mkdir -p '" + odd + "' && cp -rf"));
   });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunCommandTest, RecordingRunnerRunsNothing) {
+  auto recording = std::make_shared<platform::RecordingCommandRunner>();
+  platform::ScopedCommandRunner scoped(recording);
+  TempDir dir;
+  EXPECT_TRUE(utils::RunCommand(platform::CommandStep{"mkdir", dir.path() + "/never"}));
+  // A system tool without a stub answers 127.
+  EXPECT_FALSE(utils::RunCommand(platform::CommandScript{{"tccutil", "reset", "Camera"}, {"true"}}));
+  EXPECT_FALSE(fs::exists(dir.path() + "/never"));
+  auto steps = recording->Steps();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[1], (platform::CommandStep{"tccutil", "reset", "Camera"}));
+  platform::SystemTools::Reset();
 }
 
 }  // namespace
