@@ -331,3 +331,20 @@ TEST(SandboxGuardTest, FailsATestThatNamesASystemPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlistTest, StringHoldingANulByteReadsWithoutAborting) {
+  // {"a": "x\0y"} as a binary property list.
+  static const char kBytes[] =
+      "\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x61\x53\x78\x00\x79\x08\x0b\x0d\x00\x00\x00\x00\x00"
+      "\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x11";
+  auto value = platform::ParsePlist(std::string(kBytes, sizeof(kBytes) - 1));
+  ASSERT_TRUE(value);
+  ASSERT_NE(value->FindString("a"), nullptr);
+  // libplist ends the string at the NUL.
+  EXPECT_EQ(*value->FindString("a"), "x");
+}
+
+}  // namespace

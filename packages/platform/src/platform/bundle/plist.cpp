@@ -29,9 +29,11 @@ bool Convert(plist_t node, int depth, PlistValue& out) {
   if (!node || depth > kMaxDepth) return false;
   switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-      char* value = nullptr;
-      plist_get_string_val(node, &value);
-      out = PlistValue::String(TakeString(value));
+      // By pointer and length: a binary property list may hold a NUL byte in
+      // a string, and the copying accessor aborts on that.
+      uint64_t length = 0;
+      const char* value = plist_get_string_ptr(node, &length);
+      out = PlistValue::String(value ? std::string(value, static_cast<size_t>(length)) : std::string());
       return true;
     }
     case PLIST_UINT: {
@@ -53,12 +55,9 @@ bool Convert(plist_t node, int depth, PlistValue& out) {
       return true;
     }
     case PLIST_DATA: {
-      char* value = nullptr;
       uint64_t length = 0;
-      plist_get_data_val(node, &value, &length);
-      std::string bytes(value ? value : "", value ? static_cast<size_t>(length) : 0);
-      free(value);
-      out = PlistValue::Data(std::move(bytes));
+      const char* value = plist_get_data_ptr(node, &length);
+      out = PlistValue::Data(value ? std::string(value, static_cast<size_t>(length)) : std::string());
       return true;
     }
     case PLIST_DATE: {
