@@ -334,17 +334,33 @@ TEST(SandboxGuardTest, FailsATestThatNamesASystemPath) {
 
 namespace {
 
-TEST(PlistTest, StringHoldingANulByteReadsWithoutAborting) {
+TEST(PlistTest, NulBytesInStringsReadAsNone) {
   // {"a": "x\0y"} as a binary property list.
   static const char kBytes[] =
       "\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x61\x53\x78\x00\x79\x08\x0b\x0d\x00\x00\x00\x00\x00"
       "\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
       "\x00\x00\x11";
-  auto value = platform::ParsePlist(std::string(kBytes, sizeof(kBytes) - 1));
+  std::string bytes(kBytes, sizeof(kBytes) - 1);
+  // libplist would abort on them.
+  EXPECT_FALSE(platform::ParsePlist(bytes));
+  bytes[15] = 'z';
+  auto value = platform::ParsePlist(bytes);
   ASSERT_TRUE(value);
   ASSERT_NE(value->FindString("a"), nullptr);
-  // libplist ends the string at the NUL.
-  EXPECT_EQ(*value->FindString("a"), "x");
+  EXPECT_EQ(*value->FindString("a"), "xzy");
+  // A NUL in XML text is no XML.
+  EXPECT_FALSE(platform::ParsePlist(std::string("<?xml version=\"1.0\"?><plist><string>a\0b</string></plist>", 56)));
+  // A key with a NUL, and a long ASCII string with a NUL.
+  const std::string with_nul_key = platform::SerializePlist(
+      platform::PlistValue::Dict({{"abcdefghijklmnopq", platform::PlistValue::String("0123456789abcdefghij")}}),
+      platform::PlistFormat::kBinary);
+  for (const std::string& needle : {std::string("abcdefghijklmnopq"), std::string("0123456789abcdefghij")}) {
+    std::string cut = with_nul_key;
+    const auto at = cut.find(needle);
+    ASSERT_NE(at, std::string::npos);
+    cut[at + 3] = '\0';
+    EXPECT_FALSE(platform::ParsePlist(cut)) << needle;
+  }
 }
 
 }  // namespace

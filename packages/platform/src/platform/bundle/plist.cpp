@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -153,6 +154,56 @@ bool LooksLikePlist(const std::string& bytes) {
   return bytes.find("<plist") != std::string::npos;
 }
 
+bool ReadBigEndian(const std::string& b, uint64_t offset, uint64_t size, uint64_t& out) {
+  if (size == 0 || size > 8 || offset > b.size() || b.size() - offset < size) return false;
+  out = 0;
+  for (uint64_t i = 0; i < size; ++i) out = (out << 8) | static_cast<uint8_t>(b[offset + i]);
+  return true;
+}
+
+// libplist asserts (aborts the process) when a string or key holds a NUL
+// byte, so such a file is refused before it gets there. XML text never holds
+// one; in a binary list every string object of the object table is checked.
+bool FreeOfNulStrings(const std::string& b) {
+  if (b.compare(0, 6, "bplist") != 0) return b.find('\0') == std::string::npos;
+  constexpr uint64_t kTrailer = 32;
+  if (b.size() < 8 + kTrailer) return false;
+  const uint64_t end = b.size() - kTrailer;
+  const uint64_t offset_size = static_cast<uint8_t>(b[end + 6]);
+  uint64_t objects = 0;
+  uint64_t table = 0;
+  if (!ReadBigEndian(b, end + 8, 8, objects) || !ReadBigEndian(b, end + 24, 8, table)) return false;
+  if (offset_size < 1 || offset_size > 8 || table > end || objects > (end - table) / offset_size) return false;
+  for (uint64_t i = 0; i < objects; ++i) {
+    uint64_t at = 0;
+    if (!ReadBigEndian(b, table + i * offset_size, offset_size, at) || at >= end) return false;
+    const uint8_t marker = static_cast<uint8_t>(b[at]);
+    const unsigned type = marker >> 4;
+    if (type != 5 && type != 6 && type != 7) continue;  // ASCII, UTF-16, UTF-8 strings
+    uint64_t length = marker & 0x0f;
+    uint64_t pos = at + 1;
+    if (length == 0x0f) {
+      if (pos >= end) return false;
+      const uint8_t int_marker = static_cast<uint8_t>(b[pos]);
+      if ((int_marker >> 4) != 1 || (int_marker & 0x0f) > 3) return false;
+      const uint64_t int_size = 1ull << (int_marker & 0x0f);
+      if (!ReadBigEndian(b, pos + 1, int_size, length)) return false;
+      pos += 1 + int_size;
+    }
+    if (length > b.size() || pos > end) return false;
+    const uint64_t bytes = type == 6 ? length * 2 : length;
+    if (end - pos < bytes) return false;
+    if (type == 6) {
+      for (uint64_t k = 0; k < length; ++k) {
+        if (b[pos + 2 * k] == '\0' && b[pos + 2 * k + 1] == '\0') return false;
+      }
+    } else if (std::memchr(b.data() + pos, 0, bytes) != nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 PlistValue PlistValue::String(std::string value) {
@@ -247,7 +298,9 @@ void PlistValue::Set(const std::string& key, PlistValue value) {
 }
 
 std::optional<PlistValue> ParsePlist(const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > kMaxBytes || !LooksLikePlist(bytes)) return std::nullopt;
+  if (bytes.empty() || bytes.size() > kMaxBytes || !LooksLikePlist(bytes) || !FreeOfNulStrings(bytes)) {
+    return std::nullopt;
+  }
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
   Node root(raw);
