@@ -1,4 +1,4 @@
-// Shared pieces of the driver manager tests: a temporary fake system root
+// Helpers shared by the driver manager tests: a temporary fake system root
 // with an application bundle, property-list writers, a fake clock that serves
 // the main queue at every pause, and log look-ups.
 #pragma once

@@ -52,10 +52,10 @@ TEST(RunCommandTest, RealProgramsAndTheirStatus) {
   ExpectChildOk(testsupport::RunInChild({{"PLATFORM_USE_RECORDING_COMMAND_RUNNER", std::nullopt}}, [] {
     EXPECT_TRUE(utils::RunCommand({"true"}));
     EXPECT_FALSE(utils::RunCommand({"false"}));
-    EXPECT_FALSE(utils::RunCommand({"no-such-program-c09"}));
+    EXPECT_FALSE(utils::RunCommand({"no-such-program-xyz"}));
     EXPECT_TRUE(Logged("run command = true, ret = true, task.terminationStatus = 0"));
     EXPECT_TRUE(Logged("run command = false, ret = false, task.terminationStatus = 1"));
-    EXPECT_TRUE(Logged("run command = no-such-program-c09, ret = false, task.terminationStatus = 127"));
+    EXPECT_TRUE(Logged("run command = no-such-program-xyz, ret = false, task.terminationStatus = 127"));
     EXPECT_TRUE(GrepOwnLog("[\"MacUtils\"").size() + GrepOwnLog("\"MacUtils\"").size() >= 3);
   }));
 }
