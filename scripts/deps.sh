@@ -40,6 +40,8 @@ PACKAGES=(
   libpulse-dev pulseaudio pulseaudio-utils
   # pipes: the openssl command is the throughput benchmark's cipher anchor
   openssl
+  # property lists (XML and binary): bundles' Info.plist, the system-extension database
+  libplist-dev
 )
 
 missing=()

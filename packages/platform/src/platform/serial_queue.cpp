@@ -51,6 +51,21 @@ void SerialQueue::Sync(const std::function<void()>& task) {
 
 bool SerialQueue::IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
+void SerialQueue::ServeFor(std::chrono::milliseconds duration) {
+  if (!IsCurrent()) return;
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::unique_lock<std::mutex> lock(state_->mutex);
+      if (!state_->cv.wait_until(lock, deadline, [&] { return !state_->tasks.empty(); })) return;
+      task = std::move(state_->tasks.front());
+      state_->tasks.pop_front();
+    }
+    task();
+  }
+}
+
 void SerialQueue::Run(std::shared_ptr<State> state, std::string label) {
   if (!label.empty()) kvlog::v3::SetCurrentThreadName(label.c_str());
   for (;;) {

@@ -4,6 +4,7 @@
 // tasks it lets the thread finish them on its own instead).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,6 +31,9 @@ class SerialQueue {
   void Sync(const std::function<void()>& task);
   // The caller runs on the queue's thread.
   bool IsCurrent() const;
+  // From a task of this queue: runs the tasks queued meanwhile, in order,
+  // until the duration has passed. Does nothing on another thread.
+  void ServeFor(std::chrono::milliseconds duration);
 
  private:
   // Shared with the thread, which may outlive the queue object.

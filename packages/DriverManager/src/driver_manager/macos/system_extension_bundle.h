@@ -1,0 +1,18 @@
+// Choosing the shipped system extension: among the ".systemextension"
+// bundles in "<bundle>/Contents/Library/SystemExtensions", the one whose
+// "CFBundleShortVersionString" is numerically greatest ("1.10" > "1.9");
+// among equal versions the first in name order; never one at "0.0.0" or
+// without a version.
+#pragma once
+
+#include <string>
+
+namespace driver_manager {
+
+// -1, 0 or 1; runs of digits compare as numbers, everything else by character.
+int CompareVersionsNumerically(const std::string& a, const std::string& b);
+
+// The path of the newest shipped extension, or empty (logged).
+std::string FindNewestSystemExtension(const std::string& bundle_path);
+
+}  // namespace driver_manager

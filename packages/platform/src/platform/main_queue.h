@@ -1,0 +1,13 @@
+// The main dispatch queue: one process-wide serial queue whose thread plays
+// the main thread. Callbacks that the platform delivers "on the main queue"
+// are posted here.
+#pragma once
+
+#include "platform/serial_queue.h"
+
+namespace platform {
+
+SerialQueue& MainQueue();
+bool IsMainThread();
+
+}  // namespace platform
