@@ -1,8 +1,12 @@
 #include "remote_input/common/data/input_event.h"
 
 #include <cstring>
+#include <iterator>
+
+#include <fmt/compile.h>
 
 #include "kvlog/log_fmt.h"
+#include "remote_input/common/data/input_event_format.h"
 
 namespace vexa {
 namespace ril {
@@ -124,28 +128,48 @@ bool Deserialize(const uint8_t* data, size_t length, PenEvent& event) {
   return true;
 }
 
-std::string ToString(const MouseEvent& e) {
-  return fmt::format("Mouse Event: x [{}] , y [{}] , status [{}]", e.x, e.y, e.status);
+void AppendTo(fmt::memory_buffer& out, const MouseEvent& e) {
+  fmt::format_to(std::back_inserter(out), FMT_COMPILE("Mouse Event: x [{}] , y [{}] , status [{}]"), e.x, e.y,
+                 e.status);
 }
 
-std::string ToString(const WheelEvent& e) { return fmt::format("Wheel Event: delta [{}]", e.delta); }
-
-std::string ToString(const TouchEvent& e) {
-  return fmt::format(
-      "Touch Event: id [{}] , x [{}] , y [{}] , major [{}] , minor [{}] , pressure [{}] , orientation [{}] , "
-      "status [{}]",
-      e.id, e.x, e.y, e.major, e.minor, e.pressure, unsigned(e.orientation), unsigned(e.status));
+void AppendTo(fmt::memory_buffer& out, const WheelEvent& e) {
+  fmt::format_to(std::back_inserter(out), FMT_COMPILE("Wheel Event: delta [{}]"), e.delta);
 }
 
-std::string ToString(const KeyboardEvent& e) {
-  return fmt::format("Keyboard Event: code [{}] , status [{}]", e.code, unsigned(e.status));
+void AppendTo(fmt::memory_buffer& out, const TouchEvent& e) {
+  fmt::format_to(std::back_inserter(out),
+                 FMT_COMPILE("Touch Event: id [{}] , x [{}] , y [{}] , major [{}] , minor [{}] , pressure [{}] , "
+                             "orientation [{}] , status [{}]"),
+                 e.id, e.x, e.y, e.major, e.minor, e.pressure, unsigned(e.orientation), unsigned(e.status));
 }
 
-std::string ToString(const PenEvent& e) {
-  return fmt::format("Pen Event: x [{}] , y [{}] , status [{}] , pressure [{}] , x_tilt [{}] , y_tilt [{}] , twist [{}]",
-                     e.x, e.y, unsigned(e.status), e.pressure, unsigned(e.x_tilt), unsigned(e.y_tilt),
-                     unsigned(e.twist));
+void AppendTo(fmt::memory_buffer& out, const KeyboardEvent& e) {
+  fmt::format_to(std::back_inserter(out), FMT_COMPILE("Keyboard Event: code [{}] , status [{}]"), e.code,
+                 unsigned(e.status));
 }
+
+void AppendTo(fmt::memory_buffer& out, const PenEvent& e) {
+  fmt::format_to(std::back_inserter(out),
+                 FMT_COMPILE("Pen Event: x [{}] , y [{}] , status [{}] , pressure [{}] , x_tilt [{}] , y_tilt [{}] , "
+                             "twist [{}]"),
+                 e.x, e.y, unsigned(e.status), e.pressure, unsigned(e.x_tilt), unsigned(e.y_tilt), unsigned(e.twist));
+}
+
+namespace {
+template <typename Event>
+std::string Text(const Event& e) {
+  fmt::memory_buffer out;
+  AppendTo(out, e);
+  return fmt::to_string(out);
+}
+}  // namespace
+
+std::string ToString(const MouseEvent& e) { return Text(e); }
+std::string ToString(const WheelEvent& e) { return Text(e); }
+std::string ToString(const TouchEvent& e) { return Text(e); }
+std::string ToString(const KeyboardEvent& e) { return Text(e); }
+std::string ToString(const PenEvent& e) { return Text(e); }
 
 }  // namespace ril
 }  // namespace vexa

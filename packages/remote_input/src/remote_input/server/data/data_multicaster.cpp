@@ -66,6 +66,7 @@ void DataMulticaster::Handle(const PenEvent& event) {
 void DataMulticaster::Handle(const TouchEvent& event) {
   std::lock_guard<std::mutex> lock(mutex_);
   const int32_t id = static_cast<int32_t>(event.id);
+  const uint64_t now = Now();
   switch (event.status) {
     case kTouchUp: {
       auto it = touches_.find(id);
@@ -79,11 +80,11 @@ void DataMulticaster::Handle(const TouchEvent& event) {
         KVLOGW(kTag, "Touch move event before touch down, ignored");
         return;
       }
-      it->second = {event, Now()};
+      it->second = {event, now};
       break;
     }
     case kTouchDown:
-      touches_[id] = {event, Now()};
+      touches_[id] = {event, now};
       break;
     default:
       break;
@@ -95,11 +96,12 @@ void DataMulticaster::Handle(const TouchEvent& event) {
     if (option & kTouchOriginCorrector) copy = origin_corrector_->Correct(copy);
     sink->Handle(copy);
   }
-  RemoveOutdateTouchEventLocked();
+  RemoveOutdateTouchEventLocked(now);
 }
 
 void DataMulticaster::Handle(const KeyboardEvent& event) {
   std::lock_guard<std::mutex> lock(mutex_);
+  const uint64_t now = Now();
   switch (event.status) {
     case kKeyRelease: {
       auto it = keys_.find(event.code);
@@ -111,13 +113,13 @@ void DataMulticaster::Handle(const KeyboardEvent& event) {
       break;
     }
     case kKeyPress:
-      keys_[event.code] = {event, Now()};
+      keys_[event.code] = {event, now};
       break;
     default:
       break;
   }
   for (const auto& sink : sinks_) sink->Handle(event);
-  RemoveOutdateKeyboardEventLocked();
+  RemoveOutdateKeyboardEventLocked(now);
 }
 
 void DataMulticaster::CleanEvents() {
@@ -138,12 +140,12 @@ void DataMulticaster::CleanKeyboardEvents() {
 
 void DataMulticaster::RemoveOutdateTouchEvent() {
   std::lock_guard<std::mutex> lock(mutex_);
-  RemoveOutdateTouchEventLocked();
+  RemoveOutdateTouchEventLocked(Now());
 }
 
 void DataMulticaster::RemoveOutdateKeyboardEvent() {
   std::lock_guard<std::mutex> lock(mutex_);
-  RemoveOutdateKeyboardEventLocked();
+  RemoveOutdateKeyboardEventLocked(Now());
 }
 
 size_t DataMulticaster::HeldTouchCount() {
@@ -176,8 +178,7 @@ void DataMulticaster::CleanKeyboardEventsLocked() {
   keys_.clear();
 }
 
-void DataMulticaster::RemoveOutdateTouchEventLocked() {
-  const uint64_t now = Now();
+void DataMulticaster::RemoveOutdateTouchEventLocked(uint64_t now) {
   std::vector<int32_t> outdated;
   for (const auto& [id, record] : touches_) {
     if (Age(now, record.last_update) > kTouchTimeoutMs) {
@@ -195,8 +196,7 @@ void DataMulticaster::RemoveOutdateTouchEventLocked() {
   }
 }
 
-void DataMulticaster::RemoveOutdateKeyboardEventLocked() {
-  const uint64_t now = Now();
+void DataMulticaster::RemoveOutdateKeyboardEventLocked(uint64_t now) {
   std::vector<uint16_t> outdated;
   for (const auto& [code, record] : keys_) {
     if (Age(now, record.last_update) > kKeyboardTimeoutMs) {

@@ -63,8 +63,9 @@ class DataMulticaster {
   uint64_t Now() const;
   void CleanTouchEventsLocked();
   void CleanKeyboardEventsLocked();
-  void RemoveOutdateTouchEventLocked();
-  void RemoveOutdateKeyboardEventLocked();
+  // now: the time of the event just handled.
+  void RemoveOutdateTouchEventLocked(uint64_t now);
+  void RemoveOutdateKeyboardEventLocked(uint64_t now);
 
   std::mutex mutex_;
   Clock clock_;

@@ -1,6 +1,9 @@
 #include "remote_input/server/data/data_processor.h"
 
-#include "kvlog/log_fmt.h"
+#include <string_view>
+
+#include "kvlog/log.h"
+#include "remote_input/common/data/input_event_format.h"
 
 namespace vexa {
 namespace ril {
@@ -13,7 +16,13 @@ template <typename Event>
 void Dispatch(DataMulticaster& multicaster, const uint8_t* data, size_t remaining) {
   Event event;
   if (!Deserialize(data, remaining, event)) return;
-  KVLOGI(kTag, "Receive input event: {}", ToString(event));
+  // Every event is logged: one buffer, no intermediate strings.
+  fmt::memory_buffer line;
+  constexpr std::string_view kPrefix = "Receive input event: ";
+  line.append(kPrefix.data(), kPrefix.data() + kPrefix.size());
+  AppendTo(line, event);
+  line.push_back('\0');
+  kvlog::v3::Logi(kvlog::FileName(__FILE__), __LINE__, __func__, kTag, line.data());
   multicaster.Handle(event);
 }
 
