@@ -11,6 +11,8 @@
 #include "remote_input/server/data/simulator/macos/touch_display.h"
 #include "testsupport/wait.h"
 #include "x11rig/test_client.h"  // Xlib after gtest: its macros clash
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 #include "x11rig/xvfb_environment.h"
 
 namespace {
@@ -71,6 +73,45 @@ TEST(X11DisplayTest, AddedAndRemovedMonitorsReachTheListeners) {
   std::lock_guard<std::mutex> lock(mutex);
   // Nothing about the two monitors that stayed.
   for (const auto& [id, flags] : seen) EXPECT_EQ(id, extra);
+}
+
+// A monitor on the server's output whose EDID says vendor 8183 (0x1FF7)
+// and names the product.
+TEST(X11DisplayTest, VendorAndNameComeFromTheOutputsEdid) {
+  x11rig::TestClient client;
+  Display* dpy = client.display();
+  XRRScreenResources* res = XRRGetScreenResourcesCurrent(dpy, DefaultRootWindow(dpy));
+  ASSERT_TRUE(res);
+  ASSERT_GT(res->noutput, 0);
+  RROutput output = res->outputs[0];
+  XRRFreeScreenResources(res);
+  unsigned char edid[128] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x1F, 0xF7};
+  const unsigned char name[18] = {0, 0, 0, 0xFC, 0, 'E', 'x', 't', 'e', 'n', 'd', 'D', 'i', 's', 'p', 'l', 'a', 'y'};
+  std::copy(name, name + 18, edid + 72);
+  XRRChangeOutputProperty(dpy, output, XInternAtom(dpy, "EDID", False), XA_INTEGER, 8, PropModeReplace, edid,
+                          sizeof(edid));
+  XRRMonitorInfo info{};
+  info.name = XInternAtom(dpy, "KV-EDID", False);
+  info.x = 3840;
+  info.width = 800;
+  info.height = 600;
+  info.mwidth = 200;
+  info.mheight = 150;
+  info.noutput = 1;
+  info.outputs = &output;
+  XRRSetMonitor(dpy, DefaultRootWindow(dpy), &info);
+  client.Sync();
+
+  auto list = platform::MakeX11DisplayList();
+  ASSERT_TRUE(list);
+  auto info_of = list->Information(static_cast<uint32_t>(info.name));
+  ASSERT_TRUE(info_of);
+  EXPECT_EQ(info_of->vendor_id, 8183u);
+  EXPECT_EQ(info_of->product_names["en_US"], "ExtendDisplay");
+  auto previous = platform::DisplayList::Set(list);
+  EXPECT_EQ(vexa::ril::ChooseTouchTargetDisplay(), static_cast<uint32_t>(info.name));
+  platform::DisplayList::Set(previous);
+  client.DeleteMonitor("KV-EDID");
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ DisplayInformation ReadInformation(Display* display, const XRRMonitorInfo& m) {
   return info;
 }
 
-void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& main) {
+// Without information the EDID reads (a round trip per output) are skipped.
+void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& main, bool with_information) {
   x11::ErrorTrap trap(display);
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
@@ -82,7 +83,7 @@ void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& mai
     d.width = m.width;
     d.height = m.height;
     d.scale = 1.0;
-    d.information = ReadInformation(display, m);
+    if (with_information) d.information = ReadInformation(display, m);
     if (m.primary && main == 0) main = d.id;
     out.push_back(d);
   }
@@ -93,7 +94,7 @@ void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& mai
 std::vector<uint32_t> Ids(Display* display) {
   std::vector<DisplayInfo> displays;
   uint32_t main = 0;
-  ReadMonitors(display, displays, main);
+  ReadMonitors(display, displays, main, false);
   std::vector<uint32_t> ids;
   for (const auto& d : displays) ids.push_back(d.id);
   return ids;
@@ -118,7 +119,7 @@ class X11DisplayList : public DisplayList {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<DisplayInfo> out;
     uint32_t main = 0;
-    ReadMonitors(display_, out, main);
+    ReadMonitors(display_, out, main, true);
     return out;
   }
 
@@ -126,7 +127,7 @@ class X11DisplayList : public DisplayList {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<DisplayInfo> out;
     uint32_t main = 0;
-    ReadMonitors(display_, out, main);
+    ReadMonitors(display_, out, main, false);
     return main;
   }
 
