@@ -79,6 +79,13 @@ std::vector<GestureCase> GestureCases() {
         {Kind::kLeftUp, LX(10600), LY(10100), 0}},
        4,
        nullptr},
+      // The release is the first far sample: the pan ends where it began.
+      {"far_release_right_after_down",
+       0,
+       {{0, 10000, 10000, true}, {0.05, 20000, 10000, false}},
+       {{Kind::kLeftDown, LX(10000), LY(10000), 0}, {Kind::kLeftUp, LX(10000), LY(10000), 0}},
+       0,
+       nullptr},
       {"lone_release", 0, {{0, P, P, false}}, {}, 0, nullptr},
       {"far_corner_of_right_display", 1920, {{0, 65535, 65535, true}, {0.1, 65535, 65535, false}},
        {{Kind::kClick, 1920, 1080, 1}}, 0, "doMouseClick at {3840, 1080}"},

@@ -204,7 +204,12 @@ bool MACTouchInputAdaptor::Close(platform::PointerPoint a, platform::PointerPoin
   return PointCloseToPointInDimension(a, b, rect_.width, rect_.height);
 }
 
-void MACTouchInputAdaptor::DoMouseDown(platform::PointerPoint remote) { events_->LeftDown(Local(remote)); }
+void MACTouchInputAdaptor::DoMouseDown(platform::PointerPoint remote) {
+  // A pan that ends before its first drag step releases where it went down,
+  // not at the last point of an earlier drag.
+  last_point_ = remote;
+  events_->LeftDown(Local(remote));
+}
 
 void MACTouchInputAdaptor::DoMouseDrag(platform::PointerPoint remote) {
   last_point_ = remote;
