@@ -1,9 +1,19 @@
 // RandR 1.5 monitors as displays: the id is the monitor's name atom, the main
-// display the primary monitor (else the first), one pixel per point.
+// display the primary monitor (else the first), one pixel per point. The
+// information record takes the vendor from the first output's EDID (0 when
+// there is none). A watcher thread on a connection of its own turns RandR
+// notifications into reconfiguration calls.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "kvlog/log_fmt.h"
 #include "platform/display_list.h"
@@ -13,16 +23,103 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kTag = "PLATFORM";
+
+// Vendor (bytes 8 and 9, big-endian) and the monitor-name descriptor.
+DisplayInformation ParseEdid(const unsigned char* edid, unsigned long size) {
+  DisplayInformation info;
+  if (size >= 10) info.vendor_id = (uint32_t(edid[8]) << 8) | edid[9];
+  if (size >= 128) {
+    for (unsigned long off = 54; off + 18 <= 126; off += 18) {
+      const unsigned char* d = edid + off;
+      if (d[0] != 0 || d[1] != 0 || d[2] != 0 || d[3] != 0xFC) continue;
+      std::string name;
+      for (int i = 5; i < 18 && d[i] != 0x0A; ++i) name.push_back(static_cast<char>(d[i]));
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      if (!name.empty()) info.product_names["en_US"] = name;
+      break;
+    }
+  }
+  return info;
+}
+
+DisplayInformation ReadInformation(Display* display, const XRRMonitorInfo& m) {
+  if (m.noutput <= 0 || !m.outputs) return {};
+  Atom edid = XInternAtom(display, RR_PROPERTY_RANDR_EDID, True);
+  if (edid == None) return {};
+  x11::ErrorTrap trap(display);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  int rc = XRRGetOutputProperty(display, m.outputs[0], edid, 0, 64, False, False, AnyPropertyType, &type, &format,
+                                &items, &after, &data);
+  DisplayInformation info;
+  if (trap.Sync() == 0 && rc == Success && data && format == 8) info = ParseEdid(data, items);
+  if (data) XFree(data);
+  return info;
+}
+
+// Without information the EDID reads (a round trip per output) are skipped.
+void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& main, bool with_information) {
+  x11::ErrorTrap trap(display);
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+  if (trap.Sync() != 0 || !monitors) {
+    if (monitors) XRRFreeMonitors(monitors);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const XRRMonitorInfo& m = monitors[i];
+    DisplayInfo d;
+    d.id = static_cast<uint32_t>(m.name);
+    if (char* name = XGetAtomName(display, m.name)) {
+      d.name = name;
+      XFree(name);
+    }
+    d.x = m.x;
+    d.y = m.y;
+    d.width = m.width;
+    d.height = m.height;
+    d.scale = 1.0;
+    if (with_information) d.information = ReadInformation(display, m);
+    if (m.primary && main == 0) main = d.id;
+    out.push_back(d);
+  }
+  XRRFreeMonitors(monitors);
+  if (main == 0 && !out.empty()) main = out.front().id;
+}
+
+std::vector<uint32_t> Ids(Display* display) {
+  std::vector<DisplayInfo> displays;
+  uint32_t main = 0;
+  ReadMonitors(display, displays, main, false);
+  std::vector<uint32_t> ids;
+  for (const auto& d : displays) ids.push_back(d.id);
+  return ids;
+}
+
 class X11DisplayList : public DisplayList {
  public:
-  explicit X11DisplayList(Display* display) : display_(display) {}
-  ~X11DisplayList() override { XCloseDisplay(display_); }
+  X11DisplayList(Display* display, std::chrono::milliseconds rescan) : display_(display), rescan_(rescan) {}
+  ~X11DisplayList() override {
+    if (watcher_.joinable()) {
+      stop_ = true;
+      char byte = 0;
+      (void)!::write(wake_[1], &byte, 1);
+      watcher_.join();
+    }
+    if (wake_[0] >= 0) ::close(wake_[0]);
+    if (wake_[1] >= 0) ::close(wake_[1]);
+    XCloseDisplay(display_);
+  }
 
   std::vector<DisplayInfo> Displays() override {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<DisplayInfo> out;
     uint32_t main = 0;
-    Read(out, main);
+    ReadMonitors(display_, out, main, true);
     return out;
   }
 
@@ -30,50 +127,77 @@ class X11DisplayList : public DisplayList {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<DisplayInfo> out;
     uint32_t main = 0;
-    Read(out, main);
+    ReadMonitors(display_, out, main, false);
     return main;
   }
 
- private:
-  void Read(std::vector<DisplayInfo>& out, uint32_t& main) {
-    x11::ErrorTrap trap(display_);
-    int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &count);
-    if (trap.Sync() != 0 || !monitors) {
-      if (monitors) XRRFreeMonitors(monitors);
+ protected:
+  void StartWatching() override {
+    std::string name;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      name = DisplayString(display_);
+    }
+    Display* watch = XOpenDisplay(name.c_str());
+    if (!watch) {
+      KVLOGW(kTag, "cannot open a second X connection, no display reconfiguration events");
       return;
     }
-    for (int i = 0; i < count; ++i) {
-      const XRRMonitorInfo& m = monitors[i];
-      DisplayInfo d;
-      d.id = static_cast<uint32_t>(m.name);
-      if (char* name = XGetAtomName(display_, m.name)) {
-        d.name = name;
-        XFree(name);
-      }
-      d.x = m.x;
-      d.y = m.y;
-      d.width = m.width;
-      d.height = m.height;
-      d.scale = 1.0;
-      if (m.primary && main == 0) main = d.id;
-      out.push_back(d);
+    if (::pipe(wake_) != 0) {
+      KVLOGW(kTag, "cannot make the watcher's pipe, no display reconfiguration events");
+      XCloseDisplay(watch);
+      return;
     }
-    XRRFreeMonitors(monitors);
-    if (main == 0 && !out.empty()) main = out.front().id;
+    XRRSelectInput(watch, DefaultRootWindow(watch),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask |
+                       RROutputPropertyNotifyMask);
+    // The snapshot is taken before the first listener can miss a change.
+    std::vector<uint32_t> known = Ids(watch);
+    watcher_ = std::thread([this, watch, known]() mutable { Watch(watch, std::move(known)); });
+  }
+
+ private:
+  void Watch(Display* watch, std::vector<uint32_t> known) {
+    pollfd fds[2] = {{ConnectionNumber(watch), POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    while (!stop_) {
+      XFlush(watch);
+      if (XPending(watch) == 0) {
+        fds[0].revents = fds[1].revents = 0;
+        ::poll(fds, 2, static_cast<int>(rescan_.count()));
+        if (stop_) break;
+      }
+      while (XPending(watch) > 0) {
+        XEvent event;
+        XNextEvent(watch, &event);
+        XRRUpdateConfiguration(&event);
+      }
+      std::vector<uint32_t> now = Ids(watch);
+      for (uint32_t id : known) {
+        if (std::find(now.begin(), now.end(), id) == now.end()) NotifyReconfiguration(id, kDisplayRemoveFlag);
+      }
+      for (uint32_t id : now) {
+        if (std::find(known.begin(), known.end(), id) == known.end()) NotifyReconfiguration(id, kDisplayAddFlag);
+      }
+      known = std::move(now);
+    }
+    XCloseDisplay(watch);
   }
 
   std::mutex mutex_;
   Display* display_;
+  std::chrono::milliseconds rescan_;
+  std::thread watcher_;
+  std::atomic<bool> stop_{false};
+  int wake_[2] = {-1, -1};
 };
 
 }  // namespace
 
-std::shared_ptr<DisplayList> MakeX11DisplayList() {
+std::shared_ptr<DisplayList> MakeX11DisplayList(std::chrono::milliseconds rescan) {
   x11::InstallErrorHandler();
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
-    KVLOGW("PLATFORM", "no X server at DISPLAY, display list unavailable");
+    KVLOGW(kTag, "no X server at DISPLAY, display list unavailable");
     return nullptr;
   }
   int event_base = 0;
@@ -82,11 +206,12 @@ std::shared_ptr<DisplayList> MakeX11DisplayList() {
   int minor = 0;
   if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor) ||
       major < 1 || (major == 1 && minor < 5)) {
-    KVLOGW("PLATFORM", "X server lacks RandR 1.5 monitors");
+    KVLOGW(kTag, "X server lacks RandR 1.5 monitors");
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::make_shared<X11DisplayList>(display);
+  if (rescan.count() <= 0) rescan = std::chrono::milliseconds(1000);
+  return std::make_shared<X11DisplayList>(display, rescan);
 }
 
 }  // namespace platform
