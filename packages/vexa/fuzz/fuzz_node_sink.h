@@ -11,7 +11,7 @@
 
 #include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
-#include "../tests/pipe_node/node_links.h"
+#include "vexa_fixtures/node_links.h"
 #include "vexa/data/pipe_node/linked_pipe_node.h"
 
 namespace fuzz_nodes {

@@ -1,6 +1,6 @@
 #include "client_fixture.h"
 
-#include "../udc/wait_on_core.h"
+#include "vexa_fixtures/wait_on_core.h"
 #include "vexa/base/config.h"
 #include "vexa/network/line/i_line.h"
 #include "vexa/network/line/line_factory.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "pipe_node_test_util.h"
+#include "vexa_fixtures/pipe_node_test_util.h"
 #include "testsupport/log_file.h"
 #include "vexa/data/pipe_node/fec_pipe_node.h"
 #include "vexa/modules/fec/fec_encoder.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "pipe_node_test_util.h"
+#include "vexa_fixtures/pipe_node_test_util.h"
 #include "testsupport/log_file.h"
 #include "vexa/data/pipe_node/sequence_analyzer_pipe_node.h"
 #include "vexa/data/pipe_node/sequence_pipe_node.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <random>
 
-#include "pipe_node_test_util.h"
+#include "vexa_fixtures/pipe_node_test_util.h"
 #include "testsupport/log_file.h"
 #include "vexa/data/pipe_node/kcp_pipe_node.h"
 #include "vexa/data/pipe_node/stream_split_pipe_node.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pipe_node_test_util.h"
+#include "vexa_fixtures/pipe_node_test_util.h"
 #include "testsupport/log_file.h"
 #include "vexa/data/pipe_node/output_pipe_node.h"
 

@@ -3,7 +3,7 @@
 #include <asio/io_context.hpp>
 #include <string>
 
-#include "pipe_node_test_util.h"
+#include "vexa_fixtures/pipe_node_test_util.h"
 #include "testsupport/log_file.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../test_util.h"
-#include "../udc/two_stations.h"
+#include "vexa_fixtures/two_stations.h"
 #include "vexa/base/error_code.h"
 #include "vexa/network/udc/flow_pipe.h"
 

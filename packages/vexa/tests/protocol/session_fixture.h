@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "../udc/wait_on_core.h"
+#include "vexa_fixtures/wait_on_core.h"
 #include "vexa/base/base64.h"
 #include "vexa/base/config.h"
 #include "vexa/executor/executor.h"

@@ -14,7 +14,7 @@
 #include <asio/io_context.hpp>
 #include <gtest/gtest.h>
 
-#include "wait_on_core.h"
+#include "vexa_fixtures/wait_on_core.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/station/port.h"
 #include "vexa/network/station/port_proxy.h"

@@ -14,7 +14,7 @@
 
 #include "../test_util.h"
 #include "testsupport/log_file.h"
-#include "two_stations.h"
+#include "vexa_fixtures/two_stations.h"
 #include "vexa/context/cipher.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/sequence_pipe_node.h"

@@ -25,7 +25,9 @@ constexpr FourCC MakeFourCC(char a, char b, char c, char d) {
                 static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
 
+inline constexpr FourCC kFourCCI420 = MakeFourCC('I', '4', '2', '0');
 inline constexpr FourCC kFourCCNV12 = MakeFourCC('N', 'V', '1', '2');
+inline constexpr FourCC kFourCCI422 = MakeFourCC('I', '4', '2', '2');
 inline constexpr FourCC kFourCCI444 = MakeFourCC('I', '4', '4', '4');
 inline constexpr FourCC kFourCCYUY2 = MakeFourCC('Y', 'U', 'Y', '2');
 inline constexpr FourCC kFourCCBGRA = MakeFourCC('B', 'G', 'R', 'A');

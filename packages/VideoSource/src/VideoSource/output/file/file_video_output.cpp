@@ -7,12 +7,8 @@
 
 namespace videosource {
 
-namespace {
-constexpr video_common::FourCC kFourCCVP90 = video_common::MakeFourCC('V', 'P', '9', '0');
-}
-
 std::string FileVideoOutput::ExtensionOf(const video_common::Capability& capability) {
-  if (capability.codec == kFourCCVP90) return "ivf";
+  if (capability.codec == video_common::kFourCCVP90) return "ivf";
   if (capability.codec == video_common::kFourCCH265) return "h265";
   if (capability.codec == video_common::kFourCCH264) return "h264";
   if (capability.codec == video_common::kFourCCRAW0) {

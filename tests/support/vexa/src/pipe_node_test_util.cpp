@@ -1,4 +1,4 @@
-#include "pipe_node_test_util.h"
+#include "vexa_fixtures/pipe_node_test_util.h"
 
 #include <cstdio>
 

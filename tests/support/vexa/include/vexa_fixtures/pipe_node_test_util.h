@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "node_links.h"
+#include "vexa_fixtures/node_links.h"
 #include "vexa/data/pipe_node/i_pipe_node.h"
 #include "vexa/data/pipe_node/linked_pipe_node.h"
 #include "vexa/data/pipe_node/output_pipe_node.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "wait_on_core.h"
+#include "vexa_fixtures/wait_on_core.h"
 #include "vexa/base/config.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/line/i_line.h"
