@@ -21,12 +21,14 @@ thread_local Executor* gCurrent = nullptr;
 // Packets of up to some 100 KB are allocated and freed at a high rate. With
 // glibc's defaults a freed block at the top of a heap is given back to the
 // system and its pages fault in again on the next packet; blocks below 1 MiB
-// stay in the heap, and up to 16 MiB of free top is kept. Once per process.
+// stay in the heap, up to 16 MiB of free top is kept, and a heap grows 1 MiB
+// beyond the need at a time. Once per process.
 void TuneAllocator() {
   static std::once_flag once;
   std::call_once(once, [] {
     ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
+    ::mallopt(M_TOP_PAD, 1 << 20);
   });
 }
 

@@ -106,10 +106,12 @@ void PortProxy::SetConsignee(const std::string& consignee) {
 }
 
 void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done) {
-  auto guarded = life->Guard(std::move(done));
-  std::function<void(bool)> completion = [to_pipe = to_pipe_, guarded](bool ok) {
-    to_pipe->Push([guarded, ok]() mutable { guarded(ok); });
-  };
+  std::function<void(bool)> completion = [](bool) {};
+  if (done) {
+    completion = [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) {
+      to_pipe->Push([guarded, ok]() mutable { guarded(ok); });
+    };
+  }
   auto copy = std::make_shared<std::vector<uint8_t>>(data);
   if (unit_io_.get_executor().running_in_this_thread()) {
     executor_->Io("vexa::PortProxy::Send(const std::vector<uint8_t>&, vexa::v1::Life*, SendHandler)",
@@ -129,7 +131,11 @@ void PortProxy::Recv(v1::Life* life, RecvHandler handler) {
         // behind the completions produced before it.
         to_pipe->Push([guarded, moved = std::move(batch)]() mutable { guarded(std::move(moved)); });
       };
-  executor_->Io("vexa::PortProxy::Recv(vexa::v1::Life*, RecvHandler)", [&] { port_->Recv(wrapped); });
+  if (unit_io_.get_executor().running_in_this_thread()) {
+    executor_->Io("vexa::PortProxy::Recv(vexa::v1::Life*, RecvHandler)", [&] { port_->Recv(wrapped); });
+    return;
+  }
+  to_port_->Push([port = port_, wrapped = std::move(wrapped)]() mutable { port->Recv(std::move(wrapped)); });
 }
 
 }  // namespace vexa

@@ -44,11 +44,12 @@ class PortProxy {
   v1::Requirement GetRequirement() const;
   void SetConsigner(const std::string& consigner);
   void SetConsignee(const std::string& consignee);
-  // life must not be null; done runs later on the io_context while life lives.
-  // Returns once the port has the bytes (on the Io thread) or they are queued
-  // for it in order (elsewhere).
+  // life must not be null; done runs later on the io_context while life lives;
+  // an empty done asks for no completion. Returns once the port has the bytes
+  // (on the Io thread) or they are queued for it in order (elsewhere).
   void Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done);
-  // One batch at most per call.
+  // One batch at most per call. Like Send, armed in place on the Io thread,
+  // else queued for the port in order without waiting.
   void Recv(v1::Life* life, RecvHandler handler);
 
  private:
