@@ -55,7 +55,7 @@ bool OutputPipeNode::IsBusy() const {
 void OutputPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
   if (!next_) {
     // Idle: the output reads the caller's bytes, no copy into the queue.
-    if (!feedbacker_ && queue_.size() == in_flight_ && in_flight_ < window_ && !delivering_) {
+    if (!feedbacker_ && queue_.empty() && !delivering_) {
       DeliverNow(data, meta);
       return;
     }
@@ -96,7 +96,7 @@ void OutputPipeNode::DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta
     data.erase(data.begin());
   }
   queue_.push_back(Item{std::move(data), std::move(meta), false});
-  if (in_flight_ >= window_) return;
+  if (queue_.front().marker) return;
   OutputNext();
 }
 
@@ -108,24 +108,21 @@ void OutputPipeNode::OutputNext() {
   delivering_ = true;
   do {
     again_ = false;
-    // Only a completed delivery frees a place in the window.
-    while (in_flight_ < window_ && queue_.size() > in_flight_) {
-      Item& item = queue_[in_flight_];
-      std::vector<uint8_t> bytes = std::move(item.data);
-      nlohmann::json meta = std::move(item.meta);
-      item.data.clear();
-      item.meta = nullptr;
-      item.marker = true;
-      ++in_flight_;
-      if (!CallOutput(bytes, meta)) return;
-    }
+    // Only a completed delivery frees the way; the front marker is the one in flight.
+    if (queue_.empty() || queue_.front().marker) break;
+    Item& item = queue_.front();
+    std::vector<uint8_t> bytes = std::move(item.data);
+    nlohmann::json meta = std::move(item.meta);
+    item.data.clear();
+    item.meta = nullptr;
+    item.marker = true;
+    if (!CallOutput(bytes, meta)) return;
   } while (again_);
   delivering_ = false;
 }
 
 void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
   queue_.push_back(Item{{}, nullptr, true});
-  ++in_flight_;
   delivering_ = true;
   again_ = false;
   if (!CallOutput(data, meta)) return;
@@ -135,9 +132,11 @@ void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann
 
 bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta) {
   // One-shot: a second call must not release a later delivery.
-  Done done = Guard([this, fired = std::make_shared<bool>(false)]() {
-    if (*fired) return;
-    *fired = true;
+  const uint64_t id = ++delivery_;
+  in_flight_ = true;
+  Done done = Guard([this, id]() {
+    if (id != delivery_ || !in_flight_) return;
+    in_flight_ = false;
     OnDone();
   });
   // The output may destroy the node; the destructor raises this flag.
@@ -155,10 +154,7 @@ bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohman
 }
 
 void OutputPipeNode::OnDone() {
-  if (in_flight_ > 0 && !queue_.empty() && queue_.front().marker) {
-    queue_.pop_front();
-    --in_flight_;
-  }
+  if (!queue_.empty() && queue_.front().marker) queue_.pop_front();
   OutputNext();
 }
 

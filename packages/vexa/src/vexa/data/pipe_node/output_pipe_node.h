@@ -1,8 +1,6 @@
 // End node of every chain. At the user's end its output delivers received
 // messages to the pipe; at the line's end it hands packed messages to the
-// port. Up to a window of deliveries (one unless set) is in flight at a
-// time; the rest wait in a queue. An item leaves the queue when its delivery
-// is done.
+// port. One delivery is in flight at a time; the rest wait in a queue.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +57,6 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
 
   void SetOutput(Output output);
   void EnableFeedback(uint8_t threshold);
-  // Deliveries handed to the output before the first is done; at least one.
-  void SetWindow(size_t window) { window_ = window == 0 ? 1 : window; }
 
   // Items waiting, the one in flight included.
   size_t GetQueueSize() const { return queue_.size(); }
@@ -75,7 +71,7 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
 
   void DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta);
   void OutputNext();
-  // Hands an item to the output when nothing waits; the queue holds its marker.
+  // Hands an item to the output when nothing is queued; the queue holds its marker.
   void DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta);
   // False when the output destroyed the node.
   bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta);
@@ -90,9 +86,9 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   // continues the loop instead of recursing.
   bool delivering_ = false;
   bool again_ = false;
-  // Deliveries whose done is still due, and how many may be.
-  size_t in_flight_ = 0;
-  size_t window_ = 1;
+  // Number of the latest delivery and whether its done is still due.
+  uint64_t delivery_ = 0;
+  bool in_flight_ = false;
   // Set while the output runs; points at a flag the destructor raises.
   bool* destroyed_flag_ = nullptr;
 };

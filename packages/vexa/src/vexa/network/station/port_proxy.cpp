@@ -131,11 +131,7 @@ void PortProxy::Recv(v1::Life* life, RecvHandler handler) {
         // behind the completions produced before it.
         to_pipe->Push([guarded, moved = std::move(batch)]() mutable { guarded(std::move(moved)); });
       };
-  if (unit_io_.get_executor().running_in_this_thread()) {
-    executor_->Io("vexa::PortProxy::Recv(vexa::v1::Life*, RecvHandler)", [&] { port_->Recv(wrapped); });
-    return;
-  }
-  to_port_->Push([port = port_, wrapped = std::move(wrapped)]() mutable { port->Recv(std::move(wrapped)); });
+  executor_->Io("vexa::PortProxy::Recv(vexa::v1::Life*, RecvHandler)", [&] { port_->Recv(wrapped); });
 }
 
 }  // namespace vexa

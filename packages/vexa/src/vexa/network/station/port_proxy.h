@@ -48,8 +48,7 @@ class PortProxy {
   // an empty done asks for no completion. Returns once the port has the bytes
   // (on the Io thread) or they are queued for it in order (elsewhere).
   void Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done);
-  // One batch at most per call. Like Send, armed in place on the Io thread,
-  // else queued for the port in order without waiting.
+  // One batch at most per call.
   void Recv(v1::Life* life, RecvHandler handler);
 
  private:

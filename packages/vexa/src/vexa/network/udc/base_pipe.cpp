@@ -10,9 +10,6 @@ namespace v1 {
 
 namespace {
 const auto kNothing = std::make_shared<const std::function<void()>>([] {});
-// Buffers handed to the port before the first completion has come back; they
-// still count as queued in the tail until then.
-constexpr size_t kPortWindow = 128;
 }
 
 // Keeps every node of the chain alive while a call of the pipe runs, since a
@@ -58,7 +55,6 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
   }));
   head_->SetOutput(Guard([this](const std::vector<uint8_t>& data, const nlohmann::json& meta,
                                 OutputPipeNode::Done done) { OnUserOutput(data, meta, std::move(done)); }));
-  if (!fireAndForget) tail_->SetWindow(kPortWindow);
   head_->SetNext(tail_);
   tail_->SetPrior(head_);
 }
