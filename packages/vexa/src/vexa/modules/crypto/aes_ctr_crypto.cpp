@@ -73,12 +73,13 @@ std::vector<uint8_t> AesCtrEncryptor::Crypto(const uint8_t* data, uint32_t size)
   // whole payload. The whole blocks before it are encrypted straight from the
   // input, without a copy of it.
   const size_t head = size / kBlock * kBlock;
-  std::vector<uint8_t> tail = padding_->Add(std::vector<uint8_t>(data + head, data + size));
-  std::vector<uint8_t> out(prefix + head + tail.size());
+  tail_.assign(data + head, data + size);
+  tail_ = padding_->Add(std::move(tail_));
+  std::vector<uint8_t> out(prefix + head + tail_.size());
   if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
   if (!Apply(data, out.data() + prefix, head)) return {};
-  if (!tail.empty()) std::memcpy(out.data() + prefix + head, tail.data(), tail.size());
-  if (!Apply(out.data() + prefix + head, tail.size() / kBlock * kBlock)) return {};
+  if (!tail_.empty()) std::memcpy(out.data() + prefix + head, tail_.data(), tail_.size());
+  if (!Apply(out.data() + prefix + head, tail_.size() / kBlock * kBlock)) return {};
   return out;
 }
 

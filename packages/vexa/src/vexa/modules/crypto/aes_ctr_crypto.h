@@ -47,6 +47,10 @@ class AesCtrEncryptor final : public AesCtrBase {
                   bool anti_packet_loss)
       : AesCtrBase(key, iv, std::move(padding), anti_packet_loss) {}
   std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) override;
+
+ private:
+  // The padded last block; kept so that its storage is reused.
+  std::vector<uint8_t> tail_;
 };
 
 class AesCtrDecryptor final : public AesCtrBase {
