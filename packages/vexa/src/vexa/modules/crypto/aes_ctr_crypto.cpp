@@ -11,6 +11,8 @@ namespace vexa {
 namespace {
 
 constexpr size_t kBlock = 16;
+// Up to this size the encryptor copies its input and encrypts in place.
+constexpr size_t kCopyBelow = 4096;
 
 // The whole block is one big-endian number.
 void AddBlocks(std::array<uint8_t, 16>& counter, uint64_t blocks) {
@@ -72,6 +74,17 @@ std::vector<uint8_t> AesCtrEncryptor::Crypto(const uint8_t* data, uint32_t size)
   // is a whole block: padding the last partial block alone equals padding the
   // whole payload. The whole blocks before it are encrypted straight from the
   // input, without a copy of it.
+  if (size <= kCopyBelow) {
+    // Small packets: one copy and one cipher call cost less than two calls.
+    std::vector<uint8_t> out;
+    out.reserve(prefix + size + kBlock);
+    out.resize(prefix);
+    out.insert(out.end(), data, data + size);
+    out = padding_->Add(std::move(out));
+    if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
+    if (!Apply(out.data() + prefix, (out.size() - prefix) / kBlock * kBlock)) return {};
+    return out;
+  }
   const size_t head = size / kBlock * kBlock;
   tail_.assign(data + head, data + size);
   tail_ = padding_->Add(std::move(tail_));
