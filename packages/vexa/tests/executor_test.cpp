@@ -397,6 +397,35 @@ TEST(ExecutorBlockTest, IoTaskReportedOnlyPastItsThreshold) {
   EXPECT_EQ(LogLines("io work unit is blocked for 200ms").size(), 1u);
 }
 
+// The watch runs only while tasks run: after a quiet spell long enough for
+// the monitor to rest, the next stuck task is still reported once, and one
+// stuck inside another (run in place) is reported with each tag.
+TEST(ExecutorBlockTest, StuckTaskAfterAQuietSpellAndNestedTasksAreReported) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds quiet;
+    bool nested;
+  } cases[] = {{"busy", 0ms, false}, {"quiet", 400ms, false}, {"nested", 400ms, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string outer = std::string("outer-") + c.name;
+    const std::string inner = std::string("inner-") + c.name;
+    Executor executor("Vexa", FastTimings());
+    executor.Io("short", [] {});
+    std::this_thread::sleep_for(c.quiet);
+    executor.Io(outer, [&] {
+      if (c.nested) {
+        executor.Io(inner, [] { std::this_thread::sleep_for(350ms); });
+      } else {
+        std::this_thread::sleep_for(350ms);
+      }
+    });
+    EXPECT_EQ(LogLines("Task from [" + outer + "] is not complete in 200 ms, maybe stuck").size(), 1u);
+    EXPECT_EQ(LogLines("Task from [" + inner + "] is not complete in 200 ms, maybe stuck").size(), c.nested ? 1u : 0u);
+  }
+  EXPECT_TRUE(LogLines("Task from [short]").empty());
+}
+
 TEST(ExecutorBlockTest, BlockedExternalThreadIsReplaced) {
   // The production timeline (5 s threshold, tasks of 10 s and 6 s) at a tenth.
   // A leaves at 1 s, B is reported at 1 s + the start delay: keep that wide.

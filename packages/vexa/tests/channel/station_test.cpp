@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "vexa/base/error_code.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/station/port.h"
@@ -201,6 +202,38 @@ TEST_F(PortProxyTest, RecvDeliversOneBatchOnThePipeThread) {
   Drain();
   ASSERT_EQ(batches, 1);
   EXPECT_EQ(got[0], (Batch{B("a"), B("b")}));
+}
+
+// Sends from a thread that is not Io, back to back: the port gets them in
+// call order and the completions come back in that order on the pipe thread.
+// A send without a completion still reaches the port.
+TEST_F(PortProxyTest, BurstOfSendsKeepsOrderAndCompletionsFollowIt) {
+  constexpr int kCount = 500;
+  vexa::v1::Life pipe;
+  std::mutex mutex;
+  std::vector<int> completed;
+  bool off_thread = false;
+  for (int i = 0; i < kCount; ++i) {
+    if (i == kCount / 2) proxy_->Send(B("quiet"), &pipe, nullptr);
+    proxy_->Send(B(std::to_string(i)), &pipe, [&, i](bool ok) {
+      std::lock_guard<std::mutex> lock(mutex);
+      off_thread = off_thread || std::this_thread::get_id() != pipe_thread_id_ || !ok;
+      completed.push_back(i);
+    });
+  }
+  ASSERT_TRUE(testsupport::WaitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return completed.size() == static_cast<size_t>(kCount);
+  }));
+  std::vector<std::string> expected;
+  for (int i = 0; i < kCount; ++i) {
+    if (i == kCount / 2) expected.push_back("quiet");
+    expected.push_back(std::to_string(i));
+  }
+  executor_->Io("test", [&] { EXPECT_EQ(outputs_, expected); });
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_FALSE(off_thread);
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(completed[i], i);
 }
 
 TEST_F(PortProxyTest, DestructionLogsProxyThenPortOnIo) {

@@ -142,6 +142,46 @@ TEST(CipherTest, CtrPkcs7SizesAndPrefix) {
   }
 }
 
+// Every packet of a series against a model built from one EVP keystream:
+// the prefix holds the counter block of the packet's first block, whole
+// blocks of payload plus padding are encrypted, a partial tail without
+// padding stays as it is. Sizes around the block, the fragment and 64 KiB.
+TEST(CipherTest, CtrSeriesMatchesTheKeystreamModel) {
+  const size_t sizes[] = {0, 1, 15, 16, 17, 31, 32, 33, 1383, 1400, 65535, 65536, 65537};
+  for (const std::string method : {"aes-128-ctr", "aes-128-ctr-pkcs7"}) {
+    for (const bool prefix : {false, true}) {
+      SCOPED_TRACE(method + (prefix ? " prefix" : ""));
+      // A prefixed cipher always pads.
+      const bool pkcs7 = method == "aes-128-ctr-pkcs7" || prefix;
+      auto enc = CreateEncryptor(Make(method), prefix);
+      auto dec = CreateDecryptor(Make(method), prefix);
+      Bytes counter(16, 0);
+      std::copy_n(kIv.begin(), 8, counter.begin());
+      uint64_t blocks = 0;
+      for (size_t size : sizes) {
+        const Bytes plain = Pattern(size, static_cast<uint8_t>(size));
+        Bytes padded = plain;
+        if (pkcs7) padded.insert(padded.end(), 16 - size % 16, static_cast<uint8_t>(16 - size % 16));
+        const size_t whole = padded.size() / 16 * 16;
+        Bytes start = counter;
+        for (int i = 15, carry = 0; i >= 8; --i) {
+          const unsigned sum = start[i] + static_cast<unsigned>((blocks >> (8 * (15 - i))) & 0xff) + carry;
+          start[i] = static_cast<uint8_t>(sum);
+          carry = static_cast<int>(sum >> 8);
+        }
+        Bytes expected = prefix ? start : Bytes();
+        const Bytes cipher = EvpRun(EVP_aes_128_ctr(), true, kKey, start, Slice(padded, 0, whole));
+        expected.insert(expected.end(), cipher.begin(), cipher.end());
+        expected.insert(expected.end(), padded.begin() + static_cast<std::ptrdiff_t>(whole), padded.end());
+        const Bytes out = Apply(*enc, plain);
+        ASSERT_EQ(out, expected) << size;
+        EXPECT_EQ(Apply(*dec, out), plain) << size;
+        blocks += whole / 16;
+      }
+    }
+  }
+}
+
 TEST(CipherTest, PrefixedPacketsDecryptAlone) {
   auto enc = CreateEncryptor(Make("aes-128-ctr-pkcs7"), true);
   std::vector<Bytes> plains, packets;

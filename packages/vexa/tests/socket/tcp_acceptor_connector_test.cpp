@@ -177,6 +177,8 @@ TEST_F(TcpAcceptConnectTest, AcceptAndConnectDeliverSockets) {
     EXPECT_EQ(GetIntOption(client_fd, IPPROTO_IP, IP_TOS), 0xA0);
     EXPECT_EQ(GetIntOption(server_fd, IPPROTO_IP, IP_TOS), 0xA0);
     EXPECT_EQ(GetIntOption(server_fd, IPPROTO_TCP, TCP_NODELAY) != 0, no_delay);
+    // The connecting side never waits for a delayed acknowledgement.
+    EXPECT_EQ(GetIntOption(client_fd, IPPROTO_TCP, TCP_NODELAY), 1);
     EXPECT_EQ(mark.Count("Enable socket option: DSCP, dscp = 40"), 2u);
     EXPECT_EQ(mark.Count("Enable TCP socket option: keep alive, idle = 60s, interval = 60s, count = 100"), 1u);
     AbortOnClose(client_fd);

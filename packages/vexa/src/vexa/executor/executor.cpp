@@ -1,5 +1,7 @@
 #include "vexa/executor/executor.h"
 
+#include <malloc.h>
+
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +17,20 @@ namespace v1 {
 namespace {
 
 thread_local Executor* gCurrent = nullptr;
+
+// Packets of up to some 100 KB are allocated and freed at a high rate. With
+// glibc's defaults a freed block at the top of a heap is given back to the
+// system and its pages fault in again on the next packet; blocks below 1 MiB
+// stay in the heap, up to 16 MiB of free top is kept, and a heap grows 1 MiB
+// beyond the need at a time. Once per process.
+void TuneAllocator() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
+    ::mallopt(M_TOP_PAD, 1 << 20);
+  });
+}
 
 // The External unit as its monitor callback sees it: cleared before the unit
 // goes, since a watch may still fire during the rest of the teardown.
@@ -37,6 +53,7 @@ class Executor::ExecutorImpl {
 Executor::Executor(const std::string& name) : Executor(name, ExecutorTimings{}) {}
 
 Executor::Executor(const std::string& name, const ExecutorTimings& timings) : impl_(std::make_unique<ExecutorImpl>()) {
+  TuneAllocator();
   impl_->monitor = std::make_unique<Monitor>(name + "Monitor");
   impl_->io = std::make_unique<WorkUnit>(*impl_->monitor, name + "Io", 1);
   impl_->core = std::make_unique<WorkUnit>(*impl_->monitor, name + "Core", 1);
@@ -89,8 +106,12 @@ void Executor::Exec(const std::string& tag, std::function<void()> task) { impl_-
 void Executor::Io(const std::string& tag, std::function<void()> task) { impl_->io->Exec(tag, std::move(task)); }
 
 void Executor::Post(const std::string& tag, Life* life, std::function<void()> task) {
-  Life* owner = life != nullptr ? life : &Life::Always();
-  impl_->core->Post(tag, owner->Guard(std::move(task)));
+  // The token that never dies needs no guard.
+  if (life == nullptr || life == &Life::Always()) {
+    impl_->core->Post(tag, std::move(task));
+    return;
+  }
+  impl_->core->Post(tag, life->Guard(std::move(task)));
 }
 
 Timer Executor::Delay(const std::string& tag, Life* life, std::chrono::milliseconds delay,

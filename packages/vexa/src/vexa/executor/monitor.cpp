@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
+
+#include <algorithm>
 
 #include "kvlog/log_fmt.h"
 
@@ -28,8 +31,47 @@ std::shared_ptr<bool> MakeWaitFlag(std::shared_ptr<asio::io_context> context,
   });
 }
 
+// What the slots share with the monitor; a slot keeps it after the monitor
+// has gone, when a posted wake-up is simply never run.
+struct Monitor::Shared {
+  std::shared_ptr<asio::io_context> context;
+  // No tick armed: the next task to start arms one.
+  std::atomic<bool> idle{true};
+  Monitor* monitor = nullptr;
+};
+
+Monitor::Stamp::Stamp(Slot& slot, const std::string& tag)
+    : slot_(slot), tag_(tag), start_(Clock::now()), id_(std::this_thread::get_id()) {
+  {
+    std::lock_guard<std::mutex> lock(slot_.mutex_);
+    next_ = slot_.running_;
+    if (next_ != nullptr) next_->prev_ = this;
+    slot_.running_ = this;
+    ++slot_.begun_;
+  }
+  Shared& shared = *slot_.shared_;
+  if (shared.idle.load() && shared.idle.exchange(false)) {
+    asio::post(*shared.context, [monitor = shared.monitor] { monitor->Arm(); });
+  }
+}
+
+Monitor::Stamp::~Stamp() {
+  std::lock_guard<std::mutex> lock(slot_.mutex_);
+  if (prev_ != nullptr) {
+    prev_->next_ = next_;
+  } else {
+    slot_.running_ = next_;
+  }
+  if (next_ != nullptr) next_->prev_ = prev_;
+}
+
 Monitor::Monitor(const std::string& name)
-    : context_(std::make_shared<asio::io_context>()), guard_(asio::make_work_guard(*context_)) {
+    : context_(std::make_shared<asio::io_context>()),
+      guard_(asio::make_work_guard(*context_)),
+      shared_(std::make_shared<Shared>()),
+      tick_timer_(*context_) {
+  shared_->context = context_;
+  shared_->monitor = this;
   thread_ = std::thread([this, name] { Run(name); });
 }
 
@@ -39,37 +81,72 @@ Monitor::~Monitor() {
   if (thread_.joinable()) thread_.join();
 }
 
-void Monitor::AddConfig(void* key, std::chrono::milliseconds threshold,
-                        std::function<void(std::thread::id)> callback) {
-  Config& entry = configs_[key];
-  entry.threshold = threshold;
-  entry.callback = std::move(callback);
+std::shared_ptr<Monitor::Slot> Monitor::GetSlot(void* key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& entry : slots_) {
+    if (entry.first == key) return entry.second;
+  }
+  slots_.emplace_back(key, std::make_shared<Slot>(shared_));
+  return slots_.back().second;
 }
 
-v1::Timer Monitor::Watch(void* key, const std::string& tag) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto context = context_;
-  auto timer = std::make_shared<asio::steady_timer>(*context);
-  std::shared_ptr<bool> flag = MakeWaitFlag(context, timer);
-  const Config& entry = configs_[key];
-  timer->expires_at(SaturatingDeadline(entry.threshold));
-  timer->async_wait([tag, threshold = entry.threshold, callback = entry.callback, id = std::this_thread::get_id(),
-                     weak = std::weak_ptr<bool>(flag)](const std::error_code& ec) {
-    if (ec && ec != asio::error::operation_aborted) {
-      KVLOGI("VEXA", "Error[{}] when timer async_wait: {}", ec.value(), ec.message());
-      return;
+void Monitor::AddConfig(void* key, std::chrono::milliseconds threshold,
+                        std::function<void(std::thread::id)> callback) {
+  std::shared_ptr<Slot> slot = GetSlot(key);
+  slot->config_.threshold = threshold;
+  slot->config_.callback = std::move(callback);
+  // A tenth of the shortest threshold, so a report comes at most that late.
+  const auto tick = std::clamp<std::chrono::milliseconds>(threshold / 10, std::chrono::milliseconds(1),
+                                                          std::chrono::milliseconds(100));
+  tick_ = std::min(tick_, tick);
+}
+
+void Monitor::Arm() {
+  tick_timer_.expires_after(tick_);
+  tick_timer_.async_wait([this](const std::error_code& ec) {
+    if (ec == asio::error::operation_aborted) return;
+    if (ec) KVLOGI("VEXA", "Error[{}] when timer async_wait: {}", ec.value(), ec.message());
+    Tick();
+  });
+}
+
+void Monitor::Tick() {
+  struct Report {
+    std::string tag;
+    std::chrono::milliseconds threshold;
+    std::function<void(std::thread::id)> callback;
+    std::thread::id id;
+  };
+  // Idle first: a task that starts after its slot was read arms the next tick.
+  shared_->idle.store(true);
+  const Clock::time_point now = Clock::now();
+  bool busy = false;
+  std::vector<Report> reports;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& entry : slots_) {
+      Slot& slot = *entry.second;
+      std::lock_guard<std::mutex> slot_lock(slot.mutex_);
+      if (slot.running_ != nullptr || slot.begun_ != slot.seen_) busy = true;
+      slot.seen_ = slot.begun_;
+      for (Stamp* stamp = slot.running_; stamp != nullptr; stamp = stamp->next_) {
+        if (stamp->reported_ || now - stamp->start_ < slot.config_.threshold) continue;
+        // Reported once; the task's end no longer counts as in time.
+        stamp->reported_ = true;
+        reports.push_back({stamp->tag_, slot.config_.threshold, slot.config_.callback, stamp->id_});
+      }
     }
-    v1::Timer watch(weak.lock());
-    if (!watch.Expire()) return;
-    KVLOGW("VEXA", "Task from [{}] is not complete in {} ms, maybe stuck", tag, threshold.count());
+  }
+  for (const Report& report : reports) {
+    KVLOGW("VEXA", "Task from [{}] is not complete in {} ms, maybe stuck", report.tag, report.threshold.count());
     if (std::getenv("VEXA_ABORT_WHEN_BLOCK") != nullptr) {
       KVLOGC("VEXA", "VEXA_ABORT_WHEN_BLOCK env is set, terminate");
       kvlog::v3::Flush();
       std::terminate();
     }
-    if (callback) callback(id);
-  });
-  return v1::Timer(std::move(flag));
+    if (report.callback) report.callback(report.id);
+  }
+  if (busy && shared_->idle.exchange(false)) Arm();
 }
 
 void Monitor::Run(const std::string& name) {

@@ -20,7 +20,11 @@ struct WorkUnit::State {
   std::thread::id current_id;
   // Threads declared blocked that are still inside their task.
   std::list<std::pair<std::thread::id, std::thread>> blocked;
+  // The size of blocked, readable without the mutex.
+  std::atomic<size_t> blocked_count{0};
   bool alive = true;
+  // Where the unit's running tasks are stamped for the monitor.
+  std::shared_ptr<Monitor::Slot> slot;
 };
 
 namespace {
@@ -45,6 +49,7 @@ WorkUnit::WorkUnit(Monitor& monitor, const std::string& name, int limit, std::ch
       context_(std::make_shared<asio::io_context>()),
       guard_(asio::make_work_guard(*context_)),
       state_(std::make_shared<State>()) {
+  state_->slot = monitor_.GetSlot(this);
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->current = std::thread([this, name] { Run(name); });
   state_->current_id = state_->current.get_id();
@@ -103,6 +108,7 @@ void WorkUnit::ExecHere(const std::string& tag, const std::function<void()>& tas
   // The task may destroy this unit: afterwards only locals are used.
   std::shared_ptr<State> state = state_;
   auto is_blocked = [&state] {
+    if (state->blocked_count.load() == 0) return false;
     std::lock_guard<std::mutex> lock(state->mutex);
     const auto self = std::this_thread::get_id();
     for (const auto& entry : state->blocked) {
@@ -110,18 +116,16 @@ void WorkUnit::ExecHere(const std::string& tag, const std::function<void()>& tas
     }
     return false;
   };
-  v1::Timer watch = monitor_.Watch(this, tag);
   try {
+    Monitor::Stamp stamp(*state->slot, tag);
     task();
   } catch (...) {
-    watch.Cancel();
     if (is_blocked()) {
       KVLOGE("VEXA", "Task from [{}] throw exception: {}", tag, CurrentExceptionText());
       throw ThreadBlockedException(tag);
     }
     throw;
   }
-  watch.Cancel();
   if (is_blocked()) throw ThreadBlockedException(tag);
 }
 
@@ -165,6 +169,7 @@ void WorkUnit::OnBlocked(const std::thread::id& /*id*/) {
   if (!state_->alive) return;
   // The current thread is the one whose task the watch covered.
   state_->blocked.emplace_back(state_->current_id, std::move(state_->current));
+  state_->blocked_count.store(state_->blocked.size());
   state_->current_id = std::thread::id();
   if (static_cast<long long>(state_->blocked.size()) >= limit_) return;
   const std::string name = fmt::format("{} {}", name_, started_.load());
@@ -207,6 +212,7 @@ void WorkUnit::Run(const std::string& name) {
           if (it->first == self) {
             if (it->second.joinable()) it->second.detach();
             state->blocked.erase(it);
+            state->blocked_count.store(state->blocked.size());
             break;
           }
         }

@@ -65,6 +65,9 @@ class TwoStations : public ::testing::Test {
     b_.executor.reset();
   }
 
+  // The port side A's TCP line connects to; a fixture may put a relay there.
+  virtual uint16_t ClientTcpPort(uint16_t serverPort) { return serverPort; }
+
   // Channels 0 and 1 between the stations and the V2 switch.
   void Join() {
     uint16_t tcp_port = 0;
@@ -81,9 +84,10 @@ class TwoStations : public ::testing::Test {
       b_.station->ChangeToV2Packet(false);
       b_.udc = std::make_shared<vexa::UnifiedDataChannel>(b_.station, "peer", "svc");
     });
+    const uint16_t connect_port = ClientTcpPort(tcp_port);
     a_.Exec([&] {
       a_.station = std::make_shared<vexa::Station>();
-      a_.station->CreateChannel(0, vexa::CreateClientTcpLine(nullptr, kLocalhost, tcp_port, [](bool) {}));
+      a_.station->CreateChannel(0, vexa::CreateClientTcpLine(nullptr, kLocalhost, connect_port, [](bool) {}));
       a_.station->CreateChannel(1, vexa::CreateUdpLine(kLocalhost, udp_port));
       a_.station->ChangeToV2Packet(false);
       a_.udc = std::make_shared<vexa::UnifiedDataChannel>(a_.station, "svc", "peer");

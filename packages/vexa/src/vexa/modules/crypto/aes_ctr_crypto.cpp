@@ -11,6 +11,8 @@ namespace vexa {
 namespace {
 
 constexpr size_t kBlock = 16;
+// Up to this size the encryptor copies its input and encrypts in place.
+constexpr size_t kCopyBelow = 4096;
 
 // The whole block is one big-endian number.
 void AddBlocks(std::array<uint8_t, 16>& counter, uint64_t blocks) {
@@ -52,11 +54,11 @@ void AesCtrBase::SetCounter(const uint8_t* counter) {
   if (ctx_ != nullptr) EVP_EncryptInit_ex(ctx_, nullptr, nullptr, nullptr, counter_.data());
 }
 
-bool AesCtrBase::Apply(uint8_t* data, size_t size) {
+bool AesCtrBase::Apply(const uint8_t* in, uint8_t* out, size_t size) {
   if (size == 0) return true;
   if (ctx_ == nullptr) return false;
   int written = 0;
-  if (EVP_EncryptUpdate(ctx_, data, &written, data, static_cast<int>(size)) != 1 ||
+  if (EVP_EncryptUpdate(ctx_, out, &written, in, static_cast<int>(size)) != 1 ||
       static_cast<size_t>(written) != size) {
     KVLOGE("VEXA", "Ctr cipher update failed, size = {}", size);
     return false;
@@ -68,16 +70,29 @@ bool AesCtrBase::Apply(uint8_t* data, size_t size) {
 std::vector<uint8_t> AesCtrEncryptor::Crypto(const uint8_t* data, uint32_t size) {
   if (data == nullptr && size != 0) return {};
   const size_t prefix = anti_packet_loss_ ? kBlock : 0;
-  // The prefix slot is a whole block, so padding by total length equals
-  // padding the payload alone.
-  std::vector<uint8_t> out;
-  out.reserve(prefix + size + kBlock);
-  out.resize(prefix);
-  out.insert(out.end(), data, data + size);
-  out = padding_->Add(std::move(out));
+  // Padding depends only on the length modulo the block, and the prefix slot
+  // is a whole block: padding the last partial block alone equals padding the
+  // whole payload. The whole blocks before it are encrypted straight from the
+  // input, without a copy of it.
+  if (size <= kCopyBelow) {
+    // Small packets: one copy and one cipher call cost less than two calls.
+    std::vector<uint8_t> out;
+    out.reserve(prefix + size + kBlock);
+    out.resize(prefix);
+    out.insert(out.end(), data, data + size);
+    out = padding_->Add(std::move(out));
+    if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
+    if (!Apply(out.data() + prefix, (out.size() - prefix) / kBlock * kBlock)) return {};
+    return out;
+  }
+  const size_t head = size / kBlock * kBlock;
+  tail_.assign(data + head, data + size);
+  tail_ = padding_->Add(std::move(tail_));
+  std::vector<uint8_t> out(prefix + head + tail_.size());
   if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
-  const size_t whole = (out.size() - prefix) / kBlock * kBlock;
-  if (!Apply(out.data() + prefix, whole)) return {};
+  if (!Apply(data, out.data() + prefix, head)) return {};
+  if (!tail_.empty()) std::memcpy(out.data() + prefix + head, tail_.data(), tail_.size());
+  if (!Apply(out.data() + prefix + head, tail_.size() / kBlock * kBlock)) return {};
   return out;
 }
 
@@ -92,8 +107,11 @@ std::vector<uint8_t> AesCtrDecryptor::Crypto(const uint8_t* data, uint32_t size)
     SetCounter(data);
     offset = kBlock;
   }
-  std::vector<uint8_t> out(data + offset, data + size);
-  if (!Apply(out.data(), out.size() / kBlock * kBlock)) return {};
+  const size_t length = size - offset;
+  const size_t whole = length / kBlock * kBlock;
+  std::vector<uint8_t> out(length);
+  if (!Apply(data + offset, out.data(), whole)) return {};
+  if (whole < length) std::memcpy(out.data() + whole, data + offset + whole, length - whole);
   return padding_->Remove(std::move(out));
 }
 

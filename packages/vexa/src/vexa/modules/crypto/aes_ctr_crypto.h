@@ -27,7 +27,9 @@ class AesCtrBase : public v1::ICrypto {
   AesCtrBase(const std::vector<uint8_t>& key, const std::vector<uint8_t>& iv, std::unique_ptr<IPadding> padding,
              bool anti_packet_loss);
   // Runs the keystream over size bytes (a multiple of 16) in place.
-  bool Apply(uint8_t* data, size_t size);
+  bool Apply(uint8_t* data, size_t size) { return Apply(data, data, size); }
+  // The same from in to out, which may be the same bytes.
+  bool Apply(const uint8_t* in, uint8_t* out, size_t size);
   // Restarts the keystream at the given counter block.
   void SetCounter(const uint8_t* counter);
 
@@ -45,6 +47,10 @@ class AesCtrEncryptor final : public AesCtrBase {
                   bool anti_packet_loss)
       : AesCtrBase(key, iv, std::move(padding), anti_packet_loss) {}
   std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) override;
+
+ private:
+  // The padded last block; kept so that its storage is reused.
+  std::vector<uint8_t> tail_;
 };
 
 class AesCtrDecryptor final : public AesCtrBase {

@@ -82,7 +82,8 @@ void TcpLine::Receive(ReceiveHandler handler) {
     return;
   }
   if (socket_) {
-    buffer_->resize(kReceiveBufferSize);
+    // Grows back (zero-filling) only after a read of more than half of it.
+    if (buffer_->size() != kReceiveBufferSize) buffer_->resize(kReceiveBufferSize);
     socket_->AsyncReceiveSome(buffer_, Guard([this, handler = std::move(handler)](const std::error_code& ec,
                                                                                  size_t n) {
                                 OnRead(ec, n, handler);
@@ -99,9 +100,18 @@ void TcpLine::OnRead(const std::error_code& ec, size_t n, const ReceiveHandler& 
   }
   const ReceiveHandler callback = handler;
   received_bytes_ += n;
-  buffer_->resize(std::min(n, buffer_->size()));
   // The buffer is shared, so the bytes stay valid if the handler destroys the line.
-  const auto bytes = buffer_;
+  auto bytes = buffer_;
+  const size_t got = std::min(n, buffer_->size());
+  if (got < buffer_->size()) {
+    if (got <= buffer_->size() / 2) {
+      // Copying a few bytes out costs less than zero-filling the rest later.
+      short_read_->assign(buffer_->begin(), buffer_->begin() + static_cast<std::ptrdiff_t>(got));
+      bytes = short_read_;
+    } else {
+      buffer_->resize(got);
+    }
+  }
   if (callback) callback(ec, 0, *bytes);
 }
 

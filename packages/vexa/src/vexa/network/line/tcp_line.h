@@ -60,6 +60,8 @@ class TcpLine : public v1::ILine, private v1::Life {
   void OnRead(const std::error_code& ec, size_t n, const ReceiveHandler& handler);
 
   std::shared_ptr<std::vector<uint8_t>> buffer_;
+  // The bytes of a short read, copied out so that buffer_ keeps its size.
+  std::shared_ptr<std::vector<uint8_t>> short_read_ = std::make_shared<std::vector<uint8_t>>();
   std::unique_ptr<TcpConnectorDecorator> connector_;
   std::shared_ptr<v1::ITcpAcceptor> acceptor_;
   std::unique_ptr<v1::ITcpSocket> socket_;

@@ -1,6 +1,8 @@
 #include "vexa/network/station/port_proxy.h"
 
 #include <cstddef>
+#include <iterator>
+#include <mutex>
 
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
@@ -17,8 +19,65 @@ namespace {
 constexpr const char* kTag = "VEXA";
 }
 
+// Tasks for one io_context, run there in the order pushed. The push that
+// finds the list empty posts the task that runs the list, so a burst costs
+// one post and one wake-up of the context's thread.
+class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
+ public:
+  explicit Handoff(asio::io_context& io) : io_(io) {}
+
+  void Push(std::function<void()> task) {
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      first = tasks_.empty();
+      tasks_.push_back(std::move(task));
+    }
+    if (first) asio::post(io_, [self = shared_from_this()] { self->RunAll(); });
+  }
+
+ private:
+  void RunAll() {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      tasks.swap(tasks_);
+    }
+    for (size_t i = 0; i < tasks.size(); ++i) {
+      try {
+        tasks[i]();
+      } catch (...) {
+        // The rest keep their place ahead of later pushes.
+        Requeue(tasks, i + 1);
+        throw;
+      }
+    }
+  }
+
+  void Requeue(std::vector<std::function<void()>>& tasks, size_t from) {
+    if (from >= tasks.size()) return;
+    bool post = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      post = tasks_.empty();
+      tasks_.insert(tasks_.begin(), std::make_move_iterator(tasks.begin() + static_cast<std::ptrdiff_t>(from)),
+                    std::make_move_iterator(tasks.end()));
+    }
+    if (post) asio::post(io_, [self = shared_from_this()] { self->RunAll(); });
+  }
+
+  asio::io_context& io_;
+  std::mutex mutex_;
+  std::vector<std::function<void()>> tasks_;
+};
+
 PortProxy::PortProxy(asio::io_context& io, std::shared_ptr<Port> port)
-    : executor_(v1::Executor::Current()), io_(io), port_(std::move(port)) {
+    : executor_(v1::Executor::Current()),
+      io_(io),
+      unit_io_(v1::Executor::GetIoContext()),
+      to_port_(std::make_shared<Handoff>(unit_io_)),
+      to_pipe_(std::make_shared<Handoff>(io)),
+      port_(std::move(port)) {
   executor_->Io("vexa::PortProxy::PortProxy(asio::io_context&, std::shared_ptr<vexa::Port>)",
                 [this] { pid_ = port_->GetPid(); });
 }
@@ -47,22 +106,30 @@ void PortProxy::SetConsignee(const std::string& consignee) {
 }
 
 void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done) {
-  auto guarded = life->Guard(std::move(done));
-  std::function<void(bool)> completion = [io = &io_, guarded](bool ok) {
-    asio::post(*io, [guarded, ok]() mutable { guarded(ok); });
-  };
+  std::function<void(bool)> completion = [](bool) {};
+  if (done) {
+    completion = [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) {
+      to_pipe->Push([guarded, ok]() mutable { guarded(ok); });
+    };
+  }
   auto copy = std::make_shared<std::vector<uint8_t>>(data);
-  executor_->Io("vexa::PortProxy::Send(const std::vector<uint8_t>&, vexa::v1::Life*, SendHandler)",
-                [&] { port_->Send(copy, completion); });
+  if (unit_io_.get_executor().running_in_this_thread()) {
+    executor_->Io("vexa::PortProxy::Send(const std::vector<uint8_t>&, vexa::v1::Life*, SendHandler)",
+                  [&] { port_->Send(copy, completion); });
+    return;
+  }
+  to_port_->Push([port = port_, copy = std::move(copy), completion = std::move(completion)]() mutable {
+    port->Send(std::move(copy), std::move(completion));
+  });
 }
 
 void PortProxy::Recv(v1::Life* life, RecvHandler handler) {
   auto guarded = life->Guard(std::move(handler));
   std::function<void(std::vector<std::vector<uint8_t>>&&)> wrapped =
-      [io = &io_, guarded](std::vector<std::vector<uint8_t>>&& batch) {
-        asio::post(*io, [guarded, copy = std::vector<std::vector<uint8_t>>(batch)]() mutable {
-          guarded(std::move(copy));
-        });
+      [to_pipe = to_pipe_, guarded](std::vector<std::vector<uint8_t>>&& batch) {
+        // The batch was moved out of the port's queue: it travels on as it is,
+        // behind the completions produced before it.
+        to_pipe->Push([guarded, moved = std::move(batch)]() mutable { guarded(std::move(moved)); });
       };
   executor_->Io("vexa::PortProxy::Recv(vexa::v1::Life*, RecvHandler)", [&] { port_->Recv(wrapped); });
 }

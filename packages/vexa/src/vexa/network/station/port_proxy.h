@@ -1,6 +1,8 @@
 // A pipe's handle on a port: port operations run on the Io unit of the
 // executor that built the proxy; results and batches are posted to the pipe's
-// io_context, guarded by a Life of the pipe's choosing.
+// io_context, guarded by a Life of the pipe's choosing. Sends from other
+// threads are handed over without waiting, in order, and completions go back
+// the same way: the first of a run posts one task that takes all gathered.
 #pragma once
 
 #include <cstdint>
@@ -42,14 +44,22 @@ class PortProxy {
   v1::Requirement GetRequirement() const;
   void SetConsigner(const std::string& consigner);
   void SetConsignee(const std::string& consignee);
-  // life must not be null; done runs later on the io_context while life lives.
+  // life must not be null; done runs later on the io_context while life lives;
+  // an empty done asks for no completion. Returns once the port has the bytes
+  // (on the Io thread) or they are queued for it in order (elsewhere).
   void Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done);
   // One batch at most per call.
   void Recv(v1::Life* life, RecvHandler handler);
 
  private:
+  class Handoff;
+
   v1::Executor* executor_;
   asio::io_context& io_;
+  // The Io unit's context, and the hand-offs to it and back to io_.
+  asio::io_context& unit_io_;
+  std::shared_ptr<Handoff> to_port_;
+  std::shared_ptr<Handoff> to_pipe_;
   std::weak_ptr<Station> station_;
   uint32_t pid_ = 0;
   std::shared_ptr<Port> port_;

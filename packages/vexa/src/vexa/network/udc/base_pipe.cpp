@@ -161,7 +161,8 @@ void BasePipe::OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::js
 
 void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget) {
   if (fireAndForget) {
-    port_->Send(data, this, [](bool) {});
+    // No completion is looked at: none is posted back.
+    port_->Send(data, this, nullptr);
     auto idle = idle_notify_;
     done();
     (*idle)();

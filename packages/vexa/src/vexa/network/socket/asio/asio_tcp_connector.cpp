@@ -18,6 +18,14 @@ void CloseQuietly(TcpStream& socket) {
   socket.cancel(ignored);
   socket.close(ignored);
 }
+
+// A message whose last segment is short must not wait for the peer's delayed
+// acknowledgement; the bytes sent stay the same.
+void SetNoDelay(TcpStream& socket) {
+  std::error_code ec;
+  socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  if (ec) KVLOGE("VEXA", "Error when setsockopt");
+}
 }  // namespace
 
 AsioTcpConnector::AsioTcpConnector(asio::io_context& io) : io_(io) {}
@@ -83,6 +91,7 @@ void AsioTcpConnector::AsyncConnect(const std::string& address, uint16_t port, C
           callback(nullptr, reported);
           return;
         }
+        SetNoDelay(*socket);
         callback(std::make_unique<AsioTcpSocket>(std::move(*socket)), std::error_code());
       }));
 }
@@ -100,6 +109,7 @@ std::unique_ptr<v1::ITcpSocket> AsioTcpConnector::Connect(const std::string& add
     CloseQuietly(*socket);
     return nullptr;
   }
+  SetNoDelay(*socket);
   return std::make_unique<AsioTcpSocket>(std::move(*socket));
 }
 
