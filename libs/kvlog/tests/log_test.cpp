@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "kvlog/log_fmt.h"
+#include "testsupport/temp_dir.h"
 #include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 
@@ -38,20 +39,8 @@ using Env = std::map<std::string, std::optional<std::string>>;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/kvlog-test-XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+struct TempDir : testsupport::TempDir {
+  TempDir() : testsupport::TempDir("kvlog-test") {}
 };
 
 // Every KVLOG variable and alternate unset, then the given ones applied.

@@ -18,26 +18,15 @@
 #include "platform/bundle/plist.h"
 #include "platform/command/system_root.h"
 #include "platform/main_queue.h"
+#include "testsupport/temp_dir.h"
 #include "testsupport/log_file.h"
 
 namespace dm_test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "driver-manager-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+struct TempDir : testsupport::TempDir {
+  TempDir() : testsupport::TempDir("driver-manager") {}
 };
 
 inline platform::PlistValue Str(const std::string& s) { return platform::PlistValue::String(s); }

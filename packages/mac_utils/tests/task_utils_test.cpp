@@ -8,6 +8,7 @@
 #include "platform/command/system_root.h"
 #include "platform_testing/sandbox_guard.h"
 #include "task_utils.h"
+#include "testsupport/temp_dir.h"
 #include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 
@@ -16,20 +17,8 @@ using testsupport::GrepOwnLog;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "mac-utils-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+struct TempDir : testsupport::TempDir {
+  TempDir() : testsupport::TempDir("mac-utils") {}
 };
 
 // Log lines carry the tag with its quotes.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testsupport/temp_dir.h"
 #include "platform/bundle/bundle.h"
 #include "platform/bundle/plist.h"
 #include "platform/command/authorization.h"
@@ -17,20 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "platform-cmd-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+struct TempDir : testsupport::TempDir {
+  TempDir() : testsupport::TempDir("platform-cmd") {}
 };
 
 TEST(SpawnCommandRunnerTest, ExitStatusOfRealPrograms) {
