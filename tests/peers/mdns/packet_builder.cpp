@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <stdexcept>
+
 namespace mdns_peer {
 
 Bytes Name(const std::string& dotted) {
@@ -45,6 +47,7 @@ Bytes SrvData(uint16_t port, const Bytes& target) {
 Bytes TxtStrings(const std::vector<std::string>& strings) {
   Bytes out;
   for (const auto& s : strings) {
+    if (s.size() > 255) throw std::length_error("TXT string longer than 255 bytes");
     out.push_back(static_cast<uint8_t>(s.size()));
     out.insert(out.end(), s.begin(), s.end());
   }
