@@ -175,9 +175,27 @@ TEST_F(EngineNetTest, SocketFailuresEndTheQueryWith3) {
   };
   responder_.SetAnswers({Answer("192.0.2.10")});
   for (const auto& c : cases) {
-    Zeroconf::Detail::ScopedSocketCalls scoped(Failing(c.step, c.code));
-    EXPECT_TRUE(Query(3).empty()) << c.step;
+    Zeroconf::Detail::SocketCalls calls = Failing(c.step, c.code);
+    // Every socket opened is closed again, whichever step failed.
+    auto opened = std::make_shared<std::vector<int>>();
+    auto closed = std::make_shared<std::vector<int>>();
+    if (std::string(c.step) != "create") {
+      calls.socket = [opened](int d, int t, int p) {
+        int fd = ::socket(d, t, p);
+        opened->push_back(fd);
+        return fd;
+      };
+    }
+    calls.close = [closed](int fd) {
+      closed->push_back(fd);
+      return ::close(fd);
+    };
+    {
+      Zeroconf::Detail::ScopedSocketCalls scoped(calls);
+      EXPECT_TRUE(Query(3).empty()) << c.step;
+    }
     EXPECT_EQ(testsupport::GrepOwnLog(c.logged).size(), 1u) << c.step;
+    EXPECT_EQ(*closed, *opened) << c.step;
   }
 }
 
