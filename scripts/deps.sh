@@ -42,6 +42,8 @@ PACKAGES=(
   openssl
   # property lists (XML and binary): bundles' Info.plist, the system-extension database
   libplist-dev
+  # mDNS service registration in the discovery tests' network namespace
+  python3-zeroconf
 )
 
 missing=()

@@ -1,0 +1,146 @@
+// The engine on its default interfaces and destination, inside a network
+// namespace of its own: real multicast on a veth pair, python3-zeroconf as
+// the receiver.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "mdns_discovery/mdns_discovery.h"
+#include "mdns_peer/packet_builder.h"
+#include "testsupport/network_namespace.h"
+
+namespace {
+
+std::string g_skip_reason;
+
+std::string Ok(const std::string& command) {
+  std::string out = testsupport::Shell(command);
+  EXPECT_EQ(out.rfind("ERR", 0), std::string::npos) << command << ": " << out;
+  return out;
+}
+
+class EngineNetnsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!g_skip_reason.empty()) GTEST_SKIP() << g_skip_reason;
+  }
+};
+
+TEST_F(EngineNetnsTest, InterfaceListHasOneEntryPerAddressAndTheMacOnTheFirst) {
+  Ok("ip link add mdnsd0 type dummy 2>/dev/null || ip link add mdnsd0 type veth peer name mdnsd0p");
+  Ok("ip link set dev mdnsd0 address 02:ab:cd:00:00:01");
+  Ok("ip addr add 10.66.0.1/24 dev mdnsd0");
+  Ok("ip addr add 10.67.0.1/16 dev mdnsd0");
+  Ok("ip link set mdnsd0 up");
+  auto list = mdns_discovery::GetSystemNetworkInterfaceInfo();
+  Ok("ip link del mdnsd0");
+
+  auto lo = std::find_if(list.begin(), list.end(), [](const auto& i) { return i.name == "lo"; });
+  ASSERT_NE(lo, list.end());
+  EXPECT_EQ(lo->ip, "127.0.0.1");
+  EXPECT_EQ(lo->netmask, "255.0.0.0");
+  std::vector<mdns_discovery::NetworkInterfaceInfo> link;
+  for (const auto& i : list) {
+    if (i.name == "mdnsd0") link.push_back(i);
+  }
+  ASSERT_EQ(link.size(), 2u);
+  EXPECT_EQ(link[0].ip, "10.66.0.1");
+  EXPECT_EQ(link[0].netmask, "255.255.255.0");
+  EXPECT_EQ(link[0].mac, "02:AB:CD:00:00:01");
+  EXPECT_EQ(link[1].ip, "10.67.0.1");
+  EXPECT_EQ(link[1].netmask, "255.255.0.0");
+  EXPECT_EQ(link[1].mac, "");
+}
+
+// python3-zeroconf in a child process, ended by its pid.
+class ZeroconfPeer {
+ public:
+  bool Start(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>("/usr/bin/python3"));
+      std::string script = MDNS_ZEROCONF_PEER;
+      argv.push_back(const_cast<char*>(script.c_str()));
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return false;
+    }
+    FILE* out = fdopen(fds[0], "r");
+    char line[64] = {};
+    bool ready = out && fgets(line, sizeof(line), out) && std::string(line) == "ready\n";
+    if (out) fclose(out);
+    return ready;
+  }
+  ~ZeroconfPeer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST_F(EngineNetnsTest, FindsZeroconfReceiverOverMulticast) {
+  if (access("/usr/bin/python3", X_OK) != 0 ||
+      testsupport::Shell("/usr/bin/python3 -c 'import zeroconf'").rfind("ERR", 0) == 0) {
+    GTEST_SKIP() << "python3-zeroconf is not installed";
+  }
+  Ok("ip link add mdnsv0 type veth peer name mdnsv1");
+  Ok("ip addr add 10.77.0.1/24 dev mdnsv0");
+  Ok("ip addr add 10.77.0.2/24 dev mdnsv1");
+  Ok("ip link set mdnsv0 up");
+  Ok("ip link set mdnsv1 up");
+  Ok("ip route add 224.0.0.0/4 dev mdnsv0");
+
+  ZeroconfPeer peer;
+  ASSERT_TRUE(peer.Start({"Panel-Z", "panel-z", "10.77.0.99", mdns_peer::Complement("QX7734")}));
+
+  mdns_discovery::MdnsDiscovery engine;
+  std::vector<mdns_discovery::MdnsDeviceInfo> found;
+  // Answers may miss a first query while the peer settles.
+  for (int attempt = 0; attempt < 5 && found.empty(); ++attempt) {
+    EXPECT_EQ(engine.SyncMdnsQuerry("_zentormobile._tcp.local", found, 1500), 0);
+  }
+  ASSERT_FALSE(found.empty());
+  const auto& d = found.front();
+  EXPECT_EQ(d.ip, "10.77.0.99");
+  EXPECT_EQ(d.host, "panel-z");
+  EXPECT_EQ(d.port, 7382);
+  EXPECT_EQ(d.name, "Lab-Room");
+  EXPECT_EQ(d.pin_code, "QX7734");
+  EXPECT_EQ(d.bssid, "A4:5E:60:01:02:0C");
+  EXPECT_TRUE(d.support_multiple);
+  EXPECT_EQ(d.receiver_app_version, "6.0.3");
+  EXPECT_EQ(d.password, "c2NyYW1ibGVk");
+  EXPECT_EQ(d.device_type, "box");
+  EXPECT_EQ(d.brand_type, "zentor");
+  EXPECT_EQ(d.uuid, "77aa");
+  EXPECT_TRUE(d.local_ip == "10.77.0.1" || d.local_ip == "10.77.0.2") << d.local_ip;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!::testing::GTEST_FLAG(list_tests)) g_skip_reason = testsupport::EnterNetworkNamespace("mdnsl0");
+  return RUN_ALL_TESTS();
+}
