@@ -8,12 +8,21 @@ if(SANITIZE)
   add_link_options(-fsanitize=${kv_san})
 endif()
 
+# Environment every registered test gets from CTest itself: sanitizer
+# run-time options are read before any code of the binary runs.
+set(KV_CTEST_ENV)
+if(SANITIZE MATCHES "thread")
+  set(KV_CTEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+endif()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 # Fuzz builds instrument every library for coverage; only fuzz targets link
 # libFuzzer's main.
 if(FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # The instrumented objects need the coverage runtime in every link, tests too.
+  add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
@@ -52,6 +61,10 @@ function(kv_add_test target)
   target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
   set(extra_props)
+  if(KV_CTEST_ENV)
+    # One entry only: discovered tests keep the first entry of a list.
+    list(APPEND extra_props ENVIRONMENT "${KV_CTEST_ENV}")
+  endif()
   if(T_RESOURCE_LOCK)
     set(extra_props RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
@@ -86,6 +99,9 @@ function(kv_add_fuzzer target)
     if(F_CORPUS)
       add_test(NAME ${target}.replay COMMAND ${target} ${F_CORPUS})
       set_tests_properties(${target}.replay PROPERTIES LABELS unit)
+      if(KV_CTEST_ENV)
+        set_tests_properties(${target}.replay PROPERTIES ENVIRONMENT "${KV_CTEST_ENV}")
+      endif()
     endif()
   endif()
 endfunction()

@@ -46,7 +46,14 @@ constexpr int kSinkRemote = 8;
 
 // Never destroyed: threads still running while the process exits (detached
 // workers) may log until the very end. An exit handler flushes it instead.
-std::shared_ptr<spdlog::logger>* gLoggerHolder = nullptr;
+// The holder is static storage, so leak checkers see the logger as reachable.
+union LoggerHolder {
+  constexpr LoggerHolder() : none() {}
+  ~LoggerHolder() {}
+  char none;
+  std::shared_ptr<spdlog::logger> logger;
+};
+LoggerHolder gLoggerHolder;
 spdlog::logger* gLogger = nullptr;
 std::once_flag gFlag;
 
@@ -435,8 +442,8 @@ void BuildLogger() {
   auto formatter = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local, "\n");
   formatter->add_flag<ThreadNameFlagFormatter>('N').set_pattern(pattern);
   spdlog::set_formatter(std::move(formatter));
-  gLoggerHolder = new std::shared_ptr<spdlog::logger>(logger);
-  gLogger = gLoggerHolder->get();
+  new (&gLoggerHolder.logger) std::shared_ptr<spdlog::logger>(logger);
+  gLogger = gLoggerHolder.logger.get();
   std::atexit([] { gLogger->flush(); });
   InstallHandlers();
 }

@@ -114,6 +114,19 @@ void LogSample() {
   kvlog::v3::Flush();
 }
 
+// "...] <t> <i> " and 500 copies of one letter a to h, nothing more. The
+// letters are checked by hand: a back-reference regex over thousands of
+// lines takes minutes in sanitizer builds.
+bool IsWholePayloadLine(const std::string& l) {
+  constexpr size_t kPayload = 500;
+  if (l.size() < kPayload) return false;
+  const size_t start = l.size() - kPayload;
+  const char letter = l[start];
+  if (letter < 'a' || letter > 'h' || l.find_first_not_of(letter, start) != std::string::npos) return false;
+  static const std::regex head(".*\\] \\d \\d+ ");
+  return std::regex_match(l.begin(), l.begin() + start, head);
+}
+
 }  // namespace
 
 TEST(KvlogDefaults, WritesOneFileUnderHomeWithInitLineThenShortLines) {
@@ -511,7 +524,7 @@ TEST(KvlogSizeLimit, EightThreadsAtOnce) {
   for (const auto& l : lines) {
     // No torn lines: every line is the init line, a whole payload line or the notice.
     const bool whole = l.find("initialized") != std::string::npos || l.find("size limit") != std::string::npos ||
-                       std::regex_match(l, std::regex(".*\\] \\d \\d+ ([a-h])\\1{499}"));
+                       IsWholePayloadLine(l);
     EXPECT_TRUE(whole) << l.substr(0, 80);
   }
 }
@@ -717,6 +730,9 @@ TEST(KvlogHandlers, NewHandlerWritesItsLineThenChainsOrLetsAllocationThrow) {
 TEST(KvlogThreadNames, FlushThreadHasItsOwnName) {
   TempDir dir;
   const ChildResult r = RunInChild(CleanEnv({{"KVLOG_FILE_DIR", dir.path()}}), [] {
+    // A sanitizer run-time may start a helper thread along with the first
+    // thread of the process, named like its creator: let that happen first.
+    std::thread([] {}).join();
     ::pthread_setname_np(::pthread_self(), "Starter");
     KVLOGI("T", "builds the logger");
     std::vector<std::string> names;

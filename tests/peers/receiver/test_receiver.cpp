@@ -1,6 +1,7 @@
 #include "receiver/test_receiver.h"
 
 #include <algorithm>
+#include <set>
 #include <thread>
 
 #include "kvlog/log_fmt.h"
@@ -120,6 +121,9 @@ struct TestReceiver::Connection {
   bool v2 = false;
   vexa::v1::Cipher cipher;
   std::map<ReceiverStep, std::function<void()>> held;
+  // Released after the step's request arrived but before its answer was held
+  // (the answer may come a task later): the hold answers at once.
+  std::set<ReceiverStep> released_early;
   std::vector<std::shared_ptr<ReceiverService>> launched;
   bool ended = false;
 };
@@ -635,6 +639,12 @@ void TestReceiver::Answer(Connection& c, ReceiverStep step, uint32_t id, json co
       record_only();
       return;
     case StepFault::Kind::kHold: {
+      if (c.released_early.erase(step) > 0) {
+        if (before) before(content);
+        SendFrame(c, id, content);
+        after();
+        return;
+      }
       const size_t index = c.index;
       c.held[step] = [this, index, id, content, after, before] {
         Connection* again = Find(index);
@@ -826,7 +836,12 @@ void TestReceiver::Release(ReceiverStep step) {
   executor_->Exec("receiver release", [this, step] {
     for (auto& c : connections_) {
       auto it = c->held.find(step);
-      if (c->ended || it == c->held.end()) continue;
+      if (c->ended) continue;
+      if (it == c->held.end()) {
+        // Its request arrived, its answer is not held yet.
+        if (!Received(c->index).empty()) c->released_early.insert(step);
+        continue;
+      }
       auto fn = std::move(it->second);
       c->held.erase(it);
       fn();

@@ -230,7 +230,12 @@ struct FailedAttempt {
 
 void PrintTo(const FailedAttempt& attempt, std::ostream* os) { *os << attempt.name; }
 
-class FailedAttemptTest : public FacadeTest, public ::testing::WithParamInterface<FailedAttempt> {};
+class FailedAttemptTest : public FacadeTest, public ::testing::WithParamInterface<FailedAttempt> {
+ protected:
+  // Handler of the second attempt: the facade may call it until TearDown
+  // destroys the facade, so it outlives the test body.
+  Recorder again_;
+};
 
 TEST_P(FailedAttemptTest, CallsTheHandlerOnceWithAnEmptyIdAndFreesTheEndpoint) {
   std::unique_ptr<facade_test::FullListener> full;
@@ -271,8 +276,7 @@ TEST_P(FailedAttemptTest, CallsTheHandlerOnceWithAnEmptyIdAndFreesTheEndpoint) {
   ASSERT_TRUE(recorder_.WaitFor("connect"));
   const auto took = facade_test::Clock::now() - start;
   // The endpoint is free at once.
-  Recorder again;
-  EXPECT_TRUE(vexa_->Connect("127.0.0.1", port, again.Handler()));
+  EXPECT_TRUE(vexa_->Connect("127.0.0.1", port, again_.Handler()));
   vexa_->Cancel();
   std::this_thread::sleep_for(200ms);
 

@@ -44,6 +44,11 @@ class DataPipeTest : public PipeFixture {
       b_pipe_->Recv([this](Bytes&& bytes, const json&) { received_.push_back(S(bytes)); });
     });
   }
+  std::string NodesNameOnPipeThread() {
+    std::promise<std::string> names;
+    asio::post(data_->GetIoContext(), [&] { names.set_value(data_->GetNodesName()); });
+    return names.get_future().get();
+  }
   std::thread::id PipeThread() {
     std::promise<std::thread::id> id;
     asio::post(data_->GetIoContext(), [&] { id.set_value(std::this_thread::get_id()); });
@@ -111,8 +116,9 @@ TEST_F(DataPipeTest, AppendNodeFromTwoThreadsAppendsBoth) {
     for (int i = 0; i < 20; ++i) {
       const std::string node = name + std::to_string(i);
       data_->AppendNode(std::make_shared<RecordingNode>(node, journal));
-      // In the chain once the call returns.
-      EXPECT_NE(data_->GetNodesName().find("<-->" + node + "<-->"), std::string::npos);
+      // In the chain once the call returns; read where the chain is changed,
+      // since the other thread's append may be running.
+      EXPECT_NE(NodesNameOnPipeThread().find("<-->" + node + "<-->"), std::string::npos);
     }
   };
   std::thread x(append, "X");
@@ -135,18 +141,20 @@ TEST_F(DataPipeTest, ACallerBlockedOnADroppedCallReturns) {
     if (packs_started++ == 0) released.wait();
   });
   data_->AppendNode(node);
+  // The callers hold the pipe itself: the destroyer clears data_ under them.
+  DataPipe* const pipe = data_.get();
 
   // The first call blocks the pipe's thread; the second waits behind it.
-  std::thread first([&] { data_->ForceSend(B("first"), json()); });
+  std::thread first([&, pipe] { pipe->ForceSend(B("first"), json()); });
   ASSERT_TRUE(vexa_test::WaitFor([&] { return packs_started == 1; }));
   std::atomic<bool> second_returned{false};
-  std::thread second([&] {
-    data_->ForceSend(B("second"), json());
+  std::thread second([&, pipe] {
+    pipe->ForceSend(B("second"), json());
     second_returned = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-  asio::io_context* io = &data_->GetIoContext();
+  asio::io_context* io = &pipe->GetIoContext();
   std::thread destroyer([&] { data_.reset(); });
   ASSERT_TRUE(vexa_test::WaitFor([&] { return io->stopped(); }));
   release.set_value();

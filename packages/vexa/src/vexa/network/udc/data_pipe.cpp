@@ -45,6 +45,8 @@ DataPipe::~DataPipe() {
   if (thread_.joinable()) thread_.join();
   // No other thread touches the pipe now.
   pipe_.reset();
+  // A caller may still be inside its post.
+  { std::lock_guard<std::mutex> lock(post_mutex_); }
   // Calls still queued are destroyed unrun here; their callers wake up.
   io_.reset();
 }
@@ -74,14 +76,17 @@ void DataPipe::Run(std::function<void()> fn) {
   }
   std::promise<void> promise;
   auto future = promise.get_future();
-  asio::post(executor_, [fn = std::move(fn), promise = std::move(promise)]() mutable {
-    try {
-      fn();
-      promise.set_value();
-    } catch (...) {
-      promise.set_exception(std::current_exception());
-    }
-  });
+  {
+    std::lock_guard<std::mutex> lock(post_mutex_);
+    asio::post(executor_, [fn = std::move(fn), promise = std::move(promise)]() mutable {
+      try {
+        fn();
+        promise.set_value();
+      } catch (...) {
+        promise.set_exception(std::current_exception());
+      }
+    });
+  }
   try {
     future.get();
   } catch (const std::future_error& e) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,6 +60,9 @@ class DataPipe : public IPipe, public Life {
   asio::io_context::executor_type executor_;
   std::thread::id thread_id_;
   std::unique_ptr<BasePipe> pipe_;
+  // Held by callers across their post: asio may still touch the context just
+  // after queueing, so the destructor takes it before the context goes.
+  std::mutex post_mutex_;
 };
 
 }  // namespace v1
