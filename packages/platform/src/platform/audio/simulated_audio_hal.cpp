@@ -85,6 +85,7 @@ AudioObjectId SimulatedAudioHal::AddDevice(const DeviceSpec& spec) {
 
 void SimulatedAudioHal::RemoveDevice(AudioObjectId device) {
   bool was_default = false;
+  bool was_default_input = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = devices_.find(device);
@@ -106,9 +107,14 @@ void SimulatedAudioHal::RemoveDevice(AudioObjectId device) {
       default_output_ = device_order_.empty() ? 0 : device_order_.front();
       was_default = true;
     }
+    if (default_input_ == device) {
+      default_input_ = device_order_.empty() ? 0 : device_order_.front();
+      was_default_input = true;
+    }
   }
   Notify(kAudioSystemObjectId, {kDevices});
   if (was_default) Notify(kAudioSystemObjectId, {kDefaultOutputDevice});
+  if (was_default_input) Notify(kAudioSystemObjectId, {kDefaultInputDevice});
 }
 
 void SimulatedAudioHal::SetDefaultOutputDevice(AudioObjectId device) {
@@ -117,6 +123,14 @@ void SimulatedAudioHal::SetDefaultOutputDevice(AudioObjectId device) {
     default_output_ = device;
   }
   Notify(kAudioSystemObjectId, {kDefaultOutputDevice});
+}
+
+void SimulatedAudioHal::SetDefaultInputDevice(AudioObjectId device) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    default_input_ = device;
+  }
+  Notify(kAudioSystemObjectId, {kDefaultInputDevice});
 }
 
 void SimulatedAudioHal::FailRead(AudioObjectId object, uint32_t selector, ReadStep step, int32_t status) {
@@ -148,6 +162,11 @@ void SimulatedAudioHal::ClearWrites() {
 AudioObjectId SimulatedAudioHal::DefaultOutputDevice() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return default_output_;
+}
+
+AudioObjectId SimulatedAudioHal::DefaultInputDevice() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return default_input_;
 }
 
 std::vector<AudioObjectId> SimulatedAudioHal::Streams(AudioObjectId device) const {
@@ -221,6 +240,9 @@ int32_t SimulatedAudioHal::ReadLocked(AudioObjectId object, const AudioPropertyA
     switch (address.selector) {
       case kDefaultOutputDevice:
         *bytes = Bytes(default_output_);
+        return 0;
+      case kDefaultInputDevice:
+        *bytes = Bytes(default_input_);
         return 0;
       case kDevices:
         *bytes = IdBytes(device_order_);
@@ -310,8 +332,10 @@ int32_t SimulatedAudioHal::SetPropertyData(AudioObjectId object, const AudioProp
       status = audio_status::kBadObject;
     } else if (address.element != 0) {
       status = audio_status::kUnknownProperty;
-    } else if (object == kAudioSystemObjectId && address.selector == kDefaultOutputDevice &&
+    } else if (object == kAudioSystemObjectId &&
+               (address.selector == kDefaultOutputDevice || address.selector == kDefaultInputDevice) &&
                address.scope == audio_scope::kGlobal) {
+      AudioObjectId& target = address.selector == kDefaultOutputDevice ? default_output_ : default_input_;
       AudioObjectId device = 0;
       if (size != sizeof(device) || !data) {
         status = audio_status::kBadPropertySize;
@@ -320,8 +344,8 @@ int32_t SimulatedAudioHal::SetPropertyData(AudioObjectId object, const AudioProp
         if (!devices_.count(device)) {
           status = audio_status::kIllegalOperation;
         } else {
-          changed = default_output_ != device;
-          default_output_ = device;
+          changed = target != device;
+          target = device;
         }
       }
     } else {

@@ -43,6 +43,8 @@ class SimulatedAudioHal : public AudioHal {
   void RemoveDevice(AudioObjectId device);
   // Not logged as a write; notifies listeners of 'dOut'.
   void SetDefaultOutputDevice(AudioObjectId device);
+  // Not logged as a write; notifies listeners of 'dIn '.
+  void SetDefaultInputDevice(AudioObjectId device);
   // Reads of the selector on the object fail at that step with the status.
   void FailRead(AudioObjectId object, uint32_t selector, ReadStep step,
                 int32_t status = audio_status::kUnspecified);
@@ -53,6 +55,7 @@ class SimulatedAudioHal : public AudioHal {
   void ClearWrites();
 
   AudioObjectId DefaultOutputDevice() const;
+  AudioObjectId DefaultInputDevice() const;
   std::vector<AudioObjectId> Streams(AudioObjectId device) const;
   AudioObjectId VolumeControl(AudioObjectId device) const;  // 0 when none
   AudioObjectId MuteControl(AudioObjectId device) const;
@@ -96,6 +99,7 @@ class SimulatedAudioHal : public AudioHal {
   mutable std::mutex mutex_;
   AudioObjectId next_id_ = 100;
   AudioObjectId default_output_ = 0;
+  AudioObjectId default_input_ = 0;
   std::vector<AudioObjectId> device_order_;
   std::map<AudioObjectId, Device> devices_;
   std::set<AudioObjectId> objects_;
