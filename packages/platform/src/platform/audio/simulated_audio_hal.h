@@ -28,6 +28,9 @@ class SimulatedAudioHal : public AudioHal {
     double nominal_rate = 44100.0;
     // The virtual driver's custom properties 'hide' and 'port'.
     bool driver_properties = false;
+    // Further int32 properties (global scope): read-only and writable ones.
+    std::map<uint32_t, int32_t> int_properties;
+    std::map<uint32_t, int32_t> writable_int_properties;
   };
   struct Write {
     AudioObjectId object = 0;
@@ -40,6 +43,23 @@ class SimulatedAudioHal : public AudioHal {
   SimulatedAudioHal();
 
   AudioObjectId AddDevice(const DeviceSpec& spec);
+  // Sets an int32 property of an object (not logged as a write, no notice).
+  void SetInt32Property(AudioObjectId object, uint32_t selector, int32_t value);
+  std::optional<int32_t> Int32Property(AudioObjectId object, uint32_t selector) const;
+
+  // The devices each driver bundle (by file name) brings when the simulated
+  // audio daemon restarts. Default: "ZentorAudio.driver" with the output
+  // "ZentorAudioDevice_UID" and the input "ZentorAudioDevice2_UID" ('hide',
+  // 'mprt' readable, 'iclr' writable).
+  void SetDriverDevices(const std::string& bundle_name, std::vector<DeviceSpec> devices);
+  // The audio daemon restarts: the driver devices go, those of every bundle
+  // in the system root's "/Library/Audio/Plug-Ins/HAL/" come back, the first
+  // output and input of them become the defaults with their volumes reset;
+  // then 'dev#', 'dOut' and 'dIn ' listeners hear of it.
+  void RestartDaemon();
+  int RestartCount() const;
+  // The device with the UID, 0 when none.
+  AudioObjectId DeviceByUid(const std::string& uid) const;
   void RemoveDevice(AudioObjectId device);
   // Not logged as a write; notifies listeners of 'dOut'.
   void SetDefaultOutputDevice(AudioObjectId device);
@@ -91,6 +111,9 @@ class SimulatedAudioHal : public AudioHal {
   int32_t ReadLocked(AudioObjectId object, const AudioPropertyAddress& address, uint32_t qualifier_size,
                      const void* qualifier, std::vector<uint8_t>* bytes) const;
   void Notify(AudioObjectId object, const AudioPropertyAddress& address);
+  AudioObjectId AddDeviceLocked(const DeviceSpec& spec);
+  // False when there is no such device.
+  bool RemoveDeviceLocked(AudioObjectId device, bool* was_default_output, bool* was_default_input);
   template <typename T>
   void PutLocked(AudioObjectId object, uint32_t selector, uint32_t scope, const T& value);
   template <typename T>
@@ -110,6 +133,8 @@ class SimulatedAudioHal : public AudioHal {
   std::vector<Write> writes_;
   uint64_t next_token_ = 1;
   std::map<uint64_t, ListenerEntry> listeners_;
+  std::map<std::string, std::vector<DeviceSpec>> driver_devices_;
+  int restarts_ = 0;
 };
 
 }  // namespace platform
