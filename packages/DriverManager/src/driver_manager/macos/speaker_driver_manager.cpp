@@ -10,7 +10,7 @@
 #include "platform/bundle/bundle.h"
 #include "platform/bundle/plist.h"
 #include "platform/command/system_root.h"
-#include "platform/serial_queue.h"
+#include "platform/main_queue.h"
 #include "speaker_driver_manager_impl.h"
 #include "task_utils.h"
 
@@ -49,12 +49,6 @@ std::optional<std::string> Value(const std::optional<platform::PlistValue>& dict
   const std::string* v = dict ? dict->FindString(key) : nullptr;
   if (!v || v->empty()) return std::nullopt;
   return *v;
-}
-
-// Stands in for the global dispatch queue the device-list listener runs on.
-platform::SerialQueue& ListenerQueue() {
-  static platform::SerialQueue queue("speaker-driver-listener");
-  return queue;
 }
 
 }  // namespace
@@ -264,7 +258,7 @@ bool Impl::InstallDriver() {
   auto listener = std::make_shared<Listener>();
   listener->token = hal->AddPropertyListener(
       platform::kAudioSystemObjectId, {platform::audio_selector::kDevices, platform::audio_scope::kGlobal, 0},
-      [body](platform::AudioObjectId, const platform::AudioPropertyAddress&) { ListenerQueue().Async(body); });
+      [body](platform::AudioObjectId, const platform::AudioPropertyAddress&) { platform::GlobalQueue().Async(body); });
   std::shared_ptr<Listener> replaced;
   {
     std::lock_guard<std::mutex> guard(listener_mutex_);
