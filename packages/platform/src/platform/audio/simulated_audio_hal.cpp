@@ -128,6 +128,7 @@ bool SimulatedAudioHal::RemoveDeviceLocked(AudioObjectId device, bool* was_defau
   if (it == devices_.end()) return false;
   std::vector<AudioObjectId> gone = it->second.owned;
   gone.push_back(device);
+  restart_devices_.erase(device);
   for (AudioObjectId o : gone) {
     objects_.erase(o);
     for (auto v = values_.begin(); v != values_.end();) {
@@ -176,10 +177,11 @@ void SimulatedAudioHal::RestartDaemon() {
     }
     std::vector<AudioObjectId> drop;
     for (AudioObjectId d : device_order_) {
-      if (driver_uids.count(devices_.at(d).uid)) drop.push_back(d);
+      if (driver_uids.count(devices_.at(d).uid) || restart_devices_.count(d)) drop.push_back(d);
     }
     bool unused = false;
     for (AudioObjectId d : drop) RemoveDeviceLocked(d, &unused, &unused);
+    restart_devices_.clear();
     AudioObjectId first_output = 0;
     AudioObjectId first_input = 0;
     for (const auto& [bundle, specs] : driver_devices_) {
@@ -187,6 +189,7 @@ void SimulatedAudioHal::RestartDaemon() {
       if (!std::filesystem::is_directory(folder + bundle, ec)) continue;
       for (const auto& spec : specs) {
         AudioObjectId id = AddDeviceLocked(spec);
+        restart_devices_.insert(id);
         bool input = !spec.stream_directions.empty() && spec.stream_directions.front() == 1;
         AudioObjectId& first = input ? first_input : first_output;
         if (!first) first = id;

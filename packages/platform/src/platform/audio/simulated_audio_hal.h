@@ -135,6 +135,7 @@ class SimulatedAudioHal : public AudioHal {
   std::map<uint64_t, ListenerEntry> listeners_;
   std::map<std::string, std::vector<DeviceSpec>> driver_devices_;
   int restarts_ = 0;
+  std::set<AudioObjectId> restart_devices_;  // added by restarts
 };
 
 }  // namespace platform
