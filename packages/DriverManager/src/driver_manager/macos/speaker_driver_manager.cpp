@@ -124,7 +124,7 @@ bool Impl::HasListener() const {
   return listener_ != nullptr;
 }
 
-bool Impl::IsAudioDriver(const std::string& path) const {
+bool Impl::IsAudioDriver(const std::string& path) {
   if (path.size() < kDriverSuffix.size() ||
       path.compare(path.size() - kDriverSuffix.size(), kDriverSuffix.size(), kDriverSuffix) != 0) {
     return false;
@@ -243,7 +243,7 @@ bool Impl::InstallDriver() {
   auto hal = platform::CurrentAudioHal();
   auto devices = audio_device_manager_;
   const std::string system_path = system_driver_path_;
-  auto body = [this, devices, out_id, in_id, semaphore, system_path, pause = t.listener_pause] {
+  auto body = [devices, out_id, in_id, semaphore, system_path, pause = t.listener_pause] {
     KVLOGI(kTag, "did recive kAudioHardwarePropertyDevices change");
     if (!IsAudioDriver(system_path)) return;
     if (!devices->SetDefaultDeviceById(out_id, false)) {

@@ -51,7 +51,7 @@ class SpeakerDriverManager::SpeakerDriverManagerImpl : public Singleton<SpeakerD
   struct Listener;
 
   void SetDriverType(SpeakerDriverType type);
-  bool IsAudioDriver(const std::string& path) const;
+  static bool IsAudioDriver(const std::string& path);
   bool IsNeedUpdateDriver(const std::string& program_path, const std::string& system_path) const;
   bool HasOldDriver();
   void RemoveListener();
