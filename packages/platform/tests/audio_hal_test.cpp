@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include <stdlib.h>
 
 #include "platform/audio/simulated_audio_hal.h"
+#include "platform/command/system_root.h"
 
 namespace {
 
@@ -140,6 +146,78 @@ TEST(AudioHal, ScopedOverrideNests) {
     EXPECT_EQ(platform::CurrentAudioHal(), a);
   }
   EXPECT_EQ(platform::CurrentAudioHal(), base);
+}
+
+}  // namespace
+
+namespace {
+
+// A fake system root for the restart of the simulated audio daemon.
+class DaemonRestartTest : public ::testing::Test {
+ protected:
+  DaemonRestartTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hal-restart-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    scoped_root_ = std::make_unique<platform::ScopedSystemRoot>(root_);
+  }
+  ~DaemonRestartTest() override {
+    scoped_root_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  void InstallBundle(const std::string& name) {
+    std::filesystem::create_directories(root_ + "/Library/Audio/Plug-Ins/HAL/" + name + "/Contents");
+  }
+
+  std::string root_;
+  std::unique_ptr<platform::ScopedSystemRoot> scoped_root_;
+  SimulatedAudioHal hal_;
+};
+
+TEST_F(DaemonRestartTest, DriverDevicesFollowTheInstalledBundles) {
+  SimulatedAudioHal::DeviceSpec user;
+  user.uid = "user";
+  user.volume = 0.2f;
+  const auto speaker = hal_.AddDevice(user);
+  hal_.SetDefaultOutputDevice(speaker);
+  hal_.SetDefaultInputDevice(speaker);
+  std::atomic<int> device_notices{0};
+  hal_.AddPropertyListener(platform::kAudioSystemObjectId, {platform::audio_selector::kDevices},
+                           [&](platform::AudioObjectId, const AudioPropertyAddress&) { ++device_notices; });
+
+  // No bundle: nothing comes, the defaults stay.
+  hal_.RestartDaemon();
+  EXPECT_EQ(hal_.DeviceByUid("ZentorAudioDevice_UID"), 0u);
+  EXPECT_EQ(hal_.DefaultOutputDevice(), speaker);
+  EXPECT_EQ(device_notices.load(), 1);
+
+  InstallBundle("ZentorAudio.driver");
+  InstallBundle("Other.driver");
+  hal_.RestartDaemon();
+  const auto output = hal_.DeviceByUid("ZentorAudioDevice_UID");
+  const auto input = hal_.DeviceByUid("ZentorAudioDevice2_UID");
+  ASSERT_NE(output, 0u);
+  ASSERT_NE(input, 0u);
+  EXPECT_EQ(hal_.DefaultOutputDevice(), output);
+  EXPECT_EQ(hal_.DefaultInputDevice(), input);
+  EXPECT_FLOAT_EQ(hal_.Volume(speaker), 1.0f);
+  EXPECT_EQ(hal_.Int32Property(input, platform::AudioFourCC("mprt")), 0);
+  EXPECT_EQ(device_notices.load(), 2);
+
+  // A second restart replaces the driver devices instead of adding more.
+  hal_.RestartDaemon();
+  EXPECT_NE(hal_.DeviceByUid("ZentorAudioDevice_UID"), output);
+  uint32_t size = 0;
+  ASSERT_EQ(hal_.GetPropertyDataSize(platform::kAudioSystemObjectId, {platform::audio_selector::kDevices}, 0,
+                                     nullptr, &size),
+            0);
+  EXPECT_EQ(size, 3 * sizeof(platform::AudioObjectId));
+
+  // A table without devices for the bundle: the driver devices go.
+  hal_.SetDriverDevices("ZentorAudio.driver", {});
+  hal_.RestartDaemon();
+  EXPECT_EQ(hal_.DeviceByUid("ZentorAudioDevice_UID"), 0u);
+  EXPECT_EQ(hal_.RestartCount(), 4);
 }
 
 }  // namespace

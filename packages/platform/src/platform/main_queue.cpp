@@ -6,19 +6,36 @@
 
 namespace platform {
 
-SerialQueue& MainQueue() {
-  static std::mutex mutex;
-  static SerialQueue* queue = nullptr;
-  static pid_t owner = 0;
-  std::lock_guard<std::mutex> lock(mutex);
+namespace {
+
+struct ProcessQueue {
+  std::mutex mutex;
+  SerialQueue* queue = nullptr;
+  pid_t owner = 0;
+};
+
+SerialQueue& QueueOfThisProcess(ProcessQueue& slot, const char* label) {
+  std::lock_guard<std::mutex> lock(slot.mutex);
   // A forked child has no copy of the parent's queue thread: it gets a queue
   // of its own. The queue lives as long as the process, so that callbacks
   // still posted at exit find it.
-  if (!queue || owner != ::getpid()) {
-    queue = new SerialQueue("main");
-    owner = ::getpid();
+  if (!slot.queue || slot.owner != ::getpid()) {
+    slot.queue = new SerialQueue(label);
+    slot.owner = ::getpid();
   }
-  return *queue;
+  return *slot.queue;
+}
+
+}  // namespace
+
+SerialQueue& MainQueue() {
+  static ProcessQueue slot;
+  return QueueOfThisProcess(slot, "main");
+}
+
+SerialQueue& GlobalQueue() {
+  static ProcessQueue slot;
+  return QueueOfThisProcess(slot, "global");
 }
 
 bool IsMainThread() { return MainQueue().IsCurrent(); }

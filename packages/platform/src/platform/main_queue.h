@@ -9,5 +9,8 @@ namespace platform {
 
 SerialQueue& MainQueue();
 bool IsMainThread();
+// The global dispatch queue of default priority, as one process-wide serial
+// queue of its own (a forked child gets a new one, as for MainQueue).
+SerialQueue& GlobalQueue();
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // HAL: the system object, devices, their streams and controls, each with an
 // object id (never 0) and properties addressed by (selector, scope, element).
 // Data formats per selector:
-//   system object 'dOut' u32 device id; 'dev#' u32 array; 'uidd' qualifier
+//   system object 'dOut' and 'dIn ' u32 device id; 'dev#' u32 array; 'uidd' qualifier
 //   the UID as UTF-8 bytes, data u32 (0 when no device has the UID)
 //   device 'name' C string (cut to the caller's buffer, always terminated);
 //   'uid ' C string; 'stm#' u32 stream ids; 'ctrl' u32 control ids;
@@ -30,6 +30,7 @@ constexpr AudioObjectId kAudioSystemObjectId = 1;
 
 namespace audio_selector {
 constexpr uint32_t kDefaultOutputDevice = AudioFourCC("dOut");
+constexpr uint32_t kDefaultInputDevice = AudioFourCC("dIn ");
 constexpr uint32_t kTranslateUidToDevice = AudioFourCC("uidd");
 constexpr uint32_t kDevices = AudioFourCC("dev#");
 constexpr uint32_t kDeviceName = AudioFourCC("name");

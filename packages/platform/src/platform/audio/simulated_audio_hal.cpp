@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/audio/audio_value_bytes.h"
+#include "platform/command/system_root.h"
 
 namespace platform {
 namespace {
@@ -13,7 +15,22 @@ using namespace audio_bytes;
 
 }  // namespace
 
-SimulatedAudioHal::SimulatedAudioHal() { objects_.insert(kAudioSystemObjectId); }
+SimulatedAudioHal::SimulatedAudioHal() {
+  objects_.insert(kAudioSystemObjectId);
+  DeviceSpec output;
+  output.uid = "ZentorAudioDevice_UID";
+  output.name = "ZentorAudio";
+  output.volume = 1.0f;
+  output.driver_properties = true;
+  DeviceSpec input;
+  input.uid = "ZentorAudioDevice2_UID";
+  input.name = "ZentorAudio 2";
+  input.stream_directions = {1};
+  input.volume = 1.0f;
+  input.int_properties = {{AudioFourCC("hide"), 0}, {AudioFourCC("mprt"), 0}};
+  input.writable_int_properties = {{AudioFourCC("iclr"), 0}};
+  driver_devices_["ZentorAudio.driver"] = {output, input};
+}
 
 template <typename T>
 void SimulatedAudioHal::PutLocked(AudioObjectId object, uint32_t selector, uint32_t scope, const T& value) {
@@ -33,82 +50,174 @@ AudioObjectId SimulatedAudioHal::AddDevice(const DeviceSpec& spec) {
   AudioObjectId id;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    const uint32_t g = audio_scope::kGlobal;
-    id = next_id_++;
-    Device device;
-    device.uid = spec.uid;
-    objects_.insert(id);
-    values_[Key{id, kDeviceName, g}] = StringBytes(spec.name);
-    values_[Key{id, kDeviceUid, g}] = StringBytes(spec.uid);
-    std::vector<AudioObjectId> streams;
-    for (uint32_t direction : spec.stream_directions) {
-      AudioObjectId s = next_id_++;
-      objects_.insert(s);
-      PutLocked(s, kStreamDirection, g, direction);
-      streams.push_back(s);
-      device.owned.push_back(s);
-    }
-    values_[Key{id, kStreams, g}] = IdBytes(streams);
-    std::vector<AudioObjectId> controls;
-    if (spec.has_volume) {
-      AudioObjectId c = next_id_++;
-      objects_.insert(c);
-      PutLocked(c, kClass, g, audio_class::kVolumeControl);
-      PutLocked(c, kScalarValue, g, spec.volume);
-      writable_.insert(Key{c, kScalarValue, g});
-      controls.push_back(c);
-    }
-    if (spec.has_mute) {
-      AudioObjectId c = next_id_++;
-      objects_.insert(c);
-      PutLocked(c, kClass, g, audio_class::kMuteControl);
-      PutLocked(c, kBooleanValue, g, uint32_t(spec.mute ? 1 : 0));
-      writable_.insert(Key{c, kBooleanValue, g});
-      controls.push_back(c);
-    }
-    device.owned.insert(device.owned.end(), controls.begin(), controls.end());
-    values_[Key{id, kControlList, audio_scope::kOutput}] = IdBytes(controls);
-    PutLocked(id, kNominalSampleRate, g, spec.nominal_rate);
-    writable_.insert(Key{id, kNominalSampleRate, g});
-    if (spec.driver_properties) {
-      PutLocked(id, kHidden, g, int32_t(0));
-      PutLocked(id, kPort, g, int32_t(0));
-      writable_.insert(Key{id, kHidden, g});
-      writable_.insert(Key{id, kPort, g});
-    }
-    devices_[id] = std::move(device);
-    device_order_.push_back(id);
+    id = AddDeviceLocked(spec);
   }
   Notify(kAudioSystemObjectId, {kDevices});
   return id;
 }
 
+AudioObjectId SimulatedAudioHal::AddDeviceLocked(const DeviceSpec& spec) {
+  const uint32_t g = audio_scope::kGlobal;
+  AudioObjectId id = next_id_++;
+  Device device;
+  device.uid = spec.uid;
+  objects_.insert(id);
+  values_[Key{id, kDeviceName, g}] = StringBytes(spec.name);
+  values_[Key{id, kDeviceUid, g}] = StringBytes(spec.uid);
+  std::vector<AudioObjectId> streams;
+  for (uint32_t direction : spec.stream_directions) {
+    AudioObjectId s = next_id_++;
+    objects_.insert(s);
+    PutLocked(s, kStreamDirection, g, direction);
+    streams.push_back(s);
+    device.owned.push_back(s);
+  }
+  values_[Key{id, kStreams, g}] = IdBytes(streams);
+  std::vector<AudioObjectId> controls;
+  if (spec.has_volume) {
+    AudioObjectId c = next_id_++;
+    objects_.insert(c);
+    PutLocked(c, kClass, g, audio_class::kVolumeControl);
+    PutLocked(c, kScalarValue, g, spec.volume);
+    writable_.insert(Key{c, kScalarValue, g});
+    controls.push_back(c);
+  }
+  if (spec.has_mute) {
+    AudioObjectId c = next_id_++;
+    objects_.insert(c);
+    PutLocked(c, kClass, g, audio_class::kMuteControl);
+    PutLocked(c, kBooleanValue, g, uint32_t(spec.mute ? 1 : 0));
+    writable_.insert(Key{c, kBooleanValue, g});
+    controls.push_back(c);
+  }
+  device.owned.insert(device.owned.end(), controls.begin(), controls.end());
+  values_[Key{id, kControlList, audio_scope::kOutput}] = IdBytes(controls);
+  PutLocked(id, kNominalSampleRate, g, spec.nominal_rate);
+  writable_.insert(Key{id, kNominalSampleRate, g});
+  if (spec.driver_properties) {
+    PutLocked(id, kHidden, g, int32_t(0));
+    PutLocked(id, kPort, g, int32_t(0));
+    writable_.insert(Key{id, kHidden, g});
+    writable_.insert(Key{id, kPort, g});
+  }
+  for (const auto& [selector, value] : spec.int_properties) PutLocked(id, selector, g, value);
+  for (const auto& [selector, value] : spec.writable_int_properties) {
+    PutLocked(id, selector, g, value);
+    writable_.insert(Key{id, selector, g});
+  }
+  devices_[id] = std::move(device);
+  device_order_.push_back(id);
+  return id;
+}
+
 void SimulatedAudioHal::RemoveDevice(AudioObjectId device) {
-  bool was_default = false;
+  bool was_output = false;
+  bool was_input = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = devices_.find(device);
-    if (it == devices_.end()) return;
-    std::vector<AudioObjectId> gone = it->second.owned;
-    gone.push_back(device);
-    for (AudioObjectId o : gone) {
-      objects_.erase(o);
-      for (auto v = values_.begin(); v != values_.end();) {
-        v = std::get<0>(v->first) == o ? values_.erase(v) : std::next(v);
-      }
-      for (auto w = writable_.begin(); w != writable_.end();) {
-        w = std::get<0>(*w) == o ? writable_.erase(w) : std::next(w);
+    if (!RemoveDeviceLocked(device, &was_output, &was_input)) return;
+  }
+  Notify(kAudioSystemObjectId, {kDevices});
+  if (was_output) Notify(kAudioSystemObjectId, {kDefaultOutputDevice});
+  if (was_input) Notify(kAudioSystemObjectId, {kDefaultInputDevice});
+}
+
+bool SimulatedAudioHal::RemoveDeviceLocked(AudioObjectId device, bool* was_default_output,
+                                           bool* was_default_input) {
+  auto it = devices_.find(device);
+  if (it == devices_.end()) return false;
+  std::vector<AudioObjectId> gone = it->second.owned;
+  gone.push_back(device);
+  restart_devices_.erase(device);
+  for (AudioObjectId o : gone) {
+    objects_.erase(o);
+    for (auto v = values_.begin(); v != values_.end();) {
+      v = std::get<0>(v->first) == o ? values_.erase(v) : std::next(v);
+    }
+    for (auto w = writable_.begin(); w != writable_.end();) {
+      w = std::get<0>(*w) == o ? writable_.erase(w) : std::next(w);
+    }
+  }
+  devices_.erase(it);
+  device_order_.erase(std::remove(device_order_.begin(), device_order_.end(), device), device_order_.end());
+  if (default_output_ == device) {
+    default_output_ = device_order_.empty() ? 0 : device_order_.front();
+    *was_default_output = true;
+  }
+  if (default_input_ == device) {
+    default_input_ = device_order_.empty() ? 0 : device_order_.front();
+    *was_default_input = true;
+  }
+  return true;
+}
+
+void SimulatedAudioHal::SetInt32Property(AudioObjectId object, uint32_t selector, int32_t value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  PutLocked(object, selector, audio_scope::kGlobal, value);
+}
+
+std::optional<int32_t> SimulatedAudioHal::Int32Property(AudioObjectId object, uint32_t selector) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return GetLocked<int32_t>(object, selector, audio_scope::kGlobal);
+}
+
+void SimulatedAudioHal::SetDriverDevices(const std::string& bundle_name, std::vector<DeviceSpec> devices) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  driver_devices_[bundle_name] = std::move(devices);
+}
+
+void SimulatedAudioHal::RestartDaemon() {
+  const std::string folder = SystemPath("/Library/Audio/Plug-Ins/HAL/");
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++restarts_;
+    std::set<std::string> driver_uids;
+    for (const auto& [bundle, specs] : driver_devices_) {
+      for (const auto& spec : specs) driver_uids.insert(spec.uid);
+    }
+    std::vector<AudioObjectId> drop;
+    for (AudioObjectId d : device_order_) {
+      if (driver_uids.count(devices_.at(d).uid) || restart_devices_.count(d)) drop.push_back(d);
+    }
+    bool unused = false;
+    for (AudioObjectId d : drop) RemoveDeviceLocked(d, &unused, &unused);
+    restart_devices_.clear();
+    AudioObjectId first_output = 0;
+    AudioObjectId first_input = 0;
+    for (const auto& [bundle, specs] : driver_devices_) {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(folder + bundle, ec)) continue;
+      for (const auto& spec : specs) {
+        AudioObjectId id = AddDeviceLocked(spec);
+        restart_devices_.insert(id);
+        bool input = !spec.stream_directions.empty() && spec.stream_directions.front() == 1;
+        AudioObjectId& first = input ? first_input : first_output;
+        if (!first) first = id;
       }
     }
-    devices_.erase(it);
-    device_order_.erase(std::remove(device_order_.begin(), device_order_.end(), device), device_order_.end());
-    if (default_output_ == device) {
-      default_output_ = device_order_.empty() ? 0 : device_order_.front();
-      was_default = true;
+    if (first_output) default_output_ = first_output;
+    if (first_input) default_input_ = first_input;
+    // A restarted daemon starts every device at full volume.
+    for (auto& [key, bytes] : values_) {
+      if (std::get<1>(key) == kScalarValue && writable_.count(key)) bytes = Bytes(1.0f);
     }
   }
   Notify(kAudioSystemObjectId, {kDevices});
-  if (was_default) Notify(kAudioSystemObjectId, {kDefaultOutputDevice});
+  Notify(kAudioSystemObjectId, {kDefaultOutputDevice});
+  Notify(kAudioSystemObjectId, {kDefaultInputDevice});
+}
+
+int SimulatedAudioHal::RestartCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return restarts_;
+}
+
+AudioObjectId SimulatedAudioHal::DeviceByUid(const std::string& uid) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (AudioObjectId d : device_order_) {
+    if (devices_.at(d).uid == uid) return d;
+  }
+  return 0;
 }
 
 void SimulatedAudioHal::SetDefaultOutputDevice(AudioObjectId device) {
@@ -117,6 +226,14 @@ void SimulatedAudioHal::SetDefaultOutputDevice(AudioObjectId device) {
     default_output_ = device;
   }
   Notify(kAudioSystemObjectId, {kDefaultOutputDevice});
+}
+
+void SimulatedAudioHal::SetDefaultInputDevice(AudioObjectId device) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    default_input_ = device;
+  }
+  Notify(kAudioSystemObjectId, {kDefaultInputDevice});
 }
 
 void SimulatedAudioHal::FailRead(AudioObjectId object, uint32_t selector, ReadStep step, int32_t status) {
@@ -148,6 +265,11 @@ void SimulatedAudioHal::ClearWrites() {
 AudioObjectId SimulatedAudioHal::DefaultOutputDevice() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return default_output_;
+}
+
+AudioObjectId SimulatedAudioHal::DefaultInputDevice() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return default_input_;
 }
 
 std::vector<AudioObjectId> SimulatedAudioHal::Streams(AudioObjectId device) const {
@@ -221,6 +343,9 @@ int32_t SimulatedAudioHal::ReadLocked(AudioObjectId object, const AudioPropertyA
     switch (address.selector) {
       case kDefaultOutputDevice:
         *bytes = Bytes(default_output_);
+        return 0;
+      case kDefaultInputDevice:
+        *bytes = Bytes(default_input_);
         return 0;
       case kDevices:
         *bytes = IdBytes(device_order_);
@@ -310,8 +435,10 @@ int32_t SimulatedAudioHal::SetPropertyData(AudioObjectId object, const AudioProp
       status = audio_status::kBadObject;
     } else if (address.element != 0) {
       status = audio_status::kUnknownProperty;
-    } else if (object == kAudioSystemObjectId && address.selector == kDefaultOutputDevice &&
+    } else if (object == kAudioSystemObjectId &&
+               (address.selector == kDefaultOutputDevice || address.selector == kDefaultInputDevice) &&
                address.scope == audio_scope::kGlobal) {
+      AudioObjectId& target = address.selector == kDefaultOutputDevice ? default_output_ : default_input_;
       AudioObjectId device = 0;
       if (size != sizeof(device) || !data) {
         status = audio_status::kBadPropertySize;
@@ -320,8 +447,8 @@ int32_t SimulatedAudioHal::SetPropertyData(AudioObjectId object, const AudioProp
         if (!devices_.count(device)) {
           status = audio_status::kIllegalOperation;
         } else {
-          changed = default_output_ != device;
-          default_output_ = device;
+          changed = target != device;
+          target = device;
         }
       }
     } else {

@@ -28,6 +28,9 @@ class SimulatedAudioHal : public AudioHal {
     double nominal_rate = 44100.0;
     // The virtual driver's custom properties 'hide' and 'port'.
     bool driver_properties = false;
+    // Further int32 properties (global scope): read-only and writable ones.
+    std::map<uint32_t, int32_t> int_properties;
+    std::map<uint32_t, int32_t> writable_int_properties;
   };
   struct Write {
     AudioObjectId object = 0;
@@ -40,9 +43,28 @@ class SimulatedAudioHal : public AudioHal {
   SimulatedAudioHal();
 
   AudioObjectId AddDevice(const DeviceSpec& spec);
+  // Sets an int32 property of an object (not logged as a write, no notice).
+  void SetInt32Property(AudioObjectId object, uint32_t selector, int32_t value);
+  std::optional<int32_t> Int32Property(AudioObjectId object, uint32_t selector) const;
+
+  // The devices each driver bundle (by file name) brings when the simulated
+  // audio daemon restarts. Default: "ZentorAudio.driver" with the output
+  // "ZentorAudioDevice_UID" and the input "ZentorAudioDevice2_UID" ('hide',
+  // 'mprt' readable, 'iclr' writable).
+  void SetDriverDevices(const std::string& bundle_name, std::vector<DeviceSpec> devices);
+  // The audio daemon restarts: the driver devices go, those of every bundle
+  // in the system root's "/Library/Audio/Plug-Ins/HAL/" come back, the first
+  // output and input of them become the defaults with their volumes reset;
+  // then 'dev#', 'dOut' and 'dIn ' listeners hear of it.
+  void RestartDaemon();
+  int RestartCount() const;
+  // The device with the UID, 0 when none.
+  AudioObjectId DeviceByUid(const std::string& uid) const;
   void RemoveDevice(AudioObjectId device);
   // Not logged as a write; notifies listeners of 'dOut'.
   void SetDefaultOutputDevice(AudioObjectId device);
+  // Not logged as a write; notifies listeners of 'dIn '.
+  void SetDefaultInputDevice(AudioObjectId device);
   // Reads of the selector on the object fail at that step with the status.
   void FailRead(AudioObjectId object, uint32_t selector, ReadStep step,
                 int32_t status = audio_status::kUnspecified);
@@ -53,6 +75,7 @@ class SimulatedAudioHal : public AudioHal {
   void ClearWrites();
 
   AudioObjectId DefaultOutputDevice() const;
+  AudioObjectId DefaultInputDevice() const;
   std::vector<AudioObjectId> Streams(AudioObjectId device) const;
   AudioObjectId VolumeControl(AudioObjectId device) const;  // 0 when none
   AudioObjectId MuteControl(AudioObjectId device) const;
@@ -88,6 +111,9 @@ class SimulatedAudioHal : public AudioHal {
   int32_t ReadLocked(AudioObjectId object, const AudioPropertyAddress& address, uint32_t qualifier_size,
                      const void* qualifier, std::vector<uint8_t>* bytes) const;
   void Notify(AudioObjectId object, const AudioPropertyAddress& address);
+  AudioObjectId AddDeviceLocked(const DeviceSpec& spec);
+  // False when there is no such device.
+  bool RemoveDeviceLocked(AudioObjectId device, bool* was_default_output, bool* was_default_input);
   template <typename T>
   void PutLocked(AudioObjectId object, uint32_t selector, uint32_t scope, const T& value);
   template <typename T>
@@ -96,6 +122,7 @@ class SimulatedAudioHal : public AudioHal {
   mutable std::mutex mutex_;
   AudioObjectId next_id_ = 100;
   AudioObjectId default_output_ = 0;
+  AudioObjectId default_input_ = 0;
   std::vector<AudioObjectId> device_order_;
   std::map<AudioObjectId, Device> devices_;
   std::set<AudioObjectId> objects_;
@@ -106,6 +133,9 @@ class SimulatedAudioHal : public AudioHal {
   std::vector<Write> writes_;
   uint64_t next_token_ = 1;
   std::map<uint64_t, ListenerEntry> listeners_;
+  std::map<std::string, std::vector<DeviceSpec>> driver_devices_;
+  int restarts_ = 0;
+  std::set<AudioObjectId> restart_devices_;  // added by restarts
 };
 
 }  // namespace platform
