@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "camera_driver_manager_impl.h"
+#include "driver_files.h"
 #include "kvlog/log_fmt.h"
 #include "platform/bundle/plist.h"
 #include "platform/command/system_root.h"
@@ -31,18 +32,6 @@ bool AtLeast(int major, int minor) {
 }
 
 bool UsesExtension() { return AtLeast(12, 3); }
-
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::exists(path, ec);
-}
-
-// A present, non-empty string value of the dictionary.
-std::optional<std::string> Value(const std::optional<platform::PlistValue>& dict, const char* key) {
-  const std::string* v = dict ? dict->FindString(key) : nullptr;
-  if (!v || v->empty()) return std::nullopt;
-  return *v;
-}
 
 std::optional<platform::PlistValue> ReadDatabase() {
   return platform::ReadPlistDictionary(sysext_db::DatabasePath());

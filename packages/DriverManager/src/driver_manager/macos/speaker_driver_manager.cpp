@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "JxPrivilegedTask.h"
+#include "driver_files.h"
 #include "kvlog/log_fmt.h"
 #include "platform/audio/audio_hal.h"
 #include "platform/bundle/bundle.h"
@@ -37,18 +38,6 @@ struct DriverInfo {
 DriverInfo DriverFor(SpeakerDriverType type) {
   if (type == kSpeakerDriverTamsel) return {"Tamsel.driver", "TamselDevice_UID"};
   return {"ZentorAudio.driver", "ZentorAudioDevice_UID"};
-}
-
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::exists(path, ec);
-}
-
-// A present, non-empty string value; other types count as missing.
-std::optional<std::string> Value(const std::optional<platform::PlistValue>& dict, const char* key) {
-  const std::string* v = dict ? dict->FindString(key) : nullptr;
-  if (!v || v->empty()) return std::nullopt;
-  return *v;
 }
 
 }  // namespace
