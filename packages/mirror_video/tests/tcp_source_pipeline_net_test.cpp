@@ -204,6 +204,7 @@ TEST_F(TcpSourcePipelineTest, BufferCountHoldsFramesBackAndNewCycleHasNewNode) {
   pipeline_->SetBufferCountThreshold(10);
   pipeline_->FeedbackServerBufferCount("s", 5);
   ASSERT_TRUE(DeliverTaken(*source, bytes));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == 2; }));
 
   const size_t stops = Count("Stop tcp source pipeline");
   pipeline_->Stop("s");
@@ -212,6 +213,7 @@ TEST_F(TcpSourcePipelineTest, BufferCountHoldsFramesBackAndNewCycleHasNewNode) {
   EXPECT_FALSE(source->Deliver(Frame(bytes)));      // callbacks removed
 
   // Second cycle: a new feedback node at threshold 3, on the same pipe.
+  data_end_->RestartChain();
   pipeline_->SetSource(source);
   pipeline_->Prepare();
   pipeline_->Start("s");

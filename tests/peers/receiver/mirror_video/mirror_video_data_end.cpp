@@ -69,9 +69,8 @@ std::string MirrorVideoDataEnd::Launch(const std::string&, const vexa::v1::Conte
   auto pipe = std::make_shared<std::unique_ptr<vexa::v1::BasePipe>>(std::move(server.first));
   RunOnLoop([this, pipe, cipher] {
     pipe_ = std::move(*pipe);
-    if (!cipher.method.empty()) pipe_->AppendNode<vexa::v1::CryptoPipeNode>(cipher, false);
-    pipe_->AppendNode<WireProbe>(*this);
-    pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<vexa::video::VideoPacket, true>>("Video packet");
+    cipher_ = cipher;
+    BuildChain();
     pipe_->Recv([this](std::vector<uint8_t>&& data, const nlohmann::json& meta) { OnFrame(std::move(data), meta); });
   });
   {
@@ -79,6 +78,19 @@ std::string MirrorVideoDataEnd::Launch(const std::string&, const vexa::v1::Conte
     port_ = server.second;
   }
   return nlohmann::json{{"dataPort", server.second}}.dump();
+}
+
+void MirrorVideoDataEnd::BuildChain() {
+  pipe_->ClearNodes();
+  if (!cipher_.method.empty()) pipe_->AppendNode<vexa::v1::CryptoPipeNode>(cipher_, false);
+  pipe_->AppendNode<WireProbe>(*this);
+  pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<vexa::video::VideoPacket, true>>("Video packet");
+}
+
+void MirrorVideoDataEnd::RestartChain() {
+  RunOnLoop([this] {
+    if (pipe_) BuildChain();
+  });
 }
 
 void MirrorVideoDataEnd::Stop(const std::string&) {

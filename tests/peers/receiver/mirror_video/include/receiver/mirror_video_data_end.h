@@ -16,6 +16,7 @@
 #include <asio/io_context.hpp>
 
 #include "receiver/receiver_service.h"
+#include "vexa/context/cipher.h"
 
 namespace vexa {
 namespace v1 {
@@ -44,6 +45,9 @@ class MirrorVideoDataEnd : public ReceiverService {
                      const std::string& text) override;
   void Stop(const std::string& sessionId) override;
 
+  // Builds the unpacking chain afresh, as a receiver does for each start of
+  // mirroring: the sender's new chain starts a new cipher stream and count.
+  void RestartChain();
   // Appends the bytes of every later frame to the file.
   void SetDumpPath(const std::string& path);
   std::vector<Frame> Frames() const;
@@ -55,6 +59,7 @@ class MirrorVideoDataEnd : public ReceiverService {
   void RunOnLoop(const std::function<void()>& task);
   void OnFrame(std::vector<uint8_t>&& data, const nlohmann::json& meta);
   void OnWireBody(size_t size);
+  void BuildChain();  // loop thread
 
   const std::string id_;
   const std::string partner_id_;
@@ -69,6 +74,7 @@ class MirrorVideoDataEnd : public ReceiverService {
   std::vector<vexa::v1::Context> contexts_;
   std::string dump_path_;
   uint16_t port_ = 0;
+  vexa::v1::Cipher cipher_;  // loop thread
 
   class WireProbe;
 };
