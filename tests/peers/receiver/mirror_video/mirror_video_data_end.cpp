@@ -112,8 +112,13 @@ void MirrorVideoDataEnd::OnFrame(std::vector<uint8_t>&& data, const nlohmann::js
     std::ofstream out(dump_path_, std::ios::binary | std::ios::app);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   }
-  frame.bytes = std::move(data);
+  if (keep_bytes_) frame.bytes = std::move(data);
   frames_.push_back(std::move(frame));
+}
+
+void MirrorVideoDataEnd::SetKeepBytes(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keep_bytes_ = keep;
 }
 
 void MirrorVideoDataEnd::SetDumpPath(const std::string& path) {

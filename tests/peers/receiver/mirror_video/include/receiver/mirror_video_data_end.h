@@ -48,6 +48,8 @@ class MirrorVideoDataEnd : public ReceiverService {
   // Builds the unpacking chain afresh, as a receiver does for each start of
   // mirroring: the sender's new chain starts a new cipher stream and count.
   void RestartChain();
+  // With false, frames are counted and described but their bytes dropped.
+  void SetKeepBytes(bool keep);
   // Appends the bytes of every later frame to the file.
   void SetDumpPath(const std::string& path);
   std::vector<Frame> Frames() const;
@@ -73,6 +75,7 @@ class MirrorVideoDataEnd : public ReceiverService {
   std::vector<size_t> wire_sizes_;
   std::vector<vexa::v1::Context> contexts_;
   std::string dump_path_;
+  bool keep_bytes_ = true;
   uint16_t port_ = 0;
   vexa::v1::Cipher cipher_;  // loop thread
 
