@@ -1,4 +1,9 @@
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -177,11 +182,21 @@ TEST_F(TcpSourcePipelineTest, WithoutCipherTheChainHasNoCrypto) {
   pipeline_->Prepare();
   EXPECT_EQ(Count(plain), before + 1);
   pipeline_->Start("s");
-  const std::vector<uint8_t> bytes(3000, 7);
+  const std::string dump = ::testing::TempDir() + "mirror_video_dump_" + std::to_string(::getpid()) + ".264";
+  std::remove(dump.c_str());
+  data_end_->SetDumpPath(dump);
+  const std::vector<uint8_t> bytes(3000, 7), more(500, 9);
   ASSERT_TRUE(DeliverTaken(*source, bytes));
-  ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == 1; }));
+  ASSERT_TRUE(DeliverTaken(*source, more));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == 2; }));
   EXPECT_EQ(data_end_->Frames()[0].wire_size, bytes.size());
   EXPECT_TRUE(data_end_->Frames()[0].bytes == bytes);
+  std::ifstream in(dump, std::ios::binary);
+  const std::vector<uint8_t> dumped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> expected = bytes;
+  expected.insert(expected.end(), more.begin(), more.end());
+  EXPECT_TRUE(dumped == expected) << dumped.size();
+  std::remove(dump.c_str());
 }
 
 TEST_F(TcpSourcePipelineTest, BufferCountHoldsFramesBackAndNewCycleHasNewNode) {
