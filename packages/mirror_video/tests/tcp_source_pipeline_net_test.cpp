@@ -297,6 +297,7 @@ TEST_F(TcpSourcePipelineTest, ListensOnlyWithPolicyOneAndNat) {
     auto vexa = std::make_unique<vexa::v1::Vexa>("client-uuid");
     vexa->AddService(service);
     const size_t listens = Count("Video listen at");
+    const size_t connects = Count("Video connect to 127.0.0.1:");
     ASSERT_TRUE(vexa->Connect("127.0.0.1", receiver_->Port(), [](const std::string&, std::error_code) {}));
     ASSERT_TRUE(testsupport::WaitFor([&] { return service->SetupDone(); }));
     EXPECT_EQ(end->policy, 1);
@@ -306,6 +307,9 @@ TEST_F(TcpSourcePipelineTest, ListensOnlyWithPolicyOneAndNat) {
       EXPECT_EQ(Count("Video listen at " + std::to_string(port)), listens + 1);
       EXPECT_TRUE(end->setup);  // keeps the listening pipe
       EXPECT_TRUE(service->SetupResult());  // the client connected to it
+      const auto lines = testsupport::GrepOwnLog("Video connect to 127.0.0.1:");
+      ASSERT_EQ(lines.size(), connects + 1);
+      EXPECT_NE(lines.back().find("127.0.0.1:" + std::to_string(port)), std::string::npos) << lines.back();
     } else {
       EXPECT_TRUE(end->init.is_null());
       EXPECT_FALSE(end->setup);  // no pipe at all
