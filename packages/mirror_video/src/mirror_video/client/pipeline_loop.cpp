@@ -1,0 +1,76 @@
+#include "mirror_video/client/pipeline_loop.h"
+
+#include <exception>
+#include <future>
+#include <utility>
+
+#include <asio/post.hpp>
+
+#include "kvlog/log.h"
+#include "kvlog/log_fmt.h"
+
+namespace vexa {
+namespace video {
+
+namespace {
+constexpr const char* kTag = "MIRROR_VIDEO";
+}
+
+PipelineLoop::PipelineLoop(std::string thread_name)
+    : thread_name_(std::move(thread_name)), guard_(asio::make_work_guard(io_)) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+PipelineLoop::~PipelineLoop() { Shutdown(); }
+
+void PipelineLoop::Run() {
+  kvlog::v3::SetCurrentThreadName(thread_name_.c_str());
+  for (;;) {
+    try {
+      io_.run();
+      break;
+    } catch (const std::exception& e) {
+      KVLOGE(kTag, "Task on the pipeline loop failed: {}", e.what());
+    } catch (...) {
+      KVLOGE(kTag, "Task on the pipeline loop failed");
+    }
+  }
+  KVLOGI(kTag, "thread exit");
+}
+
+bool PipelineLoop::RunInThisThread(const std::function<void()>& task) {
+  std::promise<void> done;
+  auto finished = done.get_future();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!accepting_) return false;
+    // Posted work keeps the loop running, so the task runs even when the
+    // loop is shut down right after.
+    asio::post(io_, [&task, &done] {
+      try {
+        task();
+      } catch (const std::exception& e) {
+        KVLOGE(kTag, "Task on the pipeline loop failed: {}", e.what());
+      } catch (...) {
+        KVLOGE(kTag, "Task on the pipeline loop failed");
+      }
+      done.set_value();
+    });
+  }
+  finished.wait();
+  return true;
+}
+
+void PipelineLoop::Shutdown(const std::function<void()>& final_task) {
+  if (!thread_.joinable()) return;
+  if (final_task) RunInThisThread(final_task);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accepting_ = false;
+  }
+  guard_.reset();
+  thread_.join();
+}
+
+}  // namespace video
+}  // namespace vexa

@@ -1,0 +1,85 @@
+// The receiver's end of the mirror-video TCP data line: listens on the
+// session's data channel, answers {"dataPort": p}, unpacks every frame
+// (decryption with the session cipher, then the video packet header) and
+// records it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+
+#include "receiver/receiver_service.h"
+#include "vexa/context/cipher.h"
+
+namespace vexa {
+namespace v1 {
+class BasePipe;
+}
+}  // namespace vexa
+
+namespace testpeer {
+
+class MirrorVideoDataEnd : public ReceiverService {
+ public:
+  struct Frame {
+    std::vector<uint8_t> bytes;  // after decryption
+    uint32_t seq = 0;
+    uint64_t timestamp = 0;
+    size_t wire_size = 0;        // the body behind the clear header, as sent
+  };
+
+  MirrorVideoDataEnd(std::string id, std::string partnerId, std::vector<std::string> features = {});
+  ~MirrorVideoDataEnd() override;
+
+  std::string GetId() const override { return id_; }
+  std::string GetPartnerId() const override { return partner_id_; }
+  std::vector<std::string> GetFeatures() const override { return features_; }
+  std::string Launch(const std::string& sessionId, const vexa::v1::Context& context,
+                     const std::string& text) override;
+  void Stop(const std::string& sessionId) override;
+
+  // Builds the unpacking chain afresh, as a receiver does for each start of
+  // mirroring: the sender's new chain starts a new cipher stream and count.
+  void RestartChain();
+  // With false, frames are counted and described but their bytes dropped.
+  void SetKeepBytes(bool keep);
+  // Appends the bytes of every later frame to the file.
+  void SetDumpPath(const std::string& path);
+  std::vector<Frame> Frames() const;
+  size_t FrameCount() const;
+  uint16_t DataPort() const;
+  std::vector<vexa::v1::Context> Contexts() const;
+
+ private:
+  void RunOnLoop(const std::function<void()>& task);
+  void OnFrame(std::vector<uint8_t>&& data, const nlohmann::json& meta);
+  void OnWireBody(size_t size);
+  void BuildChain();  // loop thread
+
+  const std::string id_;
+  const std::string partner_id_;
+  const std::vector<std::string> features_;
+  asio::io_context io_;
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
+  std::thread thread_;
+  std::unique_ptr<vexa::v1::BasePipe> pipe_;  // loop thread only
+  mutable std::mutex mutex_;
+  std::vector<Frame> frames_;
+  std::vector<size_t> wire_sizes_;
+  std::vector<vexa::v1::Context> contexts_;
+  std::string dump_path_;
+  bool keep_bytes_ = true;
+  uint16_t port_ = 0;
+  vexa::v1::Cipher cipher_;  // loop thread
+
+  class WireProbe;
+};
+
+}  // namespace testpeer
