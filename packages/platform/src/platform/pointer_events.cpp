@@ -12,6 +12,7 @@
 
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "platform/x11/error_trap.h"
 #include "platform/backend.h"
 #include "platform/system_version.h"
 
@@ -118,7 +119,7 @@ class XTestPointerEvents : public PointerEvents {
 }  // namespace
 
 std::shared_ptr<PointerEvents> CreateXTestPointerEvents(const std::string& display_name) {
-  Display* display = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
+  Display* display = x11::OpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
   if (!display) return nullptr;
   int event_base, error_base, major, minor;
   if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {

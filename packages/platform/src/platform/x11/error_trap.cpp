@@ -25,6 +25,19 @@ struct TrapAccess {
   }
 };
 
+namespace {
+void ConnectionLost(Display* display, void*) {
+  KVLOGW("PLATFORM", "X connection {} lost", DisplayString(display));
+}
+}  // namespace
+
+Display* OpenDisplay(const char* name) {
+  InstallErrorHandler();
+  Display* display = XOpenDisplay(name);
+  if (display) XSetIOErrorExitHandler(display, &ConnectionLost, nullptr);
+  return display;
+}
+
 void InstallErrorHandler() {
   static std::once_flag once;
   std::call_once(once, [] { XSetErrorHandler(&TrapAccess::Handle); });

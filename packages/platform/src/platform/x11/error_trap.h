@@ -12,6 +12,11 @@ namespace x11 {
 // Installs the process's X error handler (idempotent).
 void InstallErrorHandler();
 
+// XOpenDisplay with the error handler installed and a connection-loss exit
+// handler that logs instead of ending the process: a lost server makes the
+// connection's later calls fail, nothing more. nullptr when no server answers.
+Display* OpenDisplay(const char* name);
+
 class ErrorTrap {
  public:
   explicit ErrorTrap(Display* display);

@@ -138,7 +138,7 @@ class X11DisplayList : public DisplayList {
       std::lock_guard<std::mutex> lock(mutex_);
       name = DisplayString(display_);
     }
-    Display* watch = XOpenDisplay(name.c_str());
+    Display* watch = x11::OpenDisplay(name.c_str());
     if (!watch) {
       KVLOGW(kTag, "cannot open a second X connection, no display reconfiguration events");
       return;
@@ -195,7 +195,7 @@ class X11DisplayList : public DisplayList {
 
 std::shared_ptr<DisplayList> MakeX11DisplayList(std::chrono::milliseconds rescan) {
   x11::InstallErrorHandler();
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = x11::OpenDisplay(nullptr);
   if (!display) {
     KVLOGW(kTag, "no X server at DISPLAY, display list unavailable");
     return nullptr;

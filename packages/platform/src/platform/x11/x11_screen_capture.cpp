@@ -169,7 +169,7 @@ class X11DisplayStream : public DisplayStream {
   int32_t Start() override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (started_) return kCaptureInvalidOperation;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = x11::OpenDisplay(nullptr);
     if (!display) return kCaptureFailure;
     int event_base = 0;
     int error_base = 0;
@@ -582,7 +582,7 @@ class X11ScreenCapture : public ScreenCapture {
 
 std::shared_ptr<ScreenCapture> MakeX11ScreenCapture() {
   x11::InstallErrorHandler();
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = x11::OpenDisplay(nullptr);
   if (!display) {
     KVLOGW("PLATFORM", "no X server at DISPLAY, screen capture unavailable");
     return nullptr;

@@ -276,7 +276,7 @@ class X11WindowList : public WindowList {
 
 std::shared_ptr<WindowList> MakeX11WindowList() {
   x11::InstallErrorHandler();
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = x11::OpenDisplay(nullptr);
   if (!display) {
     KVLOGW("PLATFORM", "no X server at DISPLAY, window list unavailable");
     return nullptr;
