@@ -26,6 +26,10 @@ struct TrapAccess {
 };
 
 namespace {
+// Returns, so Xlib goes on to the connection's exit handler: ours logs, a
+// connection opened elsewhere keeps Xlib's default (ending the process).
+int ReportConnectionLoss(Display*) { return 0; }
+
 void ConnectionLost(Display* display, void*) {
   KVLOGW("PLATFORM", "X connection {} lost", DisplayString(display));
 }
@@ -40,7 +44,10 @@ Display* OpenDisplay(const char* name) {
 
 void InstallErrorHandler() {
   static std::once_flag once;
-  std::call_once(once, [] { XSetErrorHandler(&TrapAccess::Handle); });
+  std::call_once(once, [] {
+    XSetErrorHandler(&TrapAccess::Handle);
+    XSetIOErrorHandler(&ReportConnectionLoss);
+  });
 }
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(t_trap) {
