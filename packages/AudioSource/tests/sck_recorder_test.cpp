@@ -2,6 +2,7 @@
 // policy over the simulated stream-capture layer and audio devices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "AudioSource/device/macos/audio_device_manager.h"
@@ -291,15 +292,23 @@ TEST_F(PolicyTest, EngineDatagramsBecomeVirtualDriverPackets) {
     ASSERT_TRUE(vdr.Start());
     ASSERT_NE(VirtualDriverRecorder::GetRecordPort(), 0);
     auto block = Planar(960, 2, 48000, 32, [&](uint32_t f, uint32_t ch) { return float(round * 10000 + f * 2 + ch); });
-    // Repeat until the recorder has taken a packet (it may drop the first).
+    // Repeat until the recorder has taken a packet of this round (it may drop
+    // the first; a block of the round before may still be on its way).
+    const auto of_this_round = [&](const auto& packet) {
+      float first = 0;
+      if (packet.size() >= 4) std::memcpy(&first, packet.data(), 4);
+      return first == float(round * 10000);
+    };
     ASSERT_TRUE(WaitFor([&] {
       Feed(block);
-      return got.Count() > 0;
+      std::lock_guard<std::mutex> lock(got.mutex);
+      return std::any_of(got.packets.begin(), got.packets.end(), of_this_round);
     }));
     std::lock_guard<std::mutex> lock(got.mutex);
-    ASSERT_EQ(got.packets[0].size(), 7680u);
+    const auto packet = std::find_if(got.packets.begin(), got.packets.end(), of_this_round);
+    ASSERT_EQ(packet->size(), 7680u);
     float first[2];
-    std::memcpy(first, got.packets[0].data(), 8);
+    std::memcpy(first, packet->data(), 8);
     EXPECT_EQ(first[0], float(round * 10000));
     EXPECT_EQ(first[1], float(round * 10000 + 1));
     vdr.Stop();
