@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "event_notify/receiver/event_notify_receiver.h"
+#include "event_notify/receiver/event_notify_receiver_impl.h"
 #include "event_notify/sender/event_notify_sender.h"
 #include "receiver/event_notify_end.h"
 #include "receiver/receiver_fixture.h"
@@ -23,6 +24,7 @@
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "vexa/context/context.h"
+#include "vexa/context/context_impl.h"
 #include "vexa/executor/executor.h"
 #include "vexa/protocol/vexa.h"
 
@@ -365,6 +367,22 @@ TEST_F(EventNotifyTest, BadSetupTextsLeaveTheServiceOut) {
   ASSERT_EQ(Connect(), kSession);
   EXPECT_EQ(LogCount("Exception when SetupSession"), before + 1);
   for (const auto& service : vexa_->GetAvailableServices(kSession)) EXPECT_NE(service, "event_notify.r");
+}
+
+// A mail handled off any executor thread: the proxy posts to the service's
+// own executor.
+TEST(EventNotifyProxyTest, OffAnExecutorThreadTheOwnExecutorTakesTheEvent) {
+  auto executor = std::make_shared<vexa::v1::Executor>("Own");
+  EventNotifyReceiver::EventNotifyReceiverImpl impl(executor);
+  auto context = std::make_shared<vexa::ContextImpl>();
+  context->features = {"channel"};
+  impl.InitSession("s", vexa::v1::Context(context));
+  auto listener = std::make_shared<RecordingListener>();
+  impl.Subscribe("X", listener);
+  impl.HandleMail("s", R"({"channel":"X","event":"e"})");
+  ASSERT_TRUE(listener->WaitFor(1));
+  EXPECT_EQ(listener->All()[0].thread.rfind("OwnExternal", 0), 0u) << listener->All()[0].thread;
+  EXPECT_EQ(listener->Events(), std::vector<std::string>{"e"});
 }
 
 }  // namespace
