@@ -129,7 +129,8 @@ struct TestReceiver::Connection {
 };
 
 TestReceiver::TestReceiver(ReceiverConfig config)
-    : config_(std::move(config)), executor_(std::make_unique<vexa::v1::Executor>("Receiver")) {}
+    : config_(std::move(config)),
+      executor_(config_.executor ? config_.executor : std::make_shared<vexa::v1::Executor>("Receiver")) {}
 
 TestReceiver::~TestReceiver() {
   executor_->Exec("receiver teardown", [this] {
@@ -153,6 +154,9 @@ TestReceiver::~TestReceiver() {
     dying_.clear();
     connections_.clear();
   });
+  // A shared executor outlives us: let tasks already queued for us run first.
+  executor_->Io("receiver teardown", [] {});
+  executor_->Exec("receiver teardown", [] {});
   executor_.reset();
 }
 

@@ -701,6 +701,43 @@ TEST_F(TestReceiverTest, AdapterRunsATransportService) {
                                                         "disconnect client-uuid"}));
 }
 
+// A service built on a given executor: the receiver runs on that executor, so
+// the service's calls arrive on its Core thread.
+class ExecutorRecordingService : public RecordingService {
+ public:
+  std::string InitSession(const std::string& sessionId, const vexa::v1::Context& context) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      executors.push_back(vexa::v1::Executor::Current());
+    }
+    return RecordingService::InitSession(sessionId, context);
+  }
+  std::vector<vexa::v1::Executor*> executors;
+};
+
+TEST_F(TestReceiverTest, ServiceBuiltOnTheGivenExecutorRunsOnIt) {
+  auto executor = std::make_shared<vexa::v1::Executor>("Given");
+  auto service = std::make_shared<ExecutorRecordingService>();
+  ReceiverConfig config;
+  config.features = {"random_heart_beat"};
+  config.executor = executor;
+  config.services = {std::make_shared<testpeer::ServiceAdapter>(service)};
+  StartReceiver(config);
+  EXPECT_EQ(&receiver_->GetExecutor(), executor.get());
+  auto message = Handshake();
+  ASSERT_TRUE(message && !message->error);
+  PlainSession(*client_, message, false);
+  ASSERT_TRUE(receiver_->WaitFor([&] { return service->Calls().size() >= 2; }));
+  {
+    std::lock_guard<std::mutex> lock(service->mutex);
+    EXPECT_EQ(service->executors, std::vector<vexa::v1::Executor*>{executor.get()});
+  }
+  // The receiver goes, the shared executor stays usable.
+  client_.reset();
+  StopReceiver();
+  EXPECT_EQ(executor->Exec("after", [] { return 7; }), 7);
+}
+
 TEST_F(TestReceiverTest, RelayRecordsBothWaysApartAndStillCuts) {
   StartReceiver({});
   test_relay::TcpRelay relay("127.0.0.1", receiver_->Port());

@@ -112,6 +112,8 @@ struct ReceiverConfig {
   std::map<ReceiverStep, StepFault> faults;
   // How long the receiver waits for each client message.
   std::chrono::milliseconds receive_timeout{10000};
+  // The executor the receiver runs on, for services built on it; empty: its own.
+  std::shared_ptr<vexa::v1::Executor> executor;
 };
 
 // One message the receiver got (or sent), as id and content. A received
@@ -210,7 +212,7 @@ class TestReceiver {
   void RecordReceived(size_t index, uint32_t id, const nlohmann::json& content, bool control);
 
   const ReceiverConfig config_;
-  std::unique_ptr<vexa::v1::Executor> executor_;
+  std::shared_ptr<vexa::v1::Executor> executor_;
   uint16_t port_ = 0;
 
   // Core only.
