@@ -166,6 +166,14 @@ TEST(HardwareTest, MicrophoneIsAnInputDeviceOtherThanTheVirtualOnes) {
     platform::ScopedSystemVersion first({10, 15, 0});
     EXPECT_TRUE(kvs::utils::IsMicrophoneSupported());
   }
+  // A device whose UID or stream list cannot be read is passed over.
+  hal->FailRead(headset_id, platform::audio_selector::kDeviceUid, platform::SimulatedAudioHal::ReadStep::kData);
+  EXPECT_FALSE(kvs::utils::IsMicrophoneSupported());
+  hal->ClearFailures();
+  hal->FailRead(headset_id, platform::audio_selector::kStreams, platform::SimulatedAudioHal::ReadStep::kSize);
+  EXPECT_FALSE(kvs::utils::IsMicrophoneSupported());
+  hal->ClearFailures();
+  EXPECT_TRUE(kvs::utils::IsMicrophoneSupported());
   hal->RemoveDevice(headset_id);
   EXPECT_FALSE(kvs::utils::IsMicrophoneSupported());
 }
