@@ -1,12 +1,6 @@
 #include "facade_fixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <stdexcept>
 
 #include "../test_util.h"
 #include "vexa/network/udc/control_pipe.h"
@@ -169,52 +163,6 @@ void EchoPartner::Disconnect(const std::string& sessionId) { pipe_.reset(); }
 std::vector<std::string> EchoPartner::Received() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return received_;
-}
-
-// Sockets
-
-namespace {
-
-int Listen(int backlog, uint16_t& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket");
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, backlog) != 0) {
-    ::close(fd);
-    throw std::runtime_error("listen");
-  }
-  socklen_t len = sizeof(addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port = ntohs(addr.sin_port);
-  return fd;
-}
-
-}  // namespace
-
-FullListener::FullListener() {
-  fd_ = Listen(0, port_);
-  filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(port_);
-  if (::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-    throw std::runtime_error("filler connect");
-  }
-}
-
-FullListener::~FullListener() {
-  ::close(filler_);
-  ::close(fd_);
-}
-
-uint16_t ClosedPort() {
-  uint16_t port = 0;
-  int fd = Listen(1, port);
-  ::close(fd);
-  return port;
 }
 
 }  // namespace facade_test

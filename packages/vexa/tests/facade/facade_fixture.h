@@ -125,21 +125,4 @@ class EchoPartner : public vexa::v1::IService {
   std::unique_ptr<vexa::v1::ControlPipe> pipe_;
 };
 
-// Listens with a backlog of 0 and never accepts; one filler connection takes
-// the only queue slot, so a further connect is never answered.
-class FullListener {
- public:
-  FullListener();
-  ~FullListener();
-  uint16_t Port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int filler_ = -1;
-  uint16_t port_ = 0;
-};
-
-// A loopback port on which nothing listens.
-uint16_t ClosedPort();
-
 }  // namespace facade_test

@@ -20,6 +20,7 @@
 #include "receiver/test_receiver.h"
 #include "relay/tcp_relay.h"
 #include "testsupport/log_file.h"
+#include "testsupport/ports.h"
 #include "vexa/base/config.h"
 #include "vexa/base/error_code.h"
 #include "vexa/executor/executor.h"
@@ -238,13 +239,13 @@ class FailedAttemptTest : public FacadeTest, public ::testing::WithParamInterfac
 };
 
 TEST_P(FailedAttemptTest, CallsTheHandlerOnceWithAnEmptyIdAndFreesTheEndpoint) {
-  std::unique_ptr<facade_test::FullListener> full;
+  std::unique_ptr<testsupport::FullListener> full;
   uint16_t port = 0;
   TestReceiver* receiver = nullptr;
   std::error_code expected;
   switch (GetParam().target) {
     case FailedAttempt::kClosedPort:
-      port = facade_test::ClosedPort();
+      port = testsupport::ClosedPort();
       expected = asio::error::make_error_code(asio::error::connection_refused);
       break;
     case FailedAttempt::kStall: {
@@ -256,7 +257,7 @@ TEST_P(FailedAttemptTest, CallsTheHandlerOnceWithAnEmptyIdAndFreesTheEndpoint) {
       break;
     }
     case FailedAttempt::kFullQueue:
-      full = std::make_unique<facade_test::FullListener>();
+      full = std::make_unique<testsupport::FullListener>();
       port = full->Port();
       expected = Code(Errc::kSocketConnectTimeout);
       break;

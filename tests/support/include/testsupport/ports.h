@@ -1,0 +1,45 @@
+// Loopback ports for tests of failing connects.
+#pragma once
+
+#include <cstdint>
+
+namespace testsupport {
+
+// Listens on 127.0.0.1 with a backlog of 0 and never accepts; one filler
+// connection takes the only queue slot, so a further connect is never
+// answered (its handshake is dropped).
+class FullListener {
+ public:
+  FullListener();  // throws std::runtime_error when a step fails
+  ~FullListener();
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+  uint16_t Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int filler_ = -1;
+  uint16_t port_ = 0;
+};
+
+// Listens on 127.0.0.1 (a roomy backlog) and never accepts: connects
+// succeed and wait in the queue.
+class OpenListener {
+ public:
+  OpenListener();  // throws std::runtime_error when a step fails
+  ~OpenListener();
+  OpenListener(const OpenListener&) = delete;
+  OpenListener& operator=(const OpenListener&) = delete;
+  uint16_t Port() const { return port_; }
+  // A connection waits to be accepted.
+  bool HasPendingConnection() const;
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
+
+// A loopback port on which nothing listens (connects are refused).
+uint16_t ClosedPort();
+
+}  // namespace testsupport

@@ -1,0 +1,68 @@
+#include "testsupport/ports.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+int Listen(int backlog, uint16_t& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, backlog) != 0) {
+    ::close(fd);
+    throw std::runtime_error("listen");
+  }
+  socklen_t len = sizeof(addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  port = ntohs(addr.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+FullListener::FullListener() {
+  fd_ = Listen(0, port_);
+  filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port_);
+  if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    if (filler_ >= 0) ::close(filler_);
+    ::close(fd_);
+    throw std::runtime_error("filler connect");
+  }
+}
+
+FullListener::~FullListener() {
+  ::close(filler_);
+  ::close(fd_);
+}
+
+OpenListener::OpenListener() { fd_ = Listen(128, port_); }
+
+OpenListener::~OpenListener() { ::close(fd_); }
+
+bool OpenListener::HasPendingConnection() const {
+  pollfd p{fd_, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
+uint16_t ClosedPort() {
+  uint16_t port = 0;
+  int fd = Listen(1, port);
+  ::close(fd);
+  return port;
+}
+
+}  // namespace testsupport
