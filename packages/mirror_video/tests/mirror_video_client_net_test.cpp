@@ -253,8 +253,11 @@ TEST_F(MirrorVideoClientNet, CastsDecodableFramesAndStops) {
   EXPECT_EQ(start.at("multiCast"), false);
   EXPECT_EQ(start.at("capability"), json(kFull));
 
+  EXPECT_GE(Count(id_ + " started"), 1u);
+  const size_t stopped_lines = Count(id_ + " stopped");
   client_->Stop();
   ASSERT_TRUE(listener_->WaitCount("stopped", 1));
+  EXPECT_EQ(Count(id_ + " stopped"), stopped_lines + 1);
   ASSERT_TRUE(testsupport::WaitFor([&] { return end_->Count(3) == 1; }));
   const auto stop = end_->Messages().back();
   EXPECT_EQ(stop.raw.at("message"), "{}");
@@ -607,6 +610,7 @@ TEST_F(MirrorVideoClientNet, StartErrorsReachTheListener) {
   EXPECT_EQ(error.id, "unknown");
   EXPECT_EQ(error.code, -1000);
   EXPECT_EQ(error.thread, "VexaExternal");
+  EXPECT_EQ(Count("Error(-1000) at unknown: No session found with specific id"), 1u);
   EXPECT_EQ(sources_->Creates(), 0);
 
   sources_->SetYield(false);
