@@ -303,6 +303,19 @@ TEST_P(ReceiverMessages, ActOnTheCast) {
   ASSERT_NO_FATAL_FAILURE(Cast());
   // Without "idDesc" on the command connection.
   EXPECT_EQ(end_->Messages()[0].raw.contains("idDesc"), !GetParam());
+  if (GetParam()) {
+    // Header: id, text length, time, 0 (big-endian words), then the bare text.
+    const auto bytes = end_->CommandBytes();
+    ASSERT_GE(bytes.size(), 16u);
+    auto word = [&](size_t at) {
+      return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    EXPECT_EQ(word(0), 1u);
+    EXPECT_EQ(word(12), 0u);
+    ASSERT_EQ(bytes.size(), 16u + word(4));
+    const json text = json::parse(bytes.begin() + 16, bytes.end());
+    EXPECT_EQ(text, end_->Messages()[0].content);
+  }
   auto source = Source();
   auto called = [&](const std::string& call) { return testsupport::WaitFor([&] { return source->Called(call); }); };
 

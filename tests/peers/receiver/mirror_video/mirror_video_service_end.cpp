@@ -10,6 +10,7 @@
 #include "mirror_video/data/message_packet.h"
 #include "mirror_video/data/pipe_node/message_convert_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
+#include "vexa/data/pipe_node/linked_pipe_node.h"
 #include "vexa/network/udc/base_pipe.h"
 #include "vexa/network/udc/control_pipe.h"
 #include "vexa/network/udc/i_unified_data_channel.h"
@@ -57,6 +58,26 @@ class MirrorVideoServiceEnd::Recorder : public vexa::v1::ControlPipe::IConverter
  private:
   MirrorVideoServiceEnd& owner_;
   vexa::v1::IdMessageConverter inner_;
+};
+
+// Nearest the line on the command connection: sees the stream as it came.
+class MirrorVideoServiceEnd::CommandTap : public vexa::v1::LinkedPipeNode {
+ public:
+  explicit CommandTap(MirrorVideoServiceEnd& owner) : owner_(owner) {}
+  std::string GetName() const override { return "Command tap"; }
+  void Pack(const std::vector<uint8_t>& data, json&& meta) override {
+    if (next_) next_->Pack(data, std::move(meta));
+  }
+  void Unpack(std::vector<uint8_t>&& data, json&& meta) override {
+    {
+      std::lock_guard<std::mutex> lock(owner_.mutex_);
+      owner_.command_bytes_.insert(owner_.command_bytes_.end(), data.begin(), data.end());
+    }
+    if (prior_) prior_->Unpack(std::move(data), std::move(meta));
+  }
+
+ private:
+  MirrorVideoServiceEnd& owner_;
 };
 
 MirrorVideoServiceEnd::MirrorVideoServiceEnd(Options options)
@@ -119,6 +140,7 @@ std::string MirrorVideoServiceEnd::Launch(const std::string& sessionId, const ve
     if (command) {
       command->AppendNode<vexa::video::MessageConvertPipeNode>();
       command->AppendNode<vexa::v1::CustomPacketPipeNode<vexa::video::MessagePacket, true>>("Message Packet");
+      command->AppendNode<CommandTap>(*this);
       control_ = std::make_unique<vexa::v1::ControlPipe>(std::move(command), std::make_unique<Recorder>(*this));
     } else if (message) {
       control_ = std::make_unique<vexa::v1::ControlPipe>(std::move(message), std::make_unique<Recorder>(*this));
@@ -182,6 +204,11 @@ size_t MirrorVideoServiceEnd::Count(uint32_t id) const {
   size_t n = 0;
   for (const auto& m : messages_) n += m.id == id ? 1 : 0;
   return n;
+}
+
+std::vector<uint8_t> MirrorVideoServiceEnd::CommandBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return command_bytes_;
 }
 
 std::vector<json> MirrorVideoServiceEnd::InitTexts() const {

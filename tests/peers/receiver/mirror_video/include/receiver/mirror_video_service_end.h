@@ -80,6 +80,9 @@ class MirrorVideoServiceEnd : public ReceiverService {
   // The enabled features of the launches.
   std::vector<std::vector<std::string>> LaunchFeatures() const;
 
+  // The bytes that arrived on the command connection, as they travelled.
+  std::vector<uint8_t> CommandBytes() const;
+
   MirrorVideoDataEnd& Data() { return *data_; }
   // Every received frame through one H.264 decoder: the pictures each one
   // completed (the last also gets what the flush gives).
@@ -87,6 +90,7 @@ class MirrorVideoServiceEnd : public ReceiverService {
 
  private:
   class Recorder;
+  class CommandTap;
   void RunOnLoop(const std::function<void()>& task);
   void OnMessage(uint32_t id);  // loop thread
   void Record(Message message);
@@ -100,6 +104,7 @@ class MirrorVideoServiceEnd : public ReceiverService {
   std::unique_ptr<vexa::v1::ControlPipe> control_;  // loop thread only
   mutable std::mutex mutex_;
   std::vector<Message> messages_;
+  std::vector<uint8_t> command_bytes_;
   std::vector<nlohmann::json> inits_;
   std::vector<std::string> answers_;
   std::vector<std::vector<std::string>> launch_features_;
