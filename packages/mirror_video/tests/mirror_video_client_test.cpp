@@ -1,6 +1,9 @@
 // The mirror-video client's service face, switches and per-session tables,
 // driven with hand-made sub-session contexts and a recording pipeline factory.
+#include <pthread.h>
+
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,7 +13,9 @@
 #include "fake_video_source.h"
 #include "mirror_video/client/mirror_video_client.h"
 #include "recording_pipeline_factory.h"
+#include "mirror_video/data/capability_json.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "vexa/context/context_impl.h"
 #include "vexa/executor/executor.h"
 
@@ -31,6 +36,28 @@ vexa::v1::Context MakeContext(std::vector<std::string> features, const std::stri
   impl->remote_config_info = std::move(remote);
   return vexa::v1::Context(impl);
 }
+
+// Records the thread each capability event arrives on.
+class ThreadListener : public MirrorVideoClient::IListener {
+ public:
+  void OnStarted(const vexa::SessionId&) override {}
+  void OnStopped(const vexa::SessionId&) override {}
+  void OnError(const vexa::SessionId&, std::error_code) override {}
+  void OnSinkCapabilitiesUpdated(const vexa::SessionId& id, const std::vector<video_common::Capability>&) override {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof(name));
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.push_back(id + "@" + name);
+  }
+  std::vector<std::string> Seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> seen_;
+};
 
 class MirrorVideoClientUnit : public ::testing::Test {
  protected:
@@ -117,6 +144,19 @@ TEST_F(MirrorVideoClientUnit, NonBooleanTcpFirstThrowsAndEntersNoSession) {
   const size_t missing = Count("No session x found, context: {}");
   EXPECT_FALSE(client_->SetupSession("x", "{}"));
   EXPECT_EQ(Count("No session x found, context: {}"), missing + 1);
+}
+
+TEST_F(MirrorVideoClientUnit, EventsFromAThreadWithoutExecutorGoToTheClientsExternalUnit) {
+  auto listener = std::make_shared<ThreadListener>();
+  client_->SetClientListener(listener);
+  ASSERT_FALSE(client_->InitSession("a", MakeContext({"dynamic_capability"})).empty());
+  const video_common::Capability full{video_common::kFourCCH264, video_common::kFourCCNV12, 1920, 1080, 60};
+  const size_t no_pipe = Count("No control pipe for session a");
+  // This thread has no executor; the session has no control pipe.
+  EXPECT_FALSE(client_->SetupSession("a", json{{"capabilities", json::array({json(full)})}}.dump()));
+  EXPECT_EQ(Count("No control pipe for session a"), no_pipe + 1);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !listener->Seen().empty(); }));
+  EXPECT_EQ(listener->Seen(), std::vector<std::string>{"a@McUnitExternal"});
 }
 
 TEST_F(MirrorVideoClientUnit, UnknownIdsAreLogged) {
