@@ -14,7 +14,7 @@ namespace beacon {
 
 class ProtocolDirector {
  public:
-  enum Version {
+  enum Version : int {
     kV1 = 1,        // NearProtocolV1
     kV2 = 2,        // NearProtocolV2, OUI type 1
     kV2Type2 = 3,   // NearProtocolV2, OUI type 2
