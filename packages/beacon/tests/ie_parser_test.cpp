@@ -19,8 +19,8 @@ TEST(BeaconIEParserTest, TooSmallDataGivesAnEmptyResult) {
     const beacon::IEInfo info = beacon::BeaconIEParser().Parse(data);
     EXPECT_TRUE(info.ssid.empty());
     EXPECT_TRUE(info.vendor_items.empty());
-    EXPECT_TRUE(Logged("BeaconIEParser::Parse: ie_data too small (size=" + std::to_string(data.size()) +
-                       "), skipping"));
+    EXPECT_TRUE(
+        Logged("BeaconIEParser::Parse: ie_data too small (size=" + std::to_string(data.size()) + "), skipping"));
   }
 }
 
@@ -39,8 +39,7 @@ TEST(BeaconIEParserTest, EmptySsidAndShortAndMinimalVendorElements) {
 }
 
 TEST(BeaconIEParserTest, FirstSsidCountsAndVendorItemsKeepFrameOrder) {
-  const bytes data = {0,   3, 'a', 'b', 'c', 221, 5, 1, 2, 3, 4, 0xEE, 0, 2, 'x', 'y',
-                      221, 6, 9,   8,   7,   6,   5, 4};
+  const bytes data = {0, 3, 'a', 'b', 'c', 221, 5, 1, 2, 3, 4, 0xEE, 0, 2, 'x', 'y', 221, 6, 9, 8, 7, 6, 5, 4};
   const beacon::IEInfo info = beacon::BeaconIEParser().Parse(data);
   EXPECT_EQ(info.ssid, "abc");
   ASSERT_EQ(info.vendor_items.size(), 2u);

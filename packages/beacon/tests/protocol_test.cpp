@@ -59,9 +59,10 @@ TEST(NearProtocolV1Test, SerializesCompactSortedJsonWithoutEscapingNonAscii) {
   beacon::NearProtocolV1 v1;
   bytes out;
   ASSERT_TRUE(v1.Serialize(FullInfo(), out));
-  EXPECT_EQ(std::string(out.begin(), out.end()),
-            "{\"dev_name\":\"Salle B \xC3\xA9t\xC3\xA9\",\"dev_type\":2,\"ip\":\"192.168.43.1\",\"ip_local\":\"10.1.2.3\","
-            "\"passwd\":\"hotspot-pass\",\"pin_code\":\"482913\",\"port\":7382,\"ssid\":\"DIRECT-panel\"}");
+  EXPECT_EQ(
+      std::string(out.begin(), out.end()),
+      "{\"dev_name\":\"Salle B \xC3\xA9t\xC3\xA9\",\"dev_type\":2,\"ip\":\"192.168.43.1\",\"ip_local\":\"10.1.2.3\","
+      "\"passwd\":\"hotspot-pass\",\"pin_code\":\"482913\",\"port\":7382,\"ssid\":\"DIRECT-panel\"}");
   NearInfo bad;
   bad.dev_name = "\xFF\xFE";
   EXPECT_FALSE(v1.Serialize(bad, out));
@@ -137,18 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
         V1Case{"NoDevType", "{\"port\":80,\"ip\":\"1.2.3.4\"}", true, 1, 80, "1.2.3.4"},
         V1Case{"DevTypeCut", "{\"dev_type\":300}", true, 44, 0, ""},
         V1Case{"NegativeDevType", "{\"dev_type\":-1}", true, 255, 0, ""},
-        V1Case{"PortTrue", "{\"port\":true}", true, 1, 1, ""},
-        V1Case{"PortCut", "{\"port\":70000}", true, 1, 4464, ""},
+        V1Case{"PortTrue", "{\"port\":true}", true, 1, 1, ""}, V1Case{"PortCut", "{\"port\":70000}", true, 1, 4464, ""},
         V1Case{"PortFloat", "{\"port\":80.9}", true, 1, 80, ""},
         V1Case{"PortHugeFloat", "{\"port\":1e300,\"dev_type\":-2.5}", true, 254, 0, ""},
         V1Case{"NullMembers", "{\"passwd\":null,\"ip\":null,\"dev_type\":null,\"port\":null}", true, 1, 0, ""},
         V1Case{"NulEndsText", std::string("{\"port\":9}\0{garbage", 19), true, 1, 9, ""},
         V1Case{"ZeroPadding", std::string("{\"port\":9}\0\0\0\0\0\0", 16), true, 1, 9, ""},
-        V1Case{"PortAsText", "{\"port\":\"80\"}", false, 0, 0, ""},
-        V1Case{"IpAsNumber", "{\"ip\":5}", false, 0, 0, ""},
-        V1Case{"PortAsObject", "{\"port\":{}}", false, 0, 0, ""},
-        V1Case{"NotJson", "{port:1}", false, 0, 0, ""}, V1Case{"TrailingText", "{} x", false, 0, 0, ""},
-        V1Case{"OnlyNul", std::string("\0\0", 2), false, 0, 0, ""}),
+        V1Case{"PortAsText", "{\"port\":\"80\"}", false, 0, 0, ""}, V1Case{"IpAsNumber", "{\"ip\":5}", false, 0, 0, ""},
+        V1Case{"PortAsObject", "{\"port\":{}}", false, 0, 0, ""}, V1Case{"NotJson", "{port:1}", false, 0, 0, ""},
+        V1Case{"TrailingText", "{} x", false, 0, 0, ""}, V1Case{"OnlyNul", std::string("\0\0", 2), false, 0, 0, ""}),
     [](const ::testing::TestParamInfo<V1Case>& info) { return std::string(info.param.name); });
 
 TEST(NearProtocolV1Test, ErrorLineCarriesTheLengthNotThePassPhrase) {
@@ -243,13 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                "",
                0,
                "GetBssid: TLV type 4 data size 5 is not 6 bytes"},
-        V2Case{"TwoSsids",
-               {Tlv(5, std::string("first")), Tlv(5, std::string("second"))},
-               "",
-               "",
-               "first",
-               0,
-               nullptr},
+        V2Case{"TwoSsids", {Tlv(5, std::string("first")), Tlv(5, std::string("second"))}, "", "", "first", 0, nullptr},
         V2Case{"OneBytePort",
                {Tlv(3, static_cast<unsigned char>(9))},
                "",
@@ -370,13 +362,12 @@ TEST_F(ProtocolDirectorTest, FailuresResetTheRecord) {
 }
 
 TEST(ProtocolDirectorVersionsTest, VersionThreeReadsTypeTwoAndUnknownVersionsAreSkipped) {
-  beacon::ProtocolDirector director({static_cast<beacon::ProtocolDirector::Version>(7),
-                                     beacon::ProtocolDirector::kV2Type2});
+  beacon::ProtocolDirector director(
+      {static_cast<beacon::ProtocolDirector::Version>(7), beacon::ProtocolDirector::kV2Type2});
   NearInfo info;
   bytes plain = beacon_peer::V2Plaintext(Named("type-2"));
-  const std::vector<beacon::IEVentorItem> items = {
-      Item(beacon::kOuiV2, 0x01, beacon_peer::V2Payload(Named("type-1"))),
-      Item(beacon::kOuiV2, 0x02, beacon_peer::EncryptV2(plain))};
+  const std::vector<beacon::IEVentorItem> items = {Item(beacon::kOuiV2, 0x01, beacon_peer::V2Payload(Named("type-1"))),
+                                                   Item(beacon::kOuiV2, 0x02, beacon_peer::EncryptV2(plain))};
   EXPECT_EQ(director.ExtractFromVendorIE(items, info), beacon::kExecSuccess);
   EXPECT_EQ(info.dev_name, "type-2");
 }
@@ -422,8 +413,7 @@ TEST_F(KeySettingsTest, ProtocolsReadTheSettingWhenMade) {
             beacon::kExecSuccess);
   EXPECT_EQ(info.dev_name, "site-v2");
   // A panel on the default password reads as noise under another one.
-  EXPECT_EQ(director.ExtractFromVendorIE({Item(beacon::kOuiV2, 0x01, beacon_peer::V2Payload(Named("default")))},
-                                         info),
+  EXPECT_EQ(director.ExtractFromVendorIE({Item(beacon::kOuiV2, 0x01, beacon_peer::V2Payload(Named("default")))}, info),
             beacon::kExecSuccess);
   EXPECT_NE(info.dev_name, "default");
 }

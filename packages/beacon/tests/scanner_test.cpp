@@ -47,14 +47,14 @@ TEST_F(ScannerTest, DecodesThe5GHzPanelsOfOneScan) {
   v2.bssid = "0a:1b:2c:3d:4e:5f";
   beacon_peer::AddPanelAp(
       beacon_peer::PanelAp("Panel-V2", "AA:BB:CC:00:00:01", beacon_peer::PanelIeV2("Panel-V2", v2), 36, -41, 100));
-  beacon_peer::AddPanelAp(beacon_peer::PanelAp("Panel-V1", "AA:BB:CC:00:00:02",
-                                               beacon_peer::PanelIeV1("Panel-V1", PanelInfo("panel-v1")), 44, -62, 102));
+  beacon_peer::AddPanelAp(beacon_peer::PanelAp(
+      "Panel-V1", "AA:BB:CC:00:00:02", beacon_peer::PanelIeV1("Panel-V1", PanelInfo("panel-v1")), 44, -62, 102));
   beacon_peer::Bytes junk = beacon_peer::SsidElement("Other");
   const auto vendor = beacon_peer::VendorElement({0x00, 0x50, 0xF2}, 0x04, {1, 2, 3, 4, 5});
   junk.insert(junk.end(), vendor.begin(), vendor.end());
   beacon_peer::AddPanelAp(beacon_peer::PanelAp("Other", "AA:BB:CC:00:00:03", junk, 149));
-  auto low_band = beacon_peer::PanelAp("Panel-2G", "AA:BB:CC:00:00:04",
-                                       beacon_peer::PanelIeV2("Panel-2G", PanelInfo("panel-2g")));
+  auto low_band =
+      beacon_peer::PanelAp("Panel-2G", "AA:BB:CC:00:00:04", beacon_peer::PanelIeV2("Panel-2G", PanelInfo("panel-2g")));
   low_band.channel = {6, 1, 1};
   beacon_peer::AddPanelAp(low_band);
 

@@ -17,8 +17,10 @@ TEST(TlvTest, IntegersAreBigEndianUnlessAlreadyInNetworkOrder) {
   const unsigned int i = 0x12345678u;
   const Tlv ts(1, s, true);
   const Tlv ti(1, i, true);
-  EXPECT_EQ(ts.GetBytes(), Bytes(reinterpret_cast<const unsigned char*>(&s), reinterpret_cast<const unsigned char*>(&s) + 2));
-  EXPECT_EQ(ti.GetBytes(), Bytes(reinterpret_cast<const unsigned char*>(&i), reinterpret_cast<const unsigned char*>(&i) + 4));
+  EXPECT_EQ(ts.GetBytes(),
+            Bytes(reinterpret_cast<const unsigned char*>(&s), reinterpret_cast<const unsigned char*>(&s) + 2));
+  EXPECT_EQ(ti.GetBytes(),
+            Bytes(reinterpret_cast<const unsigned char*>(&i), reinterpret_cast<const unsigned char*>(&i) + 4));
   EXPECT_EQ(Tlv(1, static_cast<unsigned short>(0x1234), false).GetUint16(), 0x1234);
   EXPECT_EQ(Tlv(1, 0xA1B2C3D4u, false).GetUint32(), 0xA1B2C3D4u);
 }
@@ -111,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"LastClaimsTooMuch", {1, 1, 0xAA, 2, 5, 0xBB}, {{1, {0xAA}}}},
                       ParseCase{"FirstClaimsTooMuch", {1, 200, 0xAA}, {}},
                       ParseCase{"TrailingByte", {1, 1, 0xAA, 9}, {{1, {0xAA}}}},
-                      ParseCase{"MaxLength", [] {
+                      ParseCase{"MaxLength",
+                                [] {
                                   Bytes d{7, 255};
                                   d.resize(257, 0x5A);
                                   return d;

@@ -15,9 +15,9 @@ namespace beacon {
 class ProtocolDirector {
  public:
   enum Version : int {
-    kV1 = 1,        // NearProtocolV1
-    kV2 = 2,        // NearProtocolV2, OUI type 1
-    kV2Type2 = 3,   // NearProtocolV2, OUI type 2
+    kV1 = 1,       // NearProtocolV1
+    kV2 = 2,       // NearProtocolV2, OUI type 1
+    kV2Type2 = 3,  // NearProtocolV2, OUI type 2
   };
 
   // One protocol per known version, in list order; other values are skipped.

@@ -24,7 +24,16 @@ inline constexpr uint8_t kTypeV2 = 0x01;
 
 // V2 item types.
 enum V2Type : uint8_t {
-  kIp = 1, kIpLocal, kVexaPort, kBssid, kSsid, kPasswd, kPinCode, kDevName, kBrandType, kSupportP2p
+  kIp = 1,
+  kIpLocal,
+  kVexaPort,
+  kBssid,
+  kSsid,
+  kPasswd,
+  kPinCode,
+  kDevName,
+  kBrandType,
+  kSupportP2p
 };
 
 // One element: id, length (size modulo 256), value.

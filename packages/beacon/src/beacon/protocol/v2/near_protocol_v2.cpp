@@ -133,8 +133,8 @@ bool NearProtocolV2::Deserialize(const bytes& plaintext, NearInfo& info) {
   if (box.Contains(kBssid)) {
     const bytes mac = box.Get(kBssid).GetBytes();
     if (mac.size() == kBssidSize) {
-      info.bssid = fmt::format("{:02X}:{:02X}:{:02X}:{:02X}:{:02X}:{:02X}", mac[0], mac[1], mac[2], mac[3], mac[4],
-                               mac[5]);
+      info.bssid =
+          fmt::format("{:02X}:{:02X}:{:02X}:{:02X}:{:02X}:{:02X}", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
     } else {
       KVLOGD(kBeaconTag, "GetBssid: TLV type {} data size {} is not 6 bytes", static_cast<int>(kBssid), mac.size());
     }
