@@ -44,6 +44,8 @@ PACKAGES=(
   libplist-dev
   # mDNS service registration in the discovery tests' network namespace
   python3-zeroconf
+  # beacon payload ciphers: ChaCha20-Poly1305 and SHA-512 (Crypto++)
+  libcrypto++-dev
 )
 
 missing=()
