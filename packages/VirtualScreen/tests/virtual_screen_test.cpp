@@ -94,6 +94,51 @@ class VirtualScreenTest : public ::testing::Test {
   Platform& p() { return *platform_; }
 };
 
+// --- opening ---
+
+// A fresh process, so that the serial counter starts at 100: the first test
+// of the binary, as a forked child inherits the counter.
+TEST(VirtualScreenProcessTest, OpenFromWorkerDescribesTheDisplay) {
+  auto result = testsupport::RunInChild({}, [] {
+    Platform p;
+    platform::ScopedSystemVersion version({14, 0, 0});
+    VirtualScreen screen(FastTiming(std::chrono::seconds(5)));
+    ASSERT_EQ(screen.Init(), 0);
+    int code = -1;
+    std::thread worker([&] { code = screen.Open(); });
+    worker.join();
+    ASSERT_EQ(code, 0);
+    auto descriptors = p.configuration->Descriptors();
+    ASSERT_EQ(descriptors.size(), 1u);
+    const auto& d = descriptors[0];
+    EXPECT_EQ(d.name, "ScreenShare");
+    EXPECT_EQ(d.vendor_id, 505u);
+    EXPECT_EQ(d.product_id, 0u);
+    EXPECT_EQ(d.max_pixels_wide, 1920u);
+    EXPECT_EQ(d.max_pixels_high, 1080u);
+    EXPECT_DOUBLE_EQ(d.width_mm, 1920 * 25.4 / 218);
+    EXPECT_DOUBLE_EQ(d.height_mm, 1080 * 25.4 / 218);
+    EXPECT_EQ(d.serial_num, 101u);
+    EXPECT_EQ(d.serial_number, 101u);
+
+    auto ids = p.configuration->VirtualDisplayIds();
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(screen.GetScreenId(), ids[0]);
+    // Remote touch lands on it.
+    EXPECT_EQ(vexa::ril::ChooseTouchTargetDisplay(), ids[0]);
+
+    ASSERT_EQ(screen.Close(), 0);
+    std::thread again([&] { code = screen.Open(); });
+    again.join();
+    ASSERT_EQ(code, 0);
+    descriptors = p.configuration->Descriptors();
+    ASSERT_EQ(descriptors.size(), 2u);
+    EXPECT_EQ(descriptors[1].serial_num, 102u);
+    EXPECT_EQ(descriptors[1].serial_number, 102u);
+  });
+  EXPECT_TRUE(result.Ok()) << result.out << result.err;
+}
+
 // --- resolution and init ---
 
 struct ResolutionCase {
@@ -151,50 +196,6 @@ TEST_F(VirtualScreenTest, InitTwiceRegistersOneCallbackAndAppliesDefaultResoluti
   EXPECT_EQ(mark.Count("register callback = 0"), 1u);
   EXPECT_EQ(mark.Count("set resolution(1920,1080)"), 1u);
   EXPECT_EQ(mark.Count("change resolution to 1920 1080"), 1u);
-}
-
-// --- opening ---
-
-// A fresh process, so that the serial counter starts at 100.
-TEST(VirtualScreenProcessTest, OpenFromWorkerDescribesTheDisplay) {
-  auto result = testsupport::RunInChild({}, [] {
-    Platform p;
-    platform::ScopedSystemVersion version({14, 0, 0});
-    VirtualScreen screen(FastTiming(std::chrono::seconds(5)));
-    ASSERT_EQ(screen.Init(), 0);
-    int code = -1;
-    std::thread worker([&] { code = screen.Open(); });
-    worker.join();
-    ASSERT_EQ(code, 0);
-    auto descriptors = p.configuration->Descriptors();
-    ASSERT_EQ(descriptors.size(), 1u);
-    const auto& d = descriptors[0];
-    EXPECT_EQ(d.name, "ScreenShare");
-    EXPECT_EQ(d.vendor_id, 505u);
-    EXPECT_EQ(d.product_id, 0u);
-    EXPECT_EQ(d.max_pixels_wide, 1920u);
-    EXPECT_EQ(d.max_pixels_high, 1080u);
-    EXPECT_DOUBLE_EQ(d.width_mm, 1920 * 25.4 / 218);
-    EXPECT_DOUBLE_EQ(d.height_mm, 1080 * 25.4 / 218);
-    EXPECT_EQ(d.serial_num, 101u);
-    EXPECT_EQ(d.serial_number, 101u);
-
-    auto ids = p.configuration->VirtualDisplayIds();
-    ASSERT_EQ(ids.size(), 1u);
-    EXPECT_EQ(screen.GetScreenId(), ids[0]);
-    // Remote touch lands on it.
-    EXPECT_EQ(vexa::ril::ChooseTouchTargetDisplay(), ids[0]);
-
-    ASSERT_EQ(screen.Close(), 0);
-    std::thread again([&] { code = screen.Open(); });
-    again.join();
-    ASSERT_EQ(code, 0);
-    descriptors = p.configuration->Descriptors();
-    ASSERT_EQ(descriptors.size(), 2u);
-    EXPECT_EQ(descriptors[1].serial_num, 102u);
-    EXPECT_EQ(descriptors[1].serial_number, 102u);
-  });
-  EXPECT_TRUE(result.Ok()) << result.out << result.err;
 }
 
 struct ModesCase {
