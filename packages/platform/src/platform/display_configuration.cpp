@@ -21,7 +21,12 @@ std::shared_ptr<DisplayConfiguration> Choose() {
          const char* d = std::getenv("DISPLAY");
          return d && *d ? 50 : 0;
        },
-       [] { return MakeX11DisplayConfiguration(DisplayList::Get()); }},
+       []() -> std::shared_ptr<DisplayConfiguration> {
+         // Monitors on the server would not join a display list held in memory.
+         auto list = DisplayList::Get();
+         if (std::dynamic_pointer_cast<SimulatedDisplayList>(list)) return nullptr;
+         return MakeX11DisplayConfiguration(list);
+       }},
       {"simulated", [] { return 1; },
        []() -> std::shared_ptr<DisplayConfiguration> {
          auto sim = std::dynamic_pointer_cast<SimulatedDisplayList>(DisplayList::Get());
