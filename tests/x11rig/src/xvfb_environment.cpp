@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/capture/screen_capture.h"
+#include "platform/display_configuration.h"
 #include "platform/display_list.h"
 #include "platform/window_list.h"
 
@@ -86,6 +87,7 @@ void XvfbEnvironment::SetUp() {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  const std::string screen = std::to_string(screen_width_) + "x" + std::to_string(screen_height_) + "x24";
   pid_t parent = getpid();
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
@@ -99,7 +101,7 @@ void XvfbEnvironment::SetUp() {
       dup2(null, 2);
     }
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "3840x1080x24", "+extension", "Composite",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "+extension", "Composite",
            "+extension", "RANDR", "-nolisten", "tcp",
            // No reset when the last client leaves: it would drop the monitors.
            "-noreset", static_cast<char*>(nullptr));
@@ -129,6 +131,7 @@ void XvfbEnvironment::TearDown() {
   unsetenv("DISPLAY");
   // Close the process-wide connections while the server still answers;
   // Xlib ends the process when a connection breaks.
+  platform::DisplayConfiguration::Set(nullptr);
   platform::DisplayList::Set(nullptr);
   platform::WindowList::Set(nullptr);
   platform::ScreenCapture::Set(nullptr);

@@ -161,6 +161,8 @@ void SimulatedDisplayList::Remove(uint32_t id) {
   if (removed) NotifyReconfiguration(id, kDisplayRemoveFlag);
 }
 
+void SimulatedDisplayList::Reconfigure(uint32_t id, uint32_t flags) { NotifyReconfiguration(id, flags); }
+
 void SimulatedDisplayList::SetMain(uint32_t id) {
   std::lock_guard<std::mutex> lock(mutex_);
   main_ = id;

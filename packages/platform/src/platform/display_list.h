@@ -78,6 +78,9 @@ class DisplayList {
   virtual void StartWatching() {}
 
  private:
+  // Reports mode changes it makes.
+  friend class DisplayConfiguration;
+
   struct Listeners;
   std::shared_ptr<Listeners> listeners_;
 };
@@ -92,6 +95,8 @@ class SimulatedDisplayList : public DisplayList {
   void Add(const DisplayInfo& display);
   void Remove(uint32_t id);
   void SetMain(uint32_t id);
+  // Reports a change of a present display (e.g. a foreign mode change).
+  void Reconfigure(uint32_t id, uint32_t flags);
 
  private:
   std::mutex mutex_;

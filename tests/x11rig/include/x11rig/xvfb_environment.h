@@ -23,6 +23,9 @@ constexpr const char* kRightMonitorName = "KV-RIGHT";
 
 class XvfbEnvironment : public ::testing::Environment {
  public:
+  // The size of the X screen; the two monitors take its left 3840x1080.
+  explicit XvfbEnvironment(int screen_width = 3840, int screen_height = 1080)
+      : screen_width_(screen_width), screen_height_(screen_height) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -32,6 +35,8 @@ class XvfbEnvironment : public ::testing::Environment {
   pid_t pid() const { return pid_; }
 
  private:
+  int screen_width_;
+  int screen_height_;
   pid_t pid_ = -1;
   std::string display_;
 };

@@ -13,6 +13,31 @@ namespace {
 using namespace audio_selector;
 using namespace audio_bytes;
 
+constexpr uint32_t kVdsp = AudioFourCC("vdsp");
+constexpr const char* kVdspDeviceUid = "ZentorAudioDevice_UID";
+
+// The display the driver makes for the legacy extended desktop.
+std::unique_ptr<VirtualDisplay> MakeExtendDisplay() {
+  auto configuration = DisplayConfiguration::Get();
+  if (!configuration) return nullptr;
+  VirtualDisplayDescriptor descriptor;
+  descriptor.name = "ExtendDisplay";
+  descriptor.vendor_id = 8183;
+  descriptor.max_pixels_wide = 1920;
+  descriptor.max_pixels_high = 1080;
+  descriptor.width_mm = 1920 * 25.4 / 96;
+  descriptor.height_mm = 1080 * 25.4 / 96;
+  auto display = configuration->CreateVirtualDisplay(descriptor);
+  if (display) {
+    VirtualDisplaySettings settings;
+    for (auto [w, h] : {std::pair<uint32_t, uint32_t>{1280, 720}, {1920, 1080}, {2520, 1080}, {2560, 1440}}) {
+      settings.modes.push_back({w, h, 60.0});
+    }
+    display->ApplySettings(settings);
+  }
+  return display;
+}
+
 }  // namespace
 
 SimulatedAudioHal::SimulatedAudioHal() {
@@ -31,6 +56,8 @@ SimulatedAudioHal::SimulatedAudioHal() {
   input.writable_int_properties = {{AudioFourCC("iclr"), 0}};
   driver_devices_["ZentorAudio.driver"] = {output, input};
 }
+
+SimulatedAudioHal::~SimulatedAudioHal() = default;
 
 template <typename T>
 void SimulatedAudioHal::PutLocked(AudioObjectId object, uint32_t selector, uint32_t scope, const T& value) {
@@ -99,6 +126,10 @@ AudioObjectId SimulatedAudioHal::AddDeviceLocked(const DeviceSpec& spec) {
     PutLocked(id, kPort, g, int32_t(0));
     writable_.insert(Key{id, kHidden, g});
     writable_.insert(Key{id, kPort, g});
+    if (spec.uid == kVdspDeviceUid) {
+      PutLocked(id, kVdsp, g, int32_t(0));
+      writable_.insert(Key{id, kVdsp, g});
+    }
   }
   for (const auto& [selector, value] : spec.int_properties) PutLocked(id, selector, g, value);
   for (const auto& [selector, value] : spec.writable_int_properties) {
@@ -241,9 +272,13 @@ void SimulatedAudioHal::FailRead(AudioObjectId object, uint32_t selector, ReadSt
   read_failures_[{object, selector, step}] = status;
 }
 
-void SimulatedAudioHal::FailWrite(AudioObjectId object, uint32_t selector, int32_t status) {
+void SimulatedAudioHal::FailWrite(AudioObjectId object, uint32_t selector, int32_t status, int count) {
   std::lock_guard<std::mutex> lock(mutex_);
-  write_failures_[{object, selector}] = status;
+  if (count == 0) {
+    write_failures_.erase({object, selector});
+  } else {
+    write_failures_[{object, selector}] = WriteFailure{status, count};
+  }
 }
 
 void SimulatedAudioHal::ClearFailures() {
@@ -422,6 +457,8 @@ int32_t SimulatedAudioHal::SetPropertyData(AudioObjectId object, const AudioProp
                                            const void* data) {
   int32_t status = 0;
   bool changed = false;
+  int extend_change = 0;
+  std::unique_ptr<VirtualDisplay> gone;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     Write w;
@@ -430,7 +467,8 @@ int32_t SimulatedAudioHal::SetPropertyData(AudioObjectId object, const AudioProp
     if (data && size) w.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     auto f = write_failures_.find({object, address.selector});
     if (f != write_failures_.end()) {
-      status = f->second;
+      status = f->second.status;
+      if (f->second.remaining > 0 && --f->second.remaining == 0) write_failures_.erase(f);
     } else if (!objects_.count(object)) {
       status = audio_status::kBadObject;
     } else if (address.element != 0) {
@@ -465,9 +503,26 @@ int32_t SimulatedAudioHal::SetPropertyData(AudioObjectId object, const AudioProp
         std::memcpy(it->second.data(), data, size);
       }
     }
+    if (status == 0 && address.selector == kVdsp && size == sizeof(int32_t)) {
+      int32_t value = 0;
+      std::memcpy(&value, data, sizeof(value));
+      if (value > 0 && !extend_display_) {
+        extend_change = 1;
+      } else if (value == -1 && extend_display_) {
+        extend_change = -1;
+        gone = std::move(extend_display_);
+      }
+    }
     w.status = status;
     writes_.push_back(std::move(w));
   }
+  // The display list is told outside the lock.
+  if (extend_change > 0) {
+    auto display = MakeExtendDisplay();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!extend_display_) extend_display_ = std::move(display);
+  }
+  gone.reset();
   if (changed) Notify(object, address);
   return status;
 }

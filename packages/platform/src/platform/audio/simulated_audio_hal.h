@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/audio_hal.h"
+#include "platform/display_configuration.h"
 
 namespace platform {
 
@@ -26,7 +27,10 @@ class SimulatedAudioHal : public AudioHal {
     bool has_mute = true;
     bool mute = false;
     double nominal_rate = 44100.0;
-    // The virtual driver's custom properties 'hide' and 'port'.
+    // The virtual driver's custom properties 'hide' and 'port'; on
+    // "ZentorAudioDevice_UID" also 'vdsp': a positive process id written
+    // there adds the driver's extended display ("ExtendDisplay", vendor
+    // 8183) to the display list, -1 removes it.
     bool driver_properties = false;
     // Further int32 properties (global scope): read-only and writable ones.
     std::map<uint32_t, int32_t> int_properties;
@@ -41,6 +45,7 @@ class SimulatedAudioHal : public AudioHal {
   enum class ReadStep { kSize, kData };
 
   SimulatedAudioHal();
+  ~SimulatedAudioHal() override;
 
   AudioObjectId AddDevice(const DeviceSpec& spec);
   // Sets an int32 property of an object (not logged as a write, no notice).
@@ -68,7 +73,9 @@ class SimulatedAudioHal : public AudioHal {
   // Reads of the selector on the object fail at that step with the status.
   void FailRead(AudioObjectId object, uint32_t selector, ReadStep step,
                 int32_t status = audio_status::kUnspecified);
-  void FailWrite(AudioObjectId object, uint32_t selector, int32_t status = audio_status::kUnspecified);
+  // The next count writes fail (-1: every write).
+  void FailWrite(AudioObjectId object, uint32_t selector, int32_t status = audio_status::kUnspecified,
+                 int count = -1);
   void ClearFailures();
 
   std::vector<Write> Writes() const;
@@ -129,13 +136,19 @@ class SimulatedAudioHal : public AudioHal {
   std::map<Key, std::vector<uint8_t>> values_;
   std::set<Key> writable_;
   std::map<std::tuple<AudioObjectId, uint32_t, ReadStep>, int32_t> read_failures_;
-  std::map<std::pair<AudioObjectId, uint32_t>, int32_t> write_failures_;
+  struct WriteFailure {
+    int32_t status;
+    int remaining;  // -1: no end
+  };
+  std::map<std::pair<AudioObjectId, uint32_t>, WriteFailure> write_failures_;
   std::vector<Write> writes_;
   uint64_t next_token_ = 1;
   std::map<uint64_t, ListenerEntry> listeners_;
   std::map<std::string, std::vector<DeviceSpec>> driver_devices_;
   int restarts_ = 0;
   std::set<AudioObjectId> restart_devices_;  // added by restarts
+  // The driver's extended display while 'vdsp' holds a process id.
+  std::unique_ptr<VirtualDisplay> extend_display_;
 };
 
 }  // namespace platform

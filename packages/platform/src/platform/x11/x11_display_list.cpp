@@ -18,6 +18,7 @@
 #include "kvlog/log_fmt.h"
 #include "platform/display_list.h"
 #include "platform/x11/error_trap.h"
+#include "platform/x11/virtual_monitors.h"
 
 namespace platform {
 
@@ -83,7 +84,10 @@ void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& mai
     d.width = m.width;
     d.height = m.height;
     d.scale = 1.0;
-    if (with_information) d.information = ReadInformation(display, m);
+    if (with_information) {
+      auto virtual_information = x11::VirtualMonitorInformation(d.id);
+      d.information = virtual_information ? *virtual_information : ReadInformation(display, m);
+    }
     if (m.primary && main == 0) main = d.id;
     out.push_back(d);
   }
