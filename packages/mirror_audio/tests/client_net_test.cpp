@@ -95,6 +95,7 @@ struct SessionSetup {
   std::shared_ptr<SineSourceFactory> factory = std::make_shared<SineSourceFactory>();
   std::optional<vexa::audio::ClientSession::Clock> clock;
   bool expect_setup = true;
+  json patch = json::object();
 };
 
 class MirrorAudioTest : public testpeer::ReceiverFixture {
@@ -109,6 +110,7 @@ class MirrorAudioTest : public testpeer::ReceiverFixture {
   void Connect(SessionSetup setup = {}) {
     factory_ = setup.factory;
     end_ = std::make_shared<MirrorAudioEnd>(setup.features, setup.codecs);
+    end_->SetAnswerPatch(setup.patch);
     testpeer::ReceiverConfig config;
     config.crypto_method = kCipher;
     config.services.push_back(end_);
@@ -147,13 +149,12 @@ class MirrorAudioTest : public testpeer::ReceiverFixture {
     return testsupport::WaitFor([&] { return end_->PacketCount() >= n; }, std::chrono::seconds(20));
   }
 
-  // Lets queued control messages land: a request the receiver answers last.
+  // Lets the control messages sent so far land: the client's stop request
+  // goes out after the client handled them.
   void Settle() {
     const size_t stops = end_->MessageCount(2);
-    const auto events = listener_->Events().size();
     client_->Stop();
     ASSERT_TRUE(testsupport::WaitFor([&] { return end_->MessageCount(2) == stops + 1; }));
-    (void)events;
   }
 
   std::shared_ptr<SineSourceFactory> factory_;
@@ -276,7 +277,6 @@ TEST_P(MirrorAudioChain, CarriesPacketsEndToEnd) {
     const auto wire = end_->DataWire();
     ASSERT_FALSE(wire.empty());
     const auto& first = wire.front();
-    size_t at = 0;
     if (has(features, "fec")) {
       ASSERT_GT(first.size(), 6u);
       EXPECT_EQ(first[4], 0x6D);
@@ -290,7 +290,6 @@ TEST_P(MirrorAudioChain, CarriesPacketsEndToEnd) {
       EXPECT_EQ(first[7], static_cast<uint8_t>(packets[0].payload.size()));
       EXPECT_TRUE(std::equal(packets[0].payload.begin(), packets[0].payload.end(), first.begin() + 16));
     }
-    (void)at;
   }
   if (!has(features, "postman")) {
     const auto wire = end_->CommandWire();
@@ -346,20 +345,29 @@ TEST_F(MirrorAudioTest, SetupFailuresLeaveASessionThatCannotStart) {
     const char* name;
     json codecs;
     bool yields;
+    std::vector<std::string> features;
+    json patch;
     const char* line;
-  } table[] = {{"no codec", nullptr, true, "Exception when Setup, "},
-               {"wrong type", "opus", true, "Exception when Setup, "},
-               {"no source", {"opus"}, false, "Fail to create audio source with codec opus"}};
+  } table[] = {
+      {"no codec", nullptr, true, kAll, json::object(), R"(Exception when Setup, )"},
+      {"codec not a list", "opus", true, kAll, json::object(), R"(, context: {"codec":"opus"})"},
+      {"no source", {"opus"}, false, kAll, json::object(), "Fail to create audio source with codec opus"},
+      {"no data port", {"opus"}, true, {"postman"}, {{"dataPort", nullptr}},
+       "No data port for the audio data pipe, fail to set up"},
+      {"no command port", {"opus"}, true, {"udc"}, {{"cmdPort", nullptr}},
+       "No command port for the audio control pipe, fail to set up"},
+  };
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
     const size_t lines = Count(row.line);
     SessionSetup setup;
     setup.codecs = row.codecs;
+    setup.features = row.features;
     setup.factory = std::make_shared<SineSourceFactory>(std::vector<std::string>{"opus"}, row.yields);
     setup.expect_setup = false;
+    setup.patch = row.patch;
     ASSERT_NO_FATAL_FAILURE(Connect(setup));
     EXPECT_EQ(Count(row.line), lines + 1);
-    if (row.codecs.is_null()) EXPECT_EQ(Count(R"(, context: {)"), Count(R"(, context: {)"));
     client_->Start(Mode::kMode0);
     ASSERT_TRUE(testsupport::WaitFor([&] { return listener_->Events().size() == 1; }));
     EXPECT_EQ(listener_->Events()[0], "error -2000 No session found with specific id");
@@ -369,6 +377,8 @@ TEST_F(MirrorAudioTest, SetupFailuresLeaveASessionThatCannotStart) {
     StopReceiver();
     listener_ = std::make_shared<RecordingListener>();
   }
+  // The transport ends a service whose set-up failed.
+  EXPECT_EQ(Count("No session found, fail to start"), 5u);
 }
 
 TEST_F(MirrorAudioTest, StartRequestTimestampsAndSequence) {
@@ -396,8 +406,8 @@ TEST_F(MirrorAudioTest, StartRequestTimestampsAndSequence) {
   }
 }
 
-// Goertzel-free check: the decoded tone against the generated one, the
-// codec's delay found by cross-correlation.
+// The decoded tone against the generated one, the codec's delay found by
+// cross-correlation.
 double SnrDb(const std::vector<int16_t>& decoded) {
   const size_t frames = decoded.size() / 2;
   if (frames < 10000) return 0;

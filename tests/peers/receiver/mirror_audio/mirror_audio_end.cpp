@@ -149,8 +149,9 @@ std::string MirrorAudioEnd::Launch(const std::string&, const vexa::v1::Context& 
       control_pipe_->Register(id, [this, id](const json& content) { OnMessage(id, content); });
     }
   }
-  const std::string text_out = answer.dump();
   std::lock_guard<std::mutex> lock(mutex_);
+  answer.merge_patch(answer_patch_);
+  const std::string text_out = answer.dump();
   answer_ = text_out;
   data_nodes_ = data_pipe_ ? data_pipe_->GetNodesName() : std::string();
   data_port_ = dataPort;
@@ -212,6 +213,11 @@ void MirrorAudioEnd::OnCommandWire(const std::vector<uint8_t>& data) {
 void MirrorAudioEnd::SetCodecs(json codecs) {
   std::lock_guard<std::mutex> lock(mutex_);
   codecs_ = std::move(codecs);
+}
+
+void MirrorAudioEnd::SetAnswerPatch(json patch) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answer_patch_ = std::move(patch);
 }
 
 void MirrorAudioEnd::SetOnPacket(std::function<void(const Packet&)> hook) {

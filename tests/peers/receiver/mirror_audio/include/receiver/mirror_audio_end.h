@@ -50,6 +50,8 @@ class MirrorAudioEnd : public ReceiverService {
 
   // The "codec" of the answer; null leaves it out.
   void SetCodecs(nlohmann::json codecs);
+  // Merged into the answer last; a null value removes the key.
+  void SetAnswerPatch(nlohmann::json patch);
   // Runs on the data pipe's thread for every packet, after it is recorded.
   void SetOnPacket(std::function<void(const Packet&)> hook);
   // Keep payloads (true) or only count packets.
@@ -96,6 +98,7 @@ class MirrorAudioEnd : public ReceiverService {
 
   mutable std::mutex mutex_;
   nlohmann::json codecs_;
+  nlohmann::json answer_patch_ = nlohmann::json::object();
   nlohmann::json init_info_;
   std::string answer_;
   std::vector<vexa::v1::Context> contexts_;
