@@ -33,6 +33,8 @@ PACKAGES=(
   libssl-dev libsodium-dev nlohmann-json3-dev
   # audio encoders: Opus
   libopus-dev
+  # mirror-audio receiver end: Ogg Opus dump (libogg) and its check with opusdec
+  libogg-dev opus-tools
   # network namespaces for the address-monitoring tests
   iproute2 util-linux
   # system-audio capture and audio devices over PulseAudio; the daemon and its
