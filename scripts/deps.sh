@@ -44,6 +44,8 @@ PACKAGES=(
   libplist-dev
   # mDNS service registration in the discovery tests' network namespace
   python3-zeroconf
+  # BYOD: Boost.Signals2 (header-only) for the device-list signals
+  libboost-dev
 )
 
 missing=()
