@@ -113,6 +113,14 @@ TEST(DeviceInfoObserver, CameraCapabilities) {
   EXPECT_EQ(testsupport::GrepOwnLog("Camera capabilities for device_id=42, total count=0").size(), 1u);
 }
 
+TEST(DeviceInfoObserver, ModeWithBrokenTextIsStoredAndLogged) {
+  DeviceInfoObserver observer;
+  CameraCapability broken{{1, 1}, 1, "h26\xFF", PixelFormat::kNV12};
+  EXPECT_NO_THROW(observer.UpdateCapabilities(44, {broken}));
+  EXPECT_EQ(observer.GetCameraCapabilities(44).size(), 1u);
+  EXPECT_EQ(testsupport::GrepOwnLog("\t\t[0] camera capability: [json.exception.type_error.316]").size(), 1u);
+}
+
 TEST(ObserverBase, ConnectionsEndWithTheObserverAndGroupsOrderSlots) {
   DeviceInfoObserver observer;
   std::vector<std::string> calls;

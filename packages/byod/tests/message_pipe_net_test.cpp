@@ -227,9 +227,12 @@ TEST_F(ByodPipesTest, AdapterSendAddsItsDeviceId) {
   const json content{{"frameRate", 25}};
   a_.Exec([&] { five->Send(MessageId::kFrameRateFeedback, content); });
   EXPECT_EQ(content, (json{{"frameRate", 25}}));
-  const auto texts = WaitTextsOnB(1);
-  ASSERT_EQ(texts.size(), 1u);
+  // Content that is no object still goes out with the device's id.
+  a_.Exec([&] { EXPECT_NO_THROW(five->Send(MessageId::kRequestKeyFrame, json::array({1}))); });
+  const auto texts = WaitTextsOnB(2);
+  ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], R"({"content":{"deviceId":5,"frameRate":25},"id":204,"idDesc":"[BYOD]FrameRateFeedback"})");
+  EXPECT_EQ(texts[1], R"({"content":{"deviceId":5},"id":3,"idDesc":"[BYOD]RequestKeyFrame"})");
 }
 
 TEST_F(ByodPipesTest, AdapterSkipsDeadOwnersAndKeepsTheLastHandler) {
