@@ -48,6 +48,8 @@ PACKAGES=(
   python3-zeroconf
   # beacon payload ciphers: ChaCha20-Poly1305 and SHA-512 (Crypto++)
   libcrypto++-dev
+  # BYOD: Boost.Signals2 (header-only) for the device-list signals
+  libboost-dev
 )
 
 missing=()

@@ -1,0 +1,86 @@
+// Arbitrary bytes as panel JSON: through the BYOD readers, their text forms
+// and the adapter dispatch. Only the JSON library's errors may leave the
+// readers; the dispatch must swallow everything.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "byod/common/byod_types.h"
+#include "byod/common/device_session_message_pipe_adapter_manager.h"
+#include "kvlog/log.h"
+
+namespace {
+
+using json = nlohmann::json;
+using namespace vexa::byod;
+
+void Text(const DeviceInfo& v) {
+  (void)ToString(v);
+  (void)ToString(v.type);
+}
+void Text(const CameraCapability& v) {
+  (void)ToString(v);
+  (void)ToString(v.pixelFormat);
+}
+void Text(const PcmFormat&) {}
+
+template <typename T>
+void Read(const json& j) {
+  try {
+    Text(j.get<T>());
+  } catch (const json::exception&) {
+  }
+  try {
+    for (const auto& v : j.get<std::vector<T>>()) Text(v);
+  } catch (const json::exception&) {
+  }
+}
+
+void ReadAll(const json& j) {
+  Read<DeviceInfo>(j);
+  Read<CameraCapability>(j);
+  Read<PcmFormat>(j);
+}
+
+struct Dispatcher {
+  Dispatcher() {
+    for (DeviceId id : {DeviceId{1}, DeviceId{2}}) {
+      auto adapter = manager.Create(nullptr, id);
+      adapter->Register(MessageId::kResponseStart, nullptr, [](const json& c) {
+        (void)c.at("resultType").get<int32_t>();
+        if (c.contains("pcmFormat")) (void)c.at("pcmFormat").get<PcmFormat>();
+      });
+      adapter->Register(MessageId::kOnError, nullptr,
+                        [](const json& c) { (void)ToString(static_cast<ErrorCode>(c.at("errorCode").get<int32_t>())); });
+      adapter->Register(MessageId::kStop, nullptr, [](const json&) {});
+    }
+  }
+  DeviceSessionMessagePipeAdapterManager manager;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = [] {
+    kvlog::v3::SetEnv("KVLOG_LEVEL", "off", false);
+    kvlog::v3::SetEnv("KVLOG_SINKS", "console", false);
+    return true;
+  }();
+  (void)quiet;
+  static Dispatcher dispatcher;
+
+  const json j = json::parse(data, data + size, nullptr, false);
+  if (j.is_discarded()) return 0;
+  ReadAll(j);
+  if (j.is_object()) {
+    for (const auto& member : j) ReadAll(member);
+  }
+  for (MessageId id : {MessageId::kResponseStart, MessageId::kStop, MessageId::kOnError}) {
+    dispatcher.manager.OnMessage(id, j);
+  }
+  return 0;
+}
