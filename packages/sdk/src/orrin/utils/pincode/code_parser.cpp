@@ -29,7 +29,8 @@ constexpr char kMask[] = "***";
 // Far beyond any real token lifetime; keeps the expiry arithmetic in range.
 constexpr uint64_t kMaxExpiresIn = 10ULL * 365 * 24 * 3600;
 
-const std::initializer_list<const char*> kReplySecrets = {"meetingPassword", "masterPassword", "ss-hotspotPassword"};
+const std::initializer_list<const char*> kReplySecrets = {"meetingPassword", "masterPassword", "ss-hotspotPassword",
+                                                          "priWispCode"};
 const std::initializer_list<const char*> kTokenSecrets = {"access_token", "refresh_token"};
 
 bool IsSecret(const std::string& key, std::initializer_list<const char*> names) {
