@@ -358,6 +358,8 @@ CodeParser::TokenReply CodeParser::ReadTokenReply(const std::string& body) {
     const Json& expires = tree.at("expires_in");
     if (expires.is_number_unsigned()) {
       reply.expires_in = expires.get<uint64_t>();
+    } else if (expires.is_number_float() && expires.get<double>() >= 0 && expires.get<double>() < 1e18) {
+      reply.expires_in = static_cast<uint64_t>(expires.get<double>());
     } else if (expires.is_number()) {
       throw std::out_of_range("expires_in out of range");
     } else {
