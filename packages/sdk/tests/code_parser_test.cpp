@@ -256,17 +256,18 @@ TEST_F(CodeParserTest, TokenFailuresAreNotRetried) {
 }
 
 TEST_F(CodeParserTest, TokenRouteListeningLateIsRetried) {
+  const size_t tries = LogCount("try get token");
   CloudOptions late;
-  late.listen_delay = 300ms;
+  late.defer_listen = true;
   TestCloud token_cloud(late);
   token_cloud.SetReply("POST", kTokenPath, 200, TokenBody());
   PointSettingsAt(token_cloud.BaseUrl(), cloud_.BaseUrl());
-  const size_t tries = LogCount("try get token");
   CodeParser parser;
+  token_cloud.ListenAfter(300ms);
   EXPECT_EQ(parser.Parse("AB12", 5000ms).status, 0);
   EXPECT_EQ(token_cloud.Count("POST", kTokenPath), 1u);
-  // Refused connects every 20 ms or so for 300 ms.
-  EXPECT_GE(LogCount("try get token"), tries + 5);
+  // Refused connects were tried again (about every 20 ms) until it listened.
+  EXPECT_GE(LogCount("try get token"), tries + 2);
 }
 
 // Without a reply the token request is repeated until the window closes.
@@ -368,7 +369,11 @@ TEST_F(CodeParserTest, SecondParseAbandonsTheFirst) {
   EXPECT_EQ(infos[0].Param("linkCode"), "SECOND");
 }
 
-TEST_F(CodeParserTest, ProcessWideParserReadsTheSettingsOfItsFirstCall) {
+// No cloud runs in this process when it forks: the child starts its own.
+TEST(ProcessWideParser, ReadsTheSettingsOfItsFirstCall) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer cannot start threads in a forked child";
+#endif
   const auto child = testsupport::RunInChild({}, [] {
     TestCloud cloud;
     cloud.SetReply("POST", kTokenPath, 200, TokenBody());

@@ -153,7 +153,11 @@ TestCloud::TestCloud(CloudOptions options) : options_(options) {
   if (!server_->is_valid()) throw std::runtime_error("test cloud: server not valid");
   Install();
   reserve_fd_ = ReservePort(port_);
-  if (options_.listen_delay.count() <= 0) {
+  if (!options_.defer_listen && options_.listen_delay.count() > 0) {
+    listen_at_set_ = true;
+    listen_at_ = std::chrono::steady_clock::now() + options_.listen_delay;
+  }
+  if (!options_.defer_listen && options_.listen_delay.count() <= 0) {
     if (!server_->bind_to_port("127.0.0.1", port_)) throw std::runtime_error("test cloud: cannot bind");
     ::close(reserve_fd_);
     reserve_fd_ = -1;
@@ -170,11 +174,20 @@ TestCloud::~TestCloud() {
 }
 
 void TestCloud::Serve() {
-  if (options_.listen_delay.count() > 0) {
+  if (reserve_fd_ >= 0) {
     std::unique_lock<std::mutex> lock(lock_);
-    if (changed_.wait_for(lock, options_.listen_delay, [this] { return stopping_; })) {
-      listen_returned_ = true;
-      return;
+    for (;;) {
+      if (stopping_) {
+        listen_returned_ = true;
+        return;
+      }
+      if (!listen_at_set_) {
+        changed_.wait(lock);
+      } else if (std::chrono::steady_clock::now() < listen_at_) {
+        changed_.wait_until(lock, listen_at_);
+      } else {
+        break;
+      }
     }
     lock.unlock();
     const bool bound = server_->bind_to_port("127.0.0.1", port_);
@@ -230,6 +243,15 @@ void TestCloud::Stop() {
 
 std::string TestCloud::BaseUrl() const {
   return std::string(options_.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
+
+void TestCloud::ListenAfter(std::chrono::milliseconds delay) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    listen_at_set_ = true;
+    listen_at_ = std::chrono::steady_clock::now() + delay;
+  }
+  changed_.notify_all();
 }
 
 std::string TestCloud::CaFile() const { return cert_dir_.empty() ? std::string() : cert_dir_ + "/ca.pem"; }

@@ -39,6 +39,8 @@ struct CloudOptions {
   // The port is reserved at once but listens only after this delay, so
   // connects before it are refused.
   std::chrono::milliseconds listen_delay{0};
+  // The reserved port refuses connects until ListenAfter() is called.
+  bool defer_listen = false;
 };
 
 class TestCloud {
@@ -62,6 +64,8 @@ class TestCloud {
   std::string BaseUrl() const;
   // HTTPS variant: PEM of the fixture CA that signed the server certificate.
   std::string CaFile() const;
+  // With defer_listen: starts listening once the delay from now has passed.
+  void ListenAfter(std::chrono::milliseconds delay);
 
   void SetReply(const std::string& method, const std::string& path, int status, std::string body,
                 std::string content_type = "application/json");
@@ -101,6 +105,8 @@ class TestCloud {
   mutable std::condition_variable changed_;
   bool stopping_ = false;
   bool listen_started_ = false;
+  bool listen_at_set_ = false;
+  std::chrono::steady_clock::time_point listen_at_;
   bool listen_returned_ = false;
   std::map<std::string, Route> routes_;
   std::vector<CloudRequest> requests_;
