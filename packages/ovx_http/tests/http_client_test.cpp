@@ -400,6 +400,31 @@ TEST_F(HttpsClientTest, VerificationOnlyOffWhenSwitchedOff) {
   EXPECT_EQ(response.GetStatus(), 200);
 }
 
+// The certificate is issued to "localhost"; the CA file is the only thing
+// that makes libcurl trust it.
+TEST_F(HttpsClientTest, CaFileNamesTheTrustedAuthority) {
+  struct Row {
+    std::string ca_file;
+    int error;
+    int status;
+  };
+  const Row rows[] = {
+      {server_.CertFile(), kOk, 200},
+      {"", kPeerVerifyFailed, -1},
+      {server_.CertFile() + ".missing", kSslError, -1},
+  };
+  HttpClient client;
+  for (const auto& row : rows) {
+    RequestOption option;
+    option.SetUrl(server_.UrlFor("localhost", "/echo"), kGet);
+    option.SetCaFile(row.ca_file, false);
+    const Response response = client.Request(option);
+    EXPECT_EQ(response.Error(), row.error) << "CA file: " << row.ca_file;
+    EXPECT_EQ(response.GetStatus(), row.status) << "CA file: " << row.ca_file;
+  }
+  EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
 // Clients made, used and dropped on several threads at once leave no worker
 // or look-up thread behind.
 TEST_F(HttpClientTest, ManyShortLivedClientsLeaveNoThreads) {

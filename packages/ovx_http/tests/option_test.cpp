@@ -50,6 +50,18 @@ TEST(RequestOptionTest, FlagPrecedence) {
   }
 }
 
+TEST(RequestOptionTest, CaFilePrecedence) {
+  RequestOption option;
+  EXPECT_EQ(option.GetCaFile(), "");
+  option.SetCaFile("/a.pem", false);
+  option.SetCaFile("/b.pem", false);
+  EXPECT_EQ(option.GetCaFile(), "/a.pem");
+  RequestOption copy(option);
+  copy.SetCaFile("", true);
+  EXPECT_EQ(copy.GetCaFile(), "");
+  EXPECT_EQ(option.GetCaFile(), "/a.pem");
+}
+
 TEST(RequestOptionTest, CopiesDoNotChangeEachOther) {
   RequestOption original;
   original.SetFollowLocation(false, false);

@@ -41,6 +41,8 @@ class TestServer {
   std::string UrlFor(const std::string& host, const std::string& path) const;
   std::vector<Recorded> Requests() const;
   Recorded Last() const;
+  // The TLS server's self-signed certificate (PEM), usable as a CA file.
+  std::string CertFile() const { return cert_dir_.empty() ? std::string() : cert_dir_ + "/cert.pem"; }
 
  private:
   void Install();

@@ -35,4 +35,8 @@ void RequestOption::SetEnableCertificateVerify(bool value, bool force) {
   InstallFlag(certificate_verify_, value, force);
 }
 
+void RequestOption::SetCaFile(const std::string& path, bool force) {
+  if (force || !ca_file_) ca_file_ = std::make_shared<std::string>(path);
+}
+
 }  // namespace ovx_http

@@ -44,6 +44,8 @@ class RequestOption {
   void SetFollowLocation(bool value, bool force);
   void SetProxyEnable(bool value, bool force);
   void SetEnableCertificateVerify(bool value, bool force);
+  // PEM file of the authorities that verify the peer; empty keeps libcurl's default.
+  void SetCaFile(const std::string& path, bool force);
 
   const std::string& GetUrl() const { return url_; }
   const std::string& GetBody() const { return body_; }
@@ -53,6 +55,7 @@ class RequestOption {
   bool IsFollowLocation() const { return !follow_location_ || *follow_location_; }
   bool IsProxyEnable() const { return !proxy_enable_ || *proxy_enable_; }
   bool IsEnableCertificateVerify() const { return !certificate_verify_ || *certificate_verify_; }
+  std::string GetCaFile() const { return ca_file_ ? *ca_file_ : std::string(); }
 
  private:
   std::string url_;
@@ -63,6 +66,7 @@ class RequestOption {
   std::shared_ptr<bool> follow_location_;
   std::shared_ptr<bool> proxy_enable_;
   std::shared_ptr<bool> certificate_verify_;
+  std::shared_ptr<std::string> ca_file_;
 };
 
 }  // namespace ovx_http

@@ -214,6 +214,9 @@ void Session::InitCurlOptions(std::shared_ptr<RequestOption> option) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
   }
+  // libcurl copies the string.
+  const std::string ca_file = option->GetCaFile();
+  if (!ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file.c_str());
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimit);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedTime);
   handle_ = std::move(handle);

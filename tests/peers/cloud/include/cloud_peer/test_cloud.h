@@ -1,0 +1,115 @@
+// The test cloud: an in-process HTTP(S) server on 127.0.0.1 (ephemeral port,
+// own thread). Each route (method and path) answers with a set reply or
+// plays a failure mode; every request is recorded. Routes without a reply
+// answer 404. Held requests end when released or when the cloud stops.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace cloud_peer {
+
+struct CloudRequest {
+  std::string method;
+  std::string path;   // decoded, without the query
+  std::string query;  // raw text after "?", as sent
+  std::multimap<std::string, std::string> params;   // decoded query parameters
+  std::multimap<std::string, std::string> headers;  // names as sent
+  std::string body;
+
+  // First value of the header (name case-insensitive); empty when absent.
+  std::string Header(const std::string& name) const;
+  size_t ParamCount(const std::string& name) const;
+  std::string Param(const std::string& name) const;
+};
+
+struct CloudOptions {
+  bool https = false;
+  // The port is reserved at once but listens only after this delay, so
+  // connects before it are refused.
+  std::chrono::milliseconds listen_delay{0};
+  // The reserved port refuses connects until ListenAfter() is called.
+  bool defer_listen = false;
+};
+
+class TestCloud {
+ public:
+  enum class Mode {
+    kReply,  // answer with the route's reply
+    kStall,  // hold the request until Release or Stop, then answer
+    kClose,  // close the connection without a reply
+  };
+
+  explicit TestCloud(CloudOptions options = {});  // throws std::runtime_error
+  ~TestCloud();
+  TestCloud(const TestCloud&) = delete;
+  TestCloud& operator=(const TestCloud&) = delete;
+
+  // Ends held requests and stops serving; also done by the destructor.
+  void Stop();
+
+  uint16_t Port() const { return port_; }
+  // "http://127.0.0.1:<port>" (https for the HTTPS variant).
+  std::string BaseUrl() const;
+  // HTTPS variant: PEM of the fixture CA that signed the server certificate.
+  std::string CaFile() const;
+  // With defer_listen: starts listening once the delay from now has passed.
+  void ListenAfter(std::chrono::milliseconds delay);
+
+  void SetReply(const std::string& method, const std::string& path, int status, std::string body,
+                std::string content_type = "application/json");
+  void SetMode(const std::string& method, const std::string& path, Mode mode);
+  // Lets held requests of the route go on with its reply; later requests are
+  // answered at once.
+  void Release(const std::string& method, const std::string& path);
+
+  size_t Count(const std::string& method, const std::string& path) const;
+  // Held requests of the route right now.
+  size_t Held(const std::string& method, const std::string& path) const;
+  bool WaitForCount(const std::string& method, const std::string& path, size_t count,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  std::vector<CloudRequest> Requests() const;
+  std::vector<CloudRequest> Requests(const std::string& method, const std::string& path) const;
+
+ private:
+  struct Route {
+    int status = 404;
+    std::string body;
+    std::string content_type = "text/plain";
+    Mode mode = Mode::kReply;
+    uint64_t release_generation = 0;
+    size_t held = 0;
+  };
+  static std::string Key(const std::string& method, const std::string& path) { return method + " " + path; }
+  void Install();
+  void Serve();
+
+  CloudOptions options_;
+  std::string cert_dir_;
+  std::unique_ptr<httplib::Server> server_;
+  uint16_t port_ = 0;
+  int reserve_fd_ = -1;
+  std::thread thread_;
+  mutable std::mutex lock_;
+  mutable std::condition_variable changed_;
+  bool stopping_ = false;
+  bool listen_started_ = false;
+  bool listen_at_set_ = false;
+  std::chrono::steady_clock::time_point listen_at_;
+  bool listen_returned_ = false;
+  std::map<std::string, Route> routes_;
+  std::vector<CloudRequest> requests_;
+};
+
+}  // namespace cloud_peer
