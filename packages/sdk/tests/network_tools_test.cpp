@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "orrin/utils/network/network_tools.h"
@@ -95,7 +96,16 @@ TEST_F(ArriveTest, OpenPortAnswersAfterOneAttempt) {
 }
 
 TEST_F(ArriveTest, ClosedPortStopsAtTheTotalWithTheRefusal) {
-  Short(milliseconds(200), milliseconds(20), milliseconds(1000));
+  // Each attempt with its pause counts as 220 ms on the check's clock against
+  // a total of 1000 ms (the defaults' proportions), whatever the machine's load.
+  auto now = std::make_shared<Clock::time_point>();
+  NetworkTools::Timing t;
+  t.attempt = milliseconds(20);
+  t.pause = milliseconds(1);
+  t.total = milliseconds(1000);
+  t.now = [now] { return *now; };
+  tools_.SetTiming(t);
+  on_attempt_ = [now](int) { *now += milliseconds(220); };
   const uint16_t closed = testsupport::ClosedPort();
   const size_t timeouts = Lines("check network arrive timeout");
   EXPECT_EQ(tools_.CheckNetworkArrive("127.0.0.1", closed), ECONNREFUSED);

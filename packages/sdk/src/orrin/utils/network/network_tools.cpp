@@ -20,7 +20,8 @@ int NetworkTools::CheckNetworkArrive(const std::string& ip, uint16_t port) {
     return 0;
   }
   const Timing timing = timing_;
-  const auto start = std::chrono::steady_clock::now();
+  const auto now = timing.now ? timing.now : [] { return std::chrono::steady_clock::now(); };
+  const auto start = now();
   int result = kTcpProbeFailed;
   int attempts = 0;
   if (!stop_) {
@@ -28,7 +29,7 @@ int NetworkTools::CheckNetworkArrive(const std::string& ip, uint16_t port) {
       if (hooks_.before_attempt) hooks_.before_attempt(index);
       result = CheckIpAndPortReachForTcp(ip, port, int(timing.attempt.count()));
       std::this_thread::sleep_for(timing.pause);
-      if (std::chrono::steady_clock::now() - start >= timing.total) {
+      if (now() - start >= timing.total) {
         KVLOGI(kLogTag, "check network arrive timeout");
         attempts = index;
         break;

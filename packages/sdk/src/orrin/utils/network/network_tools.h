@@ -21,6 +21,8 @@ class NetworkTools {
     std::chrono::milliseconds attempt{1000};
     std::chrono::milliseconds pause{100};
     std::chrono::milliseconds total{5000};
+    // The clock the total is measured on; empty: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> now;
   };
   struct TestHooks {
     // Runs right after the stop flag was cleared.
