@@ -33,6 +33,8 @@ PACKAGES=(
   libssl-dev libsodium-dev nlohmann-json3-dev
   # audio encoders: Opus
   libopus-dev
+  # virtual microphone: resampling to the audio driver's format
+  libswresample-dev
   # network namespaces for the address-monitoring tests
   iproute2 util-linux
   # system-audio capture and audio devices over PulseAudio; the daemon and its
