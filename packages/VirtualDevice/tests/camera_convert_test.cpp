@@ -257,6 +257,12 @@ TEST(CameraConvert, FailuresLogOnceAfterStart) {
     EXPECT_NE(c.run(once), nullptr);
     EXPECT_EQ(LogCount(c.line), before + 1);
   }
+  // A failed scale hands on a zeroed picture, not stale memory.
+  bool flag = false;
+  auto failed = NV12ToI420Frame(conver, false, flag, MakeNV12(0, 0), 406, 720);
+  for (const auto& ch : {failed->GetYChannel(), failed->GetUChannel(), failed->GetVChannel()}) {
+    for (uint32_t i = 0; i < ch.size; ++i) ASSERT_EQ(ch.data[i], 0) << i;
+  }
   // A success clears the flag as well.
   bool once = true;
   I420ToNV12Frame(once, MakeI420(4, 4, 1, 2, 3));
