@@ -35,6 +35,8 @@ PACKAGES=(
   libopus-dev
   # mirror-audio receiver end: Ogg Opus dump (libogg) and its check with opusdec
   libogg-dev opus-tools
+  # virtual microphone: resampling to the audio driver's format
+  libswresample-dev
   # network namespaces for the address-monitoring tests
   iproute2 util-linux
   # system-audio capture and audio devices over PulseAudio; the daemon and its

@@ -20,6 +20,8 @@ TEST(PixelBuffer, Layouts) {
       {1918, 4, kPixelFormat32BGRA, 0, 7680, 0},
       {1920, 1080, kPixelFormat420YpCbCr8BiPlanar, 2, 1920, 540},
       {33, 5, kPixelFormat420YpCbCr8BiPlanar, 2, 64, 3},
+      {1000, 7, kPixelFormat420YpCbCr8BiPlanarFullRange, 2, 1024, 4},
+      {1280, 720, kPixelFormat420YpCbCr8BiPlanarFullRange, 2, 1280, 360},
       {1, 1, kPixelFormat32BGRA, 0, 64, 0},
   };
   const long live = PixelBuffer::LiveCount();
@@ -57,7 +59,8 @@ TEST(PixelBuffer, OtherTypesAndEmptySizesFail) {
   struct Case {
     uint32_t width, height;
     PixelFormatType type;
-  } cases[] = {{16, 16, 0x79757679}, {16, 16, 0}, {0, 16, kPixelFormat32BGRA}, {16, 0, kPixelFormat32BGRA}};
+  } cases[] = {{16, 16, 0x79757679}, {16, 16, 0}, {0, 16, kPixelFormat32BGRA}, {16, 0, kPixelFormat32BGRA},
+                 {0, 0, kPixelFormat420YpCbCr8BiPlanarFullRange}};
   for (const auto& c : cases) {
     PixelBuffer* b = reinterpret_cast<PixelBuffer*>(0x1);
     EXPECT_NE(PixelBuffer::Create(c.width, c.height, c.type, &b), kPixelBufferSuccess);

@@ -27,6 +27,7 @@ int32_t PixelBuffer::Create(uint32_t width, uint32_t height, PixelFormatType typ
       size = row * height;
       break;
     case kPixelFormat420YpCbCr8BiPlanar:
+    case kPixelFormat420YpCbCr8BiPlanarFullRange:
       row = PadRow(width);
       size = row * height + row * ((static_cast<size_t>(height) + 1) / 2);
       break;
@@ -60,7 +61,9 @@ void PixelBuffer::Release() {
   if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
-size_t PixelBuffer::PlaneCount() const { return type_ == kPixelFormat420YpCbCr8BiPlanar ? 2 : 0; }
+size_t PixelBuffer::PlaneCount() const {
+  return type_ == kPixelFormat420YpCbCr8BiPlanar || type_ == kPixelFormat420YpCbCr8BiPlanarFullRange ? 2 : 0;
+}
 
 uint8_t* PixelBuffer::BaseAddressOfPlane(size_t plane) const {
   if (plane >= PlaneCount()) return nullptr;

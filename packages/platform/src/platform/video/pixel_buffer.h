@@ -1,7 +1,8 @@
 // A frame buffer in process memory standing in for a CoreVideo pixel buffer.
 // Reference counted (Retain/Release; the last Release frees it). Two types:
-// 'BGRA' (one plane, reported as zero planes as CoreVideo does) and '420v'
-// (NV12: a Y plane and an interleaved CbCr plane of (height + 1) / 2 rows).
+// 'BGRA' (one plane, reported as zero planes as CoreVideo does), '420v'
+// (NV12: a Y plane and an interleaved CbCr plane of (height + 1) / 2 rows)
+// and '420f' (the same layout, tagged full range).
 // Rows are padded to a multiple of 64 bytes; the planes follow each other,
 // so the base address is plane 0 and both planes share one bytes-per-row.
 // The base-address lock only counts (tests read the count).
@@ -17,6 +18,7 @@ namespace platform {
 using PixelFormatType = uint32_t;
 inline constexpr PixelFormatType kPixelFormat32BGRA = 0x42475241;              // 'BGRA'
 inline constexpr PixelFormatType kPixelFormat420YpCbCr8BiPlanar = 0x34323076;  // '420v'
+inline constexpr PixelFormatType kPixelFormat420YpCbCr8BiPlanarFullRange = 0x34323066;  // '420f'
 
 // Statuses as CoreVideo reports them.
 inline constexpr int32_t kPixelBufferSuccess = 0;
@@ -40,7 +42,7 @@ class PixelBuffer {
   uint32_t Height() const { return height_; }
   PixelFormatType PixelFormat() const { return type_; }
 
-  // 0 for BGRA, 2 for '420v'.
+  // 0 for BGRA, 2 for '420v' and '420f'.
   size_t PlaneCount() const;
   uint8_t* BaseAddress() const { return data_.get(); }
   size_t BytesPerRow() const { return bytes_per_row_; }
