@@ -84,6 +84,11 @@ class EchoServer {
     ::close(listener_);
   }
   uint16_t port() const { return port_; }
+  // Connections taken off the backlog so far; CloseAll ends only those.
+  size_t Accepted() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fds_.size();
+  }
   void CloseAll() {
     std::vector<std::thread> workers;
     {
@@ -471,6 +476,7 @@ TEST_F(UsbSockets, PeerCloseAndCancel) {
   auto some = std::make_shared<Bytes>(64);
   socket->AsyncReceiveSome(some, [&](const std::error_code& ec, size_t n) { got.Add({ec, n}); });
   ASSERT_TRUE(WaitFor([&] { return sd_->WaitingReceives() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return echo.Accepted() == 1; }));
   echo.CloseAll();
   ASSERT_TRUE(got.WaitSize(1));
   EXPECT_EQ(got.Get()[0].ec, asio::error::eof);
