@@ -31,12 +31,16 @@ struct LineState {
   struct Write {
     bool urgent;
     Bytes bytes;
+    // Blocks of a gathered write; 1 for a plain one.
+    size_t blocks = 1;
   };
   std::vector<Write> writes;
   std::deque<vexa::v1::ILine::SendCallback> pending;
   vexa::v1::ILine::ReceiveHandler reader;
   int receives = 0;
   bool shadow = false;
+  // The line takes gathered writes.
+  bool gathers = false;
   std::vector<bool> verdicts;
 };
 
@@ -49,11 +53,21 @@ class FakeLine : public vexa::v1::ILine {
   std::unique_ptr<ILine> Shadow() override {
     auto s = std::make_shared<LineState>();
     s->shadow = true;
+    s->gathers = state_->gathers;
     shadows.push_back(s);
     return std::make_unique<FakeLine>(s);
   }
   void Send(bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes, SendCallback done) override {
     state_->writes.push_back({urgent, *bytes});
+    state_->pending.push_back(std::move(done));
+  }
+  bool GathersWrites() const override { return state_->gathers; }
+  void SendGathered(bool urgent, std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks,
+                    SendCallback done) override {
+    EXPECT_TRUE(state_->gathers);
+    LineState::Write write{urgent, {}, blocks.size()};
+    for (const auto& block : blocks) write.bytes.insert(write.bytes.end(), block->begin(), block->end());
+    state_->writes.push_back(std::move(write));
     state_->pending.push_back(std::move(done));
   }
   void Receive(ReceiveHandler handler) override {
@@ -359,6 +373,99 @@ TEST_F(ChannelTest, RepairmanNotifyCompletesTheBlockInFlightOnTheOldLine) {
   SendText("D");
   ASSERT_EQ(fresh->writes.size(), 1u);
   EXPECT_EQ(S(fresh->writes[0].bytes), "D");
+}
+
+// A line that takes gathered writes gets every block queued behind the top in
+// one write: the order the queue gives, urgent blocks not mixed with others,
+// each completion after that write and in order.
+TEST_F(ChannelTest, GatheringLineWritesTheQueuedBlocksInOneWrite) {
+  line_->gathers = true;
+  Make(nullptr);
+  SendText("blocker");
+  SendText("p1a", 1);
+  SendText("p3", 3);
+  SendText("p1b", 1);
+  channel_->Send(1, true, 0, P("U"), [this](bool ok) { done_.push_back(std::string("U:") + (ok ? "true" : "false")); });
+  ASSERT_EQ(line_->writes.size(), 1u) << "one write in flight";
+  Complete(*line_);
+  ASSERT_EQ(line_->writes.size(), 2u);
+  EXPECT_EQ(S(line_->writes[1].bytes), "p3p1ap1b");
+  EXPECT_EQ(line_->writes[1].blocks, 3u);
+  EXPECT_FALSE(line_->writes[1].urgent);
+  EXPECT_EQ(done_, std::vector<std::string>{"blocker:true@1"});
+  Complete(*line_);
+  EXPECT_EQ(done_, (std::vector<std::string>{"blocker:true@1", "p3:true@2", "p1a:true@2", "p1b:true@2"}));
+  ASSERT_EQ(line_->writes.size(), 3u);
+  EXPECT_EQ(S(line_->writes[2].bytes), "U");
+  EXPECT_TRUE(line_->writes[2].urgent);
+  Complete(*line_);
+  EXPECT_EQ(done_.back(), "U:true");
+  EXPECT_EQ(channel_->GetSentBytes(), 7u + 2u + 3u + 3u + 1u);
+}
+
+// The TCP repair treats a gathered write like one block: the resend completes
+// all of it; blocks only the shadow was given go out again behind the resend.
+TEST_F(ChannelTest, GatheredWriteInFlightIsCompletedByTheResend) {
+  line_->gathers = true;
+  Make(nullptr);
+  auto repairman = std::make_unique<FakeRepairman>();
+  FakeRepairman* r = repairman.get();
+  channel_->SetRepairman(std::move(repairman));
+  SendText("A");
+  SendText("B");
+  SendText("C");
+  Complete(*line_);
+  ASSERT_EQ(line_->writes.size(), 2u);
+  EXPECT_EQ(S(line_->writes[1].bytes), "BC");
+  Complete(*line_, std::make_error_code(std::errc::connection_reset));
+  ASSERT_EQ(r->repairs, 1);
+  SendText("D");
+  SendText("E");
+  auto fresh = std::make_shared<LineState>();
+  fresh->gathers = true;
+  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  EXPECT_EQ(done_, (std::vector<std::string>{"A:true@1", "B:true@2", "C:true@2"}));
+  ASSERT_EQ(fresh->writes.size(), 1u);
+  EXPECT_EQ(S(fresh->writes[0].bytes), "RDE") << "B and C are not written twice";
+  Complete(*fresh);
+  EXPECT_EQ(done_.size(), 5u);
+  EXPECT_EQ(done_[3], "D:true@2");
+  EXPECT_EQ(done_[4], "E:true@2");
+}
+
+TEST_F(ChannelTest, GatheredBlocksOnlyTheShadowWasGivenGoOutBehindTheResend) {
+  line_->gathers = true;
+  Make(nullptr);
+  auto repairman = std::make_unique<FakeRepairman>();
+  FakeRepairman* r = repairman.get();
+  channel_->SetRepairman(std::move(repairman));
+  r->notify();
+  ASSERT_EQ(r->repairs, 1);
+  SendText("C");
+  SendText("D");
+  auto fresh = std::make_shared<LineState>();
+  fresh->gathers = true;
+  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  EXPECT_TRUE(done_.empty());
+  ASSERT_EQ(fresh->writes.size(), 1u);
+  EXPECT_EQ(S(fresh->writes[0].bytes), "RCD");
+  Complete(*fresh);
+  EXPECT_EQ(done_, (std::vector<std::string>{"C:true@0", "D:true@0"}));
+}
+
+// A completion that destroys the channel stops the rest of the batch.
+TEST_F(ChannelTest, CompletionThatEndsTheChannelStopsTheGatheredBatch) {
+  line_->gathers = true;
+  Make(nullptr);
+  SendText("A");
+  channel_->Send(1, false, 0, P("B"), [this](bool) {
+    done_.push_back("B");
+    channel_.reset();
+  });
+  SendText("C");
+  Complete(*line_);
+  Complete(*line_);
+  EXPECT_EQ(done_, (std::vector<std::string>{"A:true@1", "B"}));
 }
 
 }  // namespace

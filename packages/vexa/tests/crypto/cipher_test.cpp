@@ -182,6 +182,27 @@ TEST(CipherTest, CtrSeriesMatchesTheKeystreamModel) {
   }
 }
 
+// Writing into a reused buffer gives the bytes a fresh result has, whatever
+// the buffer held before: sizes shrink and grow across the copy threshold and
+// the buffer starts out full of other bytes.
+TEST(CipherTest, CryptoToReusedBufferMatchesCrypto) {
+  const size_t sizes[] = {65536, 0, 1400, 4096, 4097, 15, 70001, 65536, 1, 5000, 65535};
+  for (const std::string method : {"aes-128-ctr", "aes-128-ctr-pkcs7", "aes-128-cbc"}) {
+    for (const bool prefix : {false, true}) {
+      SCOPED_TRACE(method + (prefix ? " prefix" : ""));
+      auto fresh = CreateEncryptor(Make(method), prefix);
+      auto reused = CreateEncryptor(Make(method), prefix);
+      Bytes buffer(80000, 0xee);
+      for (size_t size : sizes) {
+        const Bytes plain = Pattern(size, static_cast<uint8_t>(size * 7));
+        const Bytes expected = Apply(*fresh, plain);
+        reused->CryptoTo(plain.data(), static_cast<uint32_t>(plain.size()), buffer);
+        ASSERT_EQ(buffer, expected) << size;
+      }
+    }
+  }
+}
+
 TEST(CipherTest, PrefixedPacketsDecryptAlone) {
   auto enc = CreateEncryptor(Make("aes-128-ctr-pkcs7"), true);
   std::vector<Bytes> plains, packets;

@@ -85,6 +85,39 @@ TEST_F(TcpLineTest, StoredOperationsReplayInOrderAfterConnect) {
   EXPECT_EQ(events.Get(), (std::vector<std::string>{"done1 " + ok, "done2 " + ok, "read 0 0 reply"}));
 }
 
+// A gathered send stored before the connection completes is replayed in its
+// place; its blocks are counted and kept in the history one by one.
+TEST_F(TcpLineTest, GatheredSendIsStoredCountedAndKeptInTheHistory) {
+  Records<bool> accepted;
+  OnCore(*panel_, [&] { server_ = vexa::CreateServerTcpLine(nullptr, [&](bool ok) { accepted.Add(ok); }, true); });
+  ASSERT_TRUE(server_);
+  const uint16_t port = server_->GetLocalEndpoint().second;
+  Records<std::string> events;
+  OnIo(*vexa_, [&] {
+    client_ = vexa::CreateClientTcpLine(nullptr, "127.0.0.1", port, [](bool) {});
+    EXPECT_TRUE(client_->GathersWrites());
+    client_->Send(false, Block("one-"), [&](const std::error_code& ec) { events.Add("done1 " + ec.message()); });
+    client_->SendGathered(false, {Block("two-"), nullptr, Block("three-")},
+                          [&](const std::error_code& ec) { events.Add("done2 " + ec.message()); });
+    client_->Send(false, Block("four"), [&](const std::error_code& ec) { events.Add("done3 " + ec.message()); });
+  });
+  ASSERT_TRUE(accepted.WaitSize(1));
+  Reader reader;
+  OnIo(*panel_, [&] { reader.Start(server_.get()); });
+  ASSERT_TRUE(WaitFor([&] { return reader.All().size() >= 18; }));
+  EXPECT_EQ(Text(reader.All()), "one-two-three-four");
+  ASSERT_TRUE(events.WaitSize(3));
+  const std::string ok = std::error_code().message();
+  EXPECT_EQ(events.Get(), (std::vector<std::string>{"done1 " + ok, "done2 " + ok, "done3 " + ok}));
+  OnIo(*vexa_, [&] {
+    EXPECT_EQ(AsTcp(client_)->GetSendAndRecvBytes().first, 18u);
+    auto history = AsTcp(client_)->GetHistory();
+    ASSERT_TRUE(history);
+    EXPECT_EQ(Text(history->GetLastBytes(18)), "one-two-three-four");
+    EXPECT_EQ(Text(history->GetLastBytes(10)), "three-four");
+  });
+}
+
 TEST_F(TcpLineTest, RefusedConnectFailsStoredAndLaterCalls) {
   const uint16_t refused = socket_test::RefusedPort();
   Records<bool> connected;

@@ -125,6 +125,35 @@ INSTANTIATE_TEST_SUITE_P(Methods, CryptoRoundTrip,
                            return name + (info.param.antiPacketLoss ? "_antiloss" : "");
                          });
 
+// The nodes reuse their output buffers; a message packed from inside the
+// line's output, while the outer message's bytes are still being read, must
+// not overwrite them. Same sizes, so a shared buffer would be reused in place.
+TEST(CryptoPipeNode, PackFromInsideTheLineOutputKeepsTheOuterMessage) {
+  const Cipher cipher = MakeCipher("aes-128-ctr-pkcs7");
+  Chain a({std::make_shared<SequencePipeNode>(0), std::make_shared<CryptoPipeNode>(cipher)});
+  Chain b({std::make_shared<SequencePipeNode>(0), std::make_shared<CryptoPipeNode>(cipher)});
+  MemLink link;
+  const Bytes first = Pattern(1, 5000);
+  const Bytes second = Pattern(2, 5000);
+  bool nested = false;
+  a.line->SetOutput([&](const Bytes& data, const nlohmann::json& meta, vexa::OutputPipeNode::Done done) {
+    if (!nested) {
+      nested = true;
+      a.Send(second);
+    }
+    link.Push(data, meta);
+    done();
+  });
+  a.Send(first);
+  a.Send(first);
+  link.Deliver(*b.line);
+  ASSERT_EQ(b.received.size(), 3u);
+  EXPECT_EQ(b.received[0].data, first);
+  EXPECT_EQ(b.received[1].data, second);
+  EXPECT_EQ(b.received[2].data, first);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(b.received[i].meta.at("seq").get<uint32_t>(), i);
+}
+
 TEST(CryptoPipeNode, LostMessagesDoNotStopLaterOnesWithAntiPacketLoss) {
   const Cipher cipher = MakeCipher("aes-128-cbc");
   Chain a({std::make_shared<SequencePipeNode>(0), std::make_shared<CryptoPipeNode>(cipher, true)});

@@ -103,6 +103,33 @@ TEST_F(TcpSocketTest, LargeAsyncSendArrivesInOrder) {
   EXPECT_FALSE(sent.Get()[0]);
 }
 
+// A gathered write: empty and null blocks add nothing, more blocks than one
+// writev takes and more bytes than the socket buffer still arrive whole and
+// in order, with one completion.
+TEST_F(TcpSocketTest, GatheredSendArrivesInOrder) {
+  std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks;
+  std::vector<uint8_t> expected;
+  for (size_t i = 0; i < 150; ++i) {
+    if (i % 50 == 7) {
+      blocks.push_back(i % 100 == 7 ? nullptr : std::make_shared<std::vector<uint8_t>>());
+      continue;
+    }
+    const size_t size = i == 3 ? (1 << 20) : 1 + i * 37 % 1500;
+    auto block = std::make_shared<std::vector<uint8_t>>(size);
+    for (size_t k = 0; k < size; ++k) (*block)[k] = static_cast<uint8_t>(i * 31 + k);
+    expected.insert(expected.end(), block->begin(), block->end());
+    blocks.push_back(std::move(block));
+  }
+  Records<std::error_code> sent;
+  OnIo([&] { socket_->AsyncSendGathered(std::move(blocks), [&](const std::error_code& ec) { sent.Add(ec); }); });
+  std::vector<uint8_t> in(expected.size());
+  asio::read(*peer_, asio::buffer(in));
+  EXPECT_TRUE(in == expected);
+  ASSERT_TRUE(sent.WaitSize(1));
+  EXPECT_FALSE(sent.Get()[0]);
+  EXPECT_EQ(sent.Get().size(), 1u);
+}
+
 TEST_F(TcpSocketTest, BlockingSendAndReceive) {
   std::error_code ec;
   OnIo([&] { ec = socket_->Send({1, 2, 3}); });

@@ -29,7 +29,9 @@ void CryptoPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& met
     }
     return;
   }
-  std::vector<uint8_t> out = encryptor_->Crypto(data.data(), static_cast<uint32_t>(data.size()));
+  PackBuffer::Lease lease(pack_buffer_);
+  std::vector<uint8_t>& out = lease.Bytes();
+  encryptor_->CryptoTo(data.data(), static_cast<uint32_t>(data.size()), out);
   if (next_) next_->Pack(out, std::move(meta));
 }
 

@@ -7,6 +7,7 @@
 #include "vexa/context/cipher.h"
 #include "vexa/data/pipe_node/error_throttle.h"
 #include "vexa/data/pipe_node/linked_pipe_node.h"
+#include "vexa/data/pipe_node/pack_buffer.h"
 #include "vexa/modules/crypto/crypto.h"
 
 namespace vexa {
@@ -30,6 +31,7 @@ class CryptoPipeNode : public LinkedPipeNode {
   std::unique_ptr<ICrypto> decryptor_;
   ErrorThrottle missing_cipher_log_;
   ErrorThrottle decrypt_log_;
+  PackBuffer pack_buffer_;
 };
 
 }  // namespace v1

@@ -11,15 +11,15 @@ namespace v1 {
 
 namespace {
 
-std::vector<uint8_t> Prefix(uint32_t value, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> out;
+// Writes over out; its storage is reused and only its growth is zero-filled.
+void Prefix(uint32_t value, const std::vector<uint8_t>& data, std::vector<uint8_t>& out) {
   out.reserve(data.size() + 4);
-  out.push_back(static_cast<uint8_t>(value >> 24));
-  out.push_back(static_cast<uint8_t>(value >> 16));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-  out.push_back(static_cast<uint8_t>(value));
+  out.resize(4);
+  out[0] = static_cast<uint8_t>(value >> 24);
+  out[1] = static_cast<uint8_t>(value >> 16);
+  out[2] = static_cast<uint8_t>(value >> 8);
+  out[3] = static_cast<uint8_t>(value);
   out.insert(out.end(), data.begin(), data.end());
-  return out;
 }
 
 // Reads and removes the 4-byte prefix; false for a shorter message.
@@ -38,7 +38,9 @@ SequencePipeNode::SequencePipeNode(uint32_t start) : next_seq_(start) {}
 void SequencePipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
   const uint32_t seq = next_seq_++;
   meta["seq"] = seq;
-  std::vector<uint8_t> out = Prefix(seq, data);
+  PackBuffer::Lease lease(pack_buffer_);
+  std::vector<uint8_t>& out = lease.Bytes();
+  Prefix(seq, data, out);
   if (next_) next_->Pack(out, std::move(meta));
 }
 
@@ -62,7 +64,8 @@ void TimestampPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& 
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
   }
-  std::vector<uint8_t> out = Prefix(stamp, data);
+  std::vector<uint8_t> out;
+  Prefix(stamp, data, out);
   if (next_) next_->Pack(out, std::move(meta));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "vexa/data/pipe_node/linked_pipe_node.h"
+#include "vexa/data/pipe_node/pack_buffer.h"
 
 namespace vexa {
 namespace v1 {
@@ -19,6 +20,7 @@ class SequencePipeNode : public LinkedPipeNode {
 
  private:
   uint32_t next_seq_;
+  PackBuffer pack_buffer_;
 };
 
 }  // namespace v1

@@ -68,7 +68,16 @@ bool AesCtrBase::Apply(const uint8_t* in, uint8_t* out, size_t size) {
 }
 
 std::vector<uint8_t> AesCtrEncryptor::Crypto(const uint8_t* data, uint32_t size) {
-  if (data == nullptr && size != 0) return {};
+  std::vector<uint8_t> out;
+  CryptoTo(data, size, out);
+  return out;
+}
+
+void AesCtrEncryptor::CryptoTo(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out) {
+  if (data == nullptr && size != 0) {
+    out.clear();
+    return;
+  }
   const size_t prefix = anti_packet_loss_ ? kBlock : 0;
   // Padding depends only on the length modulo the block, and the prefix slot
   // is a whole block: padding the last partial block alone equals padding the
@@ -76,24 +85,25 @@ std::vector<uint8_t> AesCtrEncryptor::Crypto(const uint8_t* data, uint32_t size)
   // input, without a copy of it.
   if (size <= kCopyBelow) {
     // Small packets: one copy and one cipher call cost less than two calls.
-    std::vector<uint8_t> out;
     out.reserve(prefix + size + kBlock);
     out.resize(prefix);
     out.insert(out.end(), data, data + size);
     out = padding_->Add(std::move(out));
     if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
-    if (!Apply(out.data() + prefix, (out.size() - prefix) / kBlock * kBlock)) return {};
-    return out;
+    if (!Apply(out.data() + prefix, (out.size() - prefix) / kBlock * kBlock)) out.clear();
+    return;
   }
   const size_t head = size / kBlock * kBlock;
   tail_.assign(data + head, data + size);
   tail_ = padding_->Add(std::move(tail_));
-  std::vector<uint8_t> out(prefix + head + tail_.size());
+  out.resize(prefix + head + tail_.size());
   if (prefix != 0) std::memcpy(out.data(), counter_.data(), kBlock);
-  if (!Apply(data, out.data() + prefix, head)) return {};
+  if (!Apply(data, out.data() + prefix, head)) {
+    out.clear();
+    return;
+  }
   if (!tail_.empty()) std::memcpy(out.data() + prefix + head, tail_.data(), tail_.size());
-  if (!Apply(out.data() + prefix + head, tail_.size() / kBlock * kBlock)) return {};
-  return out;
+  if (!Apply(out.data() + prefix + head, tail_.size() / kBlock * kBlock)) out.clear();
 }
 
 std::vector<uint8_t> AesCtrDecryptor::Crypto(const uint8_t* data, uint32_t size) {

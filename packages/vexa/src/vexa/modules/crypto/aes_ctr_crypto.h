@@ -47,6 +47,9 @@ class AesCtrEncryptor final : public AesCtrBase {
                   bool anti_packet_loss)
       : AesCtrBase(key, iv, std::move(padding), anti_packet_loss) {}
   std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) override;
+  // Resizes out without clearing it first: only bytes beyond its old size
+  // are zero-filled before being overwritten.
+  void CryptoTo(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out) override;
 
  private:
   // The padded last block; kept so that its storage is reused.

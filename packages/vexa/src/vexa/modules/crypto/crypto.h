@@ -15,6 +15,8 @@ class ICrypto {
   virtual void ResetIv() = 0;
   // An empty result from a decryptor means failure.
   virtual std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) = 0;
+  // The same result written over out, whose storage may be reused.
+  virtual void CryptoTo(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out) { out = Crypto(data, size); }
 };
 
 }  // namespace v1

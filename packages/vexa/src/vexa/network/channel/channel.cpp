@@ -13,6 +13,10 @@ namespace vexa {
 
 namespace {
 constexpr const char* kTag = "VEXA";
+// A gathered write holds at most this many queued blocks (the writev limit
+// asio uses) and this many bytes, the top block aside.
+constexpr size_t kGatherBlocks = 64;
+constexpr size_t kGatherBytes = 256 * 1024;
 }
 
 Channel::Channel(asio::io_context& io, std::unique_ptr<v1::ILine> line, std::unique_ptr<IProcessor> processor,
@@ -104,8 +108,44 @@ void Channel::SendLoop() {
   if (sending_ || !line_) return;
   sending_ = true;
   top_on_line_ = !shadow_line_;
+  // A line that writes several blocks at once gets every block queued behind
+  // the top: the same bytes in the same order, fewer writes.
+  if (line_->GathersWrites()) queue_->GatherTop(kGatherBlocks, kGatherBytes);
   const auto& top = queue_->GetTop();
-  line_->Send(top.urgent, top.bytes, Guard([this](const std::error_code& ec) { OnSent(ec); }));
+  auto on_sent = Guard([this](const std::error_code& ec) { OnSent(ec); });
+  if (top.more_bytes.empty()) {
+    line_->Send(top.urgent, top.bytes, std::move(on_sent));
+    return;
+  }
+  std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks;
+  blocks.reserve(1 + top.more_bytes.size());
+  blocks.push_back(top.bytes);
+  blocks.insert(blocks.end(), top.more_bytes.begin(), top.more_bytes.end());
+  line_->SendGathered(top.urgent, std::move(blocks), std::move(on_sent));
+}
+
+bool Channel::CompleteTop() {
+  auto& top = const_cast<PrioritySendQueue::Item&>(queue_->GetTop());
+  if (top.bytes) sent_bytes_ += top.bytes->size();
+  for (const auto& more : top.more_bytes) {
+    if (more) sent_bytes_ += more->size();
+  }
+  auto done = std::move(top.done);
+  auto more_done = std::move(top.more_done);
+  queue_->Pop();
+  top_on_line_ = false;
+  if (more_done.empty()) {
+    if (done) done(true);
+    return true;
+  }
+  // Completions in queue order; a completion may end the channel.
+  auto alive = Guard<bool>([] { return true; });
+  if (done) done(true);
+  for (auto& next : more_done) {
+    if (!alive()) return false;
+    if (next) next(true);
+  }
+  return alive();
 }
 
 void Channel::OnSent(const std::error_code& ec) {
@@ -121,12 +161,7 @@ void Channel::OnSent(const std::error_code& ec) {
     return;
   }
   if (!queue_->PrepareTop()) return;
-  const auto& top = queue_->GetTop();
-  if (top.bytes) sent_bytes_ += top.bytes->size();
-  auto done = std::move(const_cast<PrioritySendQueue::Item&>(top).done);
-  queue_->Pop();
-  top_on_line_ = false;
-  if (done) done(true);
+  if (!CompleteTop()) return;
   SendLoop();
 }
 
@@ -227,14 +262,8 @@ void Channel::OnRepairResult(std::unique_ptr<v1::ILine> line, std::vector<uint8_
   // that the peer lacks, so that block is complete. A block only the shadow
   // was given keeps its place.
   if (top_on_line_ && queue_->PrepareTop()) {
-    const auto& top = queue_->GetTop();
-    if (top.bytes) sent_bytes_ += top.bytes->size();
-    auto done = std::move(const_cast<PrioritySendQueue::Item&>(top).done);
-    queue_->Pop();
-    top_on_line_ = false;
     auto alive = Guard<bool>([] { return true; });
-    if (done) done(true);
-    if (!alive()) return;
+    if (!CompleteTop() || !alive()) return;
   }
   top_on_line_ = false;
   eof_pending_ = false;

@@ -61,6 +61,9 @@ class Channel : private v1::Life {
  private:
   void SendLoop();
   void OnSent(const std::error_code& ec);
+  // Pops the top with the blocks gathered into it and runs their completions
+  // in order; false when a completion destroyed the channel.
+  bool CompleteTop();
   void ArmRead();
   bool OnRead(const std::error_code& ec, uint8_t stream, const std::vector<uint8_t>& bytes);
   bool Unpack(uint8_t stream, const std::vector<uint8_t>& bytes);

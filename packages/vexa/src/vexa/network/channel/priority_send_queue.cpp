@@ -50,6 +50,24 @@ bool PrioritySendQueue::PrepareTop() {
   return true;
 }
 
+void PrioritySendQueue::GatherTop(size_t max_blocks, size_t max_bytes) {
+  if (!top_) return;
+  size_t blocks = 1 + top_->more_bytes.size();
+  size_t bytes = top_->bytes ? top_->bytes->size() : 0;
+  for (const auto& more : top_->more_bytes) bytes += more ? more->size() : 0;
+  while (!heap_.empty() && blocks < max_blocks) {
+    const ItemEx& next = heap_.front();
+    const size_t size = next.bytes ? next.bytes->size() : 0;
+    if (next.urgent != top_->urgent || bytes + size > max_bytes) break;
+    std::pop_heap(heap_.begin(), heap_.end(), KeyLess);
+    top_->more_bytes.push_back(std::move(heap_.back().bytes));
+    top_->more_done.push_back(std::move(heap_.back().done));
+    heap_.pop_back();
+    ++blocks;
+    bytes += size;
+  }
+}
+
 void PrioritySendQueue::Pop() { top_.reset(); }
 
 const PrioritySendQueue::Item& PrioritySendQueue::GetTop() const { return *top_; }

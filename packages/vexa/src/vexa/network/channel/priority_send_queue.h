@@ -2,6 +2,7 @@
 // equal priorities in push order; the top item is the block being written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,10 @@ class PrioritySendQueue {
     bool urgent = false;
     std::shared_ptr<std::vector<uint8_t>> bytes;
     std::function<void(bool)> done;
+    // Blocks gathered behind this one for the same write, in order, with
+    // their completions.
+    std::vector<std::shared_ptr<std::vector<uint8_t>>> more_bytes;
+    std::vector<std::function<void(bool)>> more_done;
   };
   struct ItemEx : Item {
     uint64_t key = 0;
@@ -29,6 +34,9 @@ class PrioritySendQueue {
   virtual bool IsEmpty() const;
   // Makes sure a top item exists; false when there is nothing to send.
   virtual bool PrepareTop();
+  // Moves the items next in line behind the top into it while they share its
+  // urgency and the top stays within max_blocks blocks and max_bytes bytes.
+  virtual void GatherTop(size_t max_blocks, size_t max_bytes);
   virtual void Pop();
   virtual const Item& GetTop() const;
 

@@ -32,6 +32,17 @@ class ILine {
   // A new unconnected stand-by line of the same kind.
   virtual std::unique_ptr<ILine> Shadow() = 0;
   virtual void Send(bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes, SendCallback done) = 0;
+  // Whether SendGathered writes several blocks at less cost than one Send each.
+  virtual bool GathersWrites() const { return false; }
+  // The blocks in order, as the bytes of one Send; done once for all of them.
+  virtual void SendGathered(bool urgent, std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks,
+                            SendCallback done) {
+    auto joined = std::make_shared<std::vector<uint8_t>>();
+    for (const auto& block : blocks) {
+      if (block) joined->insert(joined->end(), block->begin(), block->end());
+    }
+    Send(urgent, std::move(joined), std::move(done));
+  }
   // Arms exactly one read.
   virtual void Receive(ReceiveHandler handler) = 0;
 };

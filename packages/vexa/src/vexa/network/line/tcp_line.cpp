@@ -76,6 +76,27 @@ void TcpLine::Send(bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes, Sen
   });
 }
 
+void TcpLine::SendGathered(bool urgent, std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks,
+                           SendCallback done) {
+  if (connect_error_) {
+    if (done) done(connect_error_);
+    return;
+  }
+  if (socket_) {
+    for (auto& block : blocks) {
+      if (!block) block = std::make_shared<std::vector<uint8_t>>();
+      sent_bytes_ += block->size();
+      if (history_) history_->Push(block);
+    }
+    socket_->AsyncSendGathered(std::move(blocks), std::move(done));
+    return;
+  }
+  KVLOGW("VEXA", "socket is not connected, store this Send() operation");
+  pending_.push_back([this, urgent, blocks = std::move(blocks), done = std::move(done)]() mutable {
+    SendGathered(urgent, std::move(blocks), std::move(done));
+  });
+}
+
 void TcpLine::Receive(ReceiveHandler handler) {
   if (connect_error_) {
     if (handler) handler(connect_error_, 0, std::vector<uint8_t>());

@@ -43,6 +43,10 @@ class TcpLine : public v1::ILine, private v1::Life {
   uint8_t Score(const v1::Requirement& requirement) const override;
   std::unique_ptr<v1::ILine> Shadow() override;
   void Send(bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes, SendCallback done) override;
+  bool GathersWrites() const override { return true; }
+  // Each block goes into the history on its own, the write is one.
+  void SendGathered(bool urgent, std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks,
+                    SendCallback done) override;
   void Receive(ReceiveHandler handler) override;
 
   // (sent, received) bytes.

@@ -32,6 +32,14 @@ class ITcpSocket {
   virtual void AsyncReceiveSome(std::shared_ptr<std::vector<uint8_t>> buffer, ReceiveCallback callback) = 0;
   virtual std::error_code Send(const std::vector<uint8_t>& data) = 0;
   virtual void AsyncSend(std::shared_ptr<std::vector<uint8_t>> data, SendCallback callback) = 0;
+  // The blocks in order as one write; by default joined into one buffer.
+  virtual void AsyncSendGathered(std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks, SendCallback callback) {
+    auto joined = std::make_shared<std::vector<uint8_t>>();
+    for (const auto& block : blocks) {
+      if (block) joined->insert(joined->end(), block->begin(), block->end());
+    }
+    AsyncSend(std::move(joined), std::move(callback));
+  }
   virtual void Cancel() = 0;
 };
 

@@ -76,6 +76,19 @@ void AsioTcpSocket::AsyncSend(std::shared_ptr<std::vector<uint8_t>> data, SendCa
                                                                                    size_t) { callback(ec); }));
 }
 
+void AsioTcpSocket::AsyncSendGathered(std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks,
+                                      SendCallback callback) {
+  std::vector<asio::const_buffer> buffers;
+  buffers.reserve(blocks.size());
+  for (const auto& block : blocks) {
+    if (block && !block->empty()) buffers.emplace_back(block->data(), block->size());
+  }
+  // The buffers are copied into the operation; the blocks live in the handler.
+  asio::async_write(stream_, buffers,
+                    Guard([blocks = std::move(blocks), callback = std::move(callback)](const std::error_code& ec,
+                                                                                     size_t) { callback(ec); }));
+}
+
 void AsioTcpSocket::Cancel() {
   std::error_code ignored;
   stream_.cancel(ignored);

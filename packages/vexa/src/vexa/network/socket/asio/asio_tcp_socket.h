@@ -23,6 +23,8 @@ class AsioTcpSocket : public v1::ITcpSocket, private v1::Life {
   void AsyncReceiveSome(std::shared_ptr<std::vector<uint8_t>> buffer, ReceiveCallback callback) override;
   std::error_code Send(const std::vector<uint8_t>& data) override;
   void AsyncSend(std::shared_ptr<std::vector<uint8_t>> data, SendCallback callback) override;
+  // One gathered write (writev) of every block, without joining them.
+  void AsyncSendGathered(std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks, SendCallback callback) override;
   void Cancel() override;
 
  private:
