@@ -48,12 +48,13 @@ class PointerEvents {
   virtual void Click(PointerPoint p, int count) = 0;
   virtual void RightClick(PointerPoint p) = 0;
   // A mouse event by type number and button (0 left, 1 right, 2 centre);
-  // click_state 0 leaves the system's own.
-  virtual void PostMouseEvent(uint32_t type, PointerPoint p, uint32_t button, int click_state) = 0;
+  // click_state 0 leaves the system's own. Back ends without typed events,
+  // scrolling or keys post nothing for these.
+  virtual void PostMouseEvent(uint32_t /*type*/, PointerPoint /*p*/, uint32_t /*button*/, int /*click_state*/) {}
   // Vertical wheel scroll by pixels, positive up.
-  virtual void ScrollPixels(int32_t delta) = 0;
+  virtual void ScrollPixels(int32_t /*delta*/) {}
   // A key by native (US-layout virtual) key code.
-  virtual void PostKey(int32_t native_key, bool down) = 0;
+  virtual void PostKey(int32_t /*native_key*/, bool /*down*/) {}
   virtual uint32_t MainDisplayId() = 0;
   // Bounds in global coordinates; empty for an unknown display.
   virtual DisplayRect DisplayBounds(uint32_t display_id) = 0;
