@@ -13,6 +13,7 @@
 #include "platform/pointer_events.h"
 #include "remote_input/server/data/simulator/macos/mac_touch_input_adaptor.h"
 #include "remote_input/server/data/simulator/macos/simulator.h"
+#include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "x11rig/xvfb_environment.h"
 #include <X11/Xlib.h>  // after gtest: its macros clash
@@ -225,10 +226,11 @@ TEST_F(X11SimulatorTest, KeysReachTheFocusedWindow) {
                                         {KeyRelease, XK_Next, 0, 0},
                                         {KeyPress, XK_Escape, 0, 0},
                                         {KeyRelease, XK_Escape, 0, 0}}));
-  // A native code with no keysym posts nothing.
+  // A native code with no keysym posts nothing and is logged once.
   events_->PostKey(10, true);
   events_->PostKey(10, false);
   EXPECT_TRUE(Drain().empty());
+  EXPECT_EQ(testsupport::GrepOwnLog("native key 10 has no key code").size(), 1u);
 }
 
 TEST_F(X11SimulatorTest, TouchTapClicksOnTheLeftMonitor) {
