@@ -1,12 +1,14 @@
 #include "platform/pointer_events.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <set>
 
 #include <pthread.h>
 
@@ -20,6 +22,119 @@ namespace platform {
 namespace {
 
 constexpr const char* kTag = "PointerEvents";
+
+// US-layout native key codes to keysyms: letters, digits and punctuation by
+// their unshifted key.
+KeySym NativeKeyToKeySym(int32_t key) {
+  switch (key) {
+    case 0: return XK_a;
+    case 1: return XK_s;
+    case 2: return XK_d;
+    case 3: return XK_f;
+    case 4: return XK_h;
+    case 5: return XK_g;
+    case 6: return XK_z;
+    case 7: return XK_x;
+    case 8: return XK_c;
+    case 9: return XK_v;
+    case 11: return XK_b;
+    case 12: return XK_q;
+    case 13: return XK_w;
+    case 14: return XK_e;
+    case 15: return XK_r;
+    case 16: return XK_y;
+    case 17: return XK_t;
+    case 18: return XK_1;
+    case 19: return XK_2;
+    case 20: return XK_3;
+    case 21: return XK_4;
+    case 22: return XK_6;
+    case 23: return XK_5;
+    case 24: return XK_equal;
+    case 25: return XK_9;
+    case 26: return XK_7;
+    case 27: return XK_minus;
+    case 28: return XK_8;
+    case 29: return XK_0;
+    case 30: return XK_bracketright;
+    case 31: return XK_o;
+    case 32: return XK_u;
+    case 33: return XK_bracketleft;
+    case 34: return XK_i;
+    case 35: return XK_p;
+    case 36: return XK_Return;
+    case 37: return XK_l;
+    case 38: return XK_j;
+    case 39: return XK_apostrophe;
+    case 40: return XK_k;
+    case 41: return XK_semicolon;
+    case 42: return XK_backslash;
+    case 43: return XK_comma;
+    case 44: return XK_slash;
+    case 45: return XK_n;
+    case 46: return XK_m;
+    case 47: return XK_period;
+    case 48: return XK_Tab;
+    case 49: return XK_space;
+    case 50: return XK_grave;
+    case 51: return XK_BackSpace;
+    case 53: return XK_Escape;
+    case 55: return XK_Super_L;
+    case 56: return XK_Shift_L;
+    case 57: return XK_Caps_Lock;
+    case 58: return XK_Alt_L;
+    case 59: return XK_Control_L;
+    case 60: return XK_Shift_R;
+    case 61: return XK_Alt_R;
+    case 62: return XK_Control_R;
+    case 64: return XK_F17;
+    case 65: return XK_KP_Decimal;
+    case 67: return XK_KP_Multiply;
+    case 69: return XK_KP_Add;
+    case 75: return XK_KP_Divide;
+    case 76: return XK_KP_Enter;
+    case 78: return XK_KP_Subtract;
+    case 79: return XK_F18;
+    case 80: return XK_F19;
+    case 82: return XK_KP_0;
+    case 83: return XK_KP_1;
+    case 84: return XK_KP_2;
+    case 85: return XK_KP_3;
+    case 86: return XK_KP_4;
+    case 87: return XK_KP_5;
+    case 88: return XK_KP_6;
+    case 89: return XK_KP_7;
+    case 90: return XK_F20;
+    case 91: return XK_KP_8;
+    case 92: return XK_KP_9;
+    case 96: return XK_F5;
+    case 97: return XK_F6;
+    case 98: return XK_F7;
+    case 99: return XK_F3;
+    case 100: return XK_F8;
+    case 101: return XK_F9;
+    case 103: return XK_F11;
+    case 105: return XK_F13;
+    case 106: return XK_F16;
+    case 107: return XK_F14;
+    case 109: return XK_F10;
+    case 111: return XK_F12;
+    case 113: return XK_F15;
+    case 115: return XK_Home;
+    case 116: return XK_Prior;
+    case 117: return XK_Delete;
+    case 118: return XK_F4;
+    case 119: return XK_End;
+    case 120: return XK_F2;
+    case 121: return XK_Next;
+    case 122: return XK_F1;
+    case 123: return XK_Left;
+    case 124: return XK_Right;
+    case 125: return XK_Down;
+    case 126: return XK_Up;
+    default: return NoSymbol;
+  }
+}
 
 // X has no click count: a count-n click posts n press/release pairs, less the
 // pairs already posted at that point within the last half second.
@@ -67,6 +182,69 @@ class XTestPointerEvents : public PointerEvents {
 
   // Display ids are XRandR monitor indexes + 1; 0 is the root window, the
   // main display when no monitor is primary.
+  // X has no click state: a down for a button already held only moves the
+  // pointer, an up for a button not held posts nothing.
+  void PostMouseEvent(uint32_t type, PointerPoint p, uint32_t /*button*/, int /*click_state*/) override {
+    unsigned x_button = 0;
+    bool press = false;
+    switch (type) {
+      case kMouseEventMoved:
+      case kMouseEventLeftDragged:
+        Move(p);
+        return;
+      case kMouseEventLeftDown: x_button = 1, press = true; break;
+      case kMouseEventLeftUp: x_button = 1; break;
+      case kMouseEventRightDown: x_button = 3, press = true; break;
+      case kMouseEventRightUp: x_button = 3; break;
+      case kMouseEventOtherDown: x_button = 2, press = true; break;
+      case kMouseEventOtherUp: x_button = 2; break;
+      default:
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool held = held_.count(x_button) != 0;
+    if (press) {
+      MoveLocked(p);
+      if (!held) {
+        XTestFakeButtonEvent(display_, x_button, True, CurrentTime);
+        held_.insert(x_button);
+      }
+    } else {
+      if (!held) return;
+      MoveLocked(p);
+      XTestFakeButtonEvent(display_, x_button, False, CurrentTime);
+      held_.erase(x_button);
+    }
+    XFlush(display_);
+  }
+
+  // Button 4 scrolls up, 5 down: one press and release per started 120 pixels.
+  void ScrollPixels(int32_t delta) override {
+    if (delta == 0) return;
+    const unsigned button = delta > 0 ? 4 : 5;
+    const int64_t magnitude = delta > 0 ? int64_t{delta} : -int64_t{delta};
+    const int64_t steps = (magnitude + 119) / 120;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int64_t i = 0; i < steps; ++i) {
+      XTestFakeButtonEvent(display_, button, True, CurrentTime);
+      XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    }
+    XFlush(display_);
+  }
+
+  void PostKey(int32_t native_key, bool down) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const KeySym sym = NativeKeyToKeySym(native_key);
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+    if (code == 0) {
+      if (unmapped_keys_.insert(native_key).second)
+        KVLOGW(kTag, "native key {} has no key code on this display, not posted", native_key);
+      return;
+    }
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XFlush(display_);
+  }
+
   uint32_t MainDisplayId() override {
     std::lock_guard<std::mutex> lock(mutex_);
     int n = 0;
@@ -108,12 +286,18 @@ class XTestPointerEvents : public PointerEvents {
     std::lock_guard<std::mutex> lock(mutex_);
     MoveLocked(p);
     XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
+    if (press)
+      held_.insert(button);
+    else
+      held_.erase(button);
     XFlush(display_);
   }
 
   std::mutex mutex_;
   Display* display_;
   std::deque<std::pair<std::chrono::steady_clock::time_point, PointerPoint>> recent_;
+  std::set<unsigned> held_;           // X buttons pressed through this connection
+  std::set<int32_t> unmapped_keys_;   // logged once each
 };
 
 }  // namespace
@@ -186,10 +370,44 @@ void RecordingPointerEvents::SetDisplays(std::vector<std::pair<uint32_t, Display
 }
 
 void RecordingPointerEvents::Add(Kind kind, PointerPoint p, int count) {
+  Call call;
+  call.kind = kind;
+  call.point = p;
+  call.count = count;
+  Add(std::move(call));
+}
+
+void RecordingPointerEvents::Add(Call call) {
   char name[32] = {};
   pthread_getname_np(pthread_self(), name, sizeof(name));
+  call.thread_name = name;
   std::lock_guard<std::mutex> lock(mutex_);
-  calls_.push_back({kind, p, count, name});
+  calls_.push_back(std::move(call));
+}
+
+void RecordingPointerEvents::PostMouseEvent(uint32_t type, PointerPoint p, uint32_t button, int click_state) {
+  Call call;
+  call.kind = Kind::kMouseEvent;
+  call.point = p;
+  call.type = type;
+  call.button = button;
+  call.click_state = click_state;
+  Add(std::move(call));
+}
+
+void RecordingPointerEvents::ScrollPixels(int32_t delta) {
+  Call call;
+  call.kind = Kind::kScroll;
+  call.delta = delta;
+  Add(std::move(call));
+}
+
+void RecordingPointerEvents::PostKey(int32_t native_key, bool down) {
+  Call call;
+  call.kind = Kind::kKey;
+  call.key = native_key;
+  call.down = down;
+  Add(std::move(call));
 }
 
 bool SystemIs1015OrLater() {

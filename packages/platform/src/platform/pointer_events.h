@@ -26,6 +26,17 @@ struct DisplayRect {
   double height = 0;
 };
 
+// Typed mouse event numbers.
+constexpr uint32_t kMouseEventNull = 0;
+constexpr uint32_t kMouseEventLeftDown = 1;
+constexpr uint32_t kMouseEventLeftUp = 2;
+constexpr uint32_t kMouseEventRightDown = 3;
+constexpr uint32_t kMouseEventRightUp = 4;
+constexpr uint32_t kMouseEventMoved = 5;
+constexpr uint32_t kMouseEventLeftDragged = 6;
+constexpr uint32_t kMouseEventOtherDown = 25;
+constexpr uint32_t kMouseEventOtherUp = 26;
+
 class PointerEvents {
  public:
   virtual ~PointerEvents() = default;
@@ -36,6 +47,14 @@ class PointerEvents {
   // Move, then left down and up; count is the click count (2 = double click).
   virtual void Click(PointerPoint p, int count) = 0;
   virtual void RightClick(PointerPoint p) = 0;
+  // A mouse event by type number and button (0 left, 1 right, 2 centre);
+  // click_state 0 leaves the system's own. Back ends without typed events,
+  // scrolling or keys post nothing for these.
+  virtual void PostMouseEvent(uint32_t /*type*/, PointerPoint /*p*/, uint32_t /*button*/, int /*click_state*/) {}
+  // Vertical wheel scroll by pixels, positive up.
+  virtual void ScrollPixels(int32_t /*delta*/) {}
+  // A key by native (US-layout virtual) key code.
+  virtual void PostKey(int32_t /*native_key*/, bool /*down*/) {}
   virtual uint32_t MainDisplayId() = 0;
   // Bounds in global coordinates; empty for an unknown display.
   virtual DisplayRect DisplayBounds(uint32_t display_id) = 0;
@@ -54,12 +73,20 @@ std::shared_ptr<PointerEvents> CreateXTestPointerEvents(const std::string& displ
 
 class RecordingPointerEvents : public PointerEvents {
  public:
-  enum class Kind { kMove, kLeftDown, kLeftUp, kLeftDrag, kClick, kRightClick };
+  enum class Kind { kMove, kLeftDown, kLeftUp, kLeftDrag, kClick, kRightClick, kMouseEvent, kScroll, kKey };
   struct Call {
     Kind kind;
     PointerPoint point;
     int count = 0;
     std::string thread_name;  // of the calling thread
+    // kMouseEvent
+    uint32_t type = 0;
+    uint32_t button = 0;
+    int click_state = 0;
+    int32_t delta = 0;  // kScroll
+    // kKey
+    int32_t key = 0;
+    bool down = false;
   };
 
   RecordingPointerEvents();
@@ -69,6 +96,9 @@ class RecordingPointerEvents : public PointerEvents {
   void LeftDrag(PointerPoint p) override { Add(Kind::kLeftDrag, p, 0); }
   void Click(PointerPoint p, int count) override { Add(Kind::kClick, p, count); }
   void RightClick(PointerPoint p) override { Add(Kind::kRightClick, p, 0); }
+  void PostMouseEvent(uint32_t type, PointerPoint p, uint32_t button, int click_state) override;
+  void ScrollPixels(int32_t delta) override;
+  void PostKey(int32_t native_key, bool down) override;
   uint32_t MainDisplayId() override;
   DisplayRect DisplayBounds(uint32_t display_id) override;
 
@@ -79,6 +109,7 @@ class RecordingPointerEvents : public PointerEvents {
 
  private:
   void Add(Kind kind, PointerPoint p, int count);
+  void Add(Call call);
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
   std::vector<std::pair<uint32_t, DisplayRect>> displays_;

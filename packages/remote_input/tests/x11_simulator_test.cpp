@@ -1,0 +1,251 @@
+// The input simulator through the XTest back end into the rig's Xvfb, seen
+// by an X client window that covers the screen and holds the input focus.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/display_list.h"
+#include "platform/main_queue.h"
+#include "platform/pointer_events.h"
+#include "remote_input/server/data/simulator/macos/mac_touch_input_adaptor.h"
+#include "remote_input/server/data/simulator/macos/simulator.h"
+#include "testsupport/log_file.h"
+#include "testsupport/wait.h"
+#include "x11rig/xvfb_environment.h"
+#include <X11/Xlib.h>  // after gtest: its macros clash
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using vexa::ril::Simulator;
+using vexa::ril::SimulatorTime;
+
+// The binary's Xvfb is registered by x11_display_test.cpp.
+
+struct Seen {
+  int type;         // ButtonPress, ButtonRelease, KeyPress, KeyRelease
+  unsigned detail;  // button, or keysym
+  int x, y;
+  bool operator==(const Seen& o) const { return type == o.type && detail == o.detail && x == o.x && y == o.y; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << "{" << s.type << ", " << s.detail << ", " << s.x << ", " << s.y << "}";
+}
+
+class X11SimulatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client_ = XOpenDisplay(nullptr);
+    ASSERT_NE(client_, nullptr);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    attrs.event_mask =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+    window_ = XCreateWindow(client_, DefaultRootWindow(client_), 0, 0, 2 * x11rig::kMonitorWidth,
+                            x11rig::kMonitorHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWEventMask, &attrs);
+    XMapRaised(client_, window_);
+    XEvent e;
+    do {
+      XNextEvent(client_, &e);
+    } while (e.type != MapNotify);
+    XSetInputFocus(client_, window_, RevertToParent, CurrentTime);
+    XSync(client_, False);
+
+    events_ = platform::CreateXTestPointerEvents();
+    ASSERT_TRUE(events_);
+    displays_ = platform::MakeX11DisplayList();
+    ASSERT_TRUE(displays_);
+    previous_ = platform::DisplayList::Set(displays_);
+    adaptor_ = std::make_unique<MACTouchInputAdaptor>(events_, displays_, [this] { return touch_seconds_; });
+    simulator_ = std::make_unique<Simulator>(events_, displays_, [this] { return now_; }, adaptor_.get());
+    Drain();
+  }
+  void TearDown() override {
+    simulator_.reset();
+    adaptor_.reset();
+    events_.reset();
+    platform::DisplayList::Set(previous_);
+    if (!client_) return;
+    if (window_) XDestroyWindow(client_, window_);
+    XCloseDisplay(client_);
+  }
+
+  // Buttons and keys the window saw, until none arrives for 200 ms.
+  std::vector<Seen> Drain() {
+    platform::MainQueue().Sync([] {});
+    std::vector<Seen> out;
+    XSync(client_, False);
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quiet_since < std::chrono::milliseconds(200)) {
+      while (XPending(client_)) {
+        XEvent e;
+        XNextEvent(client_, &e);
+        if (e.type == ButtonPress || e.type == ButtonRelease) {
+          out.push_back({e.type, e.xbutton.button, e.xbutton.x_root, e.xbutton.y_root});
+          quiet_since = std::chrono::steady_clock::now();
+        } else if (e.type == KeyPress || e.type == KeyRelease) {
+          out.push_back({e.type, static_cast<unsigned>(XLookupKeysym(&e.xkey, 0)), 0, 0});
+          quiet_since = std::chrono::steady_clock::now();
+        }
+      }
+      pollfd p{ConnectionNumber(client_), POLLIN, 0};
+      poll(&p, 1, 20);
+    }
+    return out;
+  }
+
+  std::pair<int, int> Pointer() {
+    Window root, child;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(client_, DefaultRootWindow(client_), &root, &child, &rx, &ry, &wx, &wy, &mask);
+    return {rx, ry};
+  }
+
+  void Mouse(uint16_t x, uint16_t y, uint16_t status, int64_t after_ms = 1000) {
+    now_.microseconds += after_ms * 1000;
+    now_.seconds += now_.microseconds / 1000000;
+    now_.microseconds %= 1000000;
+    vexa::ril::MouseEvent e;
+    e.x = x;
+    e.y = y;
+    e.status = status;
+    ASSERT_TRUE(simulator_->Handle(e));
+  }
+  void Wheel(int16_t delta) {
+    vexa::ril::WheelEvent e;
+    e.delta = delta;
+    ASSERT_TRUE(simulator_->Handle(e));
+  }
+  void Key(uint16_t code, uint8_t status) {
+    vexa::ril::KeyboardEvent e;
+    e.code = code;
+    e.status = status;
+    ASSERT_TRUE(simulator_->Handle(e));
+  }
+
+  Display* client_ = nullptr;
+  Window window_ = 0;
+  std::shared_ptr<platform::PointerEvents> events_;
+  std::shared_ptr<platform::DisplayList> displays_;
+  std::shared_ptr<platform::DisplayList> previous_;
+  double touch_seconds_ = 100;
+  SimulatorTime now_{1000000, 0};
+  std::unique_ptr<MACTouchInputAdaptor> adaptor_;
+  std::unique_ptr<Simulator> simulator_;
+};
+
+TEST_F(X11SimulatorTest, MovesScaleToTheMainMonitor) {
+  struct Case {
+    uint16_t x, y;
+    int px, py;
+  };
+  for (const Case& c : {Case{32768, 32768, 960, 540}, Case{65535, 0, 1920, 0}}) {
+    Mouse(c.x, c.y, 0);
+    // The poster's connection is served apart from this one.
+    const auto expected = std::make_pair(c.px, c.py);
+    testsupport::WaitFor([&] { return Pointer() == expected; }, std::chrono::seconds(2));
+    EXPECT_EQ(Pointer(), expected) << c.x << "," << c.y;
+  }
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(X11SimulatorTest, ButtonsPressAndReleaseAtThePoint) {
+  struct Case {
+    uint16_t down, up;
+    unsigned button;
+  };
+  for (const Case& c : {Case{1, 2, 1}, Case{5, 6, 3}, Case{3, 4, 2}}) {
+    Mouse(13107, 21845, c.down);
+    Mouse(13107, 21845, c.up);
+    EXPECT_EQ(Drain(), (std::vector<Seen>{{ButtonPress, c.button, 384, 360}, {ButtonRelease, c.button, 384, 360}}))
+        << c.down;
+  }
+  // A null status and an up of a button not held post nothing.
+  Mouse(100, 100, 9);
+  Mouse(100, 100, 6);
+  Mouse(100, 100, 4);
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(X11SimulatorTest, DoubleClickGivesTwoPairs) {
+  Mouse(32768, 32768, 1);
+  Mouse(32768, 32768, 2, 100);
+  Mouse(32768, 32768, 1, 100);
+  Mouse(32768, 32768, 2, 100);
+  const std::vector<Seen> pair = {{ButtonPress, 1, 960, 540}, {ButtonRelease, 1, 960, 540}};
+  auto seen = Drain();
+  EXPECT_EQ(seen, (std::vector<Seen>{pair[0], pair[1], pair[0], pair[1]}));
+}
+
+TEST_F(X11SimulatorTest, WheelScrollsByStartedNotches) {
+  struct Case {
+    int16_t delta;
+    unsigned button;
+    size_t pairs;
+  };
+  Mouse(32768, 32768, 0);
+  for (const Case& c : {Case{-120, 5, 1}, Case{240, 4, 2}, Case{121, 4, 2}, Case{-1, 5, 1}}) {
+    Wheel(c.delta);
+    std::vector<Seen> expected;
+    for (size_t i = 0; i < c.pairs; ++i) {
+      expected.push_back({ButtonPress, c.button, 960, 540});
+      expected.push_back({ButtonRelease, c.button, 960, 540});
+    }
+    EXPECT_EQ(Drain(), expected) << c.delta;
+  }
+  Wheel(0);
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(X11SimulatorTest, KeysReachTheFocusedWindow) {
+  Key(0x0604, 0);
+  Key(0x0604, 1);
+  Key(0x0201, 0);
+  Key(0x0201, 1);
+  Key(0x0000, 0);
+  EXPECT_EQ(Drain(), (std::vector<Seen>{{KeyPress, XK_d, 0, 0},
+                                        {KeyRelease, XK_d, 0, 0},
+                                        {KeyPress, XK_Shift_R, 0, 0},
+                                        {KeyRelease, XK_Shift_R, 0, 0}}));
+  // The page keys by native code, straight to the poster.
+  for (int32_t native : {116, 121, 53}) {
+    events_->PostKey(native, true);
+    events_->PostKey(native, false);
+  }
+  EXPECT_EQ(Drain(), (std::vector<Seen>{{KeyPress, XK_Prior, 0, 0},
+                                        {KeyRelease, XK_Prior, 0, 0},
+                                        {KeyPress, XK_Next, 0, 0},
+                                        {KeyRelease, XK_Next, 0, 0},
+                                        {KeyPress, XK_Escape, 0, 0},
+                                        {KeyRelease, XK_Escape, 0, 0}}));
+  // A native code with no keysym posts nothing and is logged once.
+  events_->PostKey(10, true);
+  events_->PostKey(10, false);
+  EXPECT_TRUE(Drain().empty());
+  EXPECT_EQ(testsupport::GrepOwnLog("native key 10 has no key code").size(), 1u);
+}
+
+TEST_F(X11SimulatorTest, TouchTapClicksOnTheLeftMonitor) {
+  vexa::ril::TouchEvent touch;
+  touch.id = 7;
+  touch.x = 32768;
+  touch.y = 32768;
+  touch.status = 0;
+  ASSERT_TRUE(simulator_->Handle(touch));
+  touch_seconds_ += 0.1;
+  touch.x = 0;
+  touch.y = 0;
+  touch.status = 2;
+  ASSERT_TRUE(simulator_->Handle(touch));
+  EXPECT_EQ(Drain(), (std::vector<Seen>{{ButtonPress, 1, 960, 540}, {ButtonRelease, 1, 960, 540}}));
+}
+
+}  // namespace
