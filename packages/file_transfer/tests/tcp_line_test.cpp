@@ -314,3 +314,15 @@ TEST_F(TcpLineTest, ScoreShadowAndEndpoints) {
 }  // namespace
 }  // namespace transfer
 }  // namespace vexa
+
+namespace vexa {
+namespace transfer {
+namespace {
+
+TEST(TcpLineFactoryTest, OffAnExecutorThreadGivesNoLine) {
+  EXPECT_EQ(CreateClientTcpLine("127.0.0.1", 1, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace transfer
+}  // namespace vexa
