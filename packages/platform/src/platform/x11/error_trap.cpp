@@ -1,6 +1,7 @@
 #include "platform/x11/error_trap.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <mutex>
 
@@ -65,6 +66,15 @@ int ErrorTrap::Sync() {
   int e = error_;
   error_ = 0;
   return e;
+}
+
+bool HasRandrMonitors(Display* display) {
+  int event_base = 0;
+  int error_base = 0;
+  int major = 0;
+  int minor = 0;
+  return XRRQueryExtension(display, &event_base, &error_base) && XRRQueryVersion(display, &major, &minor) &&
+         (major > 1 || (major == 1 && minor >= 5));
 }
 
 }  // namespace x11

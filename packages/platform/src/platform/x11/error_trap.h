@@ -17,6 +17,9 @@ void InstallErrorHandler();
 // connection's later calls fail, nothing more. nullptr when no server answers.
 Display* OpenDisplay(const char* name);
 
+// Whether the server speaks RandR 1.5 or later (monitors).
+bool HasRandrMonitors(Display* display);
+
 class ErrorTrap {
  public:
   explicit ErrorTrap(Display* display);

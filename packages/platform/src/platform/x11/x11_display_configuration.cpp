@@ -164,12 +164,7 @@ std::shared_ptr<DisplayConfiguration> MakeX11DisplayConfiguration(std::shared_pt
     KVLOGW(kTag, "no X server at DISPLAY, virtual displays unavailable");
     return nullptr;
   }
-  int event_base = 0;
-  int error_base = 0;
-  int major = 0;
-  int minor = 0;
-  if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor) ||
-      major < 1 || (major == 1 && minor < 5)) {
+  if (!x11::HasRandrMonitors(display)) {
     KVLOGW(kTag, "X server lacks RandR 1.5 monitors, virtual displays unavailable");
     XCloseDisplay(display);
     return nullptr;

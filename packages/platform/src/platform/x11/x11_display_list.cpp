@@ -204,12 +204,7 @@ std::shared_ptr<DisplayList> MakeX11DisplayList(std::chrono::milliseconds rescan
     KVLOGW(kTag, "no X server at DISPLAY, display list unavailable");
     return nullptr;
   }
-  int event_base = 0;
-  int error_base = 0;
-  int major = 0;
-  int minor = 0;
-  if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor) ||
-      major < 1 || (major == 1 && minor < 5)) {
+  if (!x11::HasRandrMonitors(display)) {
     KVLOGW(kTag, "X server lacks RandR 1.5 monitors");
     XCloseDisplay(display);
     return nullptr;
