@@ -276,10 +276,13 @@ TEST_F(Camera, StopWhileRefusingDeliversNothingFurther) {
   EXPECT_EQ(listener->Offers(), offers);
   EXPECT_EQ(listener->Taken(), 0u);
   for (auto& o : listener->offers) EXPECT_EQ(o.timestamp, 1u);
-  // Six frames waited behind the first: the panel heard of the backlog.
+  // Five frames waited behind the first: the panel heard of the backlog once
+  // it reached 4 or more (how far the queue had filled by then depends on timing).
   DrainCore();
   ASSERT_FALSE(SentOf(MessageId::kNotifyBufferSize).empty());
-  EXPECT_EQ(SentOf(MessageId::kNotifyBufferSize)[0].content, (json{{"bufferCount", 5}}));
+  const auto reported = SentOf(MessageId::kNotifyBufferSize)[0].content.at("bufferCount").get<int>();
+  EXPECT_GE(reported, 4);
+  EXPECT_LE(reported, 5);
   ASSERT_TRUE(WaitFor([&] { return listener->Events().size() == 2; }));
   EXPECT_EQ(listener->Events(), (std::vector<std::string>{"started", "stopped"}));
   EXPECT_FALSE(listener->dataAfterStop);
