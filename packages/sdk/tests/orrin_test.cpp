@@ -20,6 +20,7 @@
 #include "orrin/orrin.h"
 #include "orrin/orrin_test_hooks.h"
 #include "orrin_test_support.h"
+#include "platform/activity/process_activity.h"
 #include "receiver/receiver_service.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/log_file.h"
@@ -40,6 +41,9 @@ using testpeer::TestReceiver;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kHeartBeatTimeoutNotify = 203;
+
+// App Nap on the recording layer for the whole binary.
+const platform::ScopedProcessActivity gActivity{std::make_shared<platform::RecordingProcessActivity>()};
 
 // A receiver with our device-information offer on its executor.
 struct Receiver {

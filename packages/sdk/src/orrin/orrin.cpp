@@ -27,6 +27,12 @@ constexpr char kHidden[] = "***";
 
 std::mutex g_hook_mutex;
 std::function<void()> g_before_check;
+std::unique_ptr<utils::CodeParser::Timing> g_link_code_timing;
+
+utils::CodeParser::Timing LinkCodeTiming() {
+  std::lock_guard<std::mutex> lock(g_hook_mutex);
+  return g_link_code_timing ? *g_link_code_timing : utils::CodeParser::Timing{};
+}
 
 void RunBeforeCheckHook() {
   std::function<void()> hook;
@@ -88,7 +94,7 @@ class Orrin::OrrinImpl {
     OrrinImpl* impl_;
   };
 
-  OrrinImpl(const std::string& uuid, utils::ScreenShareFlags flags) {
+  OrrinImpl(const std::string& uuid, utils::ScreenShareFlags flags) : parser_(LinkCodeTiming()) {
     KVLOGI(kLogTag, "OrrinImpl init, uuid: {}, sdk version: {}", uuid, utils::GetVersionName());
     controller_ = std::make_shared<Controller>(uuid, flags);
     controller_->SetListener(std::make_shared<ControllerListener>(this));
@@ -96,6 +102,8 @@ class Orrin::OrrinImpl {
   }
 
   ~OrrinImpl() {
+    // No listener call once the end began.
+    ending_ = true;
     CancelAttempt();
     // A lookup at the cloud or a running check ends within one probe.
     parser_.Cancel();
@@ -107,7 +115,10 @@ class Orrin::OrrinImpl {
     std::atomic_store(&listener_, std::shared_ptr<IConnectListener>());
   }
 
-  std::shared_ptr<IConnectListener> Listener() const { return std::atomic_load(&listener_); }
+  std::shared_ptr<IConnectListener> Listener() const {
+    if (ending_) return nullptr;
+    return std::atomic_load(&listener_);
+  }
   void SetListener(std::shared_ptr<IConnectListener> listener) { std::atomic_store(&listener_, std::move(listener)); }
 
   bool ConnectAddress(const std::string& ip, uint16_t port) {
@@ -147,6 +158,7 @@ class Orrin::OrrinImpl {
 
   std::shared_ptr<Controller> controller_;
   std::atomic<bool> auto_install_{true};
+  std::atomic<bool> ending_{false};
 
  private:
   void CancelAttempt() {
@@ -268,6 +280,11 @@ namespace testing {
 void SetBeforeCheckHook(std::function<void()> hook) {
   std::lock_guard<std::mutex> lock(g_hook_mutex);
   g_before_check = std::move(hook);
+}
+
+void SetLinkCodeTiming(const utils::CodeParser::Timing* timing) {
+  std::lock_guard<std::mutex> lock(g_hook_mutex);
+  g_link_code_timing = timing ? std::make_unique<utils::CodeParser::Timing>(*timing) : nullptr;
 }
 
 std::weak_ptr<vexa::v1::Vexa> GetVexa(Orrin& orrin) { return orrin.impl_->controller_->GetVexa(); }

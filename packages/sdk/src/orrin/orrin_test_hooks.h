@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "orrin/utils/pincode/code_parser.h"
+
 namespace vexa::v1 {
 class Vexa;
 }
@@ -16,6 +18,9 @@ namespace testing {
 // Runs on a connect-by-code task right before its reachability check; empty
 // to remove.
 void SetBeforeCheckHook(std::function<void()> hook);
+// The link-code parser's waits for facades built from now on; null puts the
+// defaults back.
+void SetLinkCodeTiming(const kvs::utils::CodeParser::Timing* timing);
 // The facade's transport, as a feature object holds it.
 std::weak_ptr<vexa::v1::Vexa> GetVexa(Orrin& orrin);
 
