@@ -163,9 +163,10 @@ TEST_F(OrrinTest, RemoteDeviceInformationAndMails) {
   r.offer->SetProperty("version", "2.0");
   EXPECT_TRUE(testsupport::WaitFor([&] { return orrin_->GetRemoteDeviceVersion() == "2.0"; }));
 
-  // A mail that arrives after the session ended only leaves its line.
+  // After the disconnect the name is gone with the session.
   orrin_->Disconnect();
   ASSERT_TRUE(listener_->WaitFor("disconnected"));
+  EXPECT_EQ(orrin_->GetRemoteDeviceName(), "");
 }
 
 TEST_F(OrrinTest, SetHeartBeatTimeoutReachesALiveSession) {
