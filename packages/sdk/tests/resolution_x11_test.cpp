@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "orrin/controller/controller.h"
 #include "orrin/utils/resolution/mac/resulotion.h"
 #include "platform/display_list.h"
+#include "remote_input/server/data/processor/screen.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
@@ -21,6 +23,14 @@ TEST(ResolutionX11, PrimaryMonitorInPixels) {
       EXPECT_EQ(d.name, x11rig::kLeftMonitorName);
     }
   }
+}
+
+// The controller gives remote input the main display's size.
+TEST(ResolutionX11, ControllerSetsTheRemoteInputScreen) {
+  platform::DisplayList::Set(nullptr);
+  kvs::Controller controller("x11-uuid", 0);
+  using Size = std::pair<uint16_t, uint16_t>;
+  EXPECT_EQ(vexa::ril::Screen::GetInstance().GetSize(), Size(x11rig::kMonitorWidth, x11rig::kMonitorHeight));
 }
 
 }  // namespace

@@ -1,0 +1,320 @@
+#include "orrin/controller/controller.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "device_info/protocol/device_info_offer.h"
+#include "kvlog/log_fmt.h"
+#include "orrin/log_tag.h"
+#include "orrin/utils/app_nap/app_nap.h"
+#include "orrin/utils/resolution/mac/resulotion.h"
+#include "remote_input/server/data/processor/screen.h"
+#include "vexa/base/config.h"
+
+namespace kvs {
+
+std::atomic<bool> gEndVexa{false};
+
+namespace {
+
+std::mutex g_timing_mutex;
+Controller::ReleaseTiming g_timing;
+
+// "sdk func trace in/out" around a transport callback.
+class TraceScope {
+ public:
+  explicit TraceScope(const char* name) : name_(name) { KVLOGI(kLogTag, "sdk func trace in {}", name_); }
+  ~TraceScope() { KVLOGI(kLogTag, "sdk func trace out: {}", name_); }
+
+ private:
+  const char* name_;
+};
+
+}  // namespace
+
+void Controller::SetReleaseTiming(const ReleaseTiming& timing) {
+  std::lock_guard<std::mutex> lock(g_timing_mutex);
+  g_timing = timing;
+}
+
+Controller::ReleaseTiming Controller::GetReleaseTiming() {
+  std::lock_guard<std::mutex> lock(g_timing_mutex);
+  return g_timing;
+}
+
+Controller::Controller(const std::string& uuid, utils::ScreenShareFlags flags) : uuid_(uuid), flags_(flags) {
+  KVLOGI(kLogTag, "init controller");
+  const auto size = utils::GetResolution();
+  vexa::ril::Screen::GetInstance().UpdateSize({size.first, size.second});
+  SetPortRange({0, 0});
+  CreateVexa();
+  InitDeviceInfo();
+  InitSafeMode();
+}
+
+Controller::~Controller() {
+  gEndVexa = true;
+  if (vexa_) {
+    KVLOGI(kLogTag, "release vexa");
+    vexa_->SetListener(nullptr);
+    const ReleaseTiming timing = GetReleaseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    while (vexa_.use_count() > 1) {
+      if (std::chrono::steady_clock::now() - start >= timing.limit) {
+        KVLOGE(kLogTag, "vexa still used by {} owners after {} ms, release it", vexa_.use_count() - 1,
+               timing.limit.count());
+        break;
+      }
+      KVLOGI(kLogTag, "vexa use count {}", vexa_.use_count());
+      std::this_thread::sleep_for(timing.poll);
+    }
+    vexa_.reset();
+    KVLOGI(kLogTag, "release vexa end");
+  }
+  std::atomic_store(&listener_, std::shared_ptr<IControllerListener>());
+}
+
+bool Controller::SetPortRange(const std::pair<uint16_t, uint16_t>& range) {
+  KVLOGI(kLogTag, "set vexa port range {} {}", range.first, range.second);
+  return vexa::v1::Config::SetPortRange({range.first, range.second});
+}
+
+void Controller::CreateVexa() {
+  vexa_ = std::make_shared<vexa::v1::Vexa>(uuid_);
+  vexa_->SetListener(std::make_shared<VexaListener>(this));
+  vexa_->SetHeartBeatTimeout(std::chrono::milliseconds(30000));
+  gEndVexa = false;
+}
+
+void Controller::InitDeviceInfo() {
+  KVLOGI(kLogTag, "init device info");
+  device_info_ = std::make_shared<vexa::info::DeviceInfoOffer>(vexa_->GetExecutor());
+  vexa_->AddService(device_info_);
+}
+
+void Controller::InitSafeMode() {
+  if (!vexa_) {
+    KVLOGE(kLogTag, "vexa is nullptr");
+    return;
+  }
+  vexa::VerificationCodeRequester requester;
+  if (safe_mode_) {
+    requester = [this](vexa::VerificationCodeChecker checker) {
+      {
+        std::lock_guard<std::mutex> lock(checker_mutex_);
+        checker_ = std::move(checker);
+      }
+      KVLOGI(kLogTag, "OnRequestSafeCode");
+      if (auto listener = Listener()) {
+        listener->OnRequestSafeCode();
+      } else {
+        KVLOGE(kLogTag, "OnRequestSafeCode but listener is nullptr");
+      }
+    };
+  }
+  vexa_->ConfigVerificationCodeAuthPolicy(std::move(requester));
+  vexa_->SetAuthPolicyEnabled("verification_code", safe_mode_);
+  KVLOGI(kLogTag, "dynamic_pin_code_auth_enabled = {}", dynamic_pin_code_enabled_);
+  vexa_->SetAuthPolicyEnabled("dynamic_pin_code", dynamic_pin_code_enabled_);
+}
+
+std::shared_ptr<Controller::IControllerListener> Controller::Listener() const {
+  return std::atomic_load(&listener_);
+}
+
+void Controller::SetListener(std::shared_ptr<IControllerListener> listener) {
+  std::atomic_store(&listener_, std::move(listener));
+}
+
+void Controller::SetLinkCode(const std::string& code) {
+  // The code is the session's key: never in the log.
+  KVLOGI(kLogTag, "set linkcode {}", "***");
+  if (!vexa_) {
+    KVLOGE(kLogTag, "vexa is nullptr");
+    return;
+  }
+  vexa_->ConfigDynamicPinCodeAuthPolicy(code);
+}
+
+bool Controller::Connect(const std::string& ip, uint16_t port) {
+  KVLOGI(kLogTag, "connect vexa {} {}", ip, port);
+  {
+    std::lock_guard<std::mutex> lock(address_mutex_);
+    remote_ = utils::AddressInfo{ip, port};
+  }
+  if (!vexa_) {
+    KVLOGE(kLogTag, "vexa is nullptr");
+    return false;
+  }
+  return vexa_->Connect(ip, port, [this](const std::string&, std::error_code ec) { OnConnectDone(ec); });
+}
+
+void Controller::OnConnectDone(std::error_code ec) {
+  TraceScope trace("operator()");
+  // The controller may be on its way out: nothing more may reach it.
+  if (gEndVexa) return;
+  KVLOGI(kLogTag, "connect ret: {}, msg: {}", ec.value(), ec.message());
+  if (auto listener = Listener()) listener->OnConnected(ec.value());
+  utils::AppNapDisable();
+}
+
+std::string Controller::GetSessionId() const {
+  if (!vexa_) {
+    KVLOGE(kLogTag, "vexa is nullptr");
+    return {};
+  }
+  const auto sessions = vexa_->GetAllSessions();
+  return sessions.empty() ? std::string() : sessions.front();
+}
+
+bool Controller::CheckSafeModeCode(int code) {
+  std::function<bool(int)> checker;
+  {
+    std::lock_guard<std::mutex> lock(checker_mutex_);
+    checker = checker_;
+  }
+  if (!checker) {
+    KVLOGE(kLogTag, "checker is null");
+    return false;
+  }
+  if (checker(code)) {
+    KVLOGI(kLogTag, "safe mode check pass");
+    return true;
+  }
+  KVLOGW(kLogTag, "safe mode check fail");
+  return false;
+}
+
+void Controller::Cancel() {
+  KVLOGI(kLogTag, "cancel vexa");
+  if (!vexa_) {
+    KVLOGE(kLogTag, "vexa is nullptr");
+    return;
+  }
+  vexa_->Cancel();
+}
+
+void Controller::Disconnect() {
+  KVLOGI(kLogTag, "disconnect vexa");
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!vexa_) {
+    KVLOGE(kLogTag, "vexa is nullptr");
+    return;
+  }
+  const auto sessions = vexa_->GetAllSessions();
+  closing_ids_.assign(sessions.begin(), sessions.end());
+  for (const auto& id : sessions) {
+    KVLOGI(kLogTag, "close id {}", id);
+    vexa_->CloseSession(id);
+  }
+}
+
+void Controller::SetHeartBeatTimeout(uint16_t seconds) {
+  KVLOGI(kLogTag, "set vexa beat timeout {}", seconds);
+  if (!vexa_) {
+    KVLOGE(kLogTag, "vexa is nullptr");
+    return;
+  }
+  vexa_->SetHeartBeatTimeout(std::chrono::milliseconds(static_cast<uint32_t>(seconds) * 1000));
+}
+
+void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener) {
+  if (!listener) return;
+  // The eight kinds are tried in order: screen share, remote control,
+  // statistics, file receiver, file sender, BYOD, code verification and
+  // device control. Each creates its object, calls its Init with the facade
+  // and hands its manager to the listener; statistics and screen share are
+  // wired together once both exist. No kind's object is built into this
+  // library yet, so a listener gets no feature here.
+}
+
+std::string Controller::GetRemoteDeviceName() const {
+  const std::string id = GetSessionId();
+  if (id.empty()) {
+    KVLOGW(kLogTag, "session_ids is empty, return null");
+    return {};
+  }
+  if (!device_info_) {
+    KVLOGE(kLogTag, "DeviceInfoOffer is nullptr");
+    return {};
+  }
+  const std::string name = device_info_->GetRemoteDeviceInfo(id).deviceName;
+  KVLOGI(kLogTag, "get remote device name {}", name);
+  return name;
+}
+
+std::string Controller::GetRemoteDeviceVersion() const {
+  const std::string id = GetSessionId();
+  if (id.empty()) {
+    KVLOGW(kLogTag, "session_ids is empty, return null");
+    return {};
+  }
+  if (!device_info_) {
+    KVLOGE(kLogTag, "DeviceInfoOffer is nullptr");
+    return {};
+  }
+  const std::string version = device_info_->GetRemoteDeviceInfo(id).version;
+  KVLOGI(kLogTag, "get remote device version {}", version);
+  return version;
+}
+
+utils::AddressInfo Controller::GetRemoteAddresssInfo() {
+  std::lock_guard<std::mutex> lock(address_mutex_);
+  return remote_;
+}
+
+void Controller::SetSafeModeEnabled(bool enabled) {
+  KVLOGI(kLogTag, "SetSafeModeEnabled: {}", enabled);
+  safe_mode_ = enabled;
+  InitSafeMode();
+}
+
+void Controller::AppendDeviceInfoProperty(const std::pair<std::string, std::string>& property) {
+  if (!device_info_) {
+    KVLOGE(kLogTag, "DeviceInfoOffer is nullptr, set property fail");
+    return;
+  }
+  device_info_->SetProperty(property.first, property.second);
+}
+
+void Controller::OnClosed(const std::string& id, std::error_code ec) {
+  TraceScope trace("OnClosed");
+  if (gEndVexa) return;
+  KVLOGI(kLogTag, "on Closed id {}, ec: {}, msg: {}", id, ec.value(), ec.message());
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (gEndVexa) return;
+  closing_ids_.remove(id);
+  if (!closing_ids_.empty()) {
+    KVLOGI(kLogTag, "ids is not empty, return ");
+    return;
+  }
+  if (gEndVexa) return;
+  utils::AppNapRestore();
+  if (gEndVexa) return;
+  if (auto listener = Listener()) {
+    listener->OnDisconnected(ec);
+  } else {
+    KVLOGW(kLogTag, "on close, but listener may not be set");
+  }
+}
+
+void Controller::OnHeartBeatLost(uint32_t ms) {
+  TraceScope trace("OnHeartBeatLostDurationChanged");
+  if (gEndVexa) return;
+  if (auto listener = Listener()) {
+    KVLOGE(kLogTag, "heart lost duration change {}", ms);
+    listener->OnHeartBeatLostDurationChanged(ms);
+  } else {
+    KVLOGW(kLogTag, "heart lost duration change {} , but listener may not be set", ms);
+  }
+}
+
+void Controller::VexaListener::OnHeartBeatLostDurationChanged(const std::string&, uint32_t duration) {
+  controller_->OnHeartBeatLost(duration);
+}
+
+void Controller::VexaListener::OnClosed(const std::string& id, std::error_code ec) {
+  controller_->OnClosed(id, ec);
+}
+
+}  // namespace kvs
