@@ -301,3 +301,24 @@ TEST_F(BridgeTest, FeedDecodeAndStopOnThreeThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BridgeTest, UndecodableSlicesFailOncePerFormat) {
+  auto sink = std::make_shared<Sink>();
+  auto bridge = MakeBridge(sink);
+  const auto seg = h264fixture::Encode({160, 120, 1});
+  int64_t t = 0;
+  Feed(*bridge, seg, t);  // parameter sets and one good picture
+  const size_t before = LogCount("VTDecompressionSessionDecode error");
+  std::vector<uint8_t> junk = {0, 0, 0, 1, 0x41};
+  for (int i = 0; i < 64; ++i) junk.push_back(static_cast<uint8_t>(i * 37 + 5));
+  for (int i = 0; i < 40; ++i) {
+    bridge->EnqueueStreamData(junk.data(), static_cast<uint32_t>(junk.size()), VideoTimePoint());
+  }
+  bridge->StopDecoder();
+  EXPECT_EQ(sink->FrameCount(), 1u);
+  EXPECT_EQ(LogCount("VTDecompressionSessionDecode error"), before + 1);
+}
+
+}  // namespace

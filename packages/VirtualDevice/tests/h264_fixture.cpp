@@ -42,9 +42,10 @@ Segment Encode(const Options& o) {
   ctx->framerate = AVRational{30, 1};
   ctx->gop_size = o.frames;
   ctx->max_b_frames = 0;
-  ctx->thread_count = 1;
+  ctx->thread_count = 0;
   AVDictionary* opts = nullptr;
-  av_dict_set(&opts, "preset", "veryfast", 0);
+  // The high profile's tools (CABAC, 8x8 transform) need more than ultrafast.
+  av_dict_set(&opts, "preset", o.profile == "high" ? "veryfast" : "ultrafast", 0);
   av_dict_set(&opts, "profile", o.profile.c_str(), 0);
   const std::string params = "slices=" + std::to_string(o.slices) + ":sliced-threads=0:bframes=0:rc-lookahead=0";
   av_dict_set(&opts, "x264-params", params.c_str(), 0);
