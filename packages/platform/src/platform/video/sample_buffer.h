@@ -26,6 +26,9 @@ struct VideoFormatDescription {
   uint32_t media_subtype = 0;
   std::vector<std::vector<uint8_t>> parameter_sets;
   int nal_unit_header_length = 4;
+  // Picture size when known (decoder descriptions), else 0.
+  int32_t width = 0;
+  int32_t height = 0;
 };
 
 class SampleBuffer {
