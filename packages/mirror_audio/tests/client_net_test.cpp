@@ -453,6 +453,14 @@ TEST_F(MirrorAudioTest, SoundArrivesAsTheToneAndDumpsToOggOpus) {
   ASSERT_TRUE(WaitPackets(100));
   client_->Stop();
   ASSERT_TRUE(testsupport::WaitFor([&] { return listener_->Count("stopped") == 1; }));
+  // Packets sent before Stop may still be on their way: the three reads below
+  // must see the same packets.
+  for (size_t seen = end_->Packets().size();;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const size_t now = end_->Packets().size();
+    if (now == seen) break;
+    seen = now;
+  }
   const auto packets = end_->Packets();
   const auto pcm = end_->DecodePcm();
   ASSERT_EQ(pcm.size(), packets.size() * 960 * 2);
