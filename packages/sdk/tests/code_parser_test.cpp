@@ -137,6 +137,8 @@ TEST_F(CodeParserTest, WireOfBothRequestsAndFullReply) {
   // The reply went to the trace log, masked.
   EXPECT_FALSE(GrepOwnLog("parse linkcode: ").empty());
   EXPECT_FALSE(GrepOwnLog("privatecode ***").empty());
+  // The echoed code is masked too.
+  EXPECT_TRUE(GrepOwnLog("\"linkCode\":\"AB12\"").empty());
 }
 
 TEST_F(CodeParserTest, TokenIsCachedUntilItExpires) {

@@ -29,8 +29,9 @@ constexpr char kMask[] = "***";
 // Far beyond any real token lifetime; keeps the expiry arithmetic in range.
 constexpr uint64_t kMaxExpiresIn = 10ULL * 365 * 24 * 3600;
 
+// "linkCode" echoes the code the user typed.
 const std::initializer_list<const char*> kReplySecrets = {"meetingPassword", "masterPassword", "ss-hotspotPassword",
-                                                          "priWispCode"};
+                                                          "priWispCode", "linkCode"};
 const std::initializer_list<const char*> kTokenSecrets = {"access_token", "refresh_token"};
 
 bool IsSecret(const std::string& key, std::initializer_list<const char*> names) {
