@@ -413,16 +413,20 @@ TEST_F(HttpsClientTest, CaFileNamesTheTrustedAuthority) {
       {"", kPeerVerifyFailed, -1},
       {server_.CertFile() + ".missing", kSslError, -1},
   };
+  const size_t failures_before = GrepOwnLog("libcurl [").size();
   HttpClient client;
   for (const auto& row : rows) {
     RequestOption option;
-    option.SetUrl(server_.UrlFor("localhost", "/echo"), kGet);
+    option.SetUrl(server_.UrlFor("localhost", "/echo") + "?code=Qz7Secret", kGet);
     option.SetCaFile(row.ca_file, false);
     const Response response = client.Request(option);
     EXPECT_EQ(response.Error(), row.error) << "CA file: " << row.ca_file;
     EXPECT_EQ(response.GetStatus(), row.status) << "CA file: " << row.ca_file;
   }
   EXPECT_EQ(server_.Requests().size(), 1u);
+  // The failures' "libcurl [...] error" lines name the URL without its query.
+  EXPECT_EQ(GrepOwnLog("libcurl [").size(), failures_before + 2);
+  EXPECT_EQ(GrepOwnLog("Qz7Secret").size(), 0u);
 }
 
 // Clients made, used and dropped on several threads at once leave no worker

@@ -289,7 +289,9 @@ Response Session::Request(const std::string& body, Method method) {
   const int error = Error(code);
   response.SetError(error);
   if (!IsQuietError(error)) {
-    KVLOGE(kTag, "libcurl [{}] error, ec: {}, msg: {}", url_, static_cast<int>(code), curl_easy_strerror(code));
+    // The query and fragment can carry codes and keys: they stay out of the log.
+    KVLOGE(kTag, "libcurl [{}] error, ec: {}, msg: {}", url_.substr(0, url_.find_first_of("?#")),
+           static_cast<int>(code), curl_easy_strerror(code));
   }
   if (code != CURLE_OK) return response;
   long status = -1;
