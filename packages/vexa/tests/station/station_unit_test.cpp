@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <set>
 #include <string>
@@ -355,6 +357,37 @@ TEST_F(StationLinkTest, StationGoneFirstStillReleasesThePort) {
   EXPECT_TRUE(testsupport::GrepOwnLog("Port 79 closed").empty()) << "the proxy still holds it";
   OnCore([&] { proxy.reset(); });
   EXPECT_EQ(testsupport::GrepOwnLog("Port 79 closed").size(), 1u);
+}
+
+// A receive handler that holds the pipe's thread past the unit's threshold is
+// reported like any other stuck task of that unit.
+class StationWatchTest : public StationLinkTest {
+ protected:
+  void SetUp() override {
+    vexa::v1::ExecutorTimings timings;
+    timings.io_threshold = std::chrono::milliseconds(300);
+    timings.core_threshold = std::chrono::milliseconds(300);
+    executor_ = std::make_unique<vexa::v1::Executor>("Vexa", timings);
+    StationLinkTest::SetUp();
+  }
+};
+
+TEST_F(StationWatchTest, StuckReceiveHandlerIsReportedAsACoreBlock) {
+  std::shared_ptr<vexa::PortProxy> proxy;
+  std::atomic<int> batches{0};
+  OnCore([&] {
+    proxy = station_->CreatePort(81, vexa::v1::Executor::GetCoreContext(), {true, 0, -1});
+    proxy->SetStation(station_);
+    proxy->Recv(&life_, [&](std::vector<Bytes>&&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(900));
+      ++batches;
+    });
+  });
+  Arrive(81, "slow");
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return batches.load() == 1; }));
+  EXPECT_EQ(testsupport::GrepOwnLog("Task from [vexa::PortProxy::Handoff] is not complete in 300 ms").size(), 1u);
+  EXPECT_EQ(testsupport::GrepOwnLog("core work unit is blocked for 300ms").size(), 1u);
+  OnCore([&] { proxy.reset(); });
 }
 
 }  // namespace

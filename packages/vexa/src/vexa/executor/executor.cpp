@@ -124,6 +124,8 @@ void Executor::Callback(const std::string& tag, std::function<void()> task) {
   impl_->external->Post(tag, std::move(task));
 }
 
+void Executor::IoPost(const std::string& tag, std::function<void()> task) { impl_->io->Post(tag, std::move(task)); }
+
 Executor* Executor::Current() { return gCurrent; }
 
 asio::io_context& Executor::GetIoContext() {

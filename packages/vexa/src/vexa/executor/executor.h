@@ -51,6 +51,8 @@ class Executor {
   Timer Delay(const std::string& tag, Life* life, std::chrono::milliseconds delay, std::function<void()> task);
   // Queues the task on External; no lifetime guard.
   void Callback(const std::string& tag, std::function<void()> task);
+  // Queues the task on Io; no lifetime guard.
+  void IoPost(const std::string& tag, std::function<void()> task);
 
   // The executor whose Io or Core thread calls; null anywhere else.
   static Executor* Current();

@@ -19,12 +19,14 @@ namespace {
 constexpr const char* kTag = "VEXA";
 }
 
-// Tasks for one io_context, run there in the order pushed. The push that
-// finds the list empty posts the task that runs the list, so a burst costs
-// one post and one wake-up of the context's thread.
+// Tasks for one context, run there in the order pushed. The push that finds
+// the list empty posts the task that runs the list, so a burst costs one post
+// and one wake-up of the context's thread. On an executor's unit the post goes
+// through the unit, whose watch then covers the run.
 class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
  public:
-  explicit Handoff(asio::io_context& io) : io_(io) {}
+  using Poster = std::function<void(std::function<void()>)>;
+  explicit Handoff(Poster post) : post_(std::move(post)) {}
 
   void Push(std::function<void()> task) {
     bool first = false;
@@ -33,7 +35,7 @@ class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
       first = tasks_.empty();
       tasks_.push_back(std::move(task));
     }
-    if (first) asio::post(io_, [self = shared_from_this()] { self->RunAll(); });
+    if (first) post_([self = shared_from_this()] { self->RunAll(); });
   }
 
  private:
@@ -63,20 +65,37 @@ class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
       tasks_.insert(tasks_.begin(), std::make_move_iterator(tasks.begin() + static_cast<std::ptrdiff_t>(from)),
                     std::make_move_iterator(tasks.end()));
     }
-    if (post) asio::post(io_, [self = shared_from_this()] { self->RunAll(); });
+    if (post) post_([self = shared_from_this()] { self->RunAll(); });
   }
 
-  asio::io_context& io_;
+  Poster post_;
   std::mutex mutex_;
   std::vector<std::function<void()>> tasks_;
 };
+
+namespace {
+
+const std::string kHandoffTag = "vexa::PortProxy::Handoff";
+
+// Posts to io through the executor's unit when io is one of its contexts.
+std::function<void(std::function<void()>)> PosterFor(v1::Executor* executor, asio::io_context& io) {
+  if (&io == &v1::Executor::GetIoContext()) {
+    return [executor](std::function<void()> task) { executor->IoPost(kHandoffTag, std::move(task)); };
+  }
+  if (&io == &v1::Executor::GetCoreContext()) {
+    return [executor](std::function<void()> task) { executor->Post(kHandoffTag, nullptr, std::move(task)); };
+  }
+  return [&io](std::function<void()> task) { asio::post(io, std::move(task)); };
+}
+
+}  // namespace
 
 PortProxy::PortProxy(asio::io_context& io, std::shared_ptr<Port> port)
     : executor_(v1::Executor::Current()),
       io_(io),
       unit_io_(v1::Executor::GetIoContext()),
-      to_port_(std::make_shared<Handoff>(unit_io_)),
-      to_pipe_(std::make_shared<Handoff>(io)),
+      to_port_(std::make_shared<Handoff>(PosterFor(executor_, unit_io_))),
+      to_pipe_(std::make_shared<Handoff>(PosterFor(executor_, io))),
       port_(std::move(port)) {
   executor_->Io("vexa::PortProxy::PortProxy(asio::io_context&, std::shared_ptr<vexa::Port>)",
                 [this] { pid_ = port_->GetPid(); });
