@@ -170,8 +170,9 @@ std::string RemoteInputPanel::InitSession(const std::string&, const vexa::v1::Co
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  answer_ = raw_answer_ ? *raw_answer_
-                        : json{{"listenPort", listen_port}, {"ctrlPid", ctrl_pid}, {"dataPid", data_pid}}.dump();
+  json answer{{"listenPort", listen_port}, {"ctrlPid", ctrl_pid}, {"dataPid", data_pid}};
+  answer.merge_patch(answer_patch_);
+  answer_ = raw_answer_ ? *raw_answer_ : answer.dump();
   return answer_;
 }
 
@@ -202,6 +203,11 @@ void RemoteInputPanel::DropPipes() {
 void RemoteInputPanel::SetRawAnswer(std::optional<std::string> text) {
   std::lock_guard<std::mutex> lock(mutex_);
   raw_answer_ = std::move(text);
+}
+
+void RemoteInputPanel::SetAnswerPatch(json patch) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answer_patch_ = std::move(patch);
 }
 
 void RemoteInputPanel::SetStartAnswer(std::optional<json> content) {

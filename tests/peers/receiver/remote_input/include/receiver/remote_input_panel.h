@@ -57,6 +57,8 @@ class RemoteInputPanel : public vexa::v1::IService {
   // Script: the init answer as a raw text instead of the pids; the content
   // of the 100 answering a 0 (nullopt: no answer); whether a 2 gets its 102.
   void SetRawAnswer(std::optional<std::string> text);
+  // Merged into the pids' answer last; a null value removes the key.
+  void SetAnswerPatch(nlohmann::json patch);
   void SetStartAnswer(std::optional<nlohmann::json> content);
   void SetStopAnswer(bool answer);
 
@@ -105,6 +107,7 @@ class RemoteInputPanel : public vexa::v1::IService {
 
   mutable std::mutex mutex_;
   std::optional<std::string> raw_answer_;
+  nlohmann::json answer_patch_ = nlohmann::json::object();
   std::optional<nlohmann::json> start_answer_ = nlohmann::json{{"result", true}};
   bool stop_answer_ = true;
   std::vector<Message> messages_;
