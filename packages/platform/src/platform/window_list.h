@@ -24,11 +24,11 @@ struct WindowInfo {
   int32_t y = 0;
   uint32_t width = 0;
   uint32_t height = 0;
-  // Opacity from 0 (transparent) to 1 (opaque).
-  double alpha = 1.0;
   // Tells apart windows that reuse a number (X11 reuses window ids once
   // their client has gone); 0 when the back end cannot tell.
   uint64_t instance = 0;
+  // Opacity from 0 (transparent) to 1 (opaque).
+  double alpha = 1.0;
 };
 
 // A picture in 32-bit ARGB words (0xAARRGGBB, straight alpha), rows top-down.
