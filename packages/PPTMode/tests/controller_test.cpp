@@ -219,6 +219,44 @@ TEST_F(ControllerTest, PageCommandsBecomeKeysOnTheMainLoop) {
   EXPECT_GE(Count("ppt recv action:33043"), 1u);
 }
 
+TEST_F(ControllerTest, JunkFromThePanelIsIgnored) {
+  std::vector<uint8_t> oversized{0x7B};
+  oversized.resize(70 * 1024, 0x41);  // a frame that never ends is dropped past 64 KiB
+  std::vector<uint8_t> x3_doctype;
+  for (char c : std::string("<!DOCTYPE prot [<!ENTITY m '19'>]><prot><msg mode='&m;'/></prot>")) {
+    x3_doctype.push_back(static_cast<uint8_t>(c));
+    x3_doctype.push_back(0);
+  }
+  std::vector<uint8_t> x3_bad{'<', 0, 'p', 0, 0xFF, 0xD8, '<', 0, '/', 0, 'p', 0, 'r', 0, 'o', 0, 't', 0, '>', 0};
+  const struct {
+    const char* name;
+    Panel::Protocol protocol;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"x5 bytes outside frames", Panel::Protocol::kX5, {0x00, 0x11, 0x7A, 0x7E, 0x7D}},
+      {"x5 short frame", Panel::Protocol::kX5, {0x7B, 0x81, 0x12, 0x7D}},
+      {"x5 oversized partial frame", Panel::Protocol::kX5, oversized},
+      {"x3 document type", Panel::Protocol::kX3, x3_doctype},
+      {"x3 lone surrogate", Panel::Protocol::kX3, x3_bad},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events_->Clear();
+    Panel panel(c.protocol);
+    settings_.x5_ports.clear();
+    settings_.x3_ports.clear();
+    (c.protocol == Panel::Protocol::kX5 ? settings_.x5_ports : settings_.x3_ports).push_back(panel.Port());
+    auto controller = Make();
+    controller->StartRun(0);
+    ASSERT_TRUE(panel.WaitFor([&] { return !panel.X5Frames().empty() || !panel.X3Messages().empty(); }));
+    ASSERT_TRUE(panel.SendRaw(c.bytes));
+    ASSERT_TRUE(panel.SendCommand(c.protocol == Panel::Protocol::kX5 ? 0x8112 : 19));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !KeysDown().empty(); }));
+    EXPECT_EQ(KeysDown(), std::vector<int32_t>{121});
+    controller->StopRun();
+  }
+}
+
 TEST_F(ControllerTest, X5RefusedThenX3WithoutAuthentication) {
   Panel panel(Panel::Protocol::kX3);
   const uint16_t closed = testsupport::ClosedPort();

@@ -1,6 +1,7 @@
 // Protocols X5 and X3: golden bytes, stuffing, parsing, and the stream cutter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,33 @@ TEST(ProtocolX5Test, EmptyUuidGivesTheBareAuthBody) {
   x5.Reset();
   const Bytes raw = Unframe(x5.GenerateData(2));
   EXPECT_EQ(Bytes(raw.begin() + 25, raw.end() - 1), Bytes{0x00});
+}
+
+TEST(ProtocolX5Test, SpecialSessionIdBytesAreStuffedOnTheWire) {
+  const struct {
+    uint8_t byte;
+    Bytes wire;
+  } cases[] = {{0x7A, {0x7A, 0x01}}, {0x7B, {0x7A, 0x02}}, {0x7D, {0x7E, 0x02}}, {0x7E, {0x7E, 0x01}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    ProtocolX5 x5;
+    size_t at = 16;
+    for (int tries = 0; tries < 100000 && at == 16; ++tries) {
+      x5.Reset();
+      const auto& id = x5.session_id();
+      at = static_cast<size_t>(std::find(id.begin(), id.end(), c.byte) - id.begin());
+    }
+    ASSERT_LT(at, 16u) << "no session id with the byte";
+    const Bytes wire = x5.GenerateData(1);
+    // The header before the session id has no special bytes: it starts at wire offset 5.
+    const auto& id = x5.session_id();
+    const Bytes before = EncodeData(Bytes(id.begin(), id.begin() + at));
+    const size_t offset = 5 + before.size();
+    ASSERT_LE(offset + 2, wire.size());
+    EXPECT_EQ(Bytes(wire.begin() + offset, wire.begin() + offset + 2), c.wire);
+    EXPECT_EQ(std::count(wire.begin() + 1, wire.end() - 1, 0x7B), 0);
+    EXPECT_EQ(std::count(wire.begin() + 1, wire.end() - 1, 0x7D), 0);
+  }
 }
 
 TEST(ProtocolX5Test, ResetTakesANewSessionAndRestartsTheSequence) {
