@@ -371,9 +371,16 @@ TEST_F(ControllerTest, StopRunEndsASendBlockedOnAPanelThatNeverReads) {
   std::thread sender([&] {
     for (int i = 0; i < 2000000 && !done; ++i) controller->SendPPTModeToServer(true);
   });
-  // Once the buffers are full the sender waits inside a send.
-  ASSERT_TRUE(testsupport::WaitFor([] { return Count("ppt send present status:1") > 1000; }));
-  std::this_thread::sleep_for(200ms);
+  // Once the buffers are full the sender waits inside a send and logs no more.
+  size_t sends = 0;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        const size_t before = Count("ppt send present status:1");
+        std::this_thread::sleep_for(300ms);
+        sends = Count("ppt send present status:1");
+        return sends > 0 && sends == before;
+      },
+      60s));
   controller->StopRun();
   done = true;
   sender.join();
