@@ -13,19 +13,19 @@ namespace {
 
 TEST(X11WindowAlpha, OpacityPropertyAndActiveApplication) {
   x11rig::TestClient client;
-  auto spec = x11rig::WindowSpec::Filled("opaque", 10, 10, 100, 100, 0xff0000, 501);
-  spec.wm_instance = "com.example.opaque";
-  spec.wm_class = "Opaque";
-  const Window opaque = client.MakeWindow(spec);
-  spec.title = "faded";
-  spec.pid = 502;
-  spec.wm_instance = "com.example.faded";
-  const Window faded = client.MakeWindow(spec);
+  auto window_spec = x11rig::WindowSpec::Filled("opaque", 10, 10, 100, 100, 0xff0000, 501);
+  window_spec.wm_instance = "com.example.opaque";
+  window_spec.wm_class = "Opaque";
+  const Window opaque = client.MakeWindow(window_spec);
+  window_spec.title = "faded";
+  window_spec.pid = 502;
+  window_spec.wm_instance = "com.example.faded";
+  const Window faded = client.MakeWindow(window_spec);
   client.SetOpacity(faded, 0x80000000u);
-  spec.title = "clear";
-  spec.pid = 503;
-  spec.wm_instance = "com.example.clear";
-  const Window clear = client.MakeWindow(spec);
+  window_spec.title = "clear";
+  window_spec.pid = 503;
+  window_spec.wm_instance = "com.example.clear";
+  const Window clear = client.MakeWindow(window_spec);
   client.SetOpacity(clear, 0);
   client.SetActive(faded);
 
