@@ -158,6 +158,13 @@ void TestClient::SetActive(Window w) {
   Sync();
 }
 
+void TestClient::SetOpacity(Window w, uint32_t opacity) {
+  long value = static_cast<long>(opacity);
+  XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+  Sync();
+}
+
 void TestClient::PublishStacking(bool on) {
   publish_stacking_ = on;
   if (!on) XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_CLIENT_LIST_STACKING", False));

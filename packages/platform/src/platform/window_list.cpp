@@ -127,4 +127,19 @@ std::vector<RunningApplication> RunningApplicationsWithBundleId(const std::strin
   return out;
 }
 
+std::vector<RunningApplication> RunningApplications() {
+  std::vector<RunningApplication> out;
+  auto list = WindowList::Get();
+  if (!list) return out;
+  const auto active = ActiveApplication();
+  for (const auto& w : list->Windows()) {
+    bool seen = false;
+    for (const auto& a : out) seen = seen || (a.pid == w.pid && a.bundle_id == w.bundle_id);
+    if (seen) continue;
+    const bool is_active = active && active->pid == w.pid && active->bundle_id == w.bundle_id;
+    out.push_back(RunningApplication{w.pid, w.bundle_id, is_active});
+  }
+  return out;
+}
+
 }  // namespace platform

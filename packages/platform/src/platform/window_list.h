@@ -27,6 +27,8 @@ struct WindowInfo {
   // Tells apart windows that reuse a number (X11 reuses window ids once
   // their client has gone); 0 when the back end cannot tell.
   uint64_t instance = 0;
+  // Opacity from 0 (transparent) to 1 (opaque).
+  double alpha = 1.0;
 };
 
 // A picture in 32-bit ARGB words (0xAARRGGBB, straight alpha), rows top-down.
@@ -89,6 +91,8 @@ class SimulatedWindowList : public WindowList {
 struct RunningApplication {
   uint32_t pid = 0;
   std::string bundle_id;
+  // It owns the active window (set by RunningApplications only).
+  bool active = false;
 };
 
 // The program owning the active window; nullopt when no window is active.
@@ -96,6 +100,9 @@ std::optional<RunningApplication> ActiveApplication();
 // The programs carrying this identifier, from the same application list the
 // stream-capture layer reports (one entry per window owner).
 std::vector<RunningApplication> RunningApplicationsWithBundleId(const std::string& bundle_id);
+// Every program with a window, one entry per process and identifier in the
+// window list's order, each with its active flag.
+std::vector<RunningApplication> RunningApplications();
 
 // Null when no X server answers at $DISPLAY.
 std::shared_ptr<WindowList> MakeX11WindowList();

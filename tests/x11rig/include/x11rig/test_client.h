@@ -76,6 +76,8 @@ class TestClient {
   void Destroy(Window w);
 
   void SetActive(Window w);
+  // _NET_WM_WINDOW_OPACITY: 0 transparent .. 0xffffffff opaque.
+  void SetOpacity(Window w, uint32_t opacity);
   // Publishes the stacking list (bottom to top) of the windows this client
   // made and still has; after PublishStacking(false) the property is removed.
   void PublishStacking(bool on);

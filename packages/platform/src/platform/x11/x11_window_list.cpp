@@ -34,6 +34,7 @@ class X11WindowList : public WindowList {
     wm_state_ = XInternAtom(display_, "WM_STATE", False);
     net_wm_icon_ = XInternAtom(display_, "_NET_WM_ICON", False);
     net_active_window_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    net_wm_window_opacity_ = XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False);
     // Creation events of top-level windows number the windows that reuse an id.
     x11::ErrorTrap trap(display_);
     XSelectInput(display_, root_, SubstructureNotifyMask);
@@ -243,6 +244,11 @@ class X11WindowList : public WindowList {
         info.owner_name = rest.substr(0, rest.find('\0'));
       }
     }
+    // Compositors read the opacity as a fraction of 0xffffffff; absent means opaque.
+    std::vector<long> opacity;
+    if (Property32(w, net_wm_window_opacity_, XA_CARDINAL, 1, opacity) && !opacity.empty()) {
+      info.alpha = static_cast<double>(static_cast<uint32_t>(opacity[0])) / 4294967295.0;
+    }
     std::vector<long> pid;
     if (Property32(w, net_wm_pid_, XA_CARDINAL, 1, pid) && !pid.empty()) info.pid = static_cast<uint32_t>(pid[0]);
     if (info.owner_name.empty() && info.pid != 0) info.owner_name = ProcessName(info.pid);
@@ -268,6 +274,7 @@ class X11WindowList : public WindowList {
   Atom wm_state_;
   Atom net_wm_icon_;
   Atom net_active_window_;
+  Atom net_wm_window_opacity_;
   std::map<Window, uint64_t> instances_;
   uint64_t last_instance_ = 0;
 };
