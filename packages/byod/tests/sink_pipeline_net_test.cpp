@@ -3,6 +3,7 @@
 // test service builds the pipelines as the BYOD client session does, and
 // packets reach device sessions started through the in-memory message pipe.
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -344,6 +345,253 @@ INSTANTIATE_TEST_SUITE_P(
                 "mic sink pipeline nodes: Head<-->ByodMicSinkPacket<-->Stream split<-->Tail"},
         TcpCase{"MicNeither", {"mic"}, Stream::kMic, "mic sink pipeline nodes: Head<-->ByodMicSinkPacket<-->Tail"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// --- Routing and time ---
+
+Bytes Tagged(uint8_t tag, size_t n) { return Bytes(n, tag); }
+
+class Routing : public SinkPipelineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Routing, PacketsReachTheirOwnSessionsWithTheOffsetApplied) {
+  const bool offset = GetParam();
+  if (offset) service_->SetOffset(250);
+  ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split"}));
+  auto cam7 = StartCamera(7);
+  auto cam8 = StartCamera(8);
+  auto mic9 = StartMic(9);
+  const size_t cameraLatency = Count("camera latency:");
+  const size_t micLatency = Count("mic latency:");
+  const size_t invalid = Count("invalid mic packet");
+  for (uint8_t i = 0; i < 10; ++i) {
+    const DeviceId id = i % 2 == 0 ? 7 : 8;
+    Sender().SendPacket(Stream::kCamera, Tagged(i, 10 + i), kSeq, 1, id, 10250 + i);
+  }
+  // The microphone's id and an unknown id on the camera pipe, an unknown id on the microphone's.
+  Sender().SendPacket(Stream::kCamera, Tagged(100, 5), kSeq, 2, 9, 10250);
+  Sender().SendPacket(Stream::kCamera, Tagged(101, 5), kSeq, 1, 42, 10250);
+  Sender().SendPacket(Stream::kMic, Tagged(102, 5), kSeq, 2, 42, 10250);
+  Sender().SendPacket(Stream::kMic, Tagged(103, 5), kSeq, 2, 9, 10250);
+  Sender().SendPacket(Stream::kCamera, Tagged(104, 5), kSeq, 1, 7, 10260);
+  ASSERT_TRUE(WaitFor([&] { return cam7->Size() == 6 && cam8->Size() == 5 && mic9->Size() == 1; }));
+
+  const uint64_t shift = offset ? 250 : 0;
+  const auto seven = cam7->Got();
+  const auto eight = cam8->Got();
+  for (size_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(seven[k].bytes, Tagged(static_cast<uint8_t>(2 * k), 10 + 2 * k));
+    EXPECT_EQ(seven[k].timestamp, 10250 + 2 * k - shift);
+    EXPECT_EQ(eight[k].bytes, Tagged(static_cast<uint8_t>(2 * k + 1), 11 + 2 * k));
+    EXPECT_EQ(eight[k].timestamp, 10251 + 2 * k - shift);
+  }
+  EXPECT_EQ(seven[5].bytes, Tagged(104, 5));
+  EXPECT_EQ(mic9->Got()[0].bytes, Tagged(103, 5));
+  EXPECT_EQ(mic9->Got()[0].timestamp, 10250 - shift);
+  // Packets without a session go silently on the TCP pipes.
+  EXPECT_EQ(Count("invalid mic packet"), invalid);
+
+  const auto cameraLines = Lines("camera latency:");
+  const auto micLines = Lines("mic latency:");
+  if (!offset) {
+    EXPECT_EQ(cameraLines.size(), cameraLatency);
+    EXPECT_EQ(micLines.size(), micLatency);
+    return;
+  }
+  ASSERT_EQ(cameraLines.size(), cameraLatency + 13);  // every camera packet, found or not
+  ASSERT_EQ(micLines.size(), micLatency + 2);
+  size_t cameraInfo = 0;
+  for (size_t i = cameraLatency; i < cameraLines.size(); ++i) {
+    cameraInfo += cameraLines[i].find("[I]") != std::string::npos;
+    if (i > cameraLatency) EXPECT_NE(cameraLines[i].find("[T]"), std::string::npos) << cameraLines[i];
+  }
+  EXPECT_EQ(cameraInfo, 1u);
+  EXPECT_NE(micLines[micLatency].find("[I]"), std::string::npos) << micLines[micLatency];
+  EXPECT_NE(micLines[micLatency + 1].find("[T]"), std::string::npos) << micLines[micLatency + 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Offset, Routing, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "With" : "Without"; });
+
+// --- Unified data channel ---
+
+TEST_F(SinkPipelineTest, UdcCameraFramesTakeTheUdpLineAndSurviveASilence) {
+  const std::string chain =
+      "camera sink pipeline nodes: Head<-->ByodCameraSinkPacket<-->Crypto<-->Sequence analyzer<-->Sequence<-->"
+      "Stream split<-->KCP<-->Tail";
+  const size_t chains = Count(chain);
+  const size_t created = Count("create udc camera sink pipeline, pipe id:");
+  ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split", "udc"}, true));
+  EXPECT_EQ(Count(chain), chains + 1);
+  EXPECT_EQ(Count("create udc camera sink pipeline, pipe id:" + std::to_string(Sender().Pid(Stream::kCamera))),
+            created + 1);
+  auto cam = StartCamera(7);
+  const auto frames = RandomFrames(300, 1, 20 * 1024, 132);
+  Sender().SetChunks(Stream::kCamera, {1, 7, 64 * 1024});
+  auto send = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) Sender().SendPacket(Stream::kCamera, frames[i], kSeq, 1, 7, 5000 + i);
+  };
+  send(0, 150);
+  ASSERT_TRUE(WaitFor([&] { return cam->Size() == 150; }, std::chrono::seconds(30))) << cam->Size();
+  receiver_->SetUdpSilent(0, true);
+  send(150, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(cam->Size(), 150u) << "frames went another way than the UDP line";
+  receiver_->SetUdpSilent(0, false);
+  send(200, 300);
+  ASSERT_TRUE(WaitFor([&] { return cam->Size() == 300; }, std::chrono::seconds(60))) << cam->Size();
+  const auto got = cam->Got();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].timestamp, 5000 + i);
+    EXPECT_TRUE(got[i].bytes == frames[i]);
+  }
+}
+
+TEST_F(SinkPipelineTest, UdcMicPacketsArriveAndBadOnesAreReported) {
+  const std::string chain =
+      "mic sink pipeline nodes: Head<-->ByodMicSinkPacket<-->Crypto<-->Sequence analyzer<-->Sequence<-->"
+      "TruncatePacket<-->FEC<-->Lossrate evaluator<-->FEC sequence<-->Tail";
+  const size_t chains = Count(chain);
+  ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split", "udc"}, true));
+  EXPECT_EQ(Count(chain), chains + 1);
+  EXPECT_EQ(Count("create udc mic sink pipeline succeed, pipe id:" + std::to_string(Sender().Pid(Stream::kMic))), 1u);
+  auto mic = StartMic(9);
+  const auto packets = RandomFrames(200, 40, 400, 122);
+  for (size_t i = 0; i < packets.size(); ++i) Sender().SendPacket(Stream::kMic, packets[i], kSeq, 2, 9, 700 + i);
+  ASSERT_TRUE(WaitFor([&] { return mic->Size() == packets.size(); }, std::chrono::seconds(30))) << mic->Size();
+  const auto got = mic->Got();
+  for (size_t i = 0; i < packets.size(); ++i) {
+    EXPECT_TRUE(got[i].bytes == packets[i]) << i;
+    EXPECT_EQ(got[i].timestamp, 700 + i);
+  }
+  // A camera header, then a microphone without a session, then a good one.
+  const size_t invalid = Count("invalid mic packet");
+  Sender().SendPacket(Stream::kMic, Tagged(1, 50), kSeq, 1, 9, 1);
+  Sender().SendPacket(Stream::kMic, Tagged(2, 50), kSeq, 2, 42, 1);
+  Sender().SendPacket(Stream::kMic, Tagged(3, 50), kSeq, 2, 9, 1);
+  ASSERT_TRUE(WaitFor([&] { return mic->Size() == packets.size() + 1; }));
+  EXPECT_EQ(mic->Got().back().bytes, Tagged(3, 50));
+  EXPECT_EQ(Count("invalid mic packet"), invalid + 2);
+}
+
+TEST_F(SinkPipelineTest, UdcMicRecoversEveryTenthDatagramLostOnceFecHasAdapted) {
+  ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split", "udc"}, true));
+  auto mic = StartMic(9);
+  const size_t lost = Count("ByodMic: [");
+  receiver_->SetUdpDropEvery(0, 10);
+  // 3 s to adapt, then 2 s that must come through whole; one packet per 20 ms.
+  const size_t adapt = 150;
+  const size_t total = 250;
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < total; ++i) {
+    Bytes payload = RandomFrames(1, 40, 400, static_cast<unsigned>(i))[0];
+    payload[0] = static_cast<uint8_t>(i);
+    payload[1] = static_cast<uint8_t>(i >> 8);
+    Sender().SendPacket(Stream::kMic, payload, kSeq, 2, 9, i);
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(20 * (i + 1)));
+  }
+  // The last group is closed by later packets: keep the stream going a little.
+  for (size_t i = total; i < total + 10; ++i) {
+    Sender().SendPacket(Stream::kMic, Bytes(40, 0xEE), kSeq, 2, 9, i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& r : mic->Got())
+      if (r.timestamp == total - 1) return true;
+    return false;
+  }));
+  std::map<uint64_t, Bytes> byStamp;
+  for (const auto& r : mic->Got()) byStamp[r.timestamp] = r.bytes;
+  for (size_t i = adapt; i < total; ++i) {
+    SCOPED_TRACE(i);
+    auto it = byStamp.find(i);
+    ASSERT_NE(it, byStamp.end());
+    Bytes expected = RandomFrames(1, 40, 400, static_cast<unsigned>(i))[0];
+    expected[0] = static_cast<uint8_t>(i);
+    expected[1] = static_cast<uint8_t>(i >> 8);
+    EXPECT_TRUE(it->second == expected) << it->second.size() << " vs " << expected.size();
+  }
+  EXPECT_GT(Count("ByodMic: ["), lost);
+}
+
+// --- Set-up ---
+
+struct PipelineUnderTest {
+  std::string name;
+  std::function<nlohmann::json(const vexa::v1::Context&)> init;
+  std::function<bool(const json&)> setup;
+  json good;
+  std::string failure;
+};
+
+std::vector<PipelineUnderTest> AllPipelines(const std::shared_ptr<DeviceSessionManager>& manager) {
+  std::vector<PipelineUnderTest> out;
+  auto add = [&](std::string name, auto pipeline, json good, std::string failure) {
+    out.push_back({std::move(name), [pipeline](const vexa::v1::Context& c) { return pipeline->Init(c); },
+                   [pipeline](const json& j) { return pipeline->Setup(j); }, std::move(good), std::move(failure)});
+  };
+  add("tcp camera", std::make_shared<TcpCameraSinkPipeline>(manager), json{{"dataPort", 9000}},
+      "create tcp camera sink pipeline failed!");
+  add("udc camera", std::make_shared<UdcCameraSinkPipeline>(manager), json{{"dataPid", 9}},
+      "create udc camera sink pipeline failed!");
+  add("tcp mic", std::make_shared<TcpMicSinkPipeline>(manager), json{{"micDataPort", 9000}},
+      "create mic sink pipeline failed!");
+  add("udc mic", std::make_shared<UdcMicSinkPipeline>(manager), json{{"micDataPid", 9}},
+      "create udc mic sink pipeline failed!");
+  return out;
+}
+
+TEST_F(SinkPipelineTest, SetupRefusesBadTextsAndTheContextOfAClosedSession) {
+  ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split"}));
+  auto cam = StartCamera(7);
+  // After Close no packet arrives.
+  Sender().SendPacket(Stream::kCamera, Tagged(1, 9), kSeq, 1, 7, 1);
+  ASSERT_TRUE(WaitFor([&] { return cam->Size() == 1; }));
+  Core().Exec("close", [this] { service_->camera_->Close(); });
+  Sender().SendPacket(Stream::kCamera, Tagged(2, 9), kSeq, 1, 7, 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(cam->Size(), 1u);
+
+  const vexa::v1::Context context = service_->context_;
+  auto pipelines = AllPipelines(service_->manager_);
+  for (auto& p : pipelines) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(p.init(context), json::object());
+    const size_t lines = Count("sink pipeline");
+    for (const json& bad : {json::object(), json{{"other", 1}}, json::array({p.good}), json("text"), json()}) {
+      EXPECT_FALSE(Core().Exec("setup", [&] { return p.setup(bad); })) << bad.dump();
+    }
+    EXPECT_EQ(Count("sink pipeline"), lines);
+  }
+  vexa_->CloseSession("receiver-uuid");
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> lock(service_->mutex_);
+    return !service_->camera_;
+  }));
+  for (auto& p : pipelines) {
+    SCOPED_TRACE(p.name);
+    const size_t failures = Count(p.failure);
+    EXPECT_FALSE(Core().Exec("setup", [&] { return p.setup(p.good); }));
+    EXPECT_EQ(Count(p.failure), failures + 1);
+  }
+}
+
+TEST_F(SinkPipelineTest, MicPipelinesNeedTheWordMic) {
+  ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "stream_split"}));
+  EXPECT_TRUE(service_->cameraSetup_);
+  EXPECT_FALSE(service_->micSetup_);
+  const vexa::v1::Context context = service_->context_;
+  auto pipelines = AllPipelines(service_->manager_);
+  const size_t lines = Count("Create TcpLine:");
+  const size_t basePipes = Count("Create base pipe, pid = 9,");
+  for (size_t i = 2; i < pipelines.size(); ++i) {
+    SCOPED_TRACE(pipelines[i].name);
+    pipelines[i].init(context);
+    EXPECT_FALSE(Core().Exec("setup", [&] { return pipelines[i].setup(pipelines[i].good); }));
+  }
+  EXPECT_EQ(Count("Create TcpLine:"), lines);
+  EXPECT_EQ(Count("Create base pipe, pid = 9,"), basePipes);
+}
 
 }  // namespace
 }  // namespace testing
