@@ -24,7 +24,7 @@ ByodServer::ByodServer(std::vector<std::string> words) : words_(std::move(words)
                               {{"id", 3}, {"type", 1}, {"name", "camera 3"}, {"default", false}, {"inUse", false}},
                               {{"id", 9}, {"type", 2}, {"name", "mic 9"}, {"default", true}, {"inUse", false}}});
   auto mode = [](int w, int h, const char* codec) {
-    return json{{"resolution", {{"width", w}, {"height", h}}}, {"maxFps", 30}, {"codec", codec}, {"pixelFormat", 1}};
+    return json{{"resolution", {{"width", w}, {"height", h}}}, {"maxFps", 30}, {"codec", codec}, {"pixelFormat", "NV12"}};
   };
   capabilities_ = json::array(
       {{{"id", 7},
@@ -36,12 +36,15 @@ ByodServer::~ByodServer() {
   stop_ = true;
   streamer_.join();
   sender_.Close();
-  if (executor_) {
-    executor_->Exec("byod server end", [this] {
-      device_pipes_.clear();
-      control_.reset();
-    });
-  }
+}
+
+void ByodServer::Release() {
+  sender_.Close();
+  if (!executor_) return;
+  executor_->Exec("byod server release", [this] {
+    device_pipes_.clear();
+    control_.reset();
+  });
 }
 
 uint64_t ByodServer::Clock() {

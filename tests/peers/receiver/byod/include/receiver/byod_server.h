@@ -57,6 +57,9 @@ class ByodServer : public ReceiverService {
                      const std::string& text) override;
   void Stop(const std::string& sessionId) override;
 
+  // Drops the pipes on the receiver's executor; call before the receiver goes.
+  void Release();
+
   // Set before the launch.
   void SetSetupPatch(nlohmann::json patch);       // merged last; null removes a key
   void SetSetupRaw(std::optional<std::string> raw);  // replaces the answer
