@@ -1,6 +1,9 @@
 // The BYOD service end to end: the facade connected to the test receiver's
 // "byod.server" on 127.0.0.1.
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -472,6 +475,160 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{"NoCodecs", json{{"supportedAudioCodecs", nullptr}}, std::nullopt, true, true, kAll},
                       SetupCase{"NoNtpPort", json{{"ntpServerPort", nullptr}}, std::nullopt, true, true, kAll}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// --- Ends from the panel's side ---
+
+struct PanelEnd {
+  const char* name;
+  uint32_t id;        // 0: a refused start
+  json content;
+  std::vector<std::string> expected;  // in any order
+};
+
+void PrintTo(const PanelEnd& e, std::ostream* os) { *os << e.name; }
+
+class PanelEnds : public ByodClientNet, public ::testing::WithParamInterface<PanelEnd> {};
+
+std::vector<std::string> Texts(const std::vector<Event>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events) out.push_back(e.what == "error" ? "error " + std::to_string(e.code) : e.what);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_P(PanelEnds, ListenerHearsTheEndAndTheCameraOpensAgain) {
+  const PanelEnd& e = GetParam();
+  configure_ = [&](ByodServer& s) {
+    s.SetStartReply(7, e.id == 0 ? e.content : kStarted);
+    s.SetCameraUnits(Units(1000, 10, 100, 1));
+  };
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto listener = StartCamera();
+  ASSERT_TRUE(listener);
+  ASSERT_TRUE(server_->WaitForMessage(2));
+  const uint32_t pid = server_->MessagesOf(2)[0].content["deviceSessionMessagePipeId"];
+  if (e.id != 0) {
+    ASSERT_TRUE(WaitFor([&] { return listener->Has("started") && listener->Size() > 0; }));
+    server_->Send(e.id == 202 ? 0 : pid, e.id, e.content);
+  }
+  std::vector<std::string> expected = e.expected;
+  if (e.id != 0) expected.push_back("started");
+  std::sort(expected.begin(), expected.end());
+  ASSERT_TRUE(WaitFor([&] { return Texts(listener->Events()).size() >= expected.size(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Texts(listener->Events()), expected);
+  if (e.id == 202) {
+    ASSERT_TRUE(WaitFor([&] { return listener_->Lists().size() == 2; }));
+    EXPECT_EQ(listener_->Lists()[1], (std::vector<DeviceId>{3, 9}));
+    EXPECT_FALSE(client_->CreateCameraSession(7));
+    server_->Send(0, 202, {{"deviceList", json::array({{{"id", 7}, {"type", 1}, {"name", "camera 7"}}})}});
+  }
+  ASSERT_TRUE(WaitFor([&] { return (camera_ = client_->CreateCameraSession(7)) != nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelEnds,
+    ::testing::Values(
+        PanelEnd{"Stop", 200, json::object(), {"stopped"}},
+        PanelEnd{"Error", 201, json{{"errorCode", -9002}}, {"error -9002", "stopped"}},
+        PanelEnd{"Removed", 202,
+                 json{{"deviceList", json::array({{{"id", 3}, {"type", 1}, {"name", "camera 3"}},
+                                                  {{"id", 9}, {"type", 2}, {"name", "mic 9"}}})}},
+                 {"error -9013", "stopped"}},
+        PanelEnd{"Refused", 0, json{{"resultType", -9006}}, {"error -9006"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Feedback, listeners, the session's end ---
+
+TEST_F(ByodClientNet, BacklogIsReportedWhileTheListenerRefuses) {
+  configure_ = [&](ByodServer& s) {
+    s.SetStartReply(7, kStarted);
+    s.SetCameraUnits(Units(60, 10, 100, 2));
+  };
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto listener = StartCamera();
+  ASSERT_TRUE(listener);
+  ASSERT_TRUE(WaitFor([&] { return listener->Has("started"); }));
+  {
+    std::lock_guard<std::mutex> lock(listener->mutex_);
+    listener->refuseUntil = SteadyMs() + 300;
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    bool high = false;
+    for (const auto& m : server_->MessagesOf(203)) {
+      const uint64_t count = m.content.value("bufferCount", uint64_t{0});
+      if (count >= 4) high = true;
+      if (high && count < 4) return true;
+    }
+    return false;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return listener->Size() == 60; }));
+}
+
+TEST_F(ByodClientNet, ListenersNullLateAndReentrant) {
+  configure_ = [&](ByodServer& s) { s.SetStartReply(7, kStarted); };
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  json devices = json::array({{{"id", 7}, {"type", 1}, {"name", "camera 7"}}});
+  // A null listener: only its warning.
+  client_->SetListener(nullptr);
+  const size_t warnings = Count("NullListener, OnDeviceListChanged");
+  server_->Send(0, 202, {{"deviceList", devices}});
+  ASSERT_TRUE(WaitFor([&] { return Count("NullListener, OnDeviceListChanged") == warnings + 1; }));
+  EXPECT_EQ(listener_->Lists().size(), 1u);
+  // A listener set after the session began hears the next change, and may ask for the list inside.
+  auto late = std::make_shared<ListRecorder>();
+  late->reenter_ = [this] { return client_->GetDeviceList().size(); };
+  client_->SetListener(late);
+  devices.push_back({{"id", 9}, {"type", 2}, {"name", "mic 9"}});
+  server_->Send(0, 202, {{"deviceList", devices}});
+  ASSERT_TRUE(WaitFor([&] { return late->Lists().size() == 1; }));
+  EXPECT_EQ(late->Lists()[0], (std::vector<DeviceId>{7, 9}));
+  EXPECT_EQ(late->reentered_, 2u);
+}
+
+TEST_F(ByodClientNet, ReceiverClosingEndsTheStreams) {
+  configure_ = [&](ByodServer& s) {
+    s.SetStartReply(7, kStarted);
+    s.SetStartReply(9, kMicStarted);
+    s.SetCameraUnits(Units(1000, 10, 100, 3));
+    s.SetMicPackets(Units(1000, 40, 100, 4));
+  };
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto camera = StartCamera();
+  ASSERT_TRUE(camera);
+  mic_ = client_->CreateMicSession(9);
+  ASSERT_TRUE(mic_);
+  auto mic = std::make_shared<MicListener>();
+  mic_->SetListener(mic);
+  mic_->Start(AudioCodec::kOpus);
+  ASSERT_TRUE(WaitFor([&] { return camera->Size() > 3 && mic->Size() > 3; }));
+  receiver_->Close(0);
+  ASSERT_TRUE(WaitFor([&] { return camera->Has("stopped") && mic->Stopped(); }));
+  ASSERT_TRUE(WaitFor([] { return Count("destruct ~CameraSessionInternal, device id:[7]") == 1; }));
+  const size_t expired = Count("session expired!");
+  camera_->Stop();
+  mic_->Stop();
+  EXPECT_EQ(Count("session expired!"), expired + 2);
+}
+
+TEST_F(ByodClientNet, ListWithNullContentGivesKnownCamerasTheDefaultMode) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  server_->Send(0, 100, nullptr);
+  ASSERT_TRUE(WaitFor([] { return Count("bad message content {}, ") == 1; }));
+  camera_ = client_->CreateCameraSession(7);
+  ASSERT_TRUE(camera_);
+  const auto modes = camera_->GetCapabilities();
+  ASSERT_EQ(modes.size(), 1u);
+  EXPECT_EQ(modes[0].resolution.width, 1280);
+  EXPECT_EQ(modes[0].resolution.height, 720);
+  EXPECT_EQ(modes[0].maxFps, 30);
+  EXPECT_EQ(modes[0].codec, "h264");
+  EXPECT_EQ(modes[0].pixelFormat, PixelFormat::kUnknown);
+  auto three = client_->CreateCameraSession(3);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->GetCapabilities().size(), 1u);
+}
 
 }  // namespace
 }  // namespace client
