@@ -113,10 +113,7 @@ bool ClientSession::InitControlPipe(uint32_t pid) {
       udc->CreateControlPipe(pid, std::make_unique<vexa::v1::IdContentConverter>());
   if (!pipe) return false;
   controlPipe_ = std::move(pipe);
-  auto onList = Guard([this](const nlohmann::json& content) {
-    UpdateDeviceList(content);
-    UpdateCapabilities(content);
-  });
+  auto onList = Guard([this](const nlohmann::json& content) { OnDeviceListMessage(content); });
   controlPipe_->Register(MessageId::kResponseDeviceList, onList);
   controlPipe_->Register(MessageId::kDeviceListChanged, onList);
   if (!context_.CheckFeature("device_session_message_pipe")) {
@@ -127,6 +124,11 @@ bool ClientSession::InitControlPipe(uint32_t pid) {
     }
   }
   return true;
+}
+
+void ClientSession::OnDeviceListMessage(const nlohmann::json& content) {
+  UpdateDeviceList(content);
+  UpdateCapabilities(content);
 }
 
 void ClientSession::UpdateDeviceList(const nlohmann::json& content) {

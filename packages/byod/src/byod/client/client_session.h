@@ -47,6 +47,8 @@ class ClientSession : public ObserverBase, public vexa::v1::Life {
   std::vector<DeviceInfo> GetDeviceList() const;
   std::unique_ptr<ICameraSession> CreateCameraSession(DeviceId id);
   std::unique_ptr<IMicSession> CreateMicSession(DeviceId id);
+  // Handler of 100 and 202: the list, then the camera modes.
+  void OnDeviceListMessage(const nlohmann::json& content);
 
  private:
   bool InitControlPipe(uint32_t pid);
