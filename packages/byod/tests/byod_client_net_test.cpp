@@ -17,7 +17,9 @@
 
 #include "byod/client/byod_client.h"
 #include "byod/common/byod_types.h"
+#include "media_fixture.h"
 #include "receiver/byod_server.h"
+#include "test_video_decoder.h"
 #include "receiver/receiver_fixture.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
@@ -628,6 +630,54 @@ TEST_F(ByodClientNet, ListWithNullContentGivesKnownCamerasTheDefaultMode) {
   auto three = client_->CreateCameraSession(3);
   ASSERT_TRUE(three);
   EXPECT_EQ(three->GetCapabilities().size(), 1u);
+}
+
+
+// --- Real media on the road: H.264 from x264, Opus from libopus ---
+
+TEST_F(ByodClientNet, H264AndOpusArriveDecodable) {
+  const auto units = byod_media::EncodeH264(90, 640, 360);
+  ASSERT_EQ(units.size(), 90u);
+  const auto packets = byod_media::EncodeOpusSine(150, 1000);
+  configure_ = [&](ByodServer& s) {
+    s.SetStartReply(7, kStarted);
+    s.SetStartReply(9, kMicStarted);
+    s.SetCameraUnits(units);
+    s.SetMicPackets(packets);
+  };
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto camera = StartCamera();
+  ASSERT_TRUE(camera);
+  mic_ = client_->CreateMicSession(9);
+  ASSERT_TRUE(mic_);
+  auto mic = std::make_shared<MicListener>();
+  mic_->SetListener(mic);
+  mic_->Start(AudioCodec::kOpus);
+  ASSERT_TRUE(WaitFor([&] { return camera->Size() == units.size() && mic->Size() == packets.size(); },
+                      std::chrono::seconds(30)));
+  auto decoder = testpeer::TestVideoDecoder::Create("h264");
+  ASSERT_TRUE(decoder);
+  std::vector<testpeer::DecodedPicture> pictures;
+  {
+    std::lock_guard<std::mutex> lock(camera->mutex_);
+    for (size_t i = 0; i < units.size(); ++i) {
+      ASSERT_TRUE(camera->units[i] == units[i]) << i;
+      ASSERT_TRUE(decoder->Decode(camera->units[i].data(), camera->units[i].size(), &pictures));
+    }
+  }
+  ASSERT_TRUE(decoder->Flush(&pictures));
+  ASSERT_EQ(pictures.size(), 90u);
+  for (const auto& p : pictures) {
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 360);
+  }
+  std::vector<Bytes> got;
+  {
+    std::lock_guard<std::mutex> lock(mic->mutex_);
+    got = mic->packets;
+  }
+  for (size_t i = 0; i < packets.size(); ++i) ASSERT_TRUE(got[i] == packets[i]) << i;
+  EXPECT_GT(byod_media::OpusSineSnr(got, 1000, 5), 20.0);
 }
 
 }  // namespace
