@@ -198,7 +198,7 @@ class ByodClientNet : public testpeer::ReceiverFixture {
     config.services.push_back(server_);
     StartReceiver(std::move(config));
     vexa_ = std::make_unique<vexa::v1::Vexa>("client-uuid");
-    client_ = std::make_shared<ByodClient>(vexa_->GetExecutor());
+    client_ = std::make_shared<ByodClient>(vexa_->GetExecutor(), cameraTimings_);
     client_->SetListener(listener_);
     vexa_->AddService(client_);
     std::atomic<bool> connected{false};
@@ -221,6 +221,7 @@ class ByodClientNet : public testpeer::ReceiverFixture {
   }
 
   std::function<void(ByodServer&)> configure_;
+  CameraSessionTimings cameraTimings_;
   std::shared_ptr<ListRecorder> listener_ = std::make_shared<ListRecorder>();
   std::shared_ptr<ByodServer> server_;
   std::unique_ptr<vexa::v1::Vexa> vexa_;
@@ -566,6 +567,33 @@ TEST_F(ByodClientNet, BacklogIsReportedWhileTheListenerRefuses) {
     return false;
   }));
   ASSERT_TRUE(WaitFor([&] { return listener->Size() == 60; }));
+}
+
+TEST_F(ByodClientNet, FeedbackOnTheSessionPipeCarriesTheDeviceId) {
+  cameraTimings_.firstFrameRateReportMs = 100;
+  cameraTimings_.frameRateReportMs = 100;
+  configure_ = [&](ByodServer& s) {
+    s.SetStartReply(7, kStarted);
+    s.SetCameraUnits(Units(60, 10, 100, 5));
+  };
+  ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split", "udc"}));
+  auto listener = StartCamera();
+  ASSERT_TRUE(listener);
+  ASSERT_TRUE(WaitFor([&] { return listener->Has("started"); }));
+  {
+    std::lock_guard<std::mutex> lock(listener->mutex_);
+    listener->refuseUntil = SteadyMs() + 300;
+  }
+  ASSERT_TRUE(server_->WaitForMessage(204));
+  ASSERT_TRUE(server_->WaitForMessage(203));
+  for (uint32_t id : {203u, 204u}) {
+    for (const auto& m : server_->MessagesOf(id)) {
+      EXPECT_EQ(m.pid, server_->ControlPid());
+      EXPECT_EQ(m.content["deviceId"], 7);
+    }
+  }
+  EXPECT_TRUE(server_->MessagesOf(204)[0].content.contains("frameRate"));
+  EXPECT_TRUE(server_->MessagesOf(203)[0].content.contains("bufferCount"));
 }
 
 TEST_F(ByodClientNet, ListenersNullLateAndReentrant) {

@@ -19,8 +19,10 @@ constexpr const char* kTag = "BYOD";
 
 }  // namespace
 
-ByodClient::ByodClient(std::shared_ptr<vexa::v1::Executor> executor) : executor_(std::move(executor)) {
-  executor_->Exec("ByodClient::ByodClient", [this] { impl_ = std::make_unique<ByodClientImpl>(); });
+ByodClient::ByodClient(std::shared_ptr<vexa::v1::Executor> executor, CameraSessionTimings cameraTimings)
+    : executor_(std::move(executor)) {
+  executor_->Exec("ByodClient::ByodClient",
+                  [this, cameraTimings] { impl_ = std::make_unique<ByodClientImpl>(cameraTimings); });
 }
 
 ByodClient::~ByodClient() {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "byod/client/camera/camera_session_internal.h"
 #include "byod/client/camera/i_camera_session.h"
 #include "byod/client/mic/i_mic_session.h"
 #include "byod/common/byod_types.h"
@@ -32,7 +33,8 @@ class ByodClient : public vexa::v1::IService {
     virtual void OnDeviceListChanged(const std::vector<DeviceInfo>& devices) = 0;
   };
 
-  explicit ByodClient(std::shared_ptr<vexa::v1::Executor> executor);
+  // cameraTimings: the camera sessions' waits (defaults: production values).
+  explicit ByodClient(std::shared_ptr<vexa::v1::Executor> executor, CameraSessionTimings cameraTimings = {});
   ~ByodClient() override;
 
   std::string GetId() const override;

@@ -14,15 +14,16 @@ constexpr const char* kTag = "BYOD";
 
 }  // namespace
 
-ByodClient::ByodClientImpl::ByodClientImpl()
+ByodClient::ByodClientImpl::ByodClientImpl(CameraSessionTimings cameraTimings)
     : listener_(std::make_shared<NullListener>()),
-      features_({"mic", "crypto", "stream_split", "device_session_message_pipe", "udc"}) {}
+      features_({"mic", "crypto", "stream_split", "device_session_message_pipe", "udc"}),
+      cameraTimings_(cameraTimings) {}
 
 ByodClient::ByodClientImpl::~ByodClientImpl() { KVLOGI(kTag, "destruct {}", "~ByodClientImpl"); }
 
 std::string ByodClient::ByodClientImpl::InitSession(const std::string& sessionId, const vexa::v1::Context& context) {
   KVLOGI(kTag, "init session, session id:{}", sessionId);
-  auto session = std::make_unique<ClientSession>();
+  auto session = std::make_unique<ClientSession>(cameraTimings_);
   // The listener is read at each notice, so one set later still hears them.
   session->Connect(session->deviceListChanged,
                    [this](const std::vector<DeviceInfo>& list) { listener_->OnDeviceListChanged(list); });

@@ -14,7 +14,7 @@ namespace client {
 
 class ByodClient::ByodClientImpl {
  public:
-  ByodClientImpl();
+  explicit ByodClientImpl(CameraSessionTimings cameraTimings);
   ~ByodClientImpl();
 
   std::string InitSession(const std::string& sessionId, const vexa::v1::Context& context);
@@ -32,6 +32,7 @@ class ByodClient::ByodClientImpl {
   std::string sessionId_;
   std::unique_ptr<ClientSession> session_;
   Features features_;
+  CameraSessionTimings cameraTimings_;
 };
 
 }  // namespace client

@@ -30,8 +30,10 @@ constexpr const char* kTag = "BYOD";
 
 }  // namespace
 
-ClientSession::ClientSession()
-    : deviceSessions_(std::make_shared<DeviceSessionManager>()), devices_(std::make_unique<DeviceInfoObserver>()) {
+ClientSession::ClientSession(CameraSessionTimings cameraTimings)
+    : deviceSessions_(std::make_shared<DeviceSessionManager>()),
+      devices_(std::make_unique<DeviceInfoObserver>()),
+      cameraTimings_(cameraTimings) {
   Connect(devices_->DeviceRemoved, [this](const DeviceInfo& info) { OnDeviceRemoved(info); });
   Connect(devices_->ListChanged, [this](const std::vector<DeviceInfo>& list) { deviceListChanged(list); });
 }
@@ -236,7 +238,8 @@ std::unique_ptr<ICameraSession> ClientSession::CreateCameraSession(DeviceId id) 
     KVLOGE(kTag, "create device session message pipe failed!");
     return nullptr;
   }
-  auto session = std::make_shared<CameraSessionInternal>(info, capabilities, SendFunction(id), pipe);
+  auto session = std::make_shared<CameraSessionInternal>(info, capabilities, SendFunction(id), pipe,
+                                                         DeviceSessionTimings{}, cameraTimings_);
   WatchFinished(*session, pipe);
   deviceSessions_->AddSession(session);
   KVLOGI(kTag, "create camera session succeed, {}", ToString(info));

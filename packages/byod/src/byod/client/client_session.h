@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "byod/client/camera/camera_session_internal.h"
 #include "byod/client/camera/i_camera_session.h"
 #include "byod/client/camera/i_camera_sink_pipeline.h"
 #include "byod/client/common/device_session_manager.h"
@@ -36,7 +37,8 @@ namespace client {
 
 class ClientSession : public ObserverBase, public vexa::v1::Life {
  public:
-  ClientSession();
+  // The camera sessions' waits; the defaults are the production values.
+  explicit ClientSession(CameraSessionTimings cameraTimings = {});
   ~ClientSession() override;
 
   Signal<const std::vector<DeviceInfo>&> deviceListChanged;
@@ -74,6 +76,7 @@ class ClientSession : public ObserverBase, public vexa::v1::Life {
   std::unique_ptr<DeviceInfoObserver> devices_;
   std::vector<AudioCodec> micSupportedCodecs_;
   std::unique_ptr<NtpClient> clockProbe_;
+  CameraSessionTimings cameraTimings_;
 };
 
 }  // namespace client
