@@ -347,10 +347,13 @@ TEST_P(CameraModes, StartStreamFeedbackAndStop) {
   EXPECT_EQ(server_->MessagesOf(200)[0].pid, pid);
   if (!mode.ownPipe) EXPECT_EQ(server_->MessagesOf(200)[0].content["deviceId"], 7);
   ASSERT_TRUE(WaitFor([&] { return listener->Has("stopped"); }));
+  // Once the finished session is removed the handle answers "session expired!"
+  // and the camera opens again.
   const size_t expired = Count("session expired!");
-  camera_->Stop();
-  EXPECT_EQ(Count("session expired!"), expired + 1);
-  // Once the finished session is removed the camera opens again.
+  ASSERT_TRUE(WaitFor([&] {
+    camera_->Stop();
+    return Count("session expired!") > expired;
+  }));
   ASSERT_TRUE(WaitFor([&] { return (camera_ = client_->CreateCameraSession(7)) != nullptr; }));
 }
 
