@@ -442,6 +442,7 @@ TEST_P(SetupAnswers, Outcome) {
     s.SetSetupRaw(c.raw);
     s.SetDataStreams(c.camera, c.mic);
     s.SetStartReply(7, kStarted);
+    s.SetCameraUnits(Units(10, 10, 100, 6));
   };
   const std::string name = c.name;
   const bool listed = name == "CameraOnly" || name == "NoWordMic" || name == "NoCodecs" || name == "NoNtpPort";
@@ -463,8 +464,14 @@ TEST_P(SetupAnswers, Outcome) {
   } else if (name == "NoCodecs") {
     EXPECT_EQ(Count("mic supported codecs:[opus,]"), 1u);
   } else if (name == "NoNtpPort") {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto camera = StartCamera();
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(WaitFor([&] { return camera->Size() >= 5; }));
     EXPECT_EQ(server_->Responder().Requests(), 0u);
+    // Without a probe the stamps stay the receiver's own.
+    const auto sent = server_->SentStamps(7);
+    std::lock_guard<std::mutex> lock(camera->mutex_);
+    for (size_t i = 0; i < camera->stamps.size(); ++i) EXPECT_EQ(camera->stamps[i], sent[i]) << i;
   }
 }
 
