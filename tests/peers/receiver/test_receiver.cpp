@@ -900,4 +900,11 @@ void TestReceiver::SetUdpSilent(size_t connection, bool silent) {
   });
 }
 
+void TestReceiver::SetUdpDropEvery(size_t connection, uint32_t n) {
+  executor_->Exec("receiver udp drops", [this, connection, n] {
+    Connection* c = Find(connection);
+    if (c != nullptr && c->udp_relay) c->udp_relay->SetDropEvery(n);
+  });
+}
+
 }  // namespace testpeer

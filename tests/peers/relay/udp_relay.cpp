@@ -51,6 +51,8 @@ struct UdpRelay::Impl {
       const bool from_target = from.sin_port == target.sin_port && from.sin_addr.s_addr == target.sin_addr.s_addr;
       if (from_target) {
         if (client.sin_port == 0) continue;
+        const uint32_t every = drop_every.load();
+        if (every != 0 && ++from_target_count % every == 0) continue;
         sendto(fd, buffer.data(), static_cast<size_t>(n), 0, reinterpret_cast<const sockaddr*>(&client),
                sizeof(client));
       } else {
@@ -67,6 +69,8 @@ struct UdpRelay::Impl {
   int fd = -1;
   uint16_t port_ = 0;
   std::atomic<bool> on{true};
+  std::atomic<uint32_t> drop_every{0};
+  uint64_t from_target_count = 0;  // relay thread
   std::atomic<bool> stop{false};
   std::atomic<uint64_t> forwarded{0};
   std::thread thread;
@@ -80,6 +84,8 @@ UdpRelay::~UdpRelay() = default;
 uint16_t UdpRelay::Port() const { return impl_->port_; }
 
 void UdpRelay::SetOn(bool on) { impl_->on = on; }
+
+void UdpRelay::SetDropEvery(uint32_t n) { impl_->drop_every = n; }
 
 uint64_t UdpRelay::Forwarded() const { return impl_->forwarded; }
 

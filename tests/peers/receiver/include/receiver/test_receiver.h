@@ -177,6 +177,8 @@ class TestReceiver {
   void Close(size_t connection);
   // Switches the UDP relay (udp_relay) of a connection off and on.
   void SetUdpSilent(size_t connection, bool silent);
+  // The relay drops every n-th datagram it passes from the receiver (0: none).
+  void SetUdpDropEvery(size_t connection, uint32_t n);
   // The receiver station's permissible down time of a connection.
   std::chrono::milliseconds MaxDownTime(size_t connection) const;
 

@@ -20,6 +20,8 @@ class UdpRelay {
 
   uint16_t Port() const;
   void SetOn(bool on);
+  // Drops every n-th datagram from the target (0: none).
+  void SetDropEvery(uint32_t n);
   uint64_t Forwarded() const;
 
  private:

@@ -1,0 +1,29 @@
+// Microphone packets over a TCP data port of the panel ("micDataPort").
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "byod/client/mic/mic_session_internal.h"
+#include "byod/client/mic/i_mic_sink_pipeline.h"
+#include "byod/client/common/sink_pipeline_base.h"
+
+namespace vexa {
+namespace byod {
+namespace client {
+
+class TcpMicSinkPipeline : public SinkPipelineBase<IMicSinkPipeline, MicSessionInternal> {
+ public:
+  explicit TcpMicSinkPipeline(std::shared_ptr<DeviceSessionManager> manager);
+  ~TcpMicSinkPipeline() override;
+
+  bool Setup(const nlohmann::json& setup) override;
+
+ protected:
+  void SetupPipeNode() override;
+  void Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) override;
+};
+
+}  // namespace client
+}  // namespace byod
+}  // namespace vexa

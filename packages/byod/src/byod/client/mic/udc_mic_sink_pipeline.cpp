@@ -1,0 +1,89 @@
+#include "byod/client/mic/udc_mic_sink_pipeline.h"
+
+#include <chrono>
+#include <utility>
+
+#include "byod/common/byod_packet.h"
+#include "byod/common/truncate_packet_pipe_node.h"
+#include "kvlog/log_fmt.h"
+#include "tracyplus/profiler.h"
+#include "vexa/data/pipe_node/crypto_pipe_node.h"
+#include "vexa/data/pipe_node/custom_packet_pipe_node.h"
+#include "vexa/data/pipe_node/fec_pipe_node.h"
+#include "vexa/data/pipe_node/sequence_analyzer_pipe_node.h"
+#include "vexa/data/pipe_node/sequence_pipe_node.h"
+#include "vexa/executor/executor.h"
+#include "vexa/network/udc/i_unified_data_channel.h"
+
+namespace vexa {
+namespace byod {
+namespace client {
+namespace {
+
+constexpr const char* kTag = "BYOD";
+constexpr std::chrono::milliseconds kLatencyLogPeriod{30000};
+
+}  // namespace
+
+UdcMicSinkPipeline::UdcMicSinkPipeline(std::shared_ptr<DeviceSessionManager> manager)
+    : SinkPipelineBase(std::move(manager)) {}
+
+UdcMicSinkPipeline::~UdcMicSinkPipeline() = default;
+
+bool UdcMicSinkPipeline::Setup(const nlohmann::json& setup) {
+  if (!context_.CheckFeature("mic") || !setup.is_object() || !setup.contains("micDataPid")) return false;
+  const auto pid = setup.at("micDataPid").get<uint32_t>();
+  auto udc = context_.GetUdc();
+  if (udc) {
+    pipe_ = udc->CreateBasePipe(pid, "mic", vexa::v1::Requirement{false, 3, -1}, vexa::v1::Executor::GetCoreContext());
+  } else {
+    pipe_.reset();
+  }
+  if (!pipe_) {
+    KVLOGE(kTag, "create udc mic sink pipeline failed!");
+    return false;
+  }
+  KVLOGI(kTag, "create udc mic sink pipeline succeed, pipe id:{}", pipe_->GetPid());
+  SetupPipeNode();
+  StartRecv();
+  return true;
+}
+
+void UdcMicSinkPipeline::SetupPipeNode() {
+  pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<ByodPacket, true>>("ByodMicSinkPacket");
+  if (context_.CheckFeature("crypto")) pipe_->AppendNode<vexa::v1::CryptoPipeNode>(context_.GetCipher(), true);
+  pipe_->AppendNode<vexa::v1::SequenceAnalyzerPipeNode>("ByodMic", std::chrono::seconds(5), 0u);
+  pipe_->AppendNode<vexa::v1::SequencePipeNode>(0u);
+  pipe_->AppendNode<TruncatePacketPipeNode>();
+  pipe_->AppendNode<vexa::v1::FecPipeNode>();
+  pipe_->AppendNode<vexa::v1::LossrateEvaluatorPipeNode>();
+  pipe_->AppendNode<vexa::v1::FecSequencePipeNode>();
+  KVLOGI(kTag, "mic sink pipeline nodes: {}", pipe_->GetNodesName());
+}
+
+void UdcMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
+  if (meta.at("deviceType").get<uint32_t>() != static_cast<uint32_t>(DeviceType::kMic)) {
+    KVLOGW(kTag, "invalid mic packet");
+    return;
+  }
+  const auto id = meta.at("deviceId").get<uint64_t>();
+  auto timestamp = meta.at("timestamp").get<uint64_t>();
+  if (timeoffset_) {
+    timestamp = ApplyTimeOffset(timestamp, timeoffset_->load());
+    const int64_t latency = SteadyNowMillis() - static_cast<int64_t>(timestamp);
+    if (tracyplus::Preprocess() && tracyplus::profiler::IsConnected()) {
+      tracyplus::profiler::Plot("bMicRecvLatency", latency);
+    }
+    KVLOG_THROTTLE_SLOT(0, kLatencyLogPeriod, kTag, "mic latency:{}", latency);
+  }
+  auto session = lookup_.Find(id);
+  if (!session) {
+    KVLOGW(kTag, "invalid mic packet");
+    return;
+  }
+  session->OnRecvData(std::move(data), meta.at("deviceSessionSeq").get<uint16_t>(), timestamp);
+}
+
+}  // namespace client
+}  // namespace byod
+}  // namespace vexa
