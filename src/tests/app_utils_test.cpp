@@ -197,3 +197,61 @@ TEST(ProcessInfoTest, CompareAt13_4_1) {
 }
 
 }  // namespace
+
+#include "icc_fixture.h"
+#include "platform/color_profile.h"
+
+namespace {
+
+TEST(ColorProfileTest, DescriptionOfAProfileFile) {
+  testsupport::TempDir dir("icc");
+  const std::string good = dir.path() + "/kv.icc";
+  apptest::WriteFile(good, apptest::MakeProfile(L"KV Test Display"));
+  EXPECT_EQ(ProcessInfo::GetIccConfigName(QString::fromStdString(good).toStdWString()), L"KV Test Display");
+  struct Row {
+    size_t length;
+    bool kept;
+  };
+  for (const Row& r : {Row{1023, true}, Row{1024, false}}) {
+    const std::string path = dir.path() + "/long" + std::to_string(r.length) + ".icc";
+    const std::wstring description(r.length, L'd');
+    apptest::WriteFile(path, apptest::MakeProfile(description));
+    EXPECT_EQ(ProcessInfo::GetIccConfigName(QString::fromStdString(path).toStdWString()),
+              r.kept ? description : std::wstring())
+        << r.length;
+  }
+  // Two-byte characters: 512 of them are 1,024 bytes.
+  const std::string wide = dir.path() + "/wide.icc";
+  apptest::WriteFile(wide, apptest::MakeProfile(std::wstring(512, L'\u00e9')));
+  EXPECT_EQ(ProcessInfo::GetIccConfigName(QString::fromStdString(wide).toStdWString()), L"");
+  const std::string junk = dir.path() + "/junk.icc";
+  apptest::WriteFile(junk, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e'});
+  EXPECT_EQ(ProcessInfo::GetIccConfigName(QString::fromStdString(junk).toStdWString()), L"");
+  EXPECT_EQ(ProcessInfo::GetIccConfigName(QString::fromStdString(dir.path() + "/missing.icc").toStdWString()), L"");
+  EXPECT_EQ(ProcessInfo::GetIccConfigName(L""), L"");
+}
+
+TEST(ColorProfileTest, PathOfTheMainDisplaysProfile) {
+  auto displays = std::make_shared<platform::SimulatedDisplayList>();
+  auto profiles = std::make_shared<platform::SimulatedColorProfiles>();
+  auto old_displays = platform::DisplayList::Set(displays);
+  auto old_profiles = platform::ColorProfiles::Set(profiles);
+  // No main display.
+  EXPECT_EQ(ProcessInfo::GetIccFilePath(), L"");
+  platform::DisplayInfo main;
+  main.id = 7;
+  main.width = 1920;
+  main.height = 1080;
+  displays->Add(main);
+  EXPECT_EQ(ProcessInfo::GetIccFilePath(), L"");
+  profiles->SetPath(7, "/profiles/Display 7.icc");
+  EXPECT_EQ(ProcessInfo::GetIccFilePath(), L"/profiles/Display 7.icc");
+  profiles->SetPath(7, "/" + std::string(1022, 'p'));
+  EXPECT_EQ(ProcessInfo::GetIccFilePath().size(), 1023u);
+  profiles->SetPath(7, "/" + std::string(1023, 'p'));
+  EXPECT_EQ(ProcessInfo::GetIccFilePath(), L"");
+  platform::ColorProfiles::Set(old_profiles);
+  platform::DisplayList::Set(old_displays);
+}
+
+}  // namespace

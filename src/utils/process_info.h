@@ -10,4 +10,10 @@ class ProcessInfo {
   // the version ("major[.minor[.patch]]", a missing component 0).
   static int Compare(std::string version);
   static bool Available(std::string version);
+  // The main display's current colour profile file; "" when unknown or
+  // longer than 1023 bytes of UTF-8.
+  static std::wstring GetIccFilePath();
+  // The profile's description; "" for an empty path, an unreadable file,
+  // data that is no profile, or a description over 1023 bytes of UTF-8.
+  static std::wstring GetIccConfigName(const std::wstring& path);
 };
