@@ -66,7 +66,7 @@ function(kv_add_test target)
     list(APPEND extra_props ENVIRONMENT "${KV_CTEST_ENV}")
   endif()
   if(T_RESOURCE_LOCK)
-    set(extra_props RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    list(APPEND extra_props RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -52,6 +52,8 @@ PACKAGES=(
   libcrypto++-dev
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
   libboost-dev
+  # application core: colour profile descriptions (lcms2)
+  liblcms2-dev
 )
 
 missing=()

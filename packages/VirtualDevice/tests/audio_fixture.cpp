@@ -26,10 +26,14 @@ std::vector<int16_t> Sine(int rate, int channels, int samplesPerChannel, double 
   return out;
 }
 
-std::vector<std::vector<uint8_t>> EncodeOpus(int rate, int channels, int frameSamples, int packets) {
+std::vector<std::vector<uint8_t>> EncodeOpus(int rate, int channels, int frameSamples, int packets, int bitrate) {
   int error = 0;
   OpusEncoder* enc = opus_encoder_create(rate, channels, OPUS_APPLICATION_AUDIO, &error);
   if (error != 0) throw std::runtime_error("opus_encoder_create");
+  if (bitrate > 0 && opus_encoder_ctl(enc, OPUS_SET_BITRATE(bitrate)) != OPUS_OK) {
+    opus_encoder_destroy(enc);
+    throw std::runtime_error("OPUS_SET_BITRATE");
+  }
   const auto pcm = Sine(rate, channels, frameSamples * packets, 0.5, 440.0, 880.0);
   std::vector<std::vector<uint8_t>> out;
   for (int p = 0; p < packets; ++p) {

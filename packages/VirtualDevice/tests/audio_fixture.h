@@ -11,8 +11,9 @@ namespace audiofixture {
 std::vector<int16_t> Sine(int rate, int channels, int samplesPerChannel, double amplitude, double leftHz,
                           double rightHz);
 
-// Packets of frameSamples per channel each, left 440 Hz, right 880 Hz, amplitude 0.5.
-std::vector<std::vector<uint8_t>> EncodeOpus(int rate, int channels, int frameSamples, int packets);
+// Packets of frameSamples per channel each, left 440 Hz, right 880 Hz, amplitude 0.5;
+// bitrate in bit/s, 0 for libopus's own choice.
+std::vector<std::vector<uint8_t>> EncodeOpus(int rate, int channels, int frameSamples, int packets, int bitrate = 0);
 
 // libopus's own decode of the packets in order (fresh decoder); the last packet's output.
 std::vector<uint8_t> ReferenceDecode(const std::vector<std::vector<uint8_t>>& packets, int rate, int channels,

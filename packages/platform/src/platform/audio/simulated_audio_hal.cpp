@@ -52,8 +52,8 @@ SimulatedAudioHal::SimulatedAudioHal() {
   input.name = "ZentorAudio 2";
   input.stream_directions = {1};
   input.volume = 1.0f;
-  input.int_properties = {{AudioFourCC("hide"), 0}, {AudioFourCC("mprt"), 0}};
-  input.writable_int_properties = {{AudioFourCC("iclr"), 0}};
+  input.int_properties = {{AudioFourCC("mprt"), 0}};
+  input.writable_int_properties = {{AudioFourCC("hide"), 0}, {AudioFourCC("iclr"), 0}};
   driver_devices_["ZentorAudio.driver"] = {output, input};
 }
 

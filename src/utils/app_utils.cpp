@@ -1,0 +1,139 @@
+#include "utils/app_utils.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+
+#include "kvlog/log_fmt.h"
+#include "platform/display_list.h"
+#include "utils/build_info.h"
+#include "utils/log_tag.h"
+
+namespace utils {
+
+QString VersionText(const QString& constant) { return constant.isEmpty() ? QString("Unknown") : constant; }
+
+QString CommitText(const QString& constant) { return constant.isEmpty() ? QString("Unknown") : constant.left(6); }
+
+std::string DependenciesInfoOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = file.readAll();
+  const int nul = bytes.indexOf('\0');
+  if (nul >= 0) bytes.truncate(nul);
+  QString text = QString::fromUtf8(bytes);
+  text.replace(" UTC ", " UTC \n");
+  text.replace("\r\n    Creation date", " Creation date");
+  text.replace("\n    Creation date", " Creation date");
+  return text.toUtf8().toStdString();
+}
+
+bool IsSupportP2p() { return false; }
+bool IsSupportBLE() { return true; }
+
+bool IsAspectRatio23(int width, int height) {
+  if (height == 0) return false;
+  return static_cast<long long>(width) * 10 / height == 23;
+}
+
+QString GetLogDir() { return QString::fromLocal8Bit(qgetenv("HOME")) + "/Library/Logs/" + "ZentorShare"; }
+QString GetAppLogsDir() { return QString::fromLocal8Bit(qgetenv("HOME")) + "/Library/Logs"; }
+QString GetCrashDir() { return GetAppLogsDir() + "/DiagnosticReports"; }
+QString BackupsCurrentLog(const QString&) { return QString(); }
+
+bool IsVirtualScreen(uint32_t displayId, const std::string&) {
+  auto list = platform::DisplayList::Get();
+  if (!list) return false;
+  auto information = list->Information(displayId);
+  if (!information) return false;
+  // The audio driver's extended display, and the virtual display from macOS 11 on.
+  return information->vendor_id == 8183 || information->vendor_id == 505;
+}
+
+}  // namespace utils
+
+QString GetClientVersion() { return utils::VersionText(QString::fromUtf8(utils::build::kClientVersion)); }
+
+QString GetCommitHash() { return utils::CommitText(QString::fromUtf8(utils::build::kCommitHash)); }
+
+std::string DumpDependenciesInfo() { return utils::DependenciesInfoOf(":/dependencies_info.txt"); }
+
+QString GetIpAddress() {
+  for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) return address.toString();
+  }
+  return QString();
+}
+
+QString Conver::GetRGBAString(const QColor& color) {
+  return QString("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+QPixmap PixmapToRound(const QPixmap& source, QSize size, int radius, QPen pen) {
+  if (source.isNull() || source.width() < 1 || source.height() < 1) return QPixmap();
+  const QPixmap scaled = source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (scaled.width() < 1 || scaled.height() < 1) {
+    KVLOGE(utils::kLogTag, "the image was scaled failed");
+    return QPixmap();
+  }
+  QPixmap out(scaled.size());
+  out.fill(Qt::transparent);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(0, 0, scaled.width(), scaled.height()), radius, radius, Qt::AbsoluteSize);
+  QPainter painter(&out);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
+  painter.setClipPath(path);
+  painter.drawPixmap(0, 0, scaled);
+  if (pen != QPen(Qt::NoPen)) painter.strokePath(path, pen);
+  painter.end();
+  return out;
+}
+
+QPixmap PixmapToCircle(const QPixmap& source, QSize size) {
+  if (source.isNull()) return QPixmap();
+  const QPixmap scaled = source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const int side = std::max(scaled.width(), scaled.height());
+  if (side < 1) return QPixmap();
+  QPixmap out(side, side);
+  out.fill(Qt::transparent);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(0, 0, side, side), side / 2, side / 2);
+  QPainter painter(&out);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
+  painter.setClipPath(path);
+  painter.fillPath(path, QBrush(Qt::white));
+  if (scaled.width() > scaled.height()) {
+    painter.drawPixmap(0, (side - scaled.height()) / 2, scaled);
+  } else {
+    painter.drawPixmap((side - scaled.width()) / 2, 0, scaled);
+  }
+  painter.end();
+  return out;
+}
+
+void QuitAppWithRestartRet() { QCoreApplication::exit(kRestartExitCode); }
+
+void RestartApp(const QString& program) {
+  KVLOGI(utils::kLogTag, "Restart app {}", program.toStdString());
+  QProcess::startDetached(program, QStringList());
+}
+
+double GetCurentScale() {
+  KVLOGI(utils::kLogTag, "scale is: {}", 1);
+  return 1.0;
+}
+
+double GetOriginFactorRatio() {
+  static const double ratio = GetCurentScale();
+  return ratio;
+}
+
+double ScaleCache() { return 1.0; }
+int ScaleRadius(int radius) { return radius; }
+void ScaleWindow(QWidget*) {}

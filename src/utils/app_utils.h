@@ -1,0 +1,68 @@
+// Small shared helpers of the application: the build's identity, the host's
+// first IPv4 address, style colours, round and circular pixmaps, fixed
+// platform answers, the restart, the (fixed) user-interface scale, log
+// folders and the virtual-display test.
+#pragma once
+
+#include <QColor>
+#include <QPen>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+// The exit code with which the event loop asks for a restart.
+inline constexpr int kRestartExitCode = 101;
+
+QString GetClientVersion();
+// The first 6 characters of the commit constant, or "Unknown".
+QString GetCommitHash();
+// The build's dependency list with each package's date on its line; "" when
+// the resource cannot be read.
+std::string DumpDependenciesInfo();
+// The first IPv4 address of the host's up interfaces, loopback included; "".
+QString GetIpAddress();
+
+class Conver {
+ public:
+  // "rgba(r,g,b,a)" with components 0 to 255.
+  static QString GetRGBAString(const QColor& color);
+};
+
+QPixmap PixmapToRound(const QPixmap& source, QSize size, int radius, QPen pen);
+QPixmap PixmapToCircle(const QPixmap& source, QSize size);
+
+void QuitAppWithRestartRet();
+// Starts the program detached, without arguments; the outcome is not checked.
+void RestartApp(const QString& program);
+
+double GetCurentScale();
+// GetCurentScale's answer of the first call.
+double GetOriginFactorRatio();
+double ScaleCache();
+int ScaleRadius(int radius);
+void ScaleWindow(QWidget* window);
+
+namespace utils {
+
+bool IsSupportP2p();
+bool IsSupportBLE();
+// Width / height times 10, rounded down, is 23.
+bool IsAspectRatio23(int width, int height);
+QString GetLogDir();
+QString GetAppLogsDir();
+QString GetCrashDir();
+QString BackupsCurrentLog(const QString& path);
+// True for the displays of the audio driver and of the virtual display (vendors 8183 and 505).
+bool IsVirtualScreen(uint32_t displayId, const std::string& name);
+
+// The forms of the build constants, for any constant.
+QString VersionText(const QString& constant);
+QString CommitText(const QString& constant);
+// DumpDependenciesInfo over any file or resource.
+std::string DependenciesInfoOf(const QString& path);
+
+}  // namespace utils

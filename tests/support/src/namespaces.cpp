@@ -1,0 +1,61 @@
+#include "testsupport/namespaces.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "testsupport/network_namespace.h"
+
+namespace testsupport {
+namespace {
+
+constexpr int kSkipCode = 77;
+constexpr char kSkipPrefix[] = "NAMESPACES-SKIP: ";
+
+std::string EnterMountNamespace() {
+  if (::unshare(CLONE_NEWNS) != 0) return std::string("cannot create a mount namespace: ") + std::strerror(errno);
+  // Mounts made here stay here.
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return std::string("cannot make the mounts private: ") + std::strerror(errno);
+  }
+  return {};
+}
+
+}  // namespace
+
+NamespaceResult RunInNamespaces(const std::map<std::string, std::optional<std::string>>& env,
+                                const std::function<void()>& body) {
+  NamespaceResult result;
+  result.child = RunInChild(env, [&] {
+    std::string reason = EnterNetworkNamespace();
+    if (reason.empty()) reason = EnterMountNamespace();
+    if (!reason.empty()) {
+      std::printf("%s%s\n", kSkipPrefix, reason.c_str());
+      std::fflush(stdout);
+      ::_exit(kSkipCode);
+    }
+    body();
+  });
+  const auto at = result.child.out.find(kSkipPrefix);
+  if (result.child.exit_code == kSkipCode && at != std::string::npos) {
+    result.skip = result.child.out.substr(at + sizeof(kSkipPrefix) - 1);
+    while (!result.skip.empty() && result.skip.back() == '\n') result.skip.pop_back();
+  }
+  return result;
+}
+
+std::string RemountReadOnly(const std::string& folder) {
+  if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    return std::string("bind mount failed: ") + std::strerror(errno);
+  }
+  if (::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    return std::string("read-only remount failed: ") + std::strerror(errno);
+  }
+  return {};
+}
+
+}  // namespace testsupport
