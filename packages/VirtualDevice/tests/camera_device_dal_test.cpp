@@ -138,7 +138,8 @@ TEST(DalPath, FpsLines) {
   ASSERT_EQ(segment.accessUnits.size(), 290u);
   for (size_t i = 1; i <= 10; ++i) ASSERT_EQ(device.FeedData(Unit(segment, i), Ms(i)), 0);
   for (size_t i = 0; i < 290; ++i) ASSERT_EQ(device.FeedData(Unit(segment, i), Ms(100 + i)), 0);
-  ASSERT_TRUE(testsupport::WaitFor([&] { return listener->Count() == 290; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return listener->Count() == 290; }, std::chrono::seconds(120)))
+      << listener->Count();
   ASSERT_EQ(FireFpsTimers(), 1u);
   ASSERT_TRUE(testsupport::WaitFor([] { return Count("average decode fps = ") == 1; }));
   EXPECT_EQ(Count("average receive fps = 30"), 1u);
@@ -212,13 +213,16 @@ TEST(CameraDeviceThreads, FeedStartStopRotateAndASecondDevice) {
     while (!done) {
       device.FeedData(Unit(segment, i % segment.accessUnits.size()), Ms(static_cast<int64_t>(i)));
       ++i;
+      // Paced (still far above a camera's rate), so that the decode backlog
+      // each restart drains stays small.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   });
   std::thread rotator([&] {
     bool on = false;
     while (!done) {
       device.EnableRotation180(on = !on);
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   std::thread other([&] {

@@ -147,7 +147,9 @@ void Impl::CreateStreamServices() {
     previous = std::move(streamServicesbridge_);
     streamServicesbridge_ = bridge;
   }
-  // The previous bridge drains its pending decodes as it goes.
+  // The previous bridge drains its pending decodes here, so that its
+  // decoder thread never ends up dropping the last reference itself.
+  if (previous) previous->StopDecoder();
   previous.reset();
 }
 
