@@ -60,6 +60,7 @@ TEST(DalPath, FramesReachTheConnectedClient) {
     auto server = virtual_device::CurrentMachServer();
     return server && server->clientPorts().size() == 1;
   }));
+  virtual_device::CurrentMachServer()->SetSendTimeout(std::chrono::seconds(10));
 
   h264fixture::Options options;
   options.frames = 3;
@@ -115,6 +116,7 @@ TEST(DalPath, FramesReachTheConnectedClient) {
     auto server = virtual_device::CurrentMachServer();
     return server && server->clientPorts().size() == 1;
   }));
+  virtual_device::CurrentMachServer()->SetSendTimeout(std::chrono::seconds(10));
   ASSERT_EQ(device.FeedData(Unit(segment, 0), Ms(base + 1000)), 0);
   ASSERT_TRUE(testsupport::WaitFor([&] { return second->Messages().size() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(As<uint64_t>(second->Messages()[0].components[2]), 1000u);

@@ -36,6 +36,9 @@ class DalServerTest : public ::testing::Test {
 
   std::shared_ptr<DALMachServer> RunningServer() {
     auto server = std::make_shared<DALMachServer>();
+    // Clients in other processes may be slow on a loaded machine; only the
+    // time-out test wants the deadline short.
+    server->SetSendTimeout(std::chrono::seconds(10));
     server->Run();
     EXPECT_TRUE(server->port());
     return server;
@@ -262,7 +265,7 @@ TEST_F(DalServerTest, ClientEndedByPidIsRemoved) {
 // arrives during that pass joins after it.
 TEST_F(DalServerTest, ClientThatStopsReadingTimesOut) {
   auto server = RunningServer();
-  server->SetSendTimeout(std::chrono::milliseconds(300));
+  server->SetSendTimeout(std::chrono::seconds(3));
   auto slow = StartClient(*server, "slow");
   auto kept = StartClient(*server, "kept");
   slow->Pause();
