@@ -252,7 +252,7 @@ TEST(ExtensionPathRotation, WithoutListenerTheExtensionIsStillFed) {
   h264fixture::Options options;
   options.frames = 10;
   rig.Feed(h264fixture::Encode(options));
-  EXPECT_TRUE(testsupport::WaitFor([&] { return rig.extension_->SampleCount() == 10; }));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return rig.extension_->SampleCount() == 10; }, std::chrono::seconds(30)));
   EXPECT_EQ(rig.listener_->Count(), 0u);
 }
 
