@@ -5,7 +5,10 @@
 
 #include "device_info/protocol/device_info_offer.h"
 #include "kvlog/log_fmt.h"
+#include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
+#include "orrin/manager/statistics_manager.h"
+#include "orrin/object/statistics_obj.h"
 #include "orrin/utils/app_nap/app_nap.h"
 #include "orrin/utils/resolution/mac/resulotion.h"
 #include "remote_input/server/data/processor/screen.h"
@@ -154,6 +157,12 @@ void Controller::OnConnectDone(std::error_code ec) {
   // The controller may be on its way out: nothing more may reach it.
   if (gEndVexa) return;
   KVLOGI(kLogTag, "connect ret: {}, msg: {}", ec.value(), ec.message());
+  if (ec.value() == 0) {
+    if (auto statistics = Statistics()) {
+      const utils::AddressInfo remote = GetRemoteAddresssInfo();
+      statistics->SetRemoteIpPort(remote.ip, remote.port);
+    }
+  }
   if (auto listener = Listener()) listener->OnConnected(ec.value());
   utils::AppNapDisable();
 }
@@ -224,8 +233,21 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   // statistics, file receiver, file sender, BYOD, code verification and
   // device control. Each creates its object, calls its Init with the facade
   // and hands its manager to the listener; statistics and screen share are
-  // wired together once both exist. No kind's object is built into this
-  // library yet, so a listener gets no feature here.
+  // wired together once both exist.
+  InitStatistics(listener);
+}
+
+std::shared_ptr<StatisticsObj> Controller::Statistics() const { return std::atomic_load(&statistics_obj_); }
+
+void Controller::InitStatistics(const std::shared_ptr<IFunctionListener>& listener) {
+  auto statistics_listener = std::dynamic_pointer_cast<IStatisticstener>(listener);
+  if (!statistics_listener) return;
+  auto object = std::make_shared<StatisticsObj>();
+  object->Init(statistics_listener, vexa_);
+  // The earlier object (if any) is released here: its thread ends and its
+  // managers find it gone.
+  std::atomic_store(&statistics_obj_, object);
+  statistics_listener->OnInitSuccess(std::make_shared<StatisticsManager>(object));
 }
 
 std::string Controller::GetRemoteDeviceName() const {
@@ -288,6 +310,8 @@ void Controller::OnClosed(const std::string& id, std::error_code ec) {
     KVLOGI(kLogTag, "ids is not empty, return ");
     return;
   }
+  if (gEndVexa) return;
+  if (auto statistics = Statistics()) statistics->SetRemoteIpPort("", 0);
   if (gEndVexa) return;
   utils::AppNapRestore();
   if (gEndVexa) return;

@@ -11,4 +11,9 @@ using ScreenShareFlags = uint64_t;
 // Why the receiver refused a feature; passed on unchanged.
 enum class DeniedReasonCode : int32_t {};
 
+// Video source encoder: 0 hardware encoding, any other value software.
+using EncodeMode = int32_t;
+// Screen output: 0 HD mode, any other value HD mode off.
+using OutputMode = int32_t;
+
 }  // namespace kvs::utils
