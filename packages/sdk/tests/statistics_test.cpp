@@ -13,6 +13,7 @@
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/manager/statistics_manager.h"
 #include "orrin/object/statistics_obj.h"
+#include "statistics_test_support.h"
 #include "testsupport/log_file.h"
 #include "testsupport/ports.h"
 #include "testsupport/wait.h"
@@ -24,52 +25,7 @@ using kvs::StatisticsObj;
 using testsupport::GrepOwnLog;
 using testsupport::WaitFor;
 using Clock = std::chrono::steady_clock;
-
-struct Call {
-  std::string name;
-  int64_t value = 0;
-  std::string text = "";
-};
-
-class RecordingStatisticsListener : public kvs::IStatisticstener {
- public:
-  void OnStarted() override { Add({"started"}); }
-  void OnStopped() override { Add({"stopped"}); }
-  void OnDenied(kvs::utils::DeniedReasonCode) override { Add({"denied"}); }
-  void OnError(int e) override { Add({"error", e}); }
-  void OnInitSuccess(std::shared_ptr<kvs::StatisticsManager> m) override {
-    manager = m;
-    Add({"init"});
-  }
-  void OnSendFrameRateUpdate(uint32_t f) override { Add({"frames", f}); }
-  void OnNetworkDelayUpdate(uint32_t ms) override { Add({"delay", ms}); }
-  void OnEncoderChanged(const std::string& n) override { Add({"encoder", 0, n}); }
-  void OnCapturerChanged(const std::string& n) override { Add({"capturer", 0, n}); }
-  void OnBitrate(uint32_t b) override { Add({"bytes", b}); }
-
-  std::vector<Call> Calls() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
-  }
-  std::vector<Call> Calls(const std::string& name) {
-    std::vector<Call> out;
-    for (const auto& c : Calls()) {
-      if (c.name == name) out.push_back(c);
-    }
-    return out;
-  }
-  size_t Count(const std::string& name) { return Calls(name).size(); }
-
-  std::shared_ptr<kvs::StatisticsManager> manager;
-
- private:
-  void Add(Call c) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    calls_.push_back(std::move(c));
-  }
-  std::mutex mutex_;
-  std::vector<Call> calls_;
-};
+using sdktest::RecordingStatisticsListener;
 
 // A clock the test moves by hand, and optionally by a step on each reading.
 struct FakeClock {
