@@ -47,9 +47,7 @@ std::shared_ptr<VideoSource> VideoSourceFactory::GetCurrentSource() {
 }
 
 VideoSource::RawDataCallback VideoSourceFactory::FanOut() {
-  return [weak = weak_from_this()](const uint8_t* data, uint32_t size) {
-    if (auto self = weak.lock()) self->OnVideoData(data, size);
-  };
+  return [subscribers = subscribers_](const uint8_t* data, uint32_t size) { subscribers->Call(data, size); };
 }
 
 int VideoSourceFactory::SubscribeVideoData(DataCallback callback) {
@@ -60,8 +58,8 @@ int VideoSourceFactory::SubscribeVideoData(DataCallback callback) {
   std::lock_guard<std::mutex> order(subscribe_mutex_);
   const int id = ++g_subscription_counter;
   {
-    std::lock_guard<std::mutex> lock(subscribers_mutex_);
-    subscribers_[id] = std::move(callback);
+    std::lock_guard<std::mutex> lock(subscribers_->mutex);
+    subscribers_->map[id] = std::move(callback);
   }
   if (auto source = GetCurrentSource()) source->SetRawDataCallback(FanOut());
   return id;
@@ -72,23 +70,25 @@ void VideoSourceFactory::UnsubscribeVideoData(int id) {
   bool empty = false;
   DataCallback removed;
   {
-    std::lock_guard<std::mutex> lock(subscribers_mutex_);
-    auto it = subscribers_.find(id);
-    if (it != subscribers_.end()) {
+    std::lock_guard<std::mutex> lock(subscribers_->mutex);
+    auto it = subscribers_->map.find(id);
+    if (it != subscribers_->map.end()) {
       // Destroyed outside the lock.
       removed = std::move(it->second);
-      subscribers_.erase(it);
+      subscribers_->map.erase(it);
     }
-    empty = subscribers_.empty();
+    empty = subscribers_->map.empty();
   }
   if (empty) {
     if (auto source = GetCurrentSource()) source->SetRawDataCallback(nullptr);
   }
 }
 
-void VideoSourceFactory::OnVideoData(const uint8_t* data, uint32_t size) {
-  std::lock_guard<std::mutex> lock(subscribers_mutex_);
-  for (auto& entry : subscribers_) entry.second(data, size);
+void VideoSourceFactory::OnVideoData(const uint8_t* data, uint32_t size) { subscribers_->Call(data, size); }
+
+void VideoSourceFactory::Subscribers::Call(const uint8_t* data, uint32_t size) {
+  std::lock_guard<std::mutex> lock(mutex);
+  for (auto& entry : map) entry.second(data, size);
 }
 
 void VideoSourceFactory::SetEncoderChangedNotify(NameNotify notify) {
@@ -311,8 +311,8 @@ std::shared_ptr<vexa::video::IVideoSource> VideoSourceFactory::Create(
     std::lock_guard<std::mutex> order(subscribe_mutex_);
     bool any = false;
     {
-      std::lock_guard<std::mutex> lock(subscribers_mutex_);
-      any = !subscribers_.empty();
+      std::lock_guard<std::mutex> lock(subscribers_->mutex);
+      any = !subscribers_->map.empty();
     }
     if (any) source->SetRawDataCallback(FanOut());
   }

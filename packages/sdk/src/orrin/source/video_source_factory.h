@@ -87,9 +87,15 @@ class VideoSourceFactory : public vexa::video::IVideoSourceFactory,
 
   // Serialises subscription changes with the raw-data callback they install.
   std::mutex subscribe_mutex_;
-  // Guards the map; held while a frame is fanned out.
-  std::mutex subscribers_mutex_;
-  std::map<int, DataCallback> subscribers_;
+  // Shared with the raw-data callbacks of the sources, so that a frame
+  // reaches it without locking the factory.
+  struct Subscribers {
+    // Guards the map; held while a frame is fanned out.
+    std::mutex mutex;
+    std::map<int, DataCallback> map;
+    void Call(const uint8_t* data, uint32_t size);
+  };
+  std::shared_ptr<Subscribers> subscribers_ = std::make_shared<Subscribers>();
 };
 
 }  // namespace kvs
