@@ -458,6 +458,40 @@ TEST_F(FactoryTest, ConcurrentSubscriptionsGetDistinctIds) {
   EXPECT_EQ(all.size(), 4000u);
 }
 
+TEST_F(FactoryTest, SubscribingAndUnsubscribingWhileFramesFlow) {
+  auto factory = std::make_shared<VideoSourceFactory>();
+  std::atomic<uint64_t> steady_bytes{0};
+  factory->SubscribeVideoData([&](const uint8_t*, uint32_t n) { steady_bytes += n; });
+  auto source = Create(*factory);
+  source->SetOutput([](const VideoData&) { return true; }, nullptr);
+  std::atomic<bool> stop{false};
+  std::atomic<int> frames{0};
+  std::thread output([&] {
+    std::vector<uint8_t> bytes(5000, 1);
+    videosource::VideoFrame frame;
+    frame.data = bytes.data();
+    frame.size = 5000;
+    frame.width = 1920;
+    frame.height = 1080;
+    while (!stop) {
+      Engine()->Emit(frame);
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+  });
+  std::atomic<uint64_t> churn_bytes{0};
+  for (int i = 0; i < 300; ++i) {
+    const int id = factory->SubscribeVideoData([&](const uint8_t*, uint32_t n) { churn_bytes += n; });
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    factory->UnsubscribeVideoData(id);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  stop = true;
+  output.join();
+  EXPECT_EQ(steady_bytes.load(), static_cast<uint64_t>(frames.load()) * 5000);
+  EXPECT_TRUE(source->HasRawDataCallback());
+}
+
 TEST_F(FactoryTest, ResolutionNotifyAtTheFirstFrameAndEachSizeChange) {
   auto factory = std::make_shared<VideoSourceFactory>();
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
