@@ -25,6 +25,7 @@ class DeviceInfoOffer;
 
 namespace kvs {
 
+class ScreenShareObj;
 class StatisticsObj;
 
 // Set while an SDK controller shuts down; callbacks then return at once.
@@ -95,6 +96,9 @@ class Controller {
   void OnHeartBeatLost(uint32_t ms);
   std::shared_ptr<IControllerListener> Listener() const;
   std::shared_ptr<StatisticsObj> Statistics() const;
+  std::shared_ptr<ScreenShareObj> ScreenShare() const;
+  void InitScreenShare(const std::shared_ptr<IFunctionListener>& listener);
+  void WireStatistics();
   void InitStatistics(const std::shared_ptr<IFunctionListener>& listener);
 
   utils::AddressInfo remote_;
@@ -109,6 +113,7 @@ class Controller {
   std::function<bool(int)> checker_;
   bool dynamic_pin_code_enabled_ = false;
   // Replaced by AddFunction while transport threads read it: atomic access.
+  std::shared_ptr<ScreenShareObj> screen_share_obj_;
   std::shared_ptr<StatisticsObj> statistics_obj_;
   // Read and replaced atomically: events may race SetListener and shutdown.
   std::shared_ptr<IControllerListener> listener_;
