@@ -1,0 +1,384 @@
+// The screen-share feature through the SDK facade against the test
+// receiver's "video_mirror.s" and "audio_mirror.s" on a private Xvfb (x264):
+// video and audio states, cast modes, statistics wiring, the end of the
+// session; the video dump and a share with nothing to capture.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kvlog/log.h"
+#include "moving_scene.h"
+#include "orrin/manager/screen_share_manager.h"
+#include "orrin/object/screen_share_obj.h"
+#include "orrin/object/statistics_obj.h"
+#include "orrin/orrin.h"
+#include "orrin/source/video_source_factory.h"
+#include "orrin_test_support.h"
+#include "platform/display_list.h"
+#include "receiver/mirror_audio_end.h"
+#include "receiver/mirror_video_service_end.h"
+#include "receiver/test_receiver.h"
+#include "statistics_test_support.h"
+#include "testsupport/child_process.h"
+#include "testsupport/env_guard.h"
+#include "testsupport/log_file.h"
+#include "testsupport/wait.h"
+#include "vexa/base/config.h"
+#include "vexa/protocol/vexa.h"
+#include "x11rig/xvfb_environment.h"
+
+namespace {
+
+static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using orrin_test::LogCount;
+using orrin_test::RecordingConnectListener;
+using sdktest::RecordingStatisticsListener;
+using testsupport::WaitFor;
+
+class RecordingShareListener : public kvs::IScreenShareListener, public orrin_test::Recorder {
+ public:
+  void OnStarted() override { Add("started"); }
+  void OnStopped() override { Add("stopped"); }
+  void OnError(int e) override { Add("error", e); }
+  void OnInitSuccess(std::shared_ptr<kvs::ScreenShareManager> m) override {
+    manager = m;
+    init_thread = std::this_thread::get_id();
+    Add("init");
+  }
+  void BeforeCreateVideoSource() override { Add("before_create"); }
+  void OnAudioStop() override { Add("audio_stop"); }
+  std::shared_ptr<kvs::ScreenShareManager> manager;
+  std::thread::id init_thread;
+};
+
+const json kStartReply = {{"resultType", 0}, {"screenWidth", 1920}, {"screenHeight", 1080}};
+
+// The "displayMode" of the last message that carries one.
+int64_t LastDisplayMode(const std::vector<json>& contents) {
+  int64_t mode = -1;
+  for (const auto& c : contents) {
+    if (c.is_object() && c.contains("displayMode")) mode = c["displayMode"].get<int64_t>();
+  }
+  return mode;
+}
+
+class ScreenShareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    kvs::StatisticsObj::Timing timing;
+    timing.period = 100ms;
+    kvs::StatisticsObj::SetDefaultTiming(timing);
+  }
+  void TearDown() override {
+    orrin_.reset();
+    receiver_.reset();
+    kvs::StatisticsObj::SetDefaultTiming({});
+  }
+
+  void Connect(uint64_t flags, json start_reply = kStartReply) {
+    testpeer::MirrorVideoServiceEnd::Options options;
+    options.start_reply = std::move(start_reply);
+    video_end_ = std::make_shared<testpeer::MirrorVideoServiceEnd>(options);
+    audio_end_ = std::make_shared<testpeer::MirrorAudioEnd>();
+    testpeer::ReceiverConfig config;
+    config.services.push_back(video_end_);
+    config.services.push_back(audio_end_);
+    receiver_ = std::make_unique<testpeer::TestReceiver>(std::move(config));
+    ASSERT_TRUE(receiver_->Start());
+    orrin_ = std::make_unique<kvs::Orrin>("client-uuid", flags);
+    orrin_->SetListener(connect_);
+    orrin_->EnableDriverAutoInstall(false);
+    orrin_->AddFunction(share_);
+    ASSERT_TRUE(share_->manager);
+    ASSERT_TRUE(orrin_->Connect(receiver_->Ip(), receiver_->Port()));
+    ASSERT_TRUE(connect_->WaitFor("connected"));
+    ASSERT_EQ(connect_->Events("connected")[0].value, 0);
+  }
+
+  std::vector<json> VideoContents() {
+    std::vector<json> out;
+    for (const auto& m : video_end_->Messages()) out.push_back(m.content);
+    return out;
+  }
+  std::vector<json> AudioContents() {
+    std::vector<json> out;
+    for (const auto& m : audio_end_->Messages()) out.push_back(m.content);
+    return out;
+  }
+
+  testsupport::EnvGuard x264_{"VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1"};
+  testsupport::EnvGuard no_save_{"KVS_VIDEO_SAVE", std::nullopt};
+  std::shared_ptr<RecordingConnectListener> connect_ = std::make_shared<RecordingConnectListener>();
+  std::shared_ptr<RecordingShareListener> share_ = std::make_shared<RecordingShareListener>();
+  std::shared_ptr<testpeer::MirrorVideoServiceEnd> video_end_;
+  std::shared_ptr<testpeer::MirrorAudioEnd> audio_end_;
+  std::unique_ptr<testpeer::TestReceiver> receiver_;
+  std::unique_ptr<kvs::Orrin> orrin_;
+};
+
+TEST_F(ScreenShareTest, VideoStatesThroughAShare) {
+  // The receiver holds its start reply: the share stays in kStarting.
+  Connect(uint64_t{0x10} << 32 | 2, nullptr);
+  EXPECT_EQ(share_->init_thread, std::this_thread::get_id());
+  auto& m = *share_->manager;
+  EXPECT_FALSE(m.IsCasting());
+  struct Refusal {
+    const char* what;
+    std::function<bool()> op;
+    std::string line;
+  };
+  ASSERT_TRUE(m.Start(0));
+  const Refusal starting[] = {
+      {"second Start", [&] { return m.Start(0); }, "current screen share state is 3, not kReady"},
+      {"Stop", [&] { return m.Stop(); }, "current screen share state is 3, not kStart or kPause"},
+      {"Pause", [&] { return m.Pause(); }, "current screen share state is 3, not kStart "},
+      {"Resume", [&] { return m.Resume(); }, "current screen share state is 3, not kPause"},
+  };
+  for (const auto& r : starting) {
+    const size_t before = LogCount(r.line);
+    EXPECT_FALSE(r.op()) << r.what;
+    EXPECT_EQ(LogCount(r.line), before + 1) << r.what;
+  }
+  EXPECT_FALSE(m.IsCasting());
+  EXPECT_GE(LogCount("is need to start audio true, mirror_audio_client is null true"), 1u);
+  ASSERT_TRUE(WaitFor([&] { return LastDisplayMode(VideoContents()) >= 0; }));
+  ASSERT_TRUE(video_end_->Send(256, kStartReply));
+  ASSERT_TRUE(share_->WaitFor("started"));
+  // The listener hears OnStarted just before the state moves.
+  ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
+  EXPECT_GE(share_->Count("before_create"), 1u);
+  ASSERT_TRUE(WaitFor([&] { return video_end_->Data().FrameCount() >= 5; }, 30s));
+
+  const size_t resume = LogCount("current screen share state is 2, not kPause");
+  EXPECT_FALSE(m.Resume());
+  EXPECT_EQ(LogCount("current screen share state is 2, not kPause"), resume + 1);
+  ASSERT_TRUE(m.Pause());
+  EXPECT_TRUE(m.IsCasting());
+  const size_t pause = LogCount("current screen share state is 1, not kStart ");
+  EXPECT_FALSE(m.Pause());
+  EXPECT_EQ(LogCount("current screen share state is 1, not kStart "), pause + 1);
+  ASSERT_TRUE(m.Stop());
+  EXPECT_FALSE(m.IsCasting()) << "kStopping, then kReady";
+  ASSERT_TRUE(share_->WaitFor("stopped"));
+  EXPECT_FALSE(m.IsCasting());
+  ASSERT_TRUE(WaitFor([&] { return m.Start(0); })) << "kReady again";
+  ASSERT_TRUE(video_end_->Send(256, kStartReply));
+  ASSERT_TRUE(share_->WaitFor("started", 2));
+  ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
+  ASSERT_TRUE(m.Stop());
+  ASSERT_TRUE(share_->WaitFor("stopped", 2));
+}
+
+TEST_F(ScreenShareTest, CastModesReachBothStarts) {
+  Connect(uint64_t{0x10} << 32 | 0);
+  auto& m = *share_->manager;
+  struct Case {
+    int cast;
+    int64_t video, audio;
+  };
+  int round = 0;
+  for (const auto& c : {Case{1, 1, 0}, Case{0, 0, 1}, Case{7, 0, 1}}) {
+    SCOPED_TRACE(c.cast);
+    ++round;
+    // The state returns to kReady just after the listener heard OnStopped.
+    ASSERT_TRUE(WaitFor([&] { return m.Start(c.cast); }));
+    ASSERT_TRUE(share_->WaitFor("started", round));
+    ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
+    ASSERT_TRUE(WaitFor([&] { return audio_end_->MessageCount(1) >= static_cast<size_t>(round); }));
+    EXPECT_EQ(LastDisplayMode(VideoContents()), c.video);
+    EXPECT_EQ(LastDisplayMode(AudioContents()), c.audio);
+    ASSERT_TRUE(m.Stop());
+    ASSERT_TRUE(share_->WaitFor("stopped", round));
+  }
+}
+
+TEST_F(ScreenShareTest, StatisticsFollowTheShareAndTheSessionEndResetsIt) {
+  scenetest::MovingScene scene(16ms, true);
+  Connect(uint64_t{0x10} << 32 | 2);
+  auto stats = std::make_shared<RecordingStatisticsListener>();
+  orrin_->AddFunction(stats);  // after the share: wired at once
+  stats->manager->Start();
+  auto& m = *share_->manager;
+  ASSERT_TRUE(m.Start(0));
+  ASSERT_TRUE(share_->WaitFor("started"));
+  ASSERT_TRUE(WaitFor([&] { return stats->Count("frames") >= 4; }, 30s));
+  ASSERT_TRUE(WaitFor([&] { return stats->Count("encoder") >= 1; }, 10s));
+  EXPECT_EQ(stats->Calls("encoder")[0].text, "X264");
+  const auto frames = stats->Calls("frames");
+  // About 30 a second; the machine may be loaded, a double count is not.
+  EXPECT_GE(frames.back().value, 5);
+  EXPECT_LE(frames.back().value, 40);
+
+  // Replacing the statistics object while frames flow.
+  for (int i = 0; i < 5; ++i) {
+    orrin_->AddFunction(std::make_shared<RecordingStatisticsListener>());
+    std::this_thread::sleep_for(20ms);
+  }
+  auto last = std::make_shared<RecordingStatisticsListener>();
+  orrin_->AddFunction(last);
+  last->manager->Start();
+  ASSERT_TRUE(WaitFor([&] { return last->Count("frames") >= 3; }, 30s));
+  EXPECT_GE(last->Calls("frames").back().value, 5);
+  EXPECT_LE(last->Calls("frames").back().value, 40) << "counted once";
+
+  // The receiver closes the session: the share is ready again.
+  receiver_->Close(0);
+  ASSERT_TRUE(connect_->WaitFor("disconnected_ec"));
+  EXPECT_FALSE(m.IsCasting());
+  ASSERT_TRUE(orrin_->Connect(receiver_->Ip(), receiver_->Port()));
+  ASSERT_TRUE(connect_->WaitFor("connected", 2));
+  EXPECT_TRUE(m.Start(0));
+}
+
+TEST_F(ScreenShareTest, ASecondShareListenerReplacesTheObject) {
+  orrin_ = std::make_unique<kvs::Orrin>("client-uuid", uint64_t{0x10} << 32 | 2);
+  orrin_->AddFunction(share_);
+  auto first = share_->manager;
+  auto second = std::make_shared<RecordingShareListener>();
+  orrin_->AddFunction(second);
+  ASSERT_TRUE(second->manager);
+  EXPECT_FALSE(first->Start(0));
+  EXPECT_FALSE(first->IsCasting());
+  unsigned long id = 42;
+  EXPECT_FALSE(first->OpenVirtualDisplay(true, id));
+  EXPECT_EQ(id, 42u);
+  EXPECT_FALSE(first->GetVideoContent());
+}
+
+// A share object over a transport facade that never connects.
+struct LoneShare {
+  explicit LoneShare(uint64_t flags = uint64_t{0x10} << 32 | 2) {
+    object = std::make_shared<kvs::ScreenShareObj>();
+    object->Init(listener, vexa, flags);
+  }
+  std::shared_ptr<vexa::v1::Vexa> vexa = std::make_shared<vexa::v1::Vexa>("lone-uuid");
+  std::shared_ptr<RecordingShareListener> listener = std::make_shared<RecordingShareListener>();
+  std::shared_ptr<kvs::ScreenShareObj> object;
+};
+
+TEST(ScreenShareObjTest, NothingToCaptureEndsTheStartWithAnError) {
+  auto old = platform::DisplayList::Set(std::make_shared<platform::SimulatedDisplayList>());
+  {
+    LoneShare share;
+    const size_t fail = LogCount("get default screen fail");
+    EXPECT_TRUE(share.object->Start(0));
+    EXPECT_EQ(LogCount("get default screen fail"), fail + 1);
+    ASSERT_EQ(share.listener->Count("error"), 1u);
+    EXPECT_EQ(share.listener->Events("error")[0].value, -1009);
+    EXPECT_EQ(share.object->GetVideoState(), kvs::kReady);
+    EXPECT_TRUE(share.object->Start(0)) << "not stuck";
+  }
+  platform::DisplayList::Set(old);
+}
+
+TEST(ScreenShareObjTest, AudioSendWishes) {
+  LoneShare share(uint64_t{0x10} << 32 | 0);
+  auto& o = *share.object;
+  // Idle, both false: only the wish is cleared.
+  o.EnableAudioSend(false, false);
+  EXPECT_EQ(o.GetAudioState(), kvs::kReady);
+  const size_t line = LogCount("is need to start audio false, mirror_audio_client is null false");
+  o.JudgeAndStartAudio();
+  EXPECT_EQ(LogCount("is need to start audio false, mirror_audio_client is null false"), line + 1);
+  // Idle, forced: sound alone.
+  const size_t opened = LogCount("force open audio client");
+  o.EnableAudioSend(true, true);
+  EXPECT_EQ(LogCount("force open audio client"), opened + 1);
+  // No session: the client's error puts the sound back to kReady.
+  EXPECT_TRUE(WaitFor([&] { return o.GetAudioState() == kvs::kReady; }));
+  EXPECT_TRUE(WaitFor([&] { return LogCount("Audio error -2000") >= 1; }));
+  o.ResetMirrorState();
+  EXPECT_EQ(o.GetAudioState(), kvs::kReady);
+  EXPECT_EQ(o.GetVideoState(), kvs::kReady);
+}
+
+TEST(ScreenShareObjTest, GoneTransportAtInitFaultsNothing) {
+  auto object = std::make_shared<kvs::ScreenShareObj>();
+  const size_t video = LogCount("InitVideoMirror fail, vexa is nullptr");
+  const size_t audio = LogCount("AddAudioService fail, vexa is nullptr");
+  object->Init(std::make_shared<RecordingShareListener>(), {}, uint64_t{0x10} << 32 | 0);
+  EXPECT_EQ(LogCount("InitVideoMirror fail, vexa is nullptr"), video + 1);
+  EXPECT_EQ(LogCount("AddAudioService fail, vexa is nullptr"), audio + 1);
+  EXPECT_FALSE(object->GetVideoSourceFactory());
+  object->SetFrameSendCb([](const uint8_t*, uint32_t) {});
+  object->SetBitrate(100);
+  object->SetAspectRatioMode(1);
+  EXPECT_FALSE(object->GetVideoContent());
+  EXPECT_FALSE(object->Stop());
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ScreenShareObjTest, VideoDumpFilesAndIndex) {
+  const std::string dir = kvlog::v3::GetLogFileDirectory();
+  ASSERT_FALSE(dir.empty());
+  const std::string video = dir + "/capture.video.data";
+  const std::string index = dir + "/capture.index.data";
+  std::filesystem::remove(video);
+  std::filesystem::remove(index);
+  auto feed = [](kvs::ScreenShareObj& o, std::vector<uint32_t> sizes) {
+    for (uint32_t n : sizes) {
+      std::vector<uint8_t> bytes(n, static_cast<uint8_t>(n));
+      o.GetVideoSourceFactory()->OnVideoData(bytes.data(), n);
+    }
+  };
+  const auto first = testsupport::RunInChild({{"KVS_VIDEO_SAVE", "on"}}, [&] {
+    {
+      LoneShare share;
+      feed(*share.object, {10, 20, 5});
+    }
+    EXPECT_EQ(ReadAll(video).size(), 35u);
+    EXPECT_EQ(ReadAll(index), (std::vector<uint8_t>{10, 0, 0, 0, 20, 0, 0, 0, 5, 0, 0, 0}));
+    // A second share of the same process appends.
+    LoneShare again;
+    feed(*again.object, {3});
+    EXPECT_EQ(ReadAll(video).size(), 38u);
+    EXPECT_EQ(ReadAll(index).size(), 16u);
+    // Cleared: the next check unsubscribes; the files keep their content.
+    ::unsetenv("KVS_VIDEO_SAVE");
+    again.object->CheckSaveVideo();
+    feed(*again.object, {7});
+    EXPECT_EQ(ReadAll(video).size(), 38u);
+  });
+  ASSERT_TRUE(first.Ok()) << first.out << first.err;
+  // A new process truncates at its first frame.
+  const auto second = testsupport::RunInChild({{"KVS_VIDEO_SAVE", "1"}}, [&] {
+    LoneShare share;
+    EXPECT_EQ(ReadAll(video).size(), 38u) << "untouched before the first frame";
+    feed(*share.object, {4});
+    EXPECT_EQ(ReadAll(video), (std::vector<uint8_t>{4, 4, 4, 4}));
+    EXPECT_EQ(ReadAll(index), (std::vector<uint8_t>{4, 0, 0, 0}));
+  });
+  ASSERT_TRUE(second.Ok()) << second.out << second.err;
+  // Unset: nothing is subscribed, the line shows the empty value.
+  LoneShare unset;
+  EXPECT_GE(LogCount("KVS_VIDEO_SAVE: "), 1u);
+}
+
+TEST(ScreenShareObjTest, VirtualDisplay) {
+  LoneShare share;
+  auto& o = *share.object;
+  EXPECT_TRUE(o.SetVirtualDisplayResolution(2560, 1440));
+  unsigned long id = 0;
+  ASSERT_TRUE(o.OpenVirtualDisplay(true, id));
+  EXPECT_NE(id, 0u);
+  EXPECT_FALSE(o.SetVirtualDisplayResolution(1920, 1080)) << "refused while open";
+  EXPECT_TRUE(o.OpenVirtualDisplay(false, id));
+}
+
+}  // namespace
