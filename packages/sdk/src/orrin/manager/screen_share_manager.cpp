@@ -96,4 +96,17 @@ void ScreenShareManager::SetAudioStart(bool start, bool force) {
   if (auto object = object_.lock()) object->EnableAudioSend(start, force);
 }
 
+bool ScreenShareManager::SetSessionAudit(bool lock) {
+  auto object = object_.lock();
+  return object ? object->SetSessionAudit(lock) : false;
+}
+
+void ScreenShareManager::ChooseScreen(const std::string& name) {
+  if (auto object = object_.lock()) object->ChooseScreen(name);
+}
+
+void ScreenShareManager::NotifyRemoteScreenNameVisible(bool visible) {
+  if (auto object = object_.lock()) object->NotifyRemoteScreenNameVisible(visible);
+}
+
 }  // namespace kvs

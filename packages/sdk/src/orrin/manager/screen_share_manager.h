@@ -30,6 +30,7 @@ class ScreenShareManager {
   bool SetVirtualDisplayResolution(int width, int height);
   bool OpenVirtualDisplay(bool open, unsigned long& display_id);
   void SetAspectRatioMode(utils::AspectRatioMode mode);
+  bool SetSessionAudit(bool lock);
   void SetEncodeMode(utils::EncodeMode mode);
   void SetIQOMode(bool on);
   void RegisterWindowStatusCallback(std::function<void()> callback);
@@ -42,6 +43,8 @@ class ScreenShareManager {
   void SetMinFrameRate(int fps);
   // Forwarded to EnableAudioSend.
   void SetAudioStart(bool start, bool force);
+  void ChooseScreen(const std::string& name);
+  void NotifyRemoteScreenNameVisible(bool visible);
 
  private:
   std::weak_ptr<ScreenShareObj> object_;

@@ -8,6 +8,7 @@
 #include "AudioSource/audio_source_factory.h"
 #include "VideoSource/content/screen_content_manager.h"
 #include "kvlog/log_fmt.h"
+#include "nlohmann/json.hpp"
 #include "mirror_video/data/video_source_hub.h"
 #include "orrin/controller/controller.h"
 #include "orrin/log_tag.h"
@@ -22,6 +23,8 @@
 namespace kvs {
 
 namespace {
+
+constexpr char kScreenChannel[] = "ChooseScreen";
 
 // The mirror-video client's "no video source" error, reported when a share
 // cannot find anything to capture.
@@ -94,6 +97,7 @@ ScreenShareObj::ScreenShareObj() : virtual_screen_(std::make_unique<virtual_scre
 ScreenShareObj::~ScreenShareObj() {
   TraceScope trace("~ScreenShareObj");
   if (mirror_video_client_) mirror_video_client_->SetClientListener(nullptr);
+  if (event_receiver_) event_receiver_->Unsubscribe(kScreenChannel);
   virtual_screen_.reset();
 }
 
@@ -102,8 +106,10 @@ void ScreenShareObj::Init(std::shared_ptr<IScreenShareListener> listener, std::w
   SHARE_TRACE();
   session_ = std::move(session);
   listener_ = std::move(listener);
+  InitEventNotify();
   InitVideoMirror(static_cast<utils::VideoFlags>(flags >> 32));
   InitAudioMirror(static_cast<utils::AudioFlags>(flags & 0xffffffffu));
+  InitSessionAudit();
   virtual_screen_->Init();
 }
 
@@ -181,9 +187,93 @@ std::string ScreenShareObj::GetSessionId() {
   return sessions.empty() ? std::string() : sessions.front();
 }
 
+void ScreenShareObj::InitSessionAudit() {
+  SHARE_TRACE();
+  auto vexa = session_.lock();
+  if (!vexa) {
+    KVLOGE(kLogTag, "{} fail, vexa is nullptr", "InitSessionAudit");
+    return;
+  }
+  session_audit_client_ = std::make_shared<vexa::audit::SessionAuditClient>(vexa->GetExecutor());
+  session_audit_client_->SetListener(std::make_shared<AuditListener>(weak_from_this()));
+  vexa->AddService(session_audit_client_);
+}
+
+void ScreenShareObj::InitEventNotify() {
+  SHARE_TRACE();
+  auto vexa = session_.lock();
+  if (!vexa) {
+    KVLOGE(kLogTag, "{} fail, vexa is nullptr", "InitEventNotify");
+    return;
+  }
+  event_sender_ = std::make_shared<vexa::notify::EventNotifySender>(vexa->GetExecutor());
+  event_receiver_ = std::make_shared<vexa::notify::EventNotifyReceiver>(vexa->GetExecutor());
+  event_receiver_->Subscribe(kScreenChannel, std::make_shared<NotifyListener>(weak_from_this()));
+  vexa->AddService(event_sender_);
+  vexa->AddService(event_receiver_);
+}
+
 bool ScreenShareObj::SupportSessionAudit() {
-  // No session-audit client is built here: the share starts at once.
-  return false;
+  SHARE_TRACE();
+  if (!session_audit_client_) return false;
+  return session_audit_client_->SupportSessionAudit(GetSessionId());
+}
+
+bool ScreenShareObj::SetSessionAudit(bool lock) {
+  SHARE_TRACE();
+  const bool supported = SupportSessionAudit();
+  if (!supported) {
+    KVLOGI(kLogTag, "not support session audit");
+  } else if (IsCasting()) {
+    if (lock) {
+      session_audit_client_->Lock(GetSessionId());
+    } else {
+      session_audit_client_->Unlock(GetSessionId());
+    }
+  } else {
+    KVLOGW(kLogTag, "not mirring, set SetSessionAudit fail");
+  }
+  return supported;
+}
+
+void ScreenShareObj::SendScreenEvent(const std::string& text) {
+  const std::string session = GetSessionId();
+  if (session.empty()) {
+    KVLOGE(kLogTag, "session id is null, send message fail");
+    return;
+  }
+  if (event_sender_) event_sender_->SendEvent(session, kScreenChannel, text);
+}
+
+void ScreenShareObj::ChooseScreen(const std::string& name) {
+  SHARE_TRACE();
+  if (GetSessionId().empty()) {
+    KVLOGE(kLogTag, "session id is null, send message fail");
+    return;
+  }
+  std::string text;
+  try {
+    // Keys in byte order, compact, UTF-8 kept as it is.
+    text = nlohmann::json{{"chooseScreenName", name}, {"msgType", "chooseScreen"}}.dump();
+  } catch (const nlohmann::json::exception& e) {
+    KVLOGE(kLogTag, "screen name is not UTF-8, dropped: {}", e.what());
+    return;
+  }
+  SendScreenEvent(text);
+}
+
+void ScreenShareObj::NotifyRemoteScreenNameVisible(bool visible) {
+  SHARE_TRACE();
+  SendScreenEvent(nlohmann::json{{"msgType", visible ? "showScreenName" : "hideScreenName"}}.dump());
+}
+
+void ScreenShareObj::StopClients() {
+  video_state_ = kStopping;
+  if (mirror_video_client_) mirror_video_client_->Stop();
+  if (mirror_audio_client_) {
+    audio_state_ = kStopping;
+    mirror_audio_client_->Stop();
+  }
 }
 
 bool ScreenShareObj::Start(utils::CastMode mode) {
@@ -196,7 +286,9 @@ bool ScreenShareObj::Start(utils::CastMode mode) {
   cast_mode_ = mode;
   video_state_ = kStarting;
   if (SupportSessionAudit()) {
-    KVLOGI(kLogTag, "begin apply for mirror {}", GetSessionId());
+    const std::string session = GetSessionId();
+    KVLOGI(kLogTag, "begin apply for mirror {}", session);
+    session_audit_client_->ApplyForShare(session);
   } else {
     StartMirror();
   }
@@ -283,12 +375,7 @@ bool ScreenShareObj::Stop() {
     KVLOGE(kLogTag, "current screen share state is {}, not kStart or kPause", static_cast<int>(state));
     return false;
   }
-  video_state_ = kStopping;
-  if (mirror_video_client_) mirror_video_client_->Stop();
-  if (mirror_audio_client_) {
-    audio_state_ = kStopping;
-    mirror_audio_client_->Stop();
-  }
+  StopClients();
   return true;
 }
 
@@ -485,6 +572,175 @@ void ScreenShareObj::AudioListener::OnStopped() {
   if (!self) return;
   self->audio_state_ = kReady;
   if (auto listener = self->listener_) listener->OnAudioStop();
+}
+
+void ScreenShareObj::AuditListener::OnRequestAllowed(const std::string&) {
+  SHARE_TRACE();
+  KVLOGI(kLogTag, "request allow mirror");
+  if (gEndVexa) return;
+  auto self = object_.lock();
+  if (!self) return;
+  // Only the start that asked is carried on; a late approval starts nothing.
+  const ShareState state = self->video_state_;
+  if (state != kStarting) {
+    KVLOGW(kLogTag, "approval in state {} ignored", static_cast<int>(state));
+    return;
+  }
+  self->StartMirror();
+}
+
+void ScreenShareObj::AuditListener::OnRequestDenied(const std::string&) {
+  SHARE_TRACE();
+  KVLOGI(kLogTag, "request denied mirror");
+  if (gEndVexa) return;
+  auto self = object_.lock();
+  if (!self) return;
+  const ShareState state = self->video_state_;
+  // A refusal of a running share ends the mirroring too, not just the state.
+  if (state == kStart || state == kPause) self->StopClients();
+  self->video_state_ = kReady;
+  if (auto listener = self->listener_) listener->OnDenied(static_cast<utils::DeniedReasonCode>(1));
+}
+
+void ScreenShareObj::AuditListener::OnLocked(const std::string&, bool ok) {
+  SHARE_TRACE();
+  KVLOGI(kLogTag, "mirror locked {}", ok);
+}
+
+void ScreenShareObj::AuditListener::OnUnlocked(const std::string&, bool ok) {
+  SHARE_TRACE();
+  KVLOGI(kLogTag, "mirror unlocked {}", ok);
+}
+
+namespace {
+
+bool ReadString(const nlohmann::json& object, const char* key, std::string& out, std::string& error) {
+  const auto it = object.find(key);
+  if (it == object.end()) {
+    error = std::string("key '") + key + "' not found";
+    return false;
+  }
+  if (!it->is_string()) {
+    error = std::string("key '") + key + "' is not a string";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+bool ReadInt32(const nlohmann::json& object, const char* key, int32_t& out, std::string& error) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_number_integer()) {
+    error = std::string("key '") + key + "' is not an integer";
+    return false;
+  }
+  if (it->is_number_unsigned()) {
+    const uint64_t v = it->get<uint64_t>();
+    if (v > static_cast<uint64_t>(INT32_MAX)) {
+      error = std::string("key '") + key + "' is out of range";
+      return false;
+    }
+    out = static_cast<int32_t>(v);
+    return true;
+  }
+  const int64_t v = it->get<int64_t>();
+  if (v < INT32_MIN || v > INT32_MAX) {
+    error = std::string("key '") + key + "' is out of range";
+    return false;
+  }
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ReadNames(const nlohmann::json& object, std::vector<std::string>& names, std::string& error) {
+  const auto it = object.find("screenNames");
+  if (it == object.end() || !it->is_array()) {
+    error = "key 'screenNames' is not an array";
+    return false;
+  }
+  for (const auto& name : *it) {
+    if (!name.is_string()) {
+      error = "an element of 'screenNames' is not a string";
+      return false;
+    }
+    names.push_back(name.get<std::string>());
+  }
+  return true;
+}
+
+bool ReadInfos(const nlohmann::json& object, std::vector<ScreenInfo>& infos, std::string& error) {
+  const auto it = object.find("screenInfos");
+  if (it == object.end() || !it->is_array()) {
+    error = "key 'screenInfos' is not an array";
+    return false;
+  }
+  std::vector<ScreenInfo> out;
+  for (const auto& element : *it) {
+    if (!element.is_object()) {
+      error = "an element of 'screenInfos' is not an object";
+      return false;
+    }
+    ScreenInfo info;
+    if (!ReadString(element, "screenName", info.name, error) || !ReadInt32(element, "width", info.width, error) ||
+        !ReadInt32(element, "height", info.height, error)) {
+      return false;
+    }
+    out.push_back(std::move(info));
+  }
+  infos = std::move(out);
+  return true;
+}
+
+}  // namespace
+
+void ScreenShareObj::NotifyListener::OnRecvEvent(const std::string& id, const std::string& event) {
+  SHARE_TRACE();
+  if (gEndVexa) return;
+  KVLOGI(kLogTag, "receiv notify, id: {}, event: {}", id, event);
+  nlohmann::json message;
+  try {
+    message = nlohmann::json::parse(event);
+  } catch (const nlohmann::json::exception& e) {
+    KVLOGE(kLogTag, "parse evnet mesage fail, ec: {}", e.what());
+    return;
+  }
+  if (!message.is_object()) {
+    KVLOGE(kLogTag, "parse evnet mesage fail, ec: {}", "not an object");
+    return;
+  }
+  std::string error;
+  std::string type;
+  if (!ReadString(message, "msgType", type, error)) {
+    KVLOGE(kLogTag, "parse evnet mesage fail, ec: {}", error);
+    return;
+  }
+  if (type != "screenList") return;
+  std::vector<std::string> names;
+  std::string default_screen;
+  if (!ReadNames(message, names, error) || !ReadString(message, "defaultScreen", default_screen, error)) {
+    KVLOGE(kLogTag, "parse evnet mesage fail, ec: {}", error);
+    return;
+  }
+  std::string current_screen;
+  if (!ReadString(message, "currentScreen", current_screen, error)) {
+    KVLOGW(kLogTag, "get currentScreen fail, ec: {}", error);
+    current_screen.clear();
+  }
+  std::vector<ScreenInfo> infos;
+  if (!ReadInfos(message, infos, error)) {
+    KVLOGE(kLogTag, "get screenInfos fail, ec: {}", error);
+    infos.clear();
+  }
+  for (auto& info : infos) {
+    info.is_default = info.name == default_screen;
+    info.is_current = info.name == current_screen;
+  }
+  auto self = object_.lock();
+  if (!self) return;
+  auto listener = self->listener_;
+  if (!listener) return;
+  listener->OnNotifyReceiverScreenInfo(names, default_screen, current_screen);
+  if (!infos.empty()) listener->OnNotifyReceiverExtraScreenInfo(infos);
 }
 
 }  // namespace kvs

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "mirror_audio/client/mirror_audio_client.h"
+#include "event_notify/receiver/event_notify_receiver.h"
+#include "event_notify/sender/event_notify_sender.h"
 #include "mirror_video/client/mirror_video_client.h"
+#include "session_audit/protocol/session_audit_client.h"
 #include "orrin/listener/screen_share_listener.h"
 #include "orrin/utils/sdk_types.h"
 
@@ -64,6 +67,27 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
     std::weak_ptr<ScreenShareObj> object_;
   };
 
+  class AuditListener : public vexa::audit::SessionAuditClient::IListener {
+   public:
+    explicit AuditListener(std::weak_ptr<ScreenShareObj> object) : object_(std::move(object)) {}
+    void OnRequestAllowed(const std::string& id) override;
+    void OnRequestDenied(const std::string& id) override;
+    void OnLocked(const std::string& id, bool ok) override;
+    void OnUnlocked(const std::string& id, bool ok) override;
+
+   private:
+    std::weak_ptr<ScreenShareObj> object_;
+  };
+
+  class NotifyListener : public vexa::notify::EventNotifyReceiver::IListener {
+   public:
+    explicit NotifyListener(std::weak_ptr<ScreenShareObj> object) : object_(std::move(object)) {}
+    void OnRecvEvent(const std::string& id, const std::string& event) override;
+
+   private:
+    std::weak_ptr<ScreenShareObj> object_;
+  };
+
   ScreenShareObj();
   ~ScreenShareObj();
   ScreenShareObj(const ScreenShareObj&) = delete;
@@ -75,6 +99,12 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
   void InitAudioMirror(utils::AudioFlags flags);
   void AddAudioService(int32_t device_type);
   void CheckSaveVideo();
+  void InitSessionAudit();
+  void InitEventNotify();
+  bool SupportSessionAudit();
+  bool SetSessionAudit(bool lock);
+  void ChooseScreen(const std::string& name);
+  void NotifyRemoteScreenNameVisible(bool visible);
 
   bool Start(utils::CastMode mode);
   void StartMirror();
@@ -113,15 +143,20 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
   std::shared_ptr<VideoSourceFactory> GetVideoSourceFactory() const { return video_source_factory_; }
 
  private:
-  bool SupportSessionAudit();
+  void SendScreenEvent(const std::string& text);
+  // Stops video and sound of a running share, as Stop does.
+  void StopClients();
 
   std::atomic<int32_t> frame_send_id_{-1};
   std::atomic<int32_t> dump_id_{-1};
   std::weak_ptr<vexa::v1::Vexa> session_;
+  std::shared_ptr<vexa::notify::EventNotifySender> event_sender_;
+  std::shared_ptr<vexa::notify::EventNotifyReceiver> event_receiver_;
   std::shared_ptr<vexa::video::MirrorVideoClient> mirror_video_client_;
   std::shared_ptr<VideoSourceFactory> video_source_factory_;
   std::shared_ptr<vexa::audio::MirrorAudioClient> mirror_audio_client_;
   std::shared_ptr<vexa::audio::IAudioSourceFactory> audio_source_factory_;
+  std::shared_ptr<vexa::audit::SessionAuditClient> session_audit_client_;
   std::shared_ptr<IScreenShareListener> listener_;
   std::atomic<ShareState> video_state_{kReady};
   std::atomic<ShareState> audio_state_{kReady};
