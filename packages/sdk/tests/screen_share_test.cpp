@@ -93,8 +93,11 @@ class ScreenShareTest : public ::testing::Test {
     video_end_ = std::make_shared<testpeer::MirrorVideoServiceEnd>(options);
     audio_end_ = std::make_shared<testpeer::MirrorAudioEnd>();
     testpeer::ReceiverConfig config;
+    // Only the services that have an end here are launched.
+    config.default_launch_answer = "";
     config.services.push_back(video_end_);
     config.services.push_back(audio_end_);
+    for (auto& extra : extra_services_) config.services.push_back(extra);
     receiver_ = std::make_unique<testpeer::TestReceiver>(std::move(config));
     ASSERT_TRUE(receiver_->Start());
     orrin_ = std::make_unique<kvs::Orrin>("client-uuid", flags);
@@ -124,6 +127,7 @@ class ScreenShareTest : public ::testing::Test {
   std::shared_ptr<RecordingShareListener> share_ = std::make_shared<RecordingShareListener>();
   std::shared_ptr<testpeer::MirrorVideoServiceEnd> video_end_;
   std::shared_ptr<testpeer::MirrorAudioEnd> audio_end_;
+  std::vector<std::shared_ptr<testpeer::ReceiverService>> extra_services_;
   std::unique_ptr<testpeer::TestReceiver> receiver_;
   std::unique_ptr<kvs::Orrin> orrin_;
 };
