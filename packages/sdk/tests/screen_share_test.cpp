@@ -4,6 +4,7 @@
 // session; the video dump and a share with nothing to capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -24,7 +25,9 @@
 #include "orrin_test_support.h"
 #include "platform/display_list.h"
 #include "receiver/mirror_audio_end.h"
+#include "receiver/event_notify_end.h"
 #include "receiver/mirror_video_service_end.h"
+#include "receiver/session_audit_server.h"
 #include "receiver/test_receiver.h"
 #include "statistics_test_support.h"
 #include "testsupport/child_process.h"
@@ -57,6 +60,29 @@ class RecordingShareListener : public kvs::IScreenShareListener, public orrin_te
     Add("init");
   }
   void BeforeCreateVideoSource() override { Add("before_create"); }
+  void OnDenied(kvs::utils::DeniedReasonCode reason) override { Add("denied", static_cast<int64_t>(reason)); }
+  void OnNotifyReceiverScreenInfo(const std::vector<std::string>& names, const std::string& default_screen,
+                                  const std::string& current_screen) override {
+    {
+      std::lock_guard<std::mutex> lock(screens_mutex);
+      screen_lists.push_back({names, default_screen, current_screen});
+    }
+    Add("screens");
+  }
+  void OnNotifyReceiverExtraScreenInfo(const std::vector<kvs::ScreenInfo>& screens) override {
+    {
+      std::lock_guard<std::mutex> lock(screens_mutex);
+      extra.push_back(screens);
+    }
+    Add("extra");
+  }
+  struct ScreenList {
+    std::vector<std::string> names;
+    std::string default_screen, current_screen;
+  };
+  std::mutex screens_mutex;
+  std::vector<ScreenList> screen_lists;
+  std::vector<std::vector<kvs::ScreenInfo>> extra;
   void OnAudioStop() override { Add("audio_stop"); }
   std::shared_ptr<kvs::ScreenShareManager> manager;
   std::thread::id init_thread;
@@ -84,6 +110,7 @@ class ScreenShareTest : public ::testing::Test {
   void TearDown() override {
     orrin_.reset();
     receiver_.reset();
+    notify_host_.reset();
     kvs::StatisticsObj::SetDefaultTiming({});
   }
 
@@ -98,6 +125,7 @@ class ScreenShareTest : public ::testing::Test {
     config.services.push_back(video_end_);
     config.services.push_back(audio_end_);
     for (auto& extra : extra_services_) config.services.push_back(extra);
+    if (notify_host_) notify_host_->AddTo(config);
     receiver_ = std::make_unique<testpeer::TestReceiver>(std::move(config));
     ASSERT_TRUE(receiver_->Start());
     orrin_ = std::make_unique<kvs::Orrin>("client-uuid", flags);
@@ -128,6 +156,7 @@ class ScreenShareTest : public ::testing::Test {
   std::shared_ptr<testpeer::MirrorVideoServiceEnd> video_end_;
   std::shared_ptr<testpeer::MirrorAudioEnd> audio_end_;
   std::vector<std::shared_ptr<testpeer::ReceiverService>> extra_services_;
+  std::unique_ptr<testpeer::EventNotifyHost> notify_host_;
   std::unique_ptr<testpeer::TestReceiver> receiver_;
   std::unique_ptr<kvs::Orrin> orrin_;
 };
@@ -246,6 +275,126 @@ TEST_F(ScreenShareTest, StatisticsFollowTheShareAndTheSessionEndResetsIt) {
   EXPECT_TRUE(m.Start(0));
 }
 
+json RequestText(const testpeer::SessionAuditServer::Request& r) { return json::parse(r.text, nullptr, false); }
+
+TEST_F(ScreenShareTest, ApprovalRefusalAndLocks) {
+  auto audit = std::make_shared<testpeer::SessionAuditServer>();
+  audit->Script(1, {nullptr, nullptr, nullptr});  // answered by hand
+  extra_services_.push_back(audit);
+  Connect(uint64_t{0x10} << 32 | 2);
+  auto& m = *share_->manager;
+  const size_t applied = LogCount("begin apply for mirror ");
+  ASSERT_TRUE(m.Start(0));
+  EXPECT_EQ(LogCount("begin apply for mirror "), applied + 1);
+  ASSERT_TRUE(WaitFor([&] { return audit->Requests().size() == 1; }));
+  EXPECT_EQ(RequestText(audit->Requests()[0]), (json{{"id", 1}, {"idDesc", "AuthRequest"}}));
+  const std::string session = audit->Requests()[0].session;
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(LastDisplayMode(VideoContents()), -1) << "no video start before the approval";
+
+  const size_t not_mirroring = LogCount("not mirring, set SetSessionAudit fail");
+  EXPECT_TRUE(m.SetSessionAudit(true));
+  EXPECT_EQ(LogCount("not mirring, set SetSessionAudit fail"), not_mirroring + 1);
+  EXPECT_EQ(audit->Requests().size(), 1u) << "no lock request while starting";
+
+  ASSERT_TRUE(audit->Answer(session, json{{"id", 2}, {"authResult", true}}));
+  ASSERT_TRUE(share_->WaitFor("started"));
+  ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
+  EXPECT_TRUE(m.SetSessionAudit(true));
+  EXPECT_TRUE(m.SetSessionAudit(false));
+  ASSERT_TRUE(WaitFor([&] { return audit->Requests().size() == 3; }));
+  EXPECT_EQ(RequestText(audit->Requests()[1]).value("idDesc", ""), "LockRequest");
+  EXPECT_EQ(RequestText(audit->Requests()[2]).value("idDesc", ""), "UnlockRequest");
+
+  // A refusal of the running share stops it too.
+  ASSERT_TRUE(audit->Answer(session, json{{"id", 2}, {"authResult", false}}));
+  ASSERT_TRUE(share_->WaitFor("denied"));
+  EXPECT_EQ(share_->Events("denied")[0].value, 1);
+  ASSERT_TRUE(share_->WaitFor("stopped"));
+  EXPECT_FALSE(m.IsCasting());
+
+  // Refused while starting: kReady and OnDenied; a late approval starts nothing.
+  ASSERT_TRUE(WaitFor([&] { return m.Start(0); }));
+  ASSERT_TRUE(WaitFor([&] { return audit->Requests().size() == 4; }));
+  ASSERT_TRUE(audit->Answer(session, json{{"id", 2}, {"authResult", false}}));
+  ASSERT_TRUE(share_->WaitFor("denied", 2));
+  const size_t starts = share_->Count("started");
+  ASSERT_TRUE(audit->Answer(session, json{{"id", 2}, {"authResult", true}}));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(share_->Count("started"), starts);
+  EXPECT_TRUE(m.Start(0)) << "ready after the refusal";
+}
+
+TEST_F(ScreenShareTest, WithoutApprovalTheReceiverIsNotLocked) {
+  Connect(uint64_t{0x10} << 32 | 2);
+  const size_t lines = LogCount("not support session audit");
+  EXPECT_FALSE(share_->manager->SetSessionAudit(true));
+  EXPECT_EQ(LogCount("not support session audit"), lines + 1);
+}
+
+TEST_F(ScreenShareTest, ScreenEventsBothWays) {
+  notify_host_ = std::make_unique<testpeer::EventNotifyHost>();
+  struct Inbox : vexa::notify::EventNotifyReceiver::IListener {
+    void OnRecvEvent(const std::string& session, const std::string& event) override {
+      std::lock_guard<std::mutex> lock(mutex);
+      sessions.push_back(session);
+      events.push_back(event);
+    }
+    std::vector<std::string> Events() {
+      std::lock_guard<std::mutex> lock(mutex);
+      return events;
+    }
+    std::mutex mutex;
+    std::vector<std::string> sessions, events;
+  };
+  auto inbox = std::make_shared<Inbox>();
+  notify_host_->Receiver().Subscribe("ChooseScreen", inbox);
+  Connect(uint64_t{0x10} << 32 | 2);
+  auto& m = *share_->manager;
+  const size_t dropped = LogCount("screen name is not UTF-8, dropped");
+  m.ChooseScreen(std::string("\xff\xfe", 2));
+  EXPECT_EQ(LogCount("screen name is not UTF-8, dropped"), dropped + 1);
+  m.ChooseScreen("A\"B");
+  m.NotifyRemoteScreenNameVisible(true);
+  m.NotifyRemoteScreenNameVisible(false);
+  ASSERT_TRUE(WaitFor([&] { return inbox->Events().size() == 3; }));
+  EXPECT_EQ(inbox->Events()[0], R"({"chooseScreenName":"A\"B","msgType":"chooseScreen"})");
+  EXPECT_EQ(inbox->Events()[1], R"({"msgType":"showScreenName"})");
+  EXPECT_EQ(inbox->Events()[2], R"({"msgType":"hideScreenName"})");
+
+  const std::string list =
+      R"({"msgType":"screenList","screenNames":["A","B"],"defaultScreen":"A","currentScreen":"B",)"
+      R"("screenInfos":[{"screenName":"A","width":1920,"height":1080},{"screenName":"B","width":800,"height":600}]})";
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(inbox->mutex);
+    session = inbox->sessions[0];
+  }
+  ASSERT_TRUE(notify_host_->Sender().SendEvent(session, "ChooseScreen", list));
+  ASSERT_TRUE(share_->WaitFor("extra"));
+  const auto names = share_->Names();
+  const auto first = std::find(names.begin(), names.end(), "screens");
+  const auto second = std::find(names.begin(), names.end(), "extra");
+  EXPECT_LT(first, second);
+  std::lock_guard<std::mutex> lock(share_->screens_mutex);
+  ASSERT_EQ(share_->screen_lists.size(), 1u);
+  EXPECT_EQ(share_->screen_lists[0].names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(share_->screen_lists[0].default_screen, "A");
+  EXPECT_EQ(share_->screen_lists[0].current_screen, "B");
+  ASSERT_EQ(share_->extra[0].size(), 2u);
+  const auto& a = share_->extra[0][0];
+  const auto& b = share_->extra[0][1];
+  EXPECT_EQ(a.name, "A");
+  EXPECT_EQ(a.width, 1920);
+  EXPECT_EQ(a.height, 1080);
+  EXPECT_TRUE(a.is_default);
+  EXPECT_FALSE(a.is_current);
+  EXPECT_EQ(b.name, "B");
+  EXPECT_EQ(b.width, 800);
+  EXPECT_FALSE(b.is_default);
+  EXPECT_TRUE(b.is_current);
+}
+
 TEST_F(ScreenShareTest, ASecondShareListenerReplacesTheObject) {
   orrin_ = std::make_unique<kvs::Orrin>("client-uuid", uint64_t{0x10} << 32 | 2);
   orrin_->AddFunction(share_);
@@ -285,6 +434,76 @@ TEST(ScreenShareObjTest, NothingToCaptureEndsTheStartWithAnError) {
     EXPECT_TRUE(share.object->Start(0)) << "not stuck";
   }
   platform::DisplayList::Set(old);
+}
+
+TEST(ScreenShareObjTest, MalformedScreenLists) {
+  struct Case {
+    const char* what;
+    std::string event;
+    std::string line;  // empty: none of the three lines
+    size_t screens;
+    size_t extra;
+  };
+  const std::string infos = R"("screenInfos":[{"screenName":"A","width":1,"height":2}])";
+  const Case cases[] = {
+      {"no currentScreen", R"({"msgType":"screenList","screenNames":["A"],"defaultScreen":"A",)" + infos + "}",
+       "get currentScreen fail, ec: ", 1, 1},
+      {"no screenInfos", R"({"msgType":"screenList","screenNames":["A"],"defaultScreen":"A","currentScreen":"A"})",
+       "get screenInfos fail, ec: ", 1, 0},
+      {"no height",
+       R"({"msgType":"screenList","screenNames":["A"],"defaultScreen":"A","currentScreen":"A","screenInfos":[{"screenName":"A","width":1}]})",
+       "get screenInfos fail, ec: ", 1, 0},
+      {"height as text",
+       R"({"msgType":"screenList","screenNames":["A"],"defaultScreen":"A","currentScreen":"A","screenInfos":[{"screenName":"A","width":1,"height":"2"}]})",
+       "get screenInfos fail, ec: ", 1, 0},
+      {"empty screenInfos",
+       R"({"msgType":"screenList","screenNames":["A"],"defaultScreen":"A","currentScreen":"A","screenInfos":[]})", "",
+       1, 0},
+      {"other case", R"({"msgType":"screenlist","screenNames":["A"],"defaultScreen":"A"})", "", 0, 0},
+      {"no screenNames", R"({"msgType":"screenList","defaultScreen":"A"})", "parse evnet mesage fail, ec: ", 0, 0},
+      {"no defaultScreen", R"({"msgType":"screenList","screenNames":["A"]})", "parse evnet mesage fail, ec: ", 0, 0},
+      {"not JSON", "screenList A B", "parse evnet mesage fail, ec: ", 0, 0},
+      {"not an object", "[1,2]", "parse evnet mesage fail, ec: ", 0, 0},
+  };
+  const char* lines[] = {"get currentScreen fail, ec: ", "get screenInfos fail, ec: ", "parse evnet mesage fail, ec: "};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoneShare share;
+    std::vector<size_t> before;
+    for (const char* l : lines) before.push_back(LogCount(l));
+    kvs::ScreenShareObj::NotifyListener adapter(share.object);
+    adapter.OnRecvEvent("session", c.event);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(LogCount(lines[i]), before[i] + (c.line == lines[i] ? 1 : 0)) << lines[i];
+    }
+    EXPECT_EQ(share.listener->Count("screens"), c.screens);
+    EXPECT_EQ(share.listener->Count("extra"), c.extra);
+  }
+}
+
+TEST(ScreenShareObjTest, ScreensNamedLikeTheDefaultAreAllFlagged) {
+  LoneShare share;
+  kvs::ScreenShareObj::NotifyListener adapter(share.object);
+  adapter.OnRecvEvent("s", R"({"msgType":"screenList","screenNames":["A","A"],"defaultScreen":"A",)"
+                           R"("screenInfos":[{"screenName":"A","width":1,"height":1},{"screenName":"A","width":2,"height":2},)"
+                           R"({"screenName":"","width":3,"height":3}]})");
+  std::lock_guard<std::mutex> lock(share.listener->screens_mutex);
+  ASSERT_EQ(share.listener->screen_lists.size(), 1u);
+  EXPECT_EQ(share.listener->screen_lists[0].current_screen, "");
+  ASSERT_EQ(share.listener->extra.size(), 1u);
+  const auto& list = share.listener->extra[0];
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_TRUE(list[0].is_default && list[1].is_default);
+  EXPECT_FALSE(list[2].is_default);
+  EXPECT_TRUE(list[2].is_current) << "an empty name matches the missing current screen";
+}
+
+TEST(ScreenShareObjTest, NoSessionSendsNothingAndABadNameIsDropped) {
+  LoneShare share;
+  const size_t lines = LogCount("session id is null, send message fail");
+  share.object->ChooseScreen("A");
+  share.object->NotifyRemoteScreenNameVisible(true);
+  EXPECT_EQ(LogCount("session id is null, send message fail"), lines + 2);
 }
 
 TEST(ScreenShareObjTest, AudioSendWishes) {
