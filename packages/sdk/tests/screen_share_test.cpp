@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -393,6 +394,60 @@ TEST_F(ScreenShareTest, ScreenEventsBothWays) {
   EXPECT_EQ(b.width, 800);
   EXPECT_FALSE(b.is_default);
   EXPECT_TRUE(b.is_current);
+}
+
+TEST(ScreenShareInitTest, OfferedServicesFollowTheFlagsAndKvsVideoUdp) {
+  vexa::v1::Config::SetBindIp("127.0.0.1");
+  struct Case {
+    const char* what;
+    uint64_t flags;
+    std::optional<std::string> udp;
+    bool audio;
+    bool multicast;
+    bool udp_offered;
+  };
+  const Case cases[] = {
+      {"application flags", uint64_t{0x10} << 32 | 0, std::nullopt, true, false, true},
+      {"no audio", uint64_t{0x10} << 32 | 2, std::nullopt, false, false, true},
+      {"audio type 3", uint64_t{0x10} << 32 | 1, std::nullopt, true, false, true},
+      {"multicast", uint64_t{0x20} << 32 | 5, std::nullopt, true, true, true},
+      {"udp off", uint64_t{0x10} << 32 | 0, "0", true, false, false},
+      {"udp on", uint64_t{0x10} << 32 | 0, "true", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::EnvGuard udp("KVS_VIDEO_UDP", c.udp);
+    testpeer::ReceiverConfig config;
+    testpeer::TestReceiver receiver(config);
+    ASSERT_TRUE(receiver.Start());
+    auto connect = std::make_shared<RecordingConnectListener>();
+    auto orrin = std::make_unique<kvs::Orrin>("client-uuid", c.flags);
+    orrin->SetListener(connect);
+    orrin->EnableDriverAutoInstall(false);
+    orrin->AddFunction(std::make_shared<RecordingShareListener>());
+    ASSERT_TRUE(orrin->Connect(receiver.Ip(), receiver.Port()));
+    ASSERT_TRUE(connect->WaitFor("connected"));
+    const json request = receiver.Request(0);
+    std::vector<std::string> ids;
+    std::vector<std::string> video_features;
+    for (const auto& service : request["servicesInfo"]) {
+      ids.push_back(service.value("id", ""));
+      if (service.value("id", "") == "video_mirror.c") video_features = service["features"].get<std::vector<std::string>>();
+    }
+    auto has = [](const std::vector<std::string>& v, const std::string& x) {
+      return std::find(v.begin(), v.end(), x) != v.end();
+    };
+    for (const char* id : {"event_notify.s", "event_notify.r", "video_mirror.c", "session_audit.client"}) {
+      EXPECT_TRUE(has(ids, id)) << id;
+    }
+    EXPECT_EQ(has(ids, "audio_mirror.c"), c.audio);
+    EXPECT_EQ(has(video_features, "multicast"), c.multicast);
+    EXPECT_EQ(has(video_features, "udp"), c.udp_offered);
+    if (c.udp) {
+      EXPECT_GE(LogCount("get KVS_VIDEO_UDP: " + *c.udp), 1u);
+    }
+    orrin.reset();
+  }
 }
 
 TEST_F(ScreenShareTest, ASecondShareListenerReplacesTheObject) {
