@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "AudioSource/device/macos/audio_device_manager.h"
 #include "kvlog/log.h"
 #include "moving_scene.h"
 #include "orrin/manager/screen_share_manager.h"
@@ -24,7 +26,9 @@
 #include "orrin/orrin.h"
 #include "orrin/source/video_source_factory.h"
 #include "orrin_test_support.h"
+#include "platform/audio/simulated_audio_hal.h"
 #include "platform/display_list.h"
+#include "test_audio_driver.h"
 #include "receiver/mirror_audio_end.h"
 #include "receiver/event_notify_end.h"
 #include "receiver/mirror_video_service_end.h"
@@ -448,6 +452,85 @@ TEST(ScreenShareInitTest, OfferedServicesFollowTheFlagsAndKvsVideoUdp) {
     }
     orrin.reset();
   }
+}
+
+// Signal-to-noise ratio (dB) of a 1 kHz tone in 48 kHz samples, fitted per
+// 20 ms window so that a delay does not count as noise.
+double ToneSnr(const std::vector<float>& x) {
+  double signal = 0, noise = 0;
+  for (size_t start = 0; start + 960 <= x.size(); start += 960) {
+    double sn = 0, cs = 0;
+    for (size_t i = 0; i < 960; ++i) {
+      const double w = 2.0 * M_PI * 1000.0 * double(i) / 48000.0;
+      sn += x[start + i] * std::sin(w);
+      cs += x[start + i] * std::cos(w);
+    }
+    sn *= 2.0 / 960.0;
+    cs *= 2.0 / 960.0;
+    for (size_t i = 0; i < 960; ++i) {
+      const double w = 2.0 * M_PI * 1000.0 * double(i) / 48000.0;
+      const double fit = sn * std::sin(w) + cs * std::cos(w);
+      signal += fit * fit;
+      noise += (x[start + i] - fit) * (x[start + i] - fit);
+    }
+  }
+  return 10.0 * std::log10(signal / std::max(noise, 1e-12));
+}
+
+// The whole road without Qt: the facade mirrors the moving scene (x264) and
+// the simulated driver's sine (Opus) to the receiver, which decodes both.
+TEST_F(ScreenShareTest, MirrorsScreenAndSoundToTheReceiver) {
+  auto hal = std::make_shared<platform::SimulatedAudioHal>();
+  platform::ScopedAudioHal scope(hal);
+  platform::SimulatedAudioHal::DeviceSpec speakers;
+  speakers.uid = "BuiltInSpeakerDevice";
+  speakers.name = "MacBook Speakers";
+  speakers.stream_directions = {0};
+  const auto speakers_id = hal->AddDevice(speakers);
+  hal->SetDefaultOutputDevice(speakers_id);
+  testpeer::TestAudioDriver driver(hal);
+  audiosource::AudioDeviceManager().SetVisible(driver.DeviceIdText(), false);
+  hal->SetDefaultOutputDevice(speakers_id);
+  testsupport::EnvGuard no_backup("AUDIO_SOURCE_VIRTUAL_DEVICE_USE_BACKUP_POLICY", std::nullopt);
+  driver.StartStreaming();
+
+  scenetest::MovingScene scene(16ms, true);
+  Connect(uint64_t{0x10} << 32 | 0);
+  auto& m = *share_->manager;
+  ASSERT_TRUE(m.Start(0));
+  ASSERT_TRUE(share_->WaitFor("started"));
+  ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
+  // The receiver answers the sound's start.
+  ASSERT_TRUE(WaitFor([&] { return audio_end_->MessageCount(1) >= 1; }));
+  audio_end_->Send(101, {{"resultType", 0}});
+  ASSERT_TRUE(WaitFor([&] { return LogCount("Audio started") >= 1; }));
+  std::this_thread::sleep_for(5s);
+  ASSERT_TRUE(m.Stop());
+  ASSERT_TRUE(share_->WaitFor("stopped"));
+  EXPECT_TRUE(share_->WaitFor("audio_stop"));
+  driver.StopStreaming();
+
+  const auto frames = video_end_->DecodeFrames();
+  ASSERT_GE(frames.size(), 50u) << "about 30 a second; fewer only on a loaded machine";
+  std::vector<testpeer::DecodedPicture> pictures;
+  for (const auto& pictures_of_frame : frames) {
+    for (const auto& p : pictures_of_frame) pictures.push_back(p);
+  }
+  ASSERT_FALSE(pictures.empty());
+  EXPECT_TRUE(pictures[0].key_frame) << "an IDR first";
+  for (const auto& p : pictures) {
+    EXPECT_EQ(p.width, 1920);
+    EXPECT_EQ(p.height, 1080);
+  }
+  // The decoder may hold a picture back until the next frame.
+  EXPECT_GE(pictures.size() + 3, frames.size()) << "every frame decodes";
+
+  const auto pcm = audio_end_->DecodePcm(2);
+  ASSERT_GE(pcm.size(), 2u * 48000u) << "at least a second of sound";
+  std::vector<float> left;
+  for (size_t i = 0; i < pcm.size(); i += 2) left.push_back(static_cast<float>(pcm[i]) / 32768.0f);
+  left.erase(left.begin(), left.begin() + std::min<size_t>(left.size(), 5 * 960));
+  EXPECT_GT(ToneSnr(left), 20.0);
 }
 
 TEST_F(ScreenShareTest, ASecondShareListenerReplacesTheObject) {
