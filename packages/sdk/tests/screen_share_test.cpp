@@ -28,6 +28,7 @@
 #include "orrin_test_support.h"
 #include "platform/audio/simulated_audio_hal.h"
 #include "platform/display_list.h"
+#include "platform/power_assertion.h"
 #include "test_audio_driver.h"
 #include "receiver/mirror_audio_end.h"
 #include "receiver/event_notify_end.h"
@@ -217,6 +218,31 @@ TEST_F(ScreenShareTest, VideoStatesThroughAShare) {
   ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
   ASSERT_TRUE(m.Stop());
   ASSERT_TRUE(share_->WaitFor("stopped", 2));
+}
+
+TEST_F(ScreenShareTest, VideoErrorsAndTheSleepAssertion) {
+  auto power = std::make_shared<platform::RecordingPowerAssertions>();
+  auto old_power = platform::PowerAssertions::Set(power);
+  Connect(uint64_t{0x10} << 32 | 2, json{{"resultType", -1010}});
+  auto& m = *share_->manager;
+  // Denied by the receiver's user in the start reply: kReady again.
+  ASSERT_TRUE(m.Start(0));
+  ASSERT_TRUE(share_->WaitFor("error"));
+  EXPECT_EQ(share_->Events("error")[0].value, -1010);
+  video_end_->SetStartReply(kStartReply);
+  ASSERT_TRUE(WaitFor([&] { return m.Start(0); }));
+  ASSERT_TRUE(share_->WaitFor("started"));
+  ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
+  EXPECT_EQ(power->Held().size(), 1u) << "one sleep assertion while casting";
+  // The same error in message 0 while casting leaves the share running.
+  ASSERT_TRUE(video_end_->Send(0, {{"errorCode", -1010}}));
+  ASSERT_TRUE(share_->WaitFor("error", 2));
+  EXPECT_EQ(share_->Events("error")[1].value, -1010);
+  EXPECT_TRUE(m.IsCasting());
+  ASSERT_TRUE(m.Stop());
+  ASSERT_TRUE(share_->WaitFor("stopped"));
+  EXPECT_TRUE(power->Held().empty());
+  platform::PowerAssertions::Set(old_power);
 }
 
 TEST_F(ScreenShareTest, CastModesReachBothStarts) {
@@ -642,6 +668,43 @@ TEST(ScreenShareObjTest, NoSessionSendsNothingAndABadNameIsDropped) {
   share.object->ChooseScreen("A");
   share.object->NotifyRemoteScreenNameVisible(true);
   EXPECT_EQ(LogCount("session id is null, send message fail"), lines + 2);
+}
+
+TEST(ScreenShareObjTest, AdaptersDoNothingWhileTheSdkEnds) {
+  LoneShare share;
+  auto& o = *share.object;
+  kvs::ScreenShareObj::VideoListener video(share.object);
+  kvs::ScreenShareObj::AudioListener audio(share.object);
+  kvs::gEndVexa = true;
+  video.OnStarted("s");
+  video.OnError("s", std::error_code(-1010, std::generic_category()));
+  audio.OnStarted();
+  const size_t audio_errors = LogCount("Audio error 5, msg: ");
+  audio.OnError(std::error_code(5, std::generic_category()));
+  kvs::gEndVexa = false;
+  EXPECT_EQ(LogCount("Audio error 5, msg: "), audio_errors + 1) << "still logged";
+  EXPECT_EQ(o.GetVideoState(), kvs::kReady);
+  EXPECT_EQ(o.GetAudioState(), kvs::kReady);
+  EXPECT_EQ(share.listener->Total(), 0u);
+
+  // Receiver-started share in kReady: kStart and the call.
+  video.OnStarted("s");
+  EXPECT_EQ(o.GetVideoState(), kvs::kStart);
+  EXPECT_EQ(share.listener->Count("started"), 1u);
+  // Audio rows: started, stopped (tells the listener), error (tells nobody).
+  audio.OnStarted();
+  EXPECT_EQ(o.GetAudioState(), kvs::kStart);
+  audio.OnStopped();
+  EXPECT_EQ(o.GetAudioState(), kvs::kReady);
+  EXPECT_EQ(share.listener->Count("audio_stop"), 1u);
+  audio.OnStarted();
+  audio.OnError(std::error_code(5, std::generic_category()));
+  EXPECT_EQ(o.GetAudioState(), kvs::kReady);
+  EXPECT_EQ(share.listener->Count("audio_stop"), 1u);
+  // A gone object: only the log lines.
+  share.object.reset();
+  video.OnStopped("s");
+  audio.OnStopped();
 }
 
 TEST(ScreenShareObjTest, AudioSendWishes) {
