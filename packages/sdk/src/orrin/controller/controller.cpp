@@ -5,7 +5,13 @@
 
 #include "device_info/protocol/device_info_offer.h"
 #include "kvlog/log_fmt.h"
+#include "orrin/listener/screen_share_listener.h"
+#include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
+#include "orrin/manager/screen_share_manager.h"
+#include "orrin/manager/statistics_manager.h"
+#include "orrin/object/screen_share_obj.h"
+#include "orrin/object/statistics_obj.h"
 #include "orrin/utils/app_nap/app_nap.h"
 #include "orrin/utils/resolution/mac/resulotion.h"
 #include "remote_input/server/data/processor/screen.h"
@@ -154,6 +160,12 @@ void Controller::OnConnectDone(std::error_code ec) {
   // The controller may be on its way out: nothing more may reach it.
   if (gEndVexa) return;
   KVLOGI(kLogTag, "connect ret: {}, msg: {}", ec.value(), ec.message());
+  if (ec.value() == 0) {
+    if (auto statistics = Statistics()) {
+      const utils::AddressInfo remote = GetRemoteAddresssInfo();
+      statistics->SetRemoteIpPort(remote.ip, remote.port);
+    }
+  }
   if (auto listener = Listener()) listener->OnConnected(ec.value());
   utils::AppNapDisable();
 }
@@ -224,8 +236,52 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   // statistics, file receiver, file sender, BYOD, code verification and
   // device control. Each creates its object, calls its Init with the facade
   // and hands its manager to the listener; statistics and screen share are
-  // wired together once both exist. No kind's object is built into this
-  // library yet, so a listener gets no feature here.
+  // wired together once both exist.
+  InitScreenShare(listener);
+  InitStatistics(listener);
+  WireStatistics();
+}
+
+std::shared_ptr<ScreenShareObj> Controller::ScreenShare() const { return std::atomic_load(&screen_share_obj_); }
+
+void Controller::InitScreenShare(const std::shared_ptr<IFunctionListener>& listener) {
+  auto share_listener = std::dynamic_pointer_cast<IScreenShareListener>(listener);
+  if (!share_listener) return;
+  auto object = std::make_shared<ScreenShareObj>();
+  object->Init(share_listener, vexa_, flags_);
+  std::atomic_store(&screen_share_obj_, object);
+  share_listener->OnInitSuccess(std::make_shared<ScreenShareManager>(object));
+}
+
+void Controller::WireStatistics() {
+  auto screen_share = ScreenShare();
+  auto statistics = Statistics();
+  if (!screen_share || !statistics) return;
+  // Weak: a later statistics AddFunction frees the object while the video
+  // output thread may still call these.
+  std::weak_ptr<StatisticsObj> weak = statistics;
+  screen_share->SetFrameSendCb([weak](const uint8_t* data, uint32_t size) {
+    if (auto object = weak.lock()) object->FrameSendCb(data, size);
+  });
+  screen_share->SetCapturerChangedNotify([weak](const std::string& name) {
+    if (auto object = weak.lock()) object->CapturerChanged(name);
+  });
+  screen_share->SetEncoderChangedNotify([weak](const std::string& name) {
+    if (auto object = weak.lock()) object->EncoderChanged(name);
+  });
+}
+
+std::shared_ptr<StatisticsObj> Controller::Statistics() const { return std::atomic_load(&statistics_obj_); }
+
+void Controller::InitStatistics(const std::shared_ptr<IFunctionListener>& listener) {
+  auto statistics_listener = std::dynamic_pointer_cast<IStatisticstener>(listener);
+  if (!statistics_listener) return;
+  auto object = std::make_shared<StatisticsObj>();
+  object->Init(statistics_listener, vexa_);
+  // The earlier object (if any) is released here: its thread ends and its
+  // managers find it gone.
+  std::atomic_store(&statistics_obj_, object);
+  statistics_listener->OnInitSuccess(std::make_shared<StatisticsManager>(object));
 }
 
 std::string Controller::GetRemoteDeviceName() const {
@@ -289,7 +345,11 @@ void Controller::OnClosed(const std::string& id, std::error_code ec) {
     return;
   }
   if (gEndVexa) return;
+  if (auto statistics = Statistics()) statistics->SetRemoteIpPort("", 0);
+  if (gEndVexa) return;
   utils::AppNapRestore();
+  if (gEndVexa) return;
+  if (auto screen_share = ScreenShare()) screen_share->ResetMirrorState();
   if (gEndVexa) return;
   if (auto listener = Listener()) {
     listener->OnDisconnected(ec);

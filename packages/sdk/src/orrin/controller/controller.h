@@ -25,6 +25,9 @@ class DeviceInfoOffer;
 
 namespace kvs {
 
+class ScreenShareObj;
+class StatisticsObj;
+
 // Set while an SDK controller shuts down; callbacks then return at once.
 extern std::atomic<bool> gEndVexa;
 
@@ -92,6 +95,11 @@ class Controller {
   void OnClosed(const std::string& id, std::error_code ec);
   void OnHeartBeatLost(uint32_t ms);
   std::shared_ptr<IControllerListener> Listener() const;
+  std::shared_ptr<StatisticsObj> Statistics() const;
+  std::shared_ptr<ScreenShareObj> ScreenShare() const;
+  void InitScreenShare(const std::shared_ptr<IFunctionListener>& listener);
+  void WireStatistics();
+  void InitStatistics(const std::shared_ptr<IFunctionListener>& listener);
 
   utils::AddressInfo remote_;
   std::mutex address_mutex_;
@@ -104,6 +112,9 @@ class Controller {
   std::mutex checker_mutex_;
   std::function<bool(int)> checker_;
   bool dynamic_pin_code_enabled_ = false;
+  // Replaced by AddFunction while transport threads read it: atomic access.
+  std::shared_ptr<ScreenShareObj> screen_share_obj_;
+  std::shared_ptr<StatisticsObj> statistics_obj_;
   // Read and replaced atomically: events may race SetListener and shutdown.
   std::shared_ptr<IControllerListener> listener_;
   std::shared_ptr<vexa::v1::Vexa> vexa_;

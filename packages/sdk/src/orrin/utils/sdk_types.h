@@ -11,4 +11,16 @@ using ScreenShareFlags = uint64_t;
 // Why the receiver refused a feature; passed on unchanged.
 enum class DeniedReasonCode : int32_t {};
 
+// Video source encoder: 0 hardware encoding, any other value software.
+using EncodeMode = int32_t;
+// Screen output: 0 HD mode, any other value HD mode off.
+using OutputMode = int32_t;
+// The cast mode of a share; 1 is told apart from every other value.
+using CastMode = int32_t;
+// Aspect-ratio policy; 1 keeps the picture's aspect ratio.
+using AspectRatioMode = int32_t;
+// The high and low halves of ScreenShareFlags.
+using VideoFlags = uint32_t;
+using AudioFlags = uint32_t;
+
 }  // namespace kvs::utils
