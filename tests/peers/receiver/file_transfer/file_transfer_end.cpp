@@ -76,7 +76,7 @@ class EndDigest {
 // The end's own header code: 16 bytes in front of every payload.
 class EndPacketNode : public vexa::v1::LinkedPipeNode {
  public:
-  explicit EndPacketNode(FileTransferEnd& end) : end_(end) {}
+  EndPacketNode() = default;
   std::string GetName() const override { return "End File Packet"; }
   void Pack(const std::vector<uint8_t>& data, json&& meta) override {
     std::vector<uint8_t> out(kHeader + data.size(), 0);
@@ -102,13 +102,16 @@ class EndPacketNode : public vexa::v1::LinkedPipeNode {
       if (buffer_.size() - pos - kHeader < record.length) break;
       std::vector<uint8_t> payload(p + kHeader, p + kHeader + record.length);
       pos += kHeader + record.length;
-      end_.OnPacket(record, std::move(payload));
+      json meta = {{"fid", record.fid},         {"type", record.type},
+                   {"version", record.version}, {"reserved", record.reserved},
+                   {"length", record.length},   {"reserved2", record.reserved2}};
+      // Up through the pipe's head, which takes off a feedback byte.
+      if (prior_) prior_->Unpack(std::move(payload), std::move(meta));
     }
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos));
   }
 
  private:
-  FileTransferEnd& end_;
   std::vector<uint8_t> buffer_;
 };
 
@@ -168,11 +171,21 @@ std::string FileTransferEnd::Launch(const std::string&, const vexa::v1::Context&
     }
   }
   if (data_) {
-    data_->AppendNode(std::make_shared<EndPacketNode>(*this));
+    data_->AppendNode(std::make_shared<EndPacketNode>());
     if (context.CheckFeature("crypto")) data_->AppendNode(std::make_shared<vexa::v1::CryptoPipeNode>(context.GetCipher(), false));
     if (context.CheckFeature("stream_split")) data_->AppendNode(std::make_shared<vexa::v1::StreamSplitPipeNode<2>>());
     data_->AppendNode(std::make_shared<EndWireProbe>(*this));
-    data_->Recv([](std::vector<uint8_t>&&, const json&) {});
+    data_->Recv([this](std::vector<uint8_t>&& payload, const json& meta) {
+      FilePacketRecord record;
+      record.fid = meta.value("fid", uint16_t{0});
+      record.type = meta.value("type", uint8_t{0});
+      record.version = meta.value("version", uint16_t{0});
+      record.reserved = meta.value("reserved", uint8_t{0});
+      record.length = meta.value("length", uint16_t{0});
+      record.reserved2 = meta.value("reserved2", std::array<uint8_t, 8>{});
+      record.size = payload.size();
+      OnPacket(record, std::move(payload));
+    });
   }
   std::lock_guard<std::mutex> lock(mutex_);
   data_nodes_ = data_ ? data_->GetNodesName() : std::string();

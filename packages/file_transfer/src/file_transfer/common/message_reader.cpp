@@ -51,7 +51,8 @@ int32_t ReadInt32(const nlohmann::json& object, const char* key) {
 
 uint64_t ReadUnsigned(const nlohmann::json& object, const char* key, uint64_t max) {
   const auto& value = Member(object, key);
-  if (!value.is_number_unsigned()) WrongType(key, "unsigned number", value);
+  if (!value.is_number_integer()) WrongType(key, "unsigned number", value);
+  if (!value.is_number_unsigned() && value.get<int64_t>() < 0) throw BadContent(std::string("'") + key + "' is negative");
   const auto number = value.get<uint64_t>();
   if (number > max) throw BadContent(std::string("'") + key + "' out of range");
   return number;

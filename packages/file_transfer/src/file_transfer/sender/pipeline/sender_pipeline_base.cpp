@@ -23,6 +23,9 @@ void SenderPipelineBase::SyncSend(std::vector<uint8_t>&& data, FileId fid, FileP
     return;
   }
   const nlohmann::json meta = {{"fid", fid}, {"type", static_cast<uint8_t>(type)}};
+  // An earlier completion still pending is dropped uncalled: the pipe may
+  // report idle from inside ForceSend.
+  send_done_ = nullptr;
   pipe_->ForceSend(data, meta);
   send_done_ = std::move(done);
 }

@@ -42,8 +42,12 @@ struct FilePacketRecord {
   uint16_t fid = 0;
   uint8_t type = 0;
   uint8_t reserved = 0;
+  // The header's length field; on a UDC pipe it counts the pipe's feedback
+  // byte in front of the slice.
   uint16_t length = 0;
   std::array<uint8_t, 8> reserved2{};
+  // Payload bytes delivered.
+  size_t size = 0;
   // The payload for type 0 packets; sizes only for slices.
   std::string session_id;
 };
@@ -112,7 +116,6 @@ class FileTransferEnd : public ReceiverService {
   void Judge(uint16_t fid);
   void Send(uint32_t id, const nlohmann::json& content);
 
-  friend class EndPacketNode;
   friend class EndWireProbe;
 
   const std::vector<std::string> features_;
