@@ -93,6 +93,40 @@ PeerError ReadPeerError(const nlohmann::json& content) {
 
 std::string ReadSucceedPath(const nlohmann::json& content) { return ReadString(content, "filepath"); }
 
+std::vector<FileInfo> ReadOffer(const nlohmann::json& content) {
+  const auto& list = Member(content, "fileinfos");
+  if (!list.is_array()) WrongType("fileinfos", "array", list);
+  std::vector<FileInfo> infos;
+  infos.reserve(list.size());
+  for (const auto& item : list) {
+    FileInfo info;
+    info.fid = static_cast<FileId>(ReadUnsigned(item, "fid", std::numeric_limits<FileId>::max()));
+    info.filepath = ReadString(item, "filepath");
+    info.size = ReadUnsigned(item, "size", std::numeric_limits<uint64_t>::max());
+    infos.push_back(std::move(info));
+  }
+  return infos;
+}
+
+SourceMd5 ReadSourceMd5(const nlohmann::json& content) {
+  SourceMd5 out;
+  out.filepath = ReadString(content, "filepath");
+  out.md5 = ReadString(content, "sourceMd5");
+  return out;
+}
+
+PeerError ReadPeerErrorLenient(const nlohmann::json& content, std::string* error) {
+  PeerError out;
+  out.code = Unknow;
+  try {
+    out.filepath = ReadString(content, "filepath");
+    out.code = ReadInt32(content, "errorCode");
+  } catch (const BadContent& e) {
+    if (error != nullptr) *error = e.what();
+  }
+  return out;
+}
+
 nlohmann::json ParseSetupText(const std::string& text) { return nlohmann::json::parse(text); }
 
 uint32_t ReadMessagePipeId(const nlohmann::json& setup) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_transfer/common/file_transfer_types.h"
+
 namespace vexa {
 namespace transfer {
 
@@ -39,6 +41,18 @@ struct PeerError {
 PeerError ReadPeerError(const nlohmann::json& content);
 // Message 203: the verified path.
 std::string ReadSucceedPath(const nlohmann::json& content);
+
+// Receiving side: message 1 gives the offered files (fid, path, size).
+std::vector<FileInfo> ReadOffer(const nlohmann::json& content);
+// Message 200: the path and the sender's digest.
+struct SourceMd5 {
+  std::string filepath;
+  std::string md5;
+};
+SourceMd5 ReadSourceMd5(const nlohmann::json& content);
+// Message 202 on the receiving side: what could be read is kept (path "",
+// code Unknow by default); error gets the reason when something could not.
+PeerError ReadPeerErrorLenient(const nlohmann::json& content, std::string* error);
 
 // Set-up text: the parsed object (throws nlohmann's parse_error for a text
 // that is not JSON).
