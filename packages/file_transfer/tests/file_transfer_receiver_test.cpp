@@ -1,0 +1,281 @@
+// Our receiving service in a transport facade against the test receiver on
+// 127.0.0.1, where our own sending and receiving services are hosted: files
+// both ways, answers, cancels, close and the save directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "file_transfer/receiver/file_transfer_receiver.h"
+#include "file_transfer/sender/file_transfer_sender.h"
+#include "receiver/file_transfer_host.h"
+#include "receiver/test_receiver.h"
+#include "testsupport/log_file.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
+#include "vexa/base/config.h"
+#include "vexa/executor/executor.h"
+#include "vexa/protocol/vexa.h"
+
+namespace {
+
+using nlohmann::json;
+using testpeer::HostFileTransfer;
+using testpeer::ReceiverConfig;
+using testpeer::ReceiverRecorder;
+using testpeer::SenderRecorder;
+using testpeer::TestReceiver;
+using namespace vexa::transfer;
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+constexpr char kClient[] = "client-uuid";
+constexpr char kSession[] = "receiver-uuid";
+
+size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+
+size_t ClientSent(const std::string& text) {
+  size_t count = 0;
+  for (const auto& line : testsupport::GrepOwnLog(text)) {
+    if (line.find("-VexaCore]") != std::string::npos && line.find("] Send: ") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+std::string Md5sum(const std::string& path) {
+  FILE* pipe = ::popen(("md5sum '" + path + "'").c_str(), "r");
+  if (pipe == nullptr) return {};
+  char buf[33] = {0};
+  const size_t n = std::fread(buf, 1, 32, pipe);
+  ::pclose(pipe);
+  std::string digest(buf, n);
+  for (auto& ch : digest) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return digest;
+}
+
+bool Same(const std::string& a, const std::string& b) {
+  return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
+}
+
+Strings Listing(const std::string& dir) {
+  Strings names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Our two services in the client's facade, our two hosted on the receiver.
+struct Both {
+  Both() {
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    EXPECT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    vexa = std::make_unique<vexa::v1::Vexa>(kClient);
+    sender = std::make_shared<FileTransferSender>(vexa->GetExecutor());
+    receiver = std::make_shared<FileTransferReceiver>(vexa->GetExecutor());
+    receiver_events = std::make_shared<ReceiverRecorder>(receiver);
+    sender->SetListener(sender_events);
+    receiver->SetListener(receiver_events);
+    receiver->SetSaveDir(client_dir.path());
+    vexa->AddService(sender);
+    vexa->AddService(receiver);
+    host = std::make_unique<HostFileTransfer>(host_dir.path());
+    ReceiverConfig config;
+    host->AddTo(config);
+    peer = std::make_unique<TestReceiver>(config);
+    EXPECT_TRUE(peer->Start());
+    auto done = std::make_shared<std::promise<std::pair<std::string, std::error_code>>>();
+    EXPECT_TRUE(vexa->Connect(peer->Ip(), peer->Port(),
+                              [done](const std::string& id, std::error_code ec) { done->set_value({id, ec}); }));
+    auto future = done->get_future();
+    if (future.wait_for(30s) == std::future_status::ready) session = future.get().first;
+    EXPECT_EQ(session, kSession);
+  }
+  ~Both() {
+    vexa.reset();
+    sender.reset();
+    receiver.reset();
+    peer.reset();
+    host.reset();
+  }
+
+  std::string File(const std::string& name, size_t size, uint32_t seed = 9) {
+    const std::string path = files.path() + "/" + name;
+    std::string data(size, '\0');
+    std::mt19937 rng(seed + static_cast<uint32_t>(size));
+    for (auto& ch : data) ch = static_cast<char>(rng());
+    std::ofstream(path, std::ios::binary) << data;
+    return path;
+  }
+
+  testsupport::TempDir files{"ft-files"};
+  testsupport::TempDir client_dir{"ft-client"};
+  testsupport::TempDir host_dir{"ft-host"};
+  std::unique_ptr<vexa::v1::Vexa> vexa;
+  std::shared_ptr<FileTransferSender> sender;
+  std::shared_ptr<FileTransferReceiver> receiver;
+  std::shared_ptr<SenderRecorder> sender_events = std::make_shared<SenderRecorder>();
+  std::shared_ptr<ReceiverRecorder> receiver_events;
+  std::unique_ptr<HostFileTransfer> host;
+  std::unique_ptr<TestReceiver> peer;
+  std::string session;
+};
+
+TEST(FileTransferReceiverTest, IdentityAndSetupText) {
+  auto executor = std::make_shared<vexa::v1::Executor>("Id");
+  FileTransferReceiver service(executor);
+  EXPECT_EQ(service.GetId(), "file_transfer.receiver");
+  EXPECT_EQ(service.GetPartnerId(), "file_transfer.sender");
+  EXPECT_EQ(service.GetFeatures(), (Strings{"independent_session_pipe", "crypto", "stream_split", "udc"}));
+  EXPECT_TRUE(service.GetConfigInfo().is_null());
+  EXPECT_EQ(service.GetVersionName(), "R.1.13.2-5a9708");
+  EXPECT_STREQ(kDefaultSaveDir, ".");
+
+  Both both;
+  // The client's launch request carries our receiver's set-up text.
+  json text;
+  for (const auto& m : both.peer->Received(0)) {
+    if (m.id == 4 && m.content.is_object() && m.content.contains("file_transfer.sender")) {
+      text = json::parse(m.content["file_transfer.sender"].get<std::string>());
+    }
+  }
+  ASSERT_TRUE(text.is_object()) << text;
+  EXPECT_EQ(text.size(), 2u);
+  EXPECT_TRUE(text["dataPid"].is_number_unsigned());
+  EXPECT_TRUE(text["messagePipeId"].is_number_unsigned());
+  EXPECT_EQ(LogCount("create udc file receiver pipeline succeed, pid:" + std::to_string(text["dataPid"].get<uint32_t>())),
+            1u);
+}
+
+TEST(FileTransferReceiverTest, FilesBothWaysArriveIdentical) {
+  Both both;
+  const std::string big = both.File("big.bin", 5 * 1024 * 1024);
+  const std::string empty = both.File("empty.bin", 0);
+  const std::string even = both.File("even.bin", 81920);
+  // Client sends: the host's receiver accepts into its directory.
+  both.sender->SendFiles(both.session, {big, empty, even});
+  // Client receives: the host's sender offers, our receiver accepts.
+  both.host->Sender().SendFiles(kClient, {big, empty, even});
+  ASSERT_TRUE(both.sender_events->WaitForText("finished", 60s)) << ::testing::PrintToString(both.sender_events->Texts());
+  ASSERT_TRUE(both.receiver_events->WaitForText("finished", 60s))
+      << ::testing::PrintToString(both.receiver_events->Texts());
+  for (const auto& dir : {both.host_dir.path(), both.client_dir.path()}) {
+    SCOPED_TRACE(dir);
+    EXPECT_EQ(Listing(dir), (Strings{"big.bin", "empty.bin", "even.bin"}));
+    for (const auto& path : {big, empty, even}) {
+      const std::string copy = dir + "/" + path.substr(path.find_last_of('/') + 1);
+      EXPECT_TRUE(Same(path, copy)) << copy;
+    }
+  }
+  EXPECT_EQ(both.receiver_events->Texts(),
+            (Strings{"offer:" + big + "/5242880," + empty + "/0," + even + "/81920", "started", "big.bin:Transfering",
+                     "big.bin:Md5Checking", "big.bin:Succeed", "empty.bin:Transfering", "empty.bin:Md5Checking",
+                     "empty.bin:Succeed", "even.bin:Transfering", "even.bin:Md5Checking", "even.bin:Succeed",
+                     "finished"}));
+  for (const auto& e : both.receiver_events->Events()) {
+    EXPECT_EQ(e.thread.rfind("VexaExternal", 0), 0u) << e.thread;
+    if (e.text == "big.bin:Transfering") EXPECT_EQ(e.save_path, both.client_dir.path() + "/big.bin.temp");
+    if (e.text == "big.bin:Succeed") EXPECT_EQ(e.save_path, both.client_dir.path() + "/big.bin");
+  }
+  const auto progress = both.receiver_events->Progress(big);
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_EQ(progress.front(), 0.0);
+  EXPECT_EQ(progress.back(), 1.0);
+  // The digest that went in message 200 is md5sum's.
+  EXPECT_EQ(LogCount("receive source md5:" + Md5sum(big) + ", filepath:" + big), 2u);
+}
+
+TEST(FileTransferReceiverTest, OfferAndAnswers) {
+  Both both;
+  both.receiver_events->SetAutoAccept(false);
+  const std::string a = both.File("a", 5);
+  const std::string b = both.File("b", 0);
+  both.host->Sender().SendFiles(kClient, {a, b});
+  ASSERT_TRUE(both.receiver_events->WaitForCount(1));
+  EXPECT_EQ(both.receiver_events->Texts()[0], "offer:" + a + "/5," + b + "/0");
+
+  // A second offer while this one awaits its answer gets none.
+  both.host->Sender().SendFiles(kClient, {a});
+  both.receiver->Accept(both.session, {b});
+  const json answer = {{"accept_files", {{{"accepted", true}, {"filepath", b}}}}};
+  EXPECT_EQ(ClientSent(json{{"content", answer}, {"id", 100}, {"idDesc", "[FILE_TRANSFER]AcceptConfirmed"}}.dump()),
+            1u);
+  ASSERT_TRUE(both.receiver_events->WaitForText("finished"));
+  EXPECT_EQ(both.host->SenderEvents().Texts().front(), "accept:b");
+  // A second Accept sends a second 100 and nothing else.
+  both.receiver->Accept(both.session, {b});
+  EXPECT_EQ(ClientSent("\"idDesc\":\"[FILE_TRANSFER]AcceptConfirmed\""), 2u);
+  both.receiver->Accept("nobody", {b});
+  EXPECT_EQ(LogCount("No session nobody found"), 1u);
+  EXPECT_EQ(Listing(both.client_dir.path()), Strings{"b"});
+}
+
+TEST(FileTransferReceiverTest, CancelsAndClose) {
+  struct Case {
+    const char* name;
+    bool client_cancels;  // else the host's receiver cancels
+  };
+  for (const Case& c : {Case{"the peer cancels the client's file", false}, Case{"the client cancels", true}}) {
+    SCOPED_TRACE(c.name);
+    Both both;
+    both.host->ReceiverEvents().SetAutoAccept(true);
+    const std::string big = both.File("big.bin", 20 * 1024 * 1024);
+    if (c.client_cancels) {
+      // The host sends; our receiver takes it and cancels once it runs.
+      both.host->Sender().SendFiles(kClient, {big});
+      ASSERT_TRUE(both.receiver_events->WaitForText("big.bin:Transfering"));
+      both.receiver->Cancel(both.session, {big});
+      EXPECT_TRUE(both.host->SenderEvents().WaitForText("big.bin:error 9"));
+      EXPECT_TRUE(both.receiver_events->WaitForText("finished"));
+      EXPECT_TRUE(Listing(both.client_dir.path()).empty());
+    } else {
+      both.sender->SendFiles(both.session, {big});
+      ASSERT_TRUE(both.host->ReceiverEvents().WaitForText("big.bin:Transfering"));
+      both.host->Receiver().Cancel(kClient, {big});
+      EXPECT_TRUE(both.sender_events->WaitForText("big.bin:error 9"));
+    }
+  }
+
+  // Close during a transfer: each side reports the unfinished file.
+  Both both;
+  const std::string big = both.File("big.bin", 20 * 1024 * 1024);
+  both.host->Sender().SendFiles(kClient, {big});
+  ASSERT_TRUE(both.receiver_events->WaitForText("big.bin:Transfering"));
+  both.vexa->CloseSession(both.session);
+  EXPECT_TRUE(both.receiver_events->WaitForText("big.bin:error 12"));
+  EXPECT_TRUE(both.receiver_events->WaitForText("finished"));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return Listing(both.client_dir.path()).empty(); }, 5s));
+}
+
+TEST(FileTransferReceiverTest, SaveDirAndNullListener) {
+  Both both;
+  testsupport::TempDir other("ft-other");
+  both.receiver_events->SetAutoAccept(false);
+  const std::string a = both.File("a", 10);
+  both.host->Sender().SendFiles(kClient, {a});
+  ASSERT_TRUE(both.receiver_events->WaitForCount(1));
+  const size_t lines = LogCount("set save dir:[" + other.path() + "]");
+  both.receiver->SetSaveDir(other.path());
+  EXPECT_EQ(LogCount("set save dir:[" + other.path() + "]"), lines + 2);
+  both.receiver->Accept(both.session, {a});
+  ASSERT_TRUE(both.receiver_events->WaitForText("finished"));
+  EXPECT_EQ(Listing(other.path()), Strings{"a"});
+
+  both.receiver->SetListener(nullptr);
+  const size_t nulls = LogCount("listener is null!");
+  both.host->Sender().SendFiles(kClient, {a});
+  EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount("listener is null!") > nulls; }, 10s));
+  EXPECT_EQ(ClientSent("\"idDesc\":\"[FILE_TRANSFER]AcceptConfirmed\""), 1u);
+}
+
+}  // namespace
