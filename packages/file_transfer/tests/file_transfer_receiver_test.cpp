@@ -19,6 +19,7 @@
 #include "file_transfer/sender/file_transfer_sender.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
+#include "transfer_test_util.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using nlohmann::json;
+using namespace transfer_test;
 using testpeer::HostFileTransfer;
 using testpeer::ReceiverConfig;
 using testpeer::ReceiverRecorder;
@@ -42,38 +44,10 @@ namespace fs = std::filesystem;
 constexpr char kClient[] = "client-uuid";
 constexpr char kSession[] = "receiver-uuid";
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
-size_t ClientSent(const std::string& text) {
-  size_t count = 0;
-  for (const auto& line : testsupport::GrepOwnLog(text)) {
-    if (line.find("-VexaCore]") != std::string::npos && line.find("] Send: ") != std::string::npos) ++count;
-  }
-  return count;
-}
 
-std::string Md5sum(const std::string& path) {
-  FILE* pipe = ::popen(("md5sum '" + path + "'").c_str(), "r");
-  if (pipe == nullptr) return {};
-  char buf[33] = {0};
-  const size_t n = std::fread(buf, 1, 32, pipe);
-  ::pclose(pipe);
-  std::string digest(buf, n);
-  for (auto& ch : digest) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return digest;
-}
 
-bool Same(const std::string& a, const std::string& b) {
-  return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
-}
 
-Strings Listing(const std::string& dir) {
-  Strings names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Our two services in the client's facade, our two hosted on the receiver.
 struct Both {
@@ -208,13 +182,13 @@ TEST(FileTransferReceiverTest, OfferAndAnswers) {
   both.host->Sender().SendFiles(kClient, {a});
   both.receiver->Accept(both.session, {b});
   const json answer = {{"accept_files", {{{"accepted", true}, {"filepath", b}}}}};
-  EXPECT_EQ(ClientSent(json{{"content", answer}, {"id", 100}, {"idDesc", "[FILE_TRANSFER]AcceptConfirmed"}}.dump()),
+  EXPECT_EQ(SentCount(json{{"content", answer}, {"id", 100}, {"idDesc", "[FILE_TRANSFER]AcceptConfirmed"}}.dump()),
             1u);
   ASSERT_TRUE(both.receiver_events->WaitForText("finished"));
   EXPECT_EQ(both.host->SenderEvents().Texts().front(), "accept:b");
   // A second Accept sends a second 100 and nothing else.
   both.receiver->Accept(both.session, {b});
-  EXPECT_EQ(ClientSent("\"idDesc\":\"[FILE_TRANSFER]AcceptConfirmed\""), 2u);
+  EXPECT_EQ(SentCount("\"idDesc\":\"[FILE_TRANSFER]AcceptConfirmed\""), 2u);
   both.receiver->Accept("nobody", {b});
   EXPECT_EQ(LogCount("No session nobody found"), 1u);
   EXPECT_EQ(Listing(both.client_dir.path()), Strings{"b"});
@@ -275,7 +249,7 @@ TEST(FileTransferReceiverTest, SaveDirAndNullListener) {
   const size_t nulls = LogCount("listener is null!");
   both.host->Sender().SendFiles(kClient, {a});
   EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount("listener is null!") > nulls; }, 10s));
-  EXPECT_EQ(ClientSent("\"idDesc\":\"[FILE_TRANSFER]AcceptConfirmed\""), 1u);
+  EXPECT_EQ(SentCount("\"idDesc\":\"[FILE_TRANSFER]AcceptConfirmed\""), 1u);
 }
 
 }  // namespace

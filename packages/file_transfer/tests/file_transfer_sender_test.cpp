@@ -26,6 +26,7 @@
 #include "file_transfer/sender/pipeline/udc_sender_pipeline.h"
 #include "file_transfer/sender/sender_session.h"
 #include "receiver/file_transfer_end.h"
+#include "transfer_test_util.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
@@ -38,6 +39,7 @@
 namespace {
 
 using nlohmann::json;
+using namespace transfer_test;
 using testpeer::FileTransferEnd;
 using testpeer::ReceiverConfig;
 using testpeer::TestReceiver;
@@ -59,16 +61,7 @@ std::string ThreadName() {
   return buf;
 }
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
-// Lines the client's pipes logged as sent with this text.
-size_t SentCount(const std::string& text) {
-  size_t count = 0;
-  for (const auto& line : testsupport::GrepOwnLog(text)) {
-    if (line.find("-VexaCore]") != std::string::npos && line.find("] Send: ") != std::string::npos) ++count;
-  }
-  return count;
-}
 
 bool WaitForLog(const std::string& text, size_t count = 1) {
   return testsupport::WaitFor([&] { return LogCount(text) >= count; }, 20s);
@@ -76,20 +69,7 @@ bool WaitForLog(const std::string& text, size_t count = 1) {
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-std::string Md5sum(const std::string& path) {
-  FILE* pipe = ::popen(("md5sum '" + path + "'").c_str(), "r");
-  if (pipe == nullptr) return {};
-  char buf[33] = {0};
-  const size_t n = std::fread(buf, 1, 32, pipe);
-  ::pclose(pipe);
-  std::string digest(buf, n);
-  for (auto& ch : digest) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return digest;
-}
 
-bool Same(const std::string& a, const std::string& b) {
-  return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
-}
 
 struct Event {
   Event(std::string k, std::string s, std::string p = "") : kind(std::move(k)), session(std::move(s)), path(std::move(p)) {}
@@ -185,41 +165,6 @@ class RecordingListener : public IFileTransferSenderListener {
   std::vector<Event> events_;
 };
 
-// Stands in for the sending service and keeps what the transport gives it.
-class CaptureService : public vexa::v1::IService {
- public:
-  std::string GetId() const override { return kSenderServiceId; }
-  std::string GetPartnerId() const override { return kReceiverServiceId; }
-  Strings GetFeatures() const override { return Strings(std::begin(kFeatures), std::end(kFeatures)); }
-  json GetConfigInfo() const override { return nullptr; }
-  std::string GetVersionName() const override { return kVersionName; }
-  std::string InitSession(const std::string&, const vexa::v1::Context& context) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    context_ = context;
-    return "{}";
-  }
-  bool SetupSession(const std::string&, const std::string& config) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    config_ = config;
-    return true;
-  }
-  void Disconnect(const std::string&) override {}
-  void Shutdown() override {}
-
-  vexa::v1::Context Context() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return context_;
-  }
-  json Config() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return json::parse(config_);
-  }
-
- private:
-  mutable std::mutex mutex_;
-  vexa::v1::Context context_;
-  std::string config_ = "{}";
-};
 
 // One facade with our sender (or a capturing service) and one receiver
 // hosting the end.
@@ -230,7 +175,7 @@ struct Rig {
     EXPECT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
     vexa = std::make_unique<vexa::v1::Vexa>(kClient);
     if (capture) {
-      capturer = std::make_shared<CaptureService>();
+      capturer = std::make_shared<CaptureService>(kSenderServiceId, kReceiverServiceId);
       vexa->AddService(capturer);
     } else {
       sender = std::make_shared<FileTransferSender>(vexa->GetExecutor());

@@ -132,8 +132,8 @@ class EndWireProbe : public vexa::v1::LinkedPipeNode {
   FileTransferEnd& end_;
 };
 
-FileTransferEnd::FileTransferEnd(std::vector<std::string> features, std::string dir)
-    : features_(std::move(features)), dir_(std::move(dir)) {}
+FileTransferEnd::FileTransferEnd(std::vector<std::string> features, std::string dir, Role role)
+    : features_(std::move(features)), dir_(std::move(dir)), role_(role) {}
 
 FileTransferEnd::~FileTransferEnd() = default;
 
@@ -148,7 +148,9 @@ std::string FileTransferEnd::Launch(const std::string&, const vexa::v1::Context&
   incoming_.clear();
   json answer = json::object();
   auto udc = context.GetUdc();
-  if (udc) {
+  if (role_ == Role::kSender) {
+    LaunchSender(context, text, answer);
+  } else if (udc) {
     control_ = udc->CreateControlPipe(0, std::make_unique<vexa::v1::IdContentConverter>());
     if (control_) {
       answer["messagePipeId"] = control_->GetPid();
@@ -170,28 +172,120 @@ std::string FileTransferEnd::Launch(const std::string&, const vexa::v1::Context&
       if (data_) answer["transferPort"] = server.second;
     }
   }
-  if (data_) {
-    data_->AppendNode(std::make_shared<EndPacketNode>());
-    if (context.CheckFeature("crypto")) data_->AppendNode(std::make_shared<vexa::v1::CryptoPipeNode>(context.GetCipher(), false));
-    if (context.CheckFeature("stream_split")) data_->AppendNode(std::make_shared<vexa::v1::StreamSplitPipeNode<2>>());
-    data_->AppendNode(std::make_shared<EndWireProbe>(*this));
-    data_->Recv([this](std::vector<uint8_t>&& payload, const json& meta) {
-      FilePacketRecord record;
-      record.fid = meta.value("fid", uint16_t{0});
-      record.type = meta.value("type", uint8_t{0});
-      record.version = meta.value("version", uint16_t{0});
-      record.reserved = meta.value("reserved", uint8_t{0});
-      record.length = meta.value("length", uint16_t{0});
-      record.reserved2 = meta.value("reserved2", std::array<uint8_t, 8>{});
-      record.size = payload.size();
-      OnPacket(record, std::move(payload));
-    });
-  }
+  SetupDataChain(context);
   std::lock_guard<std::mutex> lock(mutex_);
   data_nodes_ = data_ ? data_->GetNodesName() : std::string();
   answer_ = rewrite_ ? rewrite_(answer) : answer.dump();
   KVLOGI(kTag, "launch answer {}", answer_);
   return answer_;
+}
+
+void FileTransferEnd::LaunchSender(const vexa::v1::Context& context, const std::string& text, json& answer) {
+  auto udc = context.GetUdc();
+  if (!udc) return;
+  const json launch = json::parse(text, nullptr, false);
+  const auto pid = [&launch](const char* key) {
+    return launch.is_object() && launch.contains(key) && launch[key].is_number_unsigned() ? launch[key].get<uint32_t>()
+                                                                                          : 0u;
+  };
+  control_ = udc->CreateControlPipe(pid("messagePipeId"), std::make_unique<vexa::v1::IdContentConverter>());
+  if (control_) {
+    for (uint32_t id : {100u, 201u, 202u, 203u}) {
+      control_->Register(id, [this, id](const json& content) { OnMessage(id, content); });
+    }
+  }
+  auto& core = vexa::v1::Executor::GetCoreContext();
+  if (context.CheckFeature("udc")) {
+    data_ = udc->CreateBasePipe(pid("dataPid"), "file_transfer_sender", vexa::v1::Requirement{true, 0, -1}, core);
+    if (data_) data_->EnableFeedback(10);
+  } else {
+    auto server = udc->CreatePipeWithTcpServer(core);
+    data_ = std::move(server.first);
+    if (data_) answer["transferPort"] = server.second;
+  }
+}
+
+void FileTransferEnd::SetupDataChain(const vexa::v1::Context& context) {
+  if (!data_) return;
+  data_->AppendNode(std::make_shared<EndPacketNode>());
+  if (context.CheckFeature("crypto")) {
+    data_->AppendNode(std::make_shared<vexa::v1::CryptoPipeNode>(context.GetCipher(), false));
+  }
+  if (context.CheckFeature("stream_split")) data_->AppendNode(std::make_shared<vexa::v1::StreamSplitPipeNode<2>>());
+  data_->AppendNode(std::make_shared<EndWireProbe>(*this));
+  data_->Recv([this](std::vector<uint8_t>&& payload, const json& meta) {
+    FilePacketRecord record;
+    record.fid = meta.value("fid", uint16_t{0});
+    record.type = meta.value("type", uint8_t{0});
+    record.version = meta.value("version", uint16_t{0});
+    record.reserved = meta.value("reserved", uint8_t{0});
+    record.length = meta.value("length", uint16_t{0});
+    record.reserved2 = meta.value("reserved2", std::array<uint8_t, 8>{});
+    record.size = payload.size();
+    OnPacket(record, std::move(payload));
+  });
+}
+
+void FileTransferEnd::Offer(const std::vector<OfferedFile>& files) {
+  json list = json::array();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto file : files) {
+      if (file.source.empty()) file.source = file.filepath;
+      list.push_back({{"fid", file.fid}, {"filepath", file.filepath}, {"size", file.size}});
+      outgoing_[file.fid] = file;
+    }
+  }
+  SendControl(1, json{{"fileinfos", list}});
+}
+
+void FileTransferEnd::SetAutoSend(bool on, SendOptions options) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto_send_ = on;
+  send_options_ = options;
+}
+
+void FileTransferEnd::SendFile(uint16_t fid, const SendOptions& options) {
+  vexa::v1::Executor* executor = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    executor = executor_;
+  }
+  if (executor == nullptr) return;
+  executor->Exec("FileTransferEnd::SendFile", [&] { SendFileOnCore(fid, options); });
+}
+
+void FileTransferEnd::SendFileOnCore(uint16_t fid, const SendOptions& options) {
+  OfferedFile file;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = outgoing_.find(fid);
+    if (it == outgoing_.end()) return;
+    file = it->second;
+  }
+  if (!data_) return;
+  std::ifstream in(file.source, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EndDigest digest;
+  digest.Update(bytes);
+  const uint16_t wire_fid = options.fid_override != 0 ? options.fid_override : fid;
+  const auto send = [&](uint8_t type, std::vector<uint8_t> slice) {
+    if (options.type_override != 0) type = options.type_override;
+    data_->ForceSend(slice, json{{"fid", wire_fid}, {"type", type}});
+  };
+  size_t pos = 0;
+  do {
+    const size_t n = std::min<size_t>(40960, bytes.size() - pos);
+    const bool last = pos + n == bytes.size() && options.extra_slices == 0;
+    send(last ? 2 : 1, std::vector<uint8_t>(bytes.begin() + pos, bytes.begin() + pos + n));
+    pos += n;
+  } while (pos < bytes.size());
+  for (size_t i = 0; i < options.extra_slices; ++i) send(1, std::vector<uint8_t>(40960, 0x5A));
+  std::string md5 = digest.Final();
+  if (options.lower_case_md5) {
+    for (auto& ch : md5) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  Send(200, json{{"filepath", file.filepath}, {"sourceMd5", md5}});
 }
 
 void FileTransferEnd::Stop(const std::string&) {
@@ -258,6 +352,29 @@ void FileTransferEnd::OnMessage(uint32_t id, const json& content) {
           offered_[info["filepath"].get<std::string>()] = info["fid"].get<uint16_t>();
         }
       }
+    }
+  }
+  if (id == 100 && role_ == Role::kSender) {
+    bool send = false;
+    SendOptions options;
+    std::vector<uint16_t> fids;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      send = auto_send_;
+      options = send_options_;
+      if (content.is_object() && content.contains("accept_files") && content["accept_files"].is_array()) {
+        for (const auto& item : content["accept_files"]) {
+          if (!item.is_object() || !item.value("accepted", false) || !item.value("filepath", json()).is_string()) {
+            continue;
+          }
+          for (const auto& out : outgoing_) {
+            if (out.second.filepath == item["filepath"].get<std::string>()) fids.push_back(out.first);
+          }
+        }
+      }
+    }
+    if (send) {
+      for (uint16_t fid : fids) SendFileOnCore(fid, options);
     }
   }
   if (id == 1 && accept) {

@@ -52,15 +52,38 @@ struct FilePacketRecord {
   std::string session_id;
 };
 
+// A file the end offers in its sending role.
+struct OfferedFile {
+  std::string filepath;  // as announced
+  uint64_t size = 0;     // as announced
+  uint16_t fid = 0;
+  std::string source;  // the local file whose bytes go out ("" : filepath)
+};
+
+// How the sending role lies about a file.
+struct SendOptions {
+  bool lower_case_md5 = false;
+  size_t extra_slices = 0;    // type-1 slices of 40960 bytes after the file
+  uint8_t type_override = 0;  // every packet of this type instead
+  uint16_t fid_override = 0;  // every packet under this fid instead
+};
+
 class FileTransferEnd : public ReceiverService {
  public:
+  enum class Role { kReceiver, kSender };
+
   // features: what the end announces; dir: where accepted files go ("" to
-  // keep nothing).
-  FileTransferEnd(std::vector<std::string> features, std::string dir = "");
+  // keep nothing). As kSender it plays "file_transfer.sender": it opens the
+  // client's "messagePipeId" and "dataPid", or announces "transferPort".
+  FileTransferEnd(std::vector<std::string> features, std::string dir = "", Role role = Role::kReceiver);
   ~FileTransferEnd() override;
 
-  std::string GetId() const override { return "file_transfer.receiver"; }
-  std::string GetPartnerId() const override { return "file_transfer.sender"; }
+  std::string GetId() const override {
+    return role_ == Role::kReceiver ? "file_transfer.receiver" : "file_transfer.sender";
+  }
+  std::string GetPartnerId() const override {
+    return role_ == Role::kReceiver ? "file_transfer.sender" : "file_transfer.receiver";
+  }
   std::string GetVersionName() const override { return "R.1.13.2-5a9708"; }
   std::vector<std::string> GetFeatures() const override { return features_; }
   std::string Launch(const std::string& sessionId, const vexa::v1::Context& context,
@@ -78,6 +101,13 @@ class FileTransferEnd : public ReceiverService {
   void SendControl(uint32_t id, const nlohmann::json& content);
   // A packet with the end's header on the data pipe.
   void SendData(uint16_t fid, uint8_t type, const std::vector<uint8_t>& payload);
+
+  // Sending role: message 1 for these files; with auto send, the accepted
+  // ones then go as 40960-byte slices followed by message 200.
+  void Offer(const std::vector<OfferedFile>& files);
+  void SetAutoSend(bool on, SendOptions options = {});
+  // Slices and message 200 of one offered file now.
+  void SendFile(uint16_t fid, const SendOptions& options = {});
 
   // The launch text the client gave and the answer that went.
   std::string LaunchText() const;
@@ -115,11 +145,15 @@ class FileTransferEnd : public ReceiverService {
   // Sends the verdict once size and digest are both in.
   void Judge(uint16_t fid);
   void Send(uint32_t id, const nlohmann::json& content);
+  void SendFileOnCore(uint16_t fid, const SendOptions& options);
+  void LaunchSender(const vexa::v1::Context& context, const std::string& text, nlohmann::json& answer);
+  void SetupDataChain(const vexa::v1::Context& context);
 
   friend class EndWireProbe;
 
   const std::vector<std::string> features_;
   const std::string dir_;
+  const Role role_;
 
   mutable std::mutex mutex_;
   std::function<std::string(const nlohmann::json&)> rewrite_;
@@ -133,6 +167,9 @@ class FileTransferEnd : public ReceiverService {
   std::vector<FilePacketRecord> packets_;
   std::vector<uint8_t> first_bytes_;
   std::map<std::string, uint16_t> offered_;
+  std::map<uint16_t, OfferedFile> outgoing_;
+  bool auto_send_ = false;
+  SendOptions send_options_;
   vexa::v1::Executor* executor_ = nullptr;
 
   // Receiver's Core only.
