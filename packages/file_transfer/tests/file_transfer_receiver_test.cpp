@@ -3,7 +3,11 @@
 // both ways, answers, cancels, close and the save directory.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,9 @@
 #include <nlohmann/json.hpp>
 
 #include "file_transfer/receiver/file_transfer_receiver.h"
+#include "file_transfer/receiver/pipeline/tcp_receiver_pipeline.h"
+#include "file_transfer/receiver/pipeline/udc_receiver_pipeline.h"
+#include "receiver/file_transfer_end.h"
 #include "file_transfer/sender/file_transfer_sender.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
@@ -185,6 +192,7 @@ TEST(FileTransferReceiverTest, OfferAndAnswers) {
   EXPECT_EQ(SentCount(json{{"content", answer}, {"id", 100}, {"idDesc", "[FILE_TRANSFER]AcceptConfirmed"}}.dump()),
             1u);
   ASSERT_TRUE(both.receiver_events->WaitForText("finished"));
+  EXPECT_TRUE(both.host->SenderEvents().WaitForText("accept:b"));
   EXPECT_EQ(both.host->SenderEvents().Texts().front(), "accept:b");
   // A second Accept sends a second 100 and nothing else.
   both.receiver->Accept(both.session, {b});
@@ -250,6 +258,302 @@ TEST(FileTransferReceiverTest, SaveDirAndNullListener) {
   both.host->Sender().SendFiles(kClient, {a});
   EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount("listener is null!") > nulls; }, 10s));
   EXPECT_EQ(SentCount("\"idDesc\":\"[FILE_TRANSFER]AcceptConfirmed\""), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using testpeer::FileTransferEnd;
+using testpeer::OfferedFile;
+using testpeer::SendOptions;
+
+const Strings kUdc = {"crypto", "stream_split", "udc"};
+const Strings kTcpBoth = {"crypto", "stream_split"};
+const Strings kTcpPlain = {};
+const Strings kTcpIndependent = {"independent_session_pipe"};
+
+// Our receiver (or a capturing service) in the client's facade; the scripted
+// end sends.
+struct EndSends {
+  explicit EndSends(const Strings& features, bool capture = false) {
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    EXPECT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    vexa = std::make_unique<vexa::v1::Vexa>(kClient);
+    if (capture) {
+      capturer = std::make_shared<CaptureService>(kReceiverServiceId, kSenderServiceId);
+      vexa->AddService(capturer);
+    } else {
+      receiver = std::make_shared<FileTransferReceiver>(vexa->GetExecutor());
+      events = std::make_shared<ReceiverRecorder>(receiver);
+      receiver->SetListener(events);
+      receiver->SetSaveDir(save.path());
+      vexa->AddService(receiver);
+    }
+    end = std::make_shared<FileTransferEnd>(features, "", FileTransferEnd::Role::kSender);
+    ReceiverConfig config;
+    config.services = {end};
+    peer = std::make_unique<TestReceiver>(config);
+    EXPECT_TRUE(peer->Start());
+    auto done = std::make_shared<std::promise<std::pair<std::string, std::error_code>>>();
+    EXPECT_TRUE(vexa->Connect(peer->Ip(), peer->Port(),
+                              [done](const std::string& id, std::error_code ec) { done->set_value({id, ec}); }));
+    auto future = done->get_future();
+    if (future.wait_for(30s) == std::future_status::ready) session = future.get().first;
+    EXPECT_EQ(session, kSession);
+  }
+  ~EndSends() {
+    vexa.reset();
+    receiver.reset();
+    peer.reset();
+  }
+  std::string File(const std::string& name, size_t size) {
+    const std::string path = files.path() + "/" + name;
+    std::string data(size, '\0');
+    std::mt19937 rng(static_cast<uint32_t>(size) + 11);
+    for (auto& ch : data) ch = static_cast<char>(rng());
+    std::ofstream(path, std::ios::binary) << data;
+    return path;
+  }
+  void OnCore(const std::function<void()>& f) { vexa->GetExecutor()->Exec("test", f); }
+
+  testsupport::TempDir files{"ft-end-files"};
+  testsupport::TempDir save{"ft-save"};
+  std::unique_ptr<vexa::v1::Vexa> vexa;
+  std::shared_ptr<FileTransferReceiver> receiver;
+  std::shared_ptr<ReceiverRecorder> events;
+  std::shared_ptr<CaptureService> capturer;
+  std::shared_ptr<FileTransferEnd> end;
+  std::unique_ptr<TestReceiver> peer;
+  std::string session;
+};
+
+TEST(FileTransferReceiverTest, FilesFromTheEndOverEveryLine) {
+  for (const Strings& features : {kUdc, kTcpBoth, kTcpPlain, kTcpIndependent}) {
+    SCOPED_TRACE(::testing::PrintToString(features));
+    EndSends rig(features);
+    const std::string big = rig.File("big.bin", 5 * 1024 * 1024);
+    const std::string empty = rig.File("empty.bin", 0);
+    const std::string even = rig.File("even.bin", 81920);
+    rig.end->SetAutoSend(true);
+    rig.end->Offer({{big, 5 * 1024 * 1024, 1}, {empty, 0, 2}, {even, 81920, 3}});
+    ASSERT_TRUE(rig.events->WaitForText("finished", 60s)) << ::testing::PrintToString(rig.events->Texts());
+    EXPECT_EQ(Listing(rig.save.path()), (Strings{"big.bin", "empty.bin", "even.bin"}));
+    for (const auto& path : {big, empty, even}) {
+      const std::string name = path.substr(path.find_last_of('/') + 1);
+      EXPECT_TRUE(Same(path, rig.save.path() + "/" + name)) << name;
+      EXPECT_EQ(LogCount("receive source md5:" + Md5sum(path) + ", filepath:" + path), 1u) << name;
+    }
+    EXPECT_EQ(rig.end->MessagesOf(203).size(), 3u);
+    // Our session-id packet reaches the peer unless the line is independent.
+    size_t ids = 0;
+    for (const auto& p : rig.end->Packets()) {
+      if (p.type == 0) {
+        ++ids;
+        EXPECT_EQ(p.session_id, kClient);
+      }
+    }
+    const bool tcp = features != kUdc;
+    EXPECT_EQ(ids, tcp && features != kTcpIndependent ? 1u : 0u);
+  }
+}
+
+TEST(FileTransferReceiverTest, SendersMistakes) {
+  struct Case {
+    const char* name;
+    uint64_t announced;  // 0: the real size
+    SendOptions options;
+    const char* event;  // the one error, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"lower-case digest", 0, SendOptions{true, 0, 0, 0}, "f.bin:error 5"},
+      {"last slice short of the size", 100001, SendOptions{}, "f.bin:error 4"},
+      {"slices past the size", 0, SendOptions{false, 3, 0, 0}, "f.bin:error 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndSends rig(kTcpBoth);
+    const std::string f = rig.File("f.bin", 100000);
+    rig.end->SetAutoSend(true, c.options);
+    rig.end->Offer({{f, c.announced ? c.announced : 100000, 7}});
+    ASSERT_TRUE(rig.events->WaitForText("finished", 30s)) << ::testing::PrintToString(rig.events->Texts());
+    Strings errors;
+    for (const auto& t : rig.events->Texts()) {
+      if (t.find(":error ") != std::string::npos) errors.push_back(t);
+    }
+    EXPECT_EQ(errors, Strings{c.event});
+    ASSERT_TRUE(rig.end->WaitForMessages(202));
+    EXPECT_EQ(rig.end->MessagesOf(202).size(), 1u);
+    EXPECT_TRUE(Listing(rig.save.path()).empty());
+  }
+  // Unknown fids and unknown types are dropped: the file never completes.
+  for (const SendOptions& options : {SendOptions{false, 0, 0, 999}, SendOptions{false, 0, 3, 0}}) {
+    EndSends rig(kTcpBoth);
+    const std::string f = rig.File("f.bin", 1000);
+    const std::string waiting = "wait another md5; file_info_.md5.empty():false, cache_file_md5_.empty():true";
+    const size_t digests = LogCount("receive source md5:");
+    const size_t waits = LogCount(waiting);
+    rig.end->SetAutoSend(true, options);
+    rig.end->Offer({{f, 1000, 7}});
+    ASSERT_TRUE(rig.events->WaitForText("started"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount("receive source md5:") > digests; }, 10s));
+    // Its digest came, its bytes did not: it waits in Transfering or before.
+    EXPECT_TRUE(rig.end->MessagesOf(202).empty());
+    EXPECT_TRUE(rig.end->MessagesOf(203).empty());
+    EXPECT_EQ(LogCount(waiting), waits + 1);
+  }
+}
+
+TEST(ReceiverPipelineTest, TcpLineDeliversSlicesOnly) {
+  for (const Strings& features : {kTcpPlain, kTcpIndependent}) {
+    EndSends rig(features, true);
+    std::unique_ptr<TcpReceiverPipeline> pipeline;
+    std::mutex mutex;
+    std::vector<std::pair<int, size_t>> got;  // type, size
+    bool ok = false;
+    rig.OnCore([&] {
+      pipeline = std::make_unique<TcpReceiverPipeline>();
+      pipeline->Init(rig.capturer->Context());
+      ok = pipeline->Setup(rig.capturer->Config());
+      pipeline->StartRecv([&](std::vector<uint8_t>&& bytes, FileId fid, FilePacket::PacketType type) {
+        EXPECT_EQ(fid, 5);
+        std::lock_guard<std::mutex> lock(mutex);
+        got.emplace_back(type, bytes.size());
+      });
+    });
+    ASSERT_TRUE(ok);
+    rig.end->SendData(0, 0, {'p', 'e', 'e', 'r'});
+    rig.end->SendData(5, 1, std::vector<uint8_t>(40960, 1));
+    rig.end->SendData(5, 3, std::vector<uint8_t>(10, 3));
+    rig.end->SendData(5, 2, {});
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return got.size() >= 2;
+    }, 10s));
+    rig.OnCore([] {});
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_EQ(got, (std::vector<std::pair<int, size_t>>{{1, 40960}, {2, 0}}));
+    }
+    if (features == kTcpPlain) {
+      ASSERT_TRUE(rig.end->WaitForPackets(1));
+      EXPECT_EQ(rig.end->Packets()[0].type, 0);
+      EXPECT_EQ(rig.end->Packets()[0].session_id, kClient);
+    }
+    rig.OnCore([&] { pipeline.reset(); });
+  }
+}
+
+TEST(ReceiverPipelineTest, TcpGateClosesAtElevenAndOpensAtTwo) {
+  EndSends rig(kTcpIndependent, true);
+  std::unique_ptr<TcpReceiverPipeline> pipeline;
+  auto executor = rig.vexa->GetExecutor();
+  std::shared_ptr<RecvState> state;
+  const auto gate = [&] {
+    return executor->Io("peek", [&] { return std::make_pair(state->recving_, state->resume_ != nullptr); });
+  };
+  // The first delivery holds Core until the test lets go; every delivery
+  // notes the count and the gate as it finds them.
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool go = false;
+  std::vector<std::pair<int, bool>> seen;  // pending, open
+  int delivered = 0;
+  rig.OnCore([&] {
+    pipeline = std::make_unique<TcpReceiverPipeline>();
+    pipeline->Init(rig.capturer->Context());
+    ASSERT_TRUE(pipeline->Setup(rig.capturer->Config()));
+    state = pipeline->RecvStateForTest();
+    pipeline->StartRecv([&](std::vector<uint8_t>&&, FileId, FilePacket::PacketType) {
+      const int pending = pipeline->PendingForTest();
+      const bool open = gate().first;
+      std::unique_lock<std::mutex> lock(mutex);
+      cv.wait(lock, [&] { return go; });
+      seen.emplace_back(pending, open);
+      ++delivered;
+    });
+  });
+  constexpr int kPackets = 16;
+  for (int i = 0; i < kPackets - 2; ++i) {
+    rig.end->SendData(9, 1, std::vector<uint8_t>(100, static_cast<uint8_t>(i)));
+  }
+  ASSERT_TRUE(testsupport::WaitFor([&] { return pipeline->PendingForTest() >= 11; }, 10s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !gate().first; }, 10s));
+  // A read already under way completes with these; the next one is parked.
+  for (int i = 0; i < 2; ++i) rig.end->SendData(9, 1, std::vector<uint8_t>(100, 0xEE));
+  EXPECT_TRUE(testsupport::WaitFor([&] { auto g = gate(); return !g.first && g.second; }, 10s));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    go = true;
+  }
+  cv.notify_all();
+  ASSERT_TRUE(testsupport::WaitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return delivered == kPackets;
+  }, 10s));
+  rig.OnCore([] {});
+  // Closed from the first delivery down to 3 waiting, open from 2 on.
+  size_t first_open = seen.size();
+  for (size_t i = 1; i < seen.size(); ++i) {
+    if (seen[i].second) {
+      first_open = i;
+      break;
+    }
+  }
+  ASSERT_LT(first_open, seen.size()) << "the gate never opened";
+  ASSERT_GE(first_open, 2u);
+  EXPECT_EQ(seen[first_open - 1].first, 3);
+  for (size_t i = 1; i < first_open; ++i) EXPECT_FALSE(seen[i].second) << i;
+  for (size_t i = first_open; i < seen.size(); ++i) EXPECT_TRUE(seen[i].second) << i;
+  // The parked read ran once the gate opened.
+  EXPECT_EQ(gate(), std::make_pair(true, false));
+  rig.OnCore([&] { pipeline.reset(); });
+}
+
+TEST(ReceiverPipelineTest, DestroyedTcpPipelineDropsQueuedDeliveries) {
+  EndSends rig(kTcpIndependent, true);
+  auto pipeline = std::make_shared<std::unique_ptr<TcpReceiverPipeline>>();
+  auto delivered = std::make_shared<std::atomic<int>>(0);
+  rig.OnCore([&] {
+    *pipeline = std::make_unique<TcpReceiverPipeline>();
+    (*pipeline)->Init(rig.capturer->Context());
+    ASSERT_TRUE((*pipeline)->Setup(rig.capturer->Config()));
+    (*pipeline)->StartRecv([delivered](std::vector<uint8_t>&&, FileId, FilePacket::PacketType) { ++*delivered; });
+  });
+  // Core is held while five slices queue behind the hold; then the pipeline goes.
+  auto go = std::make_shared<std::promise<void>>();
+  auto held = go->get_future().share();
+  auto executor = rig.vexa->GetExecutor();
+  executor->Post("hold", nullptr, [held, pipeline] {
+    held.wait();
+    pipeline->reset();
+  });
+  for (int i = 0; i < 5; ++i) rig.end->SendData(9, 1, std::vector<uint8_t>(10, 1));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return (*pipeline)->PendingForTest() == 5; }, 10s));
+  go->set_value();
+  rig.OnCore([] {});
+  rig.OnCore([] {});
+  EXPECT_EQ(delivered->load(), 0);
+}
+
+TEST(ReceiverPipelineTest, UdcPipelineSetup) {
+  EndSends rig(kUdc, true);
+  bool any = false;
+  rig.OnCore([&] {
+    UdcReceiverPipeline pipeline;
+    const json init = pipeline.Init(rig.capturer->Context());
+    EXPECT_TRUE(init.contains("dataPid"));
+    any = pipeline.Setup(json("anything"));
+  });
+  EXPECT_TRUE(any);
+  const auto context = rig.capturer->Context();
+  rig.vexa->CloseSession(rig.session);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return rig.vexa->GetAllSessions().empty(); }, 10s));
+  rig.OnCore([&] {
+    UdcReceiverPipeline pipeline;
+    EXPECT_FALSE(pipeline.Init(context).contains("dataPid"));
+    EXPECT_FALSE(pipeline.Setup(json::object()));
+  });
 }
 
 }  // namespace

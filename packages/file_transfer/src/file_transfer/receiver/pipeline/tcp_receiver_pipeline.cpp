@@ -100,6 +100,7 @@ void TcpReceiverPipeline::OnRecv(std::vector<uint8_t>&& bytes, FileId fid, FileP
 // Gate changes run on the Io unit and look at the count of that moment, so
 // a late close after the deliveries have drained does not stall the line.
 void TcpReceiverPipeline::CloseGate() {
+  if (!recv_state_->recving_) return;  // closed already, closed_ is set
   closed_ = true;  // before the count is read: later deliveries reopen
   if (pending_count_.load() >= kCloseAt) {
     recv_state_->SetRecving(false);
