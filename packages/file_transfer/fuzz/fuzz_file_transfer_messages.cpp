@@ -1,7 +1,8 @@
-// Peer texts through the sending side's readers of messages 100, 201, 202,
-// 203 and of the set-up text: a reader gives a value or BadContent (the
-// set-up parser also JSON's parse error), nothing else. The first byte picks
-// the reader; the rest is the text.
+// Peer texts through the readers of both sides: the sending side's of
+// messages 100, 201, 202, 203 and the set-up text, the receiving side's of
+// messages 1, 200 and 202. A reader gives a value or BadContent (the set-up
+// parser also JSON's parse error), nothing else. The first byte picks the
+// reader; the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vexa::transfer;
   if (size == 0) return 0;
-  const uint8_t which = data[0] % 5;
+  const uint8_t which = data[0] % 8;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
     if (which == 4) {
@@ -46,9 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2:
         (void)ReadPeerError(content);
         break;
-      default:
+      case 3:
         (void)ReadSucceedPath(content);
         break;
+      case 5: {
+        const auto offer = ReadOffer(content);
+        if (offer.size() > content["fileinfos"].size()) std::abort();
+        break;
+      }
+      case 6:
+        (void)ReadSourceMd5(content);
+        break;
+      default: {
+        std::string error;
+        const PeerError e = ReadPeerErrorLenient(content, &error);
+        // Without a readable code the error stays Unknow.
+        if (!error.empty() && e.code != Unknow && !content.contains("errorCode")) std::abort();
+        break;
+      }
     }
   } catch (const BadContent&) {
   } catch (...) {
