@@ -52,6 +52,8 @@ PACKAGES=(
   libcrypto++-dev
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
   libboost-dev
+  # file transfer: socat is the transfer benchmark's raw loopback copy anchor
+  socat
 )
 
 missing=()
