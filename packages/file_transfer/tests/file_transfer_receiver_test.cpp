@@ -404,6 +404,46 @@ TEST(FileTransferReceiverTest, SendersMistakes) {
   }
 }
 
+TEST(FileTransferReceiverTest, OffersCancelsAndErrorsFromThePeer) {
+  EndSends rig(kUdc);
+  rig.events->SetAutoAccept(false);
+  const auto offer = [](const Strings& paths) {
+    json list = json::array();
+    uint16_t fid = 1;
+    for (const auto& p : paths) list.push_back({{"fid", fid++}, {"filepath", p}, {"size", 10}});
+    return json{{"fileinfos", list}};
+  };
+  struct Step {
+    uint32_t id;
+    json content;
+    Strings events;  // what the listener has heard after the step
+    const char* line;  // a line the step logs, or ""
+  };
+  const std::vector<Step> steps = {
+      {1, json{{"fileinfos", json::array()}}, {}, ""},
+      {1, json{{"fileinfos", {{{"fid", 1}, {"filepath", "a"}, {"size", 1}}, {{"fid", 2}, {"filepath", "b"}}}}}, {},
+       "OnAcceptRequest: bad message content "},
+      {1, offer({"a", "b"}), {"offer:a/10,b/10"}, ""},
+      {1, offer({"z"}), {"offer:a/10,b/10"}, "a receiving task already exists, ignore!"},
+      {201, json{{"filepaths", {"a"}}}, {"offer:a/10,b/10", "a:error 9"}, ""},
+      {202, json{{"filepath", "b"}}, {"offer:a/10,b/10", "a:error 9", "b:error 255"}, "bad message content "},
+      {1, offer({"c"}), {"offer:a/10,b/10", "a:error 9", "b:error 255", "offer:c/10"}, ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.content.dump());
+    const size_t lines = *step.line ? LogCount(step.line) : 0;
+    const size_t delivered = LogCount("Recv: ");
+    rig.end->SendControl(step.id, step.content);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount("Recv: ") > delivered; }, 10s));
+    if (*step.line) EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(step.line) == lines + 1; }, 10s));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return rig.events->Texts().size() >= step.events.size(); }, 10s));
+    rig.OnCore([] {});
+    EXPECT_EQ(rig.events->Texts(), step.events);
+  }
+  // Nothing was ever answered.
+  EXPECT_TRUE(rig.end->MessagesOf(100).empty());
+}
+
 TEST(ReceiverPipelineTest, TcpLineDeliversSlicesOnly) {
   for (const Strings& features : {kTcpPlain, kTcpIndependent}) {
     EndSends rig(features, true);
