@@ -54,6 +54,8 @@ PACKAGES=(
   libboost-dev
   # application core: colour profile descriptions (lcms2)
   liblcms2-dev
+  # file transfer: socat is the transfer benchmark's raw loopback copy anchor
+  socat
 )
 
 missing=()
