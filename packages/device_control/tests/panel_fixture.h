@@ -79,6 +79,17 @@ class Recorder {
   std::vector<std::pair<T, CallSite>> calls_;
 };
 
+// A data pipe that counts its closing.
+class TrackedPipe : public vexa::v1::BasePipe {
+ public:
+  TrackedPipe(std::shared_ptr<vexa::PortProxy> port, std::shared_ptr<std::atomic<int>> closed)
+      : BasePipe(std::move(port), false), closed_(std::move(closed)) {}
+  ~TrackedPipe() override { ++*closed_; }
+
+ private:
+  std::shared_ptr<std::atomic<int>> closed_;
+};
+
 class PanelFixture : public udc_test::PipeFixture {
  protected:
   static constexpr uint32_t kCtrlPid = 10;
@@ -151,13 +162,20 @@ class PanelFixture : public udc_test::PipeFixture {
     EXPECT_TRUE(WaitLog(fmt::format("No handler found. id = {},", marker)));
   }
 
+  // Waits until the External unit has run what was handed to it before.
+  void DrainExternal() {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    executor_->Callback("test", [done] { *done = true; });
+    EXPECT_TRUE(testsupport::WaitFor([&] { return done->load(); }));
+  }
+
   // Creator of data pipes: one end of a fresh pair per call.
   vexa::ctrl::DataPipeCreator Creator() {
     return [this]() -> std::unique_ptr<vexa::v1::BasePipe> {
       const uint32_t pid = next_data_pid_++;
       auto& io = vexa::v1::Executor::GetCoreContext();
       panel_data_[pid] = std::make_unique<vexa::v1::BasePipe>(ProxyB(io, pid), false);
-      return std::make_unique<vexa::v1::BasePipe>(ProxyA(io, pid), false);
+      return std::make_unique<TrackedPipe>(ProxyA(io, pid), closed_pipes_);
     };
   }
   // Bytes from the panel on a data pipe.
@@ -190,6 +208,8 @@ class PanelFixture : public udc_test::PipeFixture {
   std::map<uint32_t, std::vector<json>> received_;
   std::map<uint32_t, std::unique_ptr<vexa::v1::BasePipe>> panel_data_;
   std::atomic<uint32_t> next_data_pid_{kFirstDataPid};
+  // Data pipes of the controller's end closed so far.
+  std::shared_ptr<std::atomic<int>> closed_pipes_ = std::make_shared<std::atomic<int>>(0);
   size_t log_mark_ = 0;
   uint32_t drains_ = 0;
 };
