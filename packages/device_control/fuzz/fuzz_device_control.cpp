@@ -3,11 +3,13 @@
 // error, never a crash or a read past the input.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "device_control/common/json_read.h"
+#include "device_control/controller/camera/camera_queryer.h"
 #include "device_control/controller/mic/mic_queryer.h"
 #include "device_control/controller/misc/misc_queryer.h"
 #include "device_control/controller/speaker/speaker_queryer.h"
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::vector<uint8_t> rest(data + 1, data + size);
   try {
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
       case 0: {
         auto shot = vexa::ctrl::MiscQueryerImpl::ReadScreenShot(rest);
         if (shot) (void)shot->second.size();
@@ -67,6 +69,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         (void)vexa::ctrl::UdiQueryerImpl::ReadNotify(content);
         (void)vexa::ctrl::Compact(content);
+        break;
+      }
+      case 5: {
+        // The five camera state handlers' readers, each on its own.
+        using Camera = vexa::ctrl::CameraQueryerImpl;
+        const json content = Content(rest);
+        const std::function<void()> readers[] = {
+            [&] { (void)Camera::ReadCameraInfo(content); },
+            [&] { (void)Camera::ReadSupportedPtzModes(content); },
+            [&] { (void)Camera::ReadPtzMode(content); },
+            [&] { (void)Camera::ReadPresets(content); },
+            [&] { (void)Camera::ReadPreviewOpened(content); },
+        };
+        for (const auto& read : readers) {
+          try {
+            read();
+          } catch (const json::exception&) {
+          }
+        }
         break;
       }
     }

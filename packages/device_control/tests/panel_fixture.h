@@ -106,7 +106,7 @@ class PanelFixture : public udc_test::PipeFixture {
           std::make_unique<vexa::v1::IdContentConverter>());
       panel_ = std::make_unique<vexa::v1::ControlPipe>(std::make_unique<vexa::v1::BasePipe>(ProxyB(io, kCtrlPid), true),
                                                        std::make_unique<vexa::v1::IdContentConverter>());
-      for (uint32_t id = 0; id < 8; ++id) {
+      for (uint32_t id = 0; id < 16; ++id) {
         panel_->Register(id, [this, id](const json& content) { received_[id].push_back(content); });
       }
     });

@@ -34,6 +34,26 @@ std::string GetDesc(SpeakerMessageId id) {
   return Unknown("[CtrlSpeaker]", static_cast<uint32_t>(id));
 }
 
+std::string GetDesc(CameraMessageId id) {
+  switch (id) {
+    case CameraMessageId::kQueryDeviceInfos: return "[CtrlCamera] QueryDeviceInfos";
+    case CameraMessageId::kDeviceInfosChanged: return "[CtrlCamera] DeviceInfosChanged";
+    case CameraMessageId::kQuerySupportedPtzModes: return "[CtrlCamera] QuerySupportedPtzModes";
+    case CameraMessageId::kQueryPtzMode: return "[CtrlCamera] QueryPtzMode";
+    case CameraMessageId::kSetPtzMode: return "[CtrlCamera] SetPtzMode";
+    case CameraMessageId::kCurrentPtzModeChanged: return "[CtrlCamera] CurrentPtzModeChanged";
+    case CameraMessageId::kSupportedPtzModesChanged: return "[CtrlCamera] SupportedPtzModesChanged";
+    case CameraMessageId::kSetEnable: return "[CtrlCamera] SetEnable";
+    case CameraMessageId::kGetPreviewOpened: return "[CtrlCamera] GetPreviewOpened";
+    case CameraMessageId::kSetPreviewOpened: return "[CtrlCamera] SetPreviewOpened";
+    case CameraMessageId::kGetPresets: return "[CtrlCamera] GetPresets";
+    case CameraMessageId::kSetPreset: return "[CtrlCamera] SetPreset";
+    case CameraMessageId::kPresetsChanged: return "[CtrlCamera] PresetsChanged";
+    case CameraMessageId::kPreviewOpenedChanged: return "[CtrlCamera] PreviewOpenedChanged";
+  }
+  return Unknown("[CtrlCamera]", static_cast<uint32_t>(id));
+}
+
 std::string GetDesc(MiscMessageId id) {
   switch (id) {
     case MiscMessageId::kClickHome: return "ClickHome";

@@ -24,6 +24,23 @@ enum class SpeakerMessageId : uint32_t {
   kSetVolume = 5,
 };
 
+enum class CameraMessageId : uint32_t {
+  kQueryDeviceInfos = 1,
+  kDeviceInfosChanged = 2,
+  kQuerySupportedPtzModes = 3,
+  kQueryPtzMode = 4,
+  kSetPtzMode = 5,
+  kCurrentPtzModeChanged = 6,
+  kSupportedPtzModesChanged = 7,
+  kSetEnable = 8,
+  kGetPreviewOpened = 9,
+  kSetPreviewOpened = 10,
+  kGetPresets = 11,
+  kSetPreset = 12,
+  kPresetsChanged = 13,
+  kPreviewOpenedChanged = 14,
+};
+
 enum class MiscMessageId : uint32_t {
   kClickHome = 0,
   kShutDown = 1,
@@ -40,6 +57,7 @@ enum class UdiMessageId : uint32_t {
 
 std::string GetDesc(MicMessageId id);
 std::string GetDesc(SpeakerMessageId id);
+std::string GetDesc(CameraMessageId id);
 std::string GetDesc(MiscMessageId id);
 std::string GetDesc(UdiMessageId id);
 
