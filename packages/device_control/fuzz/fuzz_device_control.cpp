@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "device_control/client/client_session.h"
 #include "device_control/common/json_read.h"
 #include "device_control/controller/camera/camera_queryer.h"
 #include "device_control/controller/mic/mic_queryer.h"
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::vector<uint8_t> rest(data + 1, data + size);
   try {
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
       case 0: {
         auto shot = vexa::ctrl::MiscQueryerImpl::ReadScreenShot(rest);
         if (shot) (void)shot->second.size();
@@ -88,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           } catch (const json::exception&) {
           }
         }
+        break;
+      }
+      case 6: {
+        // A setup text on a context without a data channel: no pipe opens.
+        vexa::ctrl::ClientSession session("fuzz");
+        (void)session.Init(vexa::v1::Context());
+        (void)session.Setup(std::string(rest.begin(), rest.end()));
         break;
       }
     }

@@ -402,11 +402,15 @@ TEST_F(ClientTest, DestroyingTheFacadeWithALiveSession) {
   const std::string session = StartAndConnect();
   ASSERT_TRUE(WaitLog("setup mic queryer succeed"));
   vexa_.reset();
-  ASSERT_TRUE(WaitLog("disconnect, " + session));
-  EXPECT_EQ(Log("] shutdown").size() + Log(" shutdown").size() > 0, true);
   client_.reset();
-  std::vector<std::string> order = {"disconnect session, session id:" + session, "destruct ~ClientSession",
-                                    "destruct ~ControllerClient", "destruct ~ControllerClientImpl"};
+  const std::vector<std::string> order = {"disconnect session, session id:" + session,
+                                          "disconnect, " + session,
+                                          "Close()] Close",
+                                          "destruct ~ClientSession",
+                                          "Shutdown()] shutdown",
+                                          "Shutdown()] shutdown",
+                                          "destruct ~ControllerClient",
+                                          "destruct ~ControllerClientImpl"};
   size_t at = 0;
   for (const auto& text : order) {
     const size_t next = LineOf(text, at);
