@@ -14,6 +14,12 @@
 #include "panel_fixture.h"
 #include "receiver/device_control_panel.h"
 #include "receiver/receiver_fixture.h"
+#include "vexa/context/context_impl.h"
+#include "vexa/network/channel/i_traversal.h"
+#include "vexa/network/line/i_line.h"
+#include "vexa/network/udc/data_pipe.h"
+#include "vexa/network/udc/i_unified_data_channel.h"
+#include "vexa/network/udc/message_pipe.h"
 #include "vexa/protocol/vexa.h"
 
 namespace dc_test {
@@ -32,6 +38,129 @@ json Mic(const std::string& id) { return json{{"id", id}, {"name", "Mic"}, {"isD
 json Speaker(const std::string& id) {
   return json{{"id", id}, {"name", "Spk"}, {"isDefault", true}, {"isMute", false}, {"volume", 30}};
 }
+
+// The session's data channel with a record of the base pipes asked of it.
+class RecordingUdc : public vexa::v1::IUnifiedDataChannel {
+ public:
+  struct Made {
+    uint32_t pid;
+    std::string name;
+    vexa::v1::Requirement requirement;
+    bool on_core;
+  };
+  explicit RecordingUdc(std::shared_ptr<vexa::v1::IUnifiedDataChannel> inner) : inner_(std::move(inner)) {}
+
+  std::vector<Made> BasePipes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return made_;
+  }
+
+  uint32_t GeneratePid() override { return inner_->GeneratePid(); }
+  BasePipePtr CreatePipeWithLine(std::unique_ptr<vexa::v1::ILine> line, asio::io_context& io) override {
+    return inner_->CreatePipeWithLine(std::move(line), io);
+  }
+  DataPipePtr CreatePipeWithLine(std::unique_ptr<vexa::v1::ILine> line) override {
+    return inner_->CreatePipeWithLine(std::move(line));
+  }
+  std::pair<BasePipePtr, uint16_t> CreatePipeWithTcpServer(asio::io_context& io) override {
+    return inner_->CreatePipeWithTcpServer(io);
+  }
+  std::pair<DataPipePtr, uint16_t> CreatePipeWithTcpServer() override { return inner_->CreatePipeWithTcpServer(); }
+  std::pair<BasePipePtr, uint16_t> CreatePipeWithTcpServer(asio::io_context& io, bool noDelay) override {
+    return inner_->CreatePipeWithTcpServer(io, noDelay);
+  }
+  std::pair<DataPipePtr, uint16_t> CreatePipeWithTcpServer(bool noDelay) override {
+    return inner_->CreatePipeWithTcpServer(noDelay);
+  }
+  BasePipePtr CreatePipeWithTcpClient(const std::string& ip, uint16_t port, asio::io_context& io) override {
+    return inner_->CreatePipeWithTcpClient(ip, port, io);
+  }
+  DataPipePtr CreatePipeWithTcpClient(const std::string& ip, uint16_t port) override {
+    return inner_->CreatePipeWithTcpClient(ip, port);
+  }
+  std::pair<BasePipePtr, uint16_t> CreatePipeWithUdpServer(std::unique_ptr<vexa::v1::ITraversal> traversal,
+                                                           asio::io_context& io) override {
+    return inner_->CreatePipeWithUdpServer(std::move(traversal), io);
+  }
+  std::pair<DataPipePtr, uint16_t> CreatePipeWithUdpServer(std::unique_ptr<vexa::v1::ITraversal> traversal) override {
+    return inner_->CreatePipeWithUdpServer(std::move(traversal));
+  }
+  BasePipePtr CreatePipeWithUdpClient(std::unique_ptr<vexa::v1::ITraversal> traversal, const std::string& ip,
+                                      uint16_t port, asio::io_context& io) override {
+    return inner_->CreatePipeWithUdpClient(std::move(traversal), ip, port, io);
+  }
+  DataPipePtr CreatePipeWithUdpClient(std::unique_ptr<vexa::v1::ITraversal> traversal, const std::string& ip,
+                                      uint16_t port) override {
+    return inner_->CreatePipeWithUdpClient(std::move(traversal), ip, port);
+  }
+  BasePipePtr CreateBasePipe(uint32_t pid, const std::string& name, const vexa::v1::Requirement& requirement,
+                             asio::io_context& io) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      made_.push_back({pid, name, requirement, &io == &vexa::v1::Executor::GetCoreContext()});
+    }
+    return inner_->CreateBasePipe(pid, name, requirement, io);
+  }
+  DataPipePtr CreateDataPipe(uint32_t pid, const std::string& name, const vexa::v1::Requirement& requirement) override {
+    return inner_->CreateDataPipe(pid, name, requirement);
+  }
+  std::unique_ptr<vexa::v1::MessagePipe> CreateMessagePipe(uint32_t pid) override {
+    return inner_->CreateMessagePipe(pid);
+  }
+  std::unique_ptr<vexa::v1::MessagePipe> CreateMessagePipe(uint32_t pid, asio::io_context& io) override {
+    return inner_->CreateMessagePipe(pid, io);
+  }
+  std::unique_ptr<vexa::v1::ControlPipe> CreateControlPipe(uint32_t pid) override {
+    return inner_->CreateControlPipe(pid);
+  }
+  std::unique_ptr<vexa::v1::ControlPipe> CreateControlPipe(
+      uint32_t pid, std::unique_ptr<vexa::v1::ControlPipe::IConverter> converter) override {
+    return inner_->CreateControlPipe(pid, std::move(converter));
+  }
+
+ private:
+  std::shared_ptr<vexa::v1::IUnifiedDataChannel> inner_;
+  mutable std::mutex mutex_;
+  std::vector<Made> made_;
+};
+
+// The service as the facade sees it, handing the client a context whose
+// data channel records.
+class UdcSpy : public vexa::v1::IService {
+ public:
+  explicit UdcSpy(std::shared_ptr<ControllerClient> inner) : inner_(std::move(inner)) {}
+  std::string GetId() const override { return inner_->GetId(); }
+  std::string GetPartnerId() const override { return inner_->GetPartnerId(); }
+  std::vector<std::string> GetFeatures() const override { return inner_->GetFeatures(); }
+  json GetConfigInfo() const override { return inner_->GetConfigInfo(); }
+  std::string GetVersionName() const override { return inner_->GetVersionName(); }
+  std::string InitSession(const std::string& id, const vexa::v1::Context& context) override {
+    auto impl = std::make_shared<vexa::ContextImpl>();
+    impl->local_uuid = context.GetLocalUuid();
+    impl->local_ip = context.GetLocalIp();
+    impl->remote_ip = context.GetRemoteIp();
+    impl->handshake_remote_ip = context.GetHandshakeRemoteIp();
+    impl->connect_policy = context.GetConnectPolicy();
+    impl->cipher = context.GetCipher();
+    impl->features = context.GetFeatures();
+    impl->local_config_info = context.GetLocalConfigInfo();
+    impl->remote_config_info = context.GetRemoteConfigInfo();
+    udc = std::make_shared<RecordingUdc>(context.GetUdc());
+    impl->udc = udc;
+    return inner_->InitSession(id, vexa::v1::Context(impl));
+  }
+  bool SetupSession(const std::string& id, const std::string& config) override {
+    return inner_->SetupSession(id, config);
+  }
+  void Disconnect(const std::string& id) override { inner_->Disconnect(id); }
+  void Shutdown() override { inner_->Shutdown(); }
+
+  // Set on the facade's Core thread during InitSession.
+  std::shared_ptr<RecordingUdc> udc;
+
+ private:
+  std::shared_ptr<ControllerClient> inner_;
+};
 
 class ClientTest : public testpeer::ReceiverFixture {
  protected:
@@ -277,6 +406,11 @@ TEST_F(ClientTest, SetupCalledDirectlyWithATextThatIsNotJson) {
 }
 
 TEST_F(ClientTest, DataPipesOfTheSession) {
+  // A facade whose service sees a recording data channel.
+  vexa_ = std::make_unique<vexa::v1::Vexa>("client-uuid");
+  client_ = std::make_shared<ControllerClient>(vexa_->GetExecutor());
+  auto spy = std::make_shared<UdcSpy>(client_);
+  vexa_->AddService(spy);
   panel_->Offer("mic");
   panel_->Offer("misc");
   const std::string text = R"({"errorCode":0})";
@@ -307,6 +441,17 @@ TEST_F(ClientTest, DataPipesOfTheSession) {
   EXPECT_EQ(images.Values()[0].first, 0);
   EXPECT_TRUE(images.Values()[0].second == image);
   EXPECT_NE(images.Sites()[0].thread_name.find("External"), std::string::npos);
+  std::shared_ptr<RecordingUdc> udc;
+  vexa_->GetExecutor()->Exec("test", [&] { udc = spy->udc; });
+  ASSERT_TRUE(udc);
+  const auto made = udc->BasePipes();
+  ASSERT_EQ(made.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(made[i].name, i == 0 ? "mic" : "misc");
+    EXPECT_EQ(made[i].requirement, (vexa::v1::Requirement{true, 2, -1}));
+    EXPECT_TRUE(made[i].on_core);
+  }
+  EXPECT_EQ(panel_->Received("mic")[1].content["volumePipeId"], made[0].pid);
   const auto pipes = panel_->DataPipes();
   ASSERT_EQ(pipes.size(), 2u);
   EXPECT_EQ(pipes[0].first, "mic");
