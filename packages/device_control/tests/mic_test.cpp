@@ -207,6 +207,7 @@ TEST_F(MicTest, SecondStartClosesTheFirstPipe) {
   const uint32_t first = VolumePipeId(0);
   const uint32_t second = VolumePipeId(1);
   EXPECT_NE(first, second);
+  EXPECT_EQ(*closed_pipes_, 1);
   SendData(first, R"({"errorCode":0,"volume":10})");
   SendData(second, R"({"errorCode":0,"volume":20})");
   ASSERT_TRUE(levels_.WaitCount(1));

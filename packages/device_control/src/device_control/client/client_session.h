@@ -40,6 +40,10 @@ class ClientSession : public boost::signals2::trackable, public v1::Life {
   // read throws the JSON library's error.
   bool Setup(const std::string& config);
   void Close();
+  // Makes a controller per kind in "controllers" that names a usable pipe.
+  void CreateQueryers(const nlohmann::json& controllers);
+  // A control pipe on the session's data channel; null without one.
+  std::unique_ptr<v1::ControlPipe> CreatePipe(uint32_t pid);
 
   // The controllers made so far; empty where the panel offered none.
   std::shared_ptr<IMicController> Mic() const { return mic_; }
@@ -49,9 +53,6 @@ class ClientSession : public boost::signals2::trackable, public v1::Life {
   std::shared_ptr<IUdiController> Udi() const { return udi_; }
 
  private:
-  void CreateQueryers(const nlohmann::json& controllers);
-  std::unique_ptr<v1::ControlPipe> CreatePipe(uint32_t pid);
-
   std::string session_id_;
   v1::Context context_;
   std::shared_ptr<IMicController> mic_;
