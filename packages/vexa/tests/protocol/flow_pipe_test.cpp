@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../test_util.h"
-#include "../udc/pipe_fixture.h"
+#include "vexa_fixtures/pipe_fixture.h"
 #include "vexa/base/error_code.h"
 #include "vexa/network/udc/base_pipe.h"
 #include "vexa/network/udc/flow_pipe.h"

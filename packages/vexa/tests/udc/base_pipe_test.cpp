@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "pipe_fixture.h"
+#include "vexa_fixtures/pipe_fixture.h"
 #include "../test_util.h"
 #include "recording_node.h"
 #include "vexa/network/udc/base_pipe.h"

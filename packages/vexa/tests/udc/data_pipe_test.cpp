@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "pipe_fixture.h"
+#include "vexa_fixtures/pipe_fixture.h"
 #include "recording_node.h"
 #include "../test_util.h"
 #include "testsupport/log_file.h"

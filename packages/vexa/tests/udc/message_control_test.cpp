@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "pipe_fixture.h"
+#include "vexa_fixtures/pipe_fixture.h"
 #include "../test_util.h"
 #include "testsupport/log_file.h"
 #include "vexa/base/error_code.h"
