@@ -52,6 +52,9 @@ PACKAGES=(
   libcrypto++-dev
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
   libboost-dev
+  # bug reports: zip archives of the logs (minizip); unzip checks them in tests, zip is
+  # the zipping benchmark's anchor
+  libminizip-dev unzip zip
 )
 
 missing=()
