@@ -20,3 +20,14 @@ nlohmann::json MakeBaseRecord(const BaseInfo& info);
 nlohmann::json BuildRecord(const nlohmann::json& base, const ReportInfo& info);
 
 }  // namespace bugreport
+
+namespace bugreport {
+
+// Reads "id" from the record upload's reply: 0 with the id (empty when
+// missing), or kInvalidData when the reply is not an object with a string id.
+int ReadReportId(const std::string& body, std::string* id);
+
+// The id as one URL path segment (RFC 3986 unreserved characters kept).
+std::string EncodePathSegment(const std::string& segment);
+
+}  // namespace bugreport

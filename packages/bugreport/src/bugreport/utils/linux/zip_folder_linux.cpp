@@ -27,11 +27,13 @@ class FileManager::FileManagerImpl {
   std::vector<FileInfomation> found;
   zipFile zip = nullptr;
   std::set<std::pair<dev_t, ino_t>> walked;  // folders already listed (link loops)
+  std::pair<dev_t, ino_t> archive{0, 0};     // the archive itself is never packed into itself
 
   void Collect(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return;
     if (S_ISREG(st.st_mode)) {
+      if (std::make_pair(st.st_dev, st.st_ino) == archive) return;
       FileInfomation info;
       info.path = path;
       struct tm local {};
@@ -124,6 +126,8 @@ bool FileManager::ZipFileAndDir(const std::map<std::string, std::string>& files,
     if (err != 0) BR_LOGE("errno: {}, msg: {}", err, std::strerror(err));
     return false;
   }
+  struct stat st {};
+  if (::stat(zip_path.c_str(), &st) == 0) impl_->archive = {st.st_dev, st.st_ino};
   struct Closer {
     zipFile& zip;
     ~Closer() {
