@@ -246,7 +246,9 @@ TEST_F(BugReporter, Outcomes) {
     EXPECT_EQ(RunOne(reporter, info), c.result) << c.record_body << " " << c.file_status;
     const auto posts = cloud.Requests();
     EXPECT_EQ(posts.size(), c.posts) << c.record_body;
-    if (!c.line.empty()) EXPECT_EQ(testsupport::GrepOwnLog(c.line).size(), lines + 1) << c.line;
+    if (!c.line.empty()) {
+      EXPECT_EQ(testsupport::GrepOwnLog(c.line).size(), lines + 1) << c.line;
+    }
     if (c.zip_blocked) {
       ASSERT_EQ(posts.size(), 2u);
       EXPECT_EQ(posts[1].files.at("file").filename, "error_reason.txt");

@@ -186,7 +186,9 @@ TEST(BugCaptureLog, Outcomes) {
   for (const Case& c : cases) {
     VolumeQuery volume{[&](const std::string&) { return c.space; }, [&](const std::string&) { return c.usage; }};
     EXPECT_EQ(CaptureLog(info, c.save_path, volume), c.result) << c.save_path << " " << c.usage;
-    if (!c.line.empty()) EXPECT_EQ(testsupport::GrepOwnLog(c.line).size(), 1u) << c.line;
+    if (!c.line.empty()) {
+      EXPECT_EQ(testsupport::GrepOwnLog(c.line).size(), 1u) << c.line;
+    }
   }
   EXPECT_NE(::access((d + "/missing").c_str(), F_OK), 0);
 
