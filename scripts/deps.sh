@@ -56,6 +56,9 @@ PACKAGES=(
   liblcms2-dev
   # file transfer: socat is the transfer benchmark's raw loopback copy anchor
   socat
+  # bug reports: zip archives of the logs (minizip); unzip checks them in tests, zip is
+  # the zipping benchmark's anchor
+  libminizip-dev unzip zip
 )
 
 missing=()

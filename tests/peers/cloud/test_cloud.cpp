@@ -122,6 +122,23 @@ void CloseConnection(uint16_t local_port, int remote_port) {
   ::closedir(dir);
 }
 
+std::string Md5Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < length; ++i) {
+    out.push_back(kHex[digest[i] >> 4]);
+    out.push_back(kHex[digest[i] & 0x0f]);
+  }
+  return out;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 std::string CloudRequest::Header(const std::string& name) const {
@@ -263,6 +280,13 @@ void TestCloud::SetReply(const std::string& method, const std::string& path, int
   route.status = status;
   route.body = std::move(body);
   route.content_type = std::move(content_type);
+  route.reply_set = true;
+}
+
+void TestCloud::SetBugReportApp(const std::string& app_id, const std::string& secret) {
+  std::lock_guard<std::mutex> guard(lock_);
+  bug_app_id_ = app_id;
+  bug_secret_ = secret;
 }
 
 void TestCloud::SetMode(const std::string& method, const std::string& path, Mode mode) {
@@ -323,7 +347,9 @@ void TestCloud::Install() {
     if (question != std::string::npos) record.query = req.target.substr(question + 1);
     for (const auto& p : req.params) record.params.emplace(p.first, p.second);
     for (const auto& h : req.headers) record.headers.emplace(h.first, h.second);
+    record.target = req.target;
     record.body = req.body;
+    for (const auto& f : req.files) record.files[f.first] = CloudFile{f.second.filename, f.second.content_type, f.second.content};
     const std::string key = Key(req.method, req.path);
 
     std::unique_lock<std::mutex> lock(lock_);
@@ -346,6 +372,25 @@ void TestCloud::Install() {
       CloseConnection(port_, req.remote_port);
       res.status = 500;
       return;
+    }
+    if (!bug_app_id_.empty() && req.method == "POST") {
+      const bool is_record = EndsWith(req.path, "/" + bug_app_id_ + "/bug");
+      const bool is_file = req.path.find("/" + bug_app_id_ + "/log/") != std::string::npos;
+      if (is_record || is_file) {
+        const std::string time = req.get_header_value("x-auth-time");
+        if (req.get_header_value("x-auth-app") != bug_app_id_ ||
+            req.get_header_value("x-auth-sign") != Md5Hex("&time=" + time + "&appSecret=" + bug_secret_)) {
+          res.status = 401;
+          res.set_content("{\"error\":\"unauthorized\"}", "application/json");
+          return;
+        }
+        if (is_record) ++bug_records_;
+        if (!route.reply_set) {
+          res.status = 200;
+          if (is_record) res.set_content("{\"id\":\"r" + std::to_string(bug_records_) + "\"}", "application/json");
+          return;
+        }
+      }
     }
     res.status = route.status;
     res.set_content(route.body, route.content_type.c_str());

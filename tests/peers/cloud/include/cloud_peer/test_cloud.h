@@ -20,13 +20,21 @@ class Server;
 
 namespace cloud_peer {
 
+struct CloudFile {
+  std::string filename;
+  std::string content_type;
+  std::string content;
+};
+
 struct CloudRequest {
   std::string method;
+  std::string target;  // raw request target as sent
   std::string path;   // decoded, without the query
   std::string query;  // raw text after "?", as sent
   std::multimap<std::string, std::string> params;   // decoded query parameters
   std::multimap<std::string, std::string> headers;  // names as sent
-  std::string body;
+  std::string body;  // empty for multipart bodies, whose parts are in files
+  std::map<std::string, CloudFile> files;  // multipart parts by name
 
   // First value of the header (name case-insensitive); empty when absent.
   std::string Header(const std::string& name) const;
@@ -74,6 +82,12 @@ class TestCloud {
   // answered at once.
   void Release(const std::string& method, const std::string& path);
 
+  // Bug-report service: POST requests to ".../<app_id>/bug" and
+  // ".../<app_id>/log/..." must carry "x-auth-app" = app_id and "x-auth-sign" =
+  // MD5 of "&time=<x-auth-time>&appSecret=<secret>" (401 otherwise). Without a
+  // set reply they answer 200 {"id":"r<n>"} (n-th record) and 200.
+  void SetBugReportApp(const std::string& app_id, const std::string& secret);
+
   size_t Count(const std::string& method, const std::string& path) const;
   // Held requests of the route right now.
   size_t Held(const std::string& method, const std::string& path) const;
@@ -87,6 +101,7 @@ class TestCloud {
     int status = 404;
     std::string body;
     std::string content_type = "text/plain";
+    bool reply_set = false;
     Mode mode = Mode::kReply;
     uint64_t release_generation = 0;
     size_t held = 0;
@@ -110,6 +125,9 @@ class TestCloud {
   bool listen_returned_ = false;
   std::map<std::string, Route> routes_;
   std::vector<CloudRequest> requests_;
+  std::string bug_app_id_;
+  std::string bug_secret_;
+  size_t bug_records_ = 0;
 };
 
 }  // namespace cloud_peer

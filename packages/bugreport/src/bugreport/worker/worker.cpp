@@ -1,0 +1,86 @@
+#include "bugreport/worker/worker.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "bugreport/log.h"
+
+namespace bugreport {
+
+// Shared with the thread, so a detached thread still finds it after the
+// worker is gone.
+struct Worker::State {
+  std::atomic<bool> running{false};
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<Task> queue;
+  unsigned generation = 0;  // guarded by lock; a restarted worker retires the old thread
+};
+
+Worker::Worker() : state_(std::make_shared<State>()) {}
+
+Worker::~Worker() {
+  if (state_->running.exchange(false)) {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    ++state_->generation;
+  }
+  state_->wake.notify_all();
+  std::deque<Task> dropped;
+  {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    dropped.swap(state_->queue);
+  }
+}
+
+void Worker::Start() {
+  if (state_->running.exchange(true)) {
+    BR_LOGE("already running");
+    return;
+  }
+  unsigned generation = 0;
+  {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    generation = ++state_->generation;
+  }
+  std::thread(&Worker::Run, state_, generation).detach();
+}
+
+void Worker::PushBack(Task task) {
+  {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    state_->queue.push_back(std::move(task));
+  }
+  state_->wake.notify_one();
+}
+
+void Worker::Stop() {
+  if (!state_->running.exchange(false)) {
+    BR_LOGE("already stop");
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    ++state_->generation;
+  }
+  state_->wake.notify_all();
+}
+
+void Worker::Run(std::shared_ptr<State> state, unsigned generation) {
+  kvlog::v3::SetCurrentThreadName("bugworker");
+  for (;;) {
+    Task task;
+    {
+      std::unique_lock<std::mutex> lock(state->lock);
+      state->wake.wait(lock, [&] { return state->generation != generation || !state->queue.empty(); });
+      if (state->generation != generation) return;
+      task = std::move(state->queue.front());
+      state->queue.pop_front();
+    }
+    if (task) task();
+  }
+}
+
+}  // namespace bugreport
