@@ -5,12 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <unistd.h>
 
 #include "orrin/utils/permission/permission_manager.h"
 #include "platform/bluetooth/bluetooth_power.h"
 #include "platform/bundle/bundle.h"
 #include "platform/bundle/plist.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/capture/stream_capture.h"
+#include "platform/window_list.h"
 #include "platform/command/command_runner.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/permission/permission_store.h"
@@ -237,6 +242,144 @@ TEST_F(PermissionTest, UnreadableDefaultsFileReadsFalseAndIsRewritten) {
   const auto parsed = platform::ReadPlistDictionary(Prefs() + "/CorvaneClient.plist");
   ASSERT_TRUE(parsed.has_value());
   ASSERT_NE(parsed->Find("MicrophoneAccessKey"), nullptr);
+}
+
+// Records the display streams made and released.
+class RecordingScreenCapture : public platform::ScreenCapture {
+ public:
+  struct Made {
+    uint32_t display, width, height;
+    platform::PixelFormatType format;
+  };
+  class Stream : public platform::DisplayStream {
+   public:
+    explicit Stream(RecordingScreenCapture* owner) : owner_(owner) {}
+    ~Stream() override { ++owner_->released; }
+    int32_t Start() override { return platform::kCaptureSuccess; }
+    int32_t Stop() override { return platform::kCaptureInvalidOperation; }
+
+   private:
+    RecordingScreenCapture* owner_;
+  };
+  std::unique_ptr<platform::DisplayStream> CreateDisplayStream(uint32_t display, uint32_t width, uint32_t height,
+                                                               platform::PixelFormatType format,
+                                                               const platform::DisplayStreamProperties&,
+                                                               std::shared_ptr<platform::SerialQueue>,
+                                                               platform::DisplayStreamHandler) override {
+    made.push_back({display, width, height, format});
+    return std::make_unique<Stream>(this);
+  }
+  std::shared_ptr<platform::CapturedImage> ImageOfBounds(const platform::CaptureBounds&) override { return nullptr; }
+  std::shared_ptr<platform::CapturedImage> ImageOfWindows(const platform::CaptureBounds&,
+                                                          const std::vector<uint32_t>&) override {
+    return nullptr;
+  }
+  std::shared_ptr<platform::CapturedImage> ImageOfWindow(uint32_t) override { return nullptr; }
+  std::optional<platform::CursorImage> Cursor() override { return std::nullopt; }
+  std::optional<platform::PointerLocation> Pointer() override { return std::nullopt; }
+
+  std::vector<Made> made;
+  int released = 0;
+};
+
+// A desktop that shows only this program's windows; recording capture layers.
+struct OnlyOurWindows {
+  OnlyOurWindows() {
+    platform::SimulatedWindowList::Window w;
+    w.info.number = 1;
+    w.info.title = "Ours";
+    w.info.pid = static_cast<uint32_t>(::getpid());
+    list->Put(w);
+    platform::WindowList::Set(list);
+    platform::ScreenCapture::Set(capture);
+    platform::StreamCapture::Set(layer);
+  }
+  std::shared_ptr<platform::SimulatedWindowList> list = std::make_shared<platform::SimulatedWindowList>();
+  std::shared_ptr<RecordingScreenCapture> capture = std::make_shared<RecordingScreenCapture>();
+  std::shared_ptr<platform::StreamCapture> layer = std::make_shared<platform::StreamCapture>(capture);
+};
+
+TEST_F(PermissionTest, ScreenCaptureCheckWithoutWindowListOrBelow1015) {
+  InChild([] {
+    platform::WindowList::Set(nullptr);
+    platform::ScreenCapture::Set(nullptr);
+    ::unsetenv("DISPLAY");
+    ::setenv("PLATFORM_DISABLE_SIMULATED_WINDOWS", "1", 1);
+    auto list = platform::WindowList::Get();
+    ASSERT_EQ(list, nullptr);
+    EXPECT_FALSE(PermissionManager::GetInstance()->CheckScreenCaptureAccess());
+    EXPECT_EQ(Lines("CheckScreenCaptureAccess"), 0u);
+  });
+  InChild([] {
+    OnlyOurWindows desk;
+    platform::ScopedSystemVersion old(Version(10, 14));
+    EXPECT_TRUE(PermissionManager::GetInstance()->CheckScreenCaptureAccess());
+    EXPECT_EQ(Lines("CheckScreenCaptureAccess"), 0u);
+  });
+}
+
+TEST_F(PermissionTest, ScreenCaptureRequestResetsOnceQueriesAndOpensPane) {
+  for (const bool with_error : {false, true}) {
+    InChild([with_error] {
+      Recorded rec;
+      OnlyOurWindows desk;
+      desk.layer->SetContentDelay(std::chrono::milliseconds(300));
+      if (with_error) desk.layer->SetContentError(platform::StreamError{-3801, "declined"});
+      auto* pm = PermissionManager::GetInstance();
+      const auto start = std::chrono::steady_clock::now();
+      pm->RequestScreenCaptureAccess();
+      // The call waited for the query's handler, which came after the delay.
+      EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+      EXPECT_EQ(desk.layer->ContentQueries(), 1);
+      const std::vector<platform::CommandStep> reset{{"tccutil", "reset", "ScreenCapture", kBundleId}};
+      EXPECT_EQ(rec.Steps(), reset);
+      EXPECT_EQ(rec.Opened(), std::vector<std::string>{kPane + "ScreenCapture"});
+      EXPECT_TRUE(desk.capture->made.empty());
+
+      pm->RequestScreenCaptureAccess();  // resets nothing more
+      EXPECT_EQ(rec.Steps(), reset);
+      EXPECT_EQ(desk.layer->ContentQueries(), 2);
+      EXPECT_EQ(rec.Opened(), std::vector<std::string>(2, kPane + "ScreenCapture"));
+    });
+  }
+}
+
+TEST_F(PermissionTest, ScreenCaptureRequestOnOlderSystems) {
+  InChild([] {
+    Recorded rec;
+    OnlyOurWindows desk;
+    platform::ScopedSystemVersion old(Version(12, 6));
+    PermissionManager::GetInstance()->RequestScreenCaptureAccess();
+    EXPECT_EQ(desk.layer->ContentQueries(), 0);
+    ASSERT_EQ(desk.capture->made.size(), 1u);
+    EXPECT_EQ(desk.capture->made[0].display, 0u);
+    EXPECT_EQ(desk.capture->made[0].width, 1u);
+    EXPECT_EQ(desk.capture->made[0].height, 1u);
+    EXPECT_EQ(desk.capture->made[0].format, platform::kPixelFormat32BGRA);
+    EXPECT_EQ(desk.capture->released, 1);
+    EXPECT_EQ(rec.Steps().size(), 1u);
+    EXPECT_EQ(rec.Opened(), std::vector<std::string>{kPane + "ScreenCapture"});
+  });
+  InChild([] {
+    Recorded rec;
+    OnlyOurWindows desk;
+    platform::ScopedSystemVersion old(Version(10, 14));
+    PermissionManager::GetInstance()->RequestScreenCaptureAccess();
+    EXPECT_EQ(desk.layer->ContentQueries(), 0);
+    EXPECT_TRUE(desk.capture->made.empty());
+    EXPECT_TRUE(rec.Steps().empty());  // the check answers true below 10.15
+    EXPECT_EQ(rec.Opened(), std::vector<std::string>{kPane + "ScreenCapture"});
+  });
+  InChild([] {
+    // No bundle identifier: no reset command.
+    platform::ScopedMainBundle none(std::nullopt);
+    auto runner = std::make_shared<platform::RecordingCommandRunner>();
+    platform::ScopedCommandRunner scoped(runner);
+    OnlyOurWindows desk;
+    PermissionManager::GetInstance()->RequestScreenCaptureAccess();
+    EXPECT_TRUE(runner->Steps().empty());
+    EXPECT_EQ(Lines("ResetScreenCaptureAccess"), 1u);
+  });
 }
 
 }  // namespace
