@@ -141,7 +141,7 @@ std::vector<RunningApplication> RunningApplications() {
     for (const auto& a : out) seen = seen || (a.pid == w.pid && a.bundle_id == w.bundle_id);
     if (seen) continue;
     const bool is_active = active && active->pid == w.pid && active->bundle_id == w.bundle_id;
-    out.push_back(RunningApplication{w.pid, w.bundle_id, is_active});
+    out.push_back(RunningApplication{w.pid, w.bundle_id, is_active, {}});
   }
   return out;
 }
