@@ -1,5 +1,9 @@
 #include "platform/window_list.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -137,9 +141,30 @@ std::vector<RunningApplication> RunningApplications() {
     for (const auto& a : out) seen = seen || (a.pid == w.pid && a.bundle_id == w.bundle_id);
     if (seen) continue;
     const bool is_active = active && active->pid == w.pid && active->bundle_id == w.bundle_id;
-    out.push_back(RunningApplication{w.pid, w.bundle_id, is_active});
+    out.push_back(RunningApplication{w.pid, w.bundle_id, is_active, {}});
   }
   return out;
+}
+
+std::optional<RunningApplication> RunningApplicationWithPid(uint32_t pid) {
+  if (pid == 0) return std::nullopt;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/%u/exe", pid);
+  char target[4096];
+  const ssize_t n = ::readlink(link, target, sizeof target - 1);
+  if (n <= 0) return std::nullopt;
+  std::string path(target, static_cast<size_t>(n));
+  // A replaced executable reads "<path> (deleted)".
+  const std::string deleted = " (deleted)";
+  if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
+    path.resize(path.size() - deleted.size());
+  }
+  const size_t slash = path.rfind('/');
+  RunningApplication app;
+  app.pid = pid;
+  app.executable_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (app.executable_name.empty()) return std::nullopt;
+  return app;
 }
 
 }  // namespace platform

@@ -93,6 +93,8 @@ struct RunningApplication {
   std::string bundle_id;
   // It owns the active window (set by RunningApplications only).
   bool active = false;
+  // The executable's file name (set by RunningApplicationWithPid only).
+  std::string executable_name;
 };
 
 // The program owning the active window; nullopt when no window is active.
@@ -103,6 +105,9 @@ std::vector<RunningApplication> RunningApplicationsWithBundleId(const std::strin
 // Every program with a window, one entry per process and identifier in the
 // window list's order, each with its active flag.
 std::vector<RunningApplication> RunningApplications();
+// The live process of that id with its executable's file name (the last part
+// of /proc/<pid>/exe); nullopt when it has ended or the name cannot be read.
+std::optional<RunningApplication> RunningApplicationWithPid(uint32_t pid);
 
 // Null when no X server answers at $DISPLAY.
 std::shared_ptr<WindowList> MakeX11WindowList();

@@ -1,15 +1,13 @@
 #include "platform/permission/accessibility.h"
 
-#include <atomic>
+#include "platform/permission/permission_store.h"
 
 namespace platform {
 
-namespace {
-std::atomic<bool> g_trusted{true};
-}  // namespace
+bool AccessibilityTrusted() { return PermissionStore::Get()->AccessibilityTrusted(); }
 
-bool AccessibilityTrusted() { return g_trusted.load(); }
-
-void SetAccessibilityTrusted(bool trusted) { g_trusted.store(trusted); }
+void SetAccessibilityTrusted(bool trusted) {
+  if (auto store = SimulatedPermissions()) store->SetAccessibilityTrusted(trusted);
+}
 
 }  // namespace platform

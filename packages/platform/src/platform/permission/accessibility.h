@@ -1,5 +1,5 @@
 // Whether this program may post input events to other programs (the
-// accessibility permission). Granted unless a test has withdrawn it.
+// accessibility permission), as the permission store answers it.
 #pragma once
 
 namespace platform {
