@@ -430,6 +430,26 @@ TEST(FileTransferReceiverTest, InterleavedFilesOfOneNameArriveIntact) {
   }
 }
 
+// An empty answer goes as an empty list and ends the request.
+TEST(FileTransferReceiverTest, EmptyAcceptSendsEmptyList) {
+  EndSends rig(kUdc);
+  rig.events->SetAutoAccept(false);
+  const std::string f = rig.File("f.bin", 10);
+  rig.end->Offer({{f, 10, 3}});
+  ASSERT_TRUE(rig.events->WaitForCount(1));
+  rig.receiver->Accept(rig.session, {});
+  const json sent = {{"content", {{"accept_files", json::array()}}}, {"id", 100},
+                     {"idDesc", "[FILE_TRANSFER]AcceptConfirmed"}};
+  EXPECT_EQ(SentCount(sent.dump()), 1u);
+  ASSERT_TRUE(rig.end->WaitForMessages(100));
+  EXPECT_EQ(rig.end->MessagesOf(100).front(), json({{"accept_files", json::array()}}));
+  ASSERT_TRUE(rig.events->WaitForText("started"));
+  // Nothing was accepted, so the request is over: a new offer is taken.
+  rig.end->Offer({{f, 10, 4}});
+  EXPECT_TRUE(testsupport::WaitFor([&] { return rig.events->Texts().back() == "offer:" + f + "/10"; }, 10s))
+      << ::testing::PrintToString(rig.events->Texts());
+}
+
 // A session closed while the offer awaits its answer reports nothing.
 TEST(FileTransferReceiverTest, CloseBeforeTheAnswerReportsNothing) {
   EndSends rig(kUdc);

@@ -250,6 +250,23 @@ TEST(ReceivingTaskTest, RefusedWritesFailTheFile) {
   EXPECT_EQ(testsupport::GrepOwnLog("file write failed, filepath:[f.bin]").size(), lines + 1);
 }
 
+// Free space of exactly the size and the 1 MiB margin is enough.
+TEST(ReceivingTaskTest, SpaceOfSizeAndMarginIsEnough) {
+  const Bytes data = Random(5000);
+  FileReceiver::SetSpaceQueryForTest([&](const std::string&, bool& ok) {
+    ok = true;
+    return uint64_t{data.size() + 1048576};
+  });
+  Rx rx({{1, "f.bin", data.size(), ""}});
+  rx.task->Accept({"f.bin"});
+  rx.Slices(1, data);
+  rx.task->OnReceiveSourceMd5("f.bin", Md5(data));
+  FileReceiver::SetSpaceQueryForTest(nullptr);
+  EXPECT_EQ(rx.events, (std::vector<std::string>{"started", "f.bin:Transfering", "f.bin:Md5Checking",
+                                                 "f.bin:Succeed", "finished"}));
+  EXPECT_EQ(Read(rx.save_dir + "/f.bin"), std::string(data.begin(), data.end()));
+}
+
 TEST(ReceivingTaskTest, FailedSpaceQueryIsNoError) {
   FileReceiver::SetSpaceQueryForTest([](const std::string&, bool& ok) {
     ok = false;
