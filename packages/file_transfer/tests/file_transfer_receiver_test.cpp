@@ -236,6 +236,8 @@ TEST(FileTransferReceiverTest, CancelsAndClose) {
   both.vexa->CloseSession(both.session);
   EXPECT_TRUE(both.receiver_events->WaitForText("big.bin:error 12"));
   EXPECT_TRUE(both.receiver_events->WaitForText("finished"));
+  const json error = {{"content", {{"errorCode", 12}, {"filepath", big}}}, {"id", 202}, {"idDesc", "[FILE_TRANSFER]Error"}};
+  EXPECT_EQ(SentCount(error.dump()), 1u);
   EXPECT_TRUE(testsupport::WaitFor([&] { return Listing(both.client_dir.path()).empty(); }, 5s));
 }
 
@@ -402,6 +404,70 @@ TEST(FileTransferReceiverTest, SendersMistakes) {
     EXPECT_TRUE(rig.end->MessagesOf(203).empty());
     EXPECT_EQ(LogCount(waiting), waits + 1);
   }
+}
+
+// Two files of one name whose slices the peer interleaves each keep their
+// own cache file and arrive intact.
+TEST(FileTransferReceiverTest, InterleavedFilesOfOneNameArriveIntact) {
+  for (const Strings& features : {kUdc, kTcpBoth}) {
+    SCOPED_TRACE(::testing::PrintToString(features));
+    EndSends rig(features);
+    fs::create_directories(rig.files.path() + "/a");
+    fs::create_directories(rig.files.path() + "/b");
+    const std::string one = rig.File("a/x.bin", 130000);
+    const std::string two = rig.File("b/x.bin", 90000);
+    SendOptions options;
+    options.interleave = true;
+    rig.end->SetAutoSend(true, options);
+    rig.end->Offer({{one, 130000, 1}, {two, 90000, 2}});
+    ASSERT_TRUE(rig.events->WaitForText("finished", 30s)) << ::testing::PrintToString(rig.events->Texts());
+    ASSERT_TRUE(rig.end->WaitForMessages(203, 2));
+    EXPECT_TRUE(rig.end->MessagesOf(202).empty());
+    EXPECT_EQ(Listing(rig.save.path()), (Strings{"x(1).bin", "x.bin"}));
+    const std::string first = rig.save.path() + "/x.bin";
+    const std::string second = rig.save.path() + "/x(1).bin";
+    EXPECT_TRUE((Same(one, first) && Same(two, second)) || (Same(two, first) && Same(one, second)));
+  }
+}
+
+// An empty answer goes as an empty list and ends the request.
+TEST(FileTransferReceiverTest, EmptyAcceptSendsEmptyList) {
+  EndSends rig(kUdc);
+  rig.events->SetAutoAccept(false);
+  const std::string f = rig.File("f.bin", 10);
+  rig.end->Offer({{f, 10, 3}});
+  ASSERT_TRUE(rig.events->WaitForCount(1));
+  rig.receiver->Accept(rig.session, {});
+  const json sent = {{"content", {{"accept_files", json::array()}}}, {"id", 100},
+                     {"idDesc", "[FILE_TRANSFER]AcceptConfirmed"}};
+  EXPECT_EQ(SentCount(sent.dump()), 1u);
+  ASSERT_TRUE(rig.end->WaitForMessages(100));
+  EXPECT_EQ(rig.end->MessagesOf(100).front(), json({{"accept_files", json::array()}}));
+  ASSERT_TRUE(rig.events->WaitForText("started"));
+  // Nothing was accepted, so the request is over: a new offer is taken.
+  rig.end->Offer({{f, 10, 4}});
+  EXPECT_TRUE(testsupport::WaitFor([&] { return rig.events->Texts().back() == "offer:" + f + "/10"; }, 10s))
+      << ::testing::PrintToString(rig.events->Texts());
+}
+
+// A session closed while the offer awaits its answer reports nothing.
+TEST(FileTransferReceiverTest, CloseBeforeTheAnswerReportsNothing) {
+  EndSends rig(kUdc);
+  rig.events->SetAutoAccept(false);
+  const std::string f = rig.File("f.bin", 1000);
+  rig.end->Offer({{f, 1000, 3}});
+  ASSERT_TRUE(rig.events->WaitForCount(1));
+  const size_t errors = SentCount("\"id\":202");
+  rig.vexa->CloseSession(rig.session);
+  rig.OnCore([] {});
+  EXPECT_FALSE(testsupport::WaitFor([&] { return rig.events->Texts().size() > 1; }, 1s));
+  EXPECT_EQ(rig.events->Texts(), Strings{"offer:" + f + "/1000"});
+  EXPECT_EQ(SentCount("\"id\":202"), errors);
+  EXPECT_TRUE(Listing(rig.save.path()).empty());
+  // The session is gone: an answer now finds none.
+  const size_t missing = LogCount("No session " + rig.session + " found");
+  rig.receiver->Accept(rig.session, {f});
+  EXPECT_EQ(LogCount("No session " + rig.session + " found"), missing + 1);
 }
 
 TEST(FileTransferReceiverTest, OffersCancelsAndErrorsFromThePeer) {

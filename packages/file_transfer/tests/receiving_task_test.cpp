@@ -2,7 +2,10 @@
 // temporary save directory.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "file_transfer/common/md5_calculator.h"
 #include "file_transfer/receiver/file_receiver.h"
 #include "file_transfer/receiver/receiving_task.h"
+#include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
 
@@ -219,6 +223,48 @@ TEST(ReceivingTaskTest, FailuresLeaveNothingBehind) {
     EXPECT_EQ(testsupport::GrepOwnLog(c.line).size(), lines + 1);
     EXPECT_EQ(Listing(rx.save_dir), before);  // no cache file, nothing saved
   }
+}
+
+// Writes refused by the file-size limit end the file with FileWriteFailed.
+TEST(ReceivingTaskTest, RefusedWritesFailTheFile) {
+  // The child logs into this process's log file.
+  const size_t lines = testsupport::GrepOwnLog("file write failed, filepath:[f.bin]").size();
+  const auto result = testsupport::RunInChild({}, [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const Bytes data = Random(3 * 1024 * 1024);
+    Rx rx({{1, "f.bin", data.size(), ""}});
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limit = old;
+    limit.rlim_cur = 1024 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    rx.task->Accept({"f.bin"});
+    rx.Slices(1, data);
+    rx.task->OnReceiveSourceMd5("f.bin", Md5(data));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_EQ(rx.events, (std::vector<std::string>{"started", "f.bin:Transfering", "f.bin:error 11", "finished"}));
+    EXPECT_TRUE(Listing(rx.save_dir).empty());  // no cache file, nothing saved
+    testsupport::ReadOwnLog();                  // flushes
+  });
+  EXPECT_TRUE(result.Ok()) << result.out << result.err;
+  EXPECT_EQ(testsupport::GrepOwnLog("file write failed, filepath:[f.bin]").size(), lines + 1);
+}
+
+// Free space of exactly the size and the 1 MiB margin is enough.
+TEST(ReceivingTaskTest, SpaceOfSizeAndMarginIsEnough) {
+  const Bytes data = Random(5000);
+  FileReceiver::SetSpaceQueryForTest([&](const std::string&, bool& ok) {
+    ok = true;
+    return uint64_t{data.size() + 1048576};
+  });
+  Rx rx({{1, "f.bin", data.size(), ""}});
+  rx.task->Accept({"f.bin"});
+  rx.Slices(1, data);
+  rx.task->OnReceiveSourceMd5("f.bin", Md5(data));
+  FileReceiver::SetSpaceQueryForTest(nullptr);
+  EXPECT_EQ(rx.events, (std::vector<std::string>{"started", "f.bin:Transfering", "f.bin:Md5Checking",
+                                                 "f.bin:Succeed", "finished"}));
+  EXPECT_EQ(Read(rx.save_dir + "/f.bin"), std::string(data.begin(), data.end()));
 }
 
 TEST(ReceivingTaskTest, FailedSpaceQueryIsNoError) {

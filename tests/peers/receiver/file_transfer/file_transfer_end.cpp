@@ -288,6 +288,49 @@ void FileTransferEnd::SendFileOnCore(uint16_t fid, const SendOptions& options) {
   Send(200, json{{"filepath", file.filepath}, {"sourceMd5", md5}});
 }
 
+void FileTransferEnd::SendInterleavedOnCore(const std::vector<uint16_t>& fids) {
+  struct Out {
+    uint16_t fid = 0;
+    std::string filepath;
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+    bool done = false;
+  };
+  std::vector<Out> files;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (uint16_t fid : fids) {
+      auto it = outgoing_.find(fid);
+      if (it == outgoing_.end()) continue;
+      Out out;
+      out.fid = fid;
+      out.filepath = it->second.filepath;
+      std::ifstream in(it->second.source, std::ios::binary);
+      out.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      files.push_back(std::move(out));
+    }
+  }
+  if (!data_) return;
+  for (bool more = true; more;) {
+    more = false;
+    for (auto& out : files) {
+      if (out.done) continue;
+      const size_t n = std::min<size_t>(40960, out.bytes.size() - out.pos);
+      out.done = out.pos + n == out.bytes.size();
+      const uint8_t type = out.done ? 2 : 1;
+      data_->ForceSend(std::vector<uint8_t>(out.bytes.begin() + out.pos, out.bytes.begin() + out.pos + n),
+                       json{{"fid", out.fid}, {"type", type}});
+      out.pos += n;
+      more = more || !out.done;
+    }
+  }
+  for (const auto& out : files) {
+    EndDigest digest;
+    digest.Update(out.bytes);
+    Send(200, json{{"filepath", out.filepath}, {"sourceMd5", digest.Final()}});
+  }
+}
+
 void FileTransferEnd::Stop(const std::string&) {
   control_.reset();
   data_.reset();
@@ -373,7 +416,9 @@ void FileTransferEnd::OnMessage(uint32_t id, const json& content) {
         }
       }
     }
-    if (send) {
+    if (send && options.interleave) {
+      SendInterleavedOnCore(fids);
+    } else if (send) {
       for (uint16_t fid : fids) SendFileOnCore(fid, options);
     }
   }

@@ -66,6 +66,7 @@ struct SendOptions {
   size_t extra_slices = 0;    // type-1 slices of 40960 bytes after the file
   uint8_t type_override = 0;  // every packet of this type instead
   uint16_t fid_override = 0;  // every packet under this fid instead
+  bool interleave = false;    // the accepted files' slices in turn, one each
 };
 
 class FileTransferEnd : public ReceiverService {
@@ -146,6 +147,7 @@ class FileTransferEnd : public ReceiverService {
   void Judge(uint16_t fid);
   void Send(uint32_t id, const nlohmann::json& content);
   void SendFileOnCore(uint16_t fid, const SendOptions& options);
+  void SendInterleavedOnCore(const std::vector<uint16_t>& fids);
   void LaunchSender(const vexa::v1::Context& context, const std::string& text, nlohmann::json& answer);
   void SetupDataChain(const vexa::v1::Context& context);
 
