@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +18,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "AudioSource/device/macos/audio_device_manager.h"
 #include "kvlog/log.h"
@@ -43,6 +48,8 @@
 #include "vexa/base/config.h"
 #include "vexa/protocol/vexa.h"
 #include "x11rig/xvfb_environment.h"
+
+extern char** environ;
 
 namespace {
 
@@ -503,6 +510,58 @@ double ToneSnr(const std::vector<float>& x) {
   return 10.0 * std::log10(signal / std::max(noise, 1e-12));
 }
 
+// The one-minute load average per core.
+double LoadPerCore() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0;
+  in >> load;
+  return load / std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Mean luma of a 200 x 200 patch in the middle of each quadrant (top left,
+// top right, bottom right, bottom left).
+std::array<double, 4> QuadrantMeans(const testpeer::DecodedPicture& p) {
+  const int cx[4] = {480, 1440, 1440, 480}, cy[4] = {270, 270, 810, 810};
+  std::array<double, 4> means{};
+  for (int q = 0; q < 4; ++q) {
+    double sum = 0;
+    for (int y = cy[q] - 100; y < cy[q] + 100; ++y) {
+      for (int x = cx[q] - 100; x < cx[q] + 100; ++x) sum += p.y[static_cast<size_t>(y) * 1920 + x];
+    }
+    means[q] = sum / 40000.0;
+  }
+  return means;
+}
+
+// The left edge of the white square on its middle row; -1 when absent.
+int SquareLeft(const testpeer::DecodedPicture& p) {
+  const size_t row = static_cast<size_t>(scenetest::kSquareY + scenetest::kSquare / 2) * 1920;
+  for (int x = 0; x < 1920; ++x) {
+    if (p.y[row + x] > 200) return x;
+  }
+  return -1;
+}
+
+// ffprobe on a raw H.264 file, counting its frames; its JSON, null on failure.
+json Probe(const std::string& path) {
+  const std::string out = path + ".probe.json";
+  std::vector<std::string> args = {"ffprobe", "-v", "error", "-f", "h264", "-count_frames", "-select_streams", "v:0",
+                                   "-show_entries", "stream=codec_name,width,height,nb_read_frames",
+                                   "-of", "json", "-o", out, path};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "ffprobe", nullptr, nullptr, argv.data(), environ) != 0) return nullptr;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+  std::ifstream in(out);
+  json result = json::parse(in, nullptr, false);
+  in.close();
+  std::remove(out.c_str());
+  return result.is_discarded() ? json() : result;
+}
+
 // The whole road without Qt: the facade mirrors the moving scene (x264) and
 // the simulated driver's sine (Opus) to the receiver, which decodes both.
 TEST_F(ScreenShareTest, MirrorsScreenAndSoundToTheReceiver) {
@@ -520,9 +579,17 @@ TEST_F(ScreenShareTest, MirrorsScreenAndSoundToTheReceiver) {
   testsupport::EnvGuard no_backup("AUDIO_SOURCE_VIRTUAL_DEVICE_USE_BACKUP_POLICY", std::nullopt);
   driver.StartStreaming();
 
+  // The dump is on for this share.
+  const std::string dir = kvlog::v3::GetLogFileDirectory();
+  ASSERT_FALSE(dir.empty());
+  const std::string dump = dir + "/capture.video.data";
+  const std::string index = dir + "/capture.index.data";
+  testsupport::EnvGuard save("KVS_VIDEO_SAVE", "1");
+
   scenetest::MovingScene scene(16ms, true);
   Connect(uint64_t{0x10} << 32 | 0);
   auto& m = *share_->manager;
+  const auto share_start = std::chrono::steady_clock::now();
   ASSERT_TRUE(m.Start(0));
   ASSERT_TRUE(share_->WaitFor("started"));
   ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
@@ -530,8 +597,13 @@ TEST_F(ScreenShareTest, MirrorsScreenAndSoundToTheReceiver) {
   ASSERT_TRUE(WaitFor([&] { return audio_end_->MessageCount(1) >= 1; }));
   audio_end_->Send(101, {{"resultType", 0}});
   ASSERT_TRUE(WaitFor([&] { return LogCount("Audio started") >= 1; }));
+  const size_t frames_before = video_end_->Data().FrameCount();
+  const auto window_start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(5s);
+  const size_t frames_in_window = video_end_->Data().FrameCount() - frames_before;
+  const double window = std::chrono::duration<double>(std::chrono::steady_clock::now() - window_start).count();
   ASSERT_TRUE(m.Stop());
+  const double share_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - share_start).count();
   ASSERT_TRUE(share_->WaitFor("stopped"));
   EXPECT_TRUE(share_->WaitFor("audio_stop"));
   driver.StopStreaming();
@@ -550,6 +622,52 @@ TEST_F(ScreenShareTest, MirrorsScreenAndSoundToTheReceiver) {
   }
   // The decoder may hold a picture back until the next frame.
   EXPECT_GE(pictures.size() + 3, frames.size()) << "every frame decodes";
+  // At least 24 a second; a machine busier than its cores only reports it.
+  const double fps = frames_in_window / window;
+  RecordProperty("fps", std::to_string(fps));
+  if (LoadPerCore() < 1.0) {
+    EXPECT_GE(fps, 24.0) << frames_in_window << " frames in " << window << " s";
+  } else if (fps < 24.0) {
+    std::printf("%zu frames in %.2f s (%.1f a second) at load %.2f per core\n", frames_in_window, window, fps,
+                LoadPerCore());
+  }
+
+  // The scene on every picture: the quadrants' luma and the square's left edge.
+  std::vector<int> xs;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const auto& p = pictures[i];
+    if (p.width != 1920 || p.height != 1080) continue;
+    xs.push_back(SquareLeft(p));
+    const auto means = QuadrantMeans(p);
+    for (int q = 0; q < 4; ++q) {
+      EXPECT_NEAR(means[q], scenetest::LumaOf(scenetest::kQuadrantRgb[q]), 10.0) << "picture " << i << " quadrant " << q;
+    }
+  }
+  ASSERT_FALSE(xs.empty());
+  // The scene wraps to the left edge every 464 steps (7.4 s): one step back
+  // per wrap at most.
+  const double wrap_seconds = (scenetest::kWidth - scenetest::kSquare) / scenetest::kStep * 0.016;
+  const size_t wraps = 1 + static_cast<size_t>(share_seconds / wrap_seconds);
+  size_t back = 0, forward = 0;
+  for (size_t i = 1; i < xs.size(); ++i) {
+    ASSERT_GE(xs[i], 0) << "no square in picture " << i;
+    if (xs[i] < xs[i - 1]) ++back;
+    if (xs[i] > xs[i - 1]) ++forward;
+  }
+  EXPECT_LE(back, wraps);
+  EXPECT_GE(forward, xs.size() / 2) << "the square moves right";
+
+  // The dump reads back as H.264, one frame per index record.
+  const auto index_bytes = std::filesystem::file_size(index);
+  ASSERT_GT(index_bytes, 0u);
+  ASSERT_EQ(index_bytes % 4, 0u);
+  const json probe = Probe(dump);
+  ASSERT_TRUE(probe.contains("streams") && probe["streams"].size() == 1) << probe.dump();
+  const json& stream = probe["streams"][0];
+  EXPECT_EQ(stream.value("codec_name", ""), "h264");
+  EXPECT_EQ(stream.value("width", 0), 1920);
+  EXPECT_EQ(stream.value("height", 0), 1080);
+  EXPECT_EQ(stream.value("nb_read_frames", ""), std::to_string(index_bytes / 4));
 
   const auto pcm = audio_end_->DecodePcm(2);
   ASSERT_GE(pcm.size(), 2u * 48000u) << "at least a second of sound";
@@ -728,6 +846,19 @@ TEST(ScreenShareObjTest, AudioSendWishes) {
   EXPECT_EQ(o.GetVideoState(), kvs::kReady);
 }
 
+TEST(ScreenShareObjTest, AudioFlagsChooseTheDeviceType) {
+  struct Case {
+    uint32_t audio_flags;
+    int32_t device_type;  // -1: no sound client
+  };
+  const Case cases[] = {{0, 2}, {1, 3}, {2, -1}, {5, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.audio_flags);
+    LoneShare share(uint64_t{0x10} << 32 | c.audio_flags);
+    EXPECT_EQ(share.object->GetAudioDeviceType(), c.device_type);
+  }
+}
+
 TEST(ScreenShareObjTest, GoneTransportAtInitFaultsNothing) {
   auto object = std::make_shared<kvs::ScreenShareObj>();
   const size_t video = LogCount("InitVideoMirror fail, vexa is nullptr");
@@ -773,11 +904,13 @@ TEST(ScreenShareObjTest, VideoDumpFilesAndIndex) {
     feed(*again.object, {3});
     EXPECT_EQ(ReadAll(video).size(), 38u);
     EXPECT_EQ(ReadAll(index).size(), 16u);
-    // Cleared: the next check unsubscribes; the files keep their content.
+    // Cleared: the next start unsubscribes; the files keep their content.
     ::unsetenv("KVS_VIDEO_SAVE");
-    again.object->CheckSaveVideo();
+    EXPECT_TRUE(again.object->Start(0));
     feed(*again.object, {7});
     EXPECT_EQ(ReadAll(video).size(), 38u);
+    EXPECT_EQ(ReadAll(index).size(), 16u);
+    again.object->Stop();
   });
   ASSERT_TRUE(first.Ok()) << first.out << first.err;
   // A new process truncates at its first frame.

@@ -104,6 +104,7 @@ void MirrorVideoDataEnd::OnWireBody(size_t size) {
 
 void MirrorVideoDataEnd::OnFrame(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
   Frame frame;
+  frame.arrival = std::chrono::steady_clock::now();
   frame.seq = meta.value("seq", 0u);
   frame.timestamp = meta.value("timestamp", uint64_t{0});
   std::lock_guard<std::mutex> lock(mutex_);

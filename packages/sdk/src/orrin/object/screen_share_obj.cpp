@@ -153,6 +153,7 @@ void ScreenShareObj::InitAudioMirror(utils::AudioFlags flags) {
 
 void ScreenShareObj::AddAudioService(int32_t device_type) {
   SHARE_TRACE();
+  audio_device_type_ = device_type;
   auto factory = std::make_shared<audiosource::AudioSourceFactory>(
       static_cast<audiosource::AudioSourceFactory::AudioDeviceType>(device_type));
   audio_source_factory_ = std::make_shared<vexa::audio::OrrinAudioSourceV2FactoryAdapter>(factory);

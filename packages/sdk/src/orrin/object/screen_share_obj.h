@@ -141,6 +141,8 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
   ShareState GetVideoState() const { return video_state_; }
   ShareState GetAudioState() const { return audio_state_; }
   std::shared_ptr<VideoSourceFactory> GetVideoSourceFactory() const { return video_source_factory_; }
+  // The device type of the sound source; -1 without sound.
+  int32_t GetAudioDeviceType() const { return audio_device_type_; }
 
  private:
   void SendScreenEvent(const std::string& text);
@@ -163,6 +165,7 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
   std::atomic<utils::CastMode> cast_mode_{0};
   std::unique_ptr<virtual_screen::VirtualScreen> virtual_screen_;
   std::atomic<bool> audio_wanted_{true};
+  int32_t audio_device_type_ = -1;
 };
 
 }  // namespace kvs

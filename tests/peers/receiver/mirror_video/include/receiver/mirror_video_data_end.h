@@ -4,6 +4,7 @@
 // records it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,7 @@ class MirrorVideoDataEnd : public ReceiverService {
     uint32_t seq = 0;
     uint64_t timestamp = 0;
     size_t wire_size = 0;        // the body behind the clear header, as sent
+    std::chrono::steady_clock::time_point arrival;  // when it was unpacked
   };
 
   MirrorVideoDataEnd(std::string id, std::string partnerId, std::vector<std::string> features = {});
