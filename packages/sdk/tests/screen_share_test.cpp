@@ -622,15 +622,11 @@ TEST_F(ScreenShareTest, MirrorsScreenAndSoundToTheReceiver) {
   }
   // The decoder may hold a picture back until the next frame.
   EXPECT_GE(pictures.size() + 3, frames.size()) << "every frame decodes";
-  // At least 24 a second; a machine busier than its cores only reports it.
+  // The rate is recorded, not asserted: bench/mirror_e2e_bench measures it.
   const double fps = frames_in_window / window;
   RecordProperty("fps", std::to_string(fps));
-  if (LoadPerCore() < 1.0) {
-    EXPECT_GE(fps, 24.0) << frames_in_window << " frames in " << window << " s";
-  } else if (fps < 24.0) {
-    std::printf("%zu frames in %.2f s (%.1f a second) at load %.2f per core\n", frames_in_window, window, fps,
-                LoadPerCore());
-  }
+  std::printf("%zu frames in %.2f s (%.1f a second) at load %.2f per core\n", frames_in_window, window, fps,
+              LoadPerCore());
 
   // The scene on every picture: the quadrants' luma and the square's left edge.
   std::vector<int> xs;
