@@ -118,12 +118,14 @@ class CodeVerifyTest : public testpeer::ReceiverFixture {
     const size_t before = panel_->Messages().size();
     EXPECT_TRUE(client_->Apply(id, "byod"));
     EXPECT_TRUE(panel_->WaitForMessages(before + 1));
-    Drain();
-    return panel_->LastNumber();
+    const uint32_t number = panel_->LastNumber();
+    const std::string line = " verification code of number " + std::to_string(number) + " received";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(line) > 0; }, 20s));
+    return number;
   }
 
-  // A marker after everything the end sent: once the client logs it, all
-  // earlier messages have been handled.
+  // A marker sent after the messages before it; the channel may deliver it
+  // first, so waits on state come first.
   void Drain() {
     static int mark = 0;
     const std::string text = "\"mark\":" + std::to_string(++mark) + "}";
@@ -334,7 +336,7 @@ TEST_F(CodeVerifyTest, StaleAndMalformedAnswersAreDropped) {
     ASSERT_TRUE(panel_->Send(kClient, message));
   }
   ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount("Exception when handle message") >= pipe_errors + 4; }, 20s));
-  EXPECT_FALSE(testsupport::GrepOwnLog("the code is not base64").empty());
+  EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount("the code is not base64") > 0; }, 20s));
   EXPECT_TRUE(listener_->Events().empty());
   // The stored code is still the one shown first: a wrong code is refused here.
   client_->CheckCodeVerify(id, "111111");
@@ -361,12 +363,14 @@ TEST_F(CodeVerifyTest, RiskyOperationUpdates) {
   const std::string id = Connect();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(panel_->Send(kClient, json{{"id", 8}, {"riskyOperationInfos", {{"byod", 2}, {"file_share", 0}}}}));
-    Drain();
-    ASSERT_EQ(client_->GetVerifyType(id, "byod"), vexa::verify::kDouble);
+    ASSERT_TRUE(panel_->Send(kClient, json{{"id", 8},
+                                           {"operations", json::array()},
+                                           {"riskyOperationInfos", {{"byod", 2}, {"file_share", 0}}}}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return client_->GetVerifyType(id, "byod") == vexa::verify::kDouble; }, 20s));
     const size_t old_server = LogCount("prase json error,maybe server is old version");
     const size_t operations = LogCount("read operations error");
     ASSERT_TRUE(panel_->Send(kClient, c.message));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return client_->GetVerifyType(id, "byod") != vexa::verify::kDouble; }, 20s));
     Drain();
     for (const auto& [name, type] : c.expected) EXPECT_EQ(client_->GetVerifyType(id, name), type) << name;
     EXPECT_EQ(LogCount("prase json error,maybe server is old version"), old_server + c.old_server_warnings);

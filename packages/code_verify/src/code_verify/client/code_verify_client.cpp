@@ -304,6 +304,7 @@ class CodeVerifyClient::CodeVerifyClientImpl {
       return;
     }
     session.code.assign(plain.begin(), plain.end());
+    KVLOGI(kTag, "{} verification code of number {} received", id, session.number);
   }
 
   void HandleCodeCheckReply(const SessionId& id, ClientSession& session, const nlohmann::json& message) {
