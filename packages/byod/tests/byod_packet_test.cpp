@@ -174,6 +174,7 @@ TEST(ByodPacketNode, OversizedHeaderIsDiscardedAndStreamSplitResynchronises) {
   ASSERT_EQ(user->unpacked.size(), 1u);
   EXPECT_EQ(user->unpacked[0].first, Range(6, 1));
   EXPECT_EQ(user->unpacked[0].second["deviceSessionSeq"], 2);
+  split->SetPrior(nullptr);  // the two nodes hold each other
 }
 
 TEST(TruncatePacketNode, CutsDropsAndThrottlesItsLine) {
