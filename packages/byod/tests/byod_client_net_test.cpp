@@ -652,6 +652,33 @@ TEST_F(ByodClientNet, ReceiverClosingEndsTheStreams) {
   EXPECT_EQ(Count("session expired!"), expired + 2);
 }
 
+// Dropping a streaming handle on the user's thread: the session and its pipes
+// end on Core, where their callbacks run.
+TEST_F(ByodClientNet, HandlesDroppedWhileStreamingEndTheirSessionsOnCore) {
+  configure_ = [&](ByodServer& s) {
+    s.SetStartReply(7, kStarted);
+    s.SetStartReply(9, kMicStarted);
+    s.SetCameraUnits(Units(1000, 10, 100, 3));
+    s.SetMicPackets(Units(1000, 40, 100, 4));
+  };
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto camera = StartCamera();
+  ASSERT_TRUE(camera);
+  mic_ = client_->CreateMicSession(9);
+  ASSERT_TRUE(mic_);
+  auto mic = std::make_shared<MicListener>();
+  mic_->SetListener(mic);
+  mic_->Start(AudioCodec::kOpus);
+  ASSERT_TRUE(WaitFor([&] { return camera->Size() > 3 && mic->Size() > 3; }));
+  camera_.reset();
+  mic_.reset();
+  for (const char* line : {"destruct ~CameraSessionInternal, device id:[7]", "destruct ~MicSessionInternal, device id:[9]"}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(WaitFor([&] { return Count(line) == 1; }));
+    EXPECT_NE(testsupport::GrepOwnLog(line)[0].find("-VexaCore]"), std::string::npos) << testsupport::GrepOwnLog(line)[0];
+  }
+}
+
 TEST_F(ByodClientNet, ListWithNullContentGivesKnownCamerasTheDefaultMode) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   server_->Send(0, 100, nullptr);

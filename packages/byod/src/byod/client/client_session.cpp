@@ -1,6 +1,7 @@
 #include "byod/client/client_session.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,23 @@ namespace client {
 namespace {
 
 constexpr const char* kTag = "BYOD";
+
+// A device session owns pipes whose callbacks run on Core, so it must end
+// there too: a handle may drop the last reference on the user's thread.
+template <typename T, typename... Args>
+std::shared_ptr<T> MakeEndingOnCore(Args&&... args) {
+  auto* executor = vexa::v1::Executor::Current();
+  return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [executor](T* session) {
+    if (vexa::v1::Executor::Current() == executor &&
+        vexa::v1::Executor::GetCoreContext().get_executor().running_in_this_thread()) {
+      delete session;
+      return;
+    }
+    // Freed even if the executor ends before the task runs.
+    auto owned = std::make_shared<std::unique_ptr<T>>(session);
+    executor->Post("ClientSession::ReleaseDeviceSession", nullptr, [owned] { owned->reset(); });
+  });
+}
 
 }  // namespace
 
@@ -238,7 +256,7 @@ std::unique_ptr<ICameraSession> ClientSession::CreateCameraSession(DeviceId id) 
     KVLOGE(kTag, "create device session message pipe failed!");
     return nullptr;
   }
-  auto session = std::make_shared<CameraSessionInternal>(info, capabilities, SendFunction(id), pipe,
+  auto session = MakeEndingOnCore<CameraSessionInternal>(info, capabilities, SendFunction(id), pipe,
                                                          DeviceSessionTimings{}, cameraTimings_);
   WatchFinished(*session, pipe);
   deviceSessions_->AddSession(session);
@@ -254,7 +272,7 @@ std::unique_ptr<IMicSession> ClientSession::CreateMicSession(DeviceId id) {
     KVLOGE(kTag, "create device session message pipe failed!");
     return nullptr;
   }
-  auto session = std::make_shared<MicSessionInternal>(info, micSupportedCodecs_, SendFunction(id), pipe);
+  auto session = MakeEndingOnCore<MicSessionInternal>(info, micSupportedCodecs_, SendFunction(id), pipe);
   WatchFinished(*session, pipe);
   deviceSessions_->AddSession(session);
   KVLOGI(kTag, "create mic session succeed, {}", ToString(info));
