@@ -164,7 +164,8 @@ TEST(LinkSessionTest, ReplacingWhileReading) {
       done.store(true);
     });
     size_t reads = 0;
-    while (!done.load()) {
+    // At least one read sees a written record, however the threads are scheduled.
+    while (!done.load() || reads == 0) {
       auto token = data.GetToken();
       auto user = data.GetUserInfo();
       auto teams = data.GetTeamsInfo();
