@@ -1,0 +1,90 @@
+#include "request/request_host.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <mutex>
+
+#include "kvlog/log_fmt.h"
+#include "utils/log_tag.h"
+
+namespace request {
+namespace {
+
+std::mutex g_origins_mutex;
+bool g_origins_read = false;
+
+Origins& Record() {
+  static Origins origins = DefaultOrigins();
+  return origins;
+}
+
+// The record as the getters see it; it is fixed from the first read on.
+const Origins& ReadOrigins() {
+  std::lock_guard<std::mutex> lock(g_origins_mutex);
+  g_origins_read = true;
+  return Record();
+}
+
+}  // namespace
+
+Origins DefaultOrigins() {
+  Origins o;
+  o.link_pro = "https://account.corvane.example";
+  o.link_test = "http://account-test.corvane.example";
+  o.wechat_appid_pro = "wx3a5f0c7e9b1d2468";
+  o.wechat_appid_test = "wx8e2b4d6f0a1c3579";
+  o.wechat_host_pro = "https://open.wechat.example";
+  o.wechat_host_test = "http://open.wechat.example";
+  o.wechat_open_platform_pro = "https://lp.open.wechat.example";
+  o.wechat_open_platform_test = "http://lp.open.wechat.example";
+  o.saas_pro = "https://saas.corvane.example";
+  o.saas_test = "https://saas-test.corvane.example";
+  return o;
+}
+
+bool SetOrigins(const Origins& origins) {
+  std::lock_guard<std::mutex> lock(g_origins_mutex);
+  if (g_origins_read) {
+    KVLOGE(utils::kLogTag, "origins already in use, not replaced");
+    return false;
+  }
+  Record() = origins;
+  return true;
+}
+
+}  // namespace request
+
+bool IsProductEnv() {
+  static const bool kIsPro = [] {
+    const QString mode = qEnvironmentVariable("KVS_PRODUCT_MODE", "pro");
+    KVLOGI(utils::kLogTag, "env KVS_PRODUCT_MODE: {}", mode.toStdString());
+    return mode != "test";
+  }();
+  return kIsPro;
+}
+
+std::string GetLinkHost() {
+  const auto& o = request::ReadOrigins();
+  return IsProductEnv() ? o.link_pro : o.link_test;
+}
+
+std::string GetWechatAppid() {
+  const auto& o = request::ReadOrigins();
+  return IsProductEnv() ? o.wechat_appid_pro : o.wechat_appid_test;
+}
+
+std::string GetWechatHost() {
+  const auto& o = request::ReadOrigins();
+  return IsProductEnv() ? o.wechat_host_pro : o.wechat_host_test;
+}
+
+std::string GetWechatOpenPlatform() {
+  const auto& o = request::ReadOrigins();
+  return IsProductEnv() ? o.wechat_open_platform_pro : o.wechat_open_platform_test;
+}
+
+std::string GetZentorSaasHost() {
+  const auto& o = request::ReadOrigins();
+  return IsProductEnv() ? o.saas_pro : o.saas_test;
+}

@@ -1,0 +1,16 @@
+#include "request/request_interface.h"
+
+#include "kvlog/log_fmt.h"
+#include "utils/log_tag.h"
+
+namespace request {
+
+IRequest::IRequest(std::shared_ptr<RequestContext> context)
+    : cancelled(std::make_shared<std::atomic<bool>>(false)), context(std::move(context)) {}
+
+void IRequest::Cancel() {
+  KVLOGE(utils::kLogTag, "cancel");
+  cancelled->store(true);
+}
+
+}  // namespace request
