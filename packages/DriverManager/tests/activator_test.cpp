@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "BSCameraExtensionActivator.h"
 #include "driver_test_support.h"
 #include "platform/system_extension/system_extension_manager.h"
@@ -88,7 +90,13 @@ TEST_F(ActivatorTest, FailureWithoutDescriptionHasNoMessagePart) {
 TEST_F(ActivatorTest, LimitZeroSubmitsAndAnswersNoAtOnce) {
   auto activator = Make();
   manager().ScriptOutcome(Kind::kActivation, {Event::Finish(0)});
+  // The main queue is held until the call has returned, so the finish is late
+  // however the threads are scheduled.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  platform::MainQueue().Async([released] { released.wait(); });
   EXPECT_FALSE(activator->syncActivateCameraExtensionWithTimeInterval(0));
+  release.set_value();
   EXPECT_EQ(manager().CountSubmitted(Kind::kActivation), 1u);
   // The late finish belongs to no call any more.
   platform::MainQueue().Sync([] {});

@@ -53,6 +53,15 @@ class WindowList {
   virtual std::optional<IconBitmap> Icon(uint32_t number) = 0;
   // The window the window manager marks active (_NET_ACTIVE_WINDOW); nullopt when none.
   virtual std::optional<uint32_t> ActiveWindow() { return std::nullopt; }
+  // The windows on screen, front to back, as one snapshot: no window changes
+  // between the listing and the check of another.
+  virtual std::vector<WindowInfo> OnScreenWindows() {
+    std::vector<WindowInfo> out;
+    for (auto& w : Windows()) {
+      if (IsListed(w.number)) out.push_back(std::move(w));
+    }
+    return out;
+  }
 
   // The process-wide back end, chosen on first use.
   static std::shared_ptr<WindowList> Get();

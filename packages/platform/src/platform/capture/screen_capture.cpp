@@ -39,14 +39,7 @@ std::shared_ptr<ScreenCapture> ScreenCapture::Set(std::shared_ptr<ScreenCapture>
   return capture;
 }
 
-std::vector<WindowInfo> ScreenCapture::OnScreenWindows() {
-  auto list = WindowList::Get();
-  std::vector<WindowInfo> out;
-  for (auto& w : list->Windows()) {
-    if (list->IsListed(w.number)) out.push_back(std::move(w));
-  }
-  return out;
-}
+std::vector<WindowInfo> ScreenCapture::OnScreenWindows() { return WindowList::Get()->OnScreenWindows(); }
 
 int32_t ScreenCapture::DisplayPixelsHigh(uint32_t display) {
   auto list = DisplayList::Get();

@@ -52,6 +52,22 @@ class X11WindowList : public WindowList {
     return out;
   }
 
+  // Under a server grab, so no other client maps, unmaps or changes a window
+  // between the requests of the pass.
+  std::vector<WindowInfo> OnScreenWindows() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    XGrabServer(display_);
+    DrainEvents();
+    std::vector<WindowInfo> out;
+    for (Window w : TopLevels()) {
+      if (IsDesktop(w) || !IsListedLocked(w)) continue;
+      if (auto info = DescribeLocked(w)) out.push_back(std::move(*info));
+    }
+    XUngrabServer(display_);
+    XFlush(display_);
+    return out;
+  }
+
   std::optional<WindowInfo> Describe(uint32_t number) override {
     std::lock_guard<std::mutex> lock(mutex_);
     DrainEvents();
@@ -60,13 +76,7 @@ class X11WindowList : public WindowList {
 
   bool IsListed(uint32_t number) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    XWindowAttributes attrs;
-    if (!Attributes(number, attrs) || attrs.map_state != IsViewable) return false;
-    std::vector<long> state;
-    if (Property32(number, wm_state_, wm_state_, 2, state) && !state.empty() && state[0] == kWmStateIconic) {
-      return false;
-    }
-    return true;
+    return IsListedLocked(number);
   }
 
   bool CanCaptureImage(uint32_t number) override {
@@ -99,6 +109,16 @@ class X11WindowList : public WindowList {
   }
 
  private:
+  bool IsListedLocked(Window number) {
+    XWindowAttributes attrs;
+    if (!Attributes(number, attrs) || attrs.map_state != IsViewable) return false;
+    std::vector<long> state;
+    if (Property32(number, wm_state_, wm_state_, 2, state) && !state.empty() && state[0] == kWmStateIconic) {
+      return false;
+    }
+    return true;
+  }
+
   void DrainEvents() {
     while (XPending(display_) > 0) {
       XEvent event;
