@@ -5,11 +5,14 @@
 
 #include "device_info/protocol/device_info_offer.h"
 #include "kvlog/log_fmt.h"
+#include "orrin/listener/code_verify_client_listener.h"
 #include "orrin/listener/screen_share_listener.h"
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
+#include "orrin/manager/code_verify_client_manager.h"
 #include "orrin/manager/screen_share_manager.h"
 #include "orrin/manager/statistics_manager.h"
+#include "orrin/object/code_verify_client_obj.h"
 #include "orrin/object/screen_share_obj.h"
 #include "orrin/object/statistics_obj.h"
 #include "orrin/utils/app_nap/app_nap.h"
@@ -239,6 +242,9 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   // wired together once both exist.
   InitScreenShare(listener);
   InitStatistics(listener);
+
+  InitCodeVerify(listener);
+
   WireStatistics();
 }
 
@@ -282,6 +288,15 @@ void Controller::InitStatistics(const std::shared_ptr<IFunctionListener>& listen
   // managers find it gone.
   std::atomic_store(&statistics_obj_, object);
   statistics_listener->OnInitSuccess(std::make_shared<StatisticsManager>(object));
+}
+
+void Controller::InitCodeVerify(const std::shared_ptr<IFunctionListener>& listener) {
+  auto verify_listener = std::dynamic_pointer_cast<ICodeVerifyClientListener>(listener);
+  if (!verify_listener) return;
+  auto object = std::make_shared<CodeVerifyClientObj>();
+  object->Init(verify_listener, vexa_);
+  std::atomic_store(&code_verify_obj_, object);
+  verify_listener->OnInitSuccess(std::make_shared<CodeVerifyClientManager>(object));
 }
 
 std::string Controller::GetRemoteDeviceName() const {

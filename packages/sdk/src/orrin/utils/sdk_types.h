@@ -24,3 +24,15 @@ using VideoFlags = uint32_t;
 using AudioFlags = uint32_t;
 
 }  // namespace kvs::utils
+
+namespace kvs::utils {
+
+// The operation a verification code is asked for: 0 file sharing, 1 BYOD,
+// 2 device control; any other value names no operation.
+enum class CodeVerifyOpera : int32_t {
+  kFileShare = 0,
+  kBYOD = 1,
+  kDeviceControl = 2,
+};
+
+}  // namespace kvs::utils
