@@ -6,13 +6,16 @@
 #include "device_info/protocol/device_info_offer.h"
 #include "kvlog/log_fmt.h"
 #include "orrin/listener/code_verify_client_listener.h"
+#include "orrin/listener/file_sender_listener.h"
 #include "orrin/listener/screen_share_listener.h"
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
 #include "orrin/manager/code_verify_client_manager.h"
+#include "orrin/manager/file_sender_manager.h"
 #include "orrin/manager/screen_share_manager.h"
 #include "orrin/manager/statistics_manager.h"
 #include "orrin/object/code_verify_client_obj.h"
+#include "orrin/object/file_sender_obj.h"
 #include "orrin/object/screen_share_obj.h"
 #include "orrin/object/statistics_obj.h"
 #include "orrin/utils/app_nap/app_nap.h"
@@ -243,6 +246,8 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   InitScreenShare(listener);
   InitStatistics(listener);
 
+  InitFileSender(listener);
+
   InitCodeVerify(listener);
 
   WireStatistics();
@@ -288,6 +293,15 @@ void Controller::InitStatistics(const std::shared_ptr<IFunctionListener>& listen
   // managers find it gone.
   std::atomic_store(&statistics_obj_, object);
   statistics_listener->OnInitSuccess(std::make_shared<StatisticsManager>(object));
+}
+
+void Controller::InitFileSender(const std::shared_ptr<IFunctionListener>& listener) {
+  auto sender_listener = std::dynamic_pointer_cast<IFileSenderListener>(listener);
+  if (!sender_listener) return;
+  auto object = std::make_shared<FileSenderObj>();
+  object->Init(sender_listener, vexa_);
+  std::atomic_store(&file_sender_obj_, object);
+  sender_listener->OnInitSuccess(std::make_shared<FileSenderManager>(object));
 }
 
 void Controller::InitCodeVerify(const std::shared_ptr<IFunctionListener>& listener) {

@@ -36,3 +36,16 @@ enum class CodeVerifyOpera : int32_t {
 };
 
 }  // namespace kvs::utils
+
+namespace kvs::utils {
+
+// A file's transfer state, numbered as the file-transfer package numbers it:
+// 0 waiting, 1 transferring, 2 MD5 checking, 3 succeeded.
+enum class TransferState : int32_t {
+  kWaiting = 0,
+  kTransfering = 1,
+  kMd5Checking = 2,
+  kSucceed = 3,
+};
+
+}  // namespace kvs::utils
