@@ -178,13 +178,20 @@ class CodeVerifyClient::CodeVerifyClientImpl {
       return false;
     }
     session->pipe = std::move(pipe);
-    Register(*session->pipe, id, VerifyMessage::kCodeApplyReply, &CodeVerifyClientImpl::HandleCodeApplyReply);
-    Register(*session->pipe, id, VerifyMessage::kCodeCheckReply, &CodeVerifyClientImpl::HandleCodeCheckReply);
-    Register(*session->pipe, id, VerifyMessage::kDoubleCheckReply, &CodeVerifyClientImpl::HandleDoubleCheckReply);
-    Register(*session->pipe, id, VerifyMessage::kTimeoutNotify, &CodeVerifyClientImpl::HandleTimeoutNotify);
-    Register(*session->pipe, id, VerifyMessage::kUpdateRiskyOperationsNotify,
-             &CodeVerifyClientImpl::HandleUpdateRiskyOperatrionsNotify);
+    for (auto& [message, handler] : Handlers(id)) session->pipe->Register(message, std::move(handler));
     return true;
+  }
+
+  // The handlers of the five messages a session's control pipe receives.
+  v1::ControlPipe::Handlers Handlers(const SessionId& id) {
+    v1::ControlPipe::Handlers handlers;
+    Add(handlers, id, VerifyMessage::kCodeApplyReply, &CodeVerifyClientImpl::HandleCodeApplyReply);
+    Add(handlers, id, VerifyMessage::kCodeCheckReply, &CodeVerifyClientImpl::HandleCodeCheckReply);
+    Add(handlers, id, VerifyMessage::kDoubleCheckReply, &CodeVerifyClientImpl::HandleDoubleCheckReply);
+    Add(handlers, id, VerifyMessage::kTimeoutNotify, &CodeVerifyClientImpl::HandleTimeoutNotify);
+    Add(handlers, id, VerifyMessage::kUpdateRiskyOperationsNotify,
+        &CodeVerifyClientImpl::HandleUpdateRiskyOperatrionsNotify);
+    return handlers;
   }
 
   void Disconnect(const SessionId& id) { sessions_.erase(id); }
@@ -247,12 +254,12 @@ class CodeVerifyClient::CodeVerifyClientImpl {
  private:
   using Handler = void (CodeVerifyClientImpl::*)(const SessionId&, ClientSession&, const nlohmann::json&);
 
-  void Register(v1::ControlPipe& pipe, const SessionId& id, VerifyMessage message, Handler handler) {
-    pipe.Register(message, [this, id, handler](const nlohmann::json& json) {
+  void Add(v1::ControlPipe::Handlers& handlers, const SessionId& id, VerifyMessage message, Handler handler) {
+    handlers[static_cast<uint32_t>(message)] = [this, id, handler](const nlohmann::json& json) {
       ClientSession* session = Find(id);
       if (session == nullptr) return;
       (this->*handler)(id, *session, json);
-    });
+    };
   }
 
   ClientSession* Find(const SessionId& id) {
@@ -431,6 +438,18 @@ void CodeVerifyClient::CheckCodeVerify(const SessionId& id, const std::string& c
     impl_->CheckCodeVerify(id, code);
   });
 }
+
+namespace testing {
+
+void Dispatch(CodeVerifyClient& client, const SessionId& id, const std::string& text) {
+  static const std::string kTask = __PRETTY_FUNCTION__;
+  client.executor_->Exec(kTask, [&] {
+    v1::IdFieldConverter converter;
+    v1::ControlPipe::Dispatch(converter, client.impl_->Handlers(id), text);
+  });
+}
+
+}  // namespace testing
 
 }  // namespace verify
 }  // namespace vexa

@@ -33,6 +33,13 @@ enum VerifyType : uint32_t {
 const char* ToString(VerifyType type);
 
 struct ClientSession;
+class CodeVerifyClient;
+
+namespace testing {
+// Runs one received control text through the message handlers of a session,
+// as its control pipe would; also for a session whose set-up found no pipe.
+void Dispatch(CodeVerifyClient& client, const SessionId& id, const std::string& text);
+}  // namespace testing
 
 class CodeVerifyClient : public v1::IService {
  public:
@@ -73,6 +80,8 @@ class CodeVerifyClient : public v1::IService {
   class CodeVerifyClientImpl;
 
  private:
+  friend void testing::Dispatch(CodeVerifyClient& client, const SessionId& id, const std::string& text);
+
   std::shared_ptr<v1::Executor> executor_;
   std::unique_ptr<CodeVerifyClientImpl> impl_;
 };
