@@ -59,6 +59,8 @@ PACKAGES=(
   # bug reports: zip archives of the logs (minizip); unzip checks them in tests, zip is
   # the zipping benchmark's anchor
   libminizip-dev unzip zip
+  # application fonts and text measurement in tests: DejaVu Sans
+  fonts-dejavu-core
 )
 
 missing=()
