@@ -25,8 +25,9 @@ AdjustHeightLabel::AdjustHeightLabel(QWidget* parent) : QTextEdit(parent) {
   document()->setDocumentMargin(0);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(document(), &QTextDocument::contentsChanged, this,
-          [this] { setFixedHeight(static_cast<int>(document()->size().height())); }, Qt::DirectConnection);
+  connect(
+      document(), &QTextDocument::contentsChanged, this,
+      [this] { setFixedHeight(static_cast<int>(document()->size().height())); }, Qt::DirectConnection);
   document()->setTextWidth(ScaleRadius(kDefaultWidth));
 }
 

@@ -45,13 +45,11 @@ void BorderPushButton::UpdateStyle() {
   if (style.isEmpty()) return;
   using component::Scaled;
   // Two passes: the first fills %1-%8 and leaves %9-%12 for the second.
-  const QString first = style.arg(QString::number(Scaled(min_size_.width())),
-                                  QString::number(Scaled(min_size_.height())),
-                                  QString::number(Scaled(max_size_.width())),
-                                  QString::number(Scaled(max_size_.height())),
-                                  QString::number(component::CornerRadius(round_, max_size_.height())),
-                                  Conver::GetRGBAString(colors_.normal),
-                                  QString::number(component::StyleFontSize(font_)), QString::number(Scaled(padding_)));
+  const QString first = style.arg(
+      QString::number(Scaled(min_size_.width())), QString::number(Scaled(min_size_.height())),
+      QString::number(Scaled(max_size_.width())), QString::number(Scaled(max_size_.height())),
+      QString::number(component::CornerRadius(round_, max_size_.height())), Conver::GetRGBAString(colors_.normal),
+      QString::number(component::StyleFontSize(font_)), QString::number(Scaled(padding_)));
   setStyleSheet(first.arg(Conver::GetRGBAString(colors_.hover), Conver::GetRGBAString(colors_.pressed),
                           Conver::GetRGBAString(colors_.disabled), Conver::GetRGBAString(text_color_)));
 }

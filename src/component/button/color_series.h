@@ -33,7 +33,6 @@ const ColorSeries kRedSeries = MakeColorSeries("#FFEF0F6B", "#E5E50F6B", "#7FEF0
 const ColorSeries kGreenSeries = MakeColorSeries("#FF5CD401", "#E55CD401", "#7F5CD401", "#3F000000", "#00000000");
 const ColorSeries kOrangeSeries = MakeColorSeries("#FFF78100", "#E5F78100", "#7FF78100", "#3F000000", "#00000000");
 const ColorSeries kGraySeries = MakeColorSeries("#20000000", "#20000000", "#20000000", "#20000000", "#00000000");
-const ColorSeries kTransparentSeries =
-    MakeColorSeries("#00000000", "#00000000", "#00000000", "#00000000", "#00000000");
+const ColorSeries kTransparentSeries = MakeColorSeries("#00000000", "#00000000", "#00000000", "#00000000", "#00000000");
 
 }  // namespace

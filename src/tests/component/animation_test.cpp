@@ -166,7 +166,8 @@ TEST(DownwardTooltipBorderTest, LineCoversTheBorderUnderTheArrow) {
   const int x = arrow->geometry().center().x() - background->x();
   ASSERT_GE(x, 0);
   ASSERT_LT(x, image.width());
-  EXPECT_EQ(image.pixelColor(x, 0), QColor(255, 255, 255, 255)) << Conver::GetRGBAString(image.pixelColor(x, 0)).toStdString();
+  EXPECT_EQ(image.pixelColor(x, 0), QColor(255, 255, 255, 255))
+      << Conver::GetRGBAString(image.pixelColor(x, 0)).toStdString();
 }
 
 }  // namespace

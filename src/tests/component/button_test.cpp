@@ -202,12 +202,10 @@ struct NamedSeriesCase {
 };
 
 const NamedSeriesCase kNamedSeries[] = {
-    {"blue", &kBlueSeries, "rgba(73,129,242,255)", "rgba(73,129,242,178)", "rgba(73,129,242,178)",
-     "rgba(0,0,0,63)"},
+    {"blue", &kBlueSeries, "rgba(73,129,242,255)", "rgba(73,129,242,178)", "rgba(73,129,242,178)", "rgba(0,0,0,63)"},
     {"red", &kRedSeries, "rgba(239,15,107,255)", "rgba(229,15,107,229)", "rgba(239,15,107,127)", "rgba(0,0,0,63)"},
     {"green", &kGreenSeries, "rgba(92,212,1,255)", "rgba(92,212,1,229)", "rgba(92,212,1,127)", "rgba(0,0,0,63)"},
-    {"orange", &kOrangeSeries, "rgba(247,129,0,255)", "rgba(247,129,0,229)", "rgba(247,129,0,127)",
-     "rgba(0,0,0,63)"},
+    {"orange", &kOrangeSeries, "rgba(247,129,0,255)", "rgba(247,129,0,229)", "rgba(247,129,0,127)", "rgba(0,0,0,63)"},
     {"gray", &kGraySeries, "rgba(0,0,0,32)", "rgba(0,0,0,32)", "rgba(0,0,0,32)", "rgba(0,0,0,32)"},
     {"transparent", &kTransparentSeries, "rgba(0,0,0,0)", "rgba(0,0,0,0)", "rgba(0,0,0,0)", "rgba(0,0,0,0)"},
 };
@@ -241,8 +239,8 @@ TEST(PushButtonColoursTest, NamedSeries) {
     // Pictures only: nothing below is checked.
     for (bool round : {false, true}) {
       for (bool enabled : {true, false}) {
-        const QString suffix = QString::fromLatin1(c.name) + (round ? "_round" : "_square") +
-                               (enabled ? "_normal" : "_disabled");
+        const QString suffix =
+            QString::fromLatin1(c.name) + (round ? "_round" : "_square") + (enabled ? "_normal" : "_disabled");
         filled.SetRoundRadius(round);
         filled.UpdateStyle();
         filled.setEnabled(enabled);
