@@ -193,6 +193,13 @@ void TestClient::DeleteMonitor(const std::string& name) {
   trap.Sync();
 }
 
+void TestClient::SetWorkArea(int x, int y, int width, int height) {
+  long area[4] = {x, y, width, height};
+  XChangeProperty(display_, root_, XInternAtom(display_, "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(area), 4);
+  Sync();
+}
+
 void TestClient::MovePointer(int x, int y) {
   XWarpPointer(display_, None, root_, 0, 0, 0, 0, x, y);
   Sync();

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/x11/error_trap.h"
 #include "x11rig/test_client.h"
@@ -117,6 +118,35 @@ TEST(XvfbRig, ClientWindowsAndRootState) {
   platform::x11::ErrorTrap trap(d);
   XGetWindowAttributes(d, w, &attrs);
   EXPECT_EQ(trap.Sync(), BadWindow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XvfbRig, WorkAreaIsPublishedOnTheRootAndReplaced) {
+  x11rig::TestClient client;
+  Display* d = client.display();
+  auto read_area = [&] {
+    std::vector<long> values;
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 16, False,
+                           XA_CARDINAL, &actual, &format, &items, &after, &data) == Success &&
+        data && format == 32) {
+      const long* longs = reinterpret_cast<long*>(data);
+      values.assign(longs, longs + items);
+    }
+    if (data) XFree(data);
+    return values;
+  };
+  client.SetWorkArea(0, 25, 1440, 875);
+  EXPECT_EQ(read_area(), (std::vector<long>{0, 25, 1440, 875}));
+  client.SetWorkArea(10, 0, 800, 600);
+  EXPECT_EQ(read_area(), (std::vector<long>{10, 0, 800, 600}));
 }
 
 }  // namespace

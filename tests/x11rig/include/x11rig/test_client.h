@@ -84,6 +84,9 @@ class TestClient {
   // Replaces (or adds) the RandR monitor of that name; it claims no output.
   void SetMonitor(const std::string& name, int x, int y, int width, int height);
   void DeleteMonitor(const std::string& name);
+  // _NET_WORKAREA on the root (one desktop), as a window manager publishes
+  // the area that panels and docks leave free.
+  void SetWorkArea(int x, int y, int width, int height);
   void MovePointer(int x, int y);
   void SetRootCursor(unsigned shape);
   // Waits until the server has handled every request.

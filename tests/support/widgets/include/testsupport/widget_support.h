@@ -1,0 +1,35 @@
+// Helpers of the widget tests: screenshots, style-sheet rules and the font.
+#pragma once
+
+#include <QString>
+#include <ostream>
+#include <vector>
+
+// Readable QString values in GoogleTest messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+class QWidget;
+
+namespace testsupport {
+
+// Writes the widget's grab to <build>/screenshots/<label>/<name>.png; false
+// when it cannot. Tests never depend on the file.
+bool SaveScreenshot(QWidget* widget, const QString& label, const QString& name);
+
+struct StyleRule {
+  QString selector;
+  QString property;
+  QString value;
+};
+
+// The declarations of a style sheet, one per property, in order; comments
+// dropped, whitespace around each part trimmed.
+std::vector<StyleRule> StyleRules(const QString& sheet);
+// The last value of the property under that selector; a null string when absent.
+QString StyleValue(const QString& sheet, const QString& selector, const QString& property);
+
+// Registers DejaVu Sans and makes it the application font, so text metrics
+// agree across machines. Needs the QApplication.
+void UseTestFont();
+
+}  // namespace testsupport
