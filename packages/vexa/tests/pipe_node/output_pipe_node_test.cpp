@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "vexa_fixtures/pipe_node_test_util.h"
@@ -52,6 +54,50 @@ TEST(OutputPipeNode, KeptDoneHoldsBackTheNextMessage) {
   ASSERT_EQ(seen, (std::vector<uint8_t>{1, 2}));
   pending.at(1)();
   EXPECT_EQ(seen, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(OutputPipeNode, AWindowKeepsThatManyInFlightAndReleasesInOrder) {
+  OutputPipeNode node;
+  node.SetWindow(3);
+  std::vector<uint8_t> seen;
+  std::vector<OutputPipeNode::Done> pending;
+  node.SetOutput([&](const Bytes& data, const nlohmann::json&, OutputPipeNode::Done done) {
+    seen.push_back(data.at(0));
+    pending.push_back(std::move(done));
+  });
+  for (uint8_t i = 1; i <= 7; ++i) node.Pack({i}, nlohmann::json::object());
+  ASSERT_EQ(seen, (std::vector<uint8_t>{1, 2, 3}));
+  pending.at(1)();  // a later done frees a place as well
+  ASSERT_EQ(seen, (std::vector<uint8_t>{1, 2, 3, 4}));
+  pending.at(1)();  // a second call releases nothing more
+  ASSERT_EQ(seen, (std::vector<uint8_t>{1, 2, 3, 4}));
+  pending.at(0)();
+  pending.at(2)();
+  ASSERT_EQ(seen, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+  for (size_t i = 3; i < pending.size(); ++i) pending[i]();
+  EXPECT_EQ(seen, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(node.GetQueueSize(), 0u);
+}
+
+TEST(OutputPipeNode, BusyFromTheWindowPlusThreeQueuedItems) {
+  for (size_t window : {0, 1, 2, 32}) {
+    OutputPipeNode node;
+    node.SetWindow(window);
+    std::vector<OutputPipeNode::Done> pending;
+    node.SetOutput([&](const Bytes&, const nlohmann::json&, OutputPipeNode::Done done) {
+      pending.push_back(std::move(done));
+    });
+    const size_t busy_from = std::max<size_t>(window, 1) + 3;
+    for (size_t i = 1; i < busy_from; ++i) {
+      node.Pack({1}, nlohmann::json::object());
+      ASSERT_FALSE(node.IsBusy()) << window << " " << i;
+    }
+    node.Pack({1}, nlohmann::json::object());
+    EXPECT_TRUE(node.IsBusy()) << window;
+    EXPECT_EQ(pending.size(), std::max<size_t>(window, 1)) << window;
+    pending.front()();
+    EXPECT_FALSE(node.IsBusy()) << window;
+  }
 }
 
 TEST(OutputPipeNode, DoneAfterTheNodeIsGoneDoesNothing) {

@@ -131,6 +131,7 @@ TEST_F(BasePipeTest, FireAndForgetCompletesBeforeForceSendReturns) {
 }
 
 TEST_F(BasePipeTest, WithoutFireAndForgetTheTailWaitsForThePortsCompletion) {
+  constexpr size_t kWindow = BasePipe::kTailWindow;
   MakePipes(false);
   HoldCompletionsOfA(true);
   int idle = 0;
@@ -143,18 +144,25 @@ TEST_F(BasePipeTest, WithoutFireAndForgetTheTailWaitsForThePortsCompletion) {
   ReleaseA();
   ASSERT_TRUE(WaitOnCore([&] { return idle == 2; })) << "the completion, posted back, notifies";
 
-  // Buffers stay in the tail while the port has not answered: busy with 4.
+  // A window of buffers goes to the port unanswered; the rest stay in the
+  // tail, and the third waiting one makes the chain busy.
+  const size_t waiting = 3;
   Exec([&] {
-    for (int i = 1; i <= 4; ++i) a_pipe_->ForceSend(B(std::to_string(i)), json());
-    EXPECT_FALSE(a_pipe_->TrySend(B("5"), json()));
+    for (size_t i = 1; i < kWindow + waiting; ++i) a_pipe_->ForceSend(B(std::to_string(i)), json());
+    EXPECT_TRUE(a_pipe_->TrySend(B(std::to_string(kWindow + waiting)), json()));
+    EXPECT_FALSE(a_pipe_->TrySend(B("refused"), json()));
   });
-  EXPECT_EQ(SentByA().size(), 2u) << "one buffer in flight at a time";
-  // A false result completes like a true one.
-  for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == 1; }));
-    ReleaseA(false);
-  }
-  ASSERT_TRUE(WaitOnCore([&] { return a_pipe_->TrySend(B("5"), json()); }));
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == kWindow; }));
+  EXPECT_EQ(SentByA().size(), 1 + kWindow) << "no more than a window in flight";
+  // A false result completes like a true one and lets the waiting ones go.
+  ReleaseA(false);
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == waiting; }));
+  ReleaseA(false);
+  ASSERT_TRUE(WaitOnCore([&] { return a_pipe_->TrySend(B("last"), json()); }));
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return SentByA().size() == kWindow + waiting + 2; }));
+  const auto sent = SentByA();
+  for (size_t i = 0; i <= kWindow + waiting; ++i) ASSERT_EQ(S(sent[i]), std::to_string(i)) << "in order, once each";
+  EXPECT_EQ(S(sent.back()), "last");
 }
 
 TEST_F(BasePipeTest, SenderResumedByTheIdleNoticeDeliversEverythingInOrder) {

@@ -48,14 +48,14 @@ OutputPipeNode::~OutputPipeNode() {
 
 bool OutputPipeNode::IsBusy() const {
   if (feedbacker_ && feedbacker_->GetRemoteQueueSize() > feedbacker_->GetThreshold()) return true;
-  if (queue_.size() > kBusyItems) return true;
+  if (queue_.size() > kBusyItems + window_ - 1) return true;
   return next_ ? next_->IsBusy() : false;
 }
 
 void OutputPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
   if (!next_) {
     // Idle: the output reads the caller's bytes, no copy into the queue.
-    if (!feedbacker_ && queue_.empty() && !delivering_) {
+    if (!feedbacker_ && queue_.size() == in_flight_.size() && in_flight_.size() < window_ && !delivering_) {
       DeliverNow(data, meta);
       return;
     }
@@ -96,7 +96,7 @@ void OutputPipeNode::DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta
     data.erase(data.begin());
   }
   queue_.push_back(Item{std::move(data), std::move(meta), false});
-  if (queue_.front().marker) return;
+  if (in_flight_.size() >= window_) return;
   OutputNext();
 }
 
@@ -108,15 +108,17 @@ void OutputPipeNode::OutputNext() {
   delivering_ = true;
   do {
     again_ = false;
-    // Only a completed delivery frees the way; the front marker is the one in flight.
-    if (queue_.empty() || queue_.front().marker) break;
-    Item& item = queue_.front();
-    std::vector<uint8_t> bytes = std::move(item.data);
-    nlohmann::json meta = std::move(item.meta);
-    item.data.clear();
-    item.meta = nullptr;
-    item.marker = true;
-    if (!CallOutput(bytes, meta)) return;
+    // Only a completed delivery frees a place in the window; the first
+    // in_flight_.size() items are the markers of those in flight.
+    while (in_flight_.size() < window_ && queue_.size() > in_flight_.size()) {
+      Item& item = queue_[in_flight_.size()];
+      std::vector<uint8_t> bytes = std::move(item.data);
+      nlohmann::json meta = std::move(item.meta);
+      item.data.clear();
+      item.meta = nullptr;
+      item.marker = true;
+      if (!CallOutput(bytes, meta)) return;
+    }
   } while (again_);
   delivering_ = false;
 }
@@ -133,12 +135,8 @@ void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann
 bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta) {
   // One-shot: a second call must not release a later delivery.
   const uint64_t id = ++delivery_;
-  in_flight_ = true;
-  Done done = Guard([this, id]() {
-    if (id != delivery_ || !in_flight_) return;
-    in_flight_ = false;
-    OnDone();
-  });
+  in_flight_.push_back(id);
+  Done done = Guard([this, id]() { OnDone(id); });
   // The output may destroy the node; the destructor raises this flag.
   bool destroyed = false;
   bool* const outer = destroyed_flag_;
@@ -153,7 +151,11 @@ bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohman
   return true;
 }
 
-void OutputPipeNode::OnDone() {
+void OutputPipeNode::OnDone(uint64_t id) {
+  // Usually the oldest; any done frees one place, the markers are all alike.
+  auto it = std::find(in_flight_.begin(), in_flight_.end(), id);
+  if (it == in_flight_.end()) return;
+  in_flight_.erase(it);
   if (!queue_.empty() && queue_.front().marker) queue_.pop_front();
   OutputNext();
 }

@@ -1,6 +1,7 @@
 // End node of every chain. At the user's end its output delivers received
 // messages to the pipe; at the line's end it hands packed messages to the
-// port. One delivery is in flight at a time; the rest wait in a queue.
+// port. Deliveries leave in queue order, at most a window of them in flight
+// (one unless the owner widens it); the rest wait in the queue.
 #pragma once
 
 #include <cstdint>
@@ -57,11 +58,17 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
 
   void SetOutput(Output output);
   void EnableFeedback(uint8_t threshold);
+  // Deliveries handed to the output whose done is still due, at most; 0 counts as 1.
+  // Busy from the window plus three queued items on.
+  void SetWindow(size_t window) { window_ = window > 0 ? window : 1; }
+  size_t GetWindow() const { return window_; }
 
-  // Items waiting, the one in flight included.
+  // Items waiting, those in flight included.
   size_t GetQueueSize() const { return queue_.size(); }
 
  private:
+  // The queue starts with one marker per delivery in flight, then the
+  // waiting messages.
   struct Item {
     std::vector<uint8_t> data;
     nlohmann::json meta;
@@ -75,7 +82,7 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   void DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta);
   // False when the output destroyed the node.
   bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta);
-  void OnDone();
+  void OnDone(uint64_t id);
 
   std::shared_ptr<v1::IPipeNode> next_;
   std::shared_ptr<v1::IPipeNode> prior_;
@@ -86,9 +93,10 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   // continues the loop instead of recursing.
   bool delivering_ = false;
   bool again_ = false;
-  // Number of the latest delivery and whether its done is still due.
+  size_t window_ = 1;
+  // Number of the latest delivery, and the numbers whose done is still due.
   uint64_t delivery_ = 0;
-  bool in_flight_ = false;
+  std::deque<uint64_t> in_flight_;
   // Set while the output runs; points at a flag the destructor raises.
   bool* destroyed_flag_ = nullptr;
 };

@@ -55,6 +55,7 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
   }));
   head_->SetOutput(Guard([this](const std::vector<uint8_t>& data, const nlohmann::json& meta,
                                 OutputPipeNode::Done done) { OnUserOutput(data, meta, std::move(done)); }));
+  tail_->SetWindow(kTailWindow);
   head_->SetNext(tail_);
   tail_->SetPrior(head_);
 }

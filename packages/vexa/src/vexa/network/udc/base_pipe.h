@@ -6,6 +6,7 @@
 // context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,10 @@ namespace v1 {
 class BasePipe : public IPipe, public Life {
  public:
   using RecvHandler = std::function<void(std::vector<uint8_t>&&, const nlohmann::json&)>;
+
+  // Without fire-and-forget: buffers the tail has handed to the port whose
+  // completions are not back yet, at most. They leave in order.
+  static constexpr size_t kTailWindow = 32;
 
   // With fireAndForget a buffer leaves the chain as soon as the port has
   // queued it; otherwise when the port's completion has come back.
