@@ -89,7 +89,9 @@ TEST(ThreadPoolTest, MinimumStartsAtOnceAndIdleWorkersServe) {
 
 TEST(ThreadPoolTest, TaskExceptionReachesItsFuture) {
   utils::ThreadPool pool(0, 1);
-  auto failed = pool.enqueue([]() -> int { throw std::logic_error("task failed"); });
+  // Shared, so the stored exception is released here, after the worker let go
+  // of the task (libstdc++'s exception_ptr count is invisible to TSan).
+  auto failed = pool.enqueue([]() -> int { throw std::logic_error("task failed"); }).share();
   try {
     failed.get();
     FAIL() << "no exception";

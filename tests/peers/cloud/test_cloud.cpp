@@ -392,6 +392,18 @@ void TestCloud::Install() {
         }
       }
     }
+    if (req.method == "POST" && !route.reply_set) {
+      if (req.path == kStrategyPath) {
+        res.status = 200;
+        res.set_content("{\"data\":\"" + TrackingUploadUrl() + "\"}", "application/json");
+        return;
+      }
+      if (req.path == kTrackingUploadPath) {
+        res.status = 200;
+        res.set_content("{}", "application/json");
+        return;
+      }
+    }
     res.status = route.status;
     res.set_content(route.body, route.content_type.c_str());
   };

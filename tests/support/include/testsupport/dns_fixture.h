@@ -9,7 +9,9 @@
 namespace testsupport {
 
 // Inside such a child: bind-mounts a file holding the text onto target (e.g.
-// /etc/hosts). Returns the reason it failed, empty on success.
+// /etc/hosts). Returns the reason it failed, empty on success. The mounted
+// file is private and writable; to change it later, write to the target (a
+// second mount on it fails).
 std::string BindMountText(const std::string& text, const std::string& target);
 
 // Inside such a child: /etc/resolv.conf names only 127.0.0.1, with the given

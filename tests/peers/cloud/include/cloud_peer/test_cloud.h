@@ -88,6 +88,13 @@ class TestCloud {
   // set reply they answer 200 {"id":"r<n>"} (n-th record) and 200.
   void SetBugReportApp(const std::string& app_id, const std::string& secret);
 
+  // Analytics: without a set reply, POST kStrategyPath answers 200
+  // {"data":"<TrackingUploadUrl()>"} and POST kTrackingUploadPath answers
+  // 200 {}; both record their requests and follow their set replies and modes.
+  static constexpr char kStrategyPath[] = "/buz/strategy/ip";
+  static constexpr char kTrackingUploadPath[] = "/tracking/upload";
+  std::string TrackingUploadUrl() const { return BaseUrl() + kTrackingUploadPath; }
+
   size_t Count(const std::string& method, const std::string& path) const;
   // Held requests of the route right now.
   size_t Held(const std::string& method, const std::string& path) const;
