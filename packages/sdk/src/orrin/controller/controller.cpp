@@ -6,10 +6,13 @@
 #include "device_info/protocol/device_info_offer.h"
 #include "kvlog/log_fmt.h"
 #include "orrin/listener/screen_share_listener.h"
+#include "orrin/listener/byod_client_listener.h"
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
+#include "orrin/manager/byod_client_manager.h"
 #include "orrin/manager/screen_share_manager.h"
 #include "orrin/manager/statistics_manager.h"
+#include "orrin/object/byod_client_obj.h"
 #include "orrin/object/screen_share_obj.h"
 #include "orrin/object/statistics_obj.h"
 #include "orrin/utils/app_nap/app_nap.h"
@@ -239,6 +242,7 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   // wired together once both exist.
   InitScreenShare(listener);
   InitStatistics(listener);
+  InitBYOD(listener);
   WireStatistics();
 }
 
@@ -282,6 +286,15 @@ void Controller::InitStatistics(const std::shared_ptr<IFunctionListener>& listen
   // managers find it gone.
   std::atomic_store(&statistics_obj_, object);
   statistics_listener->OnInitSuccess(std::make_shared<StatisticsManager>(object));
+}
+
+void Controller::InitBYOD(const std::shared_ptr<IFunctionListener>& listener) {
+  auto byod_listener = std::dynamic_pointer_cast<IBYODClientListener>(listener);
+  if (!byod_listener) return;
+  auto object = std::make_shared<BYODClientObj>();
+  object->Init(byod_listener, vexa_);
+  byod_obj_ = object;
+  byod_listener->OnInitSuccess(std::make_shared<BYODClientManager>(object));
 }
 
 std::string Controller::GetRemoteDeviceName() const {

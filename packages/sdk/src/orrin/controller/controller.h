@@ -27,6 +27,7 @@ namespace kvs {
 
 class ScreenShareObj;
 class StatisticsObj;
+class BYODClientObj;
 
 // Set while an SDK controller shuts down; callbacks then return at once.
 extern std::atomic<bool> gEndVexa;
@@ -100,6 +101,7 @@ class Controller {
   void InitScreenShare(const std::shared_ptr<IFunctionListener>& listener);
   void WireStatistics();
   void InitStatistics(const std::shared_ptr<IFunctionListener>& listener);
+  void InitBYOD(const std::shared_ptr<IFunctionListener>& listener);
 
   utils::AddressInfo remote_;
   std::mutex address_mutex_;
@@ -115,6 +117,7 @@ class Controller {
   // Replaced by AddFunction while transport threads read it: atomic access.
   std::shared_ptr<ScreenShareObj> screen_share_obj_;
   std::shared_ptr<StatisticsObj> statistics_obj_;
+  std::shared_ptr<BYODClientObj> byod_obj_;
   // Read and replaced atomically: events may race SetListener and shutdown.
   std::shared_ptr<IControllerListener> listener_;
   std::shared_ptr<vexa::v1::Vexa> vexa_;
