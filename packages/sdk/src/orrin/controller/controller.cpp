@@ -7,12 +7,15 @@
 #include "kvlog/log_fmt.h"
 #include "orrin/listener/screen_share_listener.h"
 #include "orrin/listener/byod_client_listener.h"
+#include "orrin/listener/file_receiver_listener.h"
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
 #include "orrin/manager/byod_client_manager.h"
+#include "orrin/manager/file_receiver_manager.h"
 #include "orrin/manager/screen_share_manager.h"
 #include "orrin/manager/statistics_manager.h"
 #include "orrin/object/byod_client_obj.h"
+#include "orrin/object/file_receiver_obj.h"
 #include "orrin/object/screen_share_obj.h"
 #include "orrin/object/statistics_obj.h"
 #include "orrin/utils/app_nap/app_nap.h"
@@ -242,6 +245,7 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   // wired together once both exist.
   InitScreenShare(listener);
   InitStatistics(listener);
+  InitFileReceiver(listener);
   InitBYOD(listener);
   WireStatistics();
 }
@@ -286,6 +290,15 @@ void Controller::InitStatistics(const std::shared_ptr<IFunctionListener>& listen
   // managers find it gone.
   std::atomic_store(&statistics_obj_, object);
   statistics_listener->OnInitSuccess(std::make_shared<StatisticsManager>(object));
+}
+
+void Controller::InitFileReceiver(const std::shared_ptr<IFunctionListener>& listener) {
+  auto receiver_listener = std::dynamic_pointer_cast<IFileReceiverListener>(listener);
+  if (!receiver_listener) return;
+  auto object = std::make_shared<FileReceiverObj>();
+  object->Init(receiver_listener, vexa_);
+  file_receiver_obj_ = object;
+  receiver_listener->OnInitSuccess(std::make_shared<FileReceiverManager>(object));
 }
 
 void Controller::InitBYOD(const std::shared_ptr<IFunctionListener>& listener) {

@@ -28,6 +28,7 @@ namespace kvs {
 class ScreenShareObj;
 class StatisticsObj;
 class BYODClientObj;
+class FileReceiverObj;
 
 // Set while an SDK controller shuts down; callbacks then return at once.
 extern std::atomic<bool> gEndVexa;
@@ -101,6 +102,7 @@ class Controller {
   void InitScreenShare(const std::shared_ptr<IFunctionListener>& listener);
   void WireStatistics();
   void InitStatistics(const std::shared_ptr<IFunctionListener>& listener);
+  void InitFileReceiver(const std::shared_ptr<IFunctionListener>& listener);
   void InitBYOD(const std::shared_ptr<IFunctionListener>& listener);
 
   utils::AddressInfo remote_;
@@ -117,6 +119,7 @@ class Controller {
   // Replaced by AddFunction while transport threads read it: atomic access.
   std::shared_ptr<ScreenShareObj> screen_share_obj_;
   std::shared_ptr<StatisticsObj> statistics_obj_;
+  std::shared_ptr<FileReceiverObj> file_receiver_obj_;
   std::shared_ptr<BYODClientObj> byod_obj_;
   // Read and replaced atomically: events may race SetListener and shutdown.
   std::shared_ptr<IControllerListener> listener_;
