@@ -7,14 +7,17 @@
 #include "kvlog/log_fmt.h"
 #include "orrin/listener/screen_share_listener.h"
 #include "orrin/listener/byod_client_listener.h"
+#include "orrin/listener/device_control_client_listener.h"
 #include "orrin/listener/file_receiver_listener.h"
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
 #include "orrin/manager/byod_client_manager.h"
+#include "orrin/manager/device_control_client_manager.h"
 #include "orrin/manager/file_receiver_manager.h"
 #include "orrin/manager/screen_share_manager.h"
 #include "orrin/manager/statistics_manager.h"
 #include "orrin/object/byod_client_obj.h"
+#include "orrin/object/device_control_client_obj.h"
 #include "orrin/object/file_receiver_obj.h"
 #include "orrin/object/screen_share_obj.h"
 #include "orrin/object/statistics_obj.h"
@@ -247,6 +250,7 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   InitStatistics(listener);
   InitFileReceiver(listener);
   InitBYOD(listener);
+  InitDeviceControl(listener);
   WireStatistics();
 }
 
@@ -308,6 +312,15 @@ void Controller::InitBYOD(const std::shared_ptr<IFunctionListener>& listener) {
   object->Init(byod_listener, vexa_);
   byod_obj_ = object;
   byod_listener->OnInitSuccess(std::make_shared<BYODClientManager>(object));
+}
+
+void Controller::InitDeviceControl(const std::shared_ptr<IFunctionListener>& listener) {
+  auto control_listener = std::dynamic_pointer_cast<IDeviceControlClientListener>(listener);
+  if (!control_listener) return;
+  auto object = std::make_shared<DeviceControlClientObj>();
+  object->Init(control_listener, vexa_);
+  device_control_obj_ = object;
+  control_listener->OnInitSuccess(std::make_shared<DeviceControlClientManager>(object));
 }
 
 std::string Controller::GetRemoteDeviceName() const {

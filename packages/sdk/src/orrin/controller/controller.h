@@ -29,6 +29,7 @@ class ScreenShareObj;
 class StatisticsObj;
 class BYODClientObj;
 class FileReceiverObj;
+class DeviceControlClientObj;
 
 // Set while an SDK controller shuts down; callbacks then return at once.
 extern std::atomic<bool> gEndVexa;
@@ -104,6 +105,7 @@ class Controller {
   void InitStatistics(const std::shared_ptr<IFunctionListener>& listener);
   void InitFileReceiver(const std::shared_ptr<IFunctionListener>& listener);
   void InitBYOD(const std::shared_ptr<IFunctionListener>& listener);
+  void InitDeviceControl(const std::shared_ptr<IFunctionListener>& listener);
 
   utils::AddressInfo remote_;
   std::mutex address_mutex_;
@@ -121,6 +123,7 @@ class Controller {
   std::shared_ptr<StatisticsObj> statistics_obj_;
   std::shared_ptr<FileReceiverObj> file_receiver_obj_;
   std::shared_ptr<BYODClientObj> byod_obj_;
+  std::shared_ptr<DeviceControlClientObj> device_control_obj_;
   // Read and replaced atomically: events may race SetListener and shutdown.
   std::shared_ptr<IControllerListener> listener_;
   std::shared_ptr<vexa::v1::Vexa> vexa_;
