@@ -163,7 +163,7 @@ TEST_F(FileReceiverObjTest, AcceptedFilesOfAnOfferArriveIdentical) {
     SCOPED_TRACE(path);
     std::vector<FileRecorder::State> succeeded;
     for (const auto& s : files_->States()) {
-      if (s.path == path && s.state == kvs::utils::Succeed) succeeded.push_back(s);
+      if (s.path == path && s.state == static_cast<int>(kvs::utils::TransferState::kSucceed)) succeeded.push_back(s);
     }
     ASSERT_EQ(succeeded.size(), 1u);
     EXPECT_EQ(fs::path(succeeded[0].text), fs::path(save_.path()) / fs::path(path).filename());

@@ -5,20 +5,29 @@
 
 #include "device_info/protocol/device_info_offer.h"
 #include "kvlog/log_fmt.h"
-#include "orrin/listener/screen_share_listener.h"
 #include "orrin/listener/byod_client_listener.h"
+#include "orrin/listener/code_verify_client_listener.h"
 #include "orrin/listener/device_control_client_listener.h"
 #include "orrin/listener/file_receiver_listener.h"
+#include "orrin/listener/file_sender_listener.h"
+#include "orrin/listener/remote_control_listener.h"
+#include "orrin/listener/screen_share_listener.h"
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
 #include "orrin/manager/byod_client_manager.h"
+#include "orrin/manager/code_verify_client_manager.h"
 #include "orrin/manager/device_control_client_manager.h"
 #include "orrin/manager/file_receiver_manager.h"
+#include "orrin/manager/file_sender_manager.h"
+#include "orrin/manager/remote_control_manager.h"
 #include "orrin/manager/screen_share_manager.h"
 #include "orrin/manager/statistics_manager.h"
 #include "orrin/object/byod_client_obj.h"
+#include "orrin/object/code_verify_client_obj.h"
 #include "orrin/object/device_control_client_obj.h"
 #include "orrin/object/file_receiver_obj.h"
+#include "orrin/object/file_sender_obj.h"
+#include "orrin/object/remote_control_obj.h"
 #include "orrin/object/screen_share_obj.h"
 #include "orrin/object/statistics_obj.h"
 #include "orrin/utils/app_nap/app_nap.h"
@@ -247,9 +256,12 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   // and hands its manager to the listener; statistics and screen share are
   // wired together once both exist.
   InitScreenShare(listener);
+  InitRemoteControl(listener);
   InitStatistics(listener);
   InitFileReceiver(listener);
+  InitFileSender(listener);
   InitBYOD(listener);
+  InitCodeVerify(listener);
   InitDeviceControl(listener);
   WireStatistics();
 }
@@ -321,6 +333,33 @@ void Controller::InitDeviceControl(const std::shared_ptr<IFunctionListener>& lis
   object->Init(control_listener, vexa_);
   device_control_obj_ = object;
   control_listener->OnInitSuccess(std::make_shared<DeviceControlClientManager>(object));
+}
+
+void Controller::InitRemoteControl(const std::shared_ptr<IFunctionListener>& listener) {
+  auto remote_listener = std::dynamic_pointer_cast<IRemoteControlListener>(listener);
+  if (!remote_listener) return;
+  auto object = std::make_shared<RemoteControlObj>();
+  object->Init(remote_listener, vexa_);
+  std::atomic_store(&remote_control_obj_, object);
+  remote_listener->OnInitSuccess(std::make_shared<RemoteControlManager>(object));
+}
+
+void Controller::InitFileSender(const std::shared_ptr<IFunctionListener>& listener) {
+  auto sender_listener = std::dynamic_pointer_cast<IFileSenderListener>(listener);
+  if (!sender_listener) return;
+  auto object = std::make_shared<FileSenderObj>();
+  object->Init(sender_listener, vexa_);
+  std::atomic_store(&file_sender_obj_, object);
+  sender_listener->OnInitSuccess(std::make_shared<FileSenderManager>(object));
+}
+
+void Controller::InitCodeVerify(const std::shared_ptr<IFunctionListener>& listener) {
+  auto verify_listener = std::dynamic_pointer_cast<ICodeVerifyClientListener>(listener);
+  if (!verify_listener) return;
+  auto object = std::make_shared<CodeVerifyClientObj>();
+  object->Init(verify_listener, vexa_);
+  std::atomic_store(&code_verify_obj_, object);
+  verify_listener->OnInitSuccess(std::make_shared<CodeVerifyClientManager>(object));
 }
 
 std::string Controller::GetRemoteDeviceName() const {

@@ -30,6 +30,9 @@ class StatisticsObj;
 class BYODClientObj;
 class FileReceiverObj;
 class DeviceControlClientObj;
+class CodeVerifyClientObj;
+class FileSenderObj;
+class RemoteControlObj;
 
 // Set while an SDK controller shuts down; callbacks then return at once.
 extern std::atomic<bool> gEndVexa;
@@ -106,6 +109,9 @@ class Controller {
   void InitFileReceiver(const std::shared_ptr<IFunctionListener>& listener);
   void InitBYOD(const std::shared_ptr<IFunctionListener>& listener);
   void InitDeviceControl(const std::shared_ptr<IFunctionListener>& listener);
+  void InitCodeVerify(const std::shared_ptr<IFunctionListener>& listener);
+  void InitFileSender(const std::shared_ptr<IFunctionListener>& listener);
+  void InitRemoteControl(const std::shared_ptr<IFunctionListener>& listener);
 
   utils::AddressInfo remote_;
   std::mutex address_mutex_;
@@ -124,6 +130,9 @@ class Controller {
   std::shared_ptr<FileReceiverObj> file_receiver_obj_;
   std::shared_ptr<BYODClientObj> byod_obj_;
   std::shared_ptr<DeviceControlClientObj> device_control_obj_;
+  std::shared_ptr<CodeVerifyClientObj> code_verify_obj_;
+  std::shared_ptr<FileSenderObj> file_sender_obj_;
+  std::shared_ptr<RemoteControlObj> remote_control_obj_;
   // Read and replaced atomically: events may race SetListener and shutdown.
   std::shared_ptr<IControllerListener> listener_;
   std::shared_ptr<vexa::v1::Vexa> vexa_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orrin/controller/function_listener.h"
+#include "orrin/utils/sdk_types.h"
 
 namespace kvs {
 
@@ -17,13 +18,6 @@ namespace utils {
 struct FileInfo {
   std::string file_path;
   uint64_t size = 0;
-};
-
-enum TransferState : int32_t {
-  Waiting = 0,
-  Transferring = 1,
-  Md5Checking = 2,
-  Succeed = 3,
 };
 
 }  // namespace utils

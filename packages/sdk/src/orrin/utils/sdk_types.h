@@ -24,3 +24,28 @@ using VideoFlags = uint32_t;
 using AudioFlags = uint32_t;
 
 }  // namespace kvs::utils
+
+namespace kvs::utils {
+
+// The operation a verification code is asked for: 0 file sharing, 1 BYOD,
+// 2 device control; any other value names no operation.
+enum class CodeVerifyOpera : int32_t {
+  kFileShare = 0,
+  kBYOD = 1,
+  kDeviceControl = 2,
+};
+
+}  // namespace kvs::utils
+
+namespace kvs::utils {
+
+// A file's transfer state, numbered as the file-transfer package numbers it:
+// 0 waiting, 1 transferring, 2 MD5 checking, 3 succeeded.
+enum class TransferState : int32_t {
+  kWaiting = 0,
+  kTransfering = 1,
+  kMd5Checking = 2,
+  kSucceed = 3,
+};
+
+}  // namespace kvs::utils
