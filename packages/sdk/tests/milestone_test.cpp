@@ -336,9 +336,19 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   std::this_thread::sleep_for(3s);
   ASSERT_TRUE(share->manager->Stop());
   ASSERT_TRUE(share->WaitFor("stopped"));
+  // A still screen sends few frames: every frame that came must decode.
+  const auto frames = video_end->DecodeFrames();
+  ASSERT_FALSE(frames.empty());
   size_t pictures = 0;
-  for (const auto& frame : video_end->DecodeFrames()) pictures += frame.size();
-  EXPECT_GE(pictures, 10u) << "H.264 decoded at the receiver";
+  for (const auto& frame : frames) {
+    for (const auto& p : frame) {
+      ++pictures;
+      EXPECT_EQ(p.width, 1920);
+      EXPECT_EQ(p.height, 1080);
+    }
+  }
+  EXPECT_GE(pictures, 1u) << "H.264 decoded at the receiver";
+  EXPECT_GE(pictures + 3, frames.size()) << "the decoder may hold a picture back until the next frame";
   EXPECT_GE(audio_end->DecodePcm(2).size(), 2u * 48000u) << "a second of Opus decoded at the receiver";
   ASSERT_TRUE(stats->WaitFor("delay"));
   EXPECT_GE(stats->Count("rate"), 1u);
