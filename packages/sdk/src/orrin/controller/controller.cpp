@@ -5,18 +5,27 @@
 
 #include "device_info/protocol/device_info_offer.h"
 #include "kvlog/log_fmt.h"
+#include "orrin/listener/byod_client_listener.h"
 #include "orrin/listener/code_verify_client_listener.h"
+#include "orrin/listener/device_control_client_listener.h"
+#include "orrin/listener/file_receiver_listener.h"
 #include "orrin/listener/file_sender_listener.h"
 #include "orrin/listener/remote_control_listener.h"
 #include "orrin/listener/screen_share_listener.h"
 #include "orrin/listener/statistics_listener.h"
 #include "orrin/log_tag.h"
+#include "orrin/manager/byod_client_manager.h"
 #include "orrin/manager/code_verify_client_manager.h"
+#include "orrin/manager/device_control_client_manager.h"
+#include "orrin/manager/file_receiver_manager.h"
 #include "orrin/manager/file_sender_manager.h"
 #include "orrin/manager/remote_control_manager.h"
 #include "orrin/manager/screen_share_manager.h"
 #include "orrin/manager/statistics_manager.h"
+#include "orrin/object/byod_client_obj.h"
 #include "orrin/object/code_verify_client_obj.h"
+#include "orrin/object/device_control_client_obj.h"
+#include "orrin/object/file_receiver_obj.h"
 #include "orrin/object/file_sender_obj.h"
 #include "orrin/object/remote_control_obj.h"
 #include "orrin/object/screen_share_obj.h"
@@ -247,15 +256,13 @@ void Controller::AddFunction(const std::shared_ptr<IFunctionListener>& listener)
   // and hands its manager to the listener; statistics and screen share are
   // wired together once both exist.
   InitScreenShare(listener);
-
   InitRemoteControl(listener);
-
   InitStatistics(listener);
-
+  InitFileReceiver(listener);
   InitFileSender(listener);
-
+  InitBYOD(listener);
   InitCodeVerify(listener);
-
+  InitDeviceControl(listener);
   WireStatistics();
 }
 
@@ -299,6 +306,33 @@ void Controller::InitStatistics(const std::shared_ptr<IFunctionListener>& listen
   // managers find it gone.
   std::atomic_store(&statistics_obj_, object);
   statistics_listener->OnInitSuccess(std::make_shared<StatisticsManager>(object));
+}
+
+void Controller::InitFileReceiver(const std::shared_ptr<IFunctionListener>& listener) {
+  auto receiver_listener = std::dynamic_pointer_cast<IFileReceiverListener>(listener);
+  if (!receiver_listener) return;
+  auto object = std::make_shared<FileReceiverObj>();
+  object->Init(receiver_listener, vexa_);
+  file_receiver_obj_ = object;
+  receiver_listener->OnInitSuccess(std::make_shared<FileReceiverManager>(object));
+}
+
+void Controller::InitBYOD(const std::shared_ptr<IFunctionListener>& listener) {
+  auto byod_listener = std::dynamic_pointer_cast<IBYODClientListener>(listener);
+  if (!byod_listener) return;
+  auto object = std::make_shared<BYODClientObj>();
+  object->Init(byod_listener, vexa_);
+  byod_obj_ = object;
+  byod_listener->OnInitSuccess(std::make_shared<BYODClientManager>(object));
+}
+
+void Controller::InitDeviceControl(const std::shared_ptr<IFunctionListener>& listener) {
+  auto control_listener = std::dynamic_pointer_cast<IDeviceControlClientListener>(listener);
+  if (!control_listener) return;
+  auto object = std::make_shared<DeviceControlClientObj>();
+  object->Init(control_listener, vexa_);
+  device_control_obj_ = object;
+  control_listener->OnInitSuccess(std::make_shared<DeviceControlClientManager>(object));
 }
 
 void Controller::InitRemoteControl(const std::shared_ptr<IFunctionListener>& listener) {

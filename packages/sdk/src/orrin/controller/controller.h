@@ -27,6 +27,9 @@ namespace kvs {
 
 class ScreenShareObj;
 class StatisticsObj;
+class BYODClientObj;
+class FileReceiverObj;
+class DeviceControlClientObj;
 class CodeVerifyClientObj;
 class FileSenderObj;
 class RemoteControlObj;
@@ -103,6 +106,9 @@ class Controller {
   void InitScreenShare(const std::shared_ptr<IFunctionListener>& listener);
   void WireStatistics();
   void InitStatistics(const std::shared_ptr<IFunctionListener>& listener);
+  void InitFileReceiver(const std::shared_ptr<IFunctionListener>& listener);
+  void InitBYOD(const std::shared_ptr<IFunctionListener>& listener);
+  void InitDeviceControl(const std::shared_ptr<IFunctionListener>& listener);
   void InitCodeVerify(const std::shared_ptr<IFunctionListener>& listener);
   void InitFileSender(const std::shared_ptr<IFunctionListener>& listener);
   void InitRemoteControl(const std::shared_ptr<IFunctionListener>& listener);
@@ -121,6 +127,9 @@ class Controller {
   // Replaced by AddFunction while transport threads read it: atomic access.
   std::shared_ptr<ScreenShareObj> screen_share_obj_;
   std::shared_ptr<StatisticsObj> statistics_obj_;
+  std::shared_ptr<FileReceiverObj> file_receiver_obj_;
+  std::shared_ptr<BYODClientObj> byod_obj_;
+  std::shared_ptr<DeviceControlClientObj> device_control_obj_;
   std::shared_ptr<CodeVerifyClientObj> code_verify_obj_;
   std::shared_ptr<FileSenderObj> file_sender_obj_;
   std::shared_ptr<RemoteControlObj> remote_control_obj_;

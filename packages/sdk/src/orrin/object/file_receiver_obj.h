@@ -1,0 +1,45 @@
+// Files the receiver sends to the Mac: offers become OnAcceptRequest, the
+// application answers with Accept or Cancel.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orrin/listener/file_receiver_listener.h"
+
+namespace vexa::v1 {
+class Vexa;
+}
+
+namespace vexa::transfer {
+class FileTransferReceiver;
+}
+
+namespace kvs {
+
+class FileReceiverObj : public std::enable_shared_from_this<FileReceiverObj> {
+ public:
+  FileReceiverObj();
+  ~FileReceiverObj();
+  FileReceiverObj(const FileReceiverObj&) = delete;
+  FileReceiverObj& operator=(const FileReceiverObj&) = delete;
+
+  void Init(std::shared_ptr<IFileReceiverListener> listener, std::weak_ptr<vexa::v1::Vexa> session);
+  // In the first transport session; without a receiver service nothing.
+  void Accept(const std::vector<std::string>& file_paths);
+  void Cancel(const std::vector<std::string>& file_paths);
+  void SetSaveDir(const std::string& dir);
+
+ private:
+  class FileReceiverListener;
+
+  void InitFileTransferReceiver();
+  std::string GetSessionId();
+
+  std::weak_ptr<vexa::v1::Vexa> session_;
+  std::shared_ptr<vexa::transfer::FileTransferReceiver> receiver_;
+  std::shared_ptr<IFileReceiverListener> listener_;
+};
+
+}  // namespace kvs
