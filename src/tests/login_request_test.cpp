@@ -193,6 +193,21 @@ TEST_P(LoginRequestTest, LoginStoresTheSealedToken) {
     EXPECT_EQ(token->expiry, expiry);
     EXPECT_EQ(apptest::FileBytes(AppDataFile("user_info.json")), QByteArray());
     EXPECT_EQ(Session()->GetLoginStatus(), status);
+
+    // A refresh stores alike and leaves the user cache alone; without a
+    // machine id the host name seals the tokens.
+    LoginCache::WriteUserInfoToCache("kept");
+    const auto previous = utils::SetHostQueries({nullptr, [] { return QByteArray(); }});
+    CodeResults refreshed;
+    ASSERT_TRUE(w.login->RefreshToken(Into(refreshed)));
+    EXPECT_EQ(refreshed.WaitOne(), request::kSuccess);
+    utils::SetHostQueries(previous);
+    EXPECT_EQ(s->GetValueInternal<int>(Setting::kTokenEncodePasswordType), 0);
+    EXPECT_EQ(DecryptString(s->GetValueInternal<QByteArray>(Setting::kLinkToken), GetUserHostName()), "AT1");
+    EXPECT_EQ(DecryptString(s->GetValueInternal<QByteArray>(Setting::kLinkRefreshToken), GetUserHostName()), "RT1");
+    EXPECT_EQ(Session()->GetToken()->access_token, "AT1");
+    EXPECT_EQ(apptest::FileBytes(AppDataFile("user_info.json")), QByteArray("kept"));
+    EXPECT_EQ(w.cloud->Requests("POST", "/api/auth/login/token/refresh").at(0).body, R"({"refreshToken":"RT2"})");
   });
 }
 
