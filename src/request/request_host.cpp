@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <mutex>
+#include <utility>
 
 #include "kvlog/log_fmt.h"
 #include "utils/log_tag.h"
@@ -51,6 +52,27 @@ bool SetOrigins(const Origins& origins) {
   }
   Record() = origins;
   return true;
+}
+
+std::string CaFileForUrl(const std::string& url) {
+  std::string origin = url;
+  if (!origin.empty() && origin.back() == '/') origin.pop_back();
+  if (origin.empty()) return {};
+  const Origins& o = ReadOrigins();
+  const std::pair<const std::string*, const std::string*> pairs[] = {
+      {&o.link_pro, &o.link_pro_ca},
+      {&o.link_test, &o.link_test_ca},
+      {&o.wechat_host_pro, &o.wechat_host_pro_ca},
+      {&o.wechat_host_test, &o.wechat_host_test_ca},
+      {&o.wechat_open_platform_pro, &o.wechat_open_platform_pro_ca},
+      {&o.wechat_open_platform_test, &o.wechat_open_platform_test_ca},
+      {&o.saas_pro, &o.saas_pro_ca},
+      {&o.saas_test, &o.saas_test_ca},
+  };
+  for (const auto& p : pairs) {
+    if (*p.first == origin) return *p.second;
+  }
+  return {};
 }
 
 }  // namespace request

@@ -18,6 +18,16 @@ struct Origins {
   std::string wechat_open_platform_test;
   std::string saas_pro;
   std::string saas_test;
+  // PEM file of the authorities that HTTPS requests to the origin beside it
+  // trust; empty: the system store.
+  std::string link_pro_ca;
+  std::string link_test_ca;
+  std::string wechat_host_pro_ca;
+  std::string wechat_host_test_ca;
+  std::string wechat_open_platform_pro_ca;
+  std::string wechat_open_platform_test_ca;
+  std::string saas_pro_ca;
+  std::string saas_test_ca;
 };
 
 // The built-in record.
@@ -26,6 +36,10 @@ Origins DefaultOrigins();
 // Replaces the record; only before the first getter has read it (tests point
 // every origin at loopback). False, and nothing changed, afterwards.
 bool SetOrigins(const Origins& origins);
+
+// The CA file of the origin the url names (scheme, host and port, an optional
+// trailing "/"); empty for any other url.
+std::string CaFileForUrl(const std::string& url);
 
 }  // namespace request
 

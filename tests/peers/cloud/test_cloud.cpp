@@ -283,6 +283,11 @@ void TestCloud::SetReply(const std::string& method, const std::string& path, int
   route.reply_set = true;
 }
 
+void TestCloud::SetLocation(const std::string& method, const std::string& path, std::string location) {
+  std::lock_guard<std::mutex> guard(lock_);
+  routes_[Key(method, path)].location = std::move(location);
+}
+
 void TestCloud::SetBugReportApp(const std::string& app_id, const std::string& secret) {
   std::lock_guard<std::mutex> guard(lock_);
   bug_app_id_ = app_id;
@@ -405,6 +410,7 @@ void TestCloud::Install() {
       }
     }
     res.status = route.status;
+    if (!route.location.empty()) res.set_header("Location", route.location);
     res.set_content(route.body, route.content_type.c_str());
   };
   server_->Get(".*", handler);

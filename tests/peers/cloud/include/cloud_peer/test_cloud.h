@@ -78,6 +78,8 @@ class TestCloud {
   void SetReply(const std::string& method, const std::string& path, int status, std::string body,
                 std::string content_type = "application/json");
   void SetMode(const std::string& method, const std::string& path, Mode mode);
+  // Answers of the route carry this "Location" header (empty: none).
+  void SetLocation(const std::string& method, const std::string& path, std::string location);
   // Lets held requests of the route go on with its reply; later requests are
   // answered at once.
   void Release(const std::string& method, const std::string& path);
@@ -108,6 +110,7 @@ class TestCloud {
     int status = 404;
     std::string body;
     std::string content_type = "text/plain";
+    std::string location;
     bool reply_set = false;
     Mode mode = Mode::kReply;
     uint64_t release_generation = 0;

@@ -1,0 +1,84 @@
+#include "request/mask_secrets.h"
+
+#include <cstring>
+
+namespace request {
+namespace {
+
+const char* const kSecretKeys[] = {"accessToken", "refreshToken", "token", "mobileCaptcha"};
+
+bool IsSecretKey(const std::string& text, size_t begin, size_t end) {
+  const size_t length = end - begin;
+  for (const char* key : kSecretKeys) {
+    if (std::strlen(key) == length && text.compare(begin, length, key) == 0) return true;
+  }
+  return false;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// End of the string whose opening quote is at begin: one past its closing
+// quote, or the text's end when it never closes.
+size_t StringEnd(const std::string& text, size_t begin) {
+  size_t i = begin + 1;
+  while (i < text.size()) {
+    if (text[i] == '\\') {
+      i += 2;
+      continue;
+    }
+    if (text[i] == '"') return i + 1;
+    ++i;
+  }
+  return text.size();
+}
+
+}  // namespace
+
+std::string MaskSecrets(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '"') {
+      out.push_back(text[i++]);
+      continue;
+    }
+    const size_t key_end = StringEnd(text, i);
+    out.append(text, i, key_end - i);
+    const bool closed = key_end - i >= 2 && text[key_end - 1] == '"';
+    if (!closed || !IsSecretKey(text, i + 1, key_end - 1)) {
+      i = key_end;
+      continue;
+    }
+    // A key of ours: copy up to the ":" and mask the value behind it.
+    size_t j = key_end;
+    while (j < text.size() && IsSpace(text[j])) ++j;
+    if (j >= text.size() || text[j] != ':') {
+      i = key_end;
+      continue;
+    }
+    ++j;
+    while (j < text.size() && IsSpace(text[j])) ++j;
+    out.append(text, key_end, j - key_end);
+    if (j >= text.size()) {
+      i = j;
+      continue;
+    }
+    if (text[j] == '"') {
+      const size_t value_end = StringEnd(text, j);
+      out.append("\"***\"");
+      i = value_end;
+    } else if (text[j] == '{' || text[j] == '[') {
+      // Nested keys are masked one by one.
+      i = j;
+    } else {
+      size_t k = j;
+      while (k < text.size() && text[k] != ',' && text[k] != '}' && text[k] != ']' && !IsSpace(text[k])) ++k;
+      out.append("***");
+      i = k;
+    }
+  }
+  return out;
+}
+
+}  // namespace request

@@ -1,0 +1,13 @@
+// Log helper: hides credential values in a text before it is logged.
+#pragma once
+
+#include <string>
+
+namespace request {
+
+// A copy of the text in which the values of the keys "accessToken",
+// "refreshToken", "token" and "mobileCaptcha" read "***". The keys are found
+// in the text itself, so broken or cut JSON is masked as well; any bytes.
+std::string MaskSecrets(const std::string& text);
+
+}  // namespace request
