@@ -413,11 +413,21 @@ TEST(ExecutorBlockTest, StuckTaskAfterAQuietSpellAndNestedTasksAreReported) {
     Executor executor("Vexa", FastTimings());
     executor.Io("short", [] {});
     std::this_thread::sleep_for(c.quiet);
+    // A stuck task stays stuck until its report is out, however late the
+    // monitor gets to run on a loaded machine.
+    auto stuck = [&] {
+      WaitFor(
+          [&] {
+            return !LogLines("Task from [" + outer + "] is not complete").empty() &&
+                   (!c.nested || !LogLines("Task from [" + inner + "] is not complete").empty());
+          },
+          10s);
+    };
     executor.Io(outer, [&] {
       if (c.nested) {
-        executor.Io(inner, [] { std::this_thread::sleep_for(350ms); });
+        executor.Io(inner, stuck);
       } else {
-        std::this_thread::sleep_for(350ms);
+        stuck();
       }
     });
     EXPECT_EQ(LogLines("Task from [" + outer + "] is not complete in 200 ms, maybe stuck").size(), 1u);
