@@ -34,6 +34,7 @@
 #include "orrin/utils/resolution/mac/resulotion.h"
 #include "remote_input/server/data/processor/screen.h"
 #include "vexa/base/config.h"
+#include "orrin/object/sdk_trace.h"
 
 namespace kvs {
 
@@ -43,16 +44,6 @@ namespace {
 
 std::mutex g_timing_mutex;
 Controller::ReleaseTiming g_timing;
-
-// "sdk func trace in/out" around a transport callback.
-class TraceScope {
- public:
-  explicit TraceScope(const char* name) : name_(name) { KVLOGI(kLogTag, "sdk func trace in {}", name_); }
-  ~TraceScope() { KVLOGI(kLogTag, "sdk func trace out: {}", name_); }
-
- private:
-  const char* name_;
-};
 
 }  // namespace
 
@@ -174,7 +165,7 @@ bool Controller::Connect(const std::string& ip, uint16_t port) {
 }
 
 void Controller::OnConnectDone(std::error_code ec) {
-  TraceScope trace("operator()");
+  SdkTrace trace("operator()");
   // The controller may be on its way out: nothing more may reach it.
   if (gEndVexa) return;
   KVLOGI(kLogTag, "connect ret: {}, msg: {}", ec.value(), ec.message());
@@ -412,7 +403,7 @@ void Controller::AppendDeviceInfoProperty(const std::pair<std::string, std::stri
 }
 
 void Controller::OnClosed(const std::string& id, std::error_code ec) {
-  TraceScope trace("OnClosed");
+  SdkTrace trace("OnClosed");
   if (gEndVexa) return;
   KVLOGI(kLogTag, "on Closed id {}, ec: {}, msg: {}", id, ec.value(), ec.message());
   std::lock_guard<std::mutex> lock(mutex_);
@@ -437,7 +428,7 @@ void Controller::OnClosed(const std::string& id, std::error_code ec) {
 }
 
 void Controller::OnHeartBeatLost(uint32_t ms) {
-  TraceScope trace("OnHeartBeatLostDurationChanged");
+  SdkTrace trace("OnHeartBeatLostDurationChanged");
   if (gEndVexa) return;
   if (auto listener = Listener()) {
     KVLOGE(kLogTag, "heart lost duration change {}", ms);

@@ -7,24 +7,13 @@
 #include "orrin/controller/controller.h"
 #include "orrin/log_tag.h"
 #include "vexa/protocol/vexa.h"
+#include "orrin/object/sdk_trace.h"
 
 namespace kvs {
 
 namespace {
 
-// "sdk func trace in/out" around an operation, also on an early return.
-class TraceScope {
- public:
-  explicit TraceScope(const char* name) : name_(name) { KVLOGI(kLogTag, "sdk func trace in {}", name_); }
-  ~TraceScope() { KVLOGI(kLogTag, "sdk func trace out: {}", name_); }
-  TraceScope(const TraceScope&) = delete;
-  TraceScope& operator=(const TraceScope&) = delete;
-
- private:
-  const char* name_;
-};
-
-#define VERIFY_TRACE(name) TraceScope trace_scope_(name)
+#define VERIFY_TRACE(name) SdkTrace trace_scope_(name)
 
 std::string OperationName(utils::CodeVerifyOpera opera) {
   switch (opera) {

@@ -5,24 +5,13 @@
 #include "orrin/controller/controller.h"
 #include "orrin/log_tag.h"
 #include "vexa/protocol/vexa.h"
+#include "orrin/object/sdk_trace.h"
 
 namespace kvs {
 
 namespace {
 
-// "sdk func trace in/out" around an operation, also when it throws.
-class TraceScope {
- public:
-  explicit TraceScope(const char* name) : name_(name) { KVLOGI(kLogTag, "sdk func trace in {}", name_); }
-  ~TraceScope() { KVLOGI(kLogTag, "sdk func trace out: {}", name_); }
-  TraceScope(const TraceScope&) = delete;
-  TraceScope& operator=(const TraceScope&) = delete;
-
- private:
-  const char* name_;
-};
-
-#define SENDER_TRACE() TraceScope trace_scope_(__func__)
+#define SENDER_TRACE() SdkTrace trace_scope_(__func__)
 
 const char* StateName(vexa::transfer::TransferState state) {
   switch (state) {

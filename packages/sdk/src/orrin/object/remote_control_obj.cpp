@@ -8,24 +8,13 @@
 #include "remote_input/server/data/simulator/macos/simulator.h"
 #include "remote_input/server/protocol/remote_input_server.h"
 #include "vexa/protocol/vexa.h"
+#include "orrin/object/sdk_trace.h"
 
 namespace kvs {
 
 namespace {
 
-// "sdk func trace in/out" around an operation, also when it throws.
-class TraceScope {
- public:
-  explicit TraceScope(const char* name) : name_(name) { KVLOGI(kLogTag, "sdk func trace in {}", name_); }
-  ~TraceScope() { KVLOGI(kLogTag, "sdk func trace out: {}", name_); }
-  TraceScope(const TraceScope&) = delete;
-  TraceScope& operator=(const TraceScope&) = delete;
-
- private:
-  const char* name_;
-};
-
-#define REMOTE_TRACE() TraceScope trace_scope_(__func__)
+#define REMOTE_TRACE() SdkTrace trace_scope_(__func__)
 
 }  // namespace
 
@@ -69,7 +58,7 @@ class RemoteControlObj::InputListener : public vexa::ril::RemoteInputServer::ILi
 
 RemoteControlObj::RemoteControlObj() = default;
 
-RemoteControlObj::~RemoteControlObj() { TraceScope trace("~RemoteControlObj"); }
+RemoteControlObj::~RemoteControlObj() { SdkTrace trace("~RemoteControlObj"); }
 
 void RemoteControlObj::Init(std::shared_ptr<IRemoteControlListener> listener, std::weak_ptr<vexa::v1::Vexa> session) {
   REMOTE_TRACE();

@@ -19,6 +19,7 @@
 #include "orrin/utils/videotoolbox/VTCompressUtils.h"
 #include "vexa/protocol/vexa.h"
 #include "virtual_screen/virtual_screen.h"
+#include "orrin/object/sdk_trace.h"
 
 namespace kvs {
 
@@ -30,19 +31,7 @@ constexpr char kScreenChannel[] = "ChooseScreen";
 // cannot find anything to capture.
 constexpr int kNoVideoSource = -1009;
 
-// "sdk func trace in/out" around an operation, also when it throws.
-class TraceScope {
- public:
-  explicit TraceScope(const char* name) : name_(name) { KVLOGI(kLogTag, "sdk func trace in {}", name_); }
-  ~TraceScope() { KVLOGI(kLogTag, "sdk func trace out: {}", name_); }
-  TraceScope(const TraceScope&) = delete;
-  TraceScope& operator=(const TraceScope&) = delete;
-
- private:
-  const char* name_;
-};
-
-#define SHARE_TRACE() TraceScope trace_scope_(__func__)
+#define SHARE_TRACE() SdkTrace trace_scope_(__func__)
 
 // The dump files, fixed at the first dumped frame of the process.
 struct DumpFiles {
@@ -95,7 +84,7 @@ void SaveVideoToFile(const uint8_t* data, uint32_t size) {
 ScreenShareObj::ScreenShareObj() : virtual_screen_(std::make_unique<virtual_screen::VirtualScreen>()) {}
 
 ScreenShareObj::~ScreenShareObj() {
-  TraceScope trace("~ScreenShareObj");
+  SdkTrace trace("~ScreenShareObj");
   if (mirror_video_client_) mirror_video_client_->SetClientListener(nullptr);
   if (event_receiver_) event_receiver_->Unsubscribe(kScreenChannel);
   virtual_screen_.reset();
