@@ -286,6 +286,14 @@ class ByodObjTest : public ::testing::Test {
     if (server_) server_->Release();
     receiver_.reset();
     server_.reset();
+    // The extension goes after the SDK, whose virtual camera feeds its queue
+    // until then.
+    rig_.reset();
+  }
+
+  Rig& MakeRig(bool cameraExtension = true) {
+    rig_ = std::make_unique<Rig>(cameraExtension);
+    return *rig_;
   }
 
   // Starts the receiver with the server and connects a facade with the
@@ -318,11 +326,12 @@ class ByodObjTest : public ::testing::Test {
   std::unique_ptr<testpeer::TestReceiver> receiver_;
   std::shared_ptr<RecordingConnectListener> connect_ = std::make_shared<RecordingConnectListener>();
   std::shared_ptr<ByodRecorder> byod_ = std::make_shared<ByodRecorder>();
+  std::unique_ptr<Rig> rig_;
   std::unique_ptr<kvs::Orrin> orrin_;
 };
 
 TEST_F(ByodObjTest, ListsAreFilteredForQueriesButNotForChanges) {
-  Rig rig;
+  MakeRig();
   const size_t changed = LogCount("OnDeviceListChanged size 4");
   ASSERT_NO_FATAL_FAILURE(Connect());
   EXPECT_EQ(byod_->init_thread, std::this_thread::get_id());
@@ -363,7 +372,7 @@ TEST_F(ByodObjTest, WithoutTheReceiverServiceThereIsNoSupport) {
 }
 
 TEST_F(ByodObjTest, CameraStreamsToTheExtensionAndThePreview) {
-  Rig rig;
+  Rig& rig = MakeRig();
   server_->SetCameraUnits(CameraUnits());
   ASSERT_NO_FATAL_FAILURE(Connect());
   auto& m = *byod_->manager;
@@ -421,7 +430,7 @@ TEST_F(ByodObjTest, CameraStreamsToTheExtensionAndThePreview) {
 }
 
 TEST_F(ByodObjTest, HookOffBeforeTheStartIsApplied) {
-  Rig rig;
+  Rig& rig = MakeRig();
   server_->SetCameraUnits(CameraUnits());
   ASSERT_NO_FATAL_FAILURE(Connect());
   byod_->manager->SetEnableHookCameraData(false);
@@ -444,7 +453,7 @@ class CameraFailures : public ByodObjTest, public ::testing::WithParamInterface<
 
 TEST_P(CameraFailures, ReportedWithoutAStartRequest) {
   const CameraFailure& c = GetParam();
-  Rig rig(c.extension);
+  MakeRig(c.extension);
   ASSERT_NO_FATAL_FAILURE(Connect());
   const size_t lines = c.line ? LogCount(c.line) : 0;
   const size_t total = byod_->Total();
@@ -474,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ByodObjTest, CameraRemovedWhileStreamingErrsThenStops) {
-  Rig rig;
+  Rig& rig = MakeRig();
   server_->SetCameraUnits(CameraUnits());
   ASSERT_NO_FATAL_FAILURE(Connect());
   byod_->manager->Start(1);
@@ -495,7 +504,7 @@ TEST_F(ByodObjTest, CameraRemovedWhileStreamingErrsThenStops) {
 // A second camera replaces the first: the first's late stop reaches the
 // application but leaves the virtual camera to the second.
 TEST_F(ByodObjTest, SwitchingCamerasKeepsTheVirtualCameraFed) {
-  Rig rig;
+  Rig& rig = MakeRig();
   server_->SetDevices(Devices({Device(6, 1, "camera 6")}), Capabilities(true));
   server_->SetCameraUnits(CameraUnits());
   ASSERT_NO_FATAL_FAILURE(Connect());
@@ -518,7 +527,7 @@ TEST_F(ByodObjTest, SwitchingCamerasKeepsTheVirtualCameraFed) {
 }
 
 TEST_F(ByodObjTest, MicrophoneInTheDecoderFormat) {
-  Rig rig;
+  Rig& rig = MakeRig();
   server_->SetMicPackets(OpusSine(150, 48000, 2, 960));
   ASSERT_NO_FATAL_FAILURE(Connect());
   const size_t mismatch = LogCount("byod microphone format not match");
@@ -551,7 +560,7 @@ TEST_F(ByodObjTest, MicrophoneInTheDecoderFormat) {
 // The receiver streams another format: the decoder switches and the
 // virtual microphone is started again, so the driver hears the sine.
 TEST_F(ByodObjTest, MicrophoneInAnotherFormatIsRestarted) {
-  Rig rig;
+  Rig& rig = MakeRig();
   server_->SetStartReply(3, MicReply(16000, 1, 320));
   server_->SetMicPackets(OpusSine(150, 16000, 1, 320));
   ASSERT_NO_FATAL_FAILURE(Connect());
@@ -566,7 +575,7 @@ TEST_F(ByodObjTest, MicrophoneInAnotherFormatIsRestarted) {
 }
 
 TEST_F(ByodObjTest, DestroyingTheSdkWhileBothStreamCallsNoListener) {
-  Rig rig;
+  Rig& rig = MakeRig();
   server_->SetCameraUnits(CameraUnits());
   server_->SetMicPackets(OpusSine(250, 48000, 2, 960));
   ASSERT_NO_FATAL_FAILURE(Connect());
@@ -590,7 +599,7 @@ TEST_F(ByodObjTest, DestroyingTheSdkWhileBothStreamCallsNoListener) {
 // Starts, stops and switches of cameras and the microphone while frames
 // and blocks flow (run under the thread sanitizer in its build).
 TEST_F(ByodObjTest, StartsStopsAndSwitchesWhileStreaming) {
-  Rig rig;
+  MakeRig();
   server_->SetDevices(Devices({Device(6, 1, "camera 6")}), Capabilities(true));
   server_->SetCameraUnits(CameraUnits());
   server_->SetMicPackets(OpusSine(500, 48000, 2, 960));
