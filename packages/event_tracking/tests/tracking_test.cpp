@@ -5,6 +5,12 @@
 #include <memory>
 #include <string>
 
+#include <chrono>
+#include <thread>
+
+#include "testsupport/dns_fixture.h"
+#include "testsupport/namespaces.h"
+#include "testsupport/wait.h"
 #include "tracking_fixture.h"
 
 namespace {
@@ -153,6 +159,29 @@ TEST(TrackingStartTest, IncompleteAddressAndNoClient) {
   const size_t before = LogLines("http client is nullptr, event controller maybe closed");
   EXPECT_FALSE(tracker.Report(MakeEvent("e")));
   EXPECT_GT(LogLines("http client is nullptr, event controller maybe closed"), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrackingDnsTest, FailedLookupsArePaused) {
+  const auto r = testsupport::RunInNamespaces({}, [] {
+    ASSERT_EQ(testsupport::UseLoopbackResolver(""), "");
+    TempHome home;
+    ReportInfo info = Info("app", "dns");
+    info.origin = "http://nowhere.invalid:8080";
+    info.pathname = "/up";
+    tracking::Tracking tracker(info, FastOptions());  // 200 ms pause
+    const std::string log = "dns resolve [nowhere.invalid:8080] fail";
+    ASSERT_TRUE(tracker.Start());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return LogLines(log) >= 1; }));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LE(LogLines(log), 6u);
+    EXPECT_FALSE(tracker.Report(MakeEvent("e")));
+  });
+  if (!r.skip.empty()) GTEST_SKIP() << r.skip;
+  EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
 }
 
 }  // namespace
