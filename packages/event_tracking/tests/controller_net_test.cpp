@@ -2,6 +2,7 @@
 // reports, timer changes and the life cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -218,6 +219,57 @@ TEST_F(ControllerNetTest, PinCodeMaskedInLog) {
   controller.Report(&e);
   EXPECT_EQ(LogLines("864213"), 0u);
   EXPECT_GE(LogLines("\"user_input_pin_code\":\"***\""), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControllerNetTest, ConcurrentReportsArriveExactlyOnce) {
+  tracking::EventTrackingController controller(Info("stress_app"));
+  controller.SetReportTime(1);
+  controller.Start();
+  std::atomic<bool> done{false};
+  std::vector<std::thread> reporters;
+  for (int t = 0; t < 4; ++t) {
+    reporters.emplace_back([&controller, t] {
+      for (int i = 0; i < 250; ++i) {
+        tracking::Event e("stress");
+        e.SetEventProperty("n", t * 1000 + i);
+        controller.Report(&e);
+      }
+    });
+  }
+  std::thread props([&] {
+    for (int i = 0; !done.load(); ++i) controller.SetCommonProperty("round", i);
+  });
+  std::thread knobs([&] {
+    for (int i = 0; !done.load(); ++i) {
+      controller.SetReportTime(i % 3 == 0 ? 0 : 1);
+      controller.ForcedRefresh();
+      std::this_thread::yield();
+    }
+  });
+  for (auto& r : reporters) r.join();
+  done.store(true);
+  props.join();
+  knobs.join();
+  controller.SetReportTime(1);
+  auto numbers = [&] {
+    std::vector<int> out;
+    for (const auto& e : UploadedEvents()) {
+      if (e.at("$code") == "stress") out.push_back(e.at("n").get<int>());
+    }
+    return out;
+  };
+  ASSERT_TRUE(testsupport::WaitFor([&] { return numbers().size() >= 1000; }, std::chrono::seconds(60)))
+      << numbers().size();
+  auto got = numbers();
+  std::sort(got.begin(), got.end());
+  ASSERT_EQ(got.size(), 1000u);
+  for (int t = 0; t < 4; ++t) {
+    for (int i = 0; i < 250; ++i) EXPECT_EQ(got[t * 250 + i], t * 1000 + i);
+  }
 }
 
 }  // namespace
