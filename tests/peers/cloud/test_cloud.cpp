@@ -299,6 +299,12 @@ void TestCloud::SetMode(const std::string& method, const std::string& path, Mode
   routes_[Key(method, path)].mode = mode;
 }
 
+void TestCloud::SetScript(const std::string& method, const std::string& path, std::vector<Step> steps) {
+  std::lock_guard<std::mutex> guard(lock_);
+  Route& route = routes_[Key(method, path)];
+  route.script.assign(steps.begin(), steps.end());
+}
+
 void TestCloud::Release(const std::string& method, const std::string& path) {
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -361,6 +367,29 @@ void TestCloud::Install() {
     requests_.push_back(std::move(record));
     Route& route = routes_[key];
     changed_.notify_all();
+    if (!route.script.empty()) {
+      const Step step = route.script.front();
+      route.script.pop_front();
+      if (step.mode == Mode::kStall) {
+        const uint64_t generation = route.release_generation;
+        ++route.held;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return stopping_ || route.release_generation != generation; });
+        --route.held;
+        if (stopping_) {
+          res.status = 503;
+          return;
+        }
+      } else if (step.mode == Mode::kClose) {
+        lock.unlock();
+        CloseConnection(port_, req.remote_port);
+        res.status = 500;
+        return;
+      }
+      res.status = step.status;
+      res.set_content("{}", "application/json");
+      return;
+    }
     if (route.mode == Mode::kStall) {
       const uint64_t generation = route.release_generation;
       ++route.held;

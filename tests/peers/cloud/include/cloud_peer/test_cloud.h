@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,6 +81,15 @@ class TestCloud {
   void SetMode(const std::string& method, const std::string& path, Mode mode);
   // Answers of the route carry this "Location" header (empty: none).
   void SetLocation(const std::string& method, const std::string& path, std::string location);
+  // One scripted answer: kReply answers status with "{}"; kStall holds the
+  // request until Release or Stop, then answers status; kClose closes.
+  struct Step {
+    Mode mode = Mode::kReply;
+    int status = 200;
+  };
+  // The next requests of the route follow the steps in order (one each);
+  // after the last step the route answers as before.
+  void SetScript(const std::string& method, const std::string& path, std::vector<Step> steps);
   // Lets held requests of the route go on with its reply; later requests are
   // answered at once.
   void Release(const std::string& method, const std::string& path);
@@ -115,6 +125,7 @@ class TestCloud {
     Mode mode = Mode::kReply;
     uint64_t release_generation = 0;
     size_t held = 0;
+    std::deque<Step> script;
   };
   static std::string Key(const std::string& method, const std::string& path) { return method + " " + path; }
   void Install();
