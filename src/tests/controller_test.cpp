@@ -1,0 +1,335 @@
+// The controller over the SDK object: service readiness, the connection
+// signals as they arrive from SDK threads, the release of the SDK object,
+// and the thin services against the test receiver.
+#include <QCoreApplication>
+#include <QMetaType>
+#include <QSignalSpy>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app_test_support.h"
+#include "controller/code_verify_client_service.h"
+#include "controller/controller.h"
+#include "controller/remote_control_service.h"
+#include "controller/sdk_obj.h"
+#include "controller/statistics_service.h"
+#include "data_center/data_center.h"
+#include "receiver/code_verify_panel.h"
+#include "receiver/test_receiver.h"
+#include "request/request_context.h"
+#include "testsupport/log_file.h"
+#include "testsupport/wait.h"
+#include "utils/app_switches.h"
+#include "vexa/base/config.h"
+
+namespace {
+
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
+
+size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+
+// Turns the event loop until the predicate holds or 30 s pass.
+bool Pump(const std::function<bool()>& pred) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// Records the thread each delivery ran on.
+struct ThreadRecorder {
+  std::vector<QThread*> threads;
+  bool AllOnMain() const {
+    for (QThread* t : threads)
+      if (t != QCoreApplication::instance()->thread()) return false;
+    return true;
+  }
+};
+
+// The fixture of every scenario: an application, the meta types, settings
+// in a fresh folder, the controller with its services.
+void InApp(const std::function<void(Controller&)>& body, bool init_service = true) {
+  apptest::InFreshDataFolder([&](const std::string&) {
+    int argc = 1;
+    char name[] = "controller_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    utils::InitCppMeteType();
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    Controller controller("client-uuid", kFlags);
+    if (init_service) controller.InitService();
+    body(controller);
+    controller.ReleaseSdkObj();
+  });
+}
+
+std::vector<int> Classes(const QSignalSpy& spy) {
+  std::vector<int> out;
+  for (const auto& args : spy) out.push_back(args.at(0).value<ServiceClass>());
+  return out;
+}
+
+TEST(ControllerTest, InitServiceAnnouncesEachServiceBeforeItReturns) {
+  InApp(
+      [](Controller& controller) {
+        QSignalSpy ready(&controller, &Controller::ServiceInitSuccess);
+        controller.InitService();
+        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9}));
+        EXPECT_TRUE(controller.GetRemoteControlService());
+        EXPECT_TRUE(controller.GetCodeVerifyClientService());
+
+        EXPECT_FALSE(controller.GetStatisticsService());
+        controller.GetSdkObj()->InitStatisticsService();
+        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9, 8}));
+        EXPECT_TRUE(controller.GetStatisticsService());
+
+        auto context = controller.GetContext();
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context, controller.GetContext());
+      },
+      false);
+}
+
+TEST(ControllerTest, QueuedSignalTypesAreKnown) {
+  InApp([](Controller&) {
+    for (const char* name : {"ServiceClass", "SpeakerInfos", "CameraInfos", "PtzMode", "PresetsInfos",
+                             "PtzModeInfos", "MicInfos", "DevCtrlErr"}) {
+      EXPECT_NE(QMetaType::type(name), 0) << name;
+    }
+  });
+}
+
+TEST(ControllerTest, ConnectionSignalsArriveQueuedOnTheMainThread) {
+  InApp([](Controller& controller) {
+    testpeer::TestReceiver receiver;
+    ASSERT_TRUE(receiver.Start());
+    auto sdk = controller.GetSdkObj();
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    QSignalSpy error(&controller, &Controller::Error);
+    QSignalSpy disconnected(&controller, &Controller::Disconnected);
+    QSignalSpy controller_connected(&controller, &Controller::Connected);
+    ThreadRecorder threads;
+    std::vector<bool> connected_when_delivered;
+    QObject::connect(sdk.get(), &SdkObj::Connected, &controller, [&] { threads.threads.push_back(QThread::currentThread()); });
+    QObject::connect(&controller, &Controller::Error, &controller, [&] { threads.threads.push_back(QThread::currentThread()); });
+    QObject::connect(&controller, &Controller::Disconnected, &controller, [&] {
+      threads.threads.push_back(QThread::currentThread());
+      connected_when_delivered.push_back(DataCenter::GetConnectionData()->IsConnected());
+    });
+    DataCenter::GetConnectionData()->SetConnected(true);
+
+    ASSERT_TRUE(sdk->Connect(receiver.Ip(), receiver.Port()));
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(LogCount("OnConnected error code 0"), 1u);
+    EXPECT_EQ(LogCount("drivers has installed"), 0u);
+
+    const size_t errors = LogCount("OnError error code -24");
+    receiver.SendError(0, json{{"code", -24}});
+    ASSERT_TRUE(Pump([&] { return disconnected.count() == 1; }));
+    ASSERT_EQ(error.count(), 1);
+    EXPECT_EQ(error.at(0).at(0).toInt(), -24);
+    EXPECT_EQ(LogCount("OnError error code -24"), errors + 1);
+    EXPECT_EQ(connected_when_delivered, std::vector<bool>{false});
+    EXPECT_EQ(controller_connected.count(), 0) << "the connect outcome is not re-emitted";
+    EXPECT_TRUE(threads.AllOnMain());
+    EXPECT_EQ(threads.threads.size(), 3u);
+  });
+}
+
+TEST(ControllerTest, ErrorCodeFormOfDisconnectRaisesNothing) {
+  InApp([](Controller& controller) {
+    auto sdk = controller.GetSdkObj();
+    QSignalSpy disconnected(sdk.get(), &SdkObj::Disconnected);
+    ConnectListener listener(sdk.get());
+    static_cast<kvs::IConnectListener&>(listener).OnDisconnected(std::make_error_code(std::errc::io_error));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(disconnected.count(), 0);
+    static_cast<kvs::IConnectListener&>(listener).OnDisconnected();
+    EXPECT_EQ(disconnected.count(), 1);
+  });
+}
+
+TEST(ControllerTest, SafeModeCodeIsAskedForThenConnects) {
+  InApp([](Controller& controller) {
+    testpeer::ReceiverConfig config;
+    config.policy = "verification_code";
+    config.verification_code = 4321;
+    config.safe_mode_code_key = true;
+    testpeer::TestReceiver receiver(config);
+    ASSERT_TRUE(receiver.Start());
+    auto sdk = controller.GetSdkObj();
+    QSignalSpy safe(&controller, &Controller::RequestSafeCode);
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    sdk->SetSafeModeEnabled(true);
+    std::thread connecting([&] { sdk->Connect(receiver.Ip(), receiver.Port()); });
+    const bool asked = Pump([&] { return safe.count() == 1; });
+    if (asked) EXPECT_TRUE(sdk->CheckSafeModeCode(4321));
+    connecting.join();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
+  });
+}
+
+TEST(ControllerTest, SilentRelayReportsAGrowingLostDuration) {
+  InApp([](Controller& controller) {
+    testpeer::ReceiverConfig config;
+    config.udp_relay = true;
+    testpeer::TestReceiver receiver(config);
+    ASSERT_TRUE(receiver.Start());
+    auto sdk = controller.GetSdkObj();
+    sdk->SetHeartBeatTimeout(2);
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    QSignalSpy lost(&controller, &Controller::HeartBeatLostDurationChanged);
+    QSignalSpy disconnected(&controller, &Controller::Disconnected);
+    ASSERT_TRUE(sdk->Connect(receiver.Ip(), receiver.Port()));
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    receiver.SetUdpSilent(0, true);
+    ASSERT_TRUE(Pump([&] { return disconnected.count() == 1; }));
+    ASSERT_GE(lost.count(), 1);
+    for (int i = 1; i < lost.count(); ++i)
+      EXPECT_GT(lost.at(i).at(0).value<uint32_t>(), lost.at(i - 1).at(0).value<uint32_t>());
+  });
+}
+
+TEST(ControllerTest, CancelWithNothingRunningIsTrueAndCanceledOnce) {
+  InApp([](Controller& controller) {
+    auto sdk = controller.GetSdkObj();
+    QSignalSpy canceled(sdk.get(), &SdkObj::Canceled);
+    EXPECT_TRUE(sdk->Cancel());
+    EXPECT_EQ(canceled.count(), 1);
+  });
+}
+
+TEST(ControllerTest, ReleaseWaitsForTheHolderThenEmptiesEverything) {
+  InApp([](Controller& controller) {
+    QSignalSpy begin(&controller, &Controller::BeginReleaseSdkObj);
+    auto kept = controller.GetCodeVerifyClientService();
+    ASSERT_TRUE(kept);
+    std::atomic<bool> holding{false};
+    std::atomic<bool> let_go{false};
+    std::thread holder([&] {
+      auto sdk = controller.GetSdkObj();
+      holding = true;
+      while (!let_go) std::this_thread::sleep_for(10ms);
+    });
+    ASSERT_TRUE(testsupport::WaitFor([&] { return holding.load(); }));
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+      controller.ReleaseSdkObj();
+      released = true;
+    });
+    ASSERT_TRUE(testsupport::WaitFor([&] { return begin.count() == 1; }));
+    EXPECT_FALSE(released.load()) << "returned while another thread held the SDK object";
+    let_go = true;
+    holder.join();
+    releaser.join();
+    EXPECT_TRUE(released.load());
+
+    EXPECT_FALSE(controller.GetSdkObj());
+    EXPECT_FALSE(controller.GetRemoteControlService());
+    EXPECT_FALSE(controller.GetCodeVerifyClientService());
+    QSignalSpy ready(&controller, &Controller::ServiceInitSuccess);
+    controller.InitService();
+    EXPECT_EQ(ready.count(), 0);
+    const size_t fails = LogCount("sdk_obj_ is null, AppendDeviceInfoProperty k v, fail");
+    controller.AppendDeviceInfoProperty({"k", "v"});
+    EXPECT_EQ(LogCount("sdk_obj_ is null, AppendDeviceInfoProperty k v, fail"), fails + 1);
+    // The service outlives the SDK: its manager answers the defaults.
+    EXPECT_EQ(kept->GetVerifyType(kvs::utils::CodeVerifyOpera::kBYOD), 255u);
+    EXPECT_FALSE(kept->IsReceiverSupport());
+  });
+}
+
+TEST(ControllerTest, ReleaseOverTheBoundLogsTheHolders) {
+  InApp([](Controller& controller) {
+    controller.SetReleaseWarnAfter(0ms);
+    std::atomic<bool> let_go{false};
+    const size_t before = LogCount("sdk_obj_ still held, use count 2");
+    std::thread holder([&, sdk = controller.GetSdkObj()]() mutable {
+      testsupport::WaitFor([&] { return LogCount("sdk_obj_ still held, use count 2") > before; });
+      sdk.reset();
+    });
+    controller.ReleaseSdkObj();
+    holder.join();
+    EXPECT_GT(LogCount("sdk_obj_ still held, use count 2"), before);
+    EXPECT_FALSE(controller.GetSdkObj());
+  });
+}
+
+TEST(ControllerTest, CodeVerifySignalsComeBeforeTheManagerAndTheCodeStaysOutOfTheLog) {
+  InApp([](Controller& controller) {
+    auto panel = std::make_shared<testpeer::CodeVerifyPanel>();
+    panel->SetSetup(json{{"version", 1}, {"codeVerifyLength", 6}, {"riskyOperationInfos", {{"byod", 1}}}});
+    testpeer::ReceiverConfig config;
+    config.services.push_back(panel);
+    testpeer::TestReceiver receiver(config);
+    ASSERT_TRUE(receiver.Start());
+    auto service = controller.GetCodeVerifyClientService();
+    ASSERT_TRUE(service);
+
+    // No session yet: the manager answers false, the signal still came first.
+    bool signalled_before_return = false;
+    bool returned = false;
+    QObject::connect(service.get(), &CodeVerifyClientService::ApplySignal, service.get(),
+                     [&] { signalled_before_return = !returned; });
+    EXPECT_FALSE(service->Apply(kvs::utils::CodeVerifyOpera::kBYOD));
+    returned = true;
+    EXPECT_TRUE(signalled_before_return);
+    QSignalSpy abandon(service.get(), &CodeVerifyClientService::AbandonSignal);
+    service->Abandon();
+    EXPECT_EQ(abandon.count(), 1);
+
+    auto sdk = controller.GetSdkObj();
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    ASSERT_TRUE(sdk->Connect(receiver.Ip(), receiver.Port()));
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    EXPECT_TRUE(service->IsReceiverSupport());
+    EXPECT_EQ(service->GetLength(), 6);
+    returned = false;
+    ASSERT_TRUE(service->Apply(kvs::utils::CodeVerifyOpera::kBYOD));
+    returned = true;
+    EXPECT_TRUE(signalled_before_return);
+    ASSERT_TRUE(panel->WaitForMessages(1));
+    const std::string shown = " verification code of number " + std::to_string(panel->LastNumber()) + " received";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount(shown) > 0; }, 20s));
+
+    QSignalSpy checked(service.get(), &CodeVerifyClientService::Checked);
+    ThreadRecorder threads;
+    QObject::connect(service.get(), &CodeVerifyClientService::Checked, &controller,
+                     [&] { threads.threads.push_back(QThread::currentThread()); });
+    service->Check("482913");
+    ASSERT_TRUE(Pump([&] { return checked.count() == 1; }));
+    EXPECT_TRUE(checked.at(0).at(0).toBool());
+    EXPECT_TRUE(threads.AllOnMain());
+    EXPECT_GE(LogCount("Controller call Check ***"), 1u);
+    EXPECT_TRUE(testsupport::GrepOwnLog("482913").empty());
+  });
+}
+
+TEST(ControllerTest, RemoteControlIgnoresTheTargetScreen) {
+  InApp([](Controller& controller) {
+    auto service = controller.GetRemoteControlService();
+    ASSERT_TRUE(service);
+    const size_t entry = LogCount("Controller call SetTargetScreen");
+    service->SetTargetScreen(5);
+    EXPECT_EQ(LogCount("Controller call SetTargetScreen"), entry + 2);
+    EXPECT_FALSE(service->HasStarted());
+  });
+}
+
+}  // namespace
