@@ -5,7 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#include "controller/byod_client_service.h"
 #include "controller/code_verify_client_service.h"
+#include "controller/file_receiver_service.h"
+#include "controller/file_sender_service.h"
 #include "controller/remote_control_service.h"
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
@@ -58,6 +61,9 @@ void Controller::InitService() {
   sdk_obj_->InitRemoteControlService();
   sdk_obj_->InitCodeVerifyClientService();
   sdk_obj_->InitDeviceControlClientService();
+  sdk_obj_->InitFileRecevierService();
+  sdk_obj_->InitFileSenderService();
+  sdk_obj_->InitBYODClientService();
 }
 
 std::shared_ptr<SdkObj> Controller::GetSdkObj() {
@@ -78,6 +84,21 @@ std::shared_ptr<StatisticsService> Controller::GetStatisticsService() {
 std::shared_ptr<CodeVerifyClientService> Controller::GetCodeVerifyClientService() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return sdk_obj_ ? sdk_obj_->code_verify_client_service_ : nullptr;
+}
+
+std::shared_ptr<FileSenderService> Controller::GetFileSenderService() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return sdk_obj_ ? sdk_obj_->file_sender_service_ : nullptr;
+}
+
+std::shared_ptr<FileReceiverService> Controller::GetFileReceiverService() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return sdk_obj_ ? sdk_obj_->file_receiver_service_ : nullptr;
+}
+
+std::shared_ptr<BYODClientService> Controller::GetBYODClientService() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return sdk_obj_ ? sdk_obj_->byod_client_service_ : nullptr;
 }
 
 std::shared_ptr<request::RequestContext> Controller::GetContext() { return context_; }

@@ -17,6 +17,9 @@ class SdkObj;
 class RemoteControlService;
 class StatisticsService;
 class CodeVerifyClientService;
+class FileSenderService;
+class FileReceiverService;
+class BYODClientService;
 
 namespace request {
 class RequestContext;
@@ -35,6 +38,9 @@ class Controller : public QObject {
   std::shared_ptr<RemoteControlService> GetRemoteControlService();
   std::shared_ptr<StatisticsService> GetStatisticsService();
   std::shared_ptr<CodeVerifyClientService> GetCodeVerifyClientService();
+  std::shared_ptr<FileSenderService> GetFileSenderService();
+  std::shared_ptr<FileReceiverService> GetFileReceiverService();
+  std::shared_ptr<BYODClientService> GetBYODClientService();
   std::shared_ptr<request::RequestContext> GetContext();
 
   void AppendDeviceInfoProperty(std::pair<std::string, std::string> property);

@@ -1,7 +1,10 @@
 #include "controller/sdk_obj.h"
 
+#include "controller/byod_client_service.h"
 #include "controller/code_verify_client_service.h"
 #include "controller/device_control_client_service.h"
+#include "controller/file_receiver_service.h"
+#include "controller/file_sender_service.h"
 #include "controller/remote_control_service.h"
 #include "controller/statistics_service.h"
 #include "kvlog/log_fmt.h"
@@ -17,6 +20,9 @@ SdkObj::SdkObj(const std::string& uuid, kvs::utils::ScreenShareFlags flags, QObj
 
 // Services go first, newest kind first; then the facade.
 SdkObj::~SdkObj() {
+  byod_client_service_.reset();
+  file_receiver_service_.reset();
+  file_sender_service_.reset();
   device_control_client_service_.reset();
   code_verify_client_service_.reset();
   statistics_service_.reset();
@@ -45,6 +51,18 @@ void SdkObj::InitDeviceControlClientService() {
 
 void SdkObj::InitCodeVerifyClientService() {
   Register<CodeVerifyClientService, kvs::ICodeVerifyClientListener>(code_verify_client_service_, kCodeVerifyClient);
+}
+
+void SdkObj::InitFileSenderService() {
+  Register<FileSenderService, kvs::IFileSenderListener>(file_sender_service_, kFileSender);
+}
+
+void SdkObj::InitFileRecevierService() {
+  Register<FileReceiverService, kvs::IFileReceiverListener>(file_receiver_service_, kFileReceiver);
+}
+
+void SdkObj::InitBYODClientService() {
+  Register<BYODClientService, kvs::IBYODClientListener>(byod_client_service_, kBYODClient);
 }
 
 bool SdkObj::Cancel() {

@@ -14,6 +14,9 @@ class RemoteControlService;
 class StatisticsService;
 class CodeVerifyClientService;
 class DeviceControlClientService;
+class FileSenderService;
+class FileReceiverService;
+class BYODClientService;
 
 class SdkObj : public QObject, public kvs::Orrin {
   Q_OBJECT
@@ -26,6 +29,9 @@ class SdkObj : public QObject, public kvs::Orrin {
   void InitStatisticsService();
   void InitDeviceControlClientService();
   void InitCodeVerifyClientService();
+  void InitFileSenderService();
+  void InitFileRecevierService();
+  void InitBYODClientService();
 
   // The facade's Cancel, then Canceled when it answered true.
   bool Cancel();
@@ -34,6 +40,9 @@ class SdkObj : public QObject, public kvs::Orrin {
   std::shared_ptr<StatisticsService> statistics_service_;
   std::shared_ptr<CodeVerifyClientService> code_verify_client_service_;
   std::shared_ptr<DeviceControlClientService> device_control_client_service_;
+  std::shared_ptr<FileSenderService> file_sender_service_;
+  std::shared_ptr<FileReceiverService> file_receiver_service_;
+  std::shared_ptr<BYODClientService> byod_client_service_;
 
  signals:
   void Connected(int error_code);

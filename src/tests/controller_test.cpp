@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,16 +18,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app_test_support.h"
+#include "controller/byod_client_service.h"
 #include "controller/code_verify_client_service.h"
+#include "controller/file_receiver_service.h"
+#include "controller/file_sender_service.h"
 #include "controller/controller.h"
 #include "controller/remote_control_service.h"
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
 #include "receiver/code_verify_panel.h"
+#include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "request/request_context.h"
 #include "testsupport/log_file.h"
+#include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
@@ -87,13 +95,13 @@ TEST(ControllerTest, InitServiceAnnouncesEachServiceBeforeItReturns) {
       [](Controller& controller) {
         QSignalSpy ready(&controller, &Controller::ServiceInitSuccess);
         controller.InitService();
-        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9}));
+        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9, 5, 4, 6}));
         EXPECT_TRUE(controller.GetRemoteControlService());
         EXPECT_TRUE(controller.GetCodeVerifyClientService());
 
         EXPECT_FALSE(controller.GetStatisticsService());
         controller.GetSdkObj()->InitStatisticsService();
-        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9, 8}));
+        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9, 5, 4, 6, 8}));
         EXPECT_TRUE(controller.GetStatisticsService());
 
         auto context = controller.GetContext();
@@ -105,7 +113,9 @@ TEST(ControllerTest, InitServiceAnnouncesEachServiceBeforeItReturns) {
 
 TEST(ControllerTest, QueuedSignalTypesAreKnown) {
   InApp([](Controller&) {
-    for (const char* name : {"ServiceClass", "SpeakerInfos", "CameraInfos", "PtzMode", "PresetsInfos",
+    for (const char* name : {"ServiceClass", "BYODDeviceInfos", "BYODPreviewData", "BYODDataType",
+                             "BYODVideoPreviewData", "BYODAudioPreviewData", "uintptr_t",
+                             "FileReceiverService::FileInfos", "SpeakerInfos", "CameraInfos", "PtzMode", "PresetsInfos",
                              "PtzModeInfos", "MicInfos", "DevCtrlErr"}) {
       EXPECT_NE(QMetaType::type(name), 0) << name;
     }
@@ -329,6 +339,208 @@ TEST(ControllerTest, RemoteControlIgnoresTheTargetScreen) {
     service->SetTargetScreen(5);
     EXPECT_EQ(LogCount("Controller call SetTargetScreen"), entry + 2);
     EXPECT_FALSE(service->HasStarted());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+std::string WriteRandom(const std::string& path, size_t size) {
+  std::string data(size, '\0');
+  std::mt19937 rng(static_cast<uint32_t>(size) + 3);
+  for (auto& ch : data) ch = static_cast<char>(rng());
+  std::ofstream(path, std::ios::binary) << data;
+  return path;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A receiver hosting the file-transfer ends, connected through the SDK object.
+struct FileRig {
+  explicit FileRig(Controller& controller) : host(host_dir.path()) {
+    testpeer::ReceiverConfig config;
+    host.AddTo(config);
+    receiver = std::make_unique<testpeer::TestReceiver>(config);
+    EXPECT_TRUE(receiver->Start());
+    auto sdk = controller.GetSdkObj();
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    EXPECT_TRUE(sdk->Connect(receiver->Ip(), receiver->Port()));
+    ok = Pump([&] { return connected.count() == 1; }) && connected.at(0).at(0).toInt() == 0;
+  }
+  testsupport::TempDir host_dir{"ctl-ft-host"};
+  testsupport::TempDir files{"ctl-ft-files"};
+  testpeer::HostFileTransfer host;
+  std::unique_ptr<testpeer::TestReceiver> receiver;
+  bool ok = false;
+};
+
+TEST(FileServicesTest, SentFilesArriveIdenticalWithEverySignal) {
+  InApp([](Controller& controller) {
+    FileRig rig(controller);
+    ASSERT_TRUE(rig.ok);
+    auto service = controller.GetFileSenderService();
+    ASSERT_TRUE(service);
+    EXPECT_TRUE(service->IsReceiverSupport());
+    const std::string a = WriteRandom(rig.files.path() + "/a.bin", 5 * 1024 * 1024);
+    const std::string b = WriteRandom(rig.files.path() + "/b.bin", 0);
+    std::vector<std::vector<std::string>> accepted;
+    QObject::connect(service.get(), &FileSenderService::AcceptConfirmed, &controller,
+                     [&](std::vector<std::string> paths) { accepted.push_back(paths); });
+    QSignalSpy started(service.get(), &FileSenderService::Started);
+    QSignalSpy progress(service.get(), &FileSenderService::ProgressUpdated);
+    QSignalSpy states(service.get(), &FileSenderService::StateChanged);
+    QSignalSpy stopped(service.get(), &FileSenderService::Stopped);
+    ThreadRecorder threads;
+    QObject::connect(service.get(), &FileSenderService::StateChanged, &controller,
+                     [&] { threads.threads.push_back(QThread::currentThread()); });
+    const std::string line = "Controller call SendFiles  " + a + "; " + b + ";";
+    const size_t lines = LogCount(line);
+    service->SendFiles({a, b});
+    EXPECT_EQ(LogCount(line), lines + 1);
+    ASSERT_TRUE(Pump([&] { return stopped.count() == 1; }));
+
+    for (const auto& path : {a, b}) {
+      SCOPED_TRACE(path);
+      EXPECT_TRUE(ReadAll(rig.host_dir.path() + "/" + path.substr(path.rfind('/') + 1)) == ReadAll(path));
+      int last_state = -1;
+      for (const auto& args : states)
+        if (args.at(0).toString().toStdString() == path) last_state = args.at(1).toInt();
+      EXPECT_EQ(last_state, 3);
+      double last_progress = -1;
+      for (const auto& args : progress)
+        if (args.at(0).toString().toStdString() == path) last_progress = args.at(1).toDouble();
+      EXPECT_DOUBLE_EQ(last_progress, 1.0);
+    }
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0], (std::vector<std::string>{a, b}));
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_TRUE(threads.AllOnMain());
+  });
+}
+
+TEST(FileServicesTest, OfferedFilesAreAcceptedIntoTheSaveFolder) {
+  InApp([](Controller& controller) {
+    FileRig rig(controller);
+    ASSERT_TRUE(rig.ok);
+    auto service = controller.GetFileReceiverService();
+    ASSERT_TRUE(service);
+    testsupport::TempDir save("ctl-ft-save");
+    const std::string a = WriteRandom(rig.files.path() + "/a.bin", 4096);
+    const std::string b = WriteRandom(rig.files.path() + "/b.bin", 0);
+    QSignalSpy offers(service.get(), &FileReceiverService::AcceptRequest);
+    QSignalSpy states(service.get(), &FileReceiverService::StateChanged);
+    QSignalSpy stopped(service.get(), &FileReceiverService::Stopped);
+    rig.host.Sender().SendFiles("client-uuid", {a, b});
+    ASSERT_TRUE(Pump([&] { return offers.count() == 1; }));
+    const auto files = offers.at(0).at(0).value<FileReceiverService::FileInfos>();
+    ASSERT_EQ(files.size(), 2u);
+    service->SetSaveDir(save.path());
+    service->Accept({files[0].file_path, files[1].file_path});
+    ASSERT_TRUE(Pump([&] { return stopped.count() == 1; }));
+    for (const auto& path : {a, b}) {
+      SCOPED_TRACE(path);
+      const std::string saved = save.path() + path.substr(path.rfind('/'));
+      EXPECT_TRUE(ReadAll(saved) == ReadAll(path));
+      int succeeded = 0;
+      for (const auto& args : states) {
+        if (args.at(0).toString().toStdString() != path || args.at(1).toInt() != 3) continue;
+        ++succeeded;
+        EXPECT_EQ(args.at(2).toString().toStdString(), saved);
+      }
+      EXPECT_EQ(succeeded, 1);
+    }
+    EXPECT_EQ(offers.count(), 1);
+  });
+}
+
+kvs::utils::BYODDeviceInfo Device(uint64_t id, uint32_t type, const std::string& name) {
+  kvs::utils::BYODDeviceInfo d;
+  d.id = id;
+  d.type = type;
+  d.name = name;
+  return d;
+}
+
+std::vector<uint64_t> Ids(const QVariant& list) {
+  std::vector<uint64_t> ids;
+  for (const auto& d : list.value<BYODDeviceInfos>()) ids.push_back(d.id);
+  return ids;
+}
+
+TEST(ByodServiceTest, SharedDevicesAreDroppedByExactNameInEveryList) {
+  InApp([](Controller& controller) {
+    auto service = controller.GetBYODClientService();
+    ASSERT_TRUE(service);
+    QSignalSpy lists(service.get(), &BYODClientService::DeviceListResponse);
+    const std::vector<kvs::utils::BYODDeviceInfo> offered = {
+        Device(1, 1, "Sharing Camera"), Device(2, 1, "Room Camera"), Device(3, 2, "Sharing Microphone"),
+        Device(4, 1, "Sharing camera")};
+    const size_t sized = LogCount("Controller call QueryDeviceList callback size 4");
+    service->OnDeviceListChanged(offered);
+    service->OnDeviceListChanged(offered);
+    ASSERT_EQ(lists.count(), 2);
+    EXPECT_EQ(Ids(lists.at(0).at(0)), (std::vector<uint64_t>{2, 4}));
+    EXPECT_EQ(Ids(lists.at(1).at(0)), (std::vector<uint64_t>{2, 4}));
+    EXPECT_EQ(LogCount("Controller call QueryDeviceList callback size 4"), sized + 2);
+    service->OnDeviceListChanged({});
+    ASSERT_EQ(lists.count(), 3);
+    EXPECT_TRUE(Ids(lists.at(2).at(0)).empty());
+
+    // No session: the manager's empty list, before QueryDeviceList returns.
+    service->QueryDeviceList();
+    ASSERT_EQ(lists.count(), 4);
+    EXPECT_TRUE(Ids(lists.at(3).at(0)).empty());
+  });
+}
+
+TEST(ByodServiceTest, DeviceEventsPrintALineThenSignal) {
+  InApp([](Controller& controller) {
+    auto service = controller.GetBYODClientService();
+    ASSERT_TRUE(service);
+    QSignalSpy started(service.get(), &BYODClientService::Started);
+    QSignalSpy stoped(service.get(), &BYODClientService::Stoped);
+    QSignalSpy errored(service.get(), &BYODClientService::Errored);
+    ::testing::internal::CaptureStdout();
+    service->OnStarted(uint64_t{2});
+    service->OnStopped(uint64_t{2});
+    service->OnError(uint64_t{5}, 8);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("OnStarted : 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("OnStoped : 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("OnError : 5 8\n"), std::string::npos) << out;
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(started.at(0).at(0).value<uintptr_t>(), 2u);
+    EXPECT_EQ(stoped.count(), 1);
+    ASSERT_EQ(errored.count(), 1);
+    EXPECT_EQ(errored.at(0).at(0).value<uintptr_t>(), 5u);
+    EXPECT_EQ(errored.at(0).at(1).toInt(), 8);
+  });
+}
+
+// Each queued receiver gets the same frame object, never a copy.
+TEST(ByodServiceTest, PreviewFramesTravelByPointer) {
+  InApp([](Controller& controller) {
+    auto service = controller.GetBYODClientService();
+    ASSERT_TRUE(service);
+    std::vector<virtual_device::IVideoFrame*> first, second;
+    QObject receiver_a, receiver_b;
+    QObject::connect(service.get(), &BYODClientService::CameraPreviewDataUpdate, &receiver_a,
+                     [&](BYODVideoPreviewData f) { first.push_back(f.get()); }, Qt::QueuedConnection);
+    QObject::connect(service.get(), &BYODClientService::CameraPreviewDataUpdate, &receiver_b,
+                     [&](BYODVideoPreviewData f) { second.push_back(f.get()); }, Qt::QueuedConnection);
+    auto frame = std::shared_ptr<virtual_device::IVideoFrame>(
+        reinterpret_cast<virtual_device::IVideoFrame*>(new char[64]), [](virtual_device::IVideoFrame* p) {
+          delete[] reinterpret_cast<char*>(p);
+        });
+    std::thread sdk_thread([&] { service->OnCameraDataUpdate(frame); });
+    sdk_thread.join();
+    ASSERT_TRUE(Pump([&] { return first.size() == 1 && second.size() == 1; }));
+    EXPECT_EQ(first[0], frame.get());
+    EXPECT_EQ(second[0], frame.get());
   });
 }
 
