@@ -10,6 +10,7 @@
 #include "controller/file_receiver_service.h"
 #include "controller/file_sender_service.h"
 #include "controller/remote_control_service.h"
+#include "controller/screen_share_service.h"
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
@@ -58,6 +59,7 @@ void Controller::SetupCommonProperties() {
 void Controller::InitService() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!sdk_obj_) return;
+  sdk_obj_->InitScreenShareService();
   sdk_obj_->InitRemoteControlService();
   sdk_obj_->InitCodeVerifyClientService();
   sdk_obj_->InitDeviceControlClientService();
@@ -69,6 +71,11 @@ void Controller::InitService() {
 std::shared_ptr<SdkObj> Controller::GetSdkObj() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return sdk_obj_;
+}
+
+std::shared_ptr<ScreenShareService> Controller::GetScreenShareService() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return sdk_obj_ ? sdk_obj_->screen_share_service_ : nullptr;
 }
 
 std::shared_ptr<RemoteControlService> Controller::GetRemoteControlService() {

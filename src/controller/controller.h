@@ -14,6 +14,7 @@
 #include "orrin/utils/sdk_types.h"
 
 class SdkObj;
+class ScreenShareService;
 class RemoteControlService;
 class StatisticsService;
 class CodeVerifyClientService;
@@ -35,6 +36,7 @@ class Controller : public QObject {
   void InitService();
 
   std::shared_ptr<SdkObj> GetSdkObj();
+  std::shared_ptr<ScreenShareService> GetScreenShareService();
   std::shared_ptr<RemoteControlService> GetRemoteControlService();
   std::shared_ptr<StatisticsService> GetStatisticsService();
   std::shared_ptr<CodeVerifyClientService> GetCodeVerifyClientService();

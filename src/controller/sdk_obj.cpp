@@ -6,6 +6,7 @@
 #include "controller/file_receiver_service.h"
 #include "controller/file_sender_service.h"
 #include "controller/remote_control_service.h"
+#include "controller/screen_share_service.h"
 #include "controller/statistics_service.h"
 #include "kvlog/log_fmt.h"
 #include "utils/log_tag.h"
@@ -27,6 +28,7 @@ SdkObj::~SdkObj() {
   code_verify_client_service_.reset();
   statistics_service_.reset();
   remote_control_service_.reset();
+  screen_share_service_.reset();
 }
 
 template <typename Service, typename Listener>
@@ -34,6 +36,10 @@ void SdkObj::Register(std::shared_ptr<Service>& member, ServiceClass service_cla
   member = std::make_shared<Service>();
   connect(member.get(), &Service::InitSuccess, this, [this, service_class] { emit ServiceInitSuccess(service_class); });
   AddFunction(std::static_pointer_cast<Listener>(member));
+}
+
+void SdkObj::InitScreenShareService() {
+  Register<ScreenShareService, kvs::IScreenShareListener>(screen_share_service_, kScreenShare);
 }
 
 void SdkObj::InitRemoteControlService() {

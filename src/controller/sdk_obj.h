@@ -10,6 +10,7 @@
 #include "controller/service_class.h"
 #include "orrin/orrin.h"
 
+class ScreenShareService;
 class RemoteControlService;
 class StatisticsService;
 class CodeVerifyClientService;
@@ -25,6 +26,7 @@ class SdkObj : public QObject, public kvs::Orrin {
   SdkObj(const std::string& uuid, kvs::utils::ScreenShareFlags flags, QObject* parent = nullptr);
   ~SdkObj() override;
 
+  void InitScreenShareService();
   void InitRemoteControlService();
   void InitStatisticsService();
   void InitDeviceControlClientService();
@@ -36,6 +38,7 @@ class SdkObj : public QObject, public kvs::Orrin {
   // The facade's Cancel, then Canceled when it answered true.
   bool Cancel();
 
+  std::shared_ptr<ScreenShareService> screen_share_service_;
   std::shared_ptr<RemoteControlService> remote_control_service_;
   std::shared_ptr<StatisticsService> statistics_service_;
   std::shared_ptr<CodeVerifyClientService> code_verify_client_service_;

@@ -11,6 +11,7 @@
 #include <random>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,10 +25,14 @@
 #include "controller/file_sender_service.h"
 #include "controller/controller.h"
 #include "controller/remote_control_service.h"
+#include "controller/screen_share_service.h"
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
+#include "platform/display_list.h"
 #include "receiver/code_verify_panel.h"
+#include "event_notify/receiver/event_notify_receiver.h"
+#include "receiver/event_notify_end.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "request/request_context.h"
@@ -95,13 +100,13 @@ TEST(ControllerTest, InitServiceAnnouncesEachServiceBeforeItReturns) {
       [](Controller& controller) {
         QSignalSpy ready(&controller, &Controller::ServiceInitSuccess);
         controller.InitService();
-        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9, 5, 4, 6}));
+        EXPECT_EQ(Classes(ready), (std::vector<int>{0, 1, 7, 9, 5, 4, 6}));
         EXPECT_TRUE(controller.GetRemoteControlService());
         EXPECT_TRUE(controller.GetCodeVerifyClientService());
 
         EXPECT_FALSE(controller.GetStatisticsService());
         controller.GetSdkObj()->InitStatisticsService();
-        EXPECT_EQ(Classes(ready), (std::vector<int>{1, 7, 9, 5, 4, 6, 8}));
+        EXPECT_EQ(Classes(ready), (std::vector<int>{0, 1, 7, 9, 5, 4, 6, 8}));
         EXPECT_TRUE(controller.GetStatisticsService());
 
         auto context = controller.GetContext();
@@ -541,6 +546,178 @@ TEST(ByodServiceTest, PreviewFramesTravelByPointer) {
     ASSERT_TRUE(Pump([&] { return first.size() == 1 && second.size() == 1; }));
     EXPECT_EQ(first[0], frame.get());
     EXPECT_EQ(second[0], frame.get());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+kvs::ScreenInfo Screen(const std::string& name, int32_t w, int32_t h, bool is_default) {
+  kvs::ScreenInfo s;
+  s.name = name;
+  s.width = w;
+  s.height = h;
+  s.is_default = is_default;
+  return s;
+}
+
+// The size of the display the virtual display opened as.
+std::pair<int32_t, int32_t> OpenedSize(ScreenShareService& service) {
+  unsigned long id = 0;
+  if (!service.OpenVirtualDisplay(true, id)) return {-1, -1};
+  std::pair<int32_t, int32_t> size{0, 0};
+  for (const auto& d : platform::DisplayList::Get()->Displays())
+    if (d.id == id) size = {d.width, d.height};
+  service.OpenVirtualDisplay(false, id);
+  return size;
+}
+
+TEST(ScreenShareServiceTest, VirtualDisplaySizeFollowsTheReceiversDefaultScreen) {
+  struct Case {
+    const char* what;
+    std::vector<kvs::ScreenInfo> screens;
+    int32_t width;
+    std::string line;
+    bool open = false;
+  };
+  const std::vector<Case> cases = {
+      {"21:9 default", {Screen("A", 1920, 1080, false), Screen("B", 3440, 1440, true)}, 3360,
+       "SetVirtualDisplayResolution, receiver screen = (3440,1440), virtual screen = (3360,1440)", true},
+      {"2560x1080", {Screen("A", 2560, 1080, true)}, 3360,
+       "SetVirtualDisplayResolution, receiver screen = (2560,1080), virtual screen = (3360,1440)"},
+      {"16:9", {Screen("A", 1920, 1080, true)}, 2560,
+       "SetVirtualDisplayResolution, receiver screen = (1920,1080), virtual screen = (2560,1440)"},
+      {"no default: the first", {Screen("A", 3440, 1440, false), Screen("B", 1920, 1080, false)}, 3360,
+       "SetVirtualDisplayResolution, receiver screen = (3440,1440), virtual screen = (3360,1440)"},
+      {"zero width", {Screen("A", 0, 1080, true)}, 2560, "receiver default screen size error(0,1080)", true},
+  };
+  InApp([&](Controller& controller) {
+    auto old = platform::DisplayList::Set(std::make_shared<platform::SimulatedDisplayList>());
+    auto service = controller.GetScreenShareService();
+    ASSERT_TRUE(service);
+    EXPECT_EQ(OpenedSize(*service), (std::pair<int32_t, int32_t>{2560, 1440}));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      service->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "");
+      const size_t lines = LogCount(c.line);
+      service->OnNotifyReceiverExtraScreenInfo(c.screens);
+      EXPECT_EQ(LogCount(c.line), lines + 1);
+      // Each open takes seconds here; the log line already names the size.
+      if (c.open) EXPECT_EQ(OpenedSize(*service), (std::pair<int32_t, int32_t>{c.width, 1440}));
+    }
+    // A list without sizes puts the display back.
+    service->OnNotifyReceiverScreenInfo({"A"}, "A", "");
+    EXPECT_EQ(OpenedSize(*service), (std::pair<int32_t, int32_t>{2560, 1440}));
+    platform::DisplayList::Set(old);
+  });
+}
+
+TEST(ScreenShareServiceTest, ListIsSignalledAndTheReportedScreenIsNotChosenAgain) {
+  InApp([](Controller& controller) {
+    testpeer::EventNotifyHost host;
+    struct Inbox : vexa::notify::EventNotifyReceiver::IListener {
+      void OnRecvEvent(const std::string&, const std::string& event) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+      }
+      std::vector<std::string> Events() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events;
+      }
+      std::mutex mutex;
+      std::vector<std::string> events;
+    };
+    auto inbox = std::make_shared<Inbox>();
+    host.Receiver().Subscribe("ChooseScreen", inbox);
+    testpeer::ReceiverConfig config;
+    host.AddTo(config);
+    testpeer::TestReceiver receiver(config);
+    ASSERT_TRUE(receiver.Start());
+    auto sdk = controller.GetSdkObj();
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    ASSERT_TRUE(sdk->Connect(receiver.Ip(), receiver.Port()));
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+
+    auto service = controller.GetScreenShareService();
+    QSignalSpy lists(service.get(), &ScreenShareService::NotifyReceiverScreenInfo);
+    service->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "");
+    ASSERT_EQ(lists.count(), 1);
+    EXPECT_EQ(lists.at(0).at(0).toStringList(), QStringList({"A", "B"}));
+    EXPECT_EQ(lists.at(0).at(1).toString(), "A");
+    EXPECT_EQ(lists.at(0).at(2).toString(), "");
+    service->ChooseScreen("A");
+    service->NotifyRemoteScreenNameVisible(true);  // a marker: what came before it was sent first
+    service->ChooseScreen("A");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return inbox->Events().size() == 2; }, 20s));
+    EXPECT_EQ(inbox->Events()[0], R"({"msgType":"showScreenName"})");
+    EXPECT_EQ(inbox->Events()[1], R"({"chooseScreenName":"A","msgType":"chooseScreen"})");
+  });
+}
+
+TEST(ScreenShareServiceTest, WithoutManagerRequestsAnswerTheirDefaults) {
+  InApp([](Controller&) {
+    ScreenShareService service;
+    unsigned long id = 77;
+    EXPECT_FALSE(service.OpenVirtualDisplay(true, id));
+    EXPECT_EQ(id, 77u);
+    EXPECT_FALSE(service.IsCasting());
+    EXPECT_FALSE(service.SetSessionAudit(true));
+    EXPECT_FALSE(service.GetVideoContent());
+    const size_t lines = LogCount("Controller call SetVideoContent nullptr");
+    service.SetVideoContent(nullptr);
+    EXPECT_EQ(LogCount("Controller call SetVideoContent nullptr"), lines + 1);
+    service.ChooseScreen("A");
+    service.SetAspectRatioMode(0);
+  });
+}
+
+TEST(ScreenShareServiceTest, StartedAndStoppedSetTheMirroringFlagFirst) {
+  InApp([](Controller& controller) {
+    auto service = controller.GetScreenShareService();
+    std::vector<bool> at_started, at_stopped;
+    QObject::connect(service.get(), &ScreenShareService::Started, &controller,
+                     [&] { at_started.push_back(DataCenter::GetMirrorData()->IsMirroring()); });
+    QObject::connect(service.get(), &ScreenShareService::Stopped, &controller,
+                     [&] { at_stopped.push_back(DataCenter::GetMirrorData()->IsMirroring()); });
+    std::thread sdk_thread([&] {
+      service->OnStarted();
+      service->OnStopped();
+    });
+    sdk_thread.join();
+    ASSERT_TRUE(Pump([&] { return at_started.size() == 1 && at_stopped.size() == 1; }));
+    // Both flags were set before either delivery; the last one is off.
+    EXPECT_FALSE(at_started[0]);
+    EXPECT_FALSE(at_stopped[0]);
+    QSignalSpy denied(service.get(), &ScreenShareService::RequestDenied);
+    QSignalSpy created(service.get(), &ScreenShareService::CreateVideosource);
+    service->OnDenied(kvs::utils::DeniedReasonCode{});
+    service->BeforeCreateVideoSource();
+    EXPECT_EQ(denied.count(), 1);
+    EXPECT_EQ(created.count(), 1);
+  });
+}
+
+// Screen lists on an SDK thread while the main thread chooses screens and
+// modes: the shared screen state is handed over under its lock.
+TEST(ScreenShareServiceTest, ScreenStateIsSharedSafelyWithSdkThreads) {
+  InApp([](Controller& controller) {
+    auto service = controller.GetScreenShareService();
+    std::atomic<bool> stop{false};
+    std::thread sdk_thread([&] {
+      while (!stop) {
+        service->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "B");
+        service->OnNotifyReceiverExtraScreenInfo({Screen("A", 3440, 1440, true)});
+        std::this_thread::sleep_for(10ms);
+      }
+    });
+    for (int i = 0; i < 50; ++i) {
+      service->ChooseScreen(i % 2 ? "A" : "B");
+      service->SetAspectRatioMode(0);
+      std::this_thread::sleep_for(2ms);
+    }
+    stop = true;
+    sdk_thread.join();
   });
 }
 
