@@ -1,0 +1,76 @@
+// The application's facade over the client SDK: owns the SDK object and its
+// services and re-emits the SDK object's connection signals.
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "controller/service_class.h"
+#include "orrin/utils/sdk_types.h"
+
+class SdkObj;
+class ScreenShareService;
+class RemoteControlService;
+class StatisticsService;
+class CodeVerifyClientService;
+class FileSenderService;
+class FileReceiverService;
+class BYODClientService;
+
+namespace request {
+class RequestContext;
+}
+
+class Controller : public QObject {
+  Q_OBJECT
+
+ public:
+  Controller(const std::string& uuid, kvs::utils::ScreenShareFlags flags, QObject* parent = nullptr);
+  ~Controller() override;
+
+  void InitService();
+
+  std::shared_ptr<SdkObj> GetSdkObj();
+  std::shared_ptr<ScreenShareService> GetScreenShareService();
+  std::shared_ptr<RemoteControlService> GetRemoteControlService();
+  std::shared_ptr<StatisticsService> GetStatisticsService();
+  std::shared_ptr<CodeVerifyClientService> GetCodeVerifyClientService();
+  std::shared_ptr<FileSenderService> GetFileSenderService();
+  std::shared_ptr<FileReceiverService> GetFileReceiverService();
+  std::shared_ptr<BYODClientService> GetBYODClientService();
+  std::shared_ptr<request::RequestContext> GetContext();
+
+  void AppendDeviceInfoProperty(std::pair<std::string, std::string> property);
+
+  // Waits until nobody else holds the SDK object, then drops it. Past the
+  // warning bound it logs the holders' count once per second.
+  void ReleaseSdkObj();
+  void SetReleaseWarnAfter(std::chrono::milliseconds bound) { release_warn_after_ = bound; }
+
+ signals:
+  void Connected(int error_code);
+  void Disconnected();
+  // Connecting (2) and OnStartBeaconConnect (9) come with the connect flow.
+  void Canceled();
+  void Error(int error_code);
+  void RequestSafeCode();
+  void HeartBeatLostDurationChanged(uint32_t);
+  void ConnectCheckNetwork(uint32_t connec_code, uint32_t duration_ms);
+  void ServiceInitSuccess(ServiceClass service_class);
+  void BeginReleaseSdkObj();
+
+ private:
+  void InitConnection();
+  void SetupCommonProperties();
+
+  std::shared_ptr<SdkObj> sdk_obj_;
+  std::string uuid_;
+  std::shared_ptr<request::RequestContext> context_;
+  std::recursive_mutex mutex_;
+  std::chrono::milliseconds release_warn_after_{5000};
+};
