@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "deamon_service.h"
+#include "event_report/event_report.h"
+#include "event_report/utils_event_report.h"
 #include "kvlog/log_fmt.h"
 #include "tracyplus/tracy_addon.h"
 #include "utils/app_utils.h"
@@ -71,6 +73,11 @@ const char* LaunchDeamonStatusText(int status) {
   }
 }
 
+void LaunchDeamonStatusReport(event::UtilsEventReport& report) {
+  const std::string status = LaunchDeamonStatusText(launchdeamon::LaunchDeamon::GetStatus());
+  if (!status.empty()) report.ReportLaunchDeamonStatus(status);
+}
+
 namespace app {
 
 namespace {
@@ -123,15 +130,18 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
   QApplication::setStyle("fusion");
   application->setStyleSheet("");
   application->StartWebOpenListen();
-  // Start analytics: "open_app", the crash check and the helper daemon's status.
+  event::UtilsEventReport report;
+  report.StartTime();
+  report.CrashStatistics();
+  LaunchDeamonStatusReport(report);
   RunPhase(phases.setup2, parser);
 
   int ret = application->exec();
 
   RunPhase(phases.teardown1, parser);
   qInstallMessageHandler(nullptr);
-  const qint64 seconds = start.secsTo(QDateTime::currentDateTime());
-  (void)seconds;  // Run duration ("quit_pc") and closing analytics.
+  report.StartDuration(start.secsTo(QDateTime::currentDateTime()));
+  EventReport::Instance()->Close();
   if (ret == kRestartExitCode) {
     RunPhase(phases.teardown2, parser);
     const QString program = QCoreApplication::applicationFilePath();

@@ -12,6 +12,10 @@
 
 class QMessageLogContext;
 
+namespace event {
+class UtilsEventReport;
+}  // namespace event
+
 namespace app {
 
 struct Phases {
@@ -36,6 +40,8 @@ int RunMain(int& argc, char** argv, const Phases& phases);
 void InitOption(QCommandLineParser& parser);
 void InitLogger();
 void QtLogToZentorLog(QtMsgType type, const QMessageLogContext& context, const QString& message);
+// Reports the helper daemon's status once at start.
+void LaunchDeamonStatusReport(event::UtilsEventReport& report);
 // The helper daemon's status as reported at start: "Running",
 // "BackgroundServcieNotAppend", "ProcessNotRunning"; "" for "not installed"
 // and unknown values, which are not reported.

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <QLockFile>
+#include <QSettings>
 #include <QString>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +42,7 @@ std::string g_namespace_note;
 class Sandbox {
  public:
   Sandbox() : dir_("program") {
-    for (const char* sub : {"home", "run", "log", "data", "config", "cache"}) fs::create_directories(Path(sub));
+    for (const char* sub : {"home", "run", "log", "data", "config", "cache", "tmp"}) fs::create_directories(Path(sub));
     ::chmod(Path("run").c_str(), 0700);
   }
   ~Sandbox() {
@@ -59,6 +61,7 @@ class Sandbox {
         {"XDG_DATA_HOME", Path("data")},
         {"XDG_CONFIG_HOME", Path("config")},
         {"XDG_CACHE_HOME", Path("cache")},
+        {"TMPDIR", Path("tmp")},
         {"KVLOG_FILE_DIR", Path("log")},
         {"KVLOG_LEVEL", "trace"},
         {"QT_QPA_PLATFORM", "offscreen"},
@@ -208,11 +211,35 @@ TEST_F(ProgramTest, StartLogsAndShutdownBySigterm) {
                            "log dir = " + box.Path("log"),
                            "qtbase5-dev",
                            "ZENTOR Oversea version",
-                           "web app open run start",
+                           "single app listen ",
+                           "report event: {\"$code\":\"open_app\"",
+                           "app not crash",
+                           // Shutdown.
+                           "quit signal",
+                           "report event: {\"$code\":\"quit_pc\"",
+                           "] Close",
+                           "] already close",
                            "~SingleApplication ",
                            "join begin",
                            "join end",
                        });
+  // The listener thread logs its start beside the main thread's analytics.
+  ExpectInOrder(lines, {"ZENTOR Oversea version", "web app open run start", "~SingleApplication "});
+  // The run's duration in whole seconds.
+  const int quit = FindFrom(lines, "\"$code\":\"quit_pc\"");
+  ASSERT_GE(quit, 0);
+  const std::string& quit_line = lines[size_t(quit)];
+  const size_t duration = quit_line.find("\"duration\":");
+  ASSERT_NE(duration, std::string::npos) << quit_line;
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(quit_line[duration + 11]))) << quit_line;
+  EXPECT_EQ(quit_line.find('.', duration), std::string::npos) << quit_line;
+  // Nothing reached the helper-daemon report: no daemon is installed here.
+  EXPECT_EQ(FindFrom(lines, "report_launchdeamon_status"), -1);
+  // The crash check stored this run's pid.
+  const std::string ini = box.Path("data/CorvaneClient/ZentorWispClient.ini");
+  ASSERT_TRUE(fs::exists(ini));
+  EXPECT_EQ(QSettings(QString::fromStdString(ini), QSettings::IniFormat).value("LastPid").toString().toStdString(),
+            std::to_string(pid));
   // Nothing of the instance is left in the runtime folder.
   EXPECT_FALSE(fs::exists(box.Path("run/CorvaneClient")));
   EXPECT_FALSE(fs::exists(box.Path("run/CorvaneClient.lock")));
@@ -379,7 +406,8 @@ TEST_F(ProgramTest, ProbeRestartsOnHundredAndOne) {
                                           {"PROBE_RESTART_MARK", box.Path("mark")}});
   EXPECT_EQ(box.Wait(first), 0);
   const auto lines = box.Log(first);
-  ExpectInOrder(lines, {"probe teardown1", "probe teardown2", "processEvents", "processEvents end",
+  ExpectInOrder(lines, {"probe teardown1", "\"$code\":\"quit_pc\"", "already close", "probe teardown2",
+                        "processEvents", "processEvents end",
                         "~SingleApplication ", "join end", "Restart app " + Probe(), "probe teardown3"});
 
   // The second copy: another pid, no instance found, the port bound.
@@ -393,12 +421,17 @@ TEST_F(ProgramTest, ProbeRestartsOnHundredAndOne) {
       },
       std::chrono::seconds(30)));
   box.Adopt(second);
+  EXPECT_NE(second, first);
   ASSERT_TRUE(WaitWebOpen());
   ASSERT_TRUE(box.WaitLog(second, "web app open run start"));
   EXPECT_FALSE(Sandbox::Has(box.Log(second), "single app server is exist"));
   EXPECT_FALSE(Sandbox::Has(box.Log(second), "single app listen error"));
   ::kill(second, SIGTERM);
   EXPECT_EQ(box.Wait(second), 0);
+  // Each run stored its own pid; the last one is the second's.
+  const std::string ini = box.Path("data/corvane_frame_probe/ZentorWispClient.ini");
+  EXPECT_EQ(QSettings(QString::fromStdString(ini), QSettings::IniFormat).value("LastPid").toString().toStdString(),
+            std::to_string(second));
   const auto record = ReadRecord(box.Path("record"));
   EXPECT_EQ(std::count(record.begin(), record.end(), "teardown2"), 1);
 }
