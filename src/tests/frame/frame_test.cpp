@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QTranslator>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -228,8 +229,25 @@ TEST(FrameLanguage, ChoosesTheFileFromThePreferredLanguages) {
   }
 }
 
+TEST(FrameLanguage, SixteenTranslationsAtTheResourceRoot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ru", "Русский"},  {"pt", "Português"}, {"id", "Bahasa Indonesia"},  {"vi", "Tiếng Việt"},
+      {"en", "English"},  {"ko", "한국어"},    {"th", "ไทย"},               {"es", "Español"},
+      {"fr", "Français"}, {"ja", "日本語"},    {"de", "Deutsch"},            {"it", "Italiano"},
+      {"pl", "Polski"},   {"zh_CN", "简体中文"}, {"zh_HK", "繁體中文（香港）"}, {"zh_TW", "繁體中文（台灣）"},
+  };
+  for (const auto& c : cases) {
+    QTranslator translator;
+    const QString path = QString(":/%1.qm").arg(c.first);
+    ASSERT_TRUE(translator.load(path)) << c.first;
+    EXPECT_FALSE(translator.isEmpty()) << c.first;
+    EXPECT_EQ(translator.translate("Language", "English").toStdString(), c.second) << c.first;
+  }
+}
+
 TEST(FrameLanguage, IsCnKeepsItsFirstAnswer) {
-  ExpectChildOk(testsupport::RunInChild({{"LANGUAGE", "zh_Hans_CN"}, {"LC_ALL", "zh_CN.UTF-8"}}, [] {
+  ExpectChildOk(testsupport::RunInChild(
+      {{"LANGUAGE", "zh_Hans_CN"}, {"LC_ALL", "zh_CN.UTF-8"}, {"CORVANE_QT_LANG_NAME", std::nullopt}}, [] {
     int argc = 1;
     char name[] = "CorvaneClient";
     char* argv[] = {name, nullptr};
