@@ -1,4 +1,4 @@
-// The frame's pieces in process: options, the Qt message bridge, the
+// The frame's building blocks in process: options, the Qt message bridge, the
 // interface language, the single-instance object and its web-open listener.
 // Each case that needs a Qt application or its own log runs in a child.
 #include <gtest/gtest.h>
