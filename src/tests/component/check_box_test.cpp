@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -104,15 +105,54 @@ TEST(CheckBoxTest, PixelFontAndUpdateTextKeepsFontAndColours) {
   EXPECT_EQ(Value(box, kLabelHover, "color"), "rgba(229,15,107,229)");
 }
 
-TEST(CheckBoxTest, ScreenshotsUncheckedAndChecked) {
+// Pixels of the checked picture's blue in the indicator's grab.
+int BluePixels(QWidget* indicator) {
+  const QImage image = indicator->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += c.blue() > 200 && c.red() < 120 && c.green() < 170;
+    }
+  }
+  return n;
+}
+
+TEST(CheckBoxTest, IndicatorShowsThePictureOfItsState) {
   CheckBox box;
   box.SetText(QStringLiteral("Auto mirror"), PixelFont(14), kBlueSeries);
   box.SetIndicate(QUrl(QStringLiteral(":/image/mirror_item_checkbox_sel@2x.png")),
                   QUrl(QStringLiteral(":/image/mirror_item_checkbox_nor@2x.png")), QSize(14, 14), QSize(14, 14));
   ASSERT_TRUE(controls_test::ShowAndWait(&box));
+  auto* indicator = box.findChild<QCheckBox*>("indicator");
+  EXPECT_EQ(BluePixels(indicator), 0);
   testsupport::SaveScreenshot(&box, kScreenshots, "check_box_unchecked");
   box.SetChecked(true);
+  EXPECT_GT(BluePixels(indicator), 50);
   testsupport::SaveScreenshot(&box, kScreenshots, "check_box_checked");
+}
+
+TEST(ControlPicturesTest, OwnPicturesLoadAtTwiceOrOnceTheirSize) {
+  const struct {
+    const char* path;
+    QSize size;
+  } cases[] = {
+      {":/image/switch_btn_off@2x.png", QSize(72, 40)},
+      {":/image/switch_btn_on@2x.png", QSize(72, 40)},
+      {":/image/macos_close_hover.png", QSize(12, 12)},
+      {":/image/macos_close_press.png", QSize(12, 12)},
+  };
+  std::vector<QImage> images;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const QImage image(QString::fromLatin1(c.path));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), c.size);
+    EXPECT_TRUE(image.hasAlphaChannel());
+    images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+  }
+  EXPECT_NE(images[0], images[1]);
+  EXPECT_NE(images[2], images[3]);
 }
 
 struct LabelClickCase {
