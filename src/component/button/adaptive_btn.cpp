@@ -12,6 +12,7 @@
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
 #include "utils/text_utils.h"
+#include "utils/translate.h"
 
 namespace {
 constexpr int kPressWatchMs = 300;
@@ -24,10 +25,19 @@ AdaptiveBtn::AdaptiveBtn(QWidget* parent) : QPushButton(parent) {
   layout->setSpacing(0);
   left_spacer_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Preferred);
   layout->addSpacerItem(left_spacer_);
+  const bool chinese = utils::IsCN();
+  if (chinese) {
+    image_label_ = new QLabel(this);
+    image_label_->setObjectName(QStringLiteral("image_label"));
+    image_label_->hide();
+    layout->addWidget(image_label_);
+    gap_spacer_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Preferred);
+    layout->addSpacerItem(gap_spacer_);
+  }
   text_label_ = new QLabel(this);
   text_label_->setObjectName(QStringLiteral("text_label"));
   text_label_->setAlignment(Qt::AlignCenter);
-  text_label_->setWordWrap(true);
+  text_label_->setWordWrap(!chinese);
   layout->addWidget(text_label_);
   right_spacer_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Preferred);
   layout->addSpacerItem(right_spacer_);
@@ -41,6 +51,11 @@ void AdaptiveBtn::InitEventLossEvent() {
 }
 
 void AdaptiveBtn::SetText(const QString& text) {
+  if (utils::IsCN()) {
+    text_ = text + QLatin1Char(' ');
+    text_label_->setText(text_);
+    return;
+  }
   text_ = text;
   using component::Scaled;
   QFont font = text_label_->font();
