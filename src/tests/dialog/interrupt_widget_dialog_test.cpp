@@ -396,6 +396,13 @@ TEST(InterruptWidgetDialogTest, OverrideCursorFollowsShowsAndHides) {
     a.hide();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
+  // A dialog deleted while shown is hidden on the way and pops its cursor.
+  auto* shown = new InterruptWidgetDialog;
+  shown->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  delete shown;
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 class GradientBorderWidget : public QWidget {
