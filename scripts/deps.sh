@@ -61,6 +61,9 @@ PACKAGES=(
   libminizip-dev unzip zip
   # application fonts and text measurement in tests: DejaVu Sans
   fonts-dejavu-core
+  # interface translations: lrelease and the Qt5LinguistTools CMake module; curl is the
+  # web-open listener's outside client in tests
+  qttools5-dev qttools5-dev-tools curl
 )
 
 missing=()

@@ -4,7 +4,4 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 BUILD_DIR="$build" bash "$root/scripts/build.sh"
-if [ -x "$build/src/CorvaneClient" ]; then
-  exec "$build/src/CorvaneClient" "$@"
-fi
-echo "The client program is not built yet: the libraries and tests were built into $build."
+exec "$build/src/CorvaneClient" "$@"

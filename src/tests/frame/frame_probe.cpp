@@ -1,0 +1,57 @@
+// The program's frame with hooks that record and quit, for the whole-program
+// tests. PROBE_RECORD: file that gets one line per hook; PROBE_RESTART_MARK:
+// when the file does not exist yet, it is created and phase 2 asks for a
+// restart; PROBE_EXIT: otherwise phase 2 ends the loop with this code.
+// Without either the probe runs until it is ended.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <string>
+
+#include "kvlog/log_fmt.h"
+#include "main/app_frame.h"
+#include "tracyplus/tracy_addon.h"
+#include "utils/app_utils.h"
+
+namespace {
+
+void Record(const std::string& line) {
+  KVLOGI("probe", "probe {}", line);
+  const char* path = std::getenv("PROBE_RECORD");
+  if (!path) return;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  [[maybe_unused]] ssize_t n = ::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  app::Phases phases;
+  phases.setup1 = [](QCommandLineParser&) {
+    Record("setup1 pid " + std::to_string(::getpid()));
+    Record(std::string("tracy ") + (tracyplus::Preprocess() ? "1" : "0"));
+  };
+  phases.setup2 = [](QCommandLineParser&) {
+    Record("setup2");
+    const QString mark = qEnvironmentVariable("PROBE_RESTART_MARK");
+    if (!mark.isEmpty() && !QFile::exists(mark)) {
+      QFile file(mark);
+      file.open(QIODevice::WriteOnly);
+      QTimer::singleShot(0, [] { QuitAppWithRestartRet(); });
+    } else if (qEnvironmentVariableIsSet("PROBE_EXIT")) {
+      const int code = qEnvironmentVariableIntValue("PROBE_EXIT");
+      QTimer::singleShot(0, [code] { QCoreApplication::exit(code); });
+    }
+  };
+  phases.teardown1 = [](QCommandLineParser&) { Record("teardown1"); };
+  phases.teardown2 = [](QCommandLineParser&) { Record("teardown2"); };
+  phases.teardown3 = [](QCommandLineParser&) { Record("teardown3"); };
+  return app::RunMain(argc, argv, phases);
+}
