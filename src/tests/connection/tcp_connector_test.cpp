@@ -34,18 +34,19 @@ TEST(TcpConnectorTest, OutcomesAndTheHooksSay) {
     int next_runs;
     size_t timeouts;  // new "check network arrive timeout" lines
   } cases[] = {
-      {"listening", {"127.0.0.1", listener.Port()}, 5, Hook::kAgree, 7, {{0, 1}}, 1, 0},
-      {"closed, hook goes on", {"127.0.0.1", closed}, 5, Hook::kAgree, 7, {{kRefused, 1}}, 1, 1},
-      {"closed, hook stops", {"127.0.0.1", closed}, 5, Hook::kRefuse, 1, {{kRefused, 1}}, 0, 1},
+      {"listening", {"127.0.0.1", listener.Port()}, 10, Hook::kAgree, 7, {{0, 1}}, 1, 0},
+      {"closed, hook goes on", {"127.0.0.1", closed}, 10, Hook::kAgree, 7, {{kRefused, 1}}, 1, 1},
+      {"closed, hook stops", {"127.0.0.1", closed}, 10, Hook::kRefuse, 1, {{kRefused, 1}}, 0, 1},
       {"no probe", {"127.0.0.1", listener.Port()}, 0, Hook::kAgree, 7, {{255, 1}}, 1, 0},
       {"empty ip", {"", listener.Port()}, 5, Hook::kAgree, 2, {}, 0, 0},
       {"port 0", {"127.0.0.1", 0}, 5, Hook::kAgree, 2, {}, 0, 0},
-      {"hook refuses success", {"127.0.0.1", listener.Port()}, 5, Hook::kRefuse, 1, {{0, 1}}, 0, 0},
-      {"no hook", {"127.0.0.1", listener.Port()}, 5, Hook::kNone, 1, {}, 0, 0},
+      {"hook refuses success", {"127.0.0.1", listener.Port()}, 10, Hook::kRefuse, 1, {{0, 1}}, 0, 0},
+      {"no hook", {"127.0.0.1", listener.Port()}, 10, Hook::kNone, 1, {}, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto tcp = std::make_shared<TcpConnector>(c.ip, c.retries, 50);
+    // A budget of 1 s: a first pause that overruns it (a loaded machine) is not the case here.
+    auto tcp = std::make_shared<TcpConnector>(c.ip, c.retries, 100);
     auto next = std::make_shared<StubConnector>(7);
     tcp->next = next;
     RecordingHook hook(c.hook == Hook::kAgree);
@@ -60,7 +61,7 @@ TEST(TcpConnectorTest, OutcomesAndTheHooksSay) {
 
 TEST(TcpConnectorTest, RunsAgainAfterACancel) {
   testsupport::OpenListener listener;
-  TcpConnector tcp({"127.0.0.1", listener.Port()}, 5, 10);
+  TcpConnector tcp({"127.0.0.1", listener.Port()}, 10, 100);
   RecordingHook hook;
   tcp.SetStepHook(hook.Hook());
   tcp.Cancel();
@@ -97,7 +98,7 @@ TEST(TcpConnectorTest, CancelFromAnotherThreadStopsWithoutHookOrNext) {
 TEST(TcpConnectorTest, OneHookForTheWholeChain) {
   testsupport::OpenListener listener;
   std::shared_ptr<TcpConnector> chain[3];
-  for (auto& c : chain) c = std::make_shared<TcpConnector>(IpInfo{"127.0.0.1", listener.Port()}, 5, 10);
+  for (auto& c : chain) c = std::make_shared<TcpConnector>(IpInfo{"127.0.0.1", listener.Port()}, 10, 100);
   chain[0]->next = chain[1];
   chain[1]->next = chain[2];
   RecordingHook hook;

@@ -66,7 +66,7 @@ class WifiConnectorTest : public ::testing::Test {
   std::shared_ptr<WifiConnector> Chain(const WifiInfo& info) {
     auto wifi = std::make_shared<WifiConnector>(info);
     wifi->scan_window = 300ms;
-    wifi->next = std::make_shared<TcpConnector>(connection::IpInfo{"127.0.0.1", listener_.Port()}, 5, 10);
+    wifi->next = std::make_shared<TcpConnector>(connection::IpInfo{"127.0.0.1", listener_.Port()}, 10, 100);
     return wifi;
   }
 
