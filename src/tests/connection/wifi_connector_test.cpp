@@ -1,5 +1,6 @@
 // Hotspot joins over the simulated Wi-Fi, each followed by a TCP check of a
-// loopback listener.
+// loopback listener. Each case runs in an analytics scene (a child process
+// with the test cloud), where every join's "wifi_change_result" arrives.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include "connection/connector/tcp_connector/tcp_connector.h"
 #include "connection/connector/wifi_connector/wifi_connector.h"
 #include "connector_test_support.h"
+#include "event_report/event_report.h"
+#include "../event_report_test_support.h"
 #include "platform/net/interface_addresses.h"
 #include "platform/wifi/wifi_clock.h"
 #include "platform/wifi/wifi_device.h"
@@ -28,6 +31,25 @@ using contest::RecordingHook;
 using platform::wifi::SimulatedAp;
 using Calls = std::vector<std::pair<int, int>>;
 using namespace std::chrono_literals;
+using reporttest::json;
+using reporttest::Scene;
+
+// The Wi-Fi results the cloud got so far, as (error_code, error_msg); each
+// carries a duration that is a number of milliseconds.
+std::vector<std::pair<int, std::string>> WifiResults(const cloud_peer::TestCloud& cloud) {
+  std::vector<std::pair<int, std::string>> out;
+  for (const json& e : reporttest::Uploaded(cloud)) {
+    if (e.value("$code", "") != "wifi_change_result") continue;
+    EXPECT_TRUE(e.contains("duration") && e["duration"].is_number_integer() && e["duration"].get<int>() >= 0)
+        << e.dump();
+    out.emplace_back(e.value("error_code", -9999), e.value("error_msg", "?"));
+  }
+  return out;
+}
+
+bool WaitForResults(const cloud_peer::TestCloud& cloud, size_t count) {
+  return testsupport::WaitFor([&] { return WifiResults(cloud).size() >= count; }, 30s);
+}
 
 platform::wifi::SimulatedWifi& Sim() { return platform::wifi::SimulatedWifiEnvironment(); }
 
@@ -74,6 +96,10 @@ class WifiConnectorTest : public ::testing::Test {
 };
 
 TEST_F(WifiConnectorTest, JoinsByNameOrByScannedBssid) {
+ reporttest::InScene([&](Scene& scene) {
+  EventReport::Instance()->Start();
+  std::vector<std::pair<int, std::string>> expected_results;
+  const auto wrong = platform::wifi::SimulatedWifi::WrongPassPhraseError();
   const long long wrong_code = platform::wifi::SimulatedWifi::WrongPassPhraseError().code;
   const struct {
     const char* what;
@@ -84,29 +110,30 @@ TEST_F(WifiConnectorTest, JoinsByNameOrByScannedBssid) {
     std::string joined;  // SSID of the one associate call; empty: none
     std::string director_line;
     size_t passes;  // scan passes that listed Room-7
+    std::string message;  // the analytics error_msg ("@wrong": the join's own)
   } cases[] = {
       {"ssid known",
        {Ap("Room-7", "a0:b1:c2:e4:f5:a6", {36, 2, 1}, "pass-7", true)},
        {"Room-7", "pass-7", "", "", 36, 2},
-       1, {{0, 2}, {0, 1}}, "Room-7", "connect (Room-7), channel = 36", 0},
+       1, {{0, 2}, {0, 1}}, "Room-7", "connect (Room-7), channel = 36", 0, ""},
       {"bssid tail known",
        // A named network without a BSSID is no match for any tail.
        {Ap("Decoy", "", {44, 2, 1}, "x", false), Ap("", "a0:b1:c2:00:00:01", {1, 1, 1}, "x", false),
         Ap("Room-7", "a0:b1:c2:e4:f5:a6", {44, 2, 1}, "pass-7", false)},
        {"", "pass-7", "e4:f5:a6", "", 0, 0},
-       1, {{0, 2}, {0, 1}}, "Room-7", "connect (Room-7), channel = 44", 1},
+       1, {{0, 2}, {0, 1}}, "Room-7", "connect (Room-7), channel = 44", 1, ""},
       {"matching ap without ssid",
        {Ap("", "a0:b1:c2:e4:f5:a6", {44, 2, 1}, "pass-7", false)},
        {"", "pass-7", "E4:F5:A6", "", 0, 0},
-       1, {{-201, 2}, {0, 1}}, "", "", 0},
+       1, {{-201, 2}, {0, 1}}, "", "", 0, "scan bssid failed"},
       {"wrong pass phrase",
        {Ap("Room-7", "a0:b1:c2:e4:f5:a6", {36, 2, 1}, "pass-7", true)},
        {"Room-7", "wrong", "", "", 36, 2},
-       1, {{static_cast<int>(wrong_code), 2}, {0, 1}}, "Room-7", "connect (Room-7), channel = 36", 0},
+       1, {{static_cast<int>(wrong_code), 2}, {0, 1}}, "Room-7", "connect (Room-7), channel = 36", 0, "@wrong"},
       {"no ssid, no bssid", {Ap("Room-7", "a0:b1:c2:e4:f5:a6", {36, 2, 1}, "pass-7", true)}, {"", "pass-7", "", "", 36, 0},
-       2, {}, "", "", 0},
+       2, {}, "", "", 0, ""},
       {"no pass phrase", {Ap("Room-7", "a0:b1:c2:e4:f5:a6", {36, 2, 1}, "pass-7", true)}, {"Room-7", "", "e4:f5:a6", "", 36, 0},
-       2, {}, "", "", 0},
+       2, {}, "", "", 0, ""},
   };
   // The director's own waits (association retries, DHCP) pass at once.
   platform::wifi::ScopedClock clock(std::make_shared<platform::wifi::VirtualClock>());
@@ -140,10 +167,27 @@ TEST_F(WifiConnectorTest, JoinsByNameOrByScannedBssid) {
     }
     if (std::string(c.what) == "ssid known") EXPECT_TRUE(Sim().Scans().empty()) << "no scan";
     if (std::string(c.what) == "ssid known") EXPECT_EQ(associates.size(), 1u);
+    if (c.result != 2) expected_results.emplace_back(c.calls[0].first, c.message);
   }
+  ASSERT_TRUE(WaitForResults(*scene.cloud, expected_results.size()));
+  const auto results = WifiResults(*scene.cloud);
+  ASSERT_EQ(results.size(), expected_results.size());
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].first, expected_results[i].first) << i;
+    if (expected_results[i].second == "@wrong") {
+      const std::string tail = "@" + std::to_string(wrong.code) + "@" + wrong.description;
+      ASSERT_GE(results[i].second.size(), tail.size());
+      EXPECT_EQ(results[i].second.substr(results[i].second.size() - tail.size()), tail) << results[i].second;
+    } else {
+      EXPECT_EQ(results[i].second, expected_results[i].second) << i;
+    }
+  }
+ });
 }
 
 TEST_F(WifiConnectorTest, CancelDuringAScanPassStopsBeforeAnyJoin) {
+ reporttest::InScene([&](Scene& scene) {
+  EventReport::Instance()->Start();
   auto wifi = Chain({"", "pass-7", "e4:f5:a6", "", 0, 0});
   wifi->scan_window = 60s;  // only the cancel can end the scan
   WifiConnector* raw = wifi.get();
@@ -156,9 +200,14 @@ TEST_F(WifiConnectorTest, CancelDuringAScanPassStopsBeforeAnyJoin) {
   EXPECT_TRUE(Sim().Associates().empty());
   EXPECT_EQ(Sim().Scans().size(), 1u) << "the pass ended, no other began";
   EXPECT_EQ(LogCount("end scan wifi, bssid = e4:f5:a6, channel = 0"), ended + 1);
+  ASSERT_TRUE(WaitForResults(*scene.cloud, 1));
+  EXPECT_EQ(WifiResults(*scene.cloud), (std::vector<std::pair<int, std::string>>{{-1, "cancel"}}));
+ });
 }
 
 TEST_F(WifiConnectorTest, ASecondJoinPreemptsTheFirstAndJoinsAfterIt) {
+ reporttest::InScene([&](Scene& scene) {
+  EventReport::Instance()->Start();
   SimulatedAp a = Ap("Room-A", "a0:00:00:00:00:0a", {6, 1, 1}, "pass-a", true);
   a.dhcp_delay = 1500ms;  // the first join's result waits for an address
   Sim().AddAp(a);
@@ -199,6 +248,12 @@ TEST_F(WifiConnectorTest, ASecondJoinPreemptsTheFirstAndJoinsAfterIt) {
   ASSERT_GE(first_cb, 0);
   ASSERT_GE(second_start, 0);
   EXPECT_LT(first_cb, second_start);
+  // One result per join, the pre-empted one first.
+  ASSERT_TRUE(WaitForResults(*scene.cloud, 2));
+  const auto results = WifiResults(*scene.cloud);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0], (std::pair<int, std::string>{-1, ""}));
+ });
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ int WifiConnector::SyncConnect() {
   }
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now() - start).count();
-  (void)elapsed;
+  report.ConnectWifiRet(static_cast<int>(r), static_cast<int>(elapsed), text.toUtf8().toStdString());
   if (cancelled) return 1;
   if (!RunHook(static_cast<int>(r))) return 1;
   if (!next) return 1;

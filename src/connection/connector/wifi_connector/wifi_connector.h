@@ -15,6 +15,7 @@
 
 #include "connection/connector/iconnector.h"
 #include "connection/device_info.h"
+#include "event_report/near_device_event_report.h"
 #include "mac/wlan_info.h"
 
 namespace connection {
@@ -37,6 +38,7 @@ class WifiConnector : public IConnector {
 
  private:
   std::mutex mutex;
+  event::NearDeviceEventReport report;
   WifiInfo wifi_info;
 
   // Shared by every Wi-Fi connector of the process.
