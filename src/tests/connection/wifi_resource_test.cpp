@@ -89,6 +89,7 @@ TEST(WifiResourceTest, BeaconPolicyGrantsEveryPair) {
   EXPECT_EQ(lines.size(), before + 1000);
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("ApplySystemResource"), std::string::npos) << lines.back();
+  EXPECT_NE(lines.back().find("[T]"), std::string::npos) << "trace level: " << lines.back();
 }
 
 TEST(WifiResourceTest, FirstCallsFromTwoThreadsShareOneFacade) {
