@@ -28,6 +28,8 @@ VexaConnector::VexaConnector(std::weak_ptr<SdkObj> sdk_obj, std::string connect_
 }
 
 VexaConnector::~VexaConnector() {
+  // No outcome may start arriving while the members go.
+  QObject::disconnect(outcome_connection_);
   std::lock_guard<std::mutex> lock(mutex);
   done = true;
   done_cond.notify_one();
@@ -36,7 +38,7 @@ VexaConnector::~VexaConnector() {
 void VexaConnector::InitConnection() {
   auto obj = sdk.lock();
   if (!obj) return;
-  connect(
+  outcome_connection_ = connect(
       obj.get(), &SdkObj::Connected, this,
       [this](int error_code) {
         std::lock_guard<std::mutex> lock(mutex);

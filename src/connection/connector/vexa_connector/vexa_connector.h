@@ -41,6 +41,7 @@ class VexaConnector : public QObject, public IConnector {
   std::condition_variable done_cond;
   std::weak_ptr<SdkObj> sdk;
   std::atomic<bool> waiting{false};
+  QMetaObject::Connection outcome_connection_;
 };
 
 }  // namespace connection
