@@ -19,7 +19,7 @@ using utils::kLogTag;
 
 QWaitCondition WifiConnector::wait_cond_;
 QMutex WifiConnector::wait_mutex_;
-uint64_t WifiConnector::wake_generation_ = 0;
+std::atomic<uint64_t> WifiConnector::wake_generation_{0};
 std::atomic<bool> WifiConnector::atomic_end_{false};
 std::mutex WifiConnector::previous_mutex_;
 std::shared_future<void> WifiConnector::previous_join_;

@@ -44,7 +44,9 @@ class WifiConnector : public IConnector {
   // Shared by every Wi-Fi connector of the process.
   static QWaitCondition wait_cond_;
   static QMutex wait_mutex_;  // the lock of every wait on wait_cond_
-  static uint64_t wake_generation_;  // under wait_mutex_: counts wakes of all waiters
+  // Counts wakes of all waiters; changed under wait_mutex_ (atomic as well,
+  // since a thread sanitizer cannot see Qt's lock).
+  static std::atomic<uint64_t> wake_generation_;
   static std::atomic<bool> atomic_end_;
   static std::mutex previous_mutex_;
   static std::shared_future<void> previous_join_;  // under previous_mutex_
