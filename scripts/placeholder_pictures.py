@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Draws the project's own placeholder pictures for the dialog frame into
+src/resources/image: the close buttons, the check-box images and the loading
+spinner (an animated GIF). Standard library only; the output is deterministic."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "resources", "image")
+SS = 4  # supersampling per axis
+
+
+def png(path, w, h, shade):
+    """shade(x, y) -> (r, g, b, a) in 0..255 floats at a sub-pixel centre."""
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    r, g, b, a = shade(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            n = SS * SS
+            alpha = acc[3] / n
+            if alpha > 0:
+                px = [acc[i] / acc[3] for i in range(3)]
+            else:
+                px = [0, 0, 0]
+            rows.extend(int(round(v)) for v in px)
+            rows.append(int(round(alpha)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def over(top, bottom):
+    ta = top[3] / 255.0
+    ba = bottom[3] / 255.0
+    a = ta + ba * (1 - ta)
+    if a == 0:
+        return (0, 0, 0, 0)
+    c = [(top[i] * ta + bottom[i] * ba * (1 - ta)) / a for i in range(3)]
+    return (c[0], c[1], c[2], a * 255)
+
+
+def seg_dist(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def cross(x, y, cx, cy, half, width):
+    d = min(seg_dist(x, y, cx - half, cy - half, cx + half, cy + half),
+            seg_dist(x, y, cx - half, cy + half, cx + half, cy - half))
+    return d <= width / 2
+
+
+def rounded_rect(x, y, x0, y0, x1, y1, r):
+    qx = min(max(x, x0 + r), x1 - r)
+    qy = min(max(y, y0 + r), y1 - r)
+    return math.hypot(x - qx, y - qy) <= r
+
+
+CLEAR = (0, 0, 0, 0)
+
+
+def windows_close(bg):
+    def shade(x, y):
+        c = CLEAR
+        if bg and rounded_rect(x, y, 0, 0, 32, 32, 6):
+            c = bg
+        if cross(x, y, 16, 16, 8, 2.6):
+            c = over((0x33, 0x33, 0x33, 255), c)
+        return c
+    return shade
+
+
+def macos_close(fill, mark):
+    def shade(x, y):
+        c = CLEAR
+        if math.hypot(x - 12, y - 12) <= 11.5:
+            c = fill
+        if mark and cross(x, y, 12, 12, 4.5, 2.2):
+            c = over(mark, c)
+        return c
+    return shade
+
+
+def checkbox(selected):
+    def shade(x, y):
+        if not rounded_rect(x, y, 1, 1, 27, 27, 5):
+            return CLEAR
+        if not selected:
+            inner = rounded_rect(x, y, 3.5, 3.5, 24.5, 24.5, 3)
+            return (255, 255, 255, 255) if inner else (0xB0, 0xB0, 0xB0, 255)
+        tick = min(seg_dist(x, y, 7, 14.5, 12, 19.5), seg_dist(x, y, 12, 19.5, 21, 9)) <= 1.6
+        return (255, 255, 255, 255) if tick else (0x49, 0x81, 0xF2, 255)
+    return shade
+
+
+def lzw_fixed(indices, min_size):
+    """LZW stream with a clear code before the table grows, so every code keeps min_size + 1 bits."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    width = min_size + 1
+    run = (1 << min_size) - 2
+    codes = []
+    for i, v in enumerate(indices):
+        if i % run == 0:
+            codes.append(clear)
+        codes.append(v)
+    codes.append(end)
+    out, acc, bits = bytearray(), 0, 0
+    for code in codes:
+        acc |= code << bits
+        bits += width
+        while bits >= 8:
+            out.append(acc & 0xFF)
+            acc >>= 8
+            bits -= 8
+    if bits:
+        out.append(acc & 0xFF)
+    blocks = bytearray([min_size])
+    for i in range(0, len(out), 255):
+        part = out[i:i + 255]
+        blocks.append(len(part))
+        blocks.extend(part)
+    blocks.append(0)
+    return bytes(blocks)
+
+
+def loading_gif(path, size=68, frames=12, dots=12):
+    # Index 0 transparent, 1..8 blue at falling strength.
+    palette = [(255, 255, 255)]
+    for k in range(8):
+        t = k / 7.0
+        palette.append(tuple(int(round(c + (255 - c) * t * 0.85)) for c in (0x49, 0x81, 0xF2)))
+    palette += [(255, 255, 255)] * (16 - len(palette))
+    data = bytearray(b"GIF89a" + struct.pack("<HHBBB", size, size, 0xF3, 0, 0))
+    for r, g, b in palette:
+        data += bytes((r, g, b))
+    data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop for ever
+    c = size / 2.0
+    ring = size / 2.0 - 8
+    for f in range(frames):
+        pix = []
+        for y in range(size):
+            for x in range(size):
+                v = 0
+                for d in range(dots):
+                    ang = 2 * math.pi * d / dots - math.pi / 2
+                    if math.hypot(x + 0.5 - (c + ring * math.cos(ang)), y + 0.5 - (c + ring * math.sin(ang))) <= 5:
+                        age = (f - d) % dots
+                        v = 1 + min(7, age * 7 // (dots - 1))
+                pix.append(v)
+        data += b"\x21\xF9\x04" + struct.pack("<BHBB", 0x09, 8, 0, 0)  # restore to background, 80 ms, index 0 clear
+        data += b"\x2C" + struct.pack("<HHHHB", 0, 0, size, size, 0)
+        data += lzw_fixed(pix, 4)
+    data += b"\x3B"
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    out = lambda name: os.path.join(OUT, name)
+    png(out("windows_close_normal@2x.png"), 32, 32, windows_close(None))
+    png(out("windows_close_hover@2x.png"), 32, 32, windows_close((0, 0, 0, 0x1A)))
+    png(out("windows_close_press@2x.png"), 32, 32, windows_close((0, 0, 0, 0x33)))
+    png(out("macos_close_normal@2x.png"), 24, 24, macos_close((0xFF, 0x5F, 0x57, 255), None))
+    png(out("macos_close_hover@2x.png"), 24, 24, macos_close((0xFF, 0x5F, 0x57, 255), (0x4D, 0x00, 0x00, 255)))
+    png(out("macos_close_press@2x.png"), 24, 24, macos_close((0xBF, 0x47, 0x41, 255), (0x4D, 0x00, 0x00, 255)))
+    png(out("mirror_item_checkbox_sel@2x.png"), 28, 28, checkbox(True))
+    png(out("mirror_item_checkbox_nor@2x.png"), 28, 28, checkbox(False))
+    loading_gif(out("loading.gif"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,63 @@
+// The dialog frame's own pictures among the program's resources: each one
+// readable, each one different, the spinner an animation.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QMovie>
+#include <QUrl>
+#include <vector>
+
+#include "testsupport/widget_support.h"
+
+namespace {
+
+TEST(DialogPictures, EachPictureLoadsAndDiffersFromTheOthers) {
+  // The close buttons' style sheet names them without the slash, as Qt accepts.
+  const std::vector<QString> paths = {
+      ":image/windows_close_normal@2x.png",   ":image/windows_close_hover@2x.png",
+      ":image/windows_close_press@2x.png",    ":image/macos_close_normal@2x.png",
+      ":image/macos_close_hover@2x.png",      ":image/macos_close_press@2x.png",
+      ":/image/mirror_item_checkbox_sel@2x.png", ":/image/mirror_item_checkbox_nor@2x.png",
+  };
+  std::vector<QImage> images;
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.hasAlphaChannel());
+    images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+  }
+  for (size_t i = 0; i < images.size(); ++i) {
+    for (size_t j = i + 1; j < images.size(); ++j) {
+      EXPECT_NE(images[i], images[j]) << paths[i].toStdString() << " vs " << paths[j].toStdString();
+    }
+  }
+  // A @2x picture is twice the size the style sheet gives it.
+  EXPECT_EQ(images[0].size(), QSize(32, 32));
+  EXPECT_EQ(images[3].size(), QSize(24, 24));
+  EXPECT_EQ(images[6].size(), QSize(28, 28));
+}
+
+TEST(DialogPictures, LoadingGifIsAnAnimationWithDistinctFrames) {
+  QImageReader reader(QStringLiteral(":image/loading.gif"));
+  ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+  EXPECT_EQ(reader.format(), "gif");
+  EXPECT_TRUE(reader.supportsAnimation());
+  EXPECT_GT(reader.imageCount(), 1);
+  EXPECT_EQ(reader.loopCount(), -1);  // for ever
+
+  QMovie movie(QStringLiteral(":image/loading.gif"));
+  ASSERT_TRUE(movie.isValid());
+  ASSERT_TRUE(movie.jumpToFrame(0));
+  const QImage first = movie.currentImage();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first.size(), QSize(68, 68));
+  ASSERT_TRUE(movie.jumpToNextFrame());
+  EXPECT_NE(movie.currentImage(), first);
+  // The corners are transparent, so the spinner sits on any background.
+  EXPECT_EQ(qAlpha(first.convertToFormat(QImage::Format_ARGB32).pixel(0, 0)), 0);
+}
+
+}  // namespace
