@@ -2,6 +2,7 @@
 // signals as they arrive from SDK threads, the release of the SDK object,
 // and the thin services against the test receiver.
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMetaType>
 #include <QSignalSpy>
 #include <QThread>
@@ -96,9 +97,59 @@ TEST(ControllerTest, QueuedSignalTypesAreKnown) {
     for (const char* name : {"ServiceClass", "BYODDeviceInfos", "BYODPreviewData", "BYODDataType",
                              "BYODVideoPreviewData", "BYODAudioPreviewData", "uintptr_t",
                              "FileReceiverService::FileInfos", "SpeakerInfos", "CameraInfos", "PtzMode", "PresetsInfos",
-                             "PtzModeInfos", "MicInfos", "DevCtrlErr"}) {
+                             "PtzModeInfos", "MicInfos", "DevCtrlErr", "connection::StepType"}) {
       EXPECT_NE(QMetaType::type(name), 0) << name;
     }
+  });
+}
+
+TEST(ControllerTest, SignalsInTheirOrder) {
+  const QMetaObject& meta = Controller::staticMetaObject;
+  std::vector<std::string> names;
+  for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+    const QMetaMethod method = meta.method(i);
+    if (method.methodType() == QMetaMethod::Signal) names.push_back(method.methodSignature().toStdString());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                         "Connected(int)", "Disconnected()", "Connecting(connection::StepType)", "Canceled()",
+                         "Error(int)", "RequestSafeCode()", "HeartBeatLostDurationChanged(uint32_t)",
+                         "ConnectCheckNetwork(uint32_t,uint32_t)", "ServiceInitSuccess(ServiceClass)",
+                         "OnStartBeaconConnect(connection::DeviceInfo)", "BeginReleaseSdkObj()"}));
+}
+
+// The connect flow emits these on its own threads: main-thread receivers get
+// them queued, values intact.
+TEST(ControllerTest, ConnectStepsAndBeaconDevicesArriveQueued) {
+  InApp([](Controller& controller) {
+    std::vector<connection::StepType> steps;
+    std::vector<std::string> devices;
+    ThreadRecorder threads;
+    QObject::connect(&controller, &Controller::Connecting, &controller, [&](connection::StepType step) {
+      steps.push_back(step);
+      threads.threads.push_back(QThread::currentThread());
+    });
+    // The device record's type is registered by the queued connection.
+    QObject::connect(
+        &controller, &Controller::OnStartBeaconConnect, &controller,
+        [&](const connection::DeviceInfo& device) {
+          devices.push_back(device.dev_name + "/" + device.wifi_info.ssid);
+          threads.threads.push_back(QThread::currentThread());
+        },
+        Qt::QueuedConnection);
+    std::thread connect_thread([&] {
+      emit controller.Connecting(connection::kStepStart);
+      emit controller.Connecting(connection::kStepWifi);
+      connection::DeviceInfo device;
+      device.dev_name = "Room 4";
+      device.wifi_info.ssid = "room-4-ap";
+      emit controller.OnStartBeaconConnect(device);
+    });
+    connect_thread.join();
+    EXPECT_TRUE(steps.empty()) << "delivered on the main thread, not the emitter's";
+    ASSERT_TRUE(Pump([&] { return threads.threads.size() == 3; }));
+    EXPECT_EQ(steps, (std::vector<connection::StepType>{connection::kStepStart, connection::kStepWifi}));
+    EXPECT_EQ(devices, std::vector<std::string>{"Room 4/room-4-ap"});
+    EXPECT_TRUE(threads.AllOnMain());
   });
 }
 
