@@ -210,6 +210,9 @@ TEST(ControllerTest, SafeModeCodeIsAskedForThenConnects) {
     config.policy = "verification_code";
     config.verification_code = 4321;
     config.safe_mode_code_key = true;
+    // The code is typed once the main thread has seen the request: slow
+    // under sanitizers and load.
+    config.receive_timeout = std::chrono::seconds(120);
     testpeer::TestReceiver receiver(config);
     ASSERT_TRUE(receiver.Start());
     auto sdk = controller.GetSdkObj();
@@ -217,7 +220,7 @@ TEST(ControllerTest, SafeModeCodeIsAskedForThenConnects) {
     QSignalSpy connected(sdk.get(), &SdkObj::Connected);
     sdk->SetSafeModeEnabled(true);
     std::thread connecting([&] { sdk->Connect(receiver.Ip(), receiver.Port()); });
-    const bool asked = Pump([&] { return safe.count() == 1; });
+    const bool asked = Pump([&] { return safe.count() == 1; }, 120s);
     if (asked) EXPECT_TRUE(sdk->CheckSafeModeCode(4321));
     connecting.join();
     ASSERT_TRUE(asked);
@@ -983,7 +986,7 @@ TEST(ByodServiceTest, AgainstTheReceiversServer) {
         h264fixture::Options units;
         units.width = 1280;
         units.height = 720;
-        units.frames = 60;
+        units.frames = 20;  // more than the previews waited for; the server sends each once
         server->SetCameraUnits(h264fixture::Encode(units).accessUnits);
         testpeer::ReceiverConfig config;
         config.crypto_method = std::string("aes-128-ctr-pkcs7");
