@@ -50,6 +50,36 @@ TEST(TrackingFilesTest, FifthCachedEventAppendsOneLine) {
             expected + second + "{\"$sp\":[" + EventJson("e11") + "," + EventJson("e12") + "]}\n");
 }
 
+// The line is the JSON rendering of {"$sp":[...]} for any property values;
+// an event that cannot be rendered is refused and takes no place in a batch.
+TEST(TrackingFilesTest, CachedLineIsTheRenderingOfItsEvents) {
+  TempHome home;
+  tracking::Tracking tracker(Info("app", "rendered"), FastOptions());
+  auto bad = std::make_shared<tracking::Event>("bad");
+  bad->SetEventProperty("text", std::string("\xff\xfe"));
+  const size_t refused = LogLines("Exception when parse event data");
+  EXPECT_FALSE(tracker.Cache(bad));
+  EXPECT_EQ(LogLines("Exception when parse event data"), refused + 1);
+
+  nlohmann::json events = nlohmann::json::array();
+  for (int i = 0; i < 5; ++i) {
+    auto event = std::make_shared<tracking::Event>("e" + std::to_string(i));
+    event->SetEventProperty("quote", std::string("a\"b\\c\n\t\x01/\u00e9\u4e2d"));
+    event->SetEventProperty("neg", -7 - i);
+    event->SetEventProperty("big", 18446744073709551615ull);
+    event->SetEventProperty("flag", i % 2 == 0);
+    event->SetEventProperty("", std::string());
+    events.push_back(nlohmann::json::parse(event->GetStringData()));
+    ASSERT_TRUE(tracker.Cache(event));
+  }
+  const std::string text = ReadAll(tracker.EventFilePath());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  const auto line = nlohmann::json::parse(text.substr(0, text.size() - 1));
+  EXPECT_EQ(line, nlohmann::json({{"$sp", events}}));
+  EXPECT_EQ(text, line.dump() + "\n");
+}
+
 TEST(TrackingFilesTest, FileNames) {
   struct Case {
     std::string appid;

@@ -173,10 +173,10 @@ bool Tracking::Send(const std::string& body) {
   return client->PostJsonData(GetUrlPathname().c_str(), body);
 }
 
-bool Tracking::PushSpEvent(const nlohmann::json& event) {
+bool Tracking::PushSpEvent(std::string event) {
   try {
     std::lock_guard<std::mutex> lock(cache_mutex_);
-    pending_.push_back(event);
+    pending_.push_back(std::move(event));
     pending_size_.store(pending_.size());
     return true;
   } catch (const std::exception& e) {
@@ -187,14 +187,23 @@ bool Tracking::PushSpEvent(const nlohmann::json& event) {
 
 bool Tracking::Cache(const std::shared_ptr<Event>& event) {
   if (!IsRunning() || !event) return false;
-  nlohmann::json value;
-  try {
-    value = nlohmann::json::parse(event->GetStringData());
-  } catch (const std::exception& e) {
-    KVLOGE(kLogTag, "Exception when parse event data, {}", e.what());
+  std::string text = event->GetStringData();
+  if (text.empty()) {
+    // Not renderable: report it as the parser sees it.
+    try {
+      const auto value = nlohmann::json::parse(text);
+      (void)value;
+    } catch (const std::exception& e) {
+      KVLOGE(kLogTag, "Exception when parse event data, {}", e.what());
+    }
     return false;
   }
-  if (!PushSpEvent(value)) return false;
+  return CacheRendered(std::move(text));
+}
+
+bool Tracking::CacheRendered(std::string text) {
+  if (!IsRunning()) return false;
+  if (!PushSpEvent(std::move(text))) return false;
   if (pending_size_.load() >= 5 && !flushing_.load()) FlushCacheToFile(true);
   return true;
 }
@@ -206,28 +215,32 @@ void Tracking::FlushCacheToFile(bool only_when_idle) {
     // ends before a flush run (which takes this lock first) reads the file.
     std::lock_guard<std::mutex> file_lock(event_file_mutex_);
     if (only_when_idle && flushing_.load()) return;
-    nlohmann::json line = nlohmann::json::object();
+    std::vector<std::string> events;
     {
       std::lock_guard<std::mutex> lock(cache_mutex_);
-      line["$sp"] = std::move(pending_);
-      pending_ = nlohmann::json::array();
+      events.swap(pending_);
       pending_size_.store(0);
     }
-    if (line["$sp"].empty()) return;
-    WriteEventToFileLocked(line);
+    if (events.empty()) return;
+    // The compact rendering of {"$sp":[...]}, built from the rendered events.
+    size_t size = 11 + events.size();
+    for (const auto& event : events) size += event.size();
+    std::string line;
+    line.reserve(size);
+    line.append("{\"$sp\":[");
+    for (size_t i = 0; i < events.size(); ++i) {
+      if (i != 0) line.push_back(',');
+      line.append(events[i]);
+    }
+    line.append("]}");
+    events.clear();
+    WriteEventToFileLocked(std::move(line));
   } catch (const std::exception& e) {
     KVLOGE(kLogTag, "Exception when parse event data, {}", e.what());
   }
 }
 
-void Tracking::WriteEventToFileLocked(const nlohmann::json& value) {
-  std::string text;
-  try {
-    text = Dump(value);
-  } catch (const std::exception& e) {
-    KVLOGE(kLogTag, "Exception when dump json, {}", e.what());
-    return;
-  }
+void Tracking::WriteEventToFileLocked(std::string text) {
   std::FILE* file = std::fopen(event_file_.c_str(), "ab");
   if (file == nullptr) {
     KVLOGE(kLogTag, "error when open file: {} ", event_file_);

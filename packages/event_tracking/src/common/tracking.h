@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,8 @@ class Tracking : public RunningStatus, public kvlog::Throttler<5> {
   bool Start();
   bool Report(const std::shared_ptr<Event>& event);
   bool Cache(const std::shared_ptr<Event>& event);
+  // Cache for an event already rendered by Event::GetStringData (not empty).
+  bool CacheRendered(std::string text);
   bool Flush(const std::shared_ptr<std::atomic<bool>>& running);
   bool Close();
 
@@ -80,11 +83,11 @@ class Tracking : public RunningStatus, public kvlog::Throttler<5> {
   bool OnDnsQuery(DnsQuery* resolver, const EndPoint& endpoint);
   void InitHttpClient();
   bool Send(const std::string& body);
-  bool PushSpEvent(const nlohmann::json& event);
+  bool PushSpEvent(std::string event);
   // Takes the memory cache and appends it as one line; only_when_idle skips
   // it while a flush runs over the file.
   void FlushCacheToFile(bool only_when_idle);
-  void WriteEventToFileLocked(const nlohmann::json& value);
+  void WriteEventToFileLocked(std::string text);
   void WriteFlushResultToFile(const std::pair<uint64_t, uint64_t>& result);
   void FlushFileToRemote(std::pair<uint64_t, uint64_t> start);
   nlohmann::json CommonCopy() const;
@@ -100,7 +103,7 @@ class Tracking : public RunningStatus, public kvlog::Throttler<5> {
   mutable std::mutex common_mutex_;
   nlohmann::json common_ = nlohmann::json::object();
   std::mutex cache_mutex_;
-  nlohmann::json pending_ = nlohmann::json::array();
+  std::vector<std::string> pending_;  // rendered events
   std::atomic<size_t> pending_size_{0};
   std::mutex event_file_mutex_;
   std::mutex result_file_mutex_;

@@ -10,6 +10,7 @@ namespace tracking {
 class Event::EventData {
  public:
   explicit EventData(const std::string& code) : code_(code) { SetEventProperty("$code", code); }
+  EventData(const EventData& other) = default;
 
   template <typename T>
   void SetEventProperty(const std::string& key, const T& value) {
@@ -20,7 +21,6 @@ class Event::EventData {
     }
   }
 
-  void ReplaceProperties(const nlohmann::json& properties) { properties_ = properties; }
   const nlohmann::json& properties() const { return properties_; }
   std::string GetEventCodename() const { return code_; }
 
@@ -40,9 +40,7 @@ class Event::EventData {
 
 Event::Event(const std::string& code) : data_(std::make_unique<EventData>(code)) {}
 
-Event::Event(const Event& other) : data_(std::make_unique<EventData>(other.data_->GetEventCodename())) {
-  data_->ReplaceProperties(other.data_->properties());
-}
+Event::Event(const Event& other) : data_(std::make_unique<EventData>(*other.data_)) {}
 
 Event::~Event() = default;
 

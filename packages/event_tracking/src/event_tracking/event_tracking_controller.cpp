@@ -79,9 +79,17 @@ class EventTrackingController::EventTrackingControllerImpl {
   void AsyncReport(const std::shared_ptr<Event>& event) {
     const auto stamp = static_cast<unsigned long long>(GetEventStamp());
     event->SetEventProperty("$ts", stamp);
-    if (core_->log_enabled.load()) KVLOGI(kLogTag, "{} report event: {}", stamp, MaskedForLog(event->GetStringData()));
+    std::string text;  // rendered once, for the log line and the cache
+    if (core_->log_enabled.load()) {
+      text = event->GetStringData();
+      KVLOGI(kLogTag, "{} report event: {}", stamp, MaskedForLog(text));
+    }
     if (!core_->running.IsRunning() || core_->interval.load() != 0) {
-      core_->tracker->Cache(event);
+      if (text.empty()) {
+        core_->tracker->Cache(event);
+      } else {
+        core_->tracker->CacheRendered(std::move(text));
+      }
       return;
     }
     auto core = core_;
