@@ -14,11 +14,15 @@
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
+#include "event_report/event_define.h"
 #include "kvlog/log_fmt.h"
+#include "orrin/utils/permission/permission_manager.h"
+#include "orrin/utils/pincode/pincode.h"
 #include "request/request_context.h"
 #include "utils/log_tag.h"
 #include "utils/process_info.h"
 #include "utils/sleep_utils.h"
+#include "utils/thread_pool/thread_pool.h"
 
 using utils::kLogTag;
 
@@ -30,6 +34,7 @@ Controller::Controller(const std::string& uuid, kvs::utils::ScreenShareFlags fla
   InitConnection();
   context_ = std::make_shared<request::RequestContext>();
   SetupCommonProperties();
+  thread_pool_ = std::make_unique<utils::ThreadPool>(0, 10);
 }
 
 Controller::~Controller() = default;
@@ -136,4 +141,44 @@ void Controller::ReleaseSdkObj() {
   }
   sdk_obj_.reset();
   KVLOGI(kLogTag, "end");
+}
+
+bool Controller::CheckLocalCode(const QString& code) {
+  return !kvs::utils::ParsePinCode(code.toUtf8().toStdString()).ip.empty();
+}
+
+bool Controller::CheckSafeModeCode(int code) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!sdk_obj_) return false;
+  // The safe-mode code is a secret: it stays out of the log.
+  KVLOGI(kLogTag, "Controller call CheckSafeModeCode {}", "***");
+  const bool ok = sdk_obj_->CheckSafeModeCode(code);
+  KVLOGI(kLogTag, "Controller call CheckSafeModeCode end {}", ok);
+  return ok;
+}
+
+connection::DeviceInfo Controller::GetLastDeviceInfo() {
+  std::lock_guard<std::mutex> lock(device_mutex_);
+  return last_device_info_;
+}
+
+ConnectInfo Controller::GetLastConnectInfo() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!sdk_obj_) return ConnectInfo{};
+  if (!last_connect_info_.code.empty()) {
+    const kvs::utils::AddressInfo remote = sdk_obj_->GetRemoteAddresssInfo();
+    last_connect_info_.ip = remote.ip;
+    last_connect_info_.port = remote.port;
+    last_connect_info_.code_type = kvs::utils::ParsePinCode(last_connect_info_.code).ip.empty() ? 1 : 0;
+  }
+  last_connect_info_.ip_type = static_cast<uint32_t>(event::GetIpTypeFromIp(last_connect_info_.ip));
+  last_connect_info_.bssid = GetLastDeviceInfo().wifi_info.bssid;
+  return last_connect_info_;
+}
+
+bool Controller::CheckLocationPermission() {
+  if (!ProcessInfo::Available("12.0")) return true;
+  if (!ProcessInfo::Available("13.0")) return kvs::utils::PermissionManager::GetInstance()->CheckLocationAccess();
+  if (!ProcessInfo::Available("13.4.1")) return true;
+  return kvs::utils::PermissionManager::GetInstance()->CheckLocationAccess();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "connection/connector/connector_define.h"
+#include "connection/device_info.h"
 #include "controller/service_class.h"
 #include "orrin/utils/sdk_types.h"
 
@@ -25,6 +28,20 @@ class BYODClientService;
 namespace request {
 class RequestContext;
 }
+namespace utils {
+class ThreadPool;
+}
+
+// The last code connect, as the connection reports read it.
+struct ConnectInfo {
+  std::string code;
+  std::string ip;
+  std::string bssid;
+  uint16_t port = 0;
+  uint32_t code_type = 0;  // 0 a local pin code, 1 a link code
+  uint32_t connect_way = 0;
+  uint32_t ip_type = 0;
+};
 
 class Controller : public QObject {
   Q_OBJECT
@@ -52,6 +69,13 @@ class Controller : public QObject {
   void ReleaseSdkObj();
   void SetReleaseWarnAfter(std::chrono::milliseconds bound) { release_warn_after_ = bound; }
 
+  // Whether the code decodes to an address (a local pin code).
+  bool CheckLocalCode(const QString& code);
+  bool CheckSafeModeCode(int code);
+  connection::DeviceInfo GetLastDeviceInfo();
+  ConnectInfo GetLastConnectInfo();
+  bool CheckLocationPermission();
+
  signals:
   void Connected(int error_code);
   void Disconnected();
@@ -73,4 +97,11 @@ class Controller : public QObject {
   std::shared_ptr<request::RequestContext> context_;
   std::recursive_mutex mutex_;
   std::chrono::milliseconds release_warn_after_{5000};
+
+  std::atomic<bool> is_connecting_{false};
+  std::atomic<bool> is_canceled_{false};
+  std::mutex device_mutex_;  // guards last_device_info_
+  connection::DeviceInfo last_device_info_;
+  ConnectInfo last_connect_info_;
+  std::unique_ptr<utils::ThreadPool> thread_pool_;
 };
