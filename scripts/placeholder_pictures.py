@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the project's own placeholder pictures for the dialog frame into
-src/resources/image: the close buttons, the check-box images and the loading
-spinner (an animated GIF). Standard library only; the output is deterministic."""
+src/resources/image: the close buttons, the check-box images, the on/off
+switch and the loading spinner (an animated GIF). Standard library only; the output is deterministic."""
 import math
 import os
 import struct
@@ -110,6 +110,17 @@ def checkbox(selected):
     return shade
 
 
+def switch(on):
+    def shade(x, y):
+        if not rounded_rect(x, y, 0, 0, 72, 40, 20):
+            return CLEAR
+        c = (0x49, 0x81, 0xF2, 255) if on else (0xD6, 0xD9, 0xE0, 255)
+        if math.hypot(x - (52 if on else 20), y - 20) <= 16:
+            c = (255, 255, 255, 255)
+        return c
+    return shade
+
+
 def lzw_fixed(indices, min_size):
     """LZW stream with a clear code before the table grows, so every code keeps min_size + 1 bits."""
     clear, end = 1 << min_size, (1 << min_size) + 1
@@ -181,6 +192,12 @@ def main():
     png(out("macos_close_normal@2x.png"), 24, 24, macos_close((0xFF, 0x5F, 0x57, 255), None))
     png(out("macos_close_hover@2x.png"), 24, 24, macos_close((0xFF, 0x5F, 0x57, 255), (0x4D, 0x00, 0x00, 255)))
     png(out("macos_close_press@2x.png"), 24, 24, macos_close((0xBF, 0x47, 0x41, 255), (0x4D, 0x00, 0x00, 255)))
+    # The close bar's own hover and press pictures, at 1x.
+    half = lambda shade: (lambda x, y: shade(x * 2, y * 2))
+    png(out("macos_close_hover.png"), 12, 12, half(macos_close((0xFF, 0x5F, 0x57, 255), (0x4D, 0x00, 0x00, 255))))
+    png(out("macos_close_press.png"), 12, 12, half(macos_close((0xBF, 0x47, 0x41, 255), (0x4D, 0x00, 0x00, 255))))
+    png(out("switch_btn_off@2x.png"), 72, 40, switch(False))
+    png(out("switch_btn_on@2x.png"), 72, 40, switch(True))
     png(out("mirror_item_checkbox_sel@2x.png"), 28, 28, checkbox(True))
     png(out("mirror_item_checkbox_nor@2x.png"), 28, 28, checkbox(False))
     loading_gif(out("loading.gif"))

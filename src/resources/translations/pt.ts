@@ -8,4 +8,20 @@
         <translation>Português</translation>
     </message>
 </context>
+<context>
+    <name>InterruptWidgetDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/interrupt_widget_dialog.ui"/>
+        <source>Don&apos;t prompt again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PincodeLineEdit</name>
+    <message>
+        <location filename="../../component/pincode_line_edit.cpp"/>
+        <source>Please enter pincode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -24,10 +24,6 @@
 #include "testsupport/widget_support.h"
 #include "utils/app_utils.h"
 
-// Q_INIT_RESOURCE and Q_CLEANUP_RESOURCE must stand outside any namespace.
-static void UnregisterAppResources() { Q_CLEANUP_RESOURCE(corvane_app); }
-static void RegisterAppResources() { Q_INIT_RESOURCE(corvane_app); }
-
 namespace {
 
 using testsupport::StyleValue;
@@ -290,24 +286,6 @@ TEST(CustomPushButtonTest, ShadowAnimationFollowsTheSeriesAndStaysIdle) {
   EXPECT_EQ(seen, 3);
 }
 
-// The program's resources come back when the test ends, also on failure.
-class AppResourcesGone {
- public:
-  explicit AppResourcesGone(const QString& replacement = QString()) : replacement_(replacement) {
-    UnregisterAppResources();
-    if (!replacement_.isEmpty()) registered_ = QResource::registerResource(replacement_);
-  }
-  ~AppResourcesGone() {
-    if (registered_) QResource::unregisterResource(replacement_);
-    RegisterAppResources();
-  }
-  bool registered() const { return registered_; }
-
- private:
-  QString replacement_;
-  bool registered_ = false;
-};
-
 size_t ErrorLines(const std::string& text) {
   size_t n = 0;
   for (const auto& line : testsupport::GrepOwnLog(text)) n += line.find("[E]") != std::string::npos;
@@ -343,7 +321,7 @@ TEST(PushButtonTemplateTest, MissingOrEmptyTemplateKeepsThePreviousStyle) {
     const size_t filled_before = ErrorLines(filled_line);
     const size_t outlined_before = ErrorLines(outlined_line);
     {
-      AppResourcesGone gone(c.empty_replacement ? QStringLiteral(KV_EMPTY_TEMPLATES_RCC) : QString());
+      testsupport::AppResourcesGone gone(c.empty_replacement ? QStringLiteral(KV_EMPTY_TEMPLATES_RCC) : QString());
       if (c.empty_replacement) {
         ASSERT_TRUE(gone.registered());
       }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMovie>
+#include <QTranslator>
 #include <QUrl>
 #include <vector>
 
@@ -58,6 +59,17 @@ TEST(DialogPictures, LoadingGifIsAnAnimationWithDistinctFrames) {
   EXPECT_NE(movie.currentImage(), first);
   // The corners are transparent, so the spinner sits on any background.
   EXPECT_EQ(qAlpha(first.convertToFormat(QImage::Format_ARGB32).pixel(0, 0)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogTranslations, EnglishCatalogueHoldsTheFrameAndFieldTexts) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral(":/en.qm")));
+  EXPECT_EQ(english.translate("InterruptWidgetDialog", "Don't prompt again"), "Don't prompt again");
+  EXPECT_EQ(english.translate("PincodeLineEdit", "Please enter pincode"), "Please enter pincode");
 }
 
 }  // namespace

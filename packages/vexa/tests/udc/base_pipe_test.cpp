@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "vexa_fixtures/pipe_fixture.h"
 #include "../test_util.h"
 #include "recording_node.h"
+#include "vexa/data/pipe_node/linked_pipe_node.h"
 #include "vexa/network/udc/base_pipe.h"
+#include "vexa/network/station/port_proxy.h"
 
 namespace udc_test {
 namespace {
@@ -239,6 +242,124 @@ TEST_F(BasePipeTest, AnEmptyIdleNoticeTurnsNotificationOff) {
   });
   ASSERT_TRUE(WaitOnCore([&] { return received_.size() == 3; }));
   EXPECT_EQ(idle, 0);
+}
+
+TEST_F(BasePipeTest, BuffersSentFromInsideASendFollowItInOrder) {
+  MakePipes(true);
+  bool nested = false;
+  Exec([&] {
+    a_pipe_->SetIdleNotify([&] {
+      if (nested) return;
+      nested = true;
+      a_pipe_->ForceSend(B("nested"), json());
+    });
+    a_pipe_->ForceSend(B("outer"), json());
+    a_pipe_->ForceSend(B("after"), json());
+  });
+  std::vector<std::string> sent;
+  for (const auto& bytes : SentByA()) sent.push_back(S(bytes));
+  EXPECT_EQ(sent, (std::vector<std::string>{"outer", "nested", "after"}));
+}
+
+// Passes each buffer on twice, then runs a hook.
+class TwiceNode : public vexa::v1::LinkedPipeNode {
+ public:
+  explicit TwiceNode(std::function<void()> after) : after_(std::move(after)) {}
+  std::string GetName() const override { return "Twice"; }
+  void Pack(const std::vector<uint8_t>& data, json&& meta) override {
+    json copy = meta;
+    next_->Pack(data, std::move(meta));
+    next_->Pack(data, std::move(copy));
+    after_();
+  }
+  void Unpack(std::vector<uint8_t>&& data, json&& meta) override { prior_->Unpack(std::move(data), std::move(meta)); }
+
+ private:
+  std::function<void()> after_;
+};
+
+TEST_F(BasePipeTest, APipeDestroyedInsideItsSendStillHandsTheTailsBuffersToThePort) {
+  for (bool fireAndForget : {true, false}) {
+    SCOPED_TRACE(fireAndForget ? "fire and forget" : "waiting");
+    MakePipes(fireAndForget);
+    Exec([&] {
+      a_pipe_->AppendNode<TwiceNode>([&] { a_pipe_.reset(); });
+      a_pipe_->ForceSend(B(fireAndForget ? "ff" : "wait"), json());
+      EXPECT_FALSE(a_pipe_);
+    });
+  }
+  std::vector<std::string> sent;
+  for (const auto& bytes : SentByA()) sent.push_back(S(bytes));
+  EXPECT_EQ(sent, (std::vector<std::string>{"ff", "ff", "wait", "wait"}));
+}
+
+TEST_F(BasePipeTest, ABatchReachesThePortInOrderAndCompletesOnceAfterItsLastBuffer) {
+  HoldCompletionsOfA(true);
+  std::shared_ptr<vexa::PortProxy> proxy;
+  std::unique_ptr<vexa::v1::Life> life;
+  std::vector<bool> results;  // Core only
+  Exec([&] {
+    proxy = ProxyA(Executor::GetCoreContext());
+    life = std::make_unique<vexa::v1::Life>();
+    std::vector<vexa::PortProxy::Buffer> batch{proxy->CopyBuffer(B("a")), proxy->CopyBuffer(B("b")),
+                                               proxy->CopyBuffer(B("c"))};
+    proxy->SendBatch(std::move(batch), life.get(), [&](bool ok) { results.push_back(ok); });
+  });
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == 3; }));
+  std::vector<std::string> sent;
+  for (const auto& bytes : SentByA()) sent.push_back(S(bytes));
+  EXPECT_EQ(sent, (std::vector<std::string>{"a", "b", "c"}));
+
+  ReleaseOldestA(true);
+  ReleaseOldestA(false);
+  // A completion would have been posted to Core before this call.
+  Exec([&] { EXPECT_TRUE(results.empty()) << "completed before its last buffer"; });
+  ReleaseOldestA(true);
+  ASSERT_TRUE(WaitOnCore([&] { return results.size() == 1; }));
+  EXPECT_FALSE(results[0]) << "one failed send fails the batch";
+
+  // Without a done nothing comes back; an empty batch sends and completes nothing.
+  Exec([&] {
+    std::vector<vexa::PortProxy::Buffer> one{proxy->CopyBuffer(B("d"))};
+    proxy->SendBatch(std::move(one), life.get(), nullptr);
+    proxy->SendBatch({}, life.get(), [&](bool ok) { results.push_back(ok); });
+  });
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == 1; }));
+  ReleaseA();
+  Exec([] {});
+  Exec([&] {
+    EXPECT_EQ(results.size(), 1u);
+    life.reset();
+    proxy.reset();
+  });
+  EXPECT_EQ(SentByA().size(), 4u);
+}
+
+TEST_F(BasePipeTest, CopiedBuffersHoldExactlyTheirBytesWhenStorageIsReused) {
+  struct Case {
+    std::string first;
+    bool moved_out;  // as a receiving port does
+    std::string second;
+  } cases[] = {
+      {std::string(3000, 'x'), false, "ab"},
+      {"ab", false, std::string(3000, 'y')},
+      {std::string(1400, 'z'), true, "c"},
+      {"d", false, ""},
+  };
+  Exec([&] {
+    auto proxy = ProxyA(Executor::GetCoreContext());
+    for (const auto& c : cases) {
+      auto first = proxy->CopyBuffer(B(c.first));
+      EXPECT_EQ(S(*first), c.first);
+      if (c.moved_out) Bytes taken = std::move(*first);
+      first.reset();
+      auto second = proxy->CopyBuffer(B(c.second));
+      auto third = proxy->CopyBuffer(B("third"));
+      EXPECT_EQ(S(*second), c.second);
+      EXPECT_EQ(S(*third), "third");
+      EXPECT_NE(second.get(), third.get());
+    }
+  });
 }
 
 TEST_F(BasePipeTest, GettersComeFromThePort) {

@@ -91,6 +91,15 @@ class PipeFixture : public ::testing::Test {
       for (auto& done : held) done(ok);
     });
   }
+  // Completes the oldest held send of A with ok, if one is held.
+  void ReleaseOldestA(bool ok = true) {
+    Io([&] {
+      if (held_a_.empty()) return;
+      auto done = std::move(held_a_.front());
+      held_a_.erase(held_a_.begin());
+      done(ok);
+    });
+  }
   size_t HeldA() {
     size_t n = 0;
     Io([&] { n = held_a_.size(); });

@@ -28,6 +28,22 @@ std::vector<StyleRule> StyleRules(const QString& sheet);
 // The last value of the property under that selector; a null string when absent.
 QString StyleValue(const QString& sheet, const QString& selector, const QString& property);
 
+// Takes the program's resources away while it lives, with an optional
+// replacement .rcc registered in their place; they come back when it ends,
+// also when a test fails.
+class AppResourcesGone {
+ public:
+  explicit AppResourcesGone(const QString& replacement = QString());
+  ~AppResourcesGone();
+  AppResourcesGone(const AppResourcesGone&) = delete;
+  AppResourcesGone& operator=(const AppResourcesGone&) = delete;
+  bool registered() const { return registered_; }
+
+ private:
+  QString replacement_;
+  bool registered_ = false;
+};
+
 // Registers DejaVu Sans and makes it the application font, so text metrics
 // agree across machines. Needs the QApplication.
 void UseTestFont();

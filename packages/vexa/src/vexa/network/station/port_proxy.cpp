@@ -73,9 +73,79 @@ class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
   std::vector<std::function<void()>> tasks_;
 };
 
+// Storage for the copies handed to the port. A copy is usually released on
+// the Io thread; kept here, its memory is reused by the next copy instead of
+// going back to the allocator of the thread that made it.
+class PortProxy::BufferPool : public std::enable_shared_from_this<BufferPool> {
+ public:
+  Buffer Copy(const std::vector<uint8_t>& data) {
+    std::unique_ptr<std::vector<uint8_t>> bytes;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!free_.empty()) {
+        bytes = std::move(free_.back());
+        free_.pop_back();
+        kept_bytes_ -= bytes->capacity();
+      }
+    }
+    if (bytes) {
+      bytes->assign(data.begin(), data.end());
+    } else {
+      bytes = std::make_unique<std::vector<uint8_t>>(data);
+    }
+    std::weak_ptr<BufferPool> pool = shared_from_this();
+    return Buffer(bytes.release(), [pool](std::vector<uint8_t>* released) {
+      std::unique_ptr<std::vector<uint8_t>> owned(released);
+      if (auto self = pool.lock()) self->Keep(std::move(owned));
+    });
+  }
+
+ private:
+  static constexpr size_t kMaxBuffers = 128;
+  static constexpr size_t kMaxBytes = 1024 * 1024;
+
+  void Keep(std::unique_ptr<std::vector<uint8_t>> bytes) {
+    // A buffer whose bytes were moved out has nothing worth keeping.
+    const size_t capacity = bytes->capacity();
+    if (capacity == 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.size() >= kMaxBuffers || kept_bytes_ + capacity > kMaxBytes) return;
+    bytes->clear();
+    kept_bytes_ += capacity;
+    free_.push_back(std::move(bytes));
+  }
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> free_;
+  size_t kept_bytes_ = 0;
+};
+
 namespace {
 
 const std::string kHandoffTag = "vexa::PortProxy::Handoff";
+const std::string kSendTag = "vexa::PortProxy::Send(const std::vector<uint8_t>&, vexa::v1::Life*, SendHandler)";
+
+// Sends every buffer in order; done, if any, runs once after the last completion.
+void SendAll(Port& port, std::vector<PortProxy::Buffer>& buffers, std::function<void(bool)>& done) {
+  if (!done) {
+    for (auto& buffer : buffers) port.Send(std::move(buffer), [](bool) {});
+    return;
+  }
+  struct Countdown {
+    size_t left;
+    bool ok;
+    std::function<void(bool)> done;
+  };
+  auto countdown = std::make_shared<Countdown>(Countdown{buffers.size(), true, std::move(done)});
+  for (auto& buffer : buffers) {
+    port.Send(std::move(buffer), [countdown](bool ok) {
+      if (!ok) countdown->ok = false;
+      if (countdown->left == 0 || --countdown->left > 0) return;
+      auto last = std::move(countdown->done);
+      last(countdown->ok);
+    });
+  }
+}
 
 // Posts to io through the executor's unit when io is one of its contexts.
 std::function<void(std::function<void()>)> PosterFor(v1::Executor* executor, asio::io_context& io) {
@@ -96,6 +166,7 @@ PortProxy::PortProxy(asio::io_context& io, std::shared_ptr<Port> port)
       unit_io_(v1::Executor::GetIoContext()),
       to_port_(std::make_shared<Handoff>(PosterFor(executor_, unit_io_))),
       to_pipe_(std::make_shared<Handoff>(PosterFor(executor_, io))),
+      pool_(std::make_shared<BufferPool>()),
       port_(std::move(port)) {
   executor_->Io("vexa::PortProxy::PortProxy(asio::io_context&, std::shared_ptr<vexa::Port>)",
                 [this] { pid_ = port_->GetPid(); });
@@ -124,21 +195,37 @@ void PortProxy::SetConsignee(const std::string& consignee) {
   executor_->Io("vexa::PortProxy::SetConsignee(const std::string&)", [&] { port_->SetConsignee(consignee); });
 }
 
+std::function<void(bool)> PortProxy::Completion(v1::Life* life, SendHandler done) {
+  if (!done) return nullptr;
+  return [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) {
+    to_pipe->Push([guarded, ok]() mutable { guarded(ok); });
+  };
+}
+
+PortProxy::Buffer PortProxy::CopyBuffer(const std::vector<uint8_t>& data) { return pool_->Copy(data); }
+
 void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done) {
-  std::function<void(bool)> completion = [](bool) {};
-  if (done) {
-    completion = [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) {
-      to_pipe->Push([guarded, ok]() mutable { guarded(ok); });
-    };
-  }
-  auto copy = std::make_shared<std::vector<uint8_t>>(data);
+  std::function<void(bool)> completion = Completion(life, std::move(done));
+  if (!completion) completion = [](bool) {};
+  auto copy = CopyBuffer(data);
   if (unit_io_.get_executor().running_in_this_thread()) {
-    executor_->Io("vexa::PortProxy::Send(const std::vector<uint8_t>&, vexa::v1::Life*, SendHandler)",
-                  [&] { port_->Send(copy, completion); });
+    executor_->Io(kSendTag, [&] { port_->Send(copy, completion); });
     return;
   }
   to_port_->Push([port = port_, copy = std::move(copy), completion = std::move(completion)]() mutable {
     port->Send(std::move(copy), std::move(completion));
+  });
+}
+
+void PortProxy::SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHandler done) {
+  if (buffers.empty()) return;
+  std::function<void(bool)> completion = Completion(life, std::move(done));
+  if (unit_io_.get_executor().running_in_this_thread()) {
+    executor_->Io(kSendTag, [&] { SendAll(*port_, buffers, completion); });
+    return;
+  }
+  to_port_->Push([port = port_, buffers = std::move(buffers), completion = std::move(completion)]() mutable {
+    SendAll(*port, buffers, completion);
   });
 }
 

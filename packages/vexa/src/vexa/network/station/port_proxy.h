@@ -29,6 +29,7 @@ class PortProxy {
  public:
   using SendHandler = std::function<void(bool)>;
   using RecvHandler = std::function<void(std::vector<std::vector<uint8_t>>&&)>;
+  using Buffer = std::shared_ptr<std::vector<uint8_t>>;
 
   // Only on an Io or Core thread of an executor, which must outlive the proxy.
   PortProxy(asio::io_context& io, std::shared_ptr<Port> port);
@@ -48,11 +49,22 @@ class PortProxy {
   // an empty done asks for no completion. Returns once the port has the bytes
   // (on the Io thread) or they are queued for it in order (elsewhere).
   void Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done);
+  // A copy of data whose storage goes back to this proxy's pool once the
+  // last holder lets go; any thread.
+  Buffer CopyBuffer(const std::vector<uint8_t>& data);
+  // Send for several buffers with one hand-off: the port gets each in order,
+  // and done runs once, after the port has completed every one (false if any
+  // failed). An empty done asks for no completion; an empty batch does nothing.
+  void SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHandler done);
   // One batch at most per call.
   void Recv(v1::Life* life, RecvHandler handler);
 
  private:
   class Handoff;
+  class BufferPool;
+
+  // A completion that posts done back to io_, guarded by life; empty for an empty done.
+  std::function<void(bool)> Completion(v1::Life* life, SendHandler done);
 
   v1::Executor* executor_;
   asio::io_context& io_;
@@ -60,6 +72,7 @@ class PortProxy {
   asio::io_context& unit_io_;
   std::shared_ptr<Handoff> to_port_;
   std::shared_ptr<Handoff> to_pipe_;
+  std::shared_ptr<BufferPool> pool_;
   std::weak_ptr<Station> station_;
   uint32_t pid_ = 0;
   std::shared_ptr<Port> port_;

@@ -1,5 +1,7 @@
 #include "vexa/network/udc/base_pipe.h"
 
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <nlohmann/json.hpp>
 
 #include "vexa/data/pipe_node/output_pipe_node.h"
@@ -43,6 +45,23 @@ class BasePipe::Scope {
   std::vector<std::shared_ptr<IPipeNode>> chain_;
 };
 
+// Gathers the tail's buffers while it lives; the outermost one hands them
+// to the port when it ends, unless the pipe died meanwhile.
+class BasePipe::Batching {
+ public:
+  Batching(BasePipe* pipe, Scope& scope) : pipe_(pipe), scope_(scope) { ++pipe_->batching_; }
+  ~Batching() {
+    if (!scope_.Alive()) return;
+    if (--pipe_->batching_ == 0) pipe_->FlushBatch();
+  }
+  Batching(const Batching&) = delete;
+  Batching& operator=(const Batching&) = delete;
+
+ private:
+  BasePipe* pipe_;
+  Scope& scope_;
+};
+
 BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
     : port_(std::move(port)),
       head_(std::make_shared<OutputPipeNode>()),
@@ -61,6 +80,8 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
 }
 
 BasePipe::~BasePipe() {
+  // Destroyed from inside a send: what the tail gave the port still goes.
+  if (!batch_.empty()) port_->SendBatch(std::move(batch_), this, nullptr);
   if (*depth_ == 0) {
     ClearNodes();
     head_->SetNext(nullptr);
@@ -132,7 +153,11 @@ void BasePipe::Send(const std::vector<uint8_t>& data, const nlohmann::json& meta
   Scope scope(this);
   auto idle = idle_notify_;
   nlohmann::json out = meta.is_null() || meta.is_discarded() ? nlohmann::json::object() : meta;
-  head_->Pack(data, std::move(out));
+  {
+    Batching batching(this, scope);
+    head_->Pack(data, std::move(out));
+  }
+  if (!scope.Alive()) return;
   (*idle)();
 }
 
@@ -161,21 +186,64 @@ void BasePipe::OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::js
 }
 
 void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget) {
-  if (fireAndForget) {
+  if (batching_ > 0) {
+    batch_.push_back(port_->CopyBuffer(data));
+    if (!fireAndForget) {
+      batch_done_.push_back(std::move(done));
+      return;
+    }
+  } else if (fireAndForget) {
     // No completion is looked at: none is posted back.
     port_->Send(data, this, nullptr);
+  }
+  if (fireAndForget) {
     auto idle = idle_notify_;
     done();
     (*idle)();
     return;
   }
   // The result is not looked at: a failed send completes like a good one.
-  port_->Send(data, this, [this, done = std::move(done)](bool) {
-    Scope scope(this);
-    auto idle = idle_notify_;
-    done();
-    (*idle)();
-  });
+  auto dones = std::make_shared<std::vector<std::function<void()>>>();
+  dones->push_back(std::move(done));
+  port_->Send(data, this, [this, dones](bool) { OnBatchSent(dones, 0); });
+}
+
+void BasePipe::FlushBatch() {
+  if (batch_.empty()) return;
+  std::vector<std::shared_ptr<std::vector<uint8_t>>> buffers;
+  buffers.swap(batch_);
+  batch_.reserve(buffers.size());
+  if (batch_done_.empty()) {
+    port_->SendBatch(std::move(buffers), this, nullptr);
+    return;
+  }
+  auto dones = std::make_shared<std::vector<std::function<void()>>>();
+  dones->swap(batch_done_);
+  // The result is not looked at: a failed send completes like a good one.
+  port_->SendBatch(std::move(buffers), this, [this, dones](bool) { OnBatchSent(dones, 0); });
+}
+
+void BasePipe::OnBatchSent(const std::shared_ptr<std::vector<std::function<void()>>>& dones, size_t from) {
+  Scope scope(this);
+  auto idle = idle_notify_;
+  {
+    // What the dones release leaves as the next batch.
+    Batching batching(this, scope);
+    for (size_t i = from; i < dones->size(); ++i) {
+      try {
+        (*dones)[i]();
+      } catch (...) {
+        // A node threw: the rest still run, in a later call.
+        if (scope.Alive() && i + 1 < dones->size()) {
+          asio::post(port_->GetIoContext(), Guard([this, dones, i] { OnBatchSent(dones, i + 1); }));
+        }
+        throw;
+      }
+      if (!scope.Alive()) return;
+    }
+  }
+  if (!scope.Alive()) return;
+  (*idle)();
 }
 
 std::vector<std::shared_ptr<IPipeNode>> BasePipe::Chain() const {

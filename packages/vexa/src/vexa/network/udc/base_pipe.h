@@ -32,8 +32,9 @@ class BasePipe : public IPipe, public Life {
   using RecvHandler = std::function<void(std::vector<uint8_t>&&, const nlohmann::json&)>;
 
   // Without fire-and-forget: buffers the tail has handed to the port whose
-  // completions are not back yet, at most. They leave in order.
-  static constexpr size_t kTailWindow = 32;
+  // completions are not back yet, at most. They leave in order. Wide enough
+  // for the largest message a 1400-byte fragment node sends (63 fragments).
+  static constexpr size_t kTailWindow = 64;
 
   // With fireAndForget a buffer leaves the chain as soon as the port has
   // queued it; otherwise when the port's completion has come back.
@@ -69,12 +70,17 @@ class BasePipe : public IPipe, public Life {
 
  private:
   class Scope;
+  class Batching;
 
   void Send(const std::vector<uint8_t>& data, const nlohmann::json& meta);
   void ArmRecv();
   void OnBatch(std::vector<std::vector<uint8_t>>&& batch);
   void OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::json& meta, std::function<void()> done);
   void OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget);
+  // Hands the gathered buffers to the port in one batch with one completion.
+  void FlushBatch();
+  // Runs the dones of a completed batch from the given one on.
+  void OnBatchSent(const std::shared_ptr<std::vector<std::function<void()>>>& dones, size_t from);
   // Every node of the chain, head to tail.
   std::vector<std::shared_ptr<IPipeNode>> Chain() const;
 
@@ -88,6 +94,12 @@ class BasePipe : public IPipe, public Life {
   // Calls of this pipe on the stack. While one runs, destruction leaves the
   // chain's links to it; the outermost breaks them once it unwinds.
   std::shared_ptr<int> depth_;
+  // While a send or a batch completion runs, the tail's buffers gather here
+  // (with their dones, without fire-and-forget) and leave as one batch when
+  // the outermost of them ends.
+  int batching_ = 0;
+  std::vector<std::shared_ptr<std::vector<uint8_t>>> batch_;
+  std::vector<std::function<void()>> batch_done_;
 };
 
 }  // namespace v1

@@ -1,0 +1,127 @@
+#include "interrupt_dialog/uninterrupt_dialog.h"
+
+#include <QFont>
+#include <QGraphicsDropShadowEffect>
+#include <QPixmap>
+#include <algorithm>
+
+#include "component/fade_animation.h"
+#include "ui_uninterrupt_dialog.h"
+#include "utils/text_utils.h"
+
+namespace {
+
+constexpr int kButtonTextWidth = 310;
+
+QFont ButtonFont() {
+  QFont font;
+  font.setPixelSize(14);
+  return font;
+}
+
+}  // namespace
+
+UninterruptDialog::UninterruptDialog(QWidget* parent) : QWidget(parent), ui_(new Ui_UninterruptDialog) {
+  ui_->setupUi(this);
+  fade_out_ = new FadeAnimation(this, false, this);
+  // Built last, so its transparent effect is the banner's until the first show.
+  fade_in_ = new FadeAnimation(this, true, this);
+  connect(fade_in_, &FadeAnimation::finished, this, [this] {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 0x1A));
+    shadow->setBlurRadius(48);
+    setGraphicsEffect(shadow);
+  });
+  connect(fade_out_, &FadeAnimation::finished, this, &QWidget::hide);
+  setAttribute(Qt::WA_StyledBackground);
+  move(static_cast<int>(side_margin_), 0);
+  setWindowFlag(Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+  ui_->icon->setScaledContents(true);
+  ui_->description->hide();
+  hide();
+  connect(ui_->main_btn, &QPushButton::clicked, this, &UninterruptDialog::mainBtnClicked);
+  connect(ui_->minor_btn, &QPushButton::clicked, this, &UninterruptDialog::minorBtnClicked);
+}
+
+UninterruptDialog::~UninterruptDialog() { delete ui_; }
+
+void UninterruptDialog::SetTitle(const QString& text) {
+  if (text.isEmpty()) {
+    ui_->title->hide();
+    return;
+  }
+  ui_->title->SetText(text, Qt::AlignLeft);
+  ui_->title->show();
+  UpdateSize();
+}
+
+void UninterruptDialog::SetDescription(const QString& text) {
+  if (text.isEmpty()) {
+    ui_->description->hide();
+    return;
+  }
+  ui_->description->SetText(text, Qt::AlignLeft);
+  ui_->description->show();
+  UpdateSize();
+}
+
+void UninterruptDialog::SetIcon(const QString& path) {
+  ui_->icon->setPixmap(QPixmap(path));
+  UpdateSize();
+}
+
+namespace {
+
+template <typename Button>
+bool FillButton(Button* button, const QString& text, const QColor& textColor, const ColorSeries& series) {
+  if (text.isEmpty()) {
+    button->hide();
+    return false;
+  }
+  const QFont font = ButtonFont();
+  button->SetSize(QSize(28, 36), QSize(kButtonTextWidth, 36));
+  button->SetColor(series);
+  button->SetPadding(16);
+  button->SetText(GetElidedText(text, font, kButtonTextWidth, 1), font, textColor);
+  button->show();
+  return true;
+}
+
+}  // namespace
+
+void UninterruptDialog::SetMainButtonText(const QString& text, const QColor& textColor, const ColorSeries& series) {
+  if (FillButton(ui_->main_btn, text, textColor, series)) UpdateSize();
+}
+
+void UninterruptDialog::SetMinorButtonText(const QString& text, const QColor& textColor,
+                                           const ColorSeries& series) {
+  if (FillButton(ui_->minor_btn, text, textColor, series)) UpdateSize();
+}
+
+void UninterruptDialog::UpdateSize() {
+  adjustSize();
+  if (QWidget* parent = parentWidget()) {
+    const int width = std::max(0, parent->width() - 2 * static_cast<int>(side_margin_));
+    setMinimumWidth(width);
+    setMaximumWidth(width);
+  }
+}
+
+void UninterruptDialog::Show() {
+  int x = static_cast<int>(side_margin_);
+  if (QWidget* parent = parentWidget()) x = (parent->width() - width()) / 2;
+  move(x, 0);
+  show();
+  fade_out_->Stop();
+  fade_in_->Start();
+  shown_ = true;
+}
+
+void UninterruptDialog::Hide() {
+  setGraphicsEffect(nullptr);
+  fade_in_->Stop();
+  fade_out_->Start();
+  shown_ = false;
+}
