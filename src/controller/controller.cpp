@@ -30,6 +30,7 @@ Controller::Controller(const std::string& uuid, kvs::utils::ScreenShareFlags fla
     : QObject(parent) {
   sdk_obj_ = std::make_shared<SdkObj>(uuid, flags);
   qRegisterMetaType<ServiceClass>("ServiceClass");
+  qRegisterMetaType<connection::StepType>("connection::StepType");
   uuid_ = uuid;
   InitConnection();
   context_ = std::make_shared<request::RequestContext>();

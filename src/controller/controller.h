@@ -79,13 +79,14 @@ class Controller : public QObject {
  signals:
   void Connected(int error_code);
   void Disconnected();
-  // Connecting (2) and OnStartBeaconConnect (9) come with the connect flow.
+  void Connecting(connection::StepType step);
   void Canceled();
   void Error(int error_code);
   void RequestSafeCode();
   void HeartBeatLostDurationChanged(uint32_t);
   void ConnectCheckNetwork(uint32_t connec_code, uint32_t duration_ms);
   void ServiceInitSuccess(ServiceClass service_class);
+  void OnStartBeaconConnect(const connection::DeviceInfo& device_info);
   void BeginReleaseSdkObj();
 
  private:

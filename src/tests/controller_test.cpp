@@ -2,9 +2,11 @@
 // signals as they arrive from SDK threads, the release of the SDK object,
 // and the thin services against the test receiver.
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMetaType>
 #include <QSignalSpy>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -18,7 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_test_support.h"
+#include "controller_test_support.h"
+#include "camera_device_fixture.h"
 #include "controller/byod_client_service.h"
 #include "controller/code_verify_client_service.h"
 #include "controller/file_receiver_service.h"
@@ -29,65 +32,38 @@
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
+#include "device_info/protocol/device_info_offer.h"
+#include "h264_fixture.h"
+#include "icc_fixture.h"
+#include "platform/color_profile.h"
 #include "platform/display_list.h"
+#include "receiver/byod_server.h"
 #include "receiver/code_verify_panel.h"
 #include "event_notify/receiver/event_notify_receiver.h"
+#include "event_notify/sender/event_notify_sender.h"
 #include "receiver/event_notify_end.h"
 #include "receiver/file_transfer_host.h"
+#include "receiver/mirror_video_service_end.h"
 #include "receiver/test_receiver.h"
 #include "request/request_context.h"
+#include "test_camera_extension.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
+#include "vexa/executor/executor.h"
+#include "virtual_device/video_frame.h"
 
 namespace {
 
 using json = nlohmann::json;
 using namespace std::chrono_literals;
 
-constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
-
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
-
-// Turns the event loop until the predicate holds or 30 s pass.
-bool Pump(const std::function<bool()>& pred) {
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-// Records the thread each delivery ran on.
-struct ThreadRecorder {
-  std::vector<QThread*> threads;
-  bool AllOnMain() const {
-    for (QThread* t : threads)
-      if (t != QCoreApplication::instance()->thread()) return false;
-    return true;
-  }
-};
-
-// The fixture of every scenario: an application, the meta types, settings
-// in a fresh folder, the controller with its services.
-void InApp(const std::function<void(Controller&)>& body, bool init_service = true) {
-  apptest::InFreshDataFolder([&](const std::string&) {
-    int argc = 1;
-    char name[] = "controller_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    utils::InitCppMeteType();
-    vexa::v1::Config::SetBindIp("127.0.0.1");
-    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
-    Controller controller("client-uuid", kFlags);
-    if (init_service) controller.InitService();
-    body(controller);
-    controller.ReleaseSdkObj();
-  });
-}
+using ctltest::InApp;
+using ctltest::LogCount;
+using ctltest::Pump;
+using ctltest::ThreadRecorder;
 
 std::vector<int> Classes(const QSignalSpy& spy) {
   std::vector<int> out;
@@ -121,9 +97,59 @@ TEST(ControllerTest, QueuedSignalTypesAreKnown) {
     for (const char* name : {"ServiceClass", "BYODDeviceInfos", "BYODPreviewData", "BYODDataType",
                              "BYODVideoPreviewData", "BYODAudioPreviewData", "uintptr_t",
                              "FileReceiverService::FileInfos", "SpeakerInfos", "CameraInfos", "PtzMode", "PresetsInfos",
-                             "PtzModeInfos", "MicInfos", "DevCtrlErr"}) {
+                             "PtzModeInfos", "MicInfos", "DevCtrlErr", "connection::StepType"}) {
       EXPECT_NE(QMetaType::type(name), 0) << name;
     }
+  });
+}
+
+TEST(ControllerTest, SignalsInTheirOrder) {
+  const QMetaObject& meta = Controller::staticMetaObject;
+  std::vector<std::string> names;
+  for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+    const QMetaMethod method = meta.method(i);
+    if (method.methodType() == QMetaMethod::Signal) names.push_back(method.methodSignature().toStdString());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                         "Connected(int)", "Disconnected()", "Connecting(connection::StepType)", "Canceled()",
+                         "Error(int)", "RequestSafeCode()", "HeartBeatLostDurationChanged(uint32_t)",
+                         "ConnectCheckNetwork(uint32_t,uint32_t)", "ServiceInitSuccess(ServiceClass)",
+                         "OnStartBeaconConnect(connection::DeviceInfo)", "BeginReleaseSdkObj()"}));
+}
+
+// The connect flow emits these on its own threads: main-thread receivers get
+// them queued, values intact.
+TEST(ControllerTest, ConnectStepsAndBeaconDevicesArriveQueued) {
+  InApp([](Controller& controller) {
+    std::vector<connection::StepType> steps;
+    std::vector<std::string> devices;
+    ThreadRecorder threads;
+    QObject::connect(&controller, &Controller::Connecting, &controller, [&](connection::StepType step) {
+      steps.push_back(step);
+      threads.threads.push_back(QThread::currentThread());
+    });
+    // The device record's type is registered by the queued connection.
+    QObject::connect(
+        &controller, &Controller::OnStartBeaconConnect, &controller,
+        [&](const connection::DeviceInfo& device) {
+          devices.push_back(device.dev_name + "/" + device.wifi_info.ssid);
+          threads.threads.push_back(QThread::currentThread());
+        },
+        Qt::QueuedConnection);
+    std::thread connect_thread([&] {
+      emit controller.Connecting(connection::kStepStart);
+      emit controller.Connecting(connection::kStepWifi);
+      connection::DeviceInfo device;
+      device.dev_name = "Room 4";
+      device.wifi_info.ssid = "room-4-ap";
+      emit controller.OnStartBeaconConnect(device);
+    });
+    connect_thread.join();
+    EXPECT_TRUE(steps.empty()) << "delivered on the main thread, not the emitter's";
+    ASSERT_TRUE(Pump([&] { return threads.threads.size() == 3; }));
+    EXPECT_EQ(steps, (std::vector<connection::StepType>{connection::kStepStart, connection::kStepWifi}));
+    EXPECT_EQ(devices, std::vector<std::string>{"Room 4/room-4-ap"});
+    EXPECT_TRUE(threads.AllOnMain());
   });
 }
 
@@ -184,6 +210,9 @@ TEST(ControllerTest, SafeModeCodeIsAskedForThenConnects) {
     config.policy = "verification_code";
     config.verification_code = 4321;
     config.safe_mode_code_key = true;
+    // The code is typed once the main thread has seen the request: slow
+    // under sanitizers and load.
+    config.receive_timeout = std::chrono::seconds(120);
     testpeer::TestReceiver receiver(config);
     ASSERT_TRUE(receiver.Start());
     auto sdk = controller.GetSdkObj();
@@ -191,7 +220,7 @@ TEST(ControllerTest, SafeModeCodeIsAskedForThenConnects) {
     QSignalSpy connected(sdk.get(), &SdkObj::Connected);
     sdk->SetSafeModeEnabled(true);
     std::thread connecting([&] { sdk->Connect(receiver.Ip(), receiver.Port()); });
-    const bool asked = Pump([&] { return safe.count() == 1; });
+    const bool asked = Pump([&] { return safe.count() == 1; }, 120s);
     if (asked) EXPECT_TRUE(sdk->CheckSafeModeCode(4321));
     connecting.join();
     ASSERT_TRUE(asked);
@@ -719,6 +748,329 @@ TEST(ScreenShareServiceTest, ScreenStateIsSharedSafelyWithSdkThreads) {
     stop = true;
     sdk_thread.join();
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A receiver running the device-information offer on its executor, besides
+// any other ends.
+struct InfoReceiver {
+  explicit InfoReceiver(testpeer::ReceiverConfig config = {}) {
+    executor = std::make_shared<vexa::v1::Executor>("Receiver");
+    offer = std::make_shared<vexa::info::DeviceInfoOffer>(executor);
+    config.executor = executor;
+    config.services.push_back(std::make_shared<testpeer::ServiceAdapter>(offer));
+    receiver = std::make_unique<testpeer::TestReceiver>(std::move(config));
+    started = receiver->Start();
+  }
+  ~InfoReceiver() {
+    receiver.reset();
+    offer.reset();
+  }
+  std::shared_ptr<vexa::v1::Executor> executor;
+  std::shared_ptr<vexa::info::DeviceInfoOffer> offer;
+  std::unique_ptr<testpeer::TestReceiver> receiver;
+  bool started = false;
+};
+
+bool ConnectTo(Controller& controller, testpeer::TestReceiver& receiver) {
+  auto sdk = controller.GetSdkObj();
+  QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+  if (!sdk->Connect(receiver.Ip(), receiver.Port())) return false;
+  return Pump([&] { return connected.count() == 1; }) && connected.at(0).at(0).toInt() == 0;
+}
+
+TEST(ControllerTest, TheNextHandshakeOffersEveryService) {
+  InApp([](Controller& controller) {
+    testpeer::TestReceiver receiver;
+    ASSERT_TRUE(receiver.Start());
+    ASSERT_TRUE(ConnectTo(controller, receiver));
+    std::vector<std::string> ids;
+    const json request = receiver.Request(0);
+    for (const auto& service : request["servicesInfo"]) ids.push_back(service.value("id", ""));
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::string> expected = {"event_notify.s",         "event_notify.r",       "video_mirror.c",
+                                         "audio_mirror.c",         "session_audit.client", "remote_input.r",
+                                         "file_transfer.receiver", "file_transfer.sender", "byod.client",
+                                         "code_verify.client",     "device_control.client", "device_info_offer"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
+  });
+}
+
+// The main display's colour profile names the client at the receiver.
+TEST(ControllerTest, IccNameReachesTheReceiver) {
+  struct Case {
+    const char* what;
+    std::string file;  // empty: no profile
+    std::wstring description;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"description", "display.icc", L"Test RGB", "Test RGB"},
+      {"empty description", "empty-desc.icc", L"", "empty-desc.icc"},
+      {"no profile", "", L"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir("ctl-icc");
+    ctltest::AppOptions options;
+    options.before_controller = [&] {
+      auto displays = std::make_shared<platform::SimulatedDisplayList>();
+      platform::DisplayInfo main;
+      main.id = 7;
+      main.width = 1920;
+      main.height = 1080;
+      displays->Add(main);
+      platform::DisplayList::Set(displays);
+      auto profiles = std::make_shared<platform::SimulatedColorProfiles>();
+      if (!c.file.empty()) {
+        const std::string path = dir.path() + "/" + c.file;
+        apptest::WriteFile(path, apptest::MakeProfile(c.description));
+        profiles->SetPath(7, path);
+      }
+      platform::ColorProfiles::Set(profiles);
+    };
+    InApp(
+        [&](Controller& controller) {
+          InfoReceiver r;
+          ASSERT_TRUE(r.started);
+          ASSERT_TRUE(ConnectTo(controller, *r.receiver));
+          ASSERT_TRUE(testsupport::WaitFor([&] { return r.offer->GetRemoteProperties("client-uuid").count("iccName"); }));
+          EXPECT_EQ(r.offer->GetRemoteProperties("client-uuid").at("iccName"), c.expected);
+        },
+        options);
+  }
+}
+
+// The inbox of the receiver's event end for "ChooseScreen" events.
+struct ScreenInbox : vexa::notify::EventNotifyReceiver::IListener {
+  void OnRecvEvent(const std::string& session, const std::string& event) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    sessions.push_back(session);
+    events.push_back(event);
+  }
+  std::vector<std::string> Events() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return events;
+  }
+  std::string Session() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return sessions.empty() ? "" : sessions.front();
+  }
+  std::mutex mutex;
+  std::vector<std::string> sessions, events;
+};
+
+std::vector<json> AspectRatioNotices(testpeer::MirrorVideoServiceEnd& end) {
+  std::vector<json> out;
+  for (const auto& m : end.Messages())
+    if (m.id == 4) out.push_back(m.content);
+  return out;
+}
+
+// Screen lists from the receiver's event end reach the service; the
+// reported screen is not chosen again; an ultra-wide default screen keeps
+// the aspect ratio at the video end until a list without sizes comes.
+TEST(ScreenShareServiceTest, ReceiverScreenListsDriveChoiceAndAspectRatio) {
+  InApp([](Controller& controller) {
+    testpeer::EventNotifyHost host;
+    auto inbox = std::make_shared<ScreenInbox>();
+    host.Receiver().Subscribe("ChooseScreen", inbox);
+    auto video_end = std::make_shared<testpeer::MirrorVideoServiceEnd>();
+    testpeer::ReceiverConfig config;
+    config.services.push_back(video_end);
+    host.AddTo(config);
+    testpeer::TestReceiver receiver(config);
+    ASSERT_TRUE(receiver.Start());
+    ASSERT_TRUE(ConnectTo(controller, receiver));
+    auto service = controller.GetScreenShareService();
+    ASSERT_TRUE(service);
+    // A first event tells the receiver's end our session.
+    service->NotifyRemoteScreenNameVisible(true);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return inbox->Events().size() == 1; }, 20s));
+
+    QSignalSpy lists(service.get(), &ScreenShareService::NotifyReceiverScreenInfo);
+    ThreadRecorder threads;
+    QObject::connect(service.get(), &ScreenShareService::NotifyReceiverScreenInfo, &controller,
+                     [&] { threads.threads.push_back(QThread::currentThread()); });
+    const std::string sized_line =
+        "SetVirtualDisplayResolution, receiver screen = (3440,1440), virtual screen = (3360,1440)";
+    const size_t sized = LogCount(sized_line);
+    const std::string wide =
+        R"({"msgType":"screenList","screenNames":["A","B"],"defaultScreen":"A","currentScreen":"",)"
+        R"("screenInfos":[{"screenName":"A","width":3440,"height":1440},{"screenName":"B","width":1920,"height":1080}]})";
+    ASSERT_TRUE(host.Sender().SendEvent(inbox->Session(), "ChooseScreen", wide));
+    ASSERT_TRUE(Pump([&] { return lists.count() == 1 && LogCount(sized_line) > sized; }));
+    EXPECT_EQ(lists.at(0).at(0).toStringList(), QStringList({"A", "B"}));
+    EXPECT_EQ(lists.at(0).at(1).toString(), "A");
+    EXPECT_EQ(lists.at(0).at(2).toString(), "");
+    EXPECT_TRUE(threads.AllOnMain());
+
+    service->ChooseScreen("A");
+    service->NotifyRemoteScreenNameVisible(false);  // a marker: what came before it went first
+    service->ChooseScreen("A");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return inbox->Events().size() == 3; }, 20s));
+    EXPECT_EQ(inbox->Events()[1], R"({"msgType":"hideScreenName"})");
+    EXPECT_EQ(inbox->Events()[2], R"({"chooseScreenName":"A","msgType":"chooseScreen"})");
+
+    service->SetAspectRatioMode(0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return AspectRatioNotices(*video_end).size() == 1; }, 20s));
+    EXPECT_EQ(AspectRatioNotices(*video_end)[0], (json{{"keepAspectRatio", true}}));
+
+    const std::string plain = R"({"msgType":"screenList","screenNames":["A"],"defaultScreen":"A","currentScreen":"A"})";
+    ASSERT_TRUE(host.Sender().SendEvent(inbox->Session(), "ChooseScreen", plain));
+    ASSERT_TRUE(Pump([&] { return lists.count() == 2; }));
+    service->SetAspectRatioMode(0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return AspectRatioNotices(*video_end).size() == 2; }, 20s));
+    EXPECT_EQ(AspectRatioNotices(*video_end)[1], (json{{"keepAspectRatio", false}}));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+json ByodMode(const char* codec) {
+  return json{{"resolution", {{"width", 1280}, {"height", 720}}}, {"maxFps", 30}, {"codec", codec}, {"pixelFormat", "NV12"}};
+}
+
+json ByodDevice(uint64_t id, int type, const std::string& name) {
+  return json{{"id", id}, {"type", type}, {"name", name}, {"default", false}, {"inUse", false}};
+}
+
+// The receiver's devices: the SDK's own shared camera and microphone, two
+// room cameras, and camera 5 without an H.264 mode (the transport reads
+// codec names case-blind, so "H264" would pass as "h264").
+json ByodDevices(bool with_five) {
+  json list = json::array({ByodDevice(1, 1, "Sharing Camera"), ByodDevice(2, 1, "Room Camera"),
+                           ByodDevice(3, 2, "Sharing Microphone"), ByodDevice(4, 1, "Sharing camera")});
+  if (with_five) list.push_back(ByodDevice(5, 1, "camera 5"));
+  return list;
+}
+
+json ByodCapabilities() {
+  json caps = json::array();
+  for (int id : {1, 2, 4}) caps.push_back({{"id", id}, {"capabilities", json::array({ByodMode("h264")})}});
+  caps.push_back({{"id", 5}, {"capabilities", json::array({ByodMode("h265")})}});
+  return caps;
+}
+
+// The computer's camera side: an application bundle with a camera extension
+// and the extension itself, which the virtual camera feeds.
+struct CameraRig {
+  CameraRig() {
+    computer.MakeExtensionsFolder();
+    computer.AddCameraExtension();
+    testpeer::TestCameraExtension::Options options;
+    options.displayName = camtest::kDisplayName;
+    options.queueCapacity = 64;
+    options.recordPlanes = false;
+    extension = std::make_unique<testpeer::TestCameraExtension>(options);
+  }
+  camtest::CameraComputer computer;
+  std::unique_ptr<testpeer::TestCameraExtension> extension;
+};
+
+TEST(ByodServiceTest, AgainstTheReceiversServer) {
+  std::unique_ptr<CameraRig> rig;
+  ctltest::AppOptions options;
+  options.before_controller = [&] { rig = std::make_unique<CameraRig>(); };
+  InApp(
+      [&](Controller& controller) {
+        auto server = std::make_shared<testpeer::ByodServer>();
+        server->SetDevices(ByodDevices(true), ByodCapabilities());
+        server->SetStartReply(2, json{{"resultType", 0}, {"deviceSessionSeq", 3}});
+        h264fixture::Options units;
+        units.width = 1280;
+        units.height = 720;
+        units.frames = 20;  // more than the previews waited for; the server sends each once
+        server->SetCameraUnits(h264fixture::Encode(units).accessUnits);
+        testpeer::ReceiverConfig config;
+        config.crypto_method = std::string("aes-128-ctr-pkcs7");
+        config.services.push_back(server);
+        auto receiver = std::make_unique<testpeer::TestReceiver>(config);
+        ASSERT_TRUE(receiver->Start());
+        auto service = controller.GetBYODClientService();
+        ASSERT_TRUE(service);
+        QSignalSpy lists(service.get(), &BYODClientService::DeviceListResponse);
+        // What reaches a main-thread receiver (the spy records on the SDK thread).
+        std::vector<std::vector<uint64_t>> delivered;
+        ThreadRecorder threads;
+        QObject::connect(service.get(), &BYODClientService::DeviceListResponse, &controller,
+                         [&](const BYODDeviceInfos& devices) {
+                           std::vector<uint64_t> ids;
+                           for (const auto& d : devices) ids.push_back(d.id);
+                           delivered.push_back(ids);
+                           threads.threads.push_back(QThread::currentThread());
+                         });
+        ASSERT_TRUE(ConnectTo(controller, *receiver));
+        // The list the server sends at the start is not filtered by the SDK.
+        ASSERT_TRUE(Pump([&] { return delivered.size() == 1; }));
+        EXPECT_EQ(delivered[0], (std::vector<uint64_t>{2, 4, 5}));
+        EXPECT_TRUE(service->IsReceiverSupport());
+
+        // A query: the SDK drops camera 5, the service the shared devices;
+        // the list is out before the call returns.
+        const size_t sized = LogCount("Controller call QueryDeviceList callback size 4");
+        const int emitted = lists.count();
+        service->QueryDeviceList();
+        ASSERT_EQ(lists.count(), emitted + 1);
+        EXPECT_EQ(Ids(lists.at(emitted).at(0)), (std::vector<uint64_t>{2, 4}));
+        EXPECT_EQ(LogCount("Controller call QueryDeviceList callback size 4"), sized + 1);
+
+        QSignalSpy started(service.get(), &BYODClientService::Started);
+        QSignalSpy stoped(service.get(), &BYODClientService::Stoped);
+        QSignalSpy errored(service.get(), &BYODClientService::Errored);
+        std::vector<virtual_device::IVideoFrame*> first, second;
+        QObject receiver_a, receiver_b;
+        QObject::connect(service.get(), &BYODClientService::CameraPreviewDataUpdate, &receiver_a,
+                         [&](BYODVideoPreviewData f) { first.push_back(f.get()); });
+        QObject::connect(service.get(), &BYODClientService::CameraPreviewDataUpdate, &receiver_b,
+                         [&](BYODVideoPreviewData f) { second.push_back(f.get()); });
+        ::testing::internal::CaptureStdout();
+        service->Start(5);
+        const bool five_failed = Pump([&] { return errored.count() == 1; });
+        service->SetEnablePreviewData(true);
+        service->Start(2);
+        const bool two_started = Pump([&] { return started.count() == 1; });
+        const bool previews = two_started && Pump([&] { return first.size() >= 5 && second.size() >= 5; });
+        service->Stop(2);
+        const bool two_stopped = Pump([&] { return stoped.count() == 1; });
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(five_failed);
+        EXPECT_EQ(errored.at(0).at(0).value<uintptr_t>(), 5u);
+        EXPECT_EQ(errored.at(0).at(1).toInt(), 8);
+        EXPECT_NE(out.find("OnError : 5 8\n"), std::string::npos) << out;
+        ASSERT_TRUE(two_started);
+        EXPECT_EQ(started.at(0).at(0).value<uintptr_t>(), 2u);
+        EXPECT_NE(out.find("OnStarted : 2\n"), std::string::npos) << out;
+        ASSERT_TRUE(previews);
+        for (size_t i = 0; i < std::min(first.size(), second.size()); ++i) EXPECT_EQ(first[i], second[i]) << i;
+        ASSERT_TRUE(two_stopped);
+        EXPECT_EQ(stoped.at(0).at(0).value<uintptr_t>(), 2u);
+        EXPECT_NE(out.find("OnStoped : 2\n"), std::string::npos) << out;
+
+        // Change notices, each filtered, on the main thread. (The transport
+        // drops a notice equal to the last one, so each differs.)
+        const size_t before = delivered.size();
+        server->Send(0, 202, {{"deviceList", ByodDevices(false)}});
+        ASSERT_TRUE(Pump([&] { return delivered.size() == before + 1; }));
+        server->Send(0, 202, {{"deviceList", ByodDevices(true)}});
+        ASSERT_TRUE(Pump([&] { return delivered.size() == before + 2; }));
+        EXPECT_EQ(delivered[before], (std::vector<uint64_t>{2, 4}));
+        EXPECT_EQ(delivered[before + 1], (std::vector<uint64_t>{2, 4, 5}));
+        EXPECT_TRUE(threads.AllOnMain());
+
+        // The SDK goes before the camera extension it feeds.
+        controller.ReleaseSdkObj();
+        server->Release();
+        receiver.reset();
+        rig.reset();
+      },
+      options);
 }
 
 }  // namespace

@@ -225,6 +225,15 @@ TEST_F(OfferSessionTest, ExchangesPropertiesAndMailsBothWays) {
   EXPECT_TRUE(
       testsupport::WaitFor([&] { return remote_->GetRemoteDeviceInfo(kClientSession).version == "x"; }));
   EXPECT_EQ(remote_->GetRemoteDeviceInfo(kClientSession).deviceName, platform::HostName());
+
+  // A key DeviceInfo has no field for is kept with the rest.
+  client_->SetProperty("iccName", "Test RGB");
+  EXPECT_TRUE(testsupport::WaitFor(
+      [&] { return remote_->GetRemoteProperties(kClientSession).count("iccName") == 1; }));
+  const auto properties = remote_->GetRemoteProperties(kClientSession);
+  EXPECT_EQ(properties.at("iccName"), "Test RGB");
+  EXPECT_EQ(properties.at("version"), "x");
+  EXPECT_TRUE(remote_->GetRemoteProperties("nobody").empty());
 }
 
 TEST_F(OfferSessionTest, WithoutUdcTheClientSendsTheFlatProperties) {

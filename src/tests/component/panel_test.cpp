@@ -20,6 +20,7 @@
 #include "component/custom_menu.h"
 #include "component/gif_player.h"
 #include "component/setting_button.h"
+#include "component/tooltips/downward_tooltip_border.h"
 #include "component/tooltips/tooltips.h"
 #include "controls_test_support.h"
 #include "testsupport/widget_support.h"
@@ -56,6 +57,7 @@ TEST(ControlSheetsTest, EverySheetParses) {
       {"CloseBar", [] { return new CloseBar; }},
       {"SettingButton", [] { return new SettingButton; }},
       {"Tooltips", [] { return new Tooltips; }},
+      {"DownwardTooltipBorder", [] { return new DownwardTooltipBorder; }},
       {"AdaptiveBtn", [] {
          auto* button = new AdaptiveBtn;
          button->UpdateUI();

@@ -117,6 +117,11 @@ class DeviceInfoOffer::DeviceInfoOfferImpl {
     return info;
   }
 
+  Properties GetRemoteProperties(const std::string& id) const {
+    auto it = sessions_.find(id);
+    return it == sessions_.end() ? Properties{} : it->second.remote;
+  }
+
   void Disconnect(const std::string& id) { sessions_.erase(id); }
   void Shutdown() { sessions_.clear(); }
 
@@ -171,6 +176,11 @@ DeviceInfo DeviceInfoOffer::GetRemoteDeviceInfo(const std::string& sessionId) co
     KVLOGI(kTag, "Get remote device info: {}", sessionId);
     return impl_->GetRemoteDeviceInfo(sessionId);
   });
+}
+
+Properties DeviceInfoOffer::GetRemoteProperties(const std::string& sessionId) const {
+  static const std::string kTask = __PRETTY_FUNCTION__;
+  return executor_->Exec(kTask, [&] { return impl_->GetRemoteProperties(sessionId); });
 }
 
 Properties DeviceInfoOffer::GetLocalProperties() const {

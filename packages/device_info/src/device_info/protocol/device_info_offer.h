@@ -30,6 +30,8 @@ class DeviceInfoOffer : public vexa::v1::IService {
 
   void SetProperty(const std::string& key, const std::string& value);
   DeviceInfo GetRemoteDeviceInfo(const std::string& sessionId) const;
+  // Every property a receiver told, also those DeviceInfo has no field for.
+  Properties GetRemoteProperties(const std::string& sessionId) const;
 
   std::string GetId() const override { return "device_info_offer"; }
   std::string GetPartnerId() const override { return "device_info_offer"; }
