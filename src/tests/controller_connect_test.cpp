@@ -276,4 +276,36 @@ TEST(ControllerConnectTest, WithoutSdkObjectConnectIsRefused) {
   });
 }
 
+TEST(ControllerConnectTest, DestroyedWhileTheReceiverHoldsTheHandshakeRaisesNothingAfter) {
+  apptest::InFreshDataFolder([&](const std::string&) {
+    int argc = 1;
+    char name[] = "controller_connect_test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    utils::InitCppMeteType();
+    EventReport::Instance();
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    testpeer::ReceiverConfig config = SafeModeReceiver(false);
+    testpeer::StepFault hold;
+    hold.kind = testpeer::StepFault::Kind::kHold;
+    config.faults[testpeer::ReceiverStep::kHandShake] = hold;
+    testpeer::TestReceiver receiver(config);
+    ASSERT_TRUE(receiver.Start());
+    auto controller = std::make_unique<Controller>("client-uuid", kFlags);
+    std::atomic<int> raised{0};
+    QObject::connect(controller.get(), &Controller::Connected, &app, [&](int) { ++raised; });
+    QObject::connect(controller.get(), &Controller::Canceled, &app, [&] { ++raised; });
+    connection::DeviceInfo device;
+    device.ip_infos[1].ip = receiver.Ip();
+    device.ip_infos[1].port = receiver.Port();
+    ASSERT_TRUE(controller->Connect(device));
+    ASSERT_TRUE(receiver.WaitFor([&] { return receiver.Connections() >= 1; }));
+    controller.reset();  // returns once the attempt has stopped
+    const int after = raised.load();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(raised.load(), after);
+  });
+}
+
 }  // namespace
