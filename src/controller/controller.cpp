@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "connection/policy/connect_policy_factory.h"
 #include "controller/byod_client_service.h"
 #include "controller/code_verify_client_service.h"
 #include "controller/file_receiver_service.h"
@@ -14,13 +15,100 @@
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
+#include "event_report/event_define.h"
 #include "kvlog/log_fmt.h"
+#include "orrin/utils/permission/permission_manager.h"
+#include "orrin/utils/pincode/pincode.h"
 #include "request/request_context.h"
 #include "utils/log_tag.h"
 #include "utils/process_info.h"
 #include "utils/sleep_utils.h"
+#include "utils/thread_pool/thread_pool.h"
 
 using utils::kLogTag;
+
+// Forwards the current policy's reports to the controller until detached.
+class Controller::PolicyListener : public connection::IPromiscuousPolicyListener {
+ public:
+  explicit PolicyListener(Controller* controller) : controller_(controller) {}
+
+  void Detach() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    controller_ = nullptr;
+  }
+
+  void OnConnect(int error_code, int policy_id) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Current(policy_id, false)) return;
+    KVLOGI(kLogTag, "connect policy OnConnect {}", error_code);
+    DataCenter::GetConnectionData()->SetConnected(error_code == 0);
+    emit controller_->Connected(error_code);
+    controller_->is_connecting_ = false;
+  }
+
+  void OnStart(int policy_id) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Current(policy_id, false)) return;
+    KVLOGE(kLogTag, "connect policy OnStart");
+    emit controller_->Connecting(connection::kStepStart);
+  }
+
+  void OnStop(int policy_id) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Current(policy_id, false)) return;
+    KVLOGE(kLogTag, "connect policy OnStop");
+    if (!DataCenter::GetConnectionData()->IsConnected()) emit controller_->Canceled();
+    controller_->is_connecting_ = false;
+  }
+
+  bool OnConnectingStep(int policy_id, connection::StepType step) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Current(policy_id, false)) return false;
+    emit controller_->Connecting(step);
+    return !controller_->is_canceled_.load();
+  }
+
+  void OnUpdateConnectMsg(int policy_id, connection::StepType step,
+                          std::map<std::string, std::string> message) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Current(policy_id, true)) return;
+    if (step != connection::kStepWifi || message.empty()) return;
+    connection::DeviceInfo device;
+    auto take = [&message](const char* key, std::string& into) {
+      auto it = message.find(key);
+      if (it != message.end()) into = it->second;
+    };
+    take(connection::kWifiStepDevNameKey, device.dev_name);
+    take(connection::kWifiStepSsidKey, device.wifi_info.ssid);
+    take(connection::kWifiStepBssidKey, device.wifi_info.bssid);
+    take(connection::kWifiStepCodeKey, device.pin_code);
+    std::lock_guard<std::mutex> device_lock(controller_->device_mutex_);
+    controller_->last_device_info_ = std::move(device);
+  }
+
+  void OnStartBeaconConnect(int policy_id, const connection::DeviceInfo& device) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Current(policy_id, false)) return;
+    emit controller_->OnStartBeaconConnect(device);
+  }
+
+ private:
+  // Under mutex_: false for a detached listener or an older policy.
+  bool Current(int policy_id, bool error_level) {
+    if (!controller_) return false;
+    const int current = controller_->current_policy_id_.load();
+    if (policy_id == current) return true;
+    if (error_level) {
+      KVLOGE(kLogTag, "connect policy dismatch, policy may be older {} {}", policy_id, current);
+    } else {
+      KVLOGW(kLogTag, "connect policy dismatch, policy may be older {} {}", policy_id, current);
+    }
+    return false;
+  }
+
+  std::mutex mutex_;
+  Controller* controller_;
+};
 
 Controller::Controller(const std::string& uuid, kvs::utils::ScreenShareFlags flags, QObject* parent)
     : QObject(parent) {
@@ -31,9 +119,24 @@ Controller::Controller(const std::string& uuid, kvs::utils::ScreenShareFlags fla
   InitConnection();
   context_ = std::make_shared<request::RequestContext>();
   SetupCommonProperties();
+  thread_pool_ = std::make_unique<utils::ThreadPool>(0, 10);
+  policy_listener_ = std::make_shared<PolicyListener>(this);
 }
 
-Controller::~Controller() = default;
+Controller::~Controller() {
+  std::vector<std::weak_ptr<connection::IConnectorPolicy>> started;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    started.swap(started_);
+  }
+  // Older attempts run on too: stop every one still alive.
+  for (auto& weak : started) {
+    if (auto policy = weak.lock()) policy->Stop();
+  }
+  policy_listener_->Detach();
+  // Waits for the running attempts, which end soon after the stop.
+  thread_pool_.reset();
+}
 
 void Controller::InitConnection() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -137,4 +240,115 @@ void Controller::ReleaseSdkObj() {
   }
   sdk_obj_.reset();
   KVLOGI(kLogTag, "end");
+}
+
+bool Controller::CheckLocalCode(const QString& code) {
+  return !kvs::utils::ParsePinCode(code.toUtf8().toStdString()).ip.empty();
+}
+
+bool Controller::CheckSafeModeCode(int code) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!sdk_obj_) return false;
+  // The safe-mode code is a secret: it stays out of the log.
+  KVLOGI(kLogTag, "Controller call CheckSafeModeCode {}", "***");
+  const bool ok = sdk_obj_->CheckSafeModeCode(code);
+  KVLOGI(kLogTag, "Controller call CheckSafeModeCode end {}", ok);
+  return ok;
+}
+
+connection::DeviceInfo Controller::GetLastDeviceInfo() {
+  std::lock_guard<std::mutex> lock(device_mutex_);
+  return last_device_info_;
+}
+
+ConnectInfo Controller::GetLastConnectInfo() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!sdk_obj_) return ConnectInfo{};
+  if (!last_connect_info_.code.empty()) {
+    const kvs::utils::AddressInfo remote = sdk_obj_->GetRemoteAddresssInfo();
+    last_connect_info_.ip = remote.ip;
+    last_connect_info_.port = remote.port;
+    last_connect_info_.code_type = kvs::utils::ParsePinCode(last_connect_info_.code).ip.empty() ? 1 : 0;
+  }
+  last_connect_info_.ip_type = static_cast<uint32_t>(event::GetIpTypeFromIp(last_connect_info_.ip));
+  last_connect_info_.bssid = GetLastDeviceInfo().wifi_info.bssid;
+  return last_connect_info_;
+}
+
+bool Controller::CheckLocationPermission() {
+  if (!ProcessInfo::Available("12.0")) return true;
+  if (!ProcessInfo::Available("13.0")) return kvs::utils::PermissionManager::GetInstance()->CheckLocationAccess();
+  if (!ProcessInfo::Available("13.4.1")) return true;
+  return kvs::utils::PermissionManager::GetInstance()->CheckLocationAccess();
+}
+
+bool Controller::Connect(const connection::DeviceInfo& device) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!sdk_obj_) return false;
+  is_canceled_ = false;
+  {
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
+    last_device_info_.reset();
+    is_connecting_ = true;
+    last_device_info_ = device;
+    last_device_info_.attached = std::weak_ptr<SdkObj>(sdk_obj_);
+  }
+  StartPolicy(connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy(device, sdk_obj_));
+  return true;
+}
+
+bool Controller::Connect(const std::string& code, const std::vector<connection::DeviceInfo>& lan_devices,
+                         const std::vector<connection::DeviceInfo>& near_devices) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!sdk_obj_) return false;
+  is_canceled_ = false;
+  {
+    const connection::DeviceInfo* match = nullptr;
+    int count = 0;
+    for (const auto& d : near_devices) {
+      if (d.pin_code == code) {
+        match = &d;
+        ++count;
+      }
+    }
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
+    if (count == 1) {
+      last_device_info_ = *match;
+    } else {
+      last_device_info_.reset();
+      last_device_info_.pin_code = code;
+    }
+  }
+  last_connect_info_.code = code;
+  last_connect_info_.code_type = kvs::utils::ParsePinCode(code).ip.empty() ? 1 : 0;
+  last_connect_info_.connect_way = 2;
+  // Connect codes are secrets: they stay out of the log.
+  KVLOGI(kLogTag, "connect {}", "***");
+  is_connecting_ = true;
+  StartPolicy(
+      connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy(code, lan_devices, near_devices, sdk_obj_));
+  return true;
+}
+
+void Controller::StartPolicy(const std::shared_ptr<connection::IConnectorPolicy>& policy) {
+  policy->SetPromiscuousListener(policy_listener_);
+  connect_policy_ = policy;
+  current_policy_id_ = policy->id();
+  started_.erase(std::remove_if(started_.begin(), started_.end(), [](const auto& w) { return w.expired(); }),
+                 started_.end());
+  started_.push_back(policy);
+  policy->Init();
+  KVLOGE(kLogTag, "start policy {}", policy->kind());
+  thread_pool_->enqueue([policy] { policy->Start(); });
+}
+
+bool Controller::Cancel() {
+  is_canceled_ = true;
+  is_connecting_ = false;
+  std::shared_ptr<connection::IConnectorPolicy> policy;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    policy = connect_policy_;
+  }
+  return policy ? policy->Stop() : true;
 }

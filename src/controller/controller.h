@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "connection/connector/connector_define.h"
 #include "connection/device_info.h"
@@ -27,6 +29,23 @@ class BYODClientService;
 namespace request {
 class RequestContext;
 }
+namespace utils {
+class ThreadPool;
+}
+namespace connection {
+class IConnectorPolicy;
+}
+
+// The last code connect, as the connection reports read it.
+struct ConnectInfo {
+  std::string code;
+  std::string ip;
+  std::string bssid;
+  uint16_t port = 0;
+  uint32_t code_type = 0;  // 0 a local pin code, 1 a link code
+  uint32_t connect_way = 0;
+  uint32_t ip_type = 0;
+};
 
 class Controller : public QObject {
   Q_OBJECT
@@ -54,6 +73,19 @@ class Controller : public QObject {
   void ReleaseSdkObj();
   void SetReleaseWarnAfter(std::chrono::milliseconds bound) { release_warn_after_ = bound; }
 
+  // Starts a connect attempt on the pool; false without SDK object.
+  bool Connect(const connection::DeviceInfo& device);
+  bool Connect(const std::string& code, const std::vector<connection::DeviceInfo>& lan_devices,
+               const std::vector<connection::DeviceInfo>& near_devices);
+  // Stops the current attempt; true when there is none.
+  bool Cancel();
+  // Whether the code decodes to an address (a local pin code).
+  bool CheckLocalCode(const QString& code);
+  bool CheckSafeModeCode(int code);
+  connection::DeviceInfo GetLastDeviceInfo();
+  ConnectInfo GetLastConnectInfo();
+  bool CheckLocationPermission();
+
  signals:
   void Connected(int error_code);
   void Disconnected();
@@ -76,4 +108,18 @@ class Controller : public QObject {
   std::shared_ptr<request::RequestContext> context_;
   std::recursive_mutex mutex_;
   std::chrono::milliseconds release_warn_after_{5000};
+
+  class PolicyListener;
+  void StartPolicy(const std::shared_ptr<connection::IConnectorPolicy>& policy);
+
+  std::atomic<bool> is_connecting_{false};
+  std::atomic<bool> is_canceled_{false};
+  std::mutex device_mutex_;  // guards last_device_info_
+  connection::DeviceInfo last_device_info_;
+  ConnectInfo last_connect_info_;
+  std::unique_ptr<utils::ThreadPool> thread_pool_;
+  std::shared_ptr<connection::IConnectorPolicy> connect_policy_;  // under mutex_
+  std::atomic<int> current_policy_id_{0};
+  std::shared_ptr<PolicyListener> policy_listener_;
+  std::vector<std::weak_ptr<connection::IConnectorPolicy>> started_;  // under mutex_
 };
