@@ -67,7 +67,7 @@ class SServer {
 
  private:
   void Start() {
-    port_ = testsupport::ClosedPort();
+    port_ = testsupport::FreePort();
     const std::string accept = "127.0.0.1:" + std::to_string(port_);
     std::vector<std::string> args = {"openssl", "s_server", "-accept", accept, "-HTTP", "-quiet",
                                      "-cert",   cert_,      "-key",    key_};

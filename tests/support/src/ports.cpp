@@ -59,6 +59,24 @@ bool OpenListener::HasPendingConnection() const {
 }
 
 uint16_t ClosedPort() {
+  // Bound but never listening: connects are refused, and while the socket
+  // stays open neither another listener nor an outgoing connect's local port
+  // can take the port. Held for the life of the process.
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    ::close(fd);
+    throw std::runtime_error("bind");
+  }
+  return ntohs(addr.sin_port);
+}
+
+uint16_t FreePort() {
   uint16_t port = 0;
   int fd = Listen(1, port);
   ::close(fd);

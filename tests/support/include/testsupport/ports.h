@@ -39,7 +39,12 @@ class OpenListener {
   uint16_t port_ = 0;
 };
 
-// A loopback port on which nothing listens (connects are refused).
+// A loopback port on which nothing listens (connects are refused); it stays
+// reserved for the life of the process.
 uint16_t ClosedPort();
+
+// A loopback port free at the time of the call, for a server started later
+// (another program may take it first).
+uint16_t FreePort();
 
 }  // namespace testsupport
