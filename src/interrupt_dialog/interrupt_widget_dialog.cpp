@@ -30,6 +30,16 @@ QFont ButtonFont() {
   return font;
 }
 
+// Both buttons take the same size rule, padding, colours and font.
+template <typename Button>
+void FillButton(Button* button, const QString& text, const QColor& textColor, const ColorSeries& series) {
+  button->SetSize(QSize(180, 36), QSize(400, 36));
+  button->SetColor(series);
+  button->SetPadding(40);
+  button->SetText(text, ButtonFont(), textColor);
+  button->show();
+}
+
 }  // namespace
 
 InterruptWidgetDialog::InterruptWidgetDialog(QWidget* parent)
@@ -123,12 +133,8 @@ void InterruptWidgetDialog::SetMainButtonText(const QString& text, const QColor&
     SetGap(ui_->main_btn_spacer, 0);
     return;
   }
-  ui_->main_btn->SetSize(QSize(180, 36), QSize(400, 36));
-  ui_->main_btn->SetColor(series);
-  ui_->main_btn->SetPadding(40);
-  ui_->main_btn->SetText(text, ButtonFont(), textColor);
+  FillButton(ui_->main_btn, text, textColor, series);
   SetGap(ui_->main_btn_spacer, component::Scaled(kButtonGap));
-  ui_->main_btn->show();
   UpdateSize();
 }
 
@@ -139,12 +145,8 @@ void InterruptWidgetDialog::SetMinorButtonText(const QString& text, const QColor
     SetGap(ui_->minor_btn_spacer, 0);
     return;
   }
-  ui_->minor_btn->SetSize(QSize(180, 36), QSize(400, 36));
-  ui_->minor_btn->SetColor(series);
-  ui_->minor_btn->SetPadding(40);
-  ui_->minor_btn->SetText(text, ButtonFont(), textColor);
+  FillButton(ui_->minor_btn, text, textColor, series);
   SetGap(ui_->minor_btn_spacer, component::Scaled(kButtonGap));
-  ui_->minor_btn->show();
   UpdateSize();
 }
 
