@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the project's own placeholder pictures for the dialog frame into
 src/resources/image: the close buttons, the check-box images, the on/off
-switch and the loading spinner (an animated GIF). Standard library only; the output is deterministic."""
+switch, the loading and connecting spinners (animated GIFs) and the notice
+icons. Standard library only; the output is deterministic."""
 import math
 import os
 import struct
@@ -121,6 +122,66 @@ def switch(on):
     return shade
 
 
+def wifi_icon():
+    """Blue disc with three white Wi-Fi arcs and a dot."""
+    def shade(x, y):
+        c = CLEAR
+        if math.hypot(x - 52, y - 52) <= 50:
+            c = (0x49, 0x81, 0xF2, 255)
+        d = math.hypot(x - 52, y - 72)
+        ang = math.atan2(y - 72, x - 52)
+        if d <= 6:
+            return (255, 255, 255, 255)
+        if -math.pi * 0.75 <= ang <= -math.pi * 0.25:
+            for r in (18, 32, 46):
+                if abs(d - r) <= 3.5:
+                    return (255, 255, 255, 255)
+        return c
+    return shade
+
+
+def fail_icon():
+    """Red disc with a white cross."""
+    def shade(x, y):
+        c = CLEAR
+        if math.hypot(x - 52, y - 52) <= 50:
+            c = (0xF0, 0x10, 0x6B, 255)
+        if cross(x, y, 52, 52, 20, 9):
+            c = over((255, 255, 255, 255), c)
+        return c
+    return shade
+
+
+def about_icon():
+    """Orange disc with a white exclamation mark."""
+    def shade(x, y):
+        c = CLEAR
+        if math.hypot(x - 52, y - 52) <= 50:
+            c = (0xFF, 0x9F, 0x1A, 255)
+        if seg_dist(x, y, 52, 26, 52, 60) <= 5 or math.hypot(x - 52, y - 76) <= 6:
+            c = (255, 255, 255, 255)
+        return c
+    return shade
+
+
+def permission_icon():
+    """Green shield with a white padlock."""
+    def shade(x, y):
+        c = CLEAR
+        # Shield: a rounded top half over a point at the bottom.
+        top = rounded_rect(x, y, 14, 6, 90, 60, 10)
+        w = max(0.0, (98 - y) / 38.0) * 38
+        bottom = 54 <= y <= 98 and abs(x - 52) <= w
+        if top or bottom:
+            c = (0x1E, 0xB4, 0x6E, 255)
+        lock_body = rounded_rect(x, y, 36, 46, 68, 72, 4)
+        shackle = abs(math.hypot(x - 52, y - 46) - 11) <= 3 and y <= 46
+        if lock_body or shackle:
+            c = (255, 255, 255, 255)
+        return c
+    return shade
+
+
 def lzw_fixed(indices, min_size):
     """LZW stream with a clear code before the table grows, so every code keeps min_size + 1 bits."""
     clear, end = 1 << min_size, (1 << min_size) + 1
@@ -151,12 +212,12 @@ def lzw_fixed(indices, min_size):
     return bytes(blocks)
 
 
-def loading_gif(path, size=68, frames=12, dots=12):
-    # Index 0 transparent, 1..8 blue at falling strength.
+def loading_gif(path, size=68, frames=12, dots=12, colour=(0x49, 0x81, 0xF2), radius=5):
+    # Index 0 transparent, 1..8 the colour at falling strength.
     palette = [(255, 255, 255)]
     for k in range(8):
         t = k / 7.0
-        palette.append(tuple(int(round(c + (255 - c) * t * 0.85)) for c in (0x49, 0x81, 0xF2)))
+        palette.append(tuple(int(round(c + (255 - c) * t * 0.85)) for c in colour))
     palette += [(255, 255, 255)] * (16 - len(palette))
     data = bytearray(b"GIF89a" + struct.pack("<HHBBB", size, size, 0xF3, 0, 0))
     for r, g, b in palette:
@@ -171,7 +232,7 @@ def loading_gif(path, size=68, frames=12, dots=12):
                 v = 0
                 for d in range(dots):
                     ang = 2 * math.pi * d / dots - math.pi / 2
-                    if math.hypot(x + 0.5 - (c + ring * math.cos(ang)), y + 0.5 - (c + ring * math.sin(ang))) <= 5:
+                    if math.hypot(x + 0.5 - (c + ring * math.cos(ang)), y + 0.5 - (c + ring * math.sin(ang))) <= radius:
                         age = (f - d) % dots
                         v = 1 + min(7, age * 7 // (dots - 1))
                 pix.append(v)
@@ -201,6 +262,12 @@ def main():
     png(out("mirror_item_checkbox_sel@2x.png"), 28, 28, checkbox(True))
     png(out("mirror_item_checkbox_nor@2x.png"), 28, 28, checkbox(False))
     loading_gif(out("loading.gif"))
+    # Connect dialog, notices and permission prompts.
+    loading_gif(out("connecting.gif"), size=104, frames=8, dots=8, colour=(0x2B, 0x8C, 0xFF), radius=8)
+    png(out("connect_wifi_icon@2x.png"), 104, 104, wifi_icon())
+    png(out("macos_download_fail@2x.png"), 104, 104, fail_icon())
+    png(out("about_icon@2x.png"), 104, 104, about_icon())
+    png(out("permission_icon@2x.png"), 104, 104, permission_icon())
     return 0
 
 
