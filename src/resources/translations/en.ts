@@ -68,6 +68,9 @@
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>PermissionDialogFactory</name>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>

@@ -44,6 +44,33 @@
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CrashUploadDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>ZentorWispClient has quit unexpectedly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Please upload a bug report to help us analyze the issue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PermissionDialogFactory</name>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -82,25 +109,6 @@
     </message>
 </context>
 <context>
-    <name>CrashUploadDialog</name>
-    <message>
-        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
-        <source>ZentorWispClient has quit unexpectedly</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
-        <source>Please upload a bug report to help us analyze the issue</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
-        <source>Upload</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
-        <source>Cancel</source>
     <name>PermissionDialog</name>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
