@@ -265,4 +265,12 @@
         <translation>Got it</translation>
     </message>
 </context>
+<context>
+    <name>DialogManager</name>
+    <message>
+        <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
+        <source>Refusing user experience plan will result in logging out</source>
+        <translation>Refusing user experience plan will result in logging out</translation>
+    </message>
+</context>
 </TS>

@@ -265,4 +265,12 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DialogManager</name>
+    <message>
+        <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
+        <source>Refusing user experience plan will result in logging out</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
