@@ -118,4 +118,58 @@
         <translation>Drag this app from the Finder into the screen recording permission list (or other permission list)</translation>
     </message>
 </context>
+<context>
+    <name>DoNotDisturbDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Screen share request rejected</source>
+        <translation>Screen share request rejected</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
+        <translation>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchDeviceDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Are you sure to disconnect?</source>
+        <translation>Are you sure to disconnect?</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualScreenErrorDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Expansion driver failed to open</source>
+        <translation>Expansion driver failed to open</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>The current computer does not support the expansion screen driver function</source>
+        <translation>The current computer does not support the expansion screen driver function</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
 </TS>

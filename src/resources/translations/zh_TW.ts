@@ -118,4 +118,58 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DoNotDisturbDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Screen share request rejected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SwitchDeviceDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Are you sure to disconnect?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VirtualScreenErrorDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Expansion driver failed to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>The current computer does not support the expansion screen driver function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

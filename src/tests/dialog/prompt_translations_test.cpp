@@ -32,6 +32,17 @@ const Text kTexts[] = {
     {"InvalidPermission", "Click here to enter the file location"},
     {"InvalidPermission",
      "Drag this app from the Finder into the screen recording permission list (or other permission list)"},
+    {"DoNotDisturbDialog", "Screen share request rejected"},
+    {"DoNotDisturbDialog",
+     "Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen "
+     "to the device, please inform the user to turn off the do not disturb mode"},
+    {"DoNotDisturbDialog", "Got it"},
+    {"SwitchDeviceDialog", "Are you sure to disconnect?"},
+    {"SwitchDeviceDialog", "Confirm"},
+    {"SwitchDeviceDialog", "Cancel"},
+    {"VirtualScreenErrorDialog", "Expansion driver failed to open"},
+    {"VirtualScreenErrorDialog", "The current computer does not support the expansion screen driver function"},
+    {"VirtualScreenErrorDialog", "Got it"},
 };
 
 TEST(PromptTranslations, EnglishCatalogueHoldsEveryText) {
