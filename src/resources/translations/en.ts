@@ -172,4 +172,32 @@
         <translation>Got it</translation>
     </message>
 </context>
+<context>
+    <name>CodeVerifyDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Please enter a four-bit verification code</source>
+        <translation>Please enter a four-bit verification code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Input error</source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Waiting timeout</source>
+        <translation>Waiting timeout</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Connection has been reset, please retry</source>
+        <translation>Connection has been reset, please retry</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
 </TS>

@@ -172,4 +172,32 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CodeVerifyDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Please enter a four-bit verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Input error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Waiting timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Connection has been reset, please retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -43,6 +43,11 @@ const Text kTexts[] = {
     {"VirtualScreenErrorDialog", "Expansion driver failed to open"},
     {"VirtualScreenErrorDialog", "The current computer does not support the expansion screen driver function"},
     {"VirtualScreenErrorDialog", "Got it"},
+    {"CodeVerifyDialog", "Please enter a four-bit verification code"},
+    {"CodeVerifyDialog", "Input error"},
+    {"CodeVerifyDialog", "Waiting timeout"},
+    {"CodeVerifyDialog", "Connection has been reset, please retry"},
+    {"CodeVerifyDialog", "Confirm"},
 };
 
 TEST(PromptTranslations, EnglishCatalogueHoldsEveryText) {
