@@ -200,4 +200,77 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ConnectDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Whether to connect to Wi-Fi:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting to Wi-Fi:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connect failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Network switching  failed, please check the local and IFPD device network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The pincode has been entered incorrectly, please check again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>There may be a problem with the current network, please recheck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Error code</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

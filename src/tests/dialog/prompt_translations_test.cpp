@@ -48,6 +48,20 @@ const Text kTexts[] = {
     {"CodeVerifyDialog", "Waiting timeout"},
     {"CodeVerifyDialog", "Connection has been reset, please retry"},
     {"CodeVerifyDialog", "Confirm"},
+    {"ConnectDialog", "The current computer and the IFPD device are not in the same network and cannot be connected."},
+    {"ConnectDialog", "Connecting"},
+    {"ConnectDialog", "Confirm"},
+    {"ConnectDialog", "Whether to connect to Wi-Fi:"},
+    {"ConnectDialog", "Connecting to Wi-Fi:"},
+    {"ConnectDialog", "Establishing connection with IFPD device"},
+    {"ConnectDialog", "Establishing connection with IFPD device %1"},
+    {"ConnectDialog", "Cancel"},
+    {"ConnectDialog", "Connect failed"},
+    {"ConnectDialog", "Unable to connect, please connect your current computer's WiFi to the hotspot of the IFPD device"},
+    {"ConnectDialog", "Network switching  failed, please check the local and IFPD device network"},
+    {"ConnectDialog", "The pincode has been entered incorrectly, please check again"},
+    {"ConnectDialog", "There may be a problem with the current network, please recheck"},
+    {"ConnectDialog", "Error code"},
 };
 
 TEST(PromptTranslations, EnglishCatalogueHoldsEveryText) {
