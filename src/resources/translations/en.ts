@@ -164,4 +164,159 @@
         <translation>Drag this app from the Finder into the screen recording permission list (or other permission list)</translation>
     </message>
 </context>
+<context>
+    <name>DoNotDisturbDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Screen share request rejected</source>
+        <translation>Screen share request rejected</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
+        <translation>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchDeviceDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Are you sure to disconnect?</source>
+        <translation>Are you sure to disconnect?</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualScreenErrorDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Expansion driver failed to open</source>
+        <translation>Expansion driver failed to open</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>The current computer does not support the expansion screen driver function</source>
+        <translation>The current computer does not support the expansion screen driver function</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>CodeVerifyDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Please enter a four-bit verification code</source>
+        <translation>Please enter a four-bit verification code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Input error</source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Waiting timeout</source>
+        <translation>Waiting timeout</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Connection has been reset, please retry</source>
+        <translation>Connection has been reset, please retry</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
+        <translation>The current computer and the IFPD device are not in the same network and cannot be connected.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Whether to connect to Wi-Fi:</source>
+        <translation>Whether to connect to Wi-Fi:</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting to Wi-Fi:</source>
+        <translation>Connecting to Wi-Fi:</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device</source>
+        <translation>Establishing connection with IFPD device</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device %1</source>
+        <translation>Establishing connection with IFPD device %1</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connect failed</source>
+        <translation>Connect failed</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
+        <translation>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Network switching  failed, please check the local and IFPD device network</source>
+        <translation>Network switching  failed, please check the local and IFPD device network</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The pincode has been entered incorrectly, please check again</source>
+        <translation>The pincode has been entered incorrectly, please check again</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>There may be a problem with the current network, please recheck</source>
+        <translation>There may be a problem with the current network, please recheck</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Error code</source>
+        <translation>Error code</translation>
+    </message>
+</context>
 </TS>

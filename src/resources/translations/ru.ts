@@ -164,4 +164,159 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DoNotDisturbDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Screen share request rejected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SwitchDeviceDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Are you sure to disconnect?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VirtualScreenErrorDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Expansion driver failed to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>The current computer does not support the expansion screen driver function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CodeVerifyDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Please enter a four-bit verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Input error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Waiting timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Connection has been reset, please retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Whether to connect to Wi-Fi:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting to Wi-Fi:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connect failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Network switching  failed, please check the local and IFPD device network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The pincode has been entered incorrectly, please check again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>There may be a problem with the current network, please recheck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Error code</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
