@@ -70,4 +70,76 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>CloseDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Please confirm to exit the application</source>
+        <translation>Please confirm to exit the application</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Exit the application</source>
+        <translation>Exit the application</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+</context>
+<context>
+    <name>TouchBackFail</name>
+    <message>
+        <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
+        <source>Open fail</source>
+        <translation>Open fail</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>UltrasonicFailDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Bluetooth not turned on</source>
+        <translation>Bluetooth not turned on</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Please turn on your system Bluetooth</source>
+        <translation>Please turn on your system Bluetooth</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>The microphone is not on</source>
+        <translation>The microphone is not on</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Please turn on your computer microphone</source>
+        <translation>Please turn on your computer microphone</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateGpuDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
+        <source>Graphics driver version is too old</source>
+        <translation>Graphics driver version is too old</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
 </TS>

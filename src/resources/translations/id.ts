@@ -70,4 +70,76 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CloseDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Please confirm to exit the application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Exit the application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TouchBackFail</name>
+    <message>
+        <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
+        <source>Open fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UltrasonicFailDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Bluetooth not turned on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Please turn on your system Bluetooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>The microphone is not on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Please turn on your computer microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateGpuDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
+        <source>Graphics driver version is too old</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
