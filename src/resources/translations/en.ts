@@ -142,4 +142,52 @@
         <translation>Got it</translation>
     </message>
 </context>
+<context>
+    <name>ExtendedFunctionDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Extended functionality management</source>
+        <translation>Extended functionality management</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Ability to turn on/off installed extensions</source>
+        <translation>Ability to turn on/off installed extensions</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>PPT screen cast page flip annotation</source>
+        <translation>PPT screen cast page flip annotation</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Are you sure you want to disable</source>
+        <translation>Are you sure you want to disable</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>screen capture request</source>
+        <translation>screen capture request</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
+        <translation>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
+        <translation>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

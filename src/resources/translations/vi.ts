@@ -142,4 +142,52 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ExtendedFunctionDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Extended functionality management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Ability to turn on/off installed extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>PPT screen cast page flip annotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Are you sure you want to disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>screen capture request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
