@@ -190,4 +190,62 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>FeatureGuide</name>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Original Zentor screen transfer assistant</source>
+        <translation>Original Zentor screen transfer assistant</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Meet more meeting needs</source>
+        <translation>Meet more meeting needs</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Mirror screen transmission, extended screen transmission</source>
+        <translation>Mirror screen transmission, extended screen transmission</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Receiving and transferring files*</source>
+        <translation>Receiving and transferring files*</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Device cross-end control*</source>
+        <translation>Device cross-end control*</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>*Some functions require support from the receiving end device</source>
+        <translation>*Some functions require support from the receiving end device</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Try it now</source>
+        <translation>Try it now</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Meet more</source>
+        <translation>Meet more </translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>meeting</source>
+        <translation>meeting</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>needs</source>
+        <translation> needs</translation>
+    </message>
+</context>
 </TS>

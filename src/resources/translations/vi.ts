@@ -190,4 +190,62 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>FeatureGuide</name>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Original Zentor screen transfer assistant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Meet more meeting needs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Mirror screen transmission, extended screen transmission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Receiving and transferring files*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Device cross-end control*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>*Some functions require support from the receiving end device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Try it now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Meet more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>meeting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>needs</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
