@@ -248,4 +248,37 @@
         <translation> needs</translation>
     </message>
 </context>
+<context>
+    <name>UserExperiencePlanDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User Agreement and Privacy Policy</source>
+        <translation>User Agreement and Privacy Policy</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User experience plan content Zentor</source>
+        <translation>Thank you for using the Screen Sharing Application. As required by law, we have updated our User Agreement and Privacy Policy, hence this notification. We have always implemented security measures to protect your information. We collect usage information based on the specific features of the services you use. We do not provide your usage information to any third party and will do our utmost in accordance with the law to protect your privacy and personal information. You can read our full User Agreement and Privacy Policy to understand our commitments. By clicking &apos;Agree&apos;, we will protect your personal information while providing you with products and services.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Agree</source>
+        <translation>Agree</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Reject and exit</source>
+        <translation>Reject and exit</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User protocol</source>
+        <translation>User agreement</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Privacy Policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+</context>
 </TS>

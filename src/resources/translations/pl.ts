@@ -248,4 +248,37 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>UserExperiencePlanDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User Agreement and Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User experience plan content Zentor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Agree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Reject and exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
