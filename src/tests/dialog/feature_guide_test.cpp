@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QTextDocument>
 #include <string>
 
@@ -100,6 +101,43 @@ TEST(FeatureGuideTest, TheLinkOpensNothing) {
     emit des->linkActivated(QStringLiteral("https://www.corvane.example.com"));
     EXPECT_TRUE(guide.isVisible());
     EXPECT_TRUE(browser.urls.isEmpty());
+  });
+}
+
+}  // namespace
+
+#include <QStringList>
+
+#include "interrupt_dialog/extended_function_dialog.h"
+
+namespace {
+
+QStringList* captured_messages = nullptr;
+
+void Capture(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (captured_messages) captured_messages->append(message);
+}
+
+TEST(SmallDialogSheetsTest, FormSheetsParse) {
+  dialogtest::InChild([](const std::string&) {
+    QStringList messages;
+    captured_messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(Capture);
+    {
+      FeatureGuide guide;
+      ExtendedFunctionDialog dialog;
+      for (QWidget* widget : {static_cast<QWidget*>(&guide), static_cast<QWidget*>(&dialog)}) {
+        widget->show();
+        widget->ensurePolished();
+        for (QWidget* child : widget->findChildren<QWidget*>()) child->ensurePolished();
+      }
+      QTest::qWait(50);
+    }
+    qInstallMessageHandler(previous);
+    captured_messages = nullptr;
+    for (const QString& message : messages) {
+      EXPECT_FALSE(message.contains(QStringLiteral("Could not parse"))) << message.toStdString();
+    }
   });
 }
 
