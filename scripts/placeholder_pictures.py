@@ -334,14 +334,14 @@ def main():
     png(out("user_experience_plan_icon@2x.png"), 104, 104, badge((0x5C, 0xB8, 0x8C, 255), shield_mark))
     # The feature guide's card, heading and feature pictures (drawn at 1x
     # density per pixel: they are large and stretched by border-image).
-    png(out("guide_background@2x.png"), 480, 340, panel(480, 340, 16, (0xEE, 0xF3, 0xFE), (0xFF, 0xFF, 0xFF)), 1)
-    png(out("guide_title@2x.png"), 290, 40, panel(290, 40, 8, (0xFF, 0xFF, 0xFF), (0xF4, 0xF6, 0xFA), title_mark), 1)
+    png(out("guide_background@2x.png"), 480, 340, panel(480, 340, 16, (0x1E, 0x2F, 0x56), (0x0C, 0x14, 0x28)), 1)
+    png(out("guide_title@2x.png"), 290, 40, panel(290, 40, 8, (0x2A, 0x3D, 0x66), (0x22, 0x33, 0x58), title_mark), 1)
     png(out("guide_screen@2x.png"), 422, 392,
-        panel(422, 392, 20, (0xE8, 0xF0, 0xFF), (0xFF, 0xFF, 0xFF), screen_mark), 1)
+        panel(422, 392, 20, (0x2C, 0x44, 0x7A), (0x16, 0x22, 0x3E), screen_mark), 1)
     png(out("guide_fileshare@2x.png"), 422, 392,
-        panel(422, 392, 20, (0xEC, 0xFA, 0xE3), (0xFF, 0xFF, 0xFF), fileshare_mark), 1)
+        panel(422, 392, 20, (0x27, 0x4A, 0x3A), (0x14, 0x24, 0x1E), fileshare_mark), 1)
     png(out("guide_devctrl@2x.png"), 422, 392,
-        panel(422, 392, 20, (0xFE, 0xF2, 0xE4), (0xFF, 0xFF, 0xFF), devctrl_mark), 1)
+        panel(422, 392, 20, (0x52, 0x3A, 0x22), (0x2A, 0x1E, 0x12), devctrl_mark), 1)
     return 0
 
 

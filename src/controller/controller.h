@@ -101,6 +101,9 @@ class Controller : public QObject {
   void BeginReleaseSdkObj();
 
  private:
+  // Disconnects under mutex_ (src/interrupt_dialog/notice_dialogs.cpp).
+  friend class SwitchDeviceDialog;
+
   void InitConnection();
   void SetupCommonProperties();
 

@@ -165,6 +165,372 @@
     </message>
 </context>
 <context>
+    <name>DoNotDisturbDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Screen share request rejected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SwitchDeviceDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Are you sure to disconnect?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VirtualScreenErrorDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Expansion driver failed to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>The current computer does not support the expansion screen driver function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CodeVerifyDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Please enter a four-bit verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Input error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Waiting timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Connection has been reset, please retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Whether to connect to Wi-Fi:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connecting to Wi-Fi:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Establishing connection with IFPD device %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Connect failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Network switching  failed, please check the local and IFPD device network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>The pincode has been entered incorrectly, please check again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>There may be a problem with the current network, please recheck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
+        <source>Error code</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloseDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Please confirm to exit the application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Exit the application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/close_dialog.cpp"/>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TouchBackFail</name>
+    <message>
+        <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
+        <source>Open fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UltrasonicFailDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Bluetooth not turned on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Please turn on your system Bluetooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>The microphone is not on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
+        <source>Please turn on your computer microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateGpuDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
+        <source>Graphics driver version is too old</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedFunctionDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Extended functionality management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Ability to turn on/off installed extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>PPT screen cast page flip annotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Are you sure you want to disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>screen capture request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FeatureGuide</name>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Original Zentor screen transfer assistant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Meet more meeting needs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Mirror screen transmission, extended screen transmission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Receiving and transferring files*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Device cross-end control*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>*Some functions require support from the receiving end device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Try it now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>Meet more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>meeting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feature_guide.cpp"/>
+        <source>needs</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserExperiencePlanDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User Agreement and Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User experience plan content Zentor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Agree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Reject and exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>User protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

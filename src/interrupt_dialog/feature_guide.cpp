@@ -1,0 +1,38 @@
+#include "interrupt_dialog/feature_guide.h"
+
+#include <QFont>
+
+#include "component/button/color_series.h"
+#include "ui_feature_guide.h"
+#include "utils/translate.h"
+
+namespace {
+
+// Nothing follows the link: the label opens no browser and no handler is connected.
+const QString kLinkLabel = QStringLiteral(
+    "<a style=\"text-decoration:none;color:#4981F2\" href=\"https://www.corvane.example.com\">%1</a>");
+
+}  // namespace
+
+FeatureGuide::FeatureGuide(QWidget* parent) : QWidget(parent), ui_(new Ui_FeatureGuide) {
+  ui_->setupUi(this);
+  setAttribute(Qt::WA_TranslucentBackground);
+
+  ui_->confirm->SetSize(QSize(240, 36), QSize(400, 36));
+  ui_->confirm->SetColor(kBlueSeries);
+  ui_->confirm->SetPadding(10);
+  QFont font;
+  font.setPixelSize(14);
+  ui_->confirm->SetText(tr("Try it now"), font, Qt::white);
+
+  const QString lang = utils::GetUiLang();
+  if (lang == QLatin1String("zh_CN") || lang == QLatin1String("en") || lang == QLatin1String("zh_HK") ||
+      lang == QLatin1String("zh_TW")) {
+    ui_->des->setText(tr("Meet more") + kLinkLabel.arg(tr("meeting")) + tr("needs"));
+  }
+
+  connect(ui_->confirm, &QPushButton::clicked, this, &QWidget::hide);
+  connect(ui_->confirm, &QPushButton::clicked, this, &FeatureGuide::Confirm);
+}
+
+FeatureGuide::~FeatureGuide() { delete ui_; }
