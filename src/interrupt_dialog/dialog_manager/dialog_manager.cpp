@@ -1,13 +1,18 @@
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
 
 #include "controller/controller.h"
+#include "interrupt_dialog/close_dialog.h"
+#include "interrupt_dialog/extended_function_dialog.h"
 #include "interrupt_dialog/login_dialog/account_delete_dialog.h"
 #include "interrupt_dialog/login_dialog/link_offline_dialog.h"
 #include "interrupt_dialog/login_dialog/login_dialog.h"
 #include "interrupt_dialog/login_dialog/logout_dialog.h"
 #include "interrupt_dialog/login_dialog/team_not_exist.h"
 #include "interrupt_dialog/restart_dialog.h"
+#include "interrupt_dialog/ultrasonic_fail_dialog.h"
+#include "interrupt_dialog/update_gpu_dialog/update_gpu_dialog.h"
 #include "interrupt_dialog/user_experience_plan/user_experience_plan_data.h"
+#include "interrupt_dialog/user_experience_plan/user_experience_plan_dialog.h"
 #include "kvlog/log_fmt.h"
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
@@ -78,7 +83,20 @@ QWidget* DialogManager::CreateRejectExperienceLogoutDialog() {
 
 QWidget* DialogManager::CreateAboutDialog() { return about_dialog_; }
 
-QWidget* DialogManager::CreateUserExperiencePlanDialog() { return user_experience_plan_dialog_; }
+QWidget* DialogManager::CreateUserExperiencePlanDialog() {
+  if (!user_experience_plan_dialog_) {
+    KVLOGI(kLogTag, "create dialog begin");
+    user_experience_plan_dialog_ = new UserExperiencePlanDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  auto* plan = As<UserExperiencePlanDialog>(user_experience_plan_dialog_);
+  plan->SetData(GetUserExperiencePlanData());
+  if (controller_) {
+    plan->SetRequestContext(controller_->GetContext());
+    plan->SetController(controller_);
+  }
+  return user_experience_plan_dialog_;
+}
 
 QWidget* DialogManager::CreateFeedbackDialog() { return feedback_dialog_; }
 
@@ -91,7 +109,14 @@ QWidget* DialogManager::CreateTeamNotExistDialog() {
   return team_not_exist_dialog_;
 }
 
-QWidget* DialogManager::CreateUltrasonicFailDialog() { return ultrasonic_fail_dialog_; }
+QWidget* DialogManager::CreateUltrasonicFailDialog() {
+  if (!ultrasonic_fail_dialog_) {
+    KVLOGI(kLogTag, "create dialog begin");
+    ultrasonic_fail_dialog_ = new UltrasonicFailDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  return ultrasonic_fail_dialog_;
+}
 
 QWidget* DialogManager::CreateLinkOfflineDialog() {
   if (!offline_dialog_) {
@@ -125,11 +150,35 @@ QWidget* DialogManager::CreateRestartDialog() {
   return restart_dialog_;
 }
 
-QWidget* DialogManager::CreateCloseDialog() { return close_dialog_; }
+QWidget* DialogManager::CreateCloseDialog() {
+  if (!close_dialog_) {
+    if (Refused()) return nullptr;
+    KVLOGI(kLogTag, "create dialog begin");
+    close_dialog_ = new CloseDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  return close_dialog_;
+}
 
-QWidget* DialogManager::CreateUpdateGpuDialog() { return update_gpu_dialog_; }
+QWidget* DialogManager::CreateUpdateGpuDialog() {
+  if (!update_gpu_dialog_) {
+    KVLOGI(kLogTag, "create dialog begin");
+    update_gpu_dialog_ = new UpdateGpuDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  return update_gpu_dialog_;
+}
 
-QWidget* DialogManager::CreateExtendedFunctionDialog() { return extended_function_dialog_; }
+QWidget* DialogManager::CreateExtendedFunctionDialog() {
+  if (!extended_function_dialog_) {
+    if (Refused()) return nullptr;
+    KVLOGI(kLogTag, "create dialog begin");
+    extended_function_dialog_ = new ExtendedFunctionDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  if (controller_) As<ExtendedFunctionDialog>(extended_function_dialog_)->SetController(controller_);
+  return extended_function_dialog_;
+}
 
 QWidget* DialogManager::CreateDriverInstallDialog() { return driver_install_dialog_; }
 
@@ -235,8 +284,17 @@ void DialogManager::SetController(QSharedPointer<Controller> controller) {
   if (reject_experience_logout_dialog_) {
     As<LogoutDialog>(reject_experience_logout_dialog_)->SetRequestContext(controller_->GetContext());
   }
+  if (user_experience_plan_dialog_) {
+    As<UserExperiencePlanDialog>(user_experience_plan_dialog_)->SetRequestContext(controller_->GetContext());
+  }
   if (account_delete_dialog_) As<AccountDeleteDialog>(account_delete_dialog_)->SetController(controller_);
+  if (extended_function_dialog_) {
+    As<ExtendedFunctionDialog>(extended_function_dialog_)->SetController(controller_);
+  }
   if (restart_dialog_) As<RestartDialog>(restart_dialog_)->controller_ = controller_;
+  if (user_experience_plan_dialog_) {
+    As<UserExperiencePlanDialog>(user_experience_plan_dialog_)->SetController(controller_);
+  }
 }
 
 void DialogManager::Release() {

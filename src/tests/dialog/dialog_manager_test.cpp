@@ -22,6 +22,7 @@
 #include "interrupt_dialog/login_dialog/team_not_exist.h"
 #include "interrupt_dialog/restart_dialog.h"
 #include "interrupt_dialog/user_experience_plan/user_experience_plan_data.h"
+#include "interrupt_dialog/user_experience_plan/user_experience_plan_dialog.h"
 #include "small_dialog_support.h"
 #include "testsupport/log_file.h"
 #include "testsupport/widget_support.h"
@@ -83,10 +84,16 @@ std::vector<StartRow> StartSet() {
       {"CreateLogoutDialog", "logout", [] { return DialogManager::GetLogoutDialog(); }},
       {"CreateRejectExperienceLogoutDialog", "reject_experience_logout",
        [m] { return m->PeekRejectExperienceLogoutDialog(); }},
+      {"CreateUserExperiencePlanDialog", "user_experience_plan",
+       [] { return DialogManager::GetUserExperiencePlanDialog(); }},
       {"CreateTeamNotExistDialog", "team_not_exist", [] { return DialogManager::GetTeamNotExistDialog(); }},
+      {"CreateUltrasonicFailDialog", "ultrasonic_fail_dialog_",
+       [] { return DialogManager::GetUltrasonicFailDialog(); }},
       {"CreateLinkOfflineDialog", "offline_dialog_", [m] { return m->PeekLinkOfflineDialog(); }},
       {"CreateAccountDeleteDialog", "account_delete_dialog_", [m] { return m->PeekAccountDeleteDialog(); }},
       {"CreateRestartDialog", "restart_dialog_", [m] { return m->PeekRestartDialog(); }},
+      {"CreateCloseDialog", "close_dialog_", [] { return DialogManager::GetCloseDialog(); }},
+      {"CreateUpdateGpuDialog", "update_gpu_dialog_", [] { return DialogManager::GetUpdateGpuDialog(); }},
   };
 }
 
@@ -100,6 +107,8 @@ void ExpectHanded(const QSharedPointer<Controller>& c) {
   EXPECT_EQ(refusal->GetRequestContext(), context);
   EXPECT_EQ(static_cast<AccountDeleteDialog*>(Manager()->PeekAccountDeleteDialog())->GetController(), c);
   EXPECT_EQ(static_cast<RestartDialog*>(Manager()->PeekRestartDialog())->controller_, c);
+  auto* plan = static_cast<UserExperiencePlanDialog*>(DialogManager::GetUserExperiencePlanDialog());
+  EXPECT_EQ(plan->GetUserExperiencePlanData(), DialogManager::GetUserExperiencePlanData());
 }
 
 void ExpectRefusalDescription() {
@@ -120,14 +129,23 @@ TEST(DialogManagerTest, CreateAllBuildsTheStartSetInOrderAndHandsTheController) 
     DialogManager::CreateAllDialog();
     const auto rows = StartSet();
     std::vector<std::string> expected = {"create all dialog begin"};
-    const auto pairs = CreatePairs(rows.size());
-    expected.insert(expected.end(), pairs.begin(), pairs.end());
+    for (const StartRow& row : rows) {
+      expected.push_back("create dialog begin");
+      expected.push_back("create dialog end");
+      // The plan dialog's creator builds the plan data it hands over.
+      if (std::string(row.creator) == "CreateUserExperiencePlanDialog") {
+        expected.push_back("create UserExperiencePlanData begin");
+        expected.push_back("create UserExperiencePlanData end");
+      }
+    }
     expected.push_back("create all dialog end");
     EXPECT_EQ(log.Messages(), expected);
-    const auto lines = log.Lines();
-    for (size_t i = 0; i < rows.size() && 2 * i + 2 < lines.size(); ++i) {
-      EXPECT_NE(lines[2 * i + 1].find(rows[i].creator), std::string::npos) << lines[2 * i + 1];
+    std::vector<std::string> begun;
+    for (const std::string& line : log.Lines()) {
+      if (line.find("create dialog begin") != std::string::npos) begun.push_back(line);
     }
+    ASSERT_EQ(begun.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_NE(begun[i].find(rows[i].creator), std::string::npos) << begun[i];
 
     ManagerLog getters;
     for (const StartRow& row : rows) {
@@ -232,6 +250,8 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
     for (const StartRow& row : rows) built.emplace_back(row.field());
     ASSERT_TRUE(ShowAndWait(*DialogManager::GetLoginDialog()));
     ASSERT_TRUE(ShowAndWait(*DialogManager::GetTeamNotExistDialog()));
+    QPointer<QWidget> extended = DialogManager::GetExtendedFunctionDialog();
+    ASSERT_FALSE(extended.isNull());
     auto plan = DialogManager::GetUserExperiencePlanData();
 
     ManagerLog log;
@@ -242,11 +262,16 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
       const std::string name = row.creator;
       if (name == "CreateLoginDialog" || name == "CreateTeamNotExistDialog") expected.push_back("hide dialog");
       expected.push_back("delete dialog end");
+      if (name == "CreateAccountDeleteDialog") {  // the extended-function dialog goes before the restart dialog
+        expected.push_back("delete dialog begin");
+        expected.push_back("delete dialog end");
+      }
     }
     expected.push_back("delete all dialog end");
     EXPECT_EQ(log.Messages(), expected);
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(built[i].isNull()) << rows[i].creator;
     EXPECT_TRUE(DialogManager::GetController().isNull());
+    EXPECT_TRUE(extended.isNull());
     EXPECT_EQ(DialogManager::GetUserExperiencePlanData(), plan);
   });
 }
@@ -268,7 +293,12 @@ TEST(DialogManagerTest, AfterReleaseSomeGettersRefuseAndOthersBuildAfresh) {
     const Row rows[] = {
         {"login", &DialogManager::GetLoginDialog, false},
         {"logout", &DialogManager::GetLogoutDialog, false},
+        {"extended function", &DialogManager::GetExtendedFunctionDialog, false},
+        {"close", &DialogManager::GetCloseDialog, false},
         {"team not exist", &DialogManager::GetTeamNotExistDialog, true},
+        {"GPU update", &DialogManager::GetUpdateGpuDialog, true},
+        {"ultrasonic failure", &DialogManager::GetUltrasonicFailDialog, true},
+        {"user experience plan", &DialogManager::GetUserExperiencePlanDialog, true},
     };
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
@@ -290,6 +320,44 @@ TEST(DialogManagerTest, AfterReleaseSomeGettersRefuseAndOthersBuildAfresh) {
     EXPECT_EQ(Manager()->CreateAccountDeleteDialog(), nullptr);
     EXPECT_EQ(Manager()->CreateRestartDialog(), nullptr);
     EXPECT_TRUE(log.Messages().empty());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogManagerTest, GetterBuiltDialogsAreBuiltOnceAndNotScaledByScaleAll) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    auto c = NewController();
+    Manager()->SetController(c);
+    DialogManager::CreateAllDialog();
+    struct Row {
+      const char* name;
+      QWidget* (*get)();
+    };
+    const Row rows[] = {
+        {"extended function", &DialogManager::GetExtendedFunctionDialog},
+    };
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      ManagerLog log;
+      QWidget* dialog = row.get();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->parentWidget(), nullptr);
+      EXPECT_EQ(log.Messages(), CreatePairs(1));
+      EXPECT_EQ(row.get(), dialog);
+    }
+    ManagerLog log;
+    DialogManager::ScaleAllDialog();
+    EXPECT_EQ(log.Messages().size(), StartSet().size());
+
+    // Every dialog given the controller lets it go once another is handed.
+    QWeakPointer<Controller> weak = c;
+    Manager()->SetController(NewController());
+    c.reset();
+    EXPECT_TRUE(weak.isNull());
   });
 }
 
