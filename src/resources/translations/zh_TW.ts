@@ -70,4 +70,55 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DriverInstallDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
+        <source>Driver install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
+        <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Restart app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Go to install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>InstalledAndRebot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ByodDriverInstallDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Driver install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Install the audio and video driver to experience complete audio and video sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
