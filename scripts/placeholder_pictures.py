@@ -213,6 +213,17 @@ def panel(w, h, radius, top, bottom, mark=None):
     return shade
 
 
+def driver_bars(count):
+    """count blue bars side by side in the middle of the driver-install card."""
+    def mark(x, y):
+        for i in range(count):
+            x0 = 404 - count * 60 + i * 120 + 10
+            if rounded_rect(x, y, x0, 118, x0 + 100, 218, 12):
+                return (0x49, 0x81, 0xF2, 255)
+        return None
+    return mark
+
+
 def screen_mark(x, y):
     if rounded_rect(x, y, 131, 80, 291, 190, 8) and not rounded_rect(x, y, 139, 88, 283, 182, 4):
         return (0x49, 0x81, 0xF2, 255)
@@ -342,6 +353,12 @@ def main():
         panel(422, 392, 20, (0x27, 0x4A, 0x3A), (0x14, 0x24, 0x1E), fileshare_mark), 1)
     png(out("guide_devctrl@2x.png"), 422, 392,
         panel(422, 392, 20, (0x52, 0x3A, 0x22), (0x2A, 0x1E, 0x12), devctrl_mark), 1)
+    # The driver-install dialog's pictures, one per macOS generation: a card
+    # with one, two or three bars (at 1x density per pixel: scaled to 404 x 168).
+    for name, top, bars in (("macos12", (0xE6, 0xF0, 0xFF), 1), ("macos13", (0xE9, 0xFB, 0xEE), 2),
+                            ("macos15", (0xFD, 0xEE, 0xE6), 3)):
+        png(out(name + "_driver_install_zentor@2x.png"), 808, 336,
+            panel(808, 336, 16, top, (0xFF, 0xFF, 0xFF), driver_bars(bars)), 1)
     return 0
 
 

@@ -531,6 +531,156 @@
     </message>
 </context>
 <context>
+    <name>DriverInstallDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
+        <source>Driver install</source>
+        <translation>Driver install</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
+        <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
+        <translation>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Restart app</source>
+        <translation>Restart app</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Go to install</source>
+        <translation>Go to install</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>InstalledAndRebot</source>
+        <translation>Installed. Takes effect after the computer restarts</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+</context>
+<context>
+    <name>ByodDriverInstallDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Driver install</source>
+        <translation>Driver install</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Install the audio and video driver to experience complete audio and video sharing</source>
+        <translation>Install the audio and video driver to experience complete audio and video sharing</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionListDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
+        <source>Due to system privacy requirements, please enable the following permissions</source>
+        <translation>Due to system privacy requirements, please enable the following permissions</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
+        <source>Open invalid?</source>
+        <translation>Open invalid?</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionListItem</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Opened</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Go to open</source>
+        <translation>Go to open</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionListItemFactory</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Record screen</source>
+        <translation>Record screen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Screen mirroring is available after turning it on</source>
+        <translation>Screen mirroring is available after turning it on</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Auxiliary control</source>
+        <translation>Auxiliary control</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
+        <translation>After turning it on, you can touch the computer in the opposite direction on the large screen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
+        <translation>After turning it on, you can obtain Wi-Fi information and discover nearby devices</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Turn it on to discover nearby devices faster</source>
+        <translation>Turn it on to discover nearby devices faster</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
+        <translation>After turning it on, you can obtain ultrasonic information and discover nearby devices</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Audio driver</source>
+        <translation>Audio driver</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After installation, you can experience audio sharing</source>
+        <translation>After installation, you can experience audio sharing</translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

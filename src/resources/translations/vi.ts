@@ -531,6 +531,156 @@
     </message>
 </context>
 <context>
+    <name>DriverInstallDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
+        <source>Driver install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
+        <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Restart app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Go to install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>InstalledAndRebot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
+        <source>Installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ByodDriverInstallDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Driver install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Install the audio and video driver to experience complete audio and video sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PermissionListDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
+        <source>Due to system privacy requirements, please enable the following permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
+        <source>Open invalid?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PermissionListItem</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
+        <source>Go to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PermissionListItemFactory</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Record screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Screen mirroring is available after turning it on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Auxiliary control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Bluetooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Turn it on to discover nearby devices faster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>Audio driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
+        <source>After installation, you can experience audio sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
