@@ -2,6 +2,7 @@
 
 #include "controller/controller.h"
 #include "interrupt_dialog/close_dialog.h"
+#include "interrupt_dialog/driver_install/driver_install_dialog.h"
 #include "interrupt_dialog/extended_function_dialog.h"
 #include "interrupt_dialog/login_dialog/account_delete_dialog.h"
 #include "interrupt_dialog/login_dialog/link_offline_dialog.h"
@@ -180,7 +181,15 @@ QWidget* DialogManager::CreateExtendedFunctionDialog() {
   return extended_function_dialog_;
 }
 
-QWidget* DialogManager::CreateDriverInstallDialog() { return driver_install_dialog_; }
+QWidget* DialogManager::CreateDriverInstallDialog() {
+  if (!driver_install_dialog_) {
+    if (Refused()) return nullptr;
+    KVLOGI(kLogTag, "create dialog begin");
+    driver_install_dialog_ = new DriverInstallDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  return driver_install_dialog_;
+}
 
 void DialogManager::CreateAllDialog() {
   DialogManager* self = Instance();

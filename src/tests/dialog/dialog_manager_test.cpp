@@ -252,6 +252,8 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
     ASSERT_TRUE(ShowAndWait(*DialogManager::GetTeamNotExistDialog()));
     QPointer<QWidget> extended = DialogManager::GetExtendedFunctionDialog();
     ASSERT_FALSE(extended.isNull());
+    QPointer<QWidget> driver = DialogManager::GetDriverInstallDialog();
+    ASSERT_FALSE(driver.isNull());
     auto plan = DialogManager::GetUserExperiencePlanData();
 
     ManagerLog log;
@@ -272,6 +274,12 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(built[i].isNull()) << rows[i].creator;
     EXPECT_TRUE(DialogManager::GetController().isNull());
     EXPECT_TRUE(extended.isNull());
+    EXPECT_FALSE(driver.isNull()) << "the driver-install dialog outlives the release";
+    {
+      ManagerLog after;
+      EXPECT_EQ(DialogManager::GetDriverInstallDialog(), driver.data());
+      EXPECT_TRUE(after.Messages().empty());
+    }
     EXPECT_EQ(DialogManager::GetUserExperiencePlanData(), plan);
   });
 }
@@ -294,6 +302,7 @@ TEST(DialogManagerTest, AfterReleaseSomeGettersRefuseAndOthersBuildAfresh) {
         {"login", &DialogManager::GetLoginDialog, false},
         {"logout", &DialogManager::GetLogoutDialog, false},
         {"extended function", &DialogManager::GetExtendedFunctionDialog, false},
+        {"driver install, none built", &DialogManager::GetDriverInstallDialog, false},
         {"close", &DialogManager::GetCloseDialog, false},
         {"team not exist", &DialogManager::GetTeamNotExistDialog, true},
         {"GPU update", &DialogManager::GetUpdateGpuDialog, true},
@@ -339,6 +348,7 @@ TEST(DialogManagerTest, GetterBuiltDialogsAreBuiltOnceAndNotScaledByScaleAll) {
     };
     const Row rows[] = {
         {"extended function", &DialogManager::GetExtendedFunctionDialog},
+        {"driver install", &DialogManager::GetDriverInstallDialog},
     };
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
