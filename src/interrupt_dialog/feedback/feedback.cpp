@@ -118,7 +118,8 @@ QString Feedback::ReadStrategyAnswer(const QByteArray& body) {
   if (error.error != QJsonParseError::NoError || !document.isObject()) return QString();
   const QJsonObject object = document.object();
   if (object.isEmpty() || !object.contains(QStringLiteral("data"))) return QString();
-  return object.value(QStringLiteral("data")).toString();
+  const QString url = object.value(QStringLiteral("data")).toString();
+  return url.isEmpty() ? QString() : url;
 }
 
 bool Feedback::IsGetStrategyUrlSuccess(QNetworkReply* reply) {

@@ -32,7 +32,7 @@ class Feedback : public QObject {
   // The outcome comes later as one of the signals, on the reporter's thread.
   void Submit(const QMap<QString, std::string>& fields, bool with_log);
 
-  // The report URL a strategy answer names, or empty when it names none.
+  // The report URL a strategy answer names, or a null string when it names none.
   static QString ReadStrategyAnswer(const QByteArray& body);
 
   CrashUploadDialog& GetCrashUploadDialog() { return *crash_dialog_; }

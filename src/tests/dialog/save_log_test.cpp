@@ -216,6 +216,9 @@ TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
   EXPECT_EQ(Text(result, "title"), "Save failed, please try again");
   EXPECT_EQ(Text(result, "description"), "Insufficient system storage space");
   EXPECT_EQ(result->findChild<QPushButton*>(QStringLiteral("btn"))->text(), "Retry");
+  const QPixmap* fail_icon = result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
+  ASSERT_NE(fail_icon, nullptr);
+  EXPECT_FALSE(fail_icon->isNull()) << "the fail picture";
   testsupport::SaveScreenshot(result, QStringLiteral("F06"), QStringLiteral("save_log_failure"));
 
   fs::create_directories(Desktop());
