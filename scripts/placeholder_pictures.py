@@ -123,6 +123,25 @@ def switch(on):
     return shade
 
 
+def download_success():
+    """A green disc with a white tick."""
+    def shade(x, y):
+        if math.hypot(x - 52, y - 52) > 48:
+            return CLEAR
+        tick = min(seg_dist(x, y, 30, 54, 46, 70), seg_dist(x, y, 46, 70, 75, 38)) <= 5
+        return (255, 255, 255, 255) if tick else (0x3C, 0xC4, 0x6E, 255)
+    return shade
+
+
+def arrow(up):
+    """A grey chevron pointing down, or up."""
+    def shade(x, y):
+        yy = 16 - y if up else y
+        on = min(seg_dist(x, yy, 4, 6, 8, 10), seg_dist(x, yy, 8, 10, 12, 6)) <= 1.0
+        return (0x7A, 0x7A, 0x7A, 255) if on else CLEAR
+    return shade
+
+
 def wifi_icon():
     """Blue disc with three white Wi-Fi arcs and a dot."""
     def shade(x, y):
@@ -335,6 +354,13 @@ def main():
     png(out("mirror_item_checkbox_sel@2x.png"), 28, 28, checkbox(True))
     png(out("mirror_item_checkbox_nor@2x.png"), 28, 28, checkbox(False))
     loading_gif(out("loading.gif"))
+    # Log export and problem feedback.
+    png(out("macos_download_success@2x.png"), 104, 104, download_success())
+    fit24 = lambda shade: (lambda x, y: shade(x * 28 / 24, y * 28 / 24))
+    png(out("select_on.png"), 24, 24, fit24(checkbox(True)))
+    png(out("select_off.png"), 24, 24, fit24(checkbox(False)))
+    png(out("arrow_down.png"), 16, 16, arrow(False))
+    png(out("arrow_up.png"), 16, 16, arrow(True))
     # Connect dialog, notices and permission prompts.
     loading_gif(out("connecting.gif"), size=104, frames=8, dots=8, colour=(0x2B, 0x8C, 0xFF), radius=8)
     png(out("connect_wifi_icon@2x.png"), 104, 104, wifi_icon())

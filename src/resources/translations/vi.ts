@@ -681,6 +681,174 @@
     </message>
 </context>
 <context>
+    <name>SavelogLoadingDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Saving logs to local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Logs are saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Log save path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Save failed, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Local log is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Insufficient system storage space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuestionFeedbackDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
+        <source>Question Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
+        <source>Question Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
+        <source>Question Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
+        <source>Upload Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
+        <source>Communication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Problem phenomenon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Screen share dropped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Screen share caton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Pair failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Other problems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Phone number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
+        <source>Commit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
+        <source>Failed to compress file, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
+        <source>Server exception, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuestionFeedbackLoadingDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
+        <source>Uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuestionFeedbackSuccessDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
+        <source>Feedback received, thanks for support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuestionFeedbackFailDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
+        <source>Please feedback after networking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

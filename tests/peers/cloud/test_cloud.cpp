@@ -387,7 +387,7 @@ void TestCloud::Install() {
         return;
       }
       res.status = step.status;
-      res.set_content("{}", "application/json");
+      res.set_content(step.body, "application/json");
       return;
     }
     if (route.mode == Mode::kStall) {
@@ -429,7 +429,9 @@ void TestCloud::Install() {
     if (req.method == "POST" && !route.reply_set) {
       if (req.path == kStrategyPath) {
         res.status = 200;
-        res.set_content("{\"data\":\"" + TrackingUploadUrl() + "\"}", "application/json");
+        const bool sabrel = req.body.find("\"functype\":\"sabrel\"") != std::string::npos;
+        res.set_content("{\"data\":\"" + (sabrel ? BugReportUrl() : TrackingUploadUrl()) + "\"}",
+                        "application/json");
         return;
       }
       if (req.path == kTrackingUploadPath) {

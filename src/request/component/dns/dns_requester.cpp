@@ -53,6 +53,14 @@ bool SplitUrl(const std::string& url, Target* target) {
 
 }  // namespace
 
+bool SplitServiceUrl(const std::string& url, std::string* host, std::string* service) {
+  Target target;
+  if (!SplitUrl(url, &target)) return false;
+  *host = target.host;
+  *service = target.service;
+  return true;
+}
+
 bool DoResolve(std::shared_ptr<asio::ip::tcp::resolver> resolver, std::shared_ptr<std::atomic<bool>> running,
                std::shared_ptr<std::mutex> resolver_mutex, const std::string& url, DnsCallback callback,
                unsigned int retries) {

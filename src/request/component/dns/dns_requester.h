@@ -16,6 +16,10 @@
 
 namespace request {
 
+// The host and service of an "http(s)://" url: a ":port" in the authority is
+// the service, else the scheme. False for other urls or an empty host.
+bool SplitServiceUrl(const std::string& url, std::string* host, std::string* service);
+
 using DnsCallback = std::function<void(ReqErrCode, const std::string&)>;
 
 // One attempt on the resolver; retries call it again from the resolver

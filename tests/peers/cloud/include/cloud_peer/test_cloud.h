@@ -81,11 +81,12 @@ class TestCloud {
   void SetMode(const std::string& method, const std::string& path, Mode mode);
   // Answers of the route carry this "Location" header (empty: none).
   void SetLocation(const std::string& method, const std::string& path, std::string location);
-  // One scripted answer: kReply answers status with "{}"; kStall holds the
-  // request until Release or Stop, then answers status; kClose closes.
+  // One scripted answer: kReply answers status with the body; kStall holds
+  // the request until Release or Stop, then answers the same; kClose closes.
   struct Step {
     Mode mode = Mode::kReply;
     int status = 200;
+    std::string body = "{}";
   };
   // The next requests of the route follow the steps in order (one each);
   // after the last step the route answers as before.
@@ -106,6 +107,10 @@ class TestCloud {
   static constexpr char kStrategyPath[] = "/buz/strategy/ip";
   static constexpr char kTrackingUploadPath[] = "/tracking/upload";
   std::string TrackingUploadUrl() const { return BaseUrl() + kTrackingUploadPath; }
+  // A strategy request whose "functype" is "sabrel" gets, without a set
+  // reply, {"data":"<BugReportUrl()>"}: the bug-report routes of this cloud.
+  static constexpr char kBugReportPath[] = "/bugly/api/v3";
+  std::string BugReportUrl() const { return BaseUrl() + kBugReportPath; }
 
   size_t Count(const std::string& method, const std::string& path) const;
   // Held requests of the route right now.
