@@ -4,6 +4,7 @@
 #include "interrupt_dialog/close_dialog.h"
 #include "interrupt_dialog/driver_install/driver_install_dialog.h"
 #include "interrupt_dialog/extended_function_dialog.h"
+#include "interrupt_dialog/feedback/question_feedback_dialog.h"
 #include "interrupt_dialog/login_dialog/account_delete_dialog.h"
 #include "interrupt_dialog/login_dialog/link_offline_dialog.h"
 #include "interrupt_dialog/login_dialog/login_dialog.h"
@@ -99,7 +100,14 @@ QWidget* DialogManager::CreateUserExperiencePlanDialog() {
   return user_experience_plan_dialog_;
 }
 
-QWidget* DialogManager::CreateFeedbackDialog() { return feedback_dialog_; }
+QWidget* DialogManager::CreateFeedbackDialog() {
+  if (!feedback_dialog_) {
+    KVLOGI(kLogTag, "create dialog begin");
+    feedback_dialog_ = new QuestionFeedbackDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  return feedback_dialog_;
+}
 
 QWidget* DialogManager::CreateTeamNotExistDialog() {
   if (!team_not_exist_dialog_) {

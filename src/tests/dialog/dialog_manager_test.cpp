@@ -86,6 +86,7 @@ std::vector<StartRow> StartSet() {
        [m] { return m->PeekRejectExperienceLogoutDialog(); }},
       {"CreateUserExperiencePlanDialog", "user_experience_plan",
        [] { return DialogManager::GetUserExperiencePlanDialog(); }},
+      {"CreateFeedbackDialog", "feedback", [] { return DialogManager::GetFeedbackDialog(); }},
       {"CreateTeamNotExistDialog", "team_not_exist", [] { return DialogManager::GetTeamNotExistDialog(); }},
       {"CreateUltrasonicFailDialog", "ultrasonic_fail_dialog_",
        [] { return DialogManager::GetUltrasonicFailDialog(); }},
@@ -249,7 +250,7 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
     std::vector<QPointer<QWidget>> built;
     for (const StartRow& row : rows) built.emplace_back(row.field());
     ASSERT_TRUE(ShowAndWait(*DialogManager::GetLoginDialog()));
-    ASSERT_TRUE(ShowAndWait(*DialogManager::GetTeamNotExistDialog()));
+    ASSERT_TRUE(ShowAndWait(*DialogManager::GetFeedbackDialog()));
     QPointer<QWidget> extended = DialogManager::GetExtendedFunctionDialog();
     ASSERT_FALSE(extended.isNull());
     QPointer<QWidget> driver = DialogManager::GetDriverInstallDialog();
@@ -262,7 +263,7 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
     for (const StartRow& row : rows) {
       expected.push_back("delete dialog begin");
       const std::string name = row.creator;
-      if (name == "CreateLoginDialog" || name == "CreateTeamNotExistDialog") expected.push_back("hide dialog");
+      if (name == "CreateLoginDialog" || name == "CreateFeedbackDialog") expected.push_back("hide dialog");
       expected.push_back("delete dialog end");
       if (name == "CreateAccountDeleteDialog") {  // the extended-function dialog goes before the restart dialog
         expected.push_back("delete dialog begin");
@@ -304,6 +305,7 @@ TEST(DialogManagerTest, AfterReleaseSomeGettersRefuseAndOthersBuildAfresh) {
         {"extended function", &DialogManager::GetExtendedFunctionDialog, false},
         {"driver install, none built", &DialogManager::GetDriverInstallDialog, false},
         {"close", &DialogManager::GetCloseDialog, false},
+        {"feedback", &DialogManager::GetFeedbackDialog, true},
         {"team not exist", &DialogManager::GetTeamNotExistDialog, true},
         {"GPU update", &DialogManager::GetUpdateGpuDialog, true},
         {"ultrasonic failure", &DialogManager::GetUltrasonicFailDialog, true},
