@@ -5,8 +5,10 @@
 #include <QSignalSpy>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -56,6 +58,50 @@ bool Pump(const std::function<bool()>& pred) {
   }
   return true;
 }
+
+// Holds the next attempt that reaches its TCP-check step on its own thread
+// until opened, so that what the test does next lands in that attempt
+// however slowly the machine runs. Only the armed arrival is held: while it
+// is, the controller's listener is busy (a Cancel would wait for it).
+class StepGate {
+ public:
+  explicit StepGate(Controller& controller) {
+    QObject::connect(
+        &controller, &Controller::Connecting, &controller,
+        [this](connection::StepType step) {
+          if (step != connection::kStepTcpCheck) return;
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!armed_) return;
+          armed_ = false;
+          reached_ = true;
+          cv_.notify_all();
+          cv_.wait_for(lock, 30s, [this] { return open_; });
+        },
+        Qt::DirectConnection);
+  }
+  void Arm() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = true;
+    reached_ = false;
+    open_ = false;
+  }
+  bool WaitReached() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, 30s, [this] { return reached_; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool armed_ = false;
+  bool reached_ = false;
+  bool open_ = false;
+};
 
 void InApp(const std::function<void(Controller&)>& body, bool answer_safe_code = true) {
   apptest::InFreshDataFolder([&](const std::string&) {
@@ -237,12 +283,13 @@ TEST(ControllerConnectTest, CancelDuringTheCheckGivesOneCanceledAndNoConnected) 
     EXPECT_TRUE(controller.Cancel());  // no policy yet
     // 7385: a code port nobody listens on.
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
-    std::atomic<int> steps{0};
-    QObject::connect(&controller, &Controller::Connecting, &controller, [&](connection::StepType) { ++steps; });
+    StepGate gate(controller);
     QSignalSpy connected(&controller, &Controller::Connected);
     QSignalSpy canceled(&controller, &Controller::Canceled);
+    gate.Arm();
     ASSERT_TRUE(controller.Connect(code, {}, {}));
-    ASSERT_TRUE(Pump([&] { return steps.load() >= 2; }));  // in the TCP check
+    ASSERT_TRUE(gate.WaitReached());
+    gate.Open();  // the check (at least 250 ms) begins
     controller.Cancel();
     ASSERT_TRUE(Pump([&] { return canceled.count() == 1; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
@@ -256,13 +303,15 @@ TEST(ControllerConnectTest, OnlyTheSecondOfTwoConnectsIsHeard) {
     testpeer::TestReceiver receiver(SafeModeReceiver(true));
     ASSERT_TRUE(receiver.Start());
     ASSERT_EQ(receiver.Port(), 7382);
-    std::atomic<int> steps{0};
-    QObject::connect(&controller, &Controller::Connecting, &controller, [&](connection::StepType) { ++steps; });
+    StepGate gate(controller);
     QSignalSpy connected(&controller, &Controller::Connected);
     const size_t mismatches = testsupport::GrepOwnLog("connect policy dismatch, policy may be older").size();
+    gate.Arm();
     ASSERT_TRUE(controller.Connect(wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385), {}, {}));
-    ASSERT_TRUE(Pump([&] { return steps.load() >= 2; }));
+    ASSERT_TRUE(gate.WaitReached());
+    // The first attempt is held at its TCP check while the second starts.
     ASSERT_TRUE(controller.Connect(wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382), {}, {}));
+    gate.Open();
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
     EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
     // The first policy's next step question is refused as older.
@@ -405,25 +454,28 @@ TEST(ControllerConnectTest, ConnectCancelConnectWhileAttemptsRun) {
     // 7385: a code port nobody listens on; its checks run until cancelled.
     const std::string closed = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
     const std::string open = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
-    std::atomic<int> steps{0};
-    QObject::connect(&controller, &Controller::Connecting, &controller, [&](connection::StepType) { ++steps; });
+    StepGate gate(controller);
     QSignalSpy connected(&controller, &Controller::Connected);
     for (int round = 0; round < 3; ++round) {
-      const int before = steps.load();
+      gate.Arm();
       ASSERT_TRUE(controller.Connect(closed, {}, {}));
-      ASSERT_TRUE(Pump([&] { return steps.load() >= before + 2; }));  // in the TCP check
-      // A cancel from another thread races the next connect.
-      std::thread canceller([&] { controller.Cancel(); });
-      ASSERT_TRUE(controller.Connect(closed, {}, {}));
-      canceller.join();
+      ASSERT_TRUE(gate.WaitReached());
+      // Another thread's connect replaces the held attempt; once it runs on,
+      // a cancel races both.
+      std::thread other([&] { EXPECT_TRUE(controller.Connect(closed, {}, {})); });
+      gate.Open();
+      controller.Cancel();
+      other.join();
       controller.Cancel();
     }
+    const int before = connected.count();  // a cancelled attempt may have ended first
     ASSERT_TRUE(controller.Connect(open, {}, {}));
-    ASSERT_TRUE(Pump([&] { return connected.count() >= 1; }));
-    EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
+    ASSERT_TRUE(Pump([&] { return connected.count() > before; }));
+    EXPECT_EQ(connected.at(before).at(0).toInt(), 0);
     EXPECT_EQ(controller.GetLastConnectInfo().code, open);
+    // Older attempts are no longer heard.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    EXPECT_EQ(connected.count(), 1);
+    EXPECT_EQ(connected.count(), before + 1);
     controller.GetSdkObj()->Disconnect();
   });
 }
