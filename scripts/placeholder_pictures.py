@@ -121,6 +121,18 @@ def switch(on):
     return shade
 
 
+def about_icon():
+    """The about dialog's application icon: a blue rounded square with a white play mark."""
+    def shade(x, y):
+        if not rounded_rect(x, y, 0, 0, 104, 104, 24):
+            return (0, 0, 0, 0)
+        # A right-pointing triangle centred in the square.
+        if 38 <= x <= 74 and abs(y - 52) <= (74 - x) * 0.6:
+            return (255, 255, 255, 255)
+        return (0x49, 0x81, 0xF2, 255)
+    return shade
+
+
 def lzw_fixed(indices, min_size):
     """LZW stream with a clear code before the table grows, so every code keeps min_size + 1 bits."""
     clear, end = 1 << min_size, (1 << min_size) + 1
@@ -201,6 +213,7 @@ def main():
     png(out("mirror_item_checkbox_sel@2x.png"), 28, 28, checkbox(True))
     png(out("mirror_item_checkbox_nor@2x.png"), 28, 28, checkbox(False))
     loading_gif(out("loading.gif"))
+    png(out("about_icon@2x.png"), 104, 104, about_icon())
     return 0
 
 
