@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the project's own placeholder pictures for the dialog frame into
 src/resources/image: the close buttons, the check-box images, the on/off
-switch and the loading spinner (an animated GIF). Standard library only; the output is deterministic."""
+switch, the loading and connecting spinners (animated GIFs), the dialogs' icons
+and the feature guide's pictures. Standard library only; the output is deterministic."""
 import math
 import os
 import struct
@@ -12,8 +13,9 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "res
 SS = 4  # supersampling per axis
 
 
-def png(path, w, h, shade):
+def png(path, w, h, shade, ss=SS):
     """shade(x, y) -> (r, g, b, a) in 0..255 floats at a sub-pixel centre."""
+    SS = ss
     rows = bytearray()
     for y in range(h):
         rows.append(0)
@@ -121,16 +123,125 @@ def switch(on):
     return shade
 
 
-def about_icon():
-    """The about dialog's application icon: a blue rounded square with a white play mark."""
+def wifi_icon():
+    """Blue disc with three white Wi-Fi arcs and a dot."""
     def shade(x, y):
-        if not rounded_rect(x, y, 0, 0, 104, 104, 24):
-            return (0, 0, 0, 0)
-        # A right-pointing triangle centred in the square.
-        if 38 <= x <= 74 and abs(y - 52) <= (74 - x) * 0.6:
+        c = CLEAR
+        if math.hypot(x - 52, y - 52) <= 50:
+            c = (0x49, 0x81, 0xF2, 255)
+        d = math.hypot(x - 52, y - 72)
+        ang = math.atan2(y - 72, x - 52)
+        if d <= 6:
             return (255, 255, 255, 255)
-        return (0x49, 0x81, 0xF2, 255)
+        if -math.pi * 0.75 <= ang <= -math.pi * 0.25:
+            for r in (18, 32, 46):
+                if abs(d - r) <= 3.5:
+                    return (255, 255, 255, 255)
+        return c
     return shade
+
+
+def fail_icon():
+    """Red disc with a white cross."""
+    def shade(x, y):
+        c = CLEAR
+        if math.hypot(x - 52, y - 52) <= 50:
+            c = (0xF0, 0x10, 0x6B, 255)
+        if cross(x, y, 52, 52, 20, 9):
+            c = over((255, 255, 255, 255), c)
+        return c
+    return shade
+
+
+def about_icon():
+    """Orange disc with a white exclamation mark."""
+    def shade(x, y):
+        c = CLEAR
+        if math.hypot(x - 52, y - 52) <= 50:
+            c = (0xFF, 0x9F, 0x1A, 255)
+        if seg_dist(x, y, 52, 26, 52, 60) <= 5 or math.hypot(x - 52, y - 76) <= 6:
+            c = (255, 255, 255, 255)
+        return c
+    return shade
+
+
+def permission_icon():
+    """Green shield with a white padlock."""
+    def shade(x, y):
+        c = CLEAR
+        # Shield: a rounded top half over a point at the bottom.
+        top = rounded_rect(x, y, 14, 6, 90, 60, 10)
+        w = max(0.0, (98 - y) / 38.0) * 38
+        bottom = 54 <= y <= 98 and abs(x - 52) <= w
+        if top or bottom:
+            c = (0x1E, 0xB4, 0x6E, 255)
+        lock_body = rounded_rect(x, y, 36, 46, 68, 72, 4)
+        shackle = abs(math.hypot(x - 52, y - 46) - 11) <= 3 and y <= 46
+        if lock_body or shackle:
+            c = (255, 255, 255, 255)
+        return c
+    return shade
+
+
+def badge(fill, mark):
+    """A round badge (104 px, shown at 52) with a white mark drawn by mark(x, y)."""
+    def shade(x, y):
+        if math.hypot(x - 52, y - 52) > 50:
+            return CLEAR
+        return (255, 255, 255, 255) if mark(x, y) else fill
+    return shade
+
+
+def shield_mark(x, y):
+    inside = 28 <= y <= 80 and abs(x - 52) <= 24 - max(0.0, y - 56) * 0.9
+    tick = min(seg_dist(x, y, 40, 52, 49, 62), seg_dist(x, y, 49, 62, 66, 42)) <= 4
+    return inside and not tick
+
+
+def panel(w, h, radius, top, bottom, mark=None):
+    """A rounded card with a vertical gradient and an optional mark(x, y) -> colour or None."""
+    def shade(x, y):
+        if not rounded_rect(x, y, 0, 0, w, h, radius):
+            return CLEAR
+        t = y / h
+        c = tuple(top[i] + (bottom[i] - top[i]) * t for i in range(3)) + (255,)
+        if mark:
+            m = mark(x, y)
+            if m:
+                c = over(m, c)
+        return c
+    return shade
+
+
+def screen_mark(x, y):
+    if rounded_rect(x, y, 131, 80, 291, 190, 8) and not rounded_rect(x, y, 139, 88, 283, 182, 4):
+        return (0x49, 0x81, 0xF2, 255)
+    if rounded_rect(x, y, 196, 190, 226, 214, 2) or rounded_rect(x, y, 171, 212, 251, 220, 3):
+        return (0x49, 0x81, 0xF2, 255)
+    return None
+
+
+def fileshare_mark(x, y):
+    if rounded_rect(x, y, 151, 70, 271, 220, 10) and not rounded_rect(x, y, 159, 78, 263, 212, 6):
+        return (0x5C, 0xD4, 0x01, 255)
+    if any(rounded_rect(x, y, 175, ly, 247, ly + 8, 3) for ly in (110, 140, 170)):
+        return (0x5C, 0xD4, 0x01, 255)
+    return None
+
+
+def devctrl_mark(x, y):
+    d = math.hypot(x - 211, y - 145)
+    if 44 <= d <= 58:
+        return (0xF7, 0x81, 0x00, 255)
+    if d <= 20:
+        return (0xF7, 0x81, 0x00, 255)
+    return None
+
+
+def title_mark(x, y):
+    if any(rounded_rect(x, y, 20 + 46 * k, 12, 56 + 46 * k, 28, 4) for k in range(6)):
+        return (0x49, 0x81, 0xF2, 255)
+    return None
 
 
 def lzw_fixed(indices, min_size):
@@ -163,12 +274,12 @@ def lzw_fixed(indices, min_size):
     return bytes(blocks)
 
 
-def loading_gif(path, size=68, frames=12, dots=12):
-    # Index 0 transparent, 1..8 blue at falling strength.
+def loading_gif(path, size=68, frames=12, dots=12, colour=(0x49, 0x81, 0xF2), radius=5):
+    # Index 0 transparent, 1..8 the colour at falling strength.
     palette = [(255, 255, 255)]
     for k in range(8):
         t = k / 7.0
-        palette.append(tuple(int(round(c + (255 - c) * t * 0.85)) for c in (0x49, 0x81, 0xF2)))
+        palette.append(tuple(int(round(c + (255 - c) * t * 0.85)) for c in colour))
     palette += [(255, 255, 255)] * (16 - len(palette))
     data = bytearray(b"GIF89a" + struct.pack("<HHBBB", size, size, 0xF3, 0, 0))
     for r, g, b in palette:
@@ -183,7 +294,7 @@ def loading_gif(path, size=68, frames=12, dots=12):
                 v = 0
                 for d in range(dots):
                     ang = 2 * math.pi * d / dots - math.pi / 2
-                    if math.hypot(x + 0.5 - (c + ring * math.cos(ang)), y + 0.5 - (c + ring * math.sin(ang))) <= 5:
+                    if math.hypot(x + 0.5 - (c + ring * math.cos(ang)), y + 0.5 - (c + ring * math.sin(ang))) <= radius:
                         age = (f - d) % dots
                         v = 1 + min(7, age * 7 // (dots - 1))
                 pix.append(v)
@@ -213,7 +324,24 @@ def main():
     png(out("mirror_item_checkbox_sel@2x.png"), 28, 28, checkbox(True))
     png(out("mirror_item_checkbox_nor@2x.png"), 28, 28, checkbox(False))
     loading_gif(out("loading.gif"))
+    # Connect dialog, notices and permission prompts.
+    loading_gif(out("connecting.gif"), size=104, frames=8, dots=8, colour=(0x2B, 0x8C, 0xFF), radius=8)
+    png(out("connect_wifi_icon@2x.png"), 104, 104, wifi_icon())
+    png(out("macos_download_fail@2x.png"), 104, 104, fail_icon())
     png(out("about_icon@2x.png"), 104, 104, about_icon())
+    png(out("permission_icon@2x.png"), 104, 104, permission_icon())
+    # The user experience plan's icon.
+    png(out("user_experience_plan_icon@2x.png"), 104, 104, badge((0x5C, 0xB8, 0x8C, 255), shield_mark))
+    # The feature guide's card, heading and feature pictures (drawn at 1x
+    # density per pixel: they are large and stretched by border-image).
+    png(out("guide_background@2x.png"), 480, 340, panel(480, 340, 16, (0xEE, 0xF3, 0xFE), (0xFF, 0xFF, 0xFF)), 1)
+    png(out("guide_title@2x.png"), 290, 40, panel(290, 40, 8, (0xFF, 0xFF, 0xFF), (0xF4, 0xF6, 0xFA), title_mark), 1)
+    png(out("guide_screen@2x.png"), 422, 392,
+        panel(422, 392, 20, (0xE8, 0xF0, 0xFF), (0xFF, 0xFF, 0xFF), screen_mark), 1)
+    png(out("guide_fileshare@2x.png"), 422, 392,
+        panel(422, 392, 20, (0xEC, 0xFA, 0xE3), (0xFF, 0xFF, 0xFF), fileshare_mark), 1)
+    png(out("guide_devctrl@2x.png"), 422, 392,
+        panel(422, 392, 20, (0xFE, 0xF2, 0xE4), (0xFF, 0xFF, 0xFF), devctrl_mark), 1)
     return 0
 
 

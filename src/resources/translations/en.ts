@@ -24,4 +24,50 @@
         <translation>Please enter pincode</translation>
     </message>
 </context>
+<context>
+    <name>RestartDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Resolution has changed</source>
+        <translation>Screen resolution has changed</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Please restart app to get better display</source>
+        <translation>Please restart the application for a better interface display</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Restart app</source>
+        <translation>Restart the application</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CrashUploadDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>ZentorWispClient has quit unexpectedly</source>
+        <translation>The screen sharing application quit unexpectedly</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Please upload a bug report to help us analyze the issue</source>
+        <translation>Please upload the error report to help us analyze the issue</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

@@ -24,4 +24,50 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>RestartDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Resolution has changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Please restart app to get better display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Restart app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CrashUploadDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>ZentorWispClient has quit unexpectedly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Please upload a bug report to help us analyze the issue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

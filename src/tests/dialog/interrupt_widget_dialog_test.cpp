@@ -203,6 +203,29 @@ const SetterCase kSetterCases[] = {
        EXPECT_EQ(description->maximumHeight(), description->GetTextEditHeight());
        EXPECT_EQ(description->toPlainText(), "short");
      }},
+    {"an html description renders its markup and sizes like a text",
+     [](InterruptWidgetDialog& d) {
+       d.SetDescriptionHtml(QStringLiteral("first &lt;b&gt;x&lt;/b&gt;<center>second</center>"), Qt::AlignHCenter);
+     },
+     [](InterruptWidgetDialog& d) {
+       auto* description = Child<AdjustHeightLabel>(d, "description");
+       EXPECT_FALSE(description->isHidden());
+       EXPECT_EQ(Gap(d, 4), 7);
+       // Escaped markup stays text; the centre element starts its own line.
+       EXPECT_EQ(description->toPlainText(), "first <b>x</b>\nsecond");
+       EXPECT_EQ(description->alignment(), Qt::AlignHCenter);
+       EXPECT_EQ(description->maximumHeight(), description->GetTextEditHeight());
+       EXPECT_GT(description->maximumHeight(), 20);
+     }},
+    {"an empty html description hides it and the gap under the title",
+     [](InterruptWidgetDialog& d) {
+       d.SetDescriptionHtml(QStringLiteral("first"), Qt::AlignHCenter);
+       d.SetDescriptionHtml(QString(), Qt::AlignHCenter);
+     },
+     [](InterruptWidgetDialog& d) {
+       EXPECT_TRUE(Child<QWidget>(d, "description")->isHidden());
+       EXPECT_EQ(Gap(d, 4), 0);
+     }},
     {"check box shown with its gap and followed by IsChecked",
      [](InterruptWidgetDialog& d) { d.SetCheckboxVisiable(true); },
      [](InterruptWidgetDialog& d) {

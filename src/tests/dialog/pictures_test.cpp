@@ -61,6 +61,40 @@ TEST(DialogPictures, LoadingGifIsAnAnimationWithDistinctFrames) {
   EXPECT_EQ(qAlpha(first.convertToFormat(QImage::Format_ARGB32).pixel(0, 0)), 0);
 }
 
+TEST(DialogPictures, NoticeIconsLoadDifferAndTheConnectingSpinnerAnimates) {
+  const std::vector<QString> paths = {
+      ":/image/connect_wifi_icon@2x.png", ":/image/macos_download_fail@2x.png",
+      ":/image/about_icon@2x.png",        ":/image/permission_icon@2x.png",
+  };
+  std::vector<QImage> images;
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    // Twice the frame's 52-pixel icon square.
+    EXPECT_EQ(image.size(), QSize(104, 104));
+    EXPECT_EQ(qAlpha(image.convertToFormat(QImage::Format_ARGB32).pixel(0, 0)), 0);
+    images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+  }
+  QMovie connecting(QStringLiteral(":image/connecting.gif"));
+  ASSERT_TRUE(connecting.isValid());
+  EXPECT_GT(connecting.frameCount(), 1);
+  ASSERT_TRUE(connecting.jumpToFrame(0));
+  const QImage first = connecting.currentImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_TRUE(connecting.jumpToNextFrame());
+  EXPECT_NE(connecting.currentImage().convertToFormat(QImage::Format_ARGB32), first);
+  images.push_back(first);
+  // Not the loading dialog's spinner either.
+  QMovie loading(QStringLiteral(":image/loading.gif"));
+  ASSERT_TRUE(loading.jumpToFrame(0));
+  images.push_back(loading.currentImage().convertToFormat(QImage::Format_ARGB32));
+  for (size_t i = 0; i < images.size(); ++i) {
+    for (size_t j = i + 1; j < images.size(); ++j) {
+      EXPECT_NE(images[i], images[j]) << i << " vs " << j;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

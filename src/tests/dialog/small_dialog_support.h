@@ -1,0 +1,51 @@
+// Shared pieces of the small dialogs' tests: each case runs in a child
+// process with its own application, home and settings, in a chosen
+// interface language.
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace dialogtest {
+
+constexpr int kWait = 10000;
+
+struct ChildOptions {
+  std::string lang = "en";
+  // Extra variables for the child.
+  std::map<std::string, std::optional<std::string>> env;
+  // Written to the settings file before the application starts.
+  std::string settings_ini;
+};
+
+// Runs body in a child with a QApplication (resources, test font, the
+// interface translation installed); fails the case when the child fails.
+// The child's home is <temp>/home; body gets the temporary folder.
+void InChild(const ChildOptions& options, const std::function<void(const std::string& dir)>& body);
+inline void InChild(const std::function<void(const std::string& dir)>& body) { InChild(ChildOptions{}, body); }
+
+// The frame's texts, buttons and close button.
+QString Title(QWidget& dialog);
+QString Description(QWidget& dialog);
+QPushButton* MainButton(QWidget& dialog);
+QPushButton* MinorButton(QWidget& dialog);
+QPushButton* CloseButton(QWidget& dialog);
+QVBoxLayout* ContentLayout(QWidget& dialog);
+
+// Shows the window and waits until it is exposed.
+bool ShowAndWait(QWidget& widget);
+
+// Lines of this process's log holding the text, counted from the start.
+size_t LogCount(const std::string& text);
+
+// The settings file the child's Setting writes.
+QString SettingsFile();
+
+}  // namespace dialogtest
