@@ -84,7 +84,8 @@ class Controller : public QObject {
   bool CheckSafeModeCode(int code);
   connection::DeviceInfo GetLastDeviceInfo();
   ConnectInfo GetLastConnectInfo();
-  bool CheckLocationPermission();
+  // Static: asks only the SDK's permission manager.
+  static bool CheckLocationPermission();
 
  signals:
   void Connected(int error_code);

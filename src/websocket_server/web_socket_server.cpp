@@ -12,6 +12,7 @@
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
 #include "kvlog/log_fmt.h"
+#include "utils/driver_manager/driver_manager.h"
 #include "utils/log_tag.h"
 #include "utils/web_server/web_server.h"
 #include "websocket_server/debug_command.h"
@@ -29,8 +30,10 @@ std::mutex& UninstallMutex() {
   return mutex;
 }
 
+void UninstallWithDriverManager() { utils::DriverManager::GetInstance()->UninstallCameraDriver(); }
+
 std::function<void()>& UninstallAction() {
-  static std::function<void()> action;
+  static std::function<void()> action = UninstallWithDriverManager;
   return action;
 }
 
@@ -107,7 +110,7 @@ uint16_t WebSocketServer::DefaultPort() { return g_default_port; }
 
 void WebSocketServer::SetUninstallCameraDriver(std::function<void()> uninstall) {
   std::lock_guard<std::mutex> lock(UninstallMutex());
-  UninstallAction() = std::move(uninstall);
+  UninstallAction() = uninstall ? std::move(uninstall) : UninstallWithDriverManager;
 }
 
 void WebSocketServer::InitDebugWebSocket() {

@@ -43,7 +43,7 @@ class WebSocketServer : public QObject {
   static void SetDefaultPort(uint16_t port);
   static uint16_t DefaultPort();
   // Runs what "uninstallCameraDriver" asks for, on the server thread that
-  // handles it.
+  // handles it (the driver coordinator's uninstall; null restores it).
   static void SetUninstallCameraDriver(std::function<void()> uninstall);
 
   // The listening port; 0 when the server could not listen.

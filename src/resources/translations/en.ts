@@ -71,6 +71,100 @@
     </message>
 </context>
 <context>
+    <name>PermissionDialogFactory</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Security and privacy</source>
+        <translation>Security and privacy</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Can&apos;t get screen shot,</source>
+        <translation>Can&apos;t get screen shot,</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Screen recording permission management</source>
+        <translation>Screen recording permission management</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Unable to touch back,</source>
+        <translation>Unable to touch back,</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Auxiliary function permission management</source>
+        <translation>Auxiliary function permission management</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Unable to get nearby devices,</source>
+        <translation>Unable to get nearby devices,</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Positioning Permissions</source>
+        <translation>Positioning Permissions</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Go to open</source>
+        <translation>Go to open</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Open invalid?</source>
+        <translation>Open invalid?</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Please click go to %1,find and check this application in the application list</source>
+        <translation>Please click go to %1,find and check this application in the application list</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
+        <translation>Please click go to %1,find and check this application in the application list, no need to restart</translation>
+    </message>
+</context>
+<context>
+    <name>InvalidPermission</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Please follow the steps below</source>
+        <translation>Please follow the steps below</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Click here to enter privacy management</source>
+        <translation>Click here to enter privacy management</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
+        <translation>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
+        <translation>Select this application and click &quot;-&quot; at the bottom to delete permissions</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Click here to enter the file location</source>
+        <translation>Click here to enter the file location</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
+        <translation>Drag this app from the Finder into the screen recording permission list (or other permission list)</translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

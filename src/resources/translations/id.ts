@@ -71,6 +71,100 @@
     </message>
 </context>
 <context>
+    <name>PermissionDialogFactory</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Security and privacy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Can&apos;t get screen shot,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Screen recording permission management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Unable to touch back,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Auxiliary function permission management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Unable to get nearby devices,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
+        <source>Positioning Permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Go to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Open invalid?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Please click go to %1,find and check this application in the application list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InvalidPermission</name>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Please follow the steps below</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Click here to enter privacy management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Click here to enter the file location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
+        <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

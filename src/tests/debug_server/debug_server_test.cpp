@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "driver/driver_machine.h"
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "controller/sdk_obj.h"
@@ -302,6 +303,23 @@ TEST(DebugServerCommands, TextsGetTheirRepliesAndEffects) {
     EXPECT_EQ(std::getenv("KVS_H265"), nullptr);
     EXPECT_EQ(std::string(std::getenv("LD_PRELOAD") ? std::getenv("LD_PRELOAD") : ""), preload);
     EXPECT_FALSE(client.Closed());
+  });
+}
+
+TEST(DebugServerCommands, UninstallGoesToTheDriverCoordinatorFirst) {
+  InServerApp([] {
+    driver_test::Machine machine(driver_test::MachineState{{14, 0, 0}, true, true, true});
+    driver_test::Machine::Extensions().ScriptOutcome(platform::SystemExtensionRequestKind::kDeactivation,
+                                                     {platform::SystemExtensionEvent::Finish(0)});
+    WebSocketServer server;
+    WsClient client(server.Port());
+    ASSERT_TRUE(WaitMessage(client, "hello"));
+    EXPECT_EQ(Exchange(client, R"({"type":"uninstallCameraDriver"})", false, 0),
+              std::vector<std::string>{"will call DriverManager::UninstallCameraDriver()"});
+    EXPECT_EQ(LogCount("DeactiveCameraExtension"), 1u);
+    EXPECT_EQ(driver_test::Machine::Extensions().CountSubmitted(
+                  platform::SystemExtensionRequestKind::kDeactivation),
+              1u);
   });
 }
 
