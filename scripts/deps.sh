@@ -64,6 +64,8 @@ PACKAGES=(
   # interface translations: lrelease and the Qt5LinguistTools CMake module; curl is the
   # web-open listener's outside client in tests
   qttools5-dev qttools5-dev-tools curl
+  # developer statistics page: a real browser loads it in a slow test
+  chromium-headless-shell
 )
 
 missing=()

@@ -5,20 +5,28 @@
 #include <QSignalSpy>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app_test_support.h"
+#include "cloud_peer/test_cloud.h"
 #include "controller/controller.h"
 #include "controller/sdk_obj.h"
 #include "data_center/data_center.h"
 #include "event_report/event_report.h"
+#include "orrin/utils/cloud/cloud_settings.h"
 #include "platform/permission/permission_store.h"
 #include "platform/system_version.h"
+#include "platform/wifi/wifi_clock.h"
+#include "platform/wifi/wifi_device.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/log_file.h"
 #include "testsupport/ports.h"
@@ -50,6 +58,50 @@ bool Pump(const std::function<bool()>& pred) {
   }
   return true;
 }
+
+// Holds the next attempt that reaches its TCP-check step on its own thread
+// until opened, so that what the test does next lands in that attempt
+// however slowly the machine runs. Only the armed arrival is held: while it
+// is, the controller's listener is busy (a Cancel would wait for it).
+class StepGate {
+ public:
+  explicit StepGate(Controller& controller) {
+    QObject::connect(
+        &controller, &Controller::Connecting, &controller,
+        [this](connection::StepType step) {
+          if (step != connection::kStepTcpCheck) return;
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!armed_) return;
+          armed_ = false;
+          reached_ = true;
+          cv_.notify_all();
+          cv_.wait_for(lock, 30s, [this] { return open_; });
+        },
+        Qt::DirectConnection);
+  }
+  void Arm() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = true;
+    reached_ = false;
+    open_ = false;
+  }
+  bool WaitReached() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, 30s, [this] { return reached_; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool armed_ = false;
+  bool reached_ = false;
+  bool open_ = false;
+};
 
 void InApp(const std::function<void(Controller&)>& body, bool answer_safe_code = true) {
   apptest::InFreshDataFolder([&](const std::string&) {
@@ -231,12 +283,13 @@ TEST(ControllerConnectTest, CancelDuringTheCheckGivesOneCanceledAndNoConnected) 
     EXPECT_TRUE(controller.Cancel());  // no policy yet
     // 7385: a code port nobody listens on.
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
-    std::atomic<int> steps{0};
-    QObject::connect(&controller, &Controller::Connecting, &controller, [&](connection::StepType) { ++steps; });
+    StepGate gate(controller);
     QSignalSpy connected(&controller, &Controller::Connected);
     QSignalSpy canceled(&controller, &Controller::Canceled);
+    gate.Arm();
     ASSERT_TRUE(controller.Connect(code, {}, {}));
-    ASSERT_TRUE(Pump([&] { return steps.load() >= 2; }));  // in the TCP check
+    ASSERT_TRUE(gate.WaitReached());
+    gate.Open();  // the check (at least 250 ms) begins
     controller.Cancel();
     ASSERT_TRUE(Pump([&] { return canceled.count() == 1; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
@@ -250,13 +303,15 @@ TEST(ControllerConnectTest, OnlyTheSecondOfTwoConnectsIsHeard) {
     testpeer::TestReceiver receiver(SafeModeReceiver(true));
     ASSERT_TRUE(receiver.Start());
     ASSERT_EQ(receiver.Port(), 7382);
-    std::atomic<int> steps{0};
-    QObject::connect(&controller, &Controller::Connecting, &controller, [&](connection::StepType) { ++steps; });
+    StepGate gate(controller);
     QSignalSpy connected(&controller, &Controller::Connected);
     const size_t mismatches = testsupport::GrepOwnLog("connect policy dismatch, policy may be older").size();
+    gate.Arm();
     ASSERT_TRUE(controller.Connect(wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385), {}, {}));
-    ASSERT_TRUE(Pump([&] { return steps.load() >= 2; }));
+    ASSERT_TRUE(gate.WaitReached());
+    // The first attempt is held at its TCP check while the second starts.
     ASSERT_TRUE(controller.Connect(wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382), {}, {}));
+    gate.Open();
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
     EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
     // The first policy's next step question is refused as older.
@@ -273,6 +328,155 @@ TEST(ControllerConnectTest, WithoutSdkObjectConnectIsRefused) {
     EXPECT_FALSE(controller.Connect("ABCDEF", {}, {}));
     EXPECT_FALSE(controller.Connect(connection::DeviceInfo{}));
     EXPECT_TRUE(controller.Cancel());
+  });
+}
+
+// A picked receiver reached by joining its hotspot: the last device is just
+// what the Wi-Fi step reported.
+TEST(ControllerConnectTest, HotspotJoinKeepsTheWifiStepsRecordAsTheLastDevice) {
+  InApp([](Controller& controller) {
+    testpeer::TestReceiver receiver(SafeModeReceiver(false));
+    ASSERT_TRUE(receiver.Start());
+    platform::wifi::ScopedClock clock(std::make_shared<platform::wifi::VirtualClock>());
+    auto& sim = platform::wifi::SimulatedWifiEnvironment();
+    sim.Reset();
+    platform::wifi::SimulatedAp ap;
+    ap.ssid = "Panel-7";
+    ap.bssid = "a0:b1:c2:e4:f5:a6";
+    ap.channel = {36, 2, 1};
+    ap.pass_phrase = "pass-7";
+    ap.remembered = true;
+    sim.AddAp(ap);
+
+    connection::DeviceInfo device;
+    device.dev_name = "Panel";
+    device.pin_code = "ABCDEF";
+    device.discover_way = connection::kWifiBeacon;
+    device.wifi_info = {"Panel-7", "pass-7", "a0:b1:c2:e4:f5:a6", "", 36, 2};
+    device.ip_infos[0] = {receiver.Ip(), receiver.Port()};
+    device.ip_infos[1] = {"127.0.0.1", testsupport::ClosedPort()};
+    std::vector<int> steps;
+    QObject::connect(&controller, &Controller::Connecting, &controller,
+                     [&](connection::StepType step) { steps.push_back(static_cast<int>(step)); });
+    QSignalSpy beacon(&controller, &Controller::OnStartBeaconConnect);
+    QSignalSpy connected(&controller, &Controller::Connected);
+    ASSERT_TRUE(controller.Connect(device));
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(steps, (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(beacon.count(), 1);
+    EXPECT_EQ(sim.Associates().size(), 1u);
+    EXPECT_TRUE(DataCenter::GetConnectionData()->IsConnected());
+
+    const connection::DeviceInfo last = controller.GetLastDeviceInfo();
+    EXPECT_EQ(last.dev_name, "Panel");
+    EXPECT_EQ(last.pin_code, "ABCDEF");
+    EXPECT_EQ(last.wifi_info.ssid, "Panel-7");
+    EXPECT_EQ(last.wifi_info.bssid, "a0:b1:c2:e4:f5:a6");
+    EXPECT_EQ(last.wifi_info.password, "");
+    EXPECT_EQ(last.wifi_info.channel, 0);
+    EXPECT_EQ(last.discover_way, 0u);
+    for (const auto& address : last.ip_infos) {
+      EXPECT_EQ(address.ip, "");
+      EXPECT_EQ(address.port, 0);
+    }
+    EXPECT_EQ(controller.GetLastConnectInfo().bssid, "a0:b1:c2:e4:f5:a6");
+    controller.GetSdkObj()->Disconnect();
+    sim.Reset();
+  });
+}
+
+// Link codes resolved by the test cloud: a failure leaves the model
+// unconnected; a resolved code connects and is recorded as a link code; a
+// released SDK object leaves nothing to report.
+TEST(ControllerConnectTest, LinkCodeConnectIsRecordedAsALinkCode) {
+  InApp([](Controller& controller) {
+    cloud_peer::TestCloud cloud;
+    kvs::utils::CloudSettings settings = kvs::utils::GetCloudSettings();
+    settings.token_base_url = cloud.BaseUrl();
+    settings.link_code_base_url = cloud.BaseUrl();
+    settings.ca_file.clear();
+    kvs::utils::SetCloudSettings(settings);
+    const char kInfoPath[] = "/center/v2/api/client/linkCode/info";
+    cloud.SetReply("POST", "/api/pauth/token", 200,
+                   R"({"access_token":"tok","token_type":"bearer","expires_in":0})");
+    testpeer::TestReceiver receiver(SafeModeReceiver(true));
+    ASSERT_TRUE(receiver.Start());
+    ASSERT_EQ(receiver.Port(), 7382);
+    QSignalSpy connected(&controller, &Controller::Connected);
+
+    cloud.SetReply("GET", kInfoPath, 200, R"({"code":400,"message":"linkCode 不存在","data":null})");
+    ASSERT_TRUE(controller.Connect("LNK4827", {}, {}));
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    EXPECT_EQ(connected.at(0).at(0).toInt(), -108);
+    EXPECT_FALSE(DataCenter::GetConnectionData()->IsConnected());
+
+    const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
+    const nlohmann::json info = {{"code", 200},
+                                 {"message", "ok"},
+                                 {"data",
+                                  {{"linkCode", "LNK4827"},
+                                   {"meetingCode", "MC-1"},
+                                   {"pubWispCode", "PUB-2"},
+                                   {"priWispCode", code},
+                                   {"properties", nlohmann::json::object()}}}};
+    cloud.SetReply("GET", kInfoPath, 200, info.dump());
+    ASSERT_TRUE(controller.Connect("LNK4827", {}, {}));
+    ASSERT_TRUE(Pump([&] { return connected.count() == 2; }));
+    EXPECT_EQ(connected.at(1).at(0).toInt(), 0);
+    EXPECT_TRUE(DataCenter::GetConnectionData()->IsConnected());
+    ConnectInfo last = controller.GetLastConnectInfo();
+    EXPECT_EQ(last.code, "LNK4827");
+    EXPECT_EQ(last.code_type, 1u);
+    EXPECT_EQ(last.ip, "127.0.0.1");
+    EXPECT_EQ(last.port, 7382);
+    EXPECT_EQ(last.connect_way, 2u);
+    EXPECT_EQ(last.ip_type, 0u);
+
+    controller.GetSdkObj()->Disconnect();
+    controller.ReleaseSdkObj();
+    EXPECT_FALSE(controller.Connect("LNK4827", {}, {}));
+    last = controller.GetLastConnectInfo();
+    EXPECT_EQ(last.code, "");
+    EXPECT_EQ(last.ip, "");
+    EXPECT_EQ(last.port, 0);
+    EXPECT_EQ(last.code_type, 0u);
+  });
+}
+
+// Connect, Cancel and Connect again while the earlier attempts still run:
+// only the last attempt is heard (and a thread sanitizer finds no race).
+TEST(ControllerConnectTest, ConnectCancelConnectWhileAttemptsRun) {
+  InApp([](Controller& controller) {
+    testpeer::TestReceiver receiver(SafeModeReceiver(true));
+    ASSERT_TRUE(receiver.Start());
+    ASSERT_EQ(receiver.Port(), 7382);
+    // 7385: a code port nobody listens on; its checks run until cancelled.
+    const std::string closed = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
+    const std::string open = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
+    StepGate gate(controller);
+    QSignalSpy connected(&controller, &Controller::Connected);
+    for (int round = 0; round < 3; ++round) {
+      gate.Arm();
+      ASSERT_TRUE(controller.Connect(closed, {}, {}));
+      ASSERT_TRUE(gate.WaitReached());
+      // Another thread's connect replaces the held attempt; once it runs on,
+      // a cancel races both.
+      std::thread other([&] { EXPECT_TRUE(controller.Connect(closed, {}, {})); });
+      gate.Open();
+      controller.Cancel();
+      other.join();
+      controller.Cancel();
+    }
+    const int before = connected.count();  // a cancelled attempt may have ended first
+    ASSERT_TRUE(controller.Connect(open, {}, {}));
+    ASSERT_TRUE(Pump([&] { return connected.count() > before; }));
+    EXPECT_EQ(connected.at(before).at(0).toInt(), 0);
+    EXPECT_EQ(controller.GetLastConnectInfo().code, open);
+    // Older attempts are no longer heard.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(connected.count(), before + 1);
+    controller.GetSdkObj()->Disconnect();
   });
 }
 

@@ -957,4 +957,65 @@
         <translation>Refusing user experience plan will result in logging out</translation>
     </message>
 </context>
+<context>
+    <name>SatisfactionSurveyDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
+        <source>Help us improve the experience</source>
+        <translation>Help Us Improve the Experience</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
+        <source>Would you like to recommend this product to others</source>
+        <translation>Are you willing to recommend this product to others</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
+        <source>Very unwilling</source>
+        <translation>Strongly unwilling</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
+        <source>Very willing to</source>
+        <translation>Strongly willing</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
+        <source>Your subjective experience (option)</source>
+        <translation>Your subjective experience (options)</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.cpp"/>
+        <source>Commit</source>
+        <translation>Submit</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
+        <source>User experience plan</source>
+        <translation>User experience plan</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
+        <source>Open source license</source>
+        <translation>Open source license</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
+        <source>Receiver</source>
+        <translation>Receiver</translation>
+    </message>
+</context>
 </TS>

@@ -15,16 +15,25 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "../event_report_test_support.h"
+#include "cloud_peer/test_cloud.h"
 #include "connection/policy/connect_policy_factory.h"
 #include "connection/policy/promiscuous_policy/promiscuous_policy.h"
 #include "controller/sdk_obj.h"
 #include "data_center/data_center.h"
 #include "event_report/event_report.h"
+#include "event_report/event_report_config.h"
+#include "orrin/utils/cloud/cloud_settings.h"
+#include "platform/wifi/wifi_clock.h"
+#include "platform/wifi/wifi_device.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
 #include "testsupport/ports.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
 #include "vexa/base/config.h"
 #include "wispcode/pin_handler.h"
 
@@ -35,6 +44,60 @@ using connection::PromiscuousPolicy;
 using namespace std::chrono_literals;
 
 constexpr int kSafeCode = 4321;
+
+// The process's analytics and link codes go to one test cloud (main sets it up).
+cloud_peer::TestCloud* g_cloud = nullptr;
+
+constexpr char kTokenPath[] = "/api/pauth/token";
+constexpr char kInfoPath[] = "/center/v2/api/client/linkCode/info";
+constexpr char kToken[] = R"({"access_token":"tok","token_type":"bearer","expires_in":0})";
+
+// The cloud's answer for a link code standing for the given connect code.
+std::string LinkInfo(const std::string& private_code) {
+  return nlohmann::json{{"code", 200},
+                        {"message", "ok"},
+                        {"data",
+                         {{"linkCode", "LNK4827"},
+                          {"meetingCode", "MC-1"},
+                          {"pubWispCode", "PUB-2"},
+                          {"priWispCode", private_code},
+                          {"properties", nlohmann::json::object()}}}}
+      .dump();
+}
+
+// ("policy_status", "match_way") of every "promis_policy" event uploaded so far.
+using PolicyEvent = std::pair<std::string, std::string>;
+std::vector<PolicyEvent> PolicyEvents() {
+  std::vector<PolicyEvent> out;
+  for (const auto& e : reporttest::Uploaded(*g_cloud)) {
+    if (e.value("$code", "") == "promis_policy") out.emplace_back(e.value("policy_status", ""), e.value("match_way", ""));
+  }
+  return out;
+}
+
+// The events after the first `before`, once `count` of them have arrived.
+std::vector<PolicyEvent> PolicyEventsAfter(size_t before, size_t count) {
+  testsupport::WaitFor([&] { return PolicyEvents().size() >= before + count; }, 30s);
+  const auto all = PolicyEvents();
+  return std::vector<PolicyEvent>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
+}
+
+platform::wifi::SimulatedWifi& Sim() { return platform::wifi::SimulatedWifiEnvironment(); }
+
+// The receiver's hotspot as the simulated Wi-Fi offers it.
+constexpr char kHotspot[] = "Panel-7";
+constexpr char kHotspotBssid[] = "a0:b1:c2:e4:f5:a6";
+constexpr char kPass[] = "pass-7";
+
+platform::wifi::SimulatedAp HotspotAp(bool remembered = true) {
+  platform::wifi::SimulatedAp ap;
+  ap.ssid = kHotspot;
+  ap.bssid = kHotspotBssid;
+  ap.channel = {36, 2, 1};
+  ap.pass_phrase = kPass;
+  ap.remembered = remembered;
+  return ap;
+}
 
 size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
@@ -113,10 +176,13 @@ class PolicyTest : public ::testing::Test {
     SdkObj* raw = sdk_.get();
     QObject::connect(raw, &SdkObj::RequestSafeCode, raw, [raw] { raw->CheckSafeModeCode(kSafeCode); });
     recorder_ = std::make_shared<Recorder>();
+    Sim().Reset();
   }
   void TearDown() override {
     if (sdk_) sdk_->Disconnect();
     sdk_.reset();
+    Sim().SetScanHook(nullptr);
+    Sim().Reset();
   }
 
   // Starts the policy on a thread, pumps events until it returns.
@@ -133,6 +199,8 @@ class PolicyTest : public ::testing::Test {
     ASSERT_TRUE(returned);
   }
 
+  // One SDK object per process: a released one ends every later connect's
+  // report. Rows of a table disconnect it in between.
   std::shared_ptr<SdkObj> sdk_;
   std::shared_ptr<Recorder> recorder_;
 };
@@ -310,6 +378,166 @@ TEST_F(PolicyTest, LaterSetListenerTakesAllButTheBeaconCall) {
   EXPECT_EQ(recorder_->Calls(), (Calls{"beacon"}));
 }
 
+// A picked receiver whose LAN address is closed (or missing) is reached
+// through its hotspot over the simulated Wi-Fi, or directly when the Mac is
+// on that hotspot already.
+TEST_F(PolicyTest, PickedReceiverBehindItsHotspot) {
+  testpeer::TestReceiver receiver(SafeModeReceiver());
+  ASSERT_TRUE(receiver.Start());
+  // The Wi-Fi director's own waits pass at once.
+  platform::wifi::ScopedClock clock(std::make_shared<platform::wifi::VirtualClock>());
+  const long long wrong_pass = platform::wifi::SimulatedWifi::WrongPassPhraseError().code;
+  const struct {
+    const char* what;
+    bool lan;           // a closed LAN address besides the hotspot address
+    std::string ssid;   // the record's hotspot
+    std::string bssid;
+    std::string pass;
+    std::string on;     // BSSID of the network the Mac is on; empty: none
+    Calls calls;
+    size_t joins;
+    int success_way;
+    bool ignore_error;
+    std::string status;
+  } rows[] = {
+      {"join", true, kHotspot, kHotspotBssid, kPass, "",
+       {"start", "beacon", "msg 2 4", "step 2", "step 1", "step 3", "connect 0"}, 1, event::kSuccessSw, false,
+       "promis_beacon_ok"},
+      {"on it by name", true, kHotspot, "", kPass, kHotspotBssid,
+       {"start", "beacon", "step 1", "step 3", "connect 0"}, 0, event::kSuccessDirect, false, "promis_beacon_ok"},
+      {"on it by the BSSID's tail", true, "Other", "11:22:33:E4:F5:A6", kPass, kHotspotBssid,
+       {"start", "beacon", "step 1", "step 3", "connect 0"}, 0, event::kSuccessDirect, false, "promis_beacon_ok"},
+      {"join fails", true, kHotspot, kHotspotBssid, "wrong", "",
+       {"start", "beacon", "msg 2 4", "step 2", "connect " + std::to_string(wrong_pass)}, 1, -1, true,
+       "promis_beacon_switch_failed"},
+      // Without a direct try the hotspot is still joined.
+      {"hotspot address only", false, kHotspot, kHotspotBssid, kPass, "",
+       {"start", "beacon", "msg 2 4", "step 2", "step 1", "step 3", "connect 0"}, 1, event::kSuccessSw, false,
+       "promis_beacon_ok"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Sim().Reset();
+    Sim().AddAp(HotspotAp());
+    if (!row.on.empty()) Sim().SetAssociated(row.on);
+    recorder_ = std::make_shared<Recorder>();
+
+    DeviceInfo device = Device("", row.lan ? "127.0.0.1" : "", row.lan ? testsupport::ClosedPort() : 0,
+                               receiver.Ip(), receiver.Port());
+    device.dev_name = "Panel";
+    device.wifi_info = {row.ssid, row.pass, row.bssid, "", 36, 2};
+    const size_t events = PolicyEvents().size();
+    auto policy = connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy(device, sdk_);
+    Run(policy);
+    EXPECT_EQ(recorder_->Calls(), row.calls);
+    const auto joins = Sim().Associates();
+    // A refused pass phrase is tried again by the Wi-Fi director.
+    if (row.ignore_error) {
+      EXPECT_GE(joins.size(), 1u);
+    } else {
+      EXPECT_EQ(joins.size(), row.joins);
+    }
+    for (const auto& join : joins) {
+      EXPECT_EQ(join.ssid, kHotspot);
+      EXPECT_EQ(join.password.value_or(""), row.pass);
+    }
+    const auto data = DataCenter::Instance()->GetConnectionData(policy->id());
+    if (row.success_way >= 0) EXPECT_EQ(data->GetConnectStatus().success_way, row.success_way);
+    EXPECT_EQ(data->IsIgnoreError(), row.ignore_error);
+    EXPECT_EQ(PolicyEventsAfter(events, 1), (std::vector<PolicyEvent>{{row.status, "item_click"}}));
+    sdk_->Disconnect();
+  }
+}
+
+// A typed code whose own address is closed: a near receiver announcing that
+// address as its hotspot is joined, and listens there once joined.
+TEST_F(PolicyTest, ClosedCodeAddressLeadsToTheNearReceiversHotspot) {
+  platform::wifi::ScopedClock clock(std::make_shared<platform::wifi::VirtualClock>());
+  // Found by its BSSID: the scan for it starts the receiver on the hotspot address.
+  Sim().AddAp(HotspotAp(false));
+  testpeer::ReceiverConfig config = SafeModeReceiver();
+  config.port_range = {7385, 7385};
+  testpeer::TestReceiver receiver(config);
+  std::atomic<bool> started{false};
+  Sim().SetScanHook([&] {
+    if (!started.exchange(true)) EXPECT_TRUE(receiver.Start());
+  });
+  const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
+  DeviceInfo near = Device("QQQQQQ", "", 0, "127.0.0.1", 7385);
+  near.wifi_info = {"", kPass, "e4:f5:a6", "", 0, 0};
+  const size_t events = PolicyEvents().size();
+  auto policy = connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy(code, {}, {near}, sdk_);
+  Run(policy);
+  EXPECT_EQ(recorder_->Calls(),
+            (Calls{"start", "step 1", "step 3", "beacon", "msg 2 4", "step 2", "step 1", "step 3", "connect 0"}));
+  EXPECT_EQ(Sim().Associates().size(), 1u);
+  EXPECT_EQ(PolicyEventsAfter(events, 1), (std::vector<PolicyEvent>{{"promis_beacon_ok", "exception_code_match"}}));
+}
+
+// A code whose receiver refuses with a fatal error ends there: the near
+// receiver at the same address is not tried.
+TEST_F(PolicyTest, FatalAnswerToACodeEndsWithoutBeaconMatch) {
+  testpeer::ReceiverConfig config = SafeModeReceiver(true);
+  testpeer::StepFault fault;
+  fault.kind = testpeer::StepFault::Kind::kError;
+  fault.code = -24;
+  config.faults[testpeer::ReceiverStep::kHandShake] = fault;
+  testpeer::TestReceiver receiver(config);
+  ASSERT_TRUE(receiver.Start());
+  ASSERT_EQ(receiver.Port(), 7382);
+  const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
+  const size_t events = PolicyEvents().size();
+  auto policy = connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy(
+      code, {}, {Device("QQQQQQ", "127.0.0.1", 7382)}, sdk_);
+  Run(policy);
+  EXPECT_EQ(recorder_->Calls(), (Calls{"start", "step 1", "step 3", "connect -24"}));
+  EXPECT_EQ(PolicyEventsAfter(events, 1), (std::vector<PolicyEvent>{{"promis_match_net_err", "not_match"}}));
+}
+
+// Link codes resolved by the test cloud.
+TEST_F(PolicyTest, LinkCodeWays) {
+  testpeer::TestReceiver receiver(SafeModeReceiver(true));
+  ASSERT_TRUE(receiver.Start());
+  ASSERT_EQ(receiver.Port(), 7382);
+  testpeer::TestReceiver near_receiver(SafeModeReceiver());
+  ASSERT_TRUE(near_receiver.Start());
+  const std::string to_receiver = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
+  // 7385: a code port nobody listens on.
+  const std::string to_closed = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
+  const struct {
+    const char* what;
+    std::string info;
+    std::vector<DeviceInfo> near;
+    Calls calls;
+    PolicyEvent event;
+  } rows[] = {
+      {"resolves to the receiver", LinkInfo(to_receiver), {},
+       {"start", "step 6", "step 3", "connect 0"}, {"promis_linkcode_ok", "not_match"}},
+      {"unknown", R"({"code":400,"message":"linkCode 不存在","data":null})", {},
+       {"start", "step 6", "connect -108"}, {"promis_policy_last_error", "not_match"}},
+      {"resolves to an unreadable code", LinkInfo("PRIV-77"), {},
+       {"start", "step 6", "connect -113"}, {"promis_linkcode_empty", "not_match"}},
+      // Near receivers are matched with the resolved code.
+      {"resolved code's address closed, a near receiver with that code",
+       LinkInfo(to_closed), {Device(to_closed, near_receiver.Ip(), near_receiver.Port())},
+       {"start", "step 6", "step 3", "beacon", "step 3", "connect 0"}, {"promis_beacon_ok", "exception_code_match"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_cloud->SetReply("GET", kInfoPath, 200, row.info);
+    recorder_ = std::make_shared<Recorder>();
+    const size_t events = PolicyEvents().size();
+    const size_t lookups = g_cloud->Count("GET", kInfoPath);
+    auto policy =
+        connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy("LNK4827", {}, row.near, sdk_);
+    Run(policy);
+    EXPECT_EQ(recorder_->Calls(), row.calls);
+    EXPECT_EQ(g_cloud->Count("GET", kInfoPath), lookups + 1);
+    EXPECT_EQ(PolicyEventsAfter(events, 1), (std::vector<PolicyEvent>{row.event}));
+    sdk_->Disconnect();
+  }
+}
+
 TEST_F(PolicyTest, ConnectionModelLivesAsLongAsThePolicy) {
   auto policy = connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy("ABCDEF", {}, {}, sdk_);
   const int id = policy->id();
@@ -324,16 +552,31 @@ TEST_F(PolicyTest, ConnectionModelLivesAsLongAsThePolicy) {
 
 }  // namespace
 
-// Analytics write under a private home; their facade is made on the main
-// thread before any policy reports from a worker.
+// Analytics write under a private home and go to the test cloud; their
+// facade is made on the main thread before any policy reports from a worker.
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::TempDir home("policy-test");
   for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
     ::setenv(name, home.path().c_str(), 1);
   }
+  // The analytics queue file lives in the temporary folder: one per process.
+  const std::string tmp = home.path() + "/tmp";
+  ::mkdir(tmp.c_str(), 0700);
+  ::setenv("TMPDIR", tmp.c_str(), 1);
   QApplication app(argc, argv);
   connection::RegisterDeviceMetaTypes();
-  EventReport::Instance();
+  cloud_peer::TestCloud cloud;
+  g_cloud = &cloud;
+  event::GetEventReportConfig().strategy_origin = cloud.BaseUrl();
+  kvs::utils::CloudSettings settings = kvs::utils::GetCloudSettings();
+  settings.token_base_url = cloud.BaseUrl();
+  settings.link_code_base_url = cloud.BaseUrl();
+  settings.ca_file.clear();
+  kvs::utils::SetCloudSettings(settings);
+  cloud.SetReply("POST", kTokenPath, 200, kToken);
+  cloud.SetMode("POST", kTokenPath, cloud_peer::TestCloud::Mode::kReply);
+  cloud.SetMode("GET", kInfoPath, cloud_peer::TestCloud::Mode::kReply);
+  EventReport::Instance()->Start();
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,8 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -15,6 +17,7 @@ namespace utils {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
+namespace websocket = boost::beast::websocket;
 using tcp = asio::ip::tcp;
 
 namespace {
@@ -29,6 +32,13 @@ std::system_error ToSystemError(const beast::error_code& ec, const char* what) {
 }
 
 }  // namespace
+
+// Sends from outside go to the connections only while the server's context
+// lives: Stop() shuts it under the mutex.
+struct SendGate {
+  std::mutex mutex;
+  bool open = true;
+};
 
 class WebServer::Impl {
  public:
@@ -72,8 +82,10 @@ class WebServer::Impl {
     return res;
   }
 
-  Response BadRequest() const {
-    Response res{http::status::bad_request, 11};
+  Response BadRequest() const { return Refusal(http::status::bad_request); }
+
+  Response Refusal(http::status status) const {
+    Response res{status, 11};
     res.keep_alive(false);
     AddCors(res);
     res.prepare_payload();
@@ -94,6 +106,8 @@ class WebServer::Impl {
   }
 
   std::map<std::string, RouteEntry> routes;
+  std::map<std::string, WebSocketRoute> ws_routes;
+  std::shared_ptr<SendGate> gate = std::make_shared<SendGate>();
   WebCors cors;
   std::string address = "127.0.0.1";
   uint16_t port = 0;
@@ -105,11 +119,139 @@ class WebServer::Impl {
   std::string bound_address;
   uint16_t bound_port = 0;
 
-  // Last: its handlers (and the connections they own) go first.
+  // Its handlers (and the connections they own) go before the members above.
   asio::io_context ioc;
+  std::unique_ptr<tcp::acceptor> acceptor;  // from Listen()
 };
 
 namespace {
+
+// One upgraded connection: reads messages in a loop, writes its queue one
+// message at a time, all on its strand.
+class WsSession : public std::enable_shared_from_this<WsSession> {
+ public:
+  WsSession(tcp::socket socket, const WebSocketRoute& route, std::shared_ptr<SendGate> gate)
+      : ws_(std::move(socket)), route_(route), handle_(std::make_shared<Handle>()) {
+    handle_->gate = std::move(gate);
+  }
+
+  void Start(http::request<http::string_body> req) {
+    handle_->session = weak_from_this();
+    beast::get_lowest_layer(ws_).expires_never();
+    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    ws_.read_message_max(route_.max_message);
+    ws_.async_accept(req, [self = shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
+  }
+
+ private:
+  struct Item {
+    std::string text;
+    bool close = false;
+    std::function<void()> done;
+  };
+
+  class Handle : public WebSocketConnection {
+   public:
+    void Send(std::string text) override { Post(Item{std::move(text), false, nullptr}); }
+    void Close(std::string reason, std::function<void()> done) override {
+      Post(Item{std::move(reason), true, std::move(done)});
+    }
+
+    std::weak_ptr<WsSession> session;
+    std::shared_ptr<SendGate> gate;
+
+   private:
+    void Post(Item item) {
+      std::lock_guard<std::mutex> lock(gate->mutex);
+      if (!gate->open) return;
+      auto self = session.lock();
+      if (!self) return;
+      asio::post(self->ws_.get_executor(),
+                 [self, item = std::move(item)]() mutable { self->Enqueue(std::move(item)); });
+    }
+  };
+
+  void OnAccept(beast::error_code ec) {
+    if (ec) return;
+    opened_ = true;
+    if (route_.on_open) route_.on_open(handle_);
+    Read();
+  }
+
+  void Read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
+  }
+
+  void OnRead(beast::error_code ec) {
+    if (ec) {
+      if (!own_reason_.empty() || closing_) {
+        Finish(own_reason_);
+      } else if (ec == websocket::error::closed) {
+        Finish(std::string(ws_.reason().reason.c_str()));
+      } else {
+        Finish(ec.message());
+      }
+      return;
+    }
+    const std::string data = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    if (route_.on_message) route_.on_message(handle_, data, !ws_.got_text());
+    Read();
+  }
+
+  void Enqueue(Item item) {
+    if (closing_ || finished_ || !opened_) {
+      if (item.close && item.done) item.done();
+      return;
+    }
+    if (item.close) closing_ = true;
+    queue_.push_back(std::move(item));
+    if (queue_.size() == 1) WriteFront();
+  }
+
+  void WriteFront() {
+    Item& item = queue_.front();
+    if (item.close) {
+      own_reason_ = item.text;
+      websocket::close_reason reason(websocket::close_code::normal);
+      reason.reason = item.text;
+      ws_.async_close(reason, [self = shared_from_this()](beast::error_code) {
+        auto done = std::move(self->queue_.front().done);
+        self->queue_.clear();
+        if (done) done();
+      });
+      return;
+    }
+    ws_.text(true);
+    ws_.async_write(asio::buffer(item.text), [self = shared_from_this()](beast::error_code ec, size_t) {
+      self->queue_.pop_front();
+      if (ec) {
+        // The read side reports the end; what is queued is dropped.
+        for (auto& rest : self->queue_)
+          if (rest.done) rest.done();
+        self->queue_.clear();
+        return;
+      }
+      if (!self->queue_.empty()) self->WriteFront();
+    });
+  }
+
+  void Finish(const std::string& reason) {
+    if (finished_) return;
+    finished_ = true;
+    if (opened_ && route_.on_close) route_.on_close(handle_, reason);
+  }
+
+  websocket::stream<beast::tcp_stream> ws_;
+  const WebSocketRoute& route_;
+  std::shared_ptr<Handle> handle_;
+  beast::flat_buffer buffer_;
+  std::deque<Item> queue_;
+  std::string own_reason_;
+  bool opened_ = false;
+  bool closing_ = false;
+  bool finished_ = false;
+};
 
 // One connection: read a request, answer it, again while it keeps alive.
 class Session : public std::enable_shared_from_this<Session> {
@@ -140,7 +282,25 @@ class Session : public std::enable_shared_from_this<Session> {
       }
       return;
     }
+    if (websocket::is_upgrade(parser_->get()) && Upgrade()) return;
     Write(impl_.Respond(parser_->get()));
+  }
+
+  // Hands the connection to its websocket route, or refuses it; false when
+  // the path has no websocket route.
+  bool Upgrade() {
+    const std::string target(parser_->get().target());
+    const auto found = impl_.ws_routes.find(target.substr(0, target.find('?')));
+    if (found == impl_.ws_routes.end()) return false;
+    std::optional<std::string> origin;
+    const auto header = parser_->get().find(http::field::origin);
+    if (header != parser_->get().end()) origin = std::string(header->value());
+    if (found->second.accept_origin && !found->second.accept_origin(origin)) {
+      Write(impl_.Refusal(http::status::forbidden));
+      return true;
+    }
+    std::make_shared<WsSession>(stream_.release_socket(), found->second, impl_.gate)->Start(parser_->release());
+    return true;
   }
 
   void Write(Response res) {
@@ -186,6 +346,11 @@ WebServer& WebServer::Route(const std::string& path, std::set<std::string> metho
   return *this;
 }
 
+WebServer& WebServer::WebSocket(const std::string& path, WebSocketRoute route) {
+  impl_->ws_routes[path] = std::move(route);
+  return *this;
+}
+
 WebServer& WebServer::Cors(const WebCors& cors) {
   impl_->cors = cors;
   return *this;
@@ -213,35 +378,45 @@ WebServer& WebServer::IdleTimeoutMs(int ms) {
 
 uint16_t WebServer::concurrency() const { return impl_->threads; }
 
-void WebServer::Run() {
+void WebServer::Listen() {
   Impl& impl = *impl_;
   {
     std::lock_guard<std::mutex> lock(impl.mutex);
-    if (impl.stopped) return;
+    if (impl.stopped || impl.acceptor) return;
   }
   beast::error_code ec;
   const auto address = asio::ip::make_address(impl.address, ec);
   if (ec) throw ToSystemError(ec, "address");
-  tcp::acceptor acceptor(impl.ioc);
+  auto acceptor = std::make_unique<tcp::acceptor>(impl.ioc);
   const tcp::endpoint endpoint(address, impl.port);
-  acceptor.open(endpoint.protocol(), ec);
+  acceptor->open(endpoint.protocol(), ec);
   if (ec) throw ToSystemError(ec, "open");
-  acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-  acceptor.bind(endpoint, ec);
+  acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+  acceptor->bind(endpoint, ec);
   if (ec) throw ToSystemError(ec, "bind");
-  acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  acceptor->listen(asio::socket_base::max_listen_connections, ec);
   if (ec) throw ToSystemError(ec, "listen");
+  std::lock_guard<std::mutex> lock(impl.mutex);
+  const auto local = acceptor->local_endpoint(ec);
+  impl.bound_address = local.address().to_string();
+  impl.bound_port = local.port();
+  impl.acceptor = std::move(acceptor);
+}
+
+void WebServer::Run() {
+  Impl& impl = *impl_;
+  Listen();
   {
     std::lock_guard<std::mutex> lock(impl.mutex);
-    const auto local = acceptor.local_endpoint(ec);
-    impl.bound_address = local.address().to_string();
-    impl.bound_port = local.port();
+    if (impl.stopped || !impl.acceptor) return;
   }
+  tcp::acceptor& acceptor = *impl.acceptor;
   Accept(acceptor, impl);
   std::vector<std::thread> workers;
   for (uint16_t i = 1; i < impl.threads; ++i) workers.emplace_back([&impl] { impl.ioc.run(); });
   impl.ioc.run();
   for (auto& t : workers) t.join();
+  beast::error_code ec;
   acceptor.close(ec);
   std::lock_guard<std::mutex> lock(impl.mutex);
   impl.bound_address.clear();
@@ -249,6 +424,10 @@ void WebServer::Run() {
 }
 
 void WebServer::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->gate->mutex);
+    impl_->gate->open = false;
+  }
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->stopped = true;
   impl_->ioc.stop();

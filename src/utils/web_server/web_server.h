@@ -1,13 +1,14 @@
 // A small HTTP/1.1 server for the program's local web routes: exact-path
-// routes with their accepted methods, CORS headers on every reply, a fixed
-// number of server threads. Run() blocks until Stop(); Stop() may come from
-// any thread, also before Run() started.
+// routes with their accepted methods, websocket routes, CORS headers on every
+// reply, a fixed number of server threads. Run() blocks until Stop(); Stop()
+// may come from any thread, also before Run() started.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,6 +37,32 @@ struct WebCors {
   bool allow_credentials = false;
 };
 
+// One open websocket, shared by the server and its user. Sends queue per
+// connection and are written by the server's threads; a send never waits
+// for the peer. Calls after the connection or the server ended do nothing.
+class WebSocketConnection {
+ public:
+  virtual ~WebSocketConnection() = default;
+  virtual void Send(std::string text) = 0;
+  // Closes after the queued sends with the reason; `done` runs on a server
+  // thread once the close went out (or failed).
+  virtual void Close(std::string reason, std::function<void()> done = nullptr) = 0;
+};
+
+using WebSocketPtr = std::shared_ptr<WebSocketConnection>;
+
+struct WebSocketRoute {
+  // Decides on the upgrade from the request's Origin header (none: nullopt);
+  // a refusal is answered 403. Unset: every origin.
+  std::function<bool(const std::optional<std::string>& origin)> accept_origin;
+  std::function<void(const WebSocketPtr&)> on_open;
+  std::function<void(const WebSocketPtr&, const std::string& data, bool binary)> on_message;
+  // Once per opened connection: the peer's close reason, the own one, or the error.
+  std::function<void(const WebSocketPtr&, const std::string& reason)> on_close;
+  // A longer message closes the connection.
+  size_t max_message = 64 * 1024;
+};
+
 class WebServer {
  public:
   using Handler = std::function<WebResponse(const WebRequest&)>;
@@ -48,6 +75,9 @@ class WebServer {
   // Routes are matched on the path without the query. A route answers HEAD
   // when it accepts GET, and OPTIONS (204) always.
   WebServer& Route(const std::string& path, std::set<std::string> methods, Handler handler);
+  // A websocket route; a plain request to its path is served by the route of
+  // that path, if any.
+  WebServer& WebSocket(const std::string& path, WebSocketRoute route);
   WebServer& Cors(const WebCors& cors);
   WebServer& BindAddress(const std::string& address);
   WebServer& Port(uint16_t port);
@@ -55,8 +85,10 @@ class WebServer {
   // A connection idle this long is closed (5 s).
   WebServer& IdleTimeoutMs(int ms);
 
-  // Binds, listens and serves until Stop(). A bind or listen failure throws
-  // std::system_error; after Stop() it returns at once.
+  // Binds and listens now; a bind or listen failure throws std::system_error.
+  void Listen();
+  // Listens unless Listen() did, and serves until Stop(). A bind or listen
+  // failure throws std::system_error; after Stop() it returns at once.
   void Run();
   void Stop();
 
