@@ -1,6 +1,7 @@
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
 
 #include "controller/controller.h"
+#include "interrupt_dialog/about/about_dialog.h"
 #include "interrupt_dialog/close_dialog.h"
 #include "interrupt_dialog/driver_install/driver_install_dialog.h"
 #include "interrupt_dialog/extended_function_dialog.h"
@@ -83,7 +84,16 @@ QWidget* DialogManager::CreateRejectExperienceLogoutDialog() {
   return dialog;
 }
 
-QWidget* DialogManager::CreateAboutDialog() { return about_dialog_; }
+QWidget* DialogManager::CreateAboutDialog() {
+  if (!about_dialog_) {
+    if (Refused()) return nullptr;
+    KVLOGI(kLogTag, "create dialog begin");
+    about_dialog_ = new AboutDialog();
+    KVLOGI(kLogTag, "create dialog end");
+  }
+  if (controller_) As<AboutDialog>(about_dialog_)->SetController(controller_);
+  return about_dialog_;
+}
 
 QWidget* DialogManager::CreateUserExperiencePlanDialog() {
   if (!user_experience_plan_dialog_) {
@@ -296,6 +306,7 @@ void DialogManager::SetController(QSharedPointer<Controller> controller) {
   controller_.swap(controller);
   controller.reset();
   if (!controller_) return;
+  if (about_dialog_) As<AboutDialog>(about_dialog_)->SetController(controller_);
   if (login_dialog_) As<LoginDialog>(login_dialog_)->SetRequestContext(controller_->GetContext());
   if (logout_dialog_) As<LogoutDialog>(logout_dialog_)->SetRequestContext(controller_->GetContext());
   if (reject_experience_logout_dialog_) {

@@ -14,6 +14,7 @@
 #include "account_test_support.h"
 #include "component/adjust_height_label.h"
 #include "controller/controller.h"
+#include "interrupt_dialog/about/about_dialog.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "interrupt_dialog/login_dialog/account_delete_dialog.h"
 #include "interrupt_dialog/login_dialog/link_offline_dialog.h"
@@ -84,6 +85,7 @@ std::vector<StartRow> StartSet() {
       {"CreateLogoutDialog", "logout", [] { return DialogManager::GetLogoutDialog(); }},
       {"CreateRejectExperienceLogoutDialog", "reject_experience_logout",
        [m] { return m->PeekRejectExperienceLogoutDialog(); }},
+      {"CreateAboutDialog", "about", [] { return DialogManager::GetAboutDialog(); }},
       {"CreateUserExperiencePlanDialog", "user_experience_plan",
        [] { return DialogManager::GetUserExperiencePlanDialog(); }},
       {"CreateFeedbackDialog", "feedback", [] { return DialogManager::GetFeedbackDialog(); }},
@@ -249,7 +251,7 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
     const auto rows = StartSet();
     std::vector<QPointer<QWidget>> built;
     for (const StartRow& row : rows) built.emplace_back(row.field());
-    ASSERT_TRUE(ShowAndWait(*DialogManager::GetLoginDialog()));
+    ASSERT_TRUE(ShowAndWait(*DialogManager::GetAboutDialog()));
     ASSERT_TRUE(ShowAndWait(*DialogManager::GetFeedbackDialog()));
     QPointer<QWidget> extended = DialogManager::GetExtendedFunctionDialog();
     ASSERT_FALSE(extended.isNull());
@@ -263,7 +265,7 @@ TEST(DialogManagerTest, ReleaseDeletesInOrderAndHidesTheShownOnes) {
     for (const StartRow& row : rows) {
       expected.push_back("delete dialog begin");
       const std::string name = row.creator;
-      if (name == "CreateLoginDialog" || name == "CreateFeedbackDialog") expected.push_back("hide dialog");
+      if (name == "CreateAboutDialog" || name == "CreateFeedbackDialog") expected.push_back("hide dialog");
       expected.push_back("delete dialog end");
       if (name == "CreateAccountDeleteDialog") {  // the extended-function dialog goes before the restart dialog
         expected.push_back("delete dialog begin");
@@ -302,6 +304,7 @@ TEST(DialogManagerTest, AfterReleaseSomeGettersRefuseAndOthersBuildAfresh) {
     const Row rows[] = {
         {"login", &DialogManager::GetLoginDialog, false},
         {"logout", &DialogManager::GetLogoutDialog, false},
+        {"about", &DialogManager::GetAboutDialog, false},
         {"extended function", &DialogManager::GetExtendedFunctionDialog, false},
         {"driver install, none built", &DialogManager::GetDriverInstallDialog, false},
         {"close", &DialogManager::GetCloseDialog, false},
@@ -370,6 +373,26 @@ TEST(DialogManagerTest, GetterBuiltDialogsAreBuiltOnceAndNotScaledByScaleAll) {
     Manager()->SetController(NewController());
     c.reset();
     EXPECT_TRUE(weak.isNull());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogManagerTest, AboutMainButtonShowsThePlanDialog) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    Manager()->SetController(NewController());
+    DialogManager::CreateAllDialog();
+    QWidget* about = DialogManager::GetAboutDialog();
+    QWidget* plan = DialogManager::GetUserExperiencePlanDialog();
+    ASSERT_TRUE(ShowAndWait(*about));
+    EXPECT_TRUE(plan->isHidden());
+    MainButton(*about)->click();
+    EXPECT_TRUE(about->isHidden());
+    EXPECT_TRUE(plan->isVisible());
+    plan->hide();
   });
 }
 
