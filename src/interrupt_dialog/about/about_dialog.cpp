@@ -11,6 +11,7 @@
 #include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "event_report/event_report.h"
+#include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "interrupt_dialog/interrupt_widget_border.h"
 #include "interrupt_dialog/user_experience_plan/user_experience_plan_data.h"
 #include "kvlog/log_fmt.h"
@@ -76,7 +77,10 @@ AboutDialog::AboutDialog(QWidget* parent) : MovableWidget(parent), ui_(new Ui_Ab
   ui_->filings->installEventFilter(this);
   ui_->filings_2->installEventFilter(this);
 
-  connect(ui_->main_btn, &QPushButton::clicked, this, [this] { hide(); });
+  connect(ui_->main_btn, &QPushButton::clicked, this, [this] {
+    hide();
+    if (QWidget* plan = DialogManager::GetUserExperiencePlanDialog()) plan->show();
+  });
   connect(ui_->minor_btn, &QPushButton::clicked, this, [this] {
     hide();
     QDesktopServices::openUrl(QUrl(LicenseUrl()));

@@ -849,6 +849,115 @@
     </message>
 </context>
 <context>
+    <name>LoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Log in with mobile number</source>
+        <translation>Log in with mobile number</translation>
+    </message>
+</context>
+<context>
+    <name>TeamPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Choose your organization</source>
+        <translation>Choose your organization</translation>
+    </message>
+</context>
+<context>
+    <name>WechatBindPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind your mobile number</source>
+        <translation>Bind your mobile number</translation>
+    </message>
+</context>
+<context>
+    <name>LogoutDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
+        <source>Confirm logout?</source>
+        <translation>Confirm logout?</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TeamNotExist</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
+        <source>Organization no longer exists</source>
+        <translation>Organization no longer exists</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
+        <source>The organization you were using has been dissolved or you have been removed from it.</source>
+        <translation>The organization you were using has been dissolved or you have been removed from it.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>LinkOfflineDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
+        <source>Account offline</source>
+        <translation>Account offline</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
+        <source>Your login has expired or your account has logged in on another device. Please log in again.</source>
+        <translation>Your login has expired or your account has logged in on another device. Please log in again.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDeleteDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
+        <source>Account deleted</source>
+        <translation>Account deleted</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
+        <source>This account has been deleted and can no longer be used. Please log in with another account.</source>
+        <translation>This account has been deleted and can no longer be used. Please log in with another account.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>DialogManager</name>
+    <message>
+        <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
+        <source>Refusing user experience plan will result in logging out</source>
+        <translation>Refusing user experience plan will result in logging out</translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

@@ -8,14 +8,7 @@ std::string DefaultUserReply() {
          R"("realname":"","identityId":"A1","identityType":1}}})";
 }
 
-void ServeAccountDefaults(TestCloud& cloud) {
-  const std::string token = R"({"code":200,"data":{"accessToken":"AT1","refreshToken":"RT1","expiresIn":7200}})";
-  cloud.SetReply("GET", "/api/auth/login/session", 200, R"({"code":200,"data":"S1"})");
-  cloud.SetReply("POST", "/api/auth/login/mobile", 200, token);
-  cloud.SetReply("POST", "/api/auth/logout", 200, R"({"code":200})");
-  cloud.SetReply("POST", "/api/auth/login/token/refresh", 200, token);
-  cloud.SetReply("POST", "/api/auth/login/mobile-captchas/send", 200, R"({"code":200})");
-  cloud.SetReply("GET", "/api/auth/user/info", 200, DefaultUserReply());
+std::string DefaultTeamsReply() {
   std::string teams = R"({"code":200,"data":[)";
   const char* ids[] = {"a", "b", "c", "d"};
   for (int i = 0; i < 4; ++i) {
@@ -25,7 +18,18 @@ void ServeAccountDefaults(TestCloud& cloud) {
              R"(","companyId":"id)" + ids[i] + R"("})";
   }
   teams += "]}";
-  cloud.SetReply("GET", "/api/auth/user/company/info", 200, teams);
+  return teams;
+}
+
+void ServeAccountDefaults(TestCloud& cloud) {
+  const std::string token = R"({"code":200,"data":{"accessToken":"AT1","refreshToken":"RT1","expiresIn":7200}})";
+  cloud.SetReply("GET", "/api/auth/login/session", 200, R"({"code":200,"data":"S1"})");
+  cloud.SetReply("POST", "/api/auth/login/mobile", 200, token);
+  cloud.SetReply("POST", "/api/auth/logout", 200, R"({"code":200})");
+  cloud.SetReply("POST", "/api/auth/login/token/refresh", 200, token);
+  cloud.SetReply("POST", "/api/auth/login/mobile-captchas/send", 200, R"({"code":200})");
+  cloud.SetReply("GET", "/api/auth/user/info", 200, DefaultUserReply());
+  cloud.SetReply("GET", "/api/auth/user/company/info", 200, DefaultTeamsReply());
   cloud.SetReply("POST", "/api/auth/user/company/choice", 200, R"({"code":200})");
 }
 

@@ -11,6 +11,9 @@ namespace cloud_peer {
 // "avatar" a.png, and a company A1 of identity type 1.
 std::string DefaultUserReply();
 
+// The teams reply: a to d, of identity types 0, 1, 0, 1.
+std::string DefaultTeamsReply();
+
 // Session "S1"; login and refresh tokens AT1/RT1 for 7200 s; logout, captcha
 // and choice code 200; the user reply; teams a to d of types 0, 1, 0, 1.
 void ServeAccountDefaults(TestCloud& cloud);

@@ -1,0 +1,337 @@
+// The account dialogs: the login window's pages, its restore of the cached
+// login and its consent at login; the logout confirmation against the test
+// cloud; the three account notices.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account_test_support.h"
+#include "config/setting.h"
+#include "controller/controller.h"
+#include "data_center/data_center.h"
+#include "interrupt_dialog/login_dialog/account_delete_dialog.h"
+#include "interrupt_dialog/login_dialog/link_offline_dialog.h"
+#include "interrupt_dialog/login_dialog/login_dialog.h"
+#include "interrupt_dialog/login_dialog/login_pages.h"
+#include "interrupt_dialog/login_dialog/logout_dialog.h"
+#include "interrupt_dialog/login_dialog/team_not_exist.h"
+#include "request_test_support.h"
+#include "small_dialog_support.h"
+#include "testsupport/wait.h"
+#include "testsupport/widget_support.h"
+
+namespace {
+
+using namespace dialogtest;
+
+LinkSessionData* Session() { return DataCenter::GetLinkSessionData(); }
+
+bool Turn(const std::function<bool()>& pred) {
+  return testsupport::WaitFor(
+      [&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return pred();
+      },
+      std::chrono::milliseconds(kWait));
+}
+
+// Runs the event loop for a while, for checks that something did not happen.
+void Settle(int ms = 200) {
+  bool done = false;
+  QTimer::singleShot(ms, [&] { done = true; });
+  Turn([&] { return done; });
+}
+
+std::vector<LoginPageBase*> Pages(LoginDialog& dialog) {
+  return {dialog.GetLoginPage(), dialog.GetTeamPage(), dialog.GetWechatBindPage()};
+}
+
+QByteArray AppDataBytes(const char* name) {
+  QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    WriteAppDataFile("user_info.json", cloud_peer::DefaultUserReply());
+    WriteAppDataFile("user_teams.json", cloud_peer::DefaultTeamsReply());
+    LoginDialog dialog;
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    EXPECT_TRUE(dialog.isWindow());
+    EXPECT_TRUE(dialog.isHidden());
+    auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("login_pages"));
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->count(), 3);
+    for (LoginPageBase* page : Pages(dialog)) {
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(stack->indexOf(page) >= 0, true);
+      EXPECT_FALSE(page->Title().isEmpty());
+      EXPECT_EQ(page->GetRequestContext(), nullptr);
+    }
+    EXPECT_EQ(dialog.GetLoginRequest(), nullptr);
+
+    // A null context is only stored: no request object, nothing restored.
+    QSignalSpy user(Session(), &LinkSessionData::UserInfoChanged);
+    QSignalSpy teams(Session(), &LinkSessionData::TeamsInfoChanged);
+    dialog.SetRequestContext(nullptr);
+    Settle();
+    EXPECT_EQ(user.count(), 0);
+    EXPECT_EQ(teams.count(), 0);
+    EXPECT_EQ(Session()->GetUserInfo(), nullptr);
+    EXPECT_EQ(dialog.GetLoginRequest(), nullptr);
+    EXPECT_TRUE(world.cloud().Requests().empty());
+
+    // A null context after a real one reaches the pages too.
+    dialog.SetRequestContext(world.context());
+    dialog.SetRequestContext(nullptr);
+    for (LoginPageBase* page : Pages(dialog)) EXPECT_EQ(page->GetRequestContext(), nullptr);
+    EXPECT_EQ(dialog.GetRequestContext(), nullptr);
+
+    ASSERT_TRUE(ShowAndWait(dialog));
+    testsupport::SaveScreenshot(&dialog, "F09", "login");
+    QPushButton* close = CloseButton(dialog);
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_TRUE(dialog.isHidden());
+  });
+}
+
+TEST(LoginDialogTest, ContextRestoresTheCachedLoginOnTheMainThread) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    WriteAppDataFile("user_info.json", cloud_peer::DefaultUserReply());
+    WriteAppDataFile("user_teams.json", cloud_peer::DefaultTeamsReply());
+    const QByteArray user_file = AppDataBytes("user_info.json");
+    const QByteArray teams_file = AppDataBytes("user_teams.json");
+    const LoginStatus status = Session()->GetLoginStatus();
+    QSignalSpy user(Session(), &LinkSessionData::UserInfoChanged);
+    QSignalSpy teams(Session(), &LinkSessionData::TeamsInfoChanged);
+    QThread* restored_on = nullptr;
+    QObject::connect(
+        Session(), &LinkSessionData::UserInfoChanged, qApp, [&] { restored_on = QThread::currentThread(); },
+        Qt::DirectConnection);
+
+    LoginDialog dialog;
+    dialog.SetRequestContext(world.context());
+    EXPECT_EQ(user.count(), 0) << "restored later, not in the call";
+    EXPECT_EQ(dialog.GetRequestContext(), world.context());
+    EXPECT_NE(dialog.GetLoginRequest(), nullptr);
+    for (LoginPageBase* page : Pages(dialog)) EXPECT_EQ(page->GetRequestContext(), world.context());
+
+    ASSERT_TRUE(Turn([&] { return user.count() > 0 && teams.count() > 0; }));
+    Settle();
+    EXPECT_EQ(user.count(), 1);
+    EXPECT_EQ(teams.count(), 1);
+    EXPECT_EQ(restored_on, qApp->thread());
+    auto info = Session()->GetUserInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->user_id, "u1");
+    EXPECT_EQ(info->display_name, "138****5678");
+    EXPECT_EQ(Session()->GetCurrentTeam(), "A1");
+    std::vector<std::string> ids;
+    for (const auto& team : Session()->GetTeamsInfo()) ids.push_back(team->identity_id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"d", "b", "c", "a"}));
+    EXPECT_EQ(Session()->GetLoginStatus(), status);
+    EXPECT_EQ(AppDataBytes("user_info.json"), user_file);
+    EXPECT_EQ(AppDataBytes("user_teams.json"), teams_file);
+    EXPECT_TRUE(world.cloud().Requests().empty());
+  });
+}
+
+TEST(LoginDialogTest, UnusableCacheFileRestoresNothingOfItAndLogsOnce) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> user;  // nullopt: no file
+    std::optional<std::string> teams;
+  };
+  const std::string good_user = cloud_peer::DefaultUserReply();
+  const std::string good_teams = cloud_peer::DefaultTeamsReply();
+  const Case cases[] = {
+      {"user missing", std::nullopt, good_teams},
+      {"user empty", "", good_teams},
+      {"user cut", good_user.substr(0, good_user.size() / 2), good_teams},
+      {"user refused", R"({"code":401,"data":null})", good_teams},
+      {"teams missing", good_user, std::nullopt},
+      {"teams empty", good_user, ""},
+      {"teams cut", good_user, good_teams.substr(0, 40)},
+      {"teams not a list", good_user, R"({"code":200,"data":{"a":1}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InChild([&](const std::string&) {
+      AccountCloud world;
+      if (c.user) WriteAppDataFile("user_info.json", *c.user);
+      if (c.teams) WriteAppDataFile("user_teams.json", *c.teams);
+      QSignalSpy user(Session(), &LinkSessionData::UserInfoChanged);
+      QSignalSpy teams(Session(), &LinkSessionData::TeamsInfoChanged);
+      const size_t lines = LogCount("restore login:");
+      LoginDialog dialog;
+      dialog.SetRequestContext(world.context());
+      ASSERT_TRUE(Turn([&] { return LogCount("restore login:") > lines && user.count() + teams.count() > 0; }));
+      Settle();
+      EXPECT_EQ(LogCount("restore login:"), lines + 1);
+      const bool user_good = c.user && *c.user == good_user;
+      EXPECT_EQ(user.count(), user_good ? 1 : 0);
+      EXPECT_EQ(Session()->GetUserInfo() != nullptr, user_good);
+      EXPECT_EQ(Session()->GetCurrentTeam().empty(), !user_good);
+      EXPECT_EQ(teams.count(), user_good ? 0 : 1);
+      EXPECT_EQ(Session()->GetTeamsInfo().empty(), user_good);
+    });
+  }
+}
+
+TEST(LoginDialogTest, LoggingInStoresConsentOnly) {
+  struct Case {
+    LoginStatus to;
+    bool consent;
+  };
+  for (const Case c : {Case{kLoggedIn, true}, Case{kLoggedOut, false}}) {
+    SCOPED_TRACE(c.to);
+    InChild([&](const std::string&) {
+      LoginDialog dialog;
+      Session()->SetLoginStatus(kAuthenticated);
+      Setting::GetInstance()->Save();
+      QSettings before(SettingsFile(), QSettings::IniFormat);
+      QMap<QString, QVariant> old_values;
+      for (const QString& key : before.allKeys()) old_values[key] = before.value(key);
+      ASSERT_FALSE(old_values.isEmpty());
+      EXPECT_FALSE(old_values.value("agree_user_plan").toBool());
+
+      Session()->SetLoginStatus(c.to);
+      QCoreApplication::processEvents();
+      QSettings after(SettingsFile(), QSettings::IniFormat);
+      EXPECT_EQ(after.value("agree_user_plan").toBool(), c.consent);
+      QStringList keys = after.allKeys();
+      EXPECT_EQ(keys.size(), old_values.size());
+      keys.removeAll("agree_user_plan");
+      for (const QString& key : keys) EXPECT_EQ(after.value(key), old_values.value(key)) << key.toStdString();
+    });
+  }
+}
+
+TEST(LogoutDialogTest, ConfirmLogsOutAtTheCloud) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    LogInWithCloudToken();
+    LogoutDialog dialog;
+    EXPECT_EQ(Title(dialog), "Tips");
+    EXPECT_EQ(Description(dialog), "Confirm logout?");
+    EXPECT_EQ(MainButton(dialog)->text(), "Confirm");
+    EXPECT_EQ(MinorButton(dialog)->text(), "Cancel");
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    dialog.SetRequestContext(world.context());
+    request::LoginRequest* request = dialog.GetLoginRequest();
+    ASSERT_NE(request, nullptr);
+    dialog.SetRequestContext(nullptr);
+    EXPECT_EQ(dialog.GetLoginRequest(), request) << "a null context keeps the earlier request object";
+
+    ASSERT_TRUE(ShowAndWait(dialog));
+    testsupport::SaveScreenshot(&dialog, "F09", "logout");
+    MainButton(dialog)->click();
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_TRUE(apptest::LoginCleared());
+    ASSERT_TRUE(Turn([&] { return world.cloud().Requests("POST", "/api/auth/logout").size() == 1; }));
+    EXPECT_EQ(world.cloud().Requests("POST", "/api/auth/logout")[0].Header("Authorization"), "Bearer AT1");
+    EXPECT_EQ(world.cloud().Requests().size(), 1u);
+  });
+}
+
+TEST(LogoutDialogTest, CancelAndCloseOnlyHide) {
+  for (const char* which : {"cancel", "close"}) {
+    SCOPED_TRACE(which);
+    InChild([&](const std::string&) {
+      AccountCloud world;
+      LogInWithCloudToken();
+      LogoutDialog dialog;
+      dialog.SetRequestContext(world.context());
+      ASSERT_TRUE(ShowAndWait(dialog));
+      QPushButton* button = std::string(which) == "cancel" ? MinorButton(dialog) : CloseButton(dialog);
+      ASSERT_NE(button, nullptr);
+      button->click();
+      EXPECT_TRUE(dialog.isHidden());
+      Settle();
+      EXPECT_FALSE(apptest::LoginCleared());
+      EXPECT_EQ(Session()->GetLoginStatus(), kLoggedIn);
+      EXPECT_TRUE(world.cloud().Requests().empty());
+    });
+  }
+}
+
+TEST(LogoutDialogTest, ANewContextReplacesTheRequestObject) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    LogoutDialog dialog;
+    EXPECT_EQ(dialog.GetLoginRequest(), nullptr);
+    dialog.SetRequestContext(nullptr);
+    EXPECT_EQ(dialog.GetLoginRequest(), nullptr);
+    dialog.SetRequestContext(world.context());
+    request::LoginRequest* first = dialog.GetLoginRequest();
+    dialog.SetRequestContext(world.context());
+    EXPECT_NE(dialog.GetLoginRequest(), nullptr);
+    EXPECT_NE(dialog.GetLoginRequest(), first);
+  });
+}
+
+struct NoticeCase {
+  const char* shot;
+  std::function<std::unique_ptr<InterruptWidgetDialog>()> make;
+};
+
+TEST(AccountNoticeTest, TextsAndTheirButtonsHide) {
+  const NoticeCase cases[] = {
+      {"team_not_exist", [] { return std::make_unique<TeamNotExist>(); }},
+      {"link_offline", [] { return std::make_unique<LinkOfflineDialog>(); }},
+      {"account_deleted", [] { return std::make_unique<AccountDeleteDialog>(); }},
+  };
+  InChild([&](const std::string&) {
+    for (const NoticeCase& c : cases) {
+      SCOPED_TRACE(c.shot);
+      auto dialog = c.make();
+      EXPECT_EQ(dialog->parentWidget(), nullptr);
+      EXPECT_FALSE(Title(*dialog).isEmpty());
+      EXPECT_FALSE(Description(*dialog).isEmpty());
+      EXPECT_EQ(MainButton(*dialog)->text(), "Got it");
+      EXPECT_TRUE(MinorButton(*dialog)->isHidden());
+      ASSERT_TRUE(ShowAndWait(*dialog));
+      testsupport::SaveScreenshot(dialog.get(), "F09", QString::fromLatin1(c.shot));
+      MainButton(*dialog)->click();
+      EXPECT_TRUE(dialog->isHidden());
+      ASSERT_TRUE(ShowAndWait(*dialog));
+      ASSERT_NE(CloseButton(*dialog), nullptr);
+      CloseButton(*dialog)->click();
+      EXPECT_TRUE(dialog->isHidden());
+    }
+  });
+}
+
+TEST(AccountNoticeTest, AccountDeleteKeepsOnlyTheLastController) {
+  InChild([](const std::string&) {
+    AccountDeleteDialog dialog;
+    EXPECT_TRUE(dialog.GetController().isNull());
+    QSharedPointer<Controller> first(new Controller("client-uuid", 0));
+    QWeakPointer<Controller> first_weak = first;
+    dialog.SetController(first);
+    EXPECT_EQ(dialog.GetController(), first);
+    QSharedPointer<Controller> second(new Controller("client-uuid", 0));
+    dialog.SetController(second);
+    EXPECT_EQ(dialog.GetController(), second);
+    first.reset();
+    EXPECT_TRUE(first_weak.isNull()) << "the replaced controller is let go";
+  });
+}
+
+}  // namespace
