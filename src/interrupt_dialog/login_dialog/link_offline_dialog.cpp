@@ -1,18 +1,9 @@
 #include "interrupt_dialog/login_dialog/link_offline_dialog.h"
 
-#include <QUrl>
+#include "interrupt_dialog/login_dialog/account_notice.h"
 
 LinkOfflineDialog::LinkOfflineDialog(QWidget* parent) : InterruptWidgetDialog(parent) {
-  SetIconUrl(QUrl(QStringLiteral(":/image/about_icon@2x.png")));
-  SetTitle(tr("Account offline"));
-  SetDescription(tr("Your login has expired or your account has logged in on another device. Please log in again."),
-                 Qt::AlignHCenter);
-  ColorSeries main_series = kBlueSeries;
-  main_series.shadow = kTransparentSeries.shadow;
-  SetMainButtonText(tr("Got it"), Qt::white, main_series);
-  SetMinorButtonText(QString(), kBlueSeries.normal, kBlueSeries);
-  connect(this, &InterruptWidgetDialog::mainBtnClicked, this, &QWidget::hide);
-  connect(this, &InterruptWidgetDialog::closeClicked, this, &QWidget::hide);
-  adjustSize();
-  resize(sizeHint());
+  FillAccountNotice(*this, tr("Account offline"),
+                    tr("Your login has expired or your account has logged in on another device. Please log in again."),
+                    tr("Got it"));
 }

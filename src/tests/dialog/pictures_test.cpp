@@ -22,19 +22,7 @@ TEST(DialogPictures, EachPictureLoadsAndDiffersFromTheOthers) {
       ":image/macos_close_hover@2x.png",      ":image/macos_close_press@2x.png",
       ":/image/mirror_item_checkbox_sel@2x.png", ":/image/mirror_item_checkbox_nor@2x.png",
   };
-  std::vector<QImage> images;
-  for (const QString& path : paths) {
-    SCOPED_TRACE(path.toStdString());
-    QImage image(path);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.hasAlphaChannel());
-    images.push_back(image.convertToFormat(QImage::Format_ARGB32));
-  }
-  for (size_t i = 0; i < images.size(); ++i) {
-    for (size_t j = i + 1; j < images.size(); ++j) {
-      EXPECT_NE(images[i], images[j]) << paths[i].toStdString() << " vs " << paths[j].toStdString();
-    }
-  }
+  const std::vector<QImage> images = testsupport::LoadDistinctPictures(paths);
   // A @2x picture is twice the size the style sheet gives it.
   EXPECT_EQ(images[0].size(), QSize(32, 32));
   EXPECT_EQ(images[3].size(), QSize(24, 24));

@@ -140,7 +140,7 @@ namespace {
 
 TEST(SmallDialogPictures, EachLoadsAndDiffersFromTheOthers) {
   dialogtest::InChild([](const std::string&) {
-    const QStringList paths = {
+    const std::vector<QString> paths = {
         ":/image/about_icon@2x.png",       ":/image/macos_download_fail@2x.png",
         ":/image/user_experience_plan_icon@2x.png", ":/image/guide_background@2x.png",
         ":/image/guide_title@2x.png",      ":/image/guide_screen@2x.png",
@@ -148,19 +148,7 @@ TEST(SmallDialogPictures, EachLoadsAndDiffersFromTheOthers) {
         // The frame's own, which the new ones must not repeat.
         ":/image/mirror_item_checkbox_sel@2x.png", ":/image/switch_btn_on@2x.png",
     };
-    std::vector<QImage> images;
-    for (const QString& path : paths) {
-      SCOPED_TRACE(path.toStdString());
-      QImage image(path);
-      ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.hasAlphaChannel());
-      images.push_back(image.convertToFormat(QImage::Format_ARGB32));
-    }
-    for (size_t i = 0; i < images.size(); ++i) {
-      for (size_t j = i + 1; j < images.size(); ++j) {
-        EXPECT_NE(images[i], images[j]) << paths[i].toStdString() << " vs " << paths[j].toStdString();
-      }
-    }
+    const std::vector<QImage> images = testsupport::LoadDistinctPictures(paths);
     // Icons are twice the 52 pixels the frame shows them at.
     EXPECT_EQ(images[0].size(), QSize(104, 104));
   });

@@ -8,6 +8,7 @@
 // Readable QString values in GoogleTest messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
+class QImage;
 class QWidget;
 
 namespace testsupport {
@@ -43,6 +44,10 @@ class AppResourcesGone {
   QString replacement_;
   bool registered_ = false;
 };
+
+// Loads each picture (a failure for one that cannot be read or has no alpha
+// channel) and fails for any two that are alike; the images in ARGB32, in order.
+std::vector<QImage> LoadDistinctPictures(const std::vector<QString>& paths);
 
 // Registers DejaVu Sans and makes it the application font, so text metrics
 // agree across machines. Needs the QApplication.
