@@ -1,8 +1,13 @@
 // The services that need a screen, under a private Xvfb: mirroring with x264
 // and its statistics, a refusal at the receiver's approval end, remote
 // control against the panel.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -17,6 +22,8 @@
 #include "controller/statistics_service.h"
 #include "controller_test_support.h"
 #include "data_center/data_center.h"
+#include "debug_server/page_client.h"
+#include "interrupt_dialog/about/about_dialog.h"
 #include "moving_scene.h"
 #include "receiver/mirror_video_service_end.h"
 #include "receiver/remote_input_panel.h"
@@ -24,7 +31,11 @@
 #include "receiver/test_receiver.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/wait.h"
+#include "websocket_server/web_socket_server.h"
 #include "x11rig/xvfb_environment.h"
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void RegisterAppResources() { Q_INIT_RESOURCE(corvane_app); }
 
 namespace {
 
@@ -188,4 +199,121 @@ TEST(RemoteControlServiceTest, StartedOnceThePanelAgreesAndTheTargetScreenIsNotS
   });
 }
 
+// Stands in for the browser: records the addresses the desktop services open.
+class PageOpener : public QObject {
+  Q_OBJECT
+
+ public:
+  PageOpener() { QDesktopServices::setUrlHandler("http", this, "Open"); }
+  ~PageOpener() override { QDesktopServices::unsetUrlHandler("http"); }
+  QStringList urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls << url.toString(); }
+};
+
+// The debug page's view of a mirroring session: what its messages told it.
+struct PageView {
+  bool mirroring = false;
+  int width = 0, height = 0;
+  uint64_t frame_rate = 0, bitrate = 0;
+  std::string encoder, capturer;
+
+  void Read(const std::vector<std::string>& messages) {
+    for (const std::string& text : messages) {
+      const json m = json::parse(text, nullptr, false);
+      if (!m.is_object() || !m.contains("type") || !m["type"].is_string()) continue;
+      const std::string type = m["type"];
+      if (type == "mirrorStatus") mirroring = m.value("isMirroring", false);
+      if (type == "resolution") width = m.value("width", 0), height = m.value("height", 0);
+      if (type == "frameRate") frame_rate = std::max<uint64_t>(frame_rate, m.value("frameRate", 0u));
+      if (type == "bitrate") bitrate = std::max<uint64_t>(bitrate, m.value("bitrate", 0u));
+      if (type == "encoder") encoder = m.value("name", "");
+      if (type == "capturer") capturer = m.value("name", "");
+    }
+  }
+  bool Complete() const {
+    return mirroring && width > 0 && frame_rate > 0 && bitrate > 0 && !encoder.empty() && !capturer.empty();
+  }
+};
+
+// The about dialog's hidden trigger opens the debug page while the controller
+// is connected; mirroring then shows on the page (a websocket client).
+TEST_F(MirrorTest, DebugPageOfTheAboutDialogFollowsTheMirroring) {
+  apptest::InFreshDataFolder([](const std::string&) {
+    int argc = 1;
+    char name[] = "controller_x11_test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    RegisterAppResources();
+    utils::InitCppMeteType();
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    WebSocketServer::SetDefaultPort(0);
+    PageOpener opener;
+
+    scenetest::MovingScene scene(16ms, true);
+    auto video_end = std::make_shared<testpeer::MirrorVideoServiceEnd>();
+    auto receiver = StartReceiver({video_end});
+    ASSERT_TRUE(receiver);
+    QSharedPointer<Controller> controller(new Controller("client-uuid", ctltest::kFlags));
+    controller->InitService();
+    ASSERT_TRUE(ConnectTo(*controller, *receiver));
+
+    AboutDialog dialog;
+    dialog.SetPressWindowMs(500);
+    dialog.SetPageDelayMs(10);
+    dialog.SetController(controller);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* icon = dialog.findChild<QWidget*>("icon");
+    ASSERT_TRUE(icon);
+    for (int i = 0; i < 5; ++i) {
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(icon, &event);
+      }
+    }
+    const auto servers = dialog.findChildren<WebSocketServer*>();
+    ASSERT_EQ(servers.size(), 1);
+    const uint16_t port = servers[0]->Port();
+    ASSERT_TRUE(Pump([&] { return opener.urls.size() == 1; }));
+    EXPECT_EQ(opener.urls[0], QString("http://127.0.0.1:%1/").arg(port));
+    ASSERT_TRUE(controller->GetStatisticsService());
+
+    auto client = wstest::OpenPage(port);
+    wstest::PageClient& page = *client;
+    ASSERT_TRUE(page.open()) << page.error();
+    ASSERT_TRUE(Pump([&] { return !page.Messages().empty(); }));
+    EXPECT_EQ(page.Messages()[0], "hello");
+
+    auto service = controller->GetScreenShareService();
+    ASSERT_TRUE(service);
+    service->Start(0);
+    PageView view;
+    const bool complete = Pump([&] {
+      view = PageView();
+      view.Read(page.Messages());
+      return view.Complete();
+    }, 60s);
+    std::string all;
+    for (const std::string& m : page.Messages()) all += m + "\n";
+    EXPECT_TRUE(complete) << all;
+    EXPECT_TRUE(view.mirroring);
+    EXPECT_EQ(view.width, 1920);
+    EXPECT_EQ(view.height, 1080);
+    EXPECT_GT(view.frame_rate, 0u);
+    EXPECT_GT(view.bitrate, 0u);
+    EXPECT_EQ(view.encoder, "X264");
+    EXPECT_FALSE(view.capturer.empty());
+
+    service->Stop();
+    ASSERT_TRUE(Pump([&] { return !service->IsCasting(); }));
+    dialog.hide();
+    controller->ReleaseSdkObj();
+  });
+}
+
 }  // namespace
+
+#include "controller_x11_test.moc"

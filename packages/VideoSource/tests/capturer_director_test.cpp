@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "VideoSource/capturer/snapshot_capturer.h"
@@ -293,6 +296,35 @@ TEST_F(DirectorTest, UnavailableCapturerIsRebuilt) {
   EXPECT_TRUE(WaitFor([&] { return state_->builds >= 3; }));
   director->Stop();
   EXPECT_GE(Count("capturer[Fake] is not available"), 2u);
+}
+
+// The capturer-changed callback gets each new capturer name once: rebuilding
+// a capturer of the same name is not announced again.
+TEST_F(DirectorTest, CapturerNameAnnouncedWhenItChanges) {
+  state_->has_picture = false;
+  state_->capturer_available = false;
+  auto other = std::make_shared<FakeBuilder>("Other", 50, true, state_);
+  auto director = Make({builder_, other});
+  std::mutex mutex;
+  std::vector<std::string> names;
+  director->SetCapturerChangedNotify([&](const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex);
+    names.push_back(name);
+  });
+  auto Names = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return names;
+  };
+  director->ChangeContent(content_);
+  director->Start();
+  EXPECT_TRUE(WaitFor([&] { return state_->builds >= 4; }));
+  EXPECT_EQ(Names(), std::vector<std::string>{"Fake"});
+  {
+    EnvGuard use_other("VIDEO_SOURCE_USE_OTHER_CAPTURER", "1");
+    EXPECT_TRUE(WaitFor([&] { return Names().size() >= 2; }));
+    director->Stop();
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Fake", "Other"}));
 }
 
 TEST_F(DirectorTest, LostContentReportedOnceAndChangeContentFromCallback) {

@@ -93,6 +93,19 @@ void VideoCapturerDirector::CreateCapturer() {
   capturer_.reset();
   capturer_ = factory_.Create(content_);
   recreate_ = false;
+  // As the encode side: a capturer of another name is announced.
+  if (capturer_ && capturer_->GetName() != capturer_name_) {
+    capturer_name_ = capturer_->GetName();
+    pending_name_ = capturer_name_;
+  }
+}
+
+// Runs the capturer-changed callback outside the director's mutex.
+void VideoCapturerDirector::AnnounceCapturer() {
+  if (pending_name_.empty()) return;
+  std::string name;
+  name.swap(pending_name_);
+  if (capturer_changed_) capturer_changed_(name);
 }
 
 void VideoCapturerDirector::Run() {
@@ -103,6 +116,7 @@ void VideoCapturerDirector::Run() {
     std::lock_guard<tracyplus::Lockable<std::mutex>> lock(mutex_);
     CreateCapturer();
   }
+  AnnounceCapturer();
   while (running_) {
     auto now = Clock::now();
     if (deadline_ < now) deadline_ = now;
@@ -123,6 +137,7 @@ void VideoCapturerDirector::Run() {
       }
     }
     lock.unlock();
+    AnnounceCapturer();
     std::shared_ptr<IPixmap> pixmap;
     {
       TRACYPLUS_ZONE("capture scope");

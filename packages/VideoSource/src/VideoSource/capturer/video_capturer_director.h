@@ -59,6 +59,7 @@ class VideoCapturerDirector {
   static uint16_t IntervalOf(uint32_t frame_rate);
   void Run();
   void CreateCapturer();
+  void AnnounceCapturer();
 
   PixmapQueue& queue_;
   VideoCapturerFactory factory_;
@@ -68,6 +69,7 @@ class VideoCapturerDirector {
   std::chrono::steady_clock::time_point deadline_;
   std::function<void()> content_lost_;
   std::string capturer_name_;
+  std::string pending_name_;  // capture thread only
   std::function<void(const std::string&)> capturer_changed_;
   std::atomic<bool> running_{false};
   std::atomic<bool> paused_{false};
