@@ -94,14 +94,15 @@ class AnchorListener : public kvs::IConnectListener {
 };
 std::shared_ptr<AnchorListener> g_anchor_listener;
 
-// Runs the event loop until the controller raises Connected (its code in
-// *result) or Disconnected; false after twenty seconds without it.
-bool WaitForConnected(Controller* controller, int* result) {
+// Runs the event loop until the controller raises `signal` (`record` takes its
+// arguments); false after twenty seconds without it.
+template <typename Signal, typename Record>
+bool RunUntil(Controller* controller, Signal signal, Record record) {
   QEventLoop loop;
   bool seen = false;
-  auto connection = QObject::connect(controller, &Controller::Connected, &loop, [&](int error) {
+  auto connection = QObject::connect(controller, signal, &loop, [&](auto... args) {
     seen = true;
-    *result = error;
+    record(args...);
     loop.quit();
   });
   QTimer::singleShot(20000, &loop, &QEventLoop::quit);
@@ -110,17 +111,13 @@ bool WaitForConnected(Controller* controller, int* result) {
   return seen;
 }
 
+// Connected (its code in *result); Disconnected.
+bool WaitForConnected(Controller* controller, int* result) {
+  return RunUntil(controller, &Controller::Connected, [result](int error) { *result = error; });
+}
+
 bool WaitForDisconnected(Controller* controller) {
-  QEventLoop loop;
-  bool seen = false;
-  auto connection = QObject::connect(controller, &Controller::Disconnected, &loop, [&] {
-    seen = true;
-    loop.quit();
-  });
-  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-  loop.exec();
-  QObject::disconnect(connection);
-  return seen;
+  return RunUntil(controller, &Controller::Disconnected, [] {});
 }
 
 void RunController(benchmark::State& state, Controller* controller, Figures* out) {
