@@ -75,11 +75,10 @@ TEST_F(ByodClientDirect, ASecondInitSessionReplacesTheFirst) {
 TEST_F(ByodClientDirect, ShutdownWithoutSessionAndListWithoutSession) {
   EXPECT_TRUE(client_->GetDeviceList().empty());
   EXPECT_EQ(Count("No session found"), 1u);
-  const auto before = testsupport::ReadOwnLog().size();
+  // Other threads of the process log too: count only the shutdown lines.
+  const size_t before = Count("] shutdown");
   OnCore([&] { client_->Shutdown(); });
-  const auto lines = testsupport::ReadOwnLog();
-  ASSERT_EQ(lines.size(), before + 2);
-  for (size_t i = before; i < lines.size(); ++i) EXPECT_NE(lines[i].find("] shutdown"), std::string::npos) << lines[i];
+  EXPECT_EQ(Count("] shutdown"), before + 2);
 }
 
 TEST_F(ByodClientDirect, ClientCallsFromTheCoreThreadRunInline) {
