@@ -274,6 +274,22 @@ def title_mark(x, y):
     return None
 
 
+def tool_bar_line():
+    # A white bar across the pill.
+    def shade(x, y):
+        return (255, 255, 255, 255) if 1 <= x <= 29 else CLEAR
+    return shade
+
+
+def tool_bar_chevron():
+    # A white downward chevron.
+    def shade(x, y):
+        if seg_dist(x, y, 2, 1.5, 16, 6.5) <= 1.3 or seg_dist(x, y, 16, 6.5, 30, 1.5) <= 1.3:
+            return (255, 255, 255, 255)
+        return CLEAR
+    return shade
+
+
 def lzw_fixed(indices, min_size):
     """LZW stream with a clear code before the table grows, so every code keeps min_size + 1 bits."""
     clear, end = 1 << min_size, (1 << min_size) + 1
@@ -385,6 +401,9 @@ def main():
                             ("macos15", (0xFD, 0xEE, 0xE6), 3)):
         png(out(name + "_driver_install_zentor@2x.png"), 808, 336,
             panel(808, 336, 16, top, (0xFF, 0xFF, 0xFF), driver_bars(bars)), 1)
+    # The mini-mode bar's expand button: a bar, and a chevron under the pointer.
+    png(out("tool_bar_nor@2x.png"), 30, 2, tool_bar_line())
+    png(out("tool_bar_hover@2x.png"), 32, 8, tool_bar_chevron())
     return 0
 
 
