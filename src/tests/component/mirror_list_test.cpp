@@ -171,10 +171,14 @@ class Gate {
   }
   MirrorListData::TestHooks Hooks() {
     MirrorListData::TestHooks hooks;
+    // Real captures on a loaded machine may take seconds.
+    hooks.preview_limit = std::chrono::seconds(60);
     auto opened = opened_;
     hooks.make_capturer = [opened] {
       opened.wait_for(std::chrono::seconds(30));
-      return std::make_unique<videosource::SnapshotCapturer>();
+      videosource::SnapshotCapturer::TestHooks real;
+      real.timeout = std::chrono::seconds(30);
+      return std::make_unique<videosource::SnapshotCapturer>(real);
     };
     return hooks;
   }
