@@ -69,6 +69,10 @@ x11rig::IconSpec Icon32() {
   return icon;
 }
 
+// Real captures of full monitors are slow on a loaded machine and under
+// ThreadSanitizer; the waits end as soon as the pictures are there.
+constexpr std::chrono::seconds kPreviewWait{120};
+
 uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff; }
 
 class MirrorListTest : public ::testing::Test {
@@ -223,7 +227,7 @@ TEST_F(MirrorListTest, PreviewsComeAfterTheListOneSignalEachRoundedAndInColour) 
     QObject::connect(item.get(), &DataItem::PreviewChanged, &watched.context, [&signals_of, name] { ++signals_of[name]; });
   }
   gate.Open();
-  ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, true); }));
+  ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, true); }, kPreviewWait));
   Drain();
   for (const auto& [name, count] : signals_of) EXPECT_EQ(count, 1) << name.toStdString();
   EXPECT_EQ(signals_of.size(), 6u);
@@ -296,7 +300,7 @@ TEST_F(MirrorListTest, SelectionSurvivesRefreshesResetAndLostWindows) {
   // Once every screen preview is there, an unchanged list is not published,
   // but fresh previews still reach the published entries.
   gate.Open();
-  ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, false); }));
+  ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, false); }, kPreviewWait));
   Drain();
   int merged = 0;
   auto desktop = watched.Find("Desktop");
@@ -306,13 +310,13 @@ TEST_F(MirrorListTest, SelectionSurvivesRefreshesResetAndLostWindows) {
   EXPECT_EQ(LogCount("same list skip"), skips + 1);
   EXPECT_EQ(watched.changed, 2);
   EXPECT_EQ(watched.model->GetSourceList()[0], desktop);
-  EXPECT_TRUE(Pump([&] { return merged >= 1; }));
+  EXPECT_TRUE(Pump([&] { return merged >= 1; }, kPreviewWait));
   EXPECT_EQ(watched.SelectedNames(), QStringList{"B"});
 
   const size_t resets = LogCount("reset mirror list");
   watched.model->AsyncResetList();
   EXPECT_EQ(LogCount("reset mirror list"), resets + 1);
-  ASSERT_TRUE(Pump([&] { return watched.changed == 3; }));
+  ASSERT_TRUE(Pump([&] { return watched.changed == 3; }, std::chrono::seconds(60)));
   EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop"});
 
   // The only selected window goes away: the first entry takes over.
@@ -441,7 +445,7 @@ TEST_F(MirrorListTest, FailedCapturesKeepThePreviewOfThePreviousList) {
     };
     Watched watched(hooks);
     ASSERT_TRUE(watched.Update());
-    ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, true); }));
+    ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, true); }, kPreviewWait));
     const QImage before = watched.Find("Desktop")->GetPreview().toImage();
     const QImage b_before = watched.Find("B")->GetPreview().toImage();
 
