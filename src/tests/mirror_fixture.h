@@ -81,6 +81,14 @@ constexpr const char* kUuid = "client-uuid";
 
 using Env = std::map<std::string, std::optional<std::string>>;
 
+// Lines of the own log that the mirror manager wrote with the text.
+inline size_t ManagerLogCount(const std::string& text) {
+  size_t n = 0;
+  for (const auto& line : testsupport::GrepOwnLog(text))
+    if (line.find(":mirror_manager.cpp:") != std::string::npos) ++n;
+  return n;
+}
+
 // Runs body in a child with fresh home, data, config, cache and temporary
 // folders, the program's resources and a QApplication; fails the case when
 // the child fails.
@@ -165,7 +173,8 @@ class ConnectedMirrorFixture {
     video_end_ = std::make_shared<testpeer::MirrorVideoServiceEnd>();
     audio_end_ = std::make_shared<testpeer::MirrorAudioEnd>();
     audit_ = std::make_shared<testpeer::SessionAuditServer>();
-    audit_->Script(1, {json{{"id", 2}, {"authResult", true}}});
+    // Every share asks for approval: each is granted.
+    audit_->Script(1, std::vector<json>(64, json{{"id", 2}, {"authResult", true}}));
     remote_panel_ = std::make_shared<testpeer::RemoteInputPanel>();
     remote_panel_->SetStartAnswer(json{{"result", true}});
     testpeer::ReceiverConfig config;

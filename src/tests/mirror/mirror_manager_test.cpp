@@ -104,7 +104,17 @@ TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {
     ASSERT_TRUE(status.first);
     auto display = platform::DisplayList::Get()->Find(uint32_t(status.second));
     ASSERT_TRUE(display) << "an X11 display opened";
-    ASSERT_TRUE(WaitForSize(f.VideoEnd(), display->width, display->height));
+    EXPECT_EQ(display->information->vendor_id, 505u);
+    // The share takes the display's size (the encoder scales it into the
+    // receiver's 1920 x 1080).
+    ASSERT_TRUE(f.Service()->GetVideoContent());
+    EXPECT_EQ(f.Service()->GetVideoContent()->GetId(), status.second);
+    EXPECT_TRUE(Pump([&] {
+      return LogCount("Change content size to (" + std::to_string(display->width) + ", " +
+                      std::to_string(display->height) + ")") >= 1;
+    }));
+    const size_t frames = f.VideoEnd().Data().FrameCount();
+    EXPECT_TRUE(Pump([&] { return f.VideoEnd().Data().FrameCount() > frames; }, 60s));
     const size_t mark = ReadOwnLogSize();
     ASSERT_TRUE(f.Select({"Desktop"}));
     EXPECT_FALSE(f.List()->GetVirtualScreenStatus().first);
@@ -118,8 +128,7 @@ TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {
 
     // 4. Stop.
     f.Manager().StopMirror();
-    ASSERT_TRUE(Pump([&] { return stopped.count() == 1; }, 60s));
-    EXPECT_FALSE(f.Manager().IsMirroring());
+    ASSERT_TRUE(Pump([&] { return stopped.count() == 1 && !f.Manager().IsMirroring(); }, 60s));
     EXPECT_TRUE(f.Panel().WaitFor([&] { return f.Panel().StreamEnded(); }, 30s));
 
     // 5. The window "B", then it goes away.
@@ -127,10 +136,14 @@ TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {
     ASSERT_TRUE(f.Manager().StartMirror());
     ASSERT_TRUE(Pump([&] { return started.count() == 2 && f.Manager().IsMirroring(); }, 60s));
     ASSERT_TRUE(WaitForColour(f.VideoEnd(), 'b'));
-    ASSERT_TRUE(WaitForSize(f.VideoEnd(), 640, 480));
+    // The window's 640 x 480 is the content size; the encoder may scale it up.
+    EXPECT_GE(LogCount("Change content size to (640, 480)"), 1u);
+    EXPECT_TRUE(WaitForPicture(f.VideoEnd(), [](const testpeer::DecodedPicture& p) {
+      return p.width >= 640 && p.width * 3 == p.height * 4;
+    }));
     const size_t resets = LogCount("reset mirror list");
     f.DestroyB();
-    ASSERT_TRUE(Pump([&] { return stopped.count() == 2; }, 60s));
+    ASSERT_TRUE(Pump([&] { return stopped.count() == 2 && !f.Manager().IsMirroring(); }, 60s));
     EXPECT_GE(LogCount("current app window lost"), 1u);
     EXPECT_GE(LogCount("will stop share"), 1u);
     EXPECT_FALSE(f.Manager().IsMirroring());
@@ -317,24 +330,25 @@ TEST(MirrorManagerAudioTest, AudioStoppedRestartsOnlyWithTheReceiversSpeaker) {
     ASSERT_TRUE(f.Manager().StartMirror());
     ASSERT_TRUE(Pump([&] { return f.Manager().IsMirroring(); }, 60s));
     ASSERT_TRUE(f.AnswerAudioStart());
+    ASSERT_TRUE(Pump([] { return LogCount("Audio started") >= 1; }));
     auto service = f.Service();
+    QSignalSpy audio_stopped(service.get(), &ScreenShareService::AudioStopped);
 
-    // Speaker off: nothing.
+    // Speaker off: the stop is left alone.
     DataCenter::GetByodData()->SetSpeakerStart(false);
-    const size_t restarts = LogCount("byom speaker is open, will restart audio");
-    const size_t audio_calls = LogCount("Controller call SetAudioStart");
-    emit service->AudioStopped();
-    QApplication::processEvents();
-    EXPECT_EQ(LogCount("byom speaker is open, will restart audio"), restarts);
-    EXPECT_EQ(LogCount("Controller call SetAudioStart"), audio_calls);
+    const size_t restarts = ManagerLogCount("byom speaker is open, will restart audio");
+    service->SetAudioStart(false, true);
+    ASSERT_TRUE(Pump([&] { return audio_stopped.count() == 1; }));
+    QApplication::processEvents();  // the queued delivery to the manager
+    EXPECT_EQ(ManagerLogCount("byom speaker is open, will restart audio"), restarts);
+    EXPECT_EQ(f.AudioEnd().MessageCount(1), 1u);
 
-    // Speaker on: audio is restarted by force and reaches the receiver again.
-    f.Service()->SetAudioStart(false, true);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return f.AudioEnd().Stops() >= 1; }, 30s));
+    // Speaker on: audio is started again by force and reaches the receiver.
     DataCenter::GetByodData()->SetSpeakerStart(true);
     emit service->AudioStopped();
-    ASSERT_TRUE(Pump([&] { return LogCount("byom speaker is open, will restart audio") == restarts + 1; }));
+    ASSERT_TRUE(Pump([&] { return ManagerLogCount("byom speaker is open, will restart audio") == restarts + 1; }));
     ASSERT_TRUE(f.AnswerAudioStart(2));
+    ASSERT_TRUE(Pump([] { return LogCount("Audio started") >= 2; }));
     const size_t packets = f.AudioEnd().PacketCount();
     EXPECT_TRUE(testsupport::WaitFor([&] { return f.AudioEnd().PacketCount() > packets + 5; }, 30s));
   });

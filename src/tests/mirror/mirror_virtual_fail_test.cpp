@@ -32,9 +32,9 @@ TEST(MirrorVirtualFailTest, AtStartTheMainDisplayIsShared) {
     ASSERT_TRUE(f.Connected());
     ASSERT_TRUE(f.WaitForList(0));
     ASSERT_TRUE(f.Select({"Expansion screen"}));
-    const size_t fails = LogCount("open virtual display fail");
+    const size_t fails = ManagerLogCount("open virtual display fail");
     EXPECT_TRUE(f.Manager().StartMirror());
-    EXPECT_EQ(LogCount("open virtual display fail"), fails + 1);
+    EXPECT_EQ(ManagerLogCount("open virtual display fail"), fails + 1);
     EXPECT_FALSE(f.List()->GetVirtualScreenStatus().first);
     ASSERT_TRUE(Pump([&] { return f.Manager().IsMirroring(); }, 60s));
     EXPECT_TRUE(WaitForColour(f.VideoEnd(), 'r')) << "the main display is shared";
@@ -54,10 +54,10 @@ TEST(MirrorVirtualFailTest, WhileSharingTheNoticeShowsAndTheContentStays) {
     ASSERT_TRUE(before);
 
     QSignalSpy failed(f.List().get(), &MirrorListData::OpenVirtualScreenFail);
-    const size_t fails = LogCount("open virtual screen fail");
+    const size_t fails = ManagerLogCount("open virtual screen fail");
     const size_t sets = LogCount("Controller call SetVideoContent");
     ASSERT_TRUE(f.Select({"Expansion screen"}));
-    EXPECT_EQ(LogCount("open virtual screen fail"), fails + 1);
+    EXPECT_EQ(ManagerLogCount("open virtual screen fail"), fails + 1);
     EXPECT_EQ(failed.count(), 1);
     ASSERT_TRUE(f.Manager().GetVirtualScreenErrorDialog());
     EXPECT_TRUE(f.Manager().GetVirtualScreenErrorDialog()->isVisible());
