@@ -238,6 +238,29 @@ TEST(MirrorManagerStartTest, ReportCarriesShareWayAndExpansionFlag) {
   });
 }
 
+TEST(MirrorManagerStartTest, CastModeFollowsJoinCast) {
+  struct Case {
+    bool join_cast;
+    int64_t display_mode;
+  };
+  InMirrorApp([] {
+    ConnectedMirrorFixture f;
+    ASSERT_TRUE(f.Connected());
+    ASSERT_TRUE(f.WaitForList(0));
+    ASSERT_TRUE(f.Select({"Desktop"}));
+    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+      SCOPED_TRACE(c.join_cast);
+      Setting::SetValue(Setting::kJoinCast, c.join_cast);
+      const size_t from = f.VideoEnd().Messages().size();
+      ASSERT_TRUE(f.Manager().StartMirror());
+      ASSERT_TRUE(Pump([&] { return f.Manager().IsMirroring(); }, 60s));
+      EXPECT_EQ(LastDisplayMode(f.VideoEnd(), from), c.display_mode);
+      f.Manager().StopMirror();
+      ASSERT_TRUE(Pump([&] { return !f.Manager().IsMirroring(); }, 60s));
+    }
+  });
+}
+
 // ---- while idle ----
 
 TEST(MirrorManagerIdleTest, SelectionChangesTouchOnlyAvailability) {

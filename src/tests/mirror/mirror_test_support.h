@@ -60,11 +60,16 @@ inline bool WaitForSize(const testpeer::MirrorVideoServiceEnd& end, int width, i
   return WaitForPicture(end, [&](const testpeer::DecodedPicture& p) { return p.width == width && p.height == height; });
 }
 
-// The last "displayMode" the video end was sent; -1 when none.
-inline int64_t LastDisplayMode(const testpeer::MirrorVideoServiceEnd& end) {
+// The last "displayMode" the video end was sent after its first `from`
+// messages; -1 when none.
+inline int64_t LastDisplayMode(const testpeer::MirrorVideoServiceEnd& end, size_t from = 0) {
   int64_t mode = -1;
-  for (const auto& m : end.Messages())
-    if (m.content.is_object() && m.content.contains("displayMode")) mode = m.content["displayMode"].get<int64_t>();
+  const auto messages = end.Messages();
+  for (size_t i = from; i < messages.size(); ++i) {
+    const auto& c = messages[i].content;
+    if (c.is_object() && c.contains("displayMode") && c["displayMode"].is_number_integer())
+      mode = c["displayMode"].get<int64_t>();
+  }
   return mode;
 }
 
