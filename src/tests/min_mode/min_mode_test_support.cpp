@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QVariant>
 
@@ -38,6 +39,18 @@ bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
   return true;
 }
 
+bool FadedIn(QWidget* widget) {
+  return Pump([widget] {
+    QList<QWidget*> all = widget->findChildren<QWidget*>();
+    all << widget;
+    for (QWidget* w : all) {
+      auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+      if (effect && w->isVisible() && effect->opacity() < 0.98) return false;
+    }
+    return true;
+  });
+}
+
 std::vector<std::string> EventLines(const std::string& code) {
   std::vector<std::string> lines;
   for (const std::string& line : testsupport::GrepOwnLog("report event: ")) {
@@ -46,18 +59,18 @@ std::vector<std::string> EventLines(const std::string& code) {
   return lines;
 }
 
-std::unique_ptr<Controller, void (*)(Controller*)> MakeController() {
+ControllerPtr MakeController(const std::function<void(Controller&)>& before_services) {
   static const bool once = [] {
     utils::InitCppMeteType();
     vexa::v1::Config::SetBindIp("127.0.0.1");
     return vexa::v1::Config::SetPortRange({0, 0});
   }();
   EXPECT_TRUE(once);
-  std::unique_ptr<Controller, void (*)(Controller*)> controller(new Controller("client-uuid", kFlags),
-                                                                [](Controller* c) {
-                                                                  c->ReleaseSdkObj();
-                                                                  delete c;
-                                                                });
+  ControllerPtr controller(new Controller("client-uuid", kFlags), [](Controller* c) {
+    c->ReleaseSdkObj();
+    delete c;
+  });
+  if (before_services) before_services(*controller);
   controller->InitService();
   return controller;
 }

@@ -33,11 +33,16 @@ inline size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog
 // Turns the event loop until the predicate holds or the limit passes.
 bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s);
 
+// Waits until every opacity effect in the widget's tree has faded in.
+bool FadedIn(QWidget* widget);
+
 // The analytics lines of one event code.
 std::vector<std::string> EventLines(const std::string& code);
 
-// The controller with its services, its transport bound to loopback.
-std::unique_ptr<Controller, void (*)(Controller*)> MakeController();
+// The controller with its services, its transport bound to loopback;
+// `before_services` runs first (the services announce themselves at once).
+using ControllerPtr = std::unique_ptr<Controller, void (*)(Controller*)>;
+ControllerPtr MakeController(const std::function<void(Controller&)>& before_services = {});
 
 // Connects the controller's SDK object to the receiver; true on success.
 bool ConnectTo(Controller& controller, testpeer::TestReceiver& receiver);
