@@ -294,6 +294,22 @@ def title_mark(x, y):
     return None
 
 
+def tool_bar_line():
+    # A white bar across the pill.
+    def shade(x, y):
+        return (255, 255, 255, 255) if 1 <= x <= 29 else CLEAR
+    return shade
+
+
+def tool_bar_chevron():
+    # A white downward chevron.
+    def shade(x, y):
+        if seg_dist(x, y, 2, 1.5, 16, 6.5) <= 1.3 or seg_dist(x, y, 16, 6.5, 30, 1.5) <= 1.3:
+            return (255, 255, 255, 255)
+        return CLEAR
+    return shade
+
+
 def lzw_fixed(indices, min_size):
     """LZW stream with a clear code before the table grows, so every code keeps min_size + 1 bits."""
     clear, end = 1 << min_size, (1 << min_size) + 1
@@ -469,6 +485,9 @@ def main():
     png(out("expansion_preview.png"), 388, 220,
         panel(388, 220, 16, (0x3A, 0x6E, 0xE8), (0x1C, 0x3C, 0x9A), expansion_mark), 1)
     png(out("null_icon@2x.png"), 32, 32, null_icon())
+    # The mini-mode bar's expand button: a bar, and a chevron under the pointer.
+    png(out("tool_bar_nor@2x.png"), 30, 2, tool_bar_line())
+    png(out("tool_bar_hover@2x.png"), 32, 8, tool_bar_chevron())
     return 0
 
 

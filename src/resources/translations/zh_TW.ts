@@ -84,6 +84,75 @@
     </message>
 </context>
 <context>
+    <name>UserExperiencePlanToolstip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Agree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User experience plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Privacy policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User experience plan content ZENTOR</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DkvxsInstallToolstip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>First use configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackGuideTooltip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
+        <source>Please complete the previous step first</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PermissionDialogFactory</name>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
