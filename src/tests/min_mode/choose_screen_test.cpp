@@ -93,6 +93,21 @@ TEST(ChooseScreenTooltipTest, Form) {
   EXPECT_EQ(disconnects.count(), 1);
 }
 
+// The meta-objects other parts reach the card and its entries through.
+TEST(ChooseScreenTooltipTest, MetaObjects) {
+  EXPECT_EQ(OwnMethods(PriorityTooltipWidget::staticMetaObject), std::vector<std::string>{"signal priorityChange()"});
+  EXPECT_EQ(OwnMethods(ChooseScreenTooltip::staticMetaObject),
+            (std::vector<std::string>{"signal DisconnectBtnClicked()", "signal ScreenListChanged()",
+                                      "signal ScreenItemClicked()"}));
+  EXPECT_STREQ(ChooseScreenItem::staticMetaObject.superClass()->className(), "QWidget");
+  EXPECT_EQ(OwnMethods(ChooseScreenItem::staticMetaObject), std::vector<std::string>{"signal Clicked()"});
+  for (const QMetaObject* meta : {&ChooseScreenTooltip::staticMetaObject, &ChooseScreenItem::staticMetaObject}) {
+    EXPECT_EQ(meta->propertyCount(), meta->superClass()->propertyCount()) << meta->className();
+    EXPECT_EQ(meta->enumeratorCount(), meta->superClass()->enumeratorCount()) << meta->className();
+    EXPECT_EQ(meta->classInfoCount(), 0) << meta->className();
+  }
+}
+
 struct ListCase {
   QStringList names;
   QString current;

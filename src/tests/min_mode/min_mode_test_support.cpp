@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <QGraphicsOpacityEffect>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QVariant>
 
@@ -49,6 +50,26 @@ bool FadedIn(QWidget* widget) {
     }
     return true;
   });
+}
+
+std::vector<std::string> OwnMethods(const QMetaObject& meta) {
+  std::vector<std::string> out;
+  for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+    const QMetaMethod m = meta.method(i);
+    std::string text = m.methodType() == QMetaMethod::Signal ? "signal " : m.methodType() == QMetaMethod::Slot ? "slot " : "method ";
+    if (m.access() != QMetaMethod::Public) text += "non-public ";
+    if (m.returnType() != QMetaType::Void) text += std::string(QMetaType::typeName(m.returnType())) + " ";
+    text += m.name().toStdString() + "(";
+    const auto types = m.parameterTypes();
+    const auto names = m.parameterNames();
+    for (int p = 0; p < types.size(); ++p) {
+      if (p) text += ", ";
+      text += types[p].toStdString();
+      if (!names[p].isEmpty()) text += " " + names[p].toStdString();
+    }
+    out.push_back(text + ")");
+  }
+  return out;
 }
 
 std::vector<std::string> EventLines(const std::string& code) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 #include <chrono>
@@ -35,6 +36,9 @@ bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 3
 
 // Waits until every opacity effect in the widget's tree has faded in.
 bool FadedIn(QWidget* widget);
+
+// The methods a class declares itself, each "signal f(int x)" or "slot g()".
+std::vector<std::string> OwnMethods(const QMetaObject& meta);
 
 // The analytics lines of one event code.
 std::vector<std::string> EventLines(const std::string& code);
