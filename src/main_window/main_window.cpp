@@ -51,6 +51,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::InitConnectPage() {
   connect_page_ = new QWidget(stack_);
   connect_page_->setObjectName(QStringLiteral("connect_page"));
+  // The code field paints the code itself; its own white text stays unseen.
+  connect_page_->setAttribute(Qt::WA_StyledBackground, true);
+  connect_page_->setStyleSheet(QStringLiteral("QWidget#connect_page { background-color: white; }"));
   pincode_edit_ = new PincodeLineEdit(connect_page_);
   pincode_edit_->setObjectName(QStringLiteral("pincode_edit"));
   pincode_edit_->SetRegExp(QString::fromLatin1(kPincodePattern));
