@@ -66,6 +66,8 @@ PACKAGES=(
   qttools5-dev qttools5-dev-tools curl
   # developer statistics page: a real browser loads it in a slow test
   chromium-headless-shell
+  # mini-mode edge button: pointer enter and leave from Qt's xcb events
+  libxcb1-dev
 )
 
 missing=()

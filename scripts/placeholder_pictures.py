@@ -281,6 +281,26 @@ def devctrl_mark(x, y):
     return None
 
 
+def expansion_mark(x, y):
+    """Two overlapping screens: the Mac's and the extended one."""
+    if rounded_rect(x, y, 120, 70, 240, 150, 6) and not rounded_rect(x, y, 126, 76, 234, 144, 3):
+        return (0xFF, 0xFF, 0xFF, 255)
+    if rounded_rect(x, y, 150, 50, 270, 130, 6):
+        return (0x9C, 0xC0, 0xFF, 255)
+    return None
+
+
+def null_icon():
+    """Grey rounded tile with a white empty window frame."""
+    def shade(x, y):
+        if not rounded_rect(x, y, 2, 2, 30, 30, 6):
+            return CLEAR
+        if rounded_rect(x, y, 8, 9, 24, 23, 2) and not rounded_rect(x, y, 10, 13, 22, 21, 1):
+            return (255, 255, 255, 255)
+        return (0xA8, 0xAE, 0xB8, 255)
+    return shade
+
+
 def title_mark(x, y):
     if any(rounded_rect(x, y, 20 + 46 * k, 12, 56 + 46 * k, 28, 4) for k in range(6)):
         return (0x49, 0x81, 0xF2, 255)
@@ -400,6 +420,11 @@ def main():
                             ("macos15", (0xFD, 0xEE, 0xE6), 3)):
         png(out(name + "_driver_install_zentor@2x.png"), 808, 336,
             panel(808, 336, 16, top, (0xFF, 0xFF, 0xFF), driver_bars(bars)), 1)
+    # The mirror list's extended-display preview (388 x 220, shown at 194 x 110)
+    # and the icon of a window without one.
+    png(out("expansion_preview.png"), 388, 220,
+        panel(388, 220, 16, (0x3A, 0x6E, 0xE8), (0x1C, 0x3C, 0x9A), expansion_mark), 1)
+    png(out("null_icon@2x.png"), 32, 32, null_icon())
     return 0
 
 

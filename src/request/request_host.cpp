@@ -41,6 +41,8 @@ Origins DefaultOrigins() {
   o.wechat_open_platform_test = "http://lp.open.wechat.example";
   o.saas_pro = "https://saas.corvane.example";
   o.saas_test = "https://saas-test.corvane.example";
+  o.update_pro = "https://update.corvane.example";
+  o.update_test = "https://update-test.corvane.example";
   return o;
 }
 
@@ -68,6 +70,8 @@ std::string CaFileForUrl(const std::string& url) {
       {&o.wechat_open_platform_test, &o.wechat_open_platform_test_ca},
       {&o.saas_pro, &o.saas_pro_ca},
       {&o.saas_test, &o.saas_test_ca},
+      {&o.update_pro, &o.update_pro_ca},
+      {&o.update_test, &o.update_test_ca},
   };
   for (const auto& p : pairs) {
     if (*p.first == origin) return *p.second;
@@ -109,4 +113,9 @@ std::string GetWechatOpenPlatform() {
 std::string GetZentorSaasHost() {
   const auto& o = request::ReadOrigins();
   return IsProductEnv() ? o.saas_pro : o.saas_test;
+}
+
+std::string GetUpdateHost() {
+  const auto& o = request::ReadOrigins();
+  return IsProductEnv() ? o.update_pro : o.update_test;
 }

@@ -18,6 +18,8 @@ struct Origins {
   std::string wechat_open_platform_test;
   std::string saas_pro;
   std::string saas_test;
+  std::string update_pro;
+  std::string update_test;
   // PEM file of the authorities that HTTPS requests to the origin beside it
   // trust; empty: the system store.
   std::string link_pro_ca;
@@ -28,6 +30,8 @@ struct Origins {
   std::string wechat_open_platform_test_ca;
   std::string saas_pro_ca;
   std::string saas_test_ca;
+  std::string update_pro_ca;
+  std::string update_test_ca;
 };
 
 // The built-in record.
@@ -50,3 +54,5 @@ std::string GetWechatAppid();
 std::string GetWechatHost();
 std::string GetWechatOpenPlatform();
 std::string GetZentorSaasHost();
+// The update service's check and installer origin.
+std::string GetUpdateHost();

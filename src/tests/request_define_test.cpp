@@ -119,6 +119,11 @@ TEST(RequestHostTest, EnvironmentChoosesOriginsOnce) {
       const std::string open = GetWechatOpenPlatform();
       const std::string saas = GetZentorSaasHost();
       const std::string appid = GetWechatAppid();
+      const std::string update = GetUpdateHost();
+      EXPECT_EQ(update, c.pro ? o.update_pro : o.update_test);
+      EXPECT_EQ(update.rfind("https://", 0), 0u) << update;
+      EXPECT_NE(update.back(), '/') << update;
+      EXPECT_NE(o.update_pro, o.update_test);
       EXPECT_EQ(link, c.pro ? o.link_pro : o.link_test);
       EXPECT_EQ(wechat, c.pro ? o.wechat_host_pro : o.wechat_host_test);
       EXPECT_EQ(open, c.pro ? o.wechat_open_platform_pro : o.wechat_open_platform_test);

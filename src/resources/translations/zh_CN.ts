@@ -9,6 +9,19 @@
     </message>
 </context>
 <context>
+    <name>MirrorListData</name>
+    <message>
+        <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
+        <source>Expansion screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InterruptWidgetDialog</name>
     <message>
         <location filename="../../interrupt_dialog/interrupt_widget_dialog.ui"/>

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -349,6 +350,99 @@ std::vector<CloudRequest> TestCloud::Requests(const std::string& method, const s
   return out;
 }
 
+void TestCloud::SetFile(const std::string& path, std::string content, FileOptions options) {
+  std::lock_guard<std::mutex> guard(lock_);
+  Route& route = routes_[Key("GET", path)];
+  route.file = std::make_shared<const std::string>(std::move(content));
+  route.file_options = options;
+}
+
+void TestCloud::ReleaseFile(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    Route& route = routes_[Key("GET", path)];
+    route.file_options.stall_after = -1;
+    ++route.release_generation;
+  }
+  changed_.notify_all();
+}
+
+std::vector<std::string> TestCloud::Ranges(const std::string& path) const {
+  std::vector<std::string> out;
+  for (const auto& r : Requests("GET", path)) out.push_back(r.Header("Range"));
+  return out;
+}
+
+size_t TestCloud::BodiesEnded(const std::string& path) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  const auto it = routes_.find(Key("GET", path));
+  return it == routes_.end() ? 0 : it->second.bodies_ended;
+}
+
+// Called with lock_ held.
+void TestCloud::ServeFile(const std::string& key, Route& route, const std::string& range, httplib::Response& res) {
+  const std::shared_ptr<const std::string> content = route.file;
+  const FileOptions options = route.file_options;
+  const size_t size = content->size();
+  size_t first = 0;
+  size_t last = size == 0 ? 0 : size - 1;
+  res.status = 200;
+  if (!range.empty() && !options.ignore_range) {
+    unsigned long long a = 0;
+    unsigned long long b = 0;
+    const int n = std::sscanf(range.c_str(), "bytes=%llu-%llu", &a, &b);
+    if (n >= 1) {
+      if (a >= size) {
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(size));
+        return;
+      }
+      first = static_cast<size_t>(a);
+      if (n == 2 && b < last) last = static_cast<size_t>(b);
+      res.status = 206;
+      res.set_header("Content-Range",
+                     "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
+    }
+  }
+  const size_t length = size == 0 ? 0 : last - first + 1;
+  const uint64_t generation = route.release_generation;
+  const int64_t stall = options.stall_after;
+  auto provider = [this, key, content, first, stall, generation](size_t offset, size_t remaining,
+                                                                 httplib::DataSink& sink) {
+    size_t limit = offset + remaining;
+    if (stall >= 0) {
+      std::unique_lock<std::mutex> lock(lock_);
+      Route& r = routes_[key];
+      if (r.release_generation == generation) {
+        if (offset >= static_cast<size_t>(stall)) {
+          ++r.held;
+          changed_.notify_all();
+          changed_.wait(lock, [&] { return stopping_ || r.release_generation != generation; });
+          --r.held;
+          if (stopping_) return false;
+        } else {
+          limit = std::min(limit, static_cast<size_t>(stall));
+        }
+      }
+    }
+    const size_t chunk = std::min<size_t>(limit - offset, 64 * 1024);
+    return sink.write(content->data() + first + offset, chunk);
+  };
+  auto ended = [this, key](bool) {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      ++routes_[key].bodies_ended;
+    }
+    changed_.notify_all();
+  };
+  if (length == 0) {
+    res.set_content("", "application/octet-stream");
+    ++route.bodies_ended;
+    return;
+  }
+  res.set_content_provider(length, "application/octet-stream", provider, ended);
+}
+
 void TestCloud::Install() {
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     CloudRequest record;
@@ -367,6 +461,12 @@ void TestCloud::Install() {
     requests_.push_back(std::move(record));
     Route& route = routes_[key];
     changed_.notify_all();
+    if (route.file && req.method == "GET") {
+      // Ranges are answered here, not by the server library.
+      const_cast<httplib::Request&>(req).ranges.clear();
+      ServeFile(key, route, req.get_header_value("Range"), res);
+      return;
+    }
     if (!route.script.empty()) {
       const Step step = route.script.front();
       route.script.pop_front();

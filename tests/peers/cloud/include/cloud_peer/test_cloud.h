@@ -17,6 +17,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace cloud_peer {
@@ -50,6 +51,12 @@ struct CloudOptions {
   std::chrono::milliseconds listen_delay{0};
   // The reserved port refuses connects until ListenAfter() is called.
   bool defer_listen = false;
+};
+
+// A file route's behaviour (TestCloud::SetFile).
+struct FileRouteOptions {
+  bool ignore_range = false;  // answer 200 with the whole content anyway
+  int64_t stall_after = -1;   // hold each body after this many of its bytes
 };
 
 class TestCloud {
@@ -112,6 +119,19 @@ class TestCloud {
   static constexpr char kBugReportPath[] = "/bugly/api/v3";
   std::string BugReportUrl() const { return BaseUrl() + kBugReportPath; }
 
+  // File route: GET path answers the content with its length. "Range:
+  // bytes=N-" (or "bytes=N-M") gets 206 with "Content-Range: bytes
+  // N-<last>/<size>" and that part; 416 when N is past the end.
+  using FileOptions = FileRouteOptions;
+  void SetFile(const std::string& path, std::string content, FileOptions options = {});
+  // Held bodies of the route send the rest; later ones do not stall. Held
+  // bodies are counted by Held("GET", path).
+  void ReleaseFile(const std::string& path);
+  // The "Range" header of each GET of the route in order ("" when none).
+  std::vector<std::string> Ranges(const std::string& path) const;
+  // Bodies of the route that ended, sent whole or cut off.
+  size_t BodiesEnded(const std::string& path) const;
+
   size_t Count(const std::string& method, const std::string& path) const;
   // Held requests of the route right now.
   size_t Held(const std::string& method, const std::string& path) const;
@@ -131,7 +151,11 @@ class TestCloud {
     uint64_t release_generation = 0;
     size_t held = 0;
     std::deque<Step> script;
+    std::shared_ptr<const std::string> file;
+    FileOptions file_options;
+    size_t bodies_ended = 0;
   };
+  void ServeFile(const std::string& key, Route& route, const std::string& range, httplib::Response& res);
   static std::string Key(const std::string& method, const std::string& path) { return method + " " + path; }
   void Install();
   void Serve();
