@@ -84,6 +84,75 @@
     </message>
 </context>
 <context>
+    <name>UserExperiencePlanToolstip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Agree</source>
+        <translation>Agree</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Reject</source>
+        <translation>Reject</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User experience plan</source>
+        <translation>User experience plan</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User protocol</source>
+        <translation>User protocol</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Privacy policy</source>
+        <translation>Privacy policy</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User experience plan content ZENTOR</source>
+        <translation>Join the plan to help us improve ZENTOR with anonymous usage data.</translation>
+    </message>
+</context>
+<context>
+    <name>DkvxsInstallToolstip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>First use configuration</source>
+        <translation>First use configuration</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
+        <translation>Install a service so that this app starts automatically when the ZENTOR dongle is plugged in.</translation>
+    </message>
+</context>
+<context>
+    <name>BackGuideTooltip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
+        <source>Please complete the previous step first</source>
+        <translation>Please complete the previous step first</translation>
+    </message>
+</context>
+<context>
     <name>PermissionDialogFactory</name>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -175,6 +244,62 @@
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
         <translation>Drag this app from the Finder into the screen recording permission list (or other permission list)</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseScreenTooltip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
+        <source>Switch screen</source>
+        <translation>Switch screen</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
+        <source>Desktop</source>
+        <translation>Desktop</translation>
+    </message>
+</context>
+<context>
+    <name>MirrorWidget</name>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.ui"/>
+        <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
+        <translation>The network is unstable, it is recommended to switch to the large screen hotspot</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Mirroring</source>
+        <translation>Mirroring</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Wake up homepage</source>
+        <translation>Wake up homepage</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Pause mirror</source>
+        <translation>Pause mirror</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Resume mirror</source>
+        <translation>Resume mirror</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>The current network is unstable</source>
+        <translation>The current network is unstable</translation>
     </message>
 </context>
 <context>
@@ -337,6 +462,14 @@
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
         <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
     </message>
 </context>
 <context>

@@ -84,6 +84,75 @@
     </message>
 </context>
 <context>
+    <name>UserExperiencePlanToolstip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Agree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User experience plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>Privacy policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
+        <source>User experience plan content ZENTOR</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DkvxsInstallToolstip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>First use configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
+        <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackGuideTooltip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
+        <source>Please complete the previous step first</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PermissionDialogFactory</name>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -174,6 +243,62 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChooseScreenTooltip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
+        <source>Switch screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MirrorWidget</name>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.ui"/>
+        <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Mirroring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Wake up homepage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Pause mirror</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Resume mirror</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>The current network is unstable</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -336,6 +461,14 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
