@@ -372,6 +372,56 @@ def loading_gif(path, size=68, frames=12, dots=12, colour=(0x49, 0x81, 0xF2), ra
         f.write(data)
 
 
+# The mini-mode bar: white marks on the round buttons' own colour, the
+# receiver icon, and the screen card's arrows.
+WHITE = (255, 255, 255, 255)
+
+
+def glyph(mark):
+    """A white mark(x, y) on a transparent 56 px square (the button paints its disc)."""
+    return lambda x, y: WHITE if mark(x, y) else CLEAR
+
+
+def pause_mark(x, y):
+    return 19 <= y <= 37 and (20 <= x <= 25 or 31 <= x <= 36)
+
+
+def resume_mark(x, y):
+    return 20 <= x <= 38 and abs(y - 28) <= (38 - x) * 0.5
+
+
+def stop_mark(x, y):
+    return rounded_rect(x, y, 20, 20, 36, 36, 2)
+
+
+def app_cast_mark(x, y):
+    frame = rounded_rect(x, y, 16, 18, 40, 36, 3) and not rounded_rect(x, y, 18.5, 20.5, 37.5, 33.5, 1.5)
+    return frame or (24 <= x <= 32 and 38 <= y <= 40)
+
+
+def unfold_mark(x, y):
+    return app_cast_mark(x, y - 4) and y < 30 or min(seg_dist(x, y, 22, 33, 28, 39), seg_dist(x, y, 28, 39, 34, 33)) <= 1.6
+
+
+def remote_device(x, y):
+    if rounded_rect(x, y, 4, 8, 44, 36, 4):
+        return (0x3E, 0x7C, 0xFA, 255) if not rounded_rect(x, y, 7, 11, 41, 33, 2) else (0xD8, 0xE6, 0xFE, 255)
+    if 20 <= x <= 28 and 36 <= y <= 40 or 14 <= x <= 34 and 40 <= y <= 43:
+        return (0x3E, 0x7C, 0xFA, 255)
+    return CLEAR
+
+
+def page_arrow(right):
+    def shade(x, y):
+        if math.hypot(x - 12, y - 12) > 11.5:
+            return CLEAR
+        tip = 15 if right else 9
+        back = 10 if right else 14
+        d = min(seg_dist(x, y, back, 7, tip, 12), seg_dist(x, y, tip, 12, back, 17))
+        return (0x66, 0x66, 0x66, 255) if d <= 1.3 else (0xEE, 0xEE, 0xEE, 255)
+    return shade
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     out = lambda name: os.path.join(OUT, name)
@@ -421,6 +471,15 @@ def main():
                             ("macos15", (0xFD, 0xEE, 0xE6), 3)):
         png(out(name + "_driver_install_zentor@2x.png"), 808, 336,
             panel(808, 336, 16, top, (0xFF, 0xFF, 0xFF), driver_bars(bars)), 1)
+    # The mini-mode bar's buttons and icon, the screen card's arrows.
+    png(out("pause@2x.png"), 56, 56, glyph(pause_mark))
+    png(out("resume@2x.png"), 56, 56, glyph(resume_mark))
+    png(out("min_stop_mirror@2x.png"), 56, 56, glyph(stop_mark))
+    png(out("app_cast@2x.png"), 56, 56, glyph(app_cast_mark))
+    png(out("switch_near_device_unfold@2x.png"), 56, 56, glyph(unfold_mark))
+    png(out("remote_device@2x.png"), 48, 48, remote_device)
+    png(out("next_btn.png"), 24, 24, page_arrow(True))
+    png(out("pre_btn.png"), 24, 24, page_arrow(False))
     # The mirror list's extended-display preview (388 x 220, shown at 194 x 110)
     # and the icon of a window without one.
     png(out("expansion_preview.png"), 388, 220,

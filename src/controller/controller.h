@@ -65,6 +65,8 @@ class Controller : public QObject {
   std::shared_ptr<FileReceiverService> GetFileReceiverService();
   std::shared_ptr<BYODClientService> GetBYODClientService();
   std::shared_ptr<request::RequestContext> GetContext();
+  // The client UUID the controller was created with.
+  const std::string& GetUuid() const { return uuid_; }
 
   void AppendDeviceInfoProperty(std::pair<std::string, std::string> property);
 

@@ -2,6 +2,8 @@
 // worker, over fake back ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -358,6 +360,31 @@ TEST_F(DirectorTest, LostContentReportedOnceAndChangeContentFromCallback) {
     return !state_->captured.empty() && state_->captured.back() == "other" && state_->captures > captures + 2;
   }));
   director->Stop();
+}
+
+// A content changed while the old one's capture fails (its display being
+// removed) is not reported lost: the verdict belonged to the old content.
+TEST_F(DirectorTest, ContentChangedDuringAFailingCaptureIsNotLost) {
+  state_->has_picture = false;
+  state_->gone = {"screen"};
+  auto director = Make({builder_});
+  auto other = std::make_shared<FakeContent>("other");
+  std::atomic<int> lost{0};
+  director->SetContentLostNotify([&] { ++lost; });
+  std::atomic<bool> changed{false};
+  state_->on_capture = [&] {
+    if (!changed.exchange(true)) director->ChangeContent(other);  // on the capture thread, mid-capture
+  };
+  director->ChangeContent(content_);
+  director->Start();
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return std::count(state_->captured.begin(), state_->captured.end(), "other") >= 3;
+  }));
+  director->Stop();
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(director->GetContent(), other);
+  EXPECT_EQ(Count("content[other] is not available"), 0u);
 }
 
 TEST_F(DirectorTest, NoCapturerRetriesAboutOnceASecond) {

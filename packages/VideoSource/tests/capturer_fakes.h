@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +52,10 @@ struct FakeState {
   std::string capture_thread;
   std::vector<std::string> captured;  // content names in capture order
   std::vector<std::weak_ptr<videosource::IPixmap>> handed_out;
+  // Contents whose capturers answer unavailable (under mutex).
+  std::vector<std::string> gone;
+  // Runs inside each capture, on the capture thread; set before the start.
+  std::function<void()> on_capture;
 };
 
 class FakeCapturer : public videosource::IVideoCapturer {
@@ -64,10 +69,17 @@ class FakeCapturer : public videosource::IVideoCapturer {
   std::string GetName() const override { return name_; }
   std::shared_ptr<videosource::IVideoContent> GetContent() const override { return content_; }
   bool SetCaptureCursorEnabled(bool) override { return true; }
-  bool QueryContentAvailability() override { return state_->content_available; }
+  bool QueryContentAvailability() override {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const std::string name = content_ ? content_->GetName() : "";
+    for (const auto& g : state_->gone)
+      if (g == name) return false;
+    return state_->content_available;
+  }
   bool QueryCapturerAvailability() override { return state_->capturer_available; }
   std::shared_ptr<videosource::IPixmap> Capture() override {
     ++state_->captures;
+    if (state_->on_capture) state_->on_capture();
     if (state_->capture_delay.count() > 0) std::this_thread::sleep_for(state_->capture_delay);
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->capture_thread = ThreadName();

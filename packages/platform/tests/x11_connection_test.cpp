@@ -24,4 +24,21 @@ TEST(X11Connection, ALostServerDoesNotEndTheProcess) {
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << " signal " << result.signal << "\n" << result.err;
 }
 
+// Qt's xcb plug-in puts Xlib's default handler back when it starts, after the
+// handlers were first installed; a display opened later still survives.
+TEST(X11Connection, ALostServerDoesNotEndTheProcessAfterTheHandlerWasReset) {
+  const auto result = testsupport::RunInChild({}, [] {
+    x11rig::XvfbEnvironment server;
+    server.SetUp();
+    platform::x11::InstallErrorHandler();
+    XSetIOErrorHandler(nullptr);
+    Display* display = platform::x11::OpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    XSync(display, False);
+    server.TearDown();
+    XCloseDisplay(display);  // what a global's destructor does at exit
+  });
+  EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << " signal " << result.signal << "\n" << result.err;
+}
+
 }  // namespace

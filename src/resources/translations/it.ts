@@ -247,6 +247,62 @@
     </message>
 </context>
 <context>
+    <name>ChooseScreenTooltip</name>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
+        <source>Switch screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MirrorWidget</name>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.ui"/>
+        <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Mirroring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Wake up homepage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Pause mirror</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Resume mirror</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
+        <source>The current network is unstable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DoNotDisturbDialog</name>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -325,6 +381,14 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

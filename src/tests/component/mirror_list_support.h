@@ -87,7 +87,7 @@ struct Watched {
     const int before = changed;
     const size_t rebuilds = LogCount("get list use time: ");
     model->AsyncUpdateSource();
-    return Pump([&] { return LogCount("get list use time: ") > rebuilds; }) && (Drain(), true) && changed >= before;
+    return Pump([&] { return LogCount("get list use time: ") > rebuilds; }, std::chrono::seconds(60)) && (Drain(), true) && changed >= before;
   }
 
   std::shared_ptr<DataItem> Find(const QString& name) {

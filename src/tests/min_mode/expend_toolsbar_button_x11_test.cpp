@@ -106,19 +106,30 @@ TEST(ExpendToolsbarButtonTest, WindowFormAndPictures) {
 TEST(ExpendToolsbarButtonTest, HoverZoomsAndStopsBreathing) {
   ExpendToolsbarButton b;
   ShowSettled(b);
-  auto* zoom_in = Animation(b, "geometry");
-  ASSERT_NE(zoom_in, nullptr);
+  std::vector<QPropertyAnimation*> zooms;
+  for (auto* a : b.findChildren<QPropertyAnimation*>()) {
+    if (a->propertyName() == "geometry") zooms.push_back(a);
+  }
+  ASSERT_EQ(zooms.size(), 2u);
+  QPropertyAnimation* zoom_in = zooms[0];
+  QPropertyAnimation* zoom_out = zooms[1];
+  EXPECT_EQ(zoom_in->duration(), 100);
+  EXPECT_EQ(zoom_out->duration(), 100);
 
   SendCrossing(b, QEvent::Enter);
   EXPECT_FALSE(Breathing(b));
   // The X server keeps the opacity in 8 bits.
   EXPECT_NEAR(b.windowOpacity(), 0.99, 0.005);
-  // Zooming out while the zoom-in runs does nothing.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b.size() != kNormal.size(); }, kWait));
-  if (b.size() != kEnlarged.size()) b.StartZoomOutAni();
+  ASSERT_EQ(zoom_in->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(zoom_in->endValue().toRect(), kEnlarged);
+  // Half-way through the zoom-in, zooming out does nothing.
+  zoom_in->setCurrentTime(50);
+  ASSERT_NE(b.size(), kNormal.size());
+  ASSERT_NE(b.size(), kEnlarged.size());
+  b.StartZoomOutAni();
+  EXPECT_NE(zoom_out->state(), QAbstractAnimation::Running);
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.geometry() == kEnlarged; }, kWait));
-  QTest::qWait(0);
-  EXPECT_EQ(b.geometry(), kEnlarged);
+  EXPECT_NE(zoom_out->state(), QAbstractAnimation::Running);
 
   SendCrossing(b, QEvent::Leave);
   EXPECT_TRUE(Breathing(b));

@@ -317,9 +317,6 @@ class MirrorListData::MirrorListDataImpl {
     }
     const std::string name = content->GetName();
     if (!image) {
-      if (content->GetType() == videosource::ContentType::Screen) {
-        KVLOGW(kLogTag, "thumbnail is null, will use qt reget desktop preview");
-      }
       KVLOGE(kLogTag, "get preview is null, id: {}, name: {}", content->GetId(), name);
       return;
     }

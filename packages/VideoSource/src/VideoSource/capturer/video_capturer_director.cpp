@@ -150,6 +150,9 @@ void VideoCapturerDirector::Run() {
         tracyplus::profiler::FrameMark("Capture frame");
       }
       queue_.enqueue(std::move(pixmap));
+    } else if (recreate_) {
+      // The content changed during this capture: the failure was the old
+      // content's; the next pass builds a capturer for the new one.
     } else if (!capturer_->QueryCapturerAvailability()) {
       KVLOGW("VIDEO_SOURCE", "capturer[{}] is not available", capturer_->GetName());
       capturer_.reset();

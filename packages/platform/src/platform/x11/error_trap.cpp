@@ -38,6 +38,8 @@ void ConnectionLost(Display* display, void*) {
 
 Display* OpenDisplay(const char* name) {
   InstallErrorHandler();
+  // Again each time: Qt's xcb plug-in puts Xlib's default back when it starts.
+  XSetIOErrorHandler(&ReportConnectionLoss);
   Display* display = XOpenDisplay(name);
   if (display) XSetIOErrorExitHandler(display, &ConnectionLost, nullptr);
   return display;

@@ -1,0 +1,295 @@
+// The main window's connect page against the test receiver: typed codes
+// with Return, the connect dialog's progress, failure and cancel, and the
+// safe-mode code typed into the code dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "controller/controller.h"
+#include "event_report/event_report.h"
+#include "interrupt_dialog/code_verify/code_verify_dialog.h"
+#include "interrupt_dialog/code_verify/code_verify_input.h"
+#include "interrupt_dialog/code_verify/code_verify_num.h"
+#include "interrupt_dialog/connect_dialog.h"
+#include "main_window/main_window.h"
+#include "receiver/test_receiver.h"
+#include "testsupport/widget_support.h"
+#include "utils/app_switches.h"
+#include "vexa/base/config.h"
+#include "wispcode/pin_handler.h"
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void RegisterAppResources() { Q_INIT_RESOURCE(corvane_app); }
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
+
+bool Pump(const std::function<bool()>& pred) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+testpeer::ReceiverConfig SafeModeReceiver() {
+  testpeer::ReceiverConfig config;
+  config.policy = "verification_code";
+  config.verification_code = 4321;
+  config.safe_mode_code_key = true;
+  config.port_range = {7382, 7382};
+  return config;
+}
+
+template <typename T>
+T* TopLevel() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<T*>(w)) return found;
+  }
+  return nullptr;
+}
+
+template <typename T>
+T* Child(QWidget& parent, const char* name) {
+  return parent.findChild<T*>(QString::fromLatin1(name));
+}
+
+QString Title(QWidget& dialog) { return Child<QWidget>(dialog, "title")->property("plainText").toString(); }
+QString Description(QWidget& dialog) { return Child<QTextEdit>(dialog, "description")->toPlainText(); }
+
+struct Page {
+  Controller& controller;
+  MainWindow& window;
+  QLineEdit* edit;
+};
+
+// A shown main window with a controller and its services, in a child with
+// fresh settings; the receiver's code is answered at once unless told not.
+void InWindow(const std::function<void(Page&)>& body, bool answer_safe_code = true) {
+  apptest::InFreshDataFolder([&](const std::string&) {
+    RegisterAppResources();
+    int argc = 1;
+    char name[] = "corvane_main_window_test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    testsupport::UseTestFont();
+    utils::InitCppMeteType();
+    EventReport::Instance();  // made here, not on a pool thread
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    QSharedPointer<Controller> controller(new Controller("client-uuid", kFlags));
+    controller->InitService();
+    if (answer_safe_code) {
+      QObject::connect(controller.data(), &Controller::RequestSafeCode, controller.data(),
+                       [c = controller.data()] { c->CheckSafeModeCode(4321); });
+    }
+    {
+      MainWindow window;
+      window.SetController(controller);
+      window.show();
+      auto* edit = window.findChild<QLineEdit*>(QStringLiteral("pincode_edit"));
+      ASSERT_NE(edit, nullptr);
+      Page page{*controller, window, edit};
+      body(page);
+    }
+    controller->ReleaseSdkObj();
+  });
+}
+
+// What the connect dialog showed when each step reached the main thread
+// (after the window's own handling).
+struct DialogRecord {
+  std::vector<QString> titles;
+  std::vector<QString> descriptions;
+  std::vector<bool> shown;
+  std::vector<int> steps;
+  void Attach(Controller& controller) {
+    QObject::connect(&controller, &Controller::Connecting, &controller, [this](connection::StepType step) {
+      ConnectDialog* dialog = TopLevel<ConnectDialog>();
+      titles.push_back(Title(*dialog));
+      descriptions.push_back(Description(*dialog));
+      shown.push_back(dialog->isVisible());
+      steps.push_back(static_cast<int>(step));
+    });
+  }
+};
+
+TEST(ConnectPage, ATypedCodeAndReturnConnectsWithTheCodeUpperCased) {
+  InWindow([](Page& page) {
+    testpeer::TestReceiver receiver(SafeModeReceiver());
+    ASSERT_TRUE(receiver.Start());
+    const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
+    const QString lower = QString::fromStdString(code).toLower();
+    ASSERT_NE(lower, QString::fromStdString(code));
+    DialogRecord record;
+    record.Attach(page.controller);
+    QSignalSpy connected(&page.controller, &Controller::Connected);
+    testsupport::SaveScreenshot(&page.window, "F14", "connect_page_empty");
+    QTest::keyClicks(page.edit, lower);
+    EXPECT_EQ(page.edit->text(), lower);
+    testsupport::SaveScreenshot(&page.window, "F14", "connect_page_typed");
+    QTest::keyClick(page.edit, Qt::Key_Return);
+    ASSERT_TRUE(Pump([&] { return !record.steps.empty(); }));
+    testsupport::SaveScreenshot(TopLevel<ConnectDialog>(), "F14", "connecting");
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(record.titles.front(), "Connecting");
+    EXPECT_EQ(record.descriptions.front(), "Establishing connection with IFPD device");
+    EXPECT_TRUE(record.shown.front());
+    EXPECT_FALSE(TopLevel<ConnectDialog>()->isVisible());
+    EXPECT_EQ(page.controller.GetLastConnectInfo().code, code);
+  });
+}
+
+TEST(ConnectPage, ThePageTakesOnlyLettersAndDigitsUpToEight) {
+  InWindow([](Page& page) {
+    QTest::keyClicks(page.edit, "ab-c d_1234567");
+    EXPECT_EQ(page.edit->text(), "abcd1234");
+    // An empty field starts nothing.
+    page.edit->clear();
+    QSignalSpy steps(&page.controller, &Controller::Connecting);
+    QTest::mouseClick(Child<QPushButton>(page.window, "connect_btn"), Qt::LeftButton);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(steps.count(), 0);
+    EXPECT_EQ(Child<QPushButton>(page.window, "connect_btn")->text(), "Connect");
+  });
+}
+
+TEST(ConnectPage, AClosedPortShowsTheFailureWithItsCode) {
+  InWindow([](Page& page) {
+    // 7385: a code port nobody listens on.
+    const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
+    ASSERT_EQ(code.size(), 8u);
+    QSignalSpy connected(&page.controller, &Controller::Connected);
+    QTest::keyClicks(page.edit, QString::fromStdString(code));
+    QTest::mouseClick(Child<QPushButton>(page.window, "connect_btn"), Qt::LeftButton);
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    const int error = connected.at(0).at(0).toInt();
+    EXPECT_NE(error, 0);
+    QCoreApplication::processEvents();
+    ConnectDialog* dialog = TopLevel<ConnectDialog>();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Title(*dialog), "Connect failed");
+    EXPECT_TRUE(Description(*dialog).endsWith("(" + QString::number(error) + ")")) << Description(*dialog).toStdString();
+    testsupport::SaveScreenshot(dialog, "F14", "connect_failed");
+    // Its Confirm closes it.
+    QTest::mouseClick(Child<QPushButton>(*dialog, "main_btn"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+}
+
+// Holds the attempt on its own thread when it reaches the TCP check, until
+// opened: the cancel then lands in the check however slow the machine.
+class TcpCheckGate {
+ public:
+  explicit TcpCheckGate(Controller& controller) {
+    QObject::connect(
+        &controller, &Controller::Connecting, &controller,
+        [this](connection::StepType step) {
+          if (step != connection::kStepTcpCheck) return;
+          std::unique_lock<std::mutex> lock(mutex_);
+          reached_ = true;
+          cv_.wait_for(lock, 30s, [this] { return open_; });
+        },
+        Qt::DirectConnection);
+  }
+  ~TcpCheckGate() { Open(); }
+  bool Reached() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reached_;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool reached_ = false;
+  bool open_ = false;
+};
+
+TEST(ConnectPage, CancelDuringTheTcpCheckCancelsAndHides) {
+  InWindow([](Page& page) {
+    // 7385: a code port nobody listens on.
+    const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
+    ASSERT_EQ(code.size(), 8u);
+    TcpCheckGate gate(page.controller);
+    QSignalSpy connected(&page.controller, &Controller::Connected);
+    QSignalSpy canceled(&page.controller, &Controller::Canceled);
+    QTest::keyClicks(page.edit, QString::fromStdString(code));
+    QTest::keyClick(page.edit, Qt::Key_Enter);
+    ConnectDialog* dialog = TopLevel<ConnectDialog>();
+    ASSERT_TRUE(Pump([&] { return gate.Reached() && dialog->isVisible(); }));
+    auto* cancel = Child<QPushButton>(*dialog, "minor_btn");
+    EXPECT_EQ(cancel->text(), "Cancel");
+    gate.Open();  // the check (at least 250 ms) begins
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(Pump([&] { return canceled.count() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(connected.count(), 0);
+  });
+}
+
+TEST(ConnectPage, TheSafeModeCodeIsTypedIntoFourBoxes) {
+  InWindow(
+      [](Page& page) {
+        testpeer::TestReceiver receiver(SafeModeReceiver());
+        ASSERT_TRUE(receiver.Start());
+        const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
+        QSignalSpy connected(&page.controller, &Controller::Connected);
+        QSignalSpy asked(&page.controller, &Controller::RequestSafeCode);
+        QTest::keyClicks(page.edit, QString::fromStdString(code));
+        QTest::keyClick(page.edit, Qt::Key_Return);
+        ASSERT_TRUE(Pump([&] { return asked.count() == 1; }));
+        QCoreApplication::processEvents();
+        CodeVerifyDialog* dialog = TopLevel<CodeVerifyDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        auto* layout = dialog->findChild<QHBoxLayout*>(QStringLiteral("number_layout"));
+        ASSERT_NE(layout, nullptr);
+        int boxes = 0;
+        for (int i = 0; i < layout->count(); ++i) {
+          auto* box = qobject_cast<CodeVerifyNum*>(layout->itemAt(i)->widget());
+          boxes += box && !box->isHidden() ? 1 : 0;
+        }
+        EXPECT_EQ(boxes, 4);
+        auto* input = Child<QLineEdit>(*dialog, "actually_content");
+        auto* tips = Child<QLabel>(*dialog, "tips");
+        QTest::keyClicks(input, "1111");
+        EXPECT_EQ(tips->text(), "Input error");
+        EXPECT_TRUE(dialog->isVisible());
+        testsupport::SaveScreenshot(dialog, "F14", "code_dialog");
+        for (int i = 0; i < 4; ++i) QTest::keyClick(input, Qt::Key_Backspace);
+        EXPECT_NE(tips->text(), "Input error");
+        QTest::keyClicks(input, "4321");
+        ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+        EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
+        EXPECT_FALSE(dialog->isVisible());
+      },
+      false);
+}
+
+}  // namespace
