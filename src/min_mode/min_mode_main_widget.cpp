@@ -20,6 +20,7 @@
 #include "kvlog/log_fmt.h"
 #include "min_mode/base_widget.h"
 #include "min_mode/tooltips/back_guide_tooltip.h"
+#include "min_mode/tooltips/choose_screen_tooltip.h"
 #include "min_mode/tooltips/dkvxs_install_toolstip.h"
 #include "min_mode/tooltips/priority_tooltip_widget.h"
 #include "min_mode/tooltips/user_experience_plan_toolstip.h"
@@ -69,7 +70,12 @@ void MinModeMainWidget::SetHideIntervals(int show_ms, int weak_network_ms) {
 void MinModeMainWidget::AddMirrorPage() {}
 
 // The screen card is the first page after the empty one.
-void MinModeMainWidget::AddChooseScreenPage() {}
+void MinModeMainWidget::AddChooseScreenPage() {
+  choose_screen_tooltip_ = new ChooseScreenTooltip(this);
+  ui_->tooltip_state->addWidget(choose_screen_tooltip_);
+  connect(choose_screen_tooltip_, &ChooseScreenTooltip::DisconnectBtnClicked, this,
+          &MinModeMainWidget::ShowSwitchDeviceDialog);
+}
 
 void MinModeMainWidget::InitUI() {
   InitTooltips();
@@ -157,6 +163,7 @@ void MinModeMainWidget::SetController(QSharedPointer<Controller> controller) {
       emit page->ControllerChange();
     }
   }
+  choose_screen_tooltip_->SetController(controller);
   if (!controller) return;
   // Earlier connections stay: start-up calls this once.
   connect(controller.data(), &Controller::ServiceInitSuccess, this, &MinModeMainWidget::OnServiceInitSuccess,

@@ -22,6 +22,7 @@
 #include "utils/window_mode_manager.h"
 
 class BackGuideTooltip;
+class ChooseScreenTooltip;
 class Controller;
 class DkvxsInstallToolstip;
 class DoNotDisturbDialog;
@@ -113,8 +114,7 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
   bool FadeRunning() const;
 
   Ui_MinModeMainWidget* ui_ = nullptr;
-  // The screen card, once its page is added.
-  PriorityTooltipWidget* choose_screen_tooltip_ = nullptr;
+  ChooseScreenTooltip* choose_screen_tooltip_ = nullptr;
   UserExperiencePlanToolstip* plan_tooltip_ = nullptr;
   DkvxsInstallToolstip* install_tooltip_ = nullptr;
   BackGuideTooltip* back_guide_tooltip_ = nullptr;

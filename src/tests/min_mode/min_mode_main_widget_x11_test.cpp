@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -36,16 +37,18 @@
 #include "interrupt_dialog/permission/permission_dialog_factory.h"
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "min_mode/min_mode_main_widget.h"
+#include "min_mode/min_mode_test_support.h"
+#include "min_mode/tooltips/choose_screen_tooltip.h"
 #include "min_mode/tooltips/back_guide_tooltip.h"
 #include "min_mode/tooltips/dkvxs_install_toolstip.h"
 #include "min_mode/tooltips/user_experience_plan_toolstip.h"
+#include "receiver/event_notify_end.h"
 #include "receiver/mirror_video_service_end.h"
 #include "receiver/session_audit_server.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/log_file.h"
 #include "testsupport/ports.h"
 #include "testsupport/widget_support.h"
-#include "testsupport/work_area_xvfb.h"
 #include "utils/app_switches.h"
 #include "utils/window_mode_manager.h"
 #include "vexa/base/config.h"
@@ -54,7 +57,7 @@
 
 extern char** environ;
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::WorkAreaXvfb);
+// The X server of the binary comes with the mini-mode test support.
 
 namespace {
 
@@ -165,13 +168,15 @@ struct Scene {
   std::shared_ptr<ScreenShareService> Service() { return controller->GetScreenShareService(); }
 
   // A receiver with a mirror-video end (and the given others) on loopback.
-  bool Connect(std::vector<std::shared_ptr<testpeer::ReceiverService>> ends = {}, bool udp_relay = false) {
+  bool Connect(std::vector<std::shared_ptr<testpeer::ReceiverService>> ends = {}, bool udp_relay = false,
+               const std::function<void(testpeer::ReceiverConfig&)>& more = {}) {
     testpeer::ReceiverConfig config;
     config.default_launch_answer = "";
     video = std::make_shared<testpeer::MirrorVideoServiceEnd>();
     ends.push_back(video);
     config.services = std::move(ends);
     config.udp_relay = udp_relay;
+    if (more) more(config);
     receiver = std::make_unique<testpeer::TestReceiver>(config);
     if (!receiver->Start()) return false;
     auto sdk = controller->GetSdkObj();
@@ -182,6 +187,8 @@ struct Scene {
 
   // Casts and waits until the bar took the start.
   bool StartCast() {
+    // The fade-in the bar starts when built has ended, as it has long at a real start.
+    WaitFor([&] { return Opaque(*widget); });
     const size_t starts = BarLines("OnStartMirror");
     Service()->Start(0);
     return WaitFor([&] { return BarLines("OnStartMirror") > starts; }, kLongWait);
@@ -243,12 +250,13 @@ TEST(MinModeMainWidgetTest, BuiltHiddenAndCentred) {
     ASSERT_NE(tooltips, nullptr);
     EXPECT_EQ(tooltips->maximumWidth(), 424);
     // The empty page, then the cards in order.
-    ASSERT_GE(tooltips->count(), 4);
-    const int n = tooltips->count();
+    ASSERT_EQ(tooltips->count(), 5);
     EXPECT_EQ(qobject_cast<PriorityTooltipWidget*>(tooltips->widget(0)), nullptr);
-    EXPECT_NE(qobject_cast<UserExperiencePlanToolstip*>(tooltips->widget(n - 3)), nullptr);
-    EXPECT_NE(qobject_cast<DkvxsInstallToolstip*>(tooltips->widget(n - 2)), nullptr);
-    EXPECT_NE(qobject_cast<BackGuideTooltip*>(tooltips->widget(n - 1)), nullptr);
+    EXPECT_NE(qobject_cast<ChooseScreenTooltip*>(tooltips->widget(1)), nullptr);
+    EXPECT_NE(qobject_cast<UserExperiencePlanToolstip*>(tooltips->widget(2)), nullptr);
+    EXPECT_NE(qobject_cast<DkvxsInstallToolstip*>(tooltips->widget(3)), nullptr);
+    EXPECT_NE(qobject_cast<BackGuideTooltip*>(tooltips->widget(4)), nullptr);
+    for (int i = 1; i < tooltips->count(); ++i) EXPECT_EQ(tooltips->widget(i)->parentWidget(), tooltips);
     EXPECT_EQ(tooltips->currentIndex(), 0);
     EXPECT_FALSE(w.hide_timer().isActive());
     EXPECT_FALSE(w.expand_button().isVisible());
@@ -264,6 +272,22 @@ TEST(MinModeMainWidgetTest, BuiltHiddenAndCentred) {
     EXPECT_STREQ(w.metaObject()->superClass()->className(), "MovableWidget");
     testsupport::SaveScreenshot(&w, "F12", "idle_centred");
   });
+}
+
+TEST(MinModeMainWidgetTest, MetaObject) {
+  EXPECT_STREQ(MinModeMainWidget::staticMetaObject.superClass()->className(), "MovableWidget");
+  EXPECT_EQ(minmode_test::OwnMethods(MinModeMainWidget::staticMetaObject),
+            (std::vector<std::string>{
+                "signal DongleReadyToShow()", "signal ShowAppListWindow()",
+                "slot OnWindowModeChanged(WindowModeManager::Mode mode)", "slot OnSwitch2MaxModeClick()",
+                "slot OnClickedExitBtn()", "slot OnControlDisconnected()", "slot OnStartMirror()", "slot OnStopMirror()",
+                "slot OnControlConnected(int error_code)", "slot OnUpdateTooltip()",
+                "slot OnServiceInitSuccess(ServiceClass service_class)", "slot bool NeedCompleteConfig()",
+                "slot OnShowChooseScreen(bool)"}));
+  const QMetaObject& meta = MinModeMainWidget::staticMetaObject;
+  EXPECT_EQ(meta.propertyCount(), meta.superClass()->propertyCount());
+  EXPECT_EQ(meta.enumeratorCount(), meta.superClass()->enumeratorCount());
+  EXPECT_EQ(meta.classInfoCount(), 0);
 }
 
 TEST(MinModeMainWidgetTest, OnlyTheLastWindowModeManagerIsHeard) {
@@ -382,6 +406,69 @@ TEST(MinModeMainWidgetTest, ChooseScreenWithOneScreenAsksToSwitchDevice) {
     EXPECT_TRUE(scene.switch_device->isVisible());
     EXPECT_EQ(CurrentPage(w), 0);
     EXPECT_EQ(LogCount("Controller call NotifyRemoteScreenNameVisible"), notices);
+  });
+}
+
+// The screen card holds the controller, and the bar's own answer to a
+// choice goes to the receiver's event end.
+TEST(MinModeMainWidgetTest, ChooseScreenShowsTheCardAndTellsTheReceiver) {
+  InChild(CastOptions(), [](const std::string&) {
+    Scene scene;
+    MinModeMainWidget& w = *scene.widget;
+    testpeer::EventNotifyHost host;
+    auto inbox = std::make_shared<minmode_test::ScreenInbox>();
+    host.Receiver().Subscribe("ChooseScreen", inbox);
+    ASSERT_TRUE(scene.Connect({}, false, [&](testpeer::ReceiverConfig& config) { host.AddTo(config); }));
+    auto* card = Page<ChooseScreenTooltip>(w);
+    ASSERT_NE(card, nullptr);
+    auto sent = [&](const std::string& event, size_t from) {
+      return WaitFor([&] {
+        const auto events = inbox->Events();
+        for (size_t i = from; i < events.size(); ++i) {
+          if (events[i] == event) return true;
+        }
+        return false;
+      }, kLongWait);
+    };
+    {
+      SCOPED_TRACE("one screen, true: the switch-device dialog, nothing sent");
+      DataCenter::GetMirrorData()->OnNotifyReceiverScreenInfo({"A"}, "A", "A");
+      const size_t shows = LogCount("NotifyRemoteScreenNameVisible true");
+      w.OnShowChooseScreen(true);
+      EXPECT_TRUE(scene.switch_device->isVisible());
+      EXPECT_EQ(CurrentPage(w), 0);
+      EXPECT_EQ(LogCount("NotifyRemoteScreenNameVisible true"), shows);
+      scene.switch_device->hide();
+    }
+    {
+      SCOPED_TRACE("screens A, B, true: the screen card, showScreenName");
+      DataCenter::GetMirrorData()->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "A");
+      const size_t from = inbox->Events().size();
+      w.OnShowChooseScreen(true);
+      EXPECT_EQ(Stack(w, "tooltip_state")->currentWidget(), card);
+      EXPECT_TRUE(sent(R"({"msgType":"showScreenName"})", from));
+    }
+    {
+      SCOPED_TRACE("a pick reaches the receiver through the card's controller");
+      const size_t from = inbox->Events().size();
+      DataCenter::GetMirrorData()->SetReceiverCurrentScreenName("B");
+      EXPECT_TRUE(sent(R"({"chooseScreenName":"B","msgType":"chooseScreen"})", from));
+    }
+    {
+      SCOPED_TRACE("false: page 0, hideScreenName");
+      const size_t from = inbox->Events().size();
+      w.OnShowChooseScreen(false);
+      EXPECT_EQ(CurrentPage(w), 0);
+      EXPECT_TRUE(sent(R"({"msgType":"hideScreenName"})", from));
+    }
+    {
+      SCOPED_TRACE("the card's Disconnect asks to switch device");
+      w.ShowTooltipPriority(card);
+      card->findChild<QPushButton*>(QStringLiteral("disconnect_btn"))->click();
+      EXPECT_TRUE(scene.switch_device->isVisible());
+      EXPECT_EQ(CurrentPage(w), 0);
+      scene.switch_device->hide();
+    }
   });
 }
 
