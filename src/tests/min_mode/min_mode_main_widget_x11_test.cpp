@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -119,6 +120,14 @@ T* Page(MinModeMainWidget& w) {
 
 int CurrentPage(MinModeMainWidget& w) { return Stack(w, "tooltip_state")->currentIndex(); }
 
+// A fade of the window is moving it.
+bool Sliding(QWidget& w) {
+  for (auto* a : w.findChildren<QPropertyAnimation*>()) {
+    if (a->propertyName() == "pos" && a->targetObject() == &w && a->state() == QAbstractAnimation::Running) return true;
+  }
+  return false;
+}
+
 // The bar's fade has ended at full opacity.
 bool Opaque(QWidget& w) {
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w.graphicsEffect());
@@ -202,9 +211,12 @@ struct Scene {
 
   // Hides the shown bar as the timer would and waits for the expand button.
   bool HideBar() {
+    // Nothing else hides it meanwhile.
+    const_cast<QTimer&>(widget->hide_timer()).stop();
     widget->setAttribute(Qt::WA_UnderMouse, false);
     widget->StartHidenAni(true);
-    return WaitFor([&] { return !widget->isVisible() && widget->expand_button().isVisible(); });
+    ExpendToolsbarButton& button = widget->expand_button();
+    return WaitFor([&] { return !widget->isVisible() && button.isVisible() && !Sliding(button); });
   }
 
   QSharedPointer<Controller> controller;
@@ -701,9 +713,16 @@ TEST(MinModeMainWidgetTest, ExpandClickBringsTheBarUnderTheButton) {
     ASSERT_TRUE(WaitFor([&] { return button.y() == 10; }));
     // Slide the button along the top edge first, then click it.
     button.SetAnchorPos(MovableWidget::kTop, QPoint(300, 10));
+    ASSERT_EQ(button.geometry(), QRect(267, 10, 67, 16));
     const size_t clicks = Events("click_show_toolbar").size();
     QSignalSpy clicked(&button, &ExpendToolsbarButton::clicked);
-    button.setAttribute(Qt::WA_UnderMouse, true);
+    // The pointer on the button, as the X server reports it.
+    x11rig::TestClient client;
+    client.MovePointer(300, 18);
+    client.Sync();
+    ASSERT_TRUE(WaitFor([&] { return button.underMouse(); }))
+        << button.geometry().x() << "," << button.geometry().y() << " " << button.width() << "x" << button.height()
+        << " visible " << button.isVisible();
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(20, 8));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(25, 12));
     ASSERT_TRUE(clicked.wait(dialogtest::kWait));
