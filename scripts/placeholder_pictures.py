@@ -202,6 +202,19 @@ def permission_icon():
     return shade
 
 
+def update_download_icon():
+    """Blue disc with a white arrow down onto a white tray."""
+    def shade(x, y):
+        if math.hypot(x - 52, y - 52) > 50:
+            return CLEAR
+        shaft = seg_dist(x, y, 52, 24, 52, 62) <= 5
+        head = min(seg_dist(x, y, 36, 50, 52, 66), seg_dist(x, y, 52, 66, 68, 50)) <= 5
+        tray = min(seg_dist(x, y, 30, 70, 30, 78), seg_dist(x, y, 30, 78, 74, 78),
+                   seg_dist(x, y, 74, 78, 74, 70)) <= 4
+        return (255, 255, 255, 255) if shaft or head or tray else (0x2E, 0x6B, 0xE6, 255)
+    return shade
+
+
 def badge(fill, mark):
     """A round badge (104 px, shown at 52) with a white mark drawn by mark(x, y)."""
     def shade(x, y):
@@ -453,6 +466,8 @@ def main():
     png(out("macos_download_fail@2x.png"), 104, 104, fail_icon())
     png(out("about_icon@2x.png"), 104, 104, about_icon())
     png(out("permission_icon@2x.png"), 104, 104, permission_icon())
+    # The update prompt and its download page.
+    png(out("macos_update_download@2x.png"), 104, 104, update_download_icon())
     # The user experience plan's icon.
     png(out("user_experience_plan_icon@2x.png"), 104, 104, badge((0x5C, 0xB8, 0x8C, 255), shield_mark))
     # The feature guide's card, heading and feature pictures (drawn at 1x

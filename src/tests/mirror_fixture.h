@@ -9,8 +9,10 @@
 // Set-up order: the permission prompt, the controller, the source list, then
 // the controller's services; then a code connect (safe-mode code answered).
 // Binaries register x11rig::XvfbEnvironment(6400, 1440) (room for the
-// virtual display), run with QT_QPA_PLATFORM=offscreen and RESOURCE_LOCK
-// port_7382.
+// virtual display), put src/tests on their include path, link
+// ${kv_mirror_test_libs} (src/CMakeLists.txt) and take RESOURCE_LOCK
+// port_7382; Qt runs offscreen. Helpers for what the receiver decoded and
+// for the analytics lines: mirror/mirror_test_support.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -185,7 +187,11 @@ class ConnectedMirrorFixture {
     config.default_launch_answer = "";
     config.services = {video_end_, audio_end_, audit_, std::make_shared<testpeer::ServiceAdapter>(remote_panel_)};
     receiver_ = std::make_unique<testpeer::TestReceiver>(config);
-    EXPECT_TRUE(receiver_->Start());
+    if (!receiver_->Start()) {
+      // Never connect to whatever else holds the port.
+      ADD_FAILURE() << "the test receiver cannot listen on 127.0.0.1:" << kCodePort;
+      options_.connect = false;
+    }
 
     if (options_.before_controller) options_.before_controller();
     controller_ = QSharedPointer<Controller>::create(kUuid, ctltest::kFlags);

@@ -339,6 +339,86 @@
     </message>
 </context>
 <context>
+    <name>UpdateNewVersionDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
+        <source>Find new version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
+        <source>Reminder next time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDownloadDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
+        <source>Install package downloading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
+        <source>0%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSuccessDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
+        <source>Download success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
+        <source>Exit and install</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFailDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Download fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Waiting timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWidget</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_widget.cpp"/>
+        <source>Upgrade to experience more features</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VirtualScreenErrorDialog</name>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>

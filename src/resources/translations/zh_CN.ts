@@ -339,6 +339,86 @@
     </message>
 </context>
 <context>
+    <name>UpdateNewVersionDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
+        <source>Find new version</source>
+        <translation>发现新版本</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
+        <source>Reminder next time</source>
+        <translation>下次提醒</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDownloadDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
+        <source>Install package downloading</source>
+        <translation>安装包下载中</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
+        <source>0%</source>
+        <translation>0%</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSuccessDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
+        <source>Download success</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
+        <source>Exit and install</source>
+        <translation>退出并安装</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFailDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Download fail</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Waiting timeout</source>
+        <translation>等待超时</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWidget</name>
+    <message>
+        <location filename="../../interrupt_dialog/update/update_widget.cpp"/>
+        <source>Upgrade to experience more features</source>
+        <translation>升级体验更多功能</translation>
+    </message>
+</context>
+<context>
     <name>VirtualScreenErrorDialog</name>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>

@@ -62,6 +62,26 @@ TEST(MirrorManagerSessionTest, FailedConnectMakesNoPresentationClientAndNoHeartb
   });
 }
 
+TEST(MirrorManagerSessionTest, DisconnectClearsReceiverScreensAndResetsTheList) {
+  InMirrorApp([] {
+    ConnectedMirrorFixture f;
+    ASSERT_TRUE(f.Connected());
+    ASSERT_TRUE(f.WaitForList(0));
+    DataCenter::GetMirrorData()->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "B");
+    ASSERT_EQ(DataCenter::GetMirrorData()->GetReceiverScreenNameList().size(), 2);
+    QSignalSpy disconnected(f.GetController().get(), &Controller::Disconnected);
+    const size_t resets = LogCount("AsyncResetList()] reset mirror list");
+    for (size_t i = 0; i < f.Receiver().Connections(); ++i)
+      if (f.Receiver().Established(i) && !f.Receiver().Ended(i)) f.Receiver().Close(i);
+    ASSERT_TRUE(Pump([&] { return disconnected.count() >= 1; }, 60s));
+    ASSERT_TRUE(Pump([&] {
+      return LogCount("AsyncResetList()] reset mirror list") > resets;
+    }));
+    EXPECT_TRUE(DataCenter::GetMirrorData()->GetReceiverScreenNameList().isEmpty());
+    EXPECT_TRUE(DataCenter::GetMirrorData()->GetReceiverCurrentScreenName().isEmpty());
+  });
+}
+
 // ---- the share, start to end ----
 
 TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {

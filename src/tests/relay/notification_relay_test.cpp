@@ -80,15 +80,21 @@ struct Relay {
       return Count(marker) > 0;
     });
   }
-  // Everything posted before has reached the main thread once this returns.
+  // Everything posted before has reached the main thread once this returns:
+  // a sync of its own number comes after it (earlier syncs may still be on
+  // their way).
   bool Drain() {
-    const int before = Count(kSync);
-    PostFromOtherThread(kSync, std::nullopt);
+    const std::string id = std::to_string(++drains);
+    PostFromOtherThread(kSync, UserInfo{{"drain", id}});
     return testsupport::WaitFor([&] {
       QCoreApplication::processEvents();
-      return Count(kSync) > before;
+      for (const auto& r : got) {
+        if (r.name == kSync && r.info.count("drain") && r.info.at("drain") == id) return true;
+      }
+      return false;
     });
   }
+  int drains = 0;
 };
 
 struct RelayCase {

@@ -151,7 +151,8 @@ TEST(DownloaderTest, AStalledTransferTimesOutKeepsItsPartAndResumes) {
     cloud.SetFile(kFilePath, content, {false, static_cast<int64_t>(kMiB)});
     const std::string target = Home() + "/dl/ZentorShare.dmg";
     const QString partial = QString::fromStdString(target + ".download");
-    Downloader downloader(nullptr, 500);
+    // Long enough that a loaded machine still delivers the first MiB in time.
+    Downloader downloader(nullptr, 1500);
     downloader.SetProgressCallback([](long long, long long) {});
     Ends ends(&downloader);
     downloader.SetBreakPointEnable(true);

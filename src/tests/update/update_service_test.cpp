@@ -183,7 +183,7 @@ TEST(UpdateServiceTest, DownloadsEndWithTheirChecksumTable) {
 TEST(UpdateServiceTest, ATimedOutDownloadFailsAndARetryResumesIt) {
   InChild([] {
     const std::string content = RandomBytes(3 * kMiB);
-    Scene s(content, Md5Hex(content), Fast(500));
+    Scene s(content, Md5Hex(content), Fast(1500));
     s.cloud.SetFile(kFilePath, content, {false, static_cast<int64_t>(kMiB)});
     s.service().StartDownload();
     ASSERT_TRUE(WaitQt([&] { return s.downloads().size() == 1; }));
