@@ -19,6 +19,7 @@
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "kvlog/log_fmt.h"
 #include "min_mode/base_widget.h"
+#include "min_mode/mirror/mirror_widget.h"
 #include "min_mode/tooltips/back_guide_tooltip.h"
 #include "min_mode/tooltips/choose_screen_tooltip.h"
 #include "min_mode/tooltips/dkvxs_install_toolstip.h"
@@ -66,8 +67,13 @@ void MinModeMainWidget::SetHideIntervals(int show_ms, int weak_network_ms) {
   weak_network_interval_ = weak_network_ms;
 }
 
-// The mirroring bar is the only page of connect_state; it arrives with its class.
-void MinModeMainWidget::AddMirrorPage() {}
+// The mirroring bar is the only page of connect_state, built without a parent.
+void MinModeMainWidget::AddMirrorPage() {
+  mirror_widget_ = new MirrorWidget();
+  mirror_widget_->setObjectName(QStringLiteral("mirror_widget"));
+  ui_->connect_state->addWidget(mirror_widget_);
+  ui_->connect_state->setCurrentIndex(0);
+}
 
 // The screen card is the first page after the empty one.
 void MinModeMainWidget::AddChooseScreenPage() {
@@ -119,6 +125,9 @@ void MinModeMainWidget::InitAnimation() {
 }
 
 void MinModeMainWidget::InitConnection() {
+  // The bar declares the signal; none of its controls emits it.
+  connect(mirror_widget_, &MirrorWidget::switchModeBtnClicked, this, &MinModeMainWidget::OnSwitch2MaxModeClick);
+  connect(mirror_widget_, &MirrorWidget::ShowAppListWindow, this, &MinModeMainWidget::ShowAppListWindow);
   connect(&expand_button_, &ExpendToolsbarButton::clicked, this, &MinModeMainWidget::OnExpandClicked);
 }
 
@@ -180,6 +189,7 @@ void MinModeMainWidget::SetController(QSharedPointer<Controller> controller) {
 
 void MinModeMainWidget::SetScreenPermissionDialog(QSharedPointer<PermissionDialog> dialog) {
   permission_dialog_ = dialog;
+  mirror_widget_->SetScreenPermissionWidget(dialog);
 }
 
 void MinModeMainWidget::SetSatisfactionSurveyDialog(QSharedPointer<SatisfactionSurveyDialog> dialog) {
@@ -194,7 +204,9 @@ void MinModeMainWidget::SetSwitchDeviceDialog(QSharedPointer<SwitchDeviceDialog>
   switch_device_dialog_ = dialog;
 }
 
-void MinModeMainWidget::SetMirrorManager(std::shared_ptr<MirrorManager> /*manager*/) {}
+void MinModeMainWidget::SetMirrorManager(std::shared_ptr<MirrorManager> manager) {
+  mirror_widget_->SetMirrorManager(std::move(manager));
+}
 
 bool MinModeMainWidget::nativeEventFilter(const QByteArray& /*event_type*/, void* /*message*/, long* /*result*/) {
   return false;
@@ -461,6 +473,7 @@ void MinModeMainWidget::OnSwitch2MaxModeClick() {
   }
   if (window_mode_manager_) emit window_mode_manager_->ShowBig();
   if (IsCasting()) ui_->tooltip_state->setCurrentIndex(0);
+  mirror_widget_->ResetState();
 }
 
 void MinModeMainWidget::OnClickedExitBtn() {

@@ -38,6 +38,8 @@
 #include "interrupt_dialog/permission/permission_dialog_factory.h"
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "min_mode/min_mode_main_widget.h"
+#include "min_mode/mirror/mirror_widget.h"
+#include "mirror_manager/mirror_manager.h"
 #include "min_mode/min_mode_test_support.h"
 #include "min_mode/tooltips/choose_screen_tooltip.h"
 #include "min_mode/tooltips/back_guide_tooltip.h"
@@ -256,6 +258,10 @@ TEST(MinModeMainWidgetTest, BuiltHiddenAndCentred) {
 
     auto* connect_state = Stack(w, "connect_state");
     ASSERT_NE(connect_state, nullptr);
+    ASSERT_EQ(connect_state->count(), 1);
+    EXPECT_NE(qobject_cast<MirrorWidget*>(connect_state->widget(0)), nullptr);
+    EXPECT_EQ(connect_state->widget(0)->objectName(), "mirror_widget");
+    EXPECT_EQ(connect_state->currentIndex(), 0);
     EXPECT_EQ(connect_state->minimumSize(), QSize(424, 70));
     EXPECT_EQ(connect_state->maximumSize(), QSize(424, 70));
     auto* tooltips = Stack(w, "tooltip_state");
@@ -300,6 +306,40 @@ TEST(MinModeMainWidgetTest, MetaObject) {
   EXPECT_EQ(meta.propertyCount(), meta.superClass()->propertyCount());
   EXPECT_EQ(meta.enumeratorCount(), meta.superClass()->enumeratorCount());
   EXPECT_EQ(meta.classInfoCount(), 0);
+}
+
+// The setters reach the mirroring bar: its controller, permission prompt,
+// app-list relay and, through the mirror manager, its stop.
+TEST(MinModeMainWidgetTest, MirroringBarFollowsTheSetters) {
+  InChild(CastOptions(), [](const std::string&) {
+    Scene scene;
+    MinModeMainWidget& w = *scene.widget;
+    auto* bar = qobject_cast<MirrorWidget*>(Stack(w, "connect_state")->widget(0));
+    ASSERT_NE(bar, nullptr);
+    QSignalSpy change(bar, &BaseWidget::ControllerChange);
+    // Start-up calls it once; a second call adds its connections again.
+    w.SetController(scene.controller);
+    EXPECT_EQ(change.count(), 1);
+    EXPECT_EQ(bar->controller_, scene.controller);
+
+    emit scene.permission->checkPermissionAccessed(false);
+    EXPECT_TRUE(scene.permission->isVisible());
+    emit scene.permission->checkPermissionAccessed(true);
+    EXPECT_FALSE(scene.permission->isVisible());
+
+    QSignalSpy app_list(&w, &MinModeMainWidget::ShowAppListWindow);
+    bar->findChild<QPushButton*>(QStringLiteral("app_cast"))->click();
+    EXPECT_EQ(app_list.count(), 1);
+
+    auto manager = std::make_shared<MirrorManager>();
+    manager->SetController(scene.controller);
+    w.SetMirrorManager(manager);
+    ASSERT_TRUE(scene.Connect());
+    ASSERT_TRUE(scene.StartCast());
+    const size_t stops = BarLines("Stopped");
+    bar->OnExitBtnClick();
+    EXPECT_TRUE(WaitFor([&] { return !scene.Service()->IsCasting() && BarLines("Stopped") > stops; }, kLongWait));
+  });
 }
 
 TEST(MinModeMainWidgetTest, OnlyTheLastWindowModeManagerIsHeard) {
