@@ -848,7 +848,9 @@ TEST(MinModeMainWidgetTest, WeakNetworkPopsTheHiddenBarOncePerConnection) {
     {
       SCOPED_TRACE("after Error: pops again");
       emit scene.controller->Error(-24);
-      expect_pop(3000);
+      // Above 3000 ms the mirroring bar also shows its weak-network note.
+      expect_pop(3001);
+      testsupport::SaveScreenshot(&w, "F12", "weak_network_message");
       EXPECT_TRUE(WaitFor([&] { return !w.isVisible() && w.expand_button().isVisible(); }));
     }
     {
