@@ -1,5 +1,7 @@
 #include "main_window/main_window.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPointer>
@@ -14,7 +16,9 @@
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "data_center/data_center.h"
+#include "interrupt_dialog/close_dialog.h"
 #include "interrupt_dialog/code_verify/code_verify_dialog.h"
+#include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "interrupt_dialog/connect_dialog.h"
 #include "interrupt_dialog/notice_dialogs.h"
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
@@ -31,6 +35,8 @@ namespace {
 constexpr int kWidth = 490;
 constexpr int kHeight = 360;
 constexpr int kSafeCodeDigits = 4;
+constexpr int kQuitOnClose = 2;
+constexpr int kMinimiseOnClose = 1;
 const char kPincodePattern[] = "^[A-Za-z0-9]{0,8}$";
 
 }  // namespace
@@ -41,6 +47,8 @@ MainWindow::MainWindow(QWidget* parent)
       code_dialog_(std::make_unique<CodeVerifyDialog>()) {
   setObjectName(QStringLiteral("MainWindow"));
   setFixedSize(kWidth, kHeight);
+  // Hiding or closing this window never ends the program by itself.
+  setAttribute(Qt::WA_QuitOnClose, false);
   stack_ = new QStackedWidget(this);
   stack_->setObjectName(QStringLiteral("main_stack"));
   auto* layout = new QVBoxLayout(this);
@@ -138,13 +146,81 @@ void MainWindow::SetMirrorManager(std::shared_ptr<MirrorManager> manager) { mirr
 void MainWindow::SetWindowModeManager(WindowModeManager* manager) {
   if (window_mode_manager_) disconnect(window_mode_manager_, nullptr, this, nullptr);
   window_mode_manager_ = manager;
+  if (window_mode_manager_) connect(window_mode_manager_, &WindowModeManager::ShowBig, this, &MainWindow::BringUp);
+}
+
+void MainWindow::BringUp() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!event->spontaneous()) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  const int rule = Setting::GetInstance()->GetValueInternal<int>(Setting::kQuitApp);
+  KVLOGI(kLogTag, "main window close, QuitApp {}", rule);
+  if (rule == kQuitOnClose) {
+    QCoreApplication::exit(0);
+  } else if (rule == kMinimiseOnClose) {
+    showMinimized();
+  } else {
+    AskOnClose();
+  }
+}
+
+void MainWindow::AskOnClose() {
+  auto* dialog = qobject_cast<CloseDialog*>(DialogManager::GetCloseDialog());
+  if (!dialog) {
+    KVLOGE(kLogTag, "close dialog unavailable");
+    return;
+  }
+  if (close_dialog_ == dialog) {
+    dialog->Show();
+    dialog->activateWindow();
+    return;
+  }
+  close_dialog_ = dialog;
+  connect(dialog, &CloseDialog::Quit, this, [dialog] {
+    if (dialog->IsChecked()) Setting::SetValue(Setting::kQuitApp, kQuitOnClose);
+    dialog->hide();
+    QCoreApplication::exit(0);
+  });
+  connect(dialog, &CloseDialog::Background, this, [this, dialog] {
+    if (dialog->IsChecked()) Setting::SetValue(Setting::kQuitApp, kMinimiseOnClose);
+    dialog->hide();
+    showMinimized();
+  });
+  connect(dialog, &CloseDialog::Cancel, dialog, &QWidget::hide);
+  dialog->Show();
+  dialog->activateWindow();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  UpdateVisibleFlag();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  UpdateVisibleFlag();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) UpdateVisibleFlag();
+}
+
+void MainWindow::UpdateVisibleFlag() {
+  DataCenter::GetAppData()->SetMainWindowVisiable(isVisible() && !isMinimized());
 }
 
 void MainWindow::ShowMirrorPage() {
   stack_->setCurrentWidget(mirror_page_);
-  showNormal();
-  raise();
-  activateWindow();
+  BringUp();
 }
 
 void MainWindow::SetController(QSharedPointer<Controller> controller) {

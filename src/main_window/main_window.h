@@ -7,11 +7,13 @@
 // switch-device dialog.
 #pragma once
 
+#include <QPointer>
 #include <QSharedPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
+class CloseDialog;
 class Controller;
 class ConnectDialog;
 class DataItem;
@@ -42,6 +44,13 @@ class MainWindow : public QWidget {
   void SetMirrorManager(std::shared_ptr<MirrorManager> manager);
   void SetWindowModeManager(WindowModeManager* manager);
 
+ protected:
+  // A user's close follows "QuitApp"; other closes (tear-down) just close.
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  public slots:
   // Brings the window up on its mirror page.
   void ShowMirrorPage();
@@ -55,6 +64,9 @@ class MainWindow : public QWidget {
   void OnMirrorClicked();
   void OnDisconnectClicked();
   void SetSharing(bool sharing);
+  void BringUp();
+  void AskOnClose();
+  void UpdateVisibleFlag();
   void InitConnectPage();
   void OnConnectClicked();
   void OnConnecting();
@@ -84,6 +96,8 @@ class MainWindow : public QWidget {
   QSharedPointer<SatisfactionSurveyDialog> satisfaction_survey_dialog_;
   QSharedPointer<SwitchDeviceDialog> switch_device_dialog_;
   QSharedPointer<SavelogLoadingDialog> savelog_dialog_;
+  // The close dialog this window is wired to (owned by the dialog manager).
+  QPointer<CloseDialog> close_dialog_;
   // Windows of their own, held for the window's life.
   std::unique_ptr<ConnectDialog> connect_dialog_;
   std::unique_ptr<CodeVerifyDialog> code_dialog_;

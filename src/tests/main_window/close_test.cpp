@@ -30,7 +30,8 @@ constexpr int kStillRunning = 3;
 void UserClose(QWidget& window) {
   QCloseEvent event;
   QSpontaneKeyEvent::setSpontaneous(&event);
-  QApplication::sendEvent(&window, &event);
+  // sendEvent would clear the spontaneous mark.
+  QCoreApplication::instance()->notify(&window, &event);
 }
 
 CloseDialog* TheCloseDialog() { return qobject_cast<CloseDialog*>(DialogManager::GetCloseDialog()); }
