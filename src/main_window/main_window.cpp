@@ -1,17 +1,32 @@
 #include "main_window/main_window.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "component/mirror_menu/mirror_list/data_item.h"
+#include "component/mirror_menu/mirror_list/mirror_list_data.h"
 #include "component/pincode_line_edit.h"
+#include "config/setting.h"
 #include "controller/controller.h"
+#include "controller/screen_share_service.h"
 #include "data_center/data_center.h"
+#include "interrupt_dialog/close_dialog.h"
 #include "interrupt_dialog/code_verify/code_verify_dialog.h"
+#include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "interrupt_dialog/connect_dialog.h"
+#include "interrupt_dialog/notice_dialogs.h"
+#include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
+#include "interrupt_dialog/save_log/savelog_loading_dialog.h"
 #include "kvlog/log_fmt.h"
+#include "mirror_manager/mirror_manager.h"
 #include "utils/log_tag.h"
+#include "utils/window_mode_manager.h"
 
 using utils::kLogTag;
 
@@ -20,6 +35,8 @@ namespace {
 constexpr int kWidth = 490;
 constexpr int kHeight = 360;
 constexpr int kSafeCodeDigits = 4;
+constexpr int kQuitOnClose = 2;
+constexpr int kMinimiseOnClose = 1;
 const char kPincodePattern[] = "^[A-Za-z0-9]{0,8}$";
 
 }  // namespace
@@ -30,12 +47,15 @@ MainWindow::MainWindow(QWidget* parent)
       code_dialog_(std::make_unique<CodeVerifyDialog>()) {
   setObjectName(QStringLiteral("MainWindow"));
   setFixedSize(kWidth, kHeight);
+  // Hiding or closing this window never ends the program by itself.
+  setAttribute(Qt::WA_QuitOnClose, false);
   stack_ = new QStackedWidget(this);
   stack_->setObjectName(QStringLiteral("main_stack"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(stack_);
   InitConnectPage();
+  InitMirrorPage();
 
   connect(connect_dialog_.get(), &InterruptWidgetDialog::minorBtnClicked, this, &MainWindow::CancelConnect);
   connect(connect_dialog_.get(), &InterruptWidgetDialog::closeClicked, this, [this] {
@@ -74,6 +94,135 @@ void MainWindow::InitConnectPage() {
   connect(pincode_edit_, &QLineEdit::returnPressed, this, &MainWindow::OnConnectClicked);
 }
 
+void MainWindow::InitMirrorPage() {
+  mirror_page_ = new QWidget(stack_);
+  mirror_page_->setObjectName(QStringLiteral("mirror_page"));
+  source_list_ = new QListWidget(mirror_page_);
+  source_list_->setObjectName(QStringLiteral("source_list"));
+  source_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  mirror_button_ = new QPushButton(tr("Start"), mirror_page_);
+  mirror_button_->setObjectName(QStringLiteral("mirror_btn"));
+  disconnect_button_ = new QPushButton(tr("Disconnect"), mirror_page_);
+  disconnect_button_->setObjectName(QStringLiteral("disconnect_btn"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(disconnect_button_);
+  buttons->addStretch();
+  buttons->addWidget(mirror_button_);
+  auto* layout = new QVBoxLayout(mirror_page_);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->addWidget(source_list_);
+  layout->addLayout(buttons);
+  stack_->addWidget(mirror_page_);
+
+  connect(source_list_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { OnSourcePicked(source_list_->row(item)); });
+  connect(mirror_button_, &QPushButton::clicked, this, &MainWindow::OnMirrorClicked);
+  connect(disconnect_button_, &QPushButton::clicked, this, &MainWindow::OnDisconnectClicked);
+}
+
+void MainWindow::SetSatisfactionSurveyDialog(QSharedPointer<SatisfactionSurveyDialog> dialog) {
+  satisfaction_survey_dialog_ = std::move(dialog);
+}
+
+void MainWindow::SetSwitchDeviceDialog(QSharedPointer<SwitchDeviceDialog> dialog) {
+  switch_device_dialog_ = std::move(dialog);
+}
+
+void MainWindow::SetSavelogDialog(QSharedPointer<SavelogLoadingDialog> dialog) { savelog_dialog_ = std::move(dialog); }
+
+void MainWindow::SetMirrorPageData(std::shared_ptr<MirrorListData> data) {
+  if (mirror_list_data_) disconnect(mirror_list_data_.get(), nullptr, this, nullptr);
+  mirror_list_data_ = std::move(data);
+  sources_.clear();
+  source_list_->clear();
+  if (!mirror_list_data_) return;
+  // Published on the list worker; handled here on the main thread.
+  connect(mirror_list_data_.get(), &MirrorListData::SourceListChanged, this, &MainWindow::OnSourceListChanged,
+          Qt::QueuedConnection);
+}
+
+void MainWindow::SetMirrorManager(std::shared_ptr<MirrorManager> manager) { mirror_manager_ = std::move(manager); }
+
+void MainWindow::SetWindowModeManager(WindowModeManager* manager) {
+  if (window_mode_manager_) disconnect(window_mode_manager_, nullptr, this, nullptr);
+  window_mode_manager_ = manager;
+  if (window_mode_manager_) connect(window_mode_manager_, &WindowModeManager::ShowBig, this, &MainWindow::BringUp);
+}
+
+void MainWindow::BringUp() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!event->spontaneous()) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  const int rule = Setting::GetInstance()->GetValueInternal<int>(Setting::kQuitApp);
+  KVLOGI(kLogTag, "main window close, QuitApp {}", rule);
+  if (rule == kQuitOnClose) {
+    QCoreApplication::exit(0);
+  } else if (rule == kMinimiseOnClose) {
+    showMinimized();
+  } else {
+    AskOnClose();
+  }
+}
+
+void MainWindow::AskOnClose() {
+  auto* dialog = qobject_cast<CloseDialog*>(DialogManager::GetCloseDialog());
+  if (!dialog) {
+    KVLOGE(kLogTag, "close dialog unavailable");
+    return;
+  }
+  if (close_dialog_ == dialog) {
+    dialog->Show();
+    dialog->activateWindow();
+    return;
+  }
+  close_dialog_ = dialog;
+  connect(dialog, &CloseDialog::Quit, this, [dialog] {
+    if (dialog->IsChecked()) Setting::SetValue(Setting::kQuitApp, kQuitOnClose);
+    dialog->hide();
+    QCoreApplication::exit(0);
+  });
+  connect(dialog, &CloseDialog::Background, this, [this, dialog] {
+    if (dialog->IsChecked()) Setting::SetValue(Setting::kQuitApp, kMinimiseOnClose);
+    dialog->hide();
+    showMinimized();
+  });
+  connect(dialog, &CloseDialog::Cancel, dialog, &QWidget::hide);
+  dialog->Show();
+  dialog->activateWindow();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  UpdateVisibleFlag();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  UpdateVisibleFlag();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) UpdateVisibleFlag();
+}
+
+void MainWindow::UpdateVisibleFlag() {
+  DataCenter::GetAppData()->SetMainWindowVisiable(isVisible() && !isMinimized());
+}
+
+void MainWindow::ShowMirrorPage() {
+  stack_->setCurrentWidget(mirror_page_);
+  BringUp();
+}
+
 void MainWindow::SetController(QSharedPointer<Controller> controller) {
   if (controller_) disconnect(controller_.data(), nullptr, this, nullptr);
   controller_ = std::move(controller);
@@ -83,6 +232,19 @@ void MainWindow::SetController(QSharedPointer<Controller> controller) {
   connect(c, &Controller::Connected, this, &MainWindow::OnConnected);
   connect(c, &Controller::Canceled, this, &MainWindow::OnCanceled);
   connect(c, &Controller::RequestSafeCode, this, &MainWindow::OnRequestSafeCode);
+  connect(c, &Controller::Disconnected, this, &MainWindow::OnDisconnected);
+  connect(c, &Controller::ServiceInitSuccess, this, [this](ServiceClass service_class) {
+    if (static_cast<int>(service_class) == 0) OnServiceInitSuccess();
+  });
+  OnServiceInitSuccess();
+}
+
+void MainWindow::OnServiceInitSuccess() {
+  auto service = controller_ ? controller_->GetScreenShareService() : nullptr;
+  if (!service) return;
+  // A later session hands the same service again: one connection each.
+  connect(service.get(), &ScreenShareService::Started, this, [this] { SetSharing(true); }, Qt::QueuedConnection);
+  connect(service.get(), &ScreenShareService::Stopped, this, [this] { SetSharing(false); }, Qt::QueuedConnection);
 }
 
 void MainWindow::OnConnectClicked() {
@@ -100,6 +262,8 @@ void MainWindow::OnConnected(int error_code) {
   code_dialog_->Hide();
   if (error_code == 0) {
     connect_dialog_->hide();
+    stack_->setCurrentWidget(mirror_page_);
+    auto_mirror_pending_ = Setting::GetInstance()->GetValueInternal<bool>(Setting::kAutoMirror);
     return;
   }
   auto* data = DataCenter::GetConnectionData();
@@ -130,4 +294,54 @@ void MainWindow::OnSafeCodeChanged(const QString& text) {
 void MainWindow::CancelConnect() {
   KVLOGI(kLogTag, "connect canceled by the user");
   if (controller_) controller_->Cancel();
+}
+
+void MainWindow::OnDisconnected() {
+  auto_mirror_pending_ = false;
+  SetSharing(false);
+  if (switch_device_dialog_) switch_device_dialog_->hide();
+  stack_->setCurrentWidget(connect_page_);
+}
+
+void MainWindow::OnSourceListChanged() {
+  if (!mirror_list_data_) return;
+  sources_ = mirror_list_data_->GetSourceList();
+  source_list_->clear();
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    source_list_->addItem(sources_[i]->GetName());
+    if (sources_[i]->IsSelected()) source_list_->setCurrentRow(static_cast<int>(i));
+  }
+  if (!auto_mirror_pending_ || sources_.empty()) return;
+  auto_mirror_pending_ = false;
+  if (mirror_manager_ && !mirror_manager_->IsMirroring()) {
+    KVLOGI(kLogTag, "auto mirror start");
+    mirror_manager_->StartMirror();
+  }
+}
+
+void MainWindow::OnSourcePicked(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= sources_.size() || !mirror_list_data_) return;
+  for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->SetSelected(static_cast<int>(i) == row);
+  source_list_->setCurrentRow(row);
+  emit mirror_list_data_->SelectedChanged();
+}
+
+void MainWindow::OnMirrorClicked() {
+  if (!mirror_manager_) return;
+  if (sharing_ || mirror_manager_->IsMirroring()) {
+    mirror_manager_->StopMirror();
+  } else {
+    mirror_manager_->StartMirror();
+  }
+}
+
+void MainWindow::OnDisconnectClicked() {
+  if (!switch_device_dialog_) return;
+  switch_device_dialog_->show();
+  switch_device_dialog_->activateWindow();
+}
+
+void MainWindow::SetSharing(bool sharing) {
+  sharing_ = sharing;
+  mirror_button_->setText(sharing ? tr("Stop") : tr("Start"));
 }

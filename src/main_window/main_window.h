@@ -1,15 +1,29 @@
-// The program's main window. For now it holds the connect page: the connect
-// code field and "Connect" start an attempt through the controller, whose
-// progress and failure the connect dialog shows; a receiver in safe mode
-// asks for its four-digit code through the code dialog.
+// The program's main window. The connect page: the connect code field and
+// "Connect" start an attempt through the controller, whose progress and
+// failure the connect dialog shows; a receiver in safe mode asks for its
+// four-digit code through the code dialog. From a successful connect until
+// the disconnect, the mirror page lists the mirror sources, starts and stops
+// the share through the mirror manager and ends the session through the
+// switch-device dialog.
 #pragma once
 
+#include <QPointer>
 #include <QSharedPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
+class CloseDialog;
 class Controller;
 class ConnectDialog;
+class DataItem;
+class MirrorListData;
+class MirrorManager;
+class QListWidget;
+class SatisfactionSurveyDialog;
+class SavelogLoadingDialog;
+class SwitchDeviceDialog;
+class WindowModeManager;
 class CodeVerifyDialog;
 class PincodeLineEdit;
 class QPushButton;
@@ -22,9 +36,37 @@ class MainWindow : public QWidget {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  void SetSatisfactionSurveyDialog(QSharedPointer<SatisfactionSurveyDialog> dialog);
+  void SetSwitchDeviceDialog(QSharedPointer<SwitchDeviceDialog> dialog);
+  void SetSavelogDialog(QSharedPointer<SavelogLoadingDialog> dialog);
   void SetController(QSharedPointer<Controller> controller);
+  void SetMirrorPageData(std::shared_ptr<MirrorListData> data);
+  void SetMirrorManager(std::shared_ptr<MirrorManager> manager);
+  void SetWindowModeManager(WindowModeManager* manager);
+
+ protected:
+  // A user's close follows "QuitApp"; other closes (tear-down) just close.
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ public slots:
+  // Brings the window up on its mirror page.
+  void ShowMirrorPage();
 
  private:
+  void InitMirrorPage();
+  void OnDisconnected();
+  void OnServiceInitSuccess();
+  void OnSourceListChanged();
+  void OnSourcePicked(int row);
+  void OnMirrorClicked();
+  void OnDisconnectClicked();
+  void SetSharing(bool sharing);
+  void BringUp();
+  void AskOnClose();
+  void UpdateVisibleFlag();
   void InitConnectPage();
   void OnConnectClicked();
   void OnConnecting();
@@ -39,6 +81,23 @@ class MainWindow : public QWidget {
   QWidget* connect_page_ = nullptr;
   PincodeLineEdit* pincode_edit_ = nullptr;
   QPushButton* connect_button_ = nullptr;
+  QWidget* mirror_page_ = nullptr;
+  QListWidget* source_list_ = nullptr;
+  QPushButton* mirror_button_ = nullptr;
+  QPushButton* disconnect_button_ = nullptr;
+  // The items the rows show, row by row.
+  std::vector<std::shared_ptr<DataItem>> sources_;
+  // "auto_mirror" was on at the connect: the share starts with the next list.
+  bool auto_mirror_pending_ = false;
+  bool sharing_ = false;
+  std::shared_ptr<MirrorListData> mirror_list_data_;
+  std::shared_ptr<MirrorManager> mirror_manager_;
+  WindowModeManager* window_mode_manager_ = nullptr;
+  QSharedPointer<SatisfactionSurveyDialog> satisfaction_survey_dialog_;
+  QSharedPointer<SwitchDeviceDialog> switch_device_dialog_;
+  QSharedPointer<SavelogLoadingDialog> savelog_dialog_;
+  // The close dialog this window is wired to (owned by the dialog manager).
+  QPointer<CloseDialog> close_dialog_;
   // Windows of their own, held for the window's life.
   std::unique_ptr<ConnectDialog> connect_dialog_;
   std::unique_ptr<CodeVerifyDialog> code_dialog_;

@@ -471,6 +471,21 @@
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
