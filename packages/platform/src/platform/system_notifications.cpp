@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kvlog/log_fmt.h"
+#include "platform/unix_address.h"
 #include "platform/backend.h"
 
 namespace platform {
@@ -41,14 +42,6 @@ bool EnsurePrivateFolder(const std::string& path) {
     KVLOGW(kTag, "cannot make {} private: {}", path, std::strerror(errno));
     return false;
   }
-  return true;
-}
-
-bool FillAddress(const std::string& path, sockaddr_un* addr) {
-  if (path.size() >= sizeof(addr->sun_path)) return false;
-  std::memset(addr, 0, sizeof(*addr));
-  addr->sun_family = AF_UNIX;
-  std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
   return true;
 }
 
@@ -130,7 +123,7 @@ class NotificationRelay : public SystemNotificationCenter {
     if (!usable_) return false;
     const std::string path = folder_ + "/" + std::to_string(::getpid()) + kSocketSuffix;
     sockaddr_un addr;
-    if (!FillAddress(path, &addr)) {
+    if (!FillUnixAddress(path, &addr)) {
       KVLOGW(kTag, "notification relay path too long: {}", path);
       return false;
     }
@@ -160,7 +153,7 @@ class NotificationRelay : public SystemNotificationCenter {
   void SendTo(int fd, const std::string& path, const std::string& name) {
     sockaddr_un addr;
     struct stat before {};
-    if (!FillAddress(path, &addr) || ::lstat(path.c_str(), &before) != 0 || !S_ISSOCK(before.st_mode)) return;
+    if (!FillUnixAddress(path, &addr) || ::lstat(path.c_str(), &before) != 0 || !S_ISSOCK(before.st_mode)) return;
     if (::sendto(fd, name.data(), name.size(), MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr),
                  sizeof(addr)) >= 0) {
       return;

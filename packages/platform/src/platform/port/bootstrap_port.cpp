@@ -17,6 +17,7 @@
 #include <random>
 
 #include "kvlog/log_fmt.h"
+#include "platform/unix_address.h"
 
 namespace platform {
 
@@ -31,14 +32,6 @@ std::optional<std::string> g_folder_override;
 std::atomic<uint32_t> g_next_number{0x1103};
 
 uint32_t NextNumber() { return g_next_number.fetch_add(4); }
-
-bool FillAddress(const std::string& path, sockaddr_un* addr) {
-  if (path.size() >= sizeof(addr->sun_path)) return false;
-  std::memset(addr, 0, sizeof(*addr));
-  addr->sun_family = AF_UNIX;
-  std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
   const auto left =
@@ -122,7 +115,7 @@ SendPort::~SendPort() {
 PortSendResult SendPort::Connect(std::chrono::steady_clock::time_point deadline) {
   sockaddr_un addr{};
   const std::string folder = ServicePortFolderSetting();
-  if (!FillAddress(PathFor(folder, name_), &addr)) return PortSendResult::kPortDead;
+  if (!FillUnixAddress(PathFor(folder, name_), &addr)) return PortSendResult::kPortDead;
   for (;;) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return PortSendResult::kTimedOut;
@@ -220,7 +213,7 @@ std::shared_ptr<ReceivePort> ReceivePort::RegisterService(const std::string& nam
   }
   const std::string path = PathFor(folder, name);
   sockaddr_un addr{};
-  if (!FillAddress(path, &addr)) return nullptr;
+  if (!FillUnixAddress(path, &addr)) return nullptr;
   const std::string lock_path = path + ".lock";
   const int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lock_fd < 0) return nullptr;
