@@ -337,18 +337,8 @@ TEST(UpdateWidgetTest, PromptButtonTable) {
       // A connect attempt held in its handshake, for the case that cancels it.
       std::unique_ptr<testpeer::TestReceiver> receiver;
       if (c.held_connect) {
-        testpeer::ReceiverConfig config;
-        config.port_range = {7382, 7382};
-        testpeer::StepFault hold;
-        hold.kind = testpeer::StepFault::Kind::kHold;
-        config.faults[testpeer::ReceiverStep::kHandShake] = hold;
-        // Other programs on a shared machine may hold the port for a while.
-        ASSERT_TRUE(testsupport::WaitFor(
-            [&] {
-              receiver = std::make_unique<testpeer::TestReceiver>(config);
-              return receiver->Start();
-            },
-            std::chrono::seconds(60)));
+        receiver = testpeer::StartHeldAtHandshake(7382);
+        ASSERT_NE(receiver, nullptr);
       }
       Scene scene;
       FileRecorder files;

@@ -907,4 +907,20 @@ void TestReceiver::SetUdpDropEvery(size_t connection, uint32_t n) {
   });
 }
 
+std::unique_ptr<TestReceiver> StartHeldAtHandshake(uint16_t port) {
+  ReceiverConfig config;
+  config.port_range = {port, port};
+  StepFault hold;
+  hold.kind = StepFault::Kind::kHold;
+  config.faults[ReceiverStep::kHandShake] = hold;
+  std::unique_ptr<TestReceiver> receiver;
+  const bool started = testsupport::WaitFor(
+      [&] {
+        receiver = std::make_unique<TestReceiver>(config);
+        return receiver->Start();
+      },
+      std::chrono::seconds(60));
+  return started ? std::move(receiver) : nullptr;
+}
+
 }  // namespace testpeer

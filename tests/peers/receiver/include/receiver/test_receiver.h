@@ -231,4 +231,9 @@ class TestReceiver {
   std::vector<std::unique_ptr<Record>> records_;
 };
 
+// A receiver on the port that holds every connect in its handshake. Waits up
+// to a minute while another program still holds the port; null if it never
+// starts.
+std::unique_ptr<TestReceiver> StartHeldAtHandshake(uint16_t port);
+
 }  // namespace testpeer
