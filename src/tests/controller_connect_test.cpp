@@ -39,14 +39,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-testpeer::ReceiverConfig SafeModeReceiver(bool code_port) {
-  testpeer::ReceiverConfig config;
-  config.policy = "verification_code";
-  config.verification_code = 4321;
-  config.safe_mode_code_key = true;
-  if (code_port) config.port_range = {7382, 7382};
-  return config;
-}
+testpeer::ReceiverConfig SafeModeReceiver(bool code_port) { return testpeer::SafeModeConfig(code_port ? 7382 : 0); }
 
 constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
 

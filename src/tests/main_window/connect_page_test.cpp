@@ -50,14 +50,7 @@ bool Pump(const std::function<bool()>& pred) {
   return true;
 }
 
-testpeer::ReceiverConfig SafeModeReceiver() {
-  testpeer::ReceiverConfig config;
-  config.policy = "verification_code";
-  config.verification_code = 4321;
-  config.safe_mode_code_key = true;
-  config.port_range = {7382, 7382};
-  return config;
-}
+testpeer::ReceiverConfig SafeModeReceiver() { return testpeer::SafeModeConfig(7382); }
 
 template <typename T>
 T* TopLevel() {

@@ -902,14 +902,7 @@ TEST(MinModeMainWidgetTest, SilentUdpRelayPopsTheBar) {
   });
 }
 
-testpeer::ReceiverConfig CodeReceiver() {
-  testpeer::ReceiverConfig config;
-  config.policy = "verification_code";
-  config.verification_code = 4321;
-  config.safe_mode_code_key = true;
-  config.port_range = {7382, 7382};
-  return config;
-}
+testpeer::ReceiverConfig CodeReceiver() { return testpeer::SafeModeConfig(7382); }
 
 TEST(MinModeMainWidgetTest, ConnectResultsAreReported) {
   InChild([](const std::string&) {

@@ -907,6 +907,15 @@ void TestReceiver::SetUdpDropEvery(size_t connection, uint32_t n) {
   });
 }
 
+ReceiverConfig SafeModeConfig(uint16_t port) {
+  ReceiverConfig config;
+  config.policy = "verification_code";
+  config.verification_code = 4321;
+  config.safe_mode_code_key = true;
+  config.port_range = {port, port};
+  return config;
+}
+
 std::unique_ptr<TestReceiver> StartHeldAtHandshake(uint16_t port) {
   ReceiverConfig config;
   config.port_range = {port, port};

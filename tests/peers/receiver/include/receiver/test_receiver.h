@@ -231,6 +231,10 @@ class TestReceiver {
   std::vector<std::unique_ptr<Record>> records_;
 };
 
+// Safe mode: the receiver asks the client for its four-digit code (4321).
+// A port of 0 lets the receiver choose.
+ReceiverConfig SafeModeConfig(uint16_t port = 0);
+
 // A receiver on the port that holds every connect in its handshake. Waits up
 // to a minute while another program still holds the port; null if it never
 // starts.
