@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "latency_figures.h"
 #include "controller/controller.h"
 #include "controller/sdk_obj.h"
 #include "event_report/event_report.h"
@@ -41,19 +42,8 @@ constexpr int kRounds = 100;
 constexpr int kSafeCode = 4321;
 constexpr double kProbePauseUs = 50000;
 
-struct Figures {
-  double median_us = 0;
-  double p99_us = 0;
-};
-
-Figures Summarise(std::vector<double> samples) {
-  Figures f;
-  if (samples.empty()) return f;
-  std::sort(samples.begin(), samples.end());
-  f.median_us = samples[samples.size() / 2];
-  f.p99_us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  return f;
-}
+using benchutil::Figures;
+using benchutil::Summarise;
 
 Figures g_ours;
 Figures g_services;
@@ -74,23 +64,11 @@ class AnchorListener : public kvs::IConnectListener {
   void OnHeartBeatLostDurationChanged(uint32_t) override {}
   void OnConnectCheckNetwork(uint32_t, uint32_t) override {}
   // The next event's value, or -9999 after twenty seconds.
-  int Next() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!cv_.wait_for(lock, std::chrono::seconds(20), [&] { return !events_.empty(); })) return -9999;
-    const int v = events_.front();
-    events_.erase(events_.begin());
-    return v;
-  }
+  int Next() { return events_.Next(std::chrono::seconds(20)); }
 
  private:
-  void Push(int v) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    events_.push_back(v);
-    cv_.notify_all();
-  }
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<int> events_;
+  void Push(int v) { events_.Push(v); }
+  benchutil::EventQueue events_;
 };
 std::shared_ptr<AnchorListener> g_anchor_listener;
 

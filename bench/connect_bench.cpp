@@ -28,6 +28,7 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
+#include "latency_figures.h"
 #include "receiver/receiver_service.h"
 #include "receiver/test_receiver.h"
 #include "vexa/base/config.h"
@@ -42,19 +43,8 @@ constexpr int kConnections = 200;
 constexpr size_t kMessage = 1024;
 constexpr int kRoundTrips = 3;
 
-struct Figures {
-  double median_us = 0;
-  double p99_us = 0;
-};
-
-Figures Summarise(std::vector<double> samples) {
-  Figures f;
-  if (samples.empty()) return f;
-  std::sort(samples.begin(), samples.end());
-  f.median_us = samples[samples.size() / 2];
-  f.p99_us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  return f;
-}
+using benchutil::Figures;
+using benchutil::Summarise;
 
 Figures g_ours;
 Figures g_anchor;
