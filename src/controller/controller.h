@@ -81,6 +81,8 @@ class Controller : public QObject {
                const std::vector<connection::DeviceInfo>& near_devices);
   // Stops the current attempt; true when there is none.
   bool Cancel();
+  // Whether the user cancelled the current attempt (reset by each Connect).
+  bool IsCanceled() const { return is_canceled_.load(); }
   // Whether the code decodes to an address (a local pin code).
   bool CheckLocalCode(const QString& code);
   bool CheckSafeModeCode(int code);

@@ -254,6 +254,8 @@ void MainWindow::OnConnectClicked() {
 }
 
 void MainWindow::OnConnecting() {
+  // Steps queued before a cancel arrive after it: they show nothing.
+  if (controller_ && controller_->IsCanceled()) return;
   // A typed code names no receiver.
   connect_dialog_->ShowConnecting(QString(), QString());
 }

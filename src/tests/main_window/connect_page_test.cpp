@@ -242,6 +242,9 @@ TEST(ConnectPage, CancelDuringTheTcpCheckCancelsAndHides) {
     ASSERT_TRUE(Pump([&] { return canceled.count() == 1; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog->isVisible());
+    // A step reported before the cancel but delivered after it stays unseen.
+    emit page.controller.Connecting(connection::kStepTcpCheck);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(connected.count(), 0);
   });
 }
