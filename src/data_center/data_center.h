@@ -146,6 +146,7 @@ class AppData : public QObject {
   explicit AppData(QObject* parent = nullptr) : QObject(parent) {}
 
   void SetFirstOpen(bool first) { first_open_ = first; }
+  bool GetFirstOpen() const { return first_open_; }
   void SetMainWindowVisiable(bool visible) { main_window_visible_ = visible; }
   bool GetMainWindowVisiable() const { return main_window_visible_; }
 

@@ -1,19 +1,7 @@
-#include <QCommandLineParser>
-
 #include "main/app_frame.h"
-
-namespace {
-
-// The application's set-up and tear-down phases.
-void SetupPhase1(QCommandLineParser&) {}
-void SetupPhase2(QCommandLineParser&) {}
-void TeardownPhase1(QCommandLineParser&) {}
-void TeardownPhase2(QCommandLineParser&) {}
-void TeardownPhase3(QCommandLineParser&) {}
-
-}  // namespace
+#include "main/app_setup.h"
 
 int main(int argc, char* argv[]) {
-  return app::RunMain(argc, argv,
-                      app::Phases{SetupPhase1, SetupPhase2, TeardownPhase1, TeardownPhase2, TeardownPhase3});
+  app::ClientSetup setup;
+  return app::RunMain(argc, argv, setup.MakePhases());
 }
