@@ -116,6 +116,28 @@ std::string LogTail(const testsupport::Sandbox& box, pid_t pid, size_t count = 6
   return out;
 }
 
+// The program's log lines holding the text, for failure messages.
+std::string LogWith(const testsupport::Sandbox& box, pid_t pid, const std::string& text) {
+  std::string out;
+  for (const auto& line : box.Log(pid)) {
+    if (line.find(text) != std::string::npos) out += line + "\n";
+  }
+  return out;
+}
+
+// The focus and the windows on screen, for failure messages.
+std::string Windows(Display* display, platform::WindowList& list) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  std::string out = "focus " + std::to_string(focus) + ", windows:";
+  for (const auto& w : list.OnScreenWindows()) {
+    out += " " + std::to_string(w.number) + " '" + w.title + "' pid " + std::to_string(w.pid) + " " +
+           std::to_string(w.width) + "x" + std::to_string(w.height) + ";";
+  }
+  return out;
+}
+
 class WholeProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -192,7 +214,9 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
 
   // One session, established; the share starts by itself.
   auto& r = receiver.Receiver();
-  ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 60s)) << "not connected\n" << LogTail(box, pid);
+  ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 60s))
+      << "not connected; code dialog " << code_dialog->number << ", " << Windows(display_, *windows_) << "\n"
+      << LogTail(box, pid) << LogWith(box, pid, "afe");
   const size_t session = *SessionIndex(r);
   ASSERT_TRUE(testsupport::WaitFor([&] { return receiver.VideoEnd().Data().FrameCount() >= kMinFrames; }, 120s))
       << "frames received: " << receiver.VideoEnd().Data().FrameCount() << "\n" << LogTail(box, pid);
