@@ -264,6 +264,18 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
   EXPECT_EQ(box.Wait(pid, 10s), 0);
   EXPECT_TRUE(r.WaitFor([&] { return r.Ended(session); }, 30s));
   EXPECT_EQ(r.Connections(), connections);
+
+  // The connect code is the session's key: no log line of either run holds it.
+  std::string upper = code;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  for (pid_t run : {pid, second}) {
+    const auto lines = box.Log(run);
+    EXPECT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+      EXPECT_EQ(line.find(code), std::string::npos) << line;
+      EXPECT_EQ(line.find(upper), std::string::npos) << line;
+    }
+  }
 }
 
 }  // namespace
