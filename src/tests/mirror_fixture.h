@@ -48,7 +48,11 @@
 #include "interrupt_dialog/permission/permission_dialog_factory.h"
 #include "mirror_manager/mirror_manager.h"
 #include "platform/audio/simulated_audio_hal.h"
-#include "receiver/mirror_receiver.h"
+#include "receiver/mirror_audio_end.h"
+#include "receiver/mirror_video_service_end.h"
+#include "receiver/remote_input_panel.h"
+#include "receiver/session_audit_server.h"
+#include "receiver/test_receiver.h"
 #include "test_audio_driver.h"
 #include "testpeer/presentation_panel.h"
 #include "testsupport/child_process.h"
@@ -73,7 +77,7 @@ using json = nlohmann::json;
 constexpr uint32_t kRed = 0xd02020;
 constexpr uint32_t kGreen = 0x20b020;
 constexpr uint32_t kBlue = 0x2020d0;
-constexpr int kSafeCode = testpeer::MirrorReceiver::kSafeCode;
+constexpr int kSafeCode = 4321;
 constexpr uint16_t kCodePort = 7382;
 constexpr const char* kUuid = "client-uuid";
 
@@ -168,7 +172,21 @@ class ConnectedMirrorFixture {
     ppt_settings.x3_ports = {};
     ppt::SetPPTModeSettings(ppt_settings);
 
-    receiver_ = std::make_unique<testpeer::MirrorReceiver>("127.0.0.1", kCodePort);
+    video_end_ = std::make_shared<testpeer::MirrorVideoServiceEnd>();
+    audio_end_ = std::make_shared<testpeer::MirrorAudioEnd>();
+    audit_ = std::make_shared<testpeer::SessionAuditServer>();
+    // Every share asks for approval: each is granted.
+    audit_->Script(1, std::vector<json>(64, json{{"id", 2}, {"authResult", true}}));
+    remote_panel_ = std::make_shared<testpeer::RemoteInputPanel>();
+    remote_panel_->SetStartAnswer(json{{"result", true}});
+    testpeer::ReceiverConfig config;
+    config.port_range = {kCodePort, kCodePort};
+    config.policy = "verification_code";
+    config.verification_code = kSafeCode;
+    config.safe_mode_code_key = true;
+    config.default_launch_answer = "";
+    config.services = {video_end_, audio_end_, audit_, std::make_shared<testpeer::ServiceAdapter>(remote_panel_)};
+    receiver_ = std::make_unique<testpeer::TestReceiver>(config);
     if (!receiver_->Start()) {
       // Never connect to whatever else holds the port.
       ADD_FAILURE() << "the test receiver cannot listen on 127.0.0.1:" << kCodePort;
@@ -245,16 +263,16 @@ class ConnectedMirrorFixture {
 
   // The receiver answers the audio start, so that Opus flows.
   bool AnswerAudioStart(size_t count = 1) {
-    if (!testsupport::WaitFor([&] { return AudioEnd().MessageCount(1) >= count; }, 60s)) return false;
-    AudioEnd().Send(101, {{"resultType", 0}});
+    if (!testsupport::WaitFor([&] { return audio_end_->MessageCount(1) >= count; }, 60s)) return false;
+    audio_end_->Send(101, {{"resultType", 0}});
     return true;
   }
 
-  testpeer::TestReceiver& Receiver() { return receiver_->Receiver(); }
-  testpeer::MirrorVideoServiceEnd& VideoEnd() { return receiver_->VideoEnd(); }
-  testpeer::MirrorAudioEnd& AudioEnd() { return receiver_->AudioEnd(); }
-  testpeer::SessionAuditServer& Audit() { return receiver_->Audit(); }
-  testpeer::RemoteInputPanel& RemotePanel() { return receiver_->RemotePanel(); }
+  testpeer::TestReceiver& Receiver() { return *receiver_; }
+  testpeer::MirrorVideoServiceEnd& VideoEnd() { return *video_end_; }
+  testpeer::MirrorAudioEnd& AudioEnd() { return *audio_end_; }
+  testpeer::SessionAuditServer& Audit() { return *audit_; }
+  testpeer::RemoteInputPanel& RemotePanel() { return *remote_panel_; }
   testpeer::PresentationPanel& Panel() { return panel_; }
   cloud_peer::TestCloud& Cloud() { return cloud_; }
   QSharedPointer<Controller> GetController() const { return controller_; }
@@ -316,7 +334,11 @@ class ConnectedMirrorFixture {
   platform::ScopedAudioHal hal_scope_{hal_};
   std::unique_ptr<testpeer::TestAudioDriver> driver_;
   testpeer::PresentationPanel panel_{testpeer::PresentationPanel::Protocol::kX5};
-  std::unique_ptr<testpeer::MirrorReceiver> receiver_;
+  std::shared_ptr<testpeer::MirrorVideoServiceEnd> video_end_;
+  std::shared_ptr<testpeer::MirrorAudioEnd> audio_end_;
+  std::shared_ptr<testpeer::SessionAuditServer> audit_;
+  std::shared_ptr<testpeer::RemoteInputPanel> remote_panel_;
+  std::unique_ptr<testpeer::TestReceiver> receiver_;
   QSharedPointer<Controller> controller_;
   QSharedPointer<PermissionDialog> permission_;
   std::shared_ptr<MirrorListData> list_;
