@@ -343,9 +343,10 @@ int main(int argc, char** argv) {
     const double ours = Median(g_ours.ms);
     const double anchor = Median(g_anchor.ms);
     const double ratio = anchor / ours;
-    std::printf("start to map, median of %d: ours %.1f ms, anchor %.1f ms, ratio anchor/ours %.3f "
-                "(target >= %.2f, ours at most 4 x the anchor): %s\n",
-                kRuns, ours, anchor, ratio, kTargetRatio, ratio >= kTargetRatio ? "met" : "missed");
+    std::printf(
+        "start to map, median of %d: ours %.1f ms, anchor %.1f ms, ratio anchor/ours %.3f "
+        "(target >= %.2f, ours at most 4 x the anchor): %s\n",
+        kRuns, ours, anchor, ratio, kTargetRatio, ratio >= kTargetRatio ? "met" : "missed");
   } else if (!g_error.empty()) {
     std::printf("no figures: %s\n", g_error.c_str());
   }
