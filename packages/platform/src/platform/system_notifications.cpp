@@ -207,12 +207,15 @@ class NotificationRelay : public SystemNotificationCenter {
 
   template <typename Pred>
   void Remove(Pred pred) {
-    std::unique_lock<std::mutex> dispatching(dispatch_mutex_, std::defer_lock);
+    bool on_relay_thread = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      // From a callback the relay thread holds dispatch_mutex_ already.
-      if (relay_thread_ != std::this_thread::get_id()) dispatching.lock();
+      on_relay_thread = relay_thread_ == std::this_thread::get_id();
     }
+    // From a callback the relay thread holds dispatch_mutex_ already. Never
+    // wait for it while holding mutex_: the relay takes them the other way.
+    std::unique_lock<std::mutex> dispatching(dispatch_mutex_, std::defer_lock);
+    if (!on_relay_thread) dispatching.lock();
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end();) {
       if (pred(**it)) {
