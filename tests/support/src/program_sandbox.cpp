@@ -40,7 +40,9 @@ pid_t Sandbox::Start(const std::string& program, const Env& extra, const std::ve
       {"KVLOG_LEVEL", "trace"},
       {"QT_QPA_PLATFORM", "offscreen"},
   };
-  if (const char* tsan = std::getenv("TSAN_OPTIONS")) env["TSAN_OPTIONS"] = tsan;
+  for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env[name] = value;
+  }
   for (const auto& [name, value] : extra) {
     if (value) {
       env[name] = *value;
