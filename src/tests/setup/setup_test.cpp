@@ -238,6 +238,49 @@ TEST_F(SetupTest, WindowsAfterSetupAndTheBarsSourceList) {
   ExpectInOrder(lines, {"create all dialog begin", "create all dialog end", "probe after setup"});
 }
 
+TEST_F(SetupTest, ReopenNotificationFromAnotherProcessShowsTheHiddenWindow) {
+  ProbeBox box;
+  const pid_t pid = box.StartProbe({}, {{"PROBE_HIDE", "1"}});
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(box.WaitRecord("hidden"), "hidden page connect_page visible 0 flag 0");
+  const std::string folder = box.Path("run/corvane-notify");
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // This test process is the other process of the same user.
+  auto relay = platform::MakeNotificationRelay(folder);
+  ASSERT_TRUE(relay);
+  ASSERT_TRUE(relay->Post("com.zentor.other"));
+  ASSERT_TRUE(relay->Post(kReopen));
+  EXPECT_EQ(box.WaitRecord("main_window shown"), "main_window shown");
+  EXPECT_EQ(box.Terminate(pid), 0);
+  const auto lines = box.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "main_window shown"), 1);
+}
+
+TEST_F(SetupTest, ReopenCallbackShowsItsObserverOnly) {
+  struct Case {
+    const char* what;
+    bool with_observer;
+    bool shown;
+  };
+  const Case cases[] = {{"the main window as observer", true, true}, {"no observer", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto result = testsupport::RunInChild({{"QT_QPA_PLATFORM", "offscreen"}}, [&] {
+      int argc = 1;
+      char name[] = "corvane_setup_test";
+      char* argv[] = {name, nullptr};
+      QApplication application(argc, argv);
+      QWidget window;
+      app::ReopenCallback(nullptr, c.with_observer ? &window : nullptr, kReopen, nullptr, nullptr);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(window.isVisible(), c.shown);
+    });
+    EXPECT_TRUE(result.Ok()) << result.out << result.err;
+  }
+}
+
 
 }  // namespace
 
