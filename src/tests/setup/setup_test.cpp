@@ -282,6 +282,49 @@ TEST_F(SetupTest, ReopenCallbackShowsItsObserverOnly) {
 }
 
 
+TEST_F(SetupTest, SigtermWhileMirroringEndsCleanly) {
+  mirror_test::ReceiverEnds ends;
+  testpeer::TestReceiver receiver(ends.Config(kCodePort));
+  ASSERT_TRUE(receiver.Start()) << "127.0.0.1:7382 is taken";
+  ProbeBox box;
+  // The share starts by itself once the source list is published.
+  box.SetSetting("auto_mirror", true);
+  const std::string code = ReceiverCode();
+  const pid_t pid = box.StartProbe({"--pincode", Lower(code)});
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(box.WaitRecord("connected", 0, 90s), "connected 0 code " + code);
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        for (const auto& frame : ends.video->DecodeFrames())
+          if (!frame.empty()) return true;
+        return false;
+      },
+      90s))
+      << "the receiver decoded nothing";
+  ASSERT_GE(receiver.Connections(), 1u);
+  const size_t session = receiver.Connections() - 1;
+  ASSERT_FALSE(receiver.Ended(session));
+
+  EXPECT_EQ(box.Terminate(pid), 0) << "no exit 0 within 10 s";
+  const auto lines = box.Log(pid);
+  ExpectInOrder(lines, {"quit signal", "app exit", "delete dialog end", "probe teardown1", "\"$code\":\"quit_pc\"",
+                        "ReleaseSdkObj()] start", "ReleaseSdkObj()] end", "probe update widget destroyed",
+                        "probe teardown3 end"});
+  // "app exit" is an error line; the SDK object's release starts and ends
+  // between the run report and the update widget.
+  const int exit_line = FindFrom(lines, "app exit");
+  ASSERT_GE(exit_line, 0);
+  EXPECT_NE(lines[size_t(exit_line)].find(kErrorMark), std::string::npos) << lines[size_t(exit_line)];
+  const int quit = FindFrom(lines, "\"$code\":\"quit_pc\"");
+  const int start = FindFrom(lines, "ReleaseSdkObj()] start", quit);
+  const int end = FindFrom(lines, "ReleaseSdkObj()] end", start);
+  const int gone = FindFrom(lines, "probe update widget destroyed");
+  EXPECT_GT(start, quit);
+  EXPECT_GT(end, start);
+  EXPECT_GT(gone, end);
+  EXPECT_TRUE(receiver.WaitFor([&] { return receiver.Ended(session); })) << "the connection was not ended";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
