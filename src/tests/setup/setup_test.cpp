@@ -325,6 +325,31 @@ TEST_F(SetupTest, SigtermWhileMirroringEndsCleanly) {
   EXPECT_TRUE(receiver.WaitFor([&] { return receiver.Ended(session); })) << "the connection was not ended";
 }
 
+TEST_F(SetupTest, RestartClosesTheWindowsAndTheVirtualDisplayFirst) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  ProbeBox box;
+  const pid_t first = box.StartProbe({}, {{"PROBE_RESTART_MARK", box.Path("mark")}});
+  ASSERT_GT(first, 0);
+  const std::string before = box.WaitRecord("setup1 pid");
+  ASSERT_EQ(before, "setup1 pid " + std::to_string(first) + " displays 2");
+  EXPECT_EQ(box.WaitRecord("virtual display"), "virtual display 1 displays 3");
+  EXPECT_EQ(box.Wait(first, 60s), 0);
+  ExpectInOrder(box.Log(first), {"close all windows", "close min_window windows", "close main_window windows",
+                                 "close all windows end", "~SingleApplication ", "Restart app ", "probe teardown3 end"});
+  EXPECT_EQ(box.WaitRecord("teardown2 end"), "teardown2 end displays 2");
+
+  // The next process: its own pid, started after the display went.
+  const std::string next = box.WaitRecord("setup1 pid", 1);
+  ASSERT_FALSE(next.empty());
+  const pid_t second = std::stoi(next.substr(std::string("setup1 pid ").size()));
+  box.Adopt(second);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(next, "setup1 pid " + std::to_string(second) + " displays 2");
+  EXPECT_EQ(box.WaitRecord("after setup", 1), "after setup page connect_page visible 1 flag 1");
+  EXPECT_EQ(box.Terminate(second), 0);
+  EXPECT_EQ(box.Lines().back(), "teardown3 end");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
