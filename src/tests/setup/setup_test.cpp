@@ -122,7 +122,9 @@ constexpr const char* kErrorMark = "[E]";
 class SetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!g_namespace_note.empty()) std::cerr << "on the machine's loopback: " << g_namespace_note << "\n";
+    // The program looks up its cloud hosts (update, analytics, link codes):
+    // only where nothing leaves the machine.
+    if (!g_namespace_note.empty()) GTEST_SKIP() << "no private network namespace: " << g_namespace_note;
   }
 };
 
@@ -258,7 +260,7 @@ TEST_F(SetupTest, ReopenNotificationFromAnotherProcessShowsTheHiddenWindow) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "main_window shown"), 1);
 }
 
-TEST_F(SetupTest, ReopenCallbackShowsItsObserverOnly) {
+TEST(ReopenCallback, ShowsItsObserverOnly) {
   struct Case {
     const char* what;
     bool with_observer;
@@ -355,7 +357,7 @@ TEST_F(SetupTest, RestartClosesTheWindowsAndTheVirtualDisplayFirst) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // A private loopback: ports 7382 and 7432 of other runs stay apart, and
-  // link-code look-ups reach nothing.
+  // the program's look-ups of its cloud hosts reach nothing.
   if (!::testing::GTEST_FLAG(list_tests)) g_namespace_note = testsupport::EnterNetworkNamespace("kvs0");
   return RUN_ALL_TESTS();
 }
