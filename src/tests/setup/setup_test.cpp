@@ -99,10 +99,10 @@ class ProbeBox : public Sandbox {
     settings.sync();
   }
 
-  // SIGTERM, then the exit status within 10 s.
-  std::optional<int> Terminate(pid_t pid) {
+  // SIGTERM, then the exit status within the limit.
+  std::optional<int> Terminate(pid_t pid, std::chrono::milliseconds limit = 30s) {
     ::kill(pid, SIGTERM);
-    return Wait(pid, 10s);
+    return Wait(pid, limit);
   }
 };
 
@@ -307,7 +307,7 @@ TEST_F(SetupTest, SigtermWhileMirroringEndsCleanly) {
   const size_t session = receiver.Connections() - 1;
   ASSERT_FALSE(receiver.Ended(session));
 
-  EXPECT_EQ(box.Terminate(pid), 0) << "no exit 0 within 10 s";
+  EXPECT_EQ(box.Terminate(pid, 10s), 0) << "no exit 0 within 10 s";
   const auto lines = box.Log(pid);
   ExpectInOrder(lines, {"quit signal", "app exit", "delete dialog end", "probe teardown1", "\"$code\":\"quit_pc\"",
                         "ReleaseSdkObj()] start", "ReleaseSdkObj()] end", "probe update widget destroyed",
