@@ -44,6 +44,7 @@
 #include "controller_test_support.h"
 #include "event_report/event_report.h"
 #include "event_report/event_report_config.h"
+#include "mirror_receiver.h"
 #include "interrupt_dialog/permission/permission_dialog.h"
 #include "interrupt_dialog/permission/permission_dialog_factory.h"
 #include "mirror_manager/mirror_manager.h"
@@ -172,21 +173,13 @@ class ConnectedMirrorFixture {
     ppt_settings.x3_ports = {};
     ppt::SetPPTModeSettings(ppt_settings);
 
-    video_end_ = std::make_shared<testpeer::MirrorVideoServiceEnd>();
-    audio_end_ = std::make_shared<testpeer::MirrorAudioEnd>();
-    audit_ = std::make_shared<testpeer::SessionAuditServer>();
     // Every share asks for approval: each is granted.
-    audit_->Script(1, std::vector<json>(64, json{{"id", 2}, {"authResult", true}}));
-    remote_panel_ = std::make_shared<testpeer::RemoteInputPanel>();
-    remote_panel_->SetStartAnswer(json{{"result", true}});
-    testpeer::ReceiverConfig config;
-    config.port_range = {kCodePort, kCodePort};
-    config.policy = "verification_code";
-    config.verification_code = kSafeCode;
-    config.safe_mode_code_key = true;
-    config.default_launch_answer = "";
-    config.services = {video_end_, audio_end_, audit_, std::make_shared<testpeer::ServiceAdapter>(remote_panel_)};
-    receiver_ = std::make_unique<testpeer::TestReceiver>(config);
+    ReceiverEnds ends;
+    video_end_ = ends.video;
+    audio_end_ = ends.audio;
+    audit_ = ends.audit;
+    remote_panel_ = ends.remote_panel;
+    receiver_ = std::make_unique<testpeer::TestReceiver>(ends.Config(kCodePort));
     if (!receiver_->Start()) {
       // Never connect to whatever else holds the port.
       ADD_FAILURE() << "the test receiver cannot listen on 127.0.0.1:" << kCodePort;

@@ -22,6 +22,7 @@
 #include <set>
 
 #include "frame/raw_http.h"
+#include "frame/sandbox.h"
 #include "testsupport/log_file.h"
 #include "testsupport/network_namespace.h"
 #include "testsupport/temp_dir.h"
@@ -33,111 +34,12 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Env = std::map<std::string, std::optional<std::string>>;
+using frametest::Env;
 
 constexpr uint16_t kPort = 7432;
 std::string g_namespace_note;
 
-// Folders of one case and the children started in it.
-class Sandbox {
- public:
-  Sandbox() : dir_("program") {
-    for (const char* sub : {"home", "run", "log", "data", "config", "cache", "tmp"}) fs::create_directories(Path(sub));
-    ::chmod(Path("run").c_str(), 0700);
-  }
-  ~Sandbox() {
-    for (pid_t pid : running_) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-  std::string Path(const std::string& sub) const { return dir_.path() + "/" + sub; }
-
-  pid_t Start(const std::string& program, const Env& extra = {}) {
-    std::map<std::string, std::string> env{
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", Path("home")},
-        {"XDG_RUNTIME_DIR", Path("run")},
-        {"XDG_DATA_HOME", Path("data")},
-        {"XDG_CONFIG_HOME", Path("config")},
-        {"XDG_CACHE_HOME", Path("cache")},
-        {"TMPDIR", Path("tmp")},
-        {"KVLOG_FILE_DIR", Path("log")},
-        {"KVLOG_LEVEL", "trace"},
-        {"QT_QPA_PLATFORM", "offscreen"},
-    };
-    for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-      if (const char* value = std::getenv(name)) env[name] = value;
-    }
-    for (const auto& [name, value] : extra) {
-      if (value) {
-        env[name] = *value;
-      } else {
-        env.erase(name);
-      }
-    }
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (auto& e : entries) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program;
-    char* argv[] = {arg0.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = Path("out.txt");
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return 0;
-    running_.insert(pid);
-    return pid;
-  }
-
-  // The exit status (128 + signal when killed); nullopt while it runs on.
-  std::optional<int> Wait(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-    int status = 0;
-    bool ended = testsupport::WaitFor(
-        [&] {
-          const pid_t r = ::waitpid(pid, &status, WNOHANG);
-          return r == pid;
-        },
-        limit);
-    if (!ended) return std::nullopt;
-    running_.erase(pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-  // For a process that is not ours by spawn (a restarted copy, adopted as
-  // this process is its subreaper).
-  void Adopt(pid_t pid) { running_.insert(pid); }
-
-  std::vector<std::string> Log(pid_t pid) const {
-    std::vector<std::string> lines;
-    for (const auto& file : testsupport::FindLogFiles(Path("log"), int(pid))) {
-      auto more = testsupport::ReadLines(file);
-      lines.insert(lines.end(), more.begin(), more.end());
-    }
-    return lines;
-  }
-
-  bool WaitLog(pid_t pid, const std::string& text) const {
-    return testsupport::WaitFor([&] { return Has(Log(pid), text); });
-  }
-
-  static bool Has(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& l : lines) {
-      if (l.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  testsupport::TempDir dir_;
-  std::set<pid_t> running_;
-};
+using frametest::Sandbox;
 
 std::string Client() { return CORVANE_CLIENT; }
 std::string Probe() { return FRAME_PROBE; }
@@ -169,22 +71,8 @@ std::string Body(const std::string& reply) {
   return at == std::string::npos ? "<no body>" : reply.substr(at + 4);
 }
 
-// Index of the first line at or after `from` holding the text; -1 when none.
-int FindFrom(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
-  for (int i = std::max(from, 0); i < int(lines.size()); ++i) {
-    if (lines[size_t(i)].find(text) != std::string::npos) return i;
-  }
-  return -1;
-}
-
-void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& texts) {
-  int at = -1;
-  for (const auto& text : texts) {
-    const int found = FindFrom(lines, text, at + 1);
-    EXPECT_GE(found, 0) << "missing after line " << at << ": " << text;
-    if (found >= 0) at = found;
-  }
-}
+using frametest::ExpectInOrder;
+using frametest::FindFrom;
 
 std::vector<std::string> ReadRecord(const std::string& path) { return testsupport::ReadLines(path); }
 

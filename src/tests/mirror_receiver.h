@@ -1,0 +1,43 @@
+// The receiver ends of the mirroring scene: video, audio, session audit
+// (every share granted) and remote input, and a safe-mode receiver
+// configuration (code 4321) on a port with these ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "receiver/mirror_audio_end.h"
+#include "receiver/mirror_video_service_end.h"
+#include "receiver/remote_input_panel.h"
+#include "receiver/session_audit_server.h"
+#include "receiver/test_receiver.h"
+
+namespace mirror_test {
+
+struct ReceiverEnds {
+  ReceiverEnds()
+      : video(std::make_shared<testpeer::MirrorVideoServiceEnd>()),
+        audio(std::make_shared<testpeer::MirrorAudioEnd>()),
+        audit(std::make_shared<testpeer::SessionAuditServer>()),
+        remote_panel(std::make_shared<testpeer::RemoteInputPanel>()) {
+    audit->Script(1, std::vector<nlohmann::json>(64, nlohmann::json{{"id", 2}, {"authResult", true}}));
+    remote_panel->SetStartAnswer(nlohmann::json{{"result", true}});
+  }
+
+  testpeer::ReceiverConfig Config(uint16_t port) const {
+    testpeer::ReceiverConfig config = testpeer::SafeModeConfig(port);
+    config.default_launch_answer = "";
+    config.services = {video, audio, audit, std::make_shared<testpeer::ServiceAdapter>(remote_panel)};
+    return config;
+  }
+
+  std::shared_ptr<testpeer::MirrorVideoServiceEnd> video;
+  std::shared_ptr<testpeer::MirrorAudioEnd> audio;
+  std::shared_ptr<testpeer::SessionAuditServer> audit;
+  std::shared_ptr<testpeer::RemoteInputPanel> remote_panel;
+};
+
+}  // namespace mirror_test

@@ -1,0 +1,151 @@
+// The program's frame with the client's set-up and tear-down, plus actions
+// for the whole-program tests. Always: the safe-mode code 4321 is answered.
+// PROBE_RECORD: file that gets one line per event and the state after
+// set-up. PROBE_RESTART_MARK: when the file does not exist yet, it is
+// created, phase 2 opens the virtual display and asks for a restart.
+// PROBE_BAR: after set-up the bar asks for the source list, then the window
+// is hidden and shown big again. PROBE_HIDE: after set-up the main window is
+// hidden; showing it again is recorded.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QEvent>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTimer>
+#include <string>
+
+#include "controller/controller.h"
+#include "controller/screen_share_service.h"
+#include "data_center/data_center.h"
+#include "interrupt_dialog/update/update_widget.h"
+#include "kvlog/log_fmt.h"
+#include "main/app_frame.h"
+#include "main/app_setup.h"
+#include "main_window/main_window.h"
+#include "min_mode/min_mode_main_widget.h"
+#include "platform/display_list.h"
+#include "utils/app_utils.h"
+#include "utils/window_mode_manager.h"
+
+namespace {
+
+constexpr int kSafeCode = 4321;
+
+void Record(const std::string& line) {
+  KVLOGI("probe", "probe {}", line);
+  const char* path = std::getenv("PROBE_RECORD");
+  if (!path) return;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  [[maybe_unused]] ssize_t n = ::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+
+std::string Bit(bool value) { return value ? "1" : "0"; }
+
+std::string Displays() { return "displays " + std::to_string(platform::DisplayList::Get()->Displays().size()); }
+
+std::string Page(MainWindow* window) {
+  auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("main_stack"));
+  return stack && stack->currentWidget() ? stack->currentWidget()->objectName().toStdString() : "none";
+}
+
+std::string WindowState(MainWindow* window) {
+  return "page " + Page(window) + " visible " + Bit(window->isVisible()) + " flag " +
+         Bit(DataCenter::GetAppData()->GetMainWindowVisiable());
+}
+
+// Records the main window's next shows.
+class ShowWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) Record("main_window shown");
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void AfterSetup(app::ClientSetup& setup) {
+  MainWindow* window = setup.main_window();
+  Record("after setup " + WindowState(window));
+  Record("bar hidden " + Bit(!setup.min_mode_widget()->isVisible()) + " update hidden " +
+         Bit(!setup.update_widget()->isVisible()));
+  Record("last code " + setup.controller()->GetLastConnectInfo().code);
+
+  Controller* controller = setup.controller().get();
+  QObject::connect(controller, &Controller::RequestSafeCode, controller, [controller] {
+    Record("safe code asked");
+    controller->CheckSafeModeCode(kSafeCode);
+  });
+  QObject::connect(controller, &Controller::Connected, controller, [controller](int error) {
+    Record("connected " + std::to_string(error) + " code " + controller->GetLastConnectInfo().code);
+  });
+  QObject::connect(setup.update_widget(), &QObject::destroyed, [] { Record("update widget destroyed"); });
+
+  const QString mark = qEnvironmentVariable("PROBE_RESTART_MARK");
+  if (!mark.isEmpty() && !QFile::exists(mark)) {
+    QFile file(mark);
+    file.open(QIODevice::WriteOnly);
+    unsigned long id = 0;
+    const bool open = setup.controller()->GetScreenShareService()->OpenVirtualDisplay(true, id);
+    Record("virtual display " + Bit(open) + " " + Displays());
+    QTimer::singleShot(0, [] { QuitAppWithRestartRet(); });
+    return;
+  }
+  if (qEnvironmentVariableIsSet("PROBE_BAR")) {
+    QTimer::singleShot(0, [&setup, window] {
+      emit setup.min_mode_widget()->ShowAppListWindow();
+      Record("app list " + WindowState(window));
+      window->hide();
+      QCoreApplication::processEvents();
+      Record("hidden " + WindowState(window));
+      setup.window_mode_manager()->ShowBig();
+      QCoreApplication::processEvents();
+      Record("show big " + WindowState(window));
+    });
+  }
+  if (qEnvironmentVariableIsSet("PROBE_HIDE")) {
+    QTimer::singleShot(0, [window] {
+      window->hide();
+      QCoreApplication::processEvents();
+      window->installEventFilter(new ShowWatch(window));
+      Record("hidden " + WindowState(window));
+    });
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  app::ClientSetup setup;
+  const app::Phases base = setup.MakePhases();
+  app::Phases phases;
+  phases.setup1 = [&](QCommandLineParser& p) {
+    Record("setup1 pid " + std::to_string(::getpid()) + " " + Displays());
+    base.setup1(p);
+    Record("first open " + Bit(DataCenter::GetAppData()->GetFirstOpen()));
+  };
+  phases.setup2 = [&](QCommandLineParser& p) {
+    base.setup2(p);
+    AfterSetup(setup);
+  };
+  phases.teardown1 = [&](QCommandLineParser& p) {
+    Record("teardown1");
+    base.teardown1(p);
+  };
+  phases.teardown2 = [&](QCommandLineParser& p) {
+    Record("teardown2");
+    base.teardown2(p);
+    Record("teardown2 end " + Displays());
+  };
+  phases.teardown3 = [&](QCommandLineParser& p) {
+    Record("teardown3");
+    base.teardown3(p);
+    Record("teardown3 end");
+  };
+  return app::RunMain(argc, argv, phases);
+}

@@ -1,0 +1,363 @@
+// The client's set-up and tear-down through the set-up probe: children under
+// this binary's Xvfb (Qt on xcb) with their own home, XDG, runtime, temporary
+// and log folders, the test receiver (safe mode, code 4321, the mirroring
+// ends) on 127.0.0.1:7382 in this process. Children are ended by pid.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/sandbox.h"
+#include "main/app_setup.h"
+#include "mirror_receiver.h"
+#include "platform/system_notifications.h"
+#include "testsupport/child_process.h"
+#include "testsupport/network_namespace.h"
+#include "testsupport/wait.h"
+#include "utils/app_utils.h"
+#include "wispcode/pin_handler.h"
+#include "x11rig/xvfb_environment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using frametest::Env;
+using frametest::ExpectInOrder;
+using frametest::FindFrom;
+using frametest::Sandbox;
+
+static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment(6400, 1440));
+
+constexpr uint16_t kCodePort = 7382;
+constexpr const char* kReopen = "com.zentor.client_repopen";
+std::string g_namespace_note;
+
+std::string Probe() { return SETUP_PROBE; }
+
+// An 8-character code of the receiver at 127.0.0.1:7382 (each call another).
+std::string ReceiverCode() { return wispcode::Pin8Handler().GeneratePin("127.0.0.1", kCodePort); }
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+// The probe's folders, its record and its settings file.
+class ProbeBox : public Sandbox {
+ public:
+  ProbeBox() : Sandbox("setup") {}
+
+  pid_t StartProbe(const std::vector<std::string>& args = {}, Env extra = {}) {
+    Env env{{"PROBE_RECORD", Record()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"DISPLAY", x11rig::XvfbEnvironment::Instance()->display()},
+            {"CORVANE_QT_LANG_NAME", "en"},
+            {"VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1"}};
+    for (auto& [name, value] : extra) env[name] = value;
+    return Start(Probe(), env, args);
+  }
+
+  std::string Record() const { return Path("record"); }
+  std::vector<std::string> Lines() const { return testsupport::ReadLines(Record()); }
+  // The n-th (from 0) record line starting with the prefix, once there.
+  std::string WaitRecord(const std::string& prefix, size_t n = 0, std::chrono::milliseconds limit = 60s) const {
+    std::string found;
+    testsupport::WaitFor(
+        [&] {
+          size_t seen = 0;
+          for (const auto& line : Lines()) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            if (seen++ == n) {
+              found = line;
+              return true;
+            }
+          }
+          return false;
+        },
+        limit);
+    return found;
+  }
+
+  std::string Ini() const { return Path("data/corvane_setup_probe/ZentorWispClient.ini"); }
+  QVariant Setting(const char* key) const {
+    return QSettings(QString::fromStdString(Ini()), QSettings::IniFormat).value(key);
+  }
+  void SetSetting(const char* key, const QVariant& value) const {
+    QSettings settings(QString::fromStdString(Ini()), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+  }
+
+  // SIGTERM, then the exit status within the limit.
+  std::optional<int> Terminate(pid_t pid, std::chrono::milliseconds limit = 30s) {
+    ::kill(pid, SIGTERM);
+    return Wait(pid, limit);
+  }
+};
+
+// The part of a log line after the uuid text of "OrrinImpl init, uuid: ".
+std::string LoggedUuid(const std::vector<std::string>& lines) {
+  const std::string marker = "OrrinImpl init, uuid: ";
+  const int at = FindFrom(lines, marker);
+  if (at < 0) return "<none>";
+  const std::string& line = lines[size_t(at)];
+  const size_t from = line.find(marker) + marker.size();
+  return line.substr(from, line.find(',', from) - from);
+}
+
+// Marks an error-level line.
+constexpr const char* kErrorMark = "[E]";
+
+class SetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The program looks up its cloud hosts (update, analytics, link codes):
+    // only where nothing leaves the machine.
+    if (!g_namespace_note.empty()) GTEST_SKIP() << "no private network namespace: " << g_namespace_note;
+  }
+};
+
+TEST_F(SetupTest, FirstOpenFlagAndClientIdentity) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> stored_uuid;
+  };
+  const Case cases[] = {
+      {"fresh settings", std::nullopt},
+      {"stored identity", "5c1d2e3f-0000-4000-8000-00000000abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeBox box;
+    if (c.stored_uuid) box.SetSetting("uuid", QString::fromStdString(*c.stored_uuid));
+    std::string uuid;
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "first start" : "second start");
+      const pid_t pid = box.StartProbe();
+      ASSERT_GT(pid, 0);
+      EXPECT_EQ(box.WaitRecord("first open", size_t(run)), run == 0 ? "first open 1" : "first open 0");
+      ASSERT_FALSE(box.WaitRecord("after setup", size_t(run)).empty());
+      EXPECT_EQ(box.Setting("FirstOpen").toString(), "false");
+      const std::string stored = box.Setting("uuid").toString().toStdString();
+      if (run == 0) {
+        uuid = stored;
+        if (c.stored_uuid) {
+          EXPECT_EQ(stored, *c.stored_uuid);
+        }
+      }
+      EXPECT_EQ(stored, uuid);
+      EXPECT_EQ(stored.size(), 36u) << stored;
+      EXPECT_EQ(stored.find_first_of("{}"), std::string::npos) << stored;
+      ASSERT_TRUE(box.WaitLog(pid, "OrrinImpl init, uuid: "));
+      EXPECT_EQ(LoggedUuid(box.Log(pid)), stored);
+      EXPECT_EQ(box.Terminate(pid), 0);
+    }
+  }
+}
+
+TEST_F(SetupTest, CommandLineCode) {
+  mirror_test::ReceiverEnds ends;
+  testpeer::TestReceiver receiver(ends.Config(kCodePort));
+  ASSERT_TRUE(receiver.Start()) << "127.0.0.1:7382 is taken";
+  const std::string code = ReceiverCode();
+  ASSERT_EQ(code.size(), 8u);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string attempt;  // GetLastConnectInfo's code after set-up; empty: none
+    bool connects;
+    // Secrets that no log line may hold.
+    std::vector<std::string> secrets;
+  };
+  const Case cases[] = {
+      {"--pincode receiver code", {"--pincode", Lower(code)}, code, true, {code, Lower(code)}},
+      {"--pc link code", {"--pc", "abcdefgh"}, "ABCDEFGH", false, {"ABCDEFGH", "abcdefgh"}},
+      {"--pincode five characters", {"--pincode", "abcde"}, "", false, {"pincode abcde", "ABCDE"}},
+      {"unknown option", {"--bogus"}, "", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeBox box;
+    const size_t connections = receiver.Connections();
+    const pid_t pid = box.StartProbe(c.args);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(box.WaitRecord("last code"), "last code " + c.attempt);
+    if (c.connects) {
+      EXPECT_EQ(box.WaitRecord("connected", 0, 90s), "connected 0 code " + code);
+      EXPECT_EQ(box.WaitRecord("safe code asked"), "safe code asked");
+    }
+    EXPECT_EQ(box.Terminate(pid), 0);
+    const auto lines = box.Log(pid);
+    if (c.args[0] == "--bogus") {
+      EXPECT_GE(FindFrom(lines, "cmd parse error "), 0);
+      EXPECT_LT(FindFrom(lines, "has set app start pincode"), 0);
+    } else {
+      EXPECT_GE(FindFrom(lines, "has set app start pincode ***"), 0);
+      EXPECT_LT(FindFrom(lines, "cmd parse error"), 0);
+    }
+    // The attempt only with 6 or 8 characters, after the services.
+    if (c.attempt.empty()) {
+      EXPECT_LT(FindFrom(lines, "Connect()] connect ***"), 0);
+      EXPECT_EQ(receiver.Connections(), connections);
+    } else {
+      ExpectInOrder(lines, {"create all dialog begin", "create all dialog end", "probe after setup"});
+      // The screen-share object is made when its service registers.
+      ExpectInOrder(lines, {"create all dialog end", "sdk func trace out: InitVideoMirror",
+                            "has set app start pincode ***", "Connect()] connect ***"});
+    }
+    // The program's own lines; the probe's record lines name the codes.
+    for (const auto& secret : c.secrets) {
+      for (const auto& line : lines) {
+        if (line.find("setup_probe.cpp:") != std::string::npos) continue;
+        EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in: " << line;
+      }
+    }
+  }
+}
+
+TEST_F(SetupTest, WindowsAfterSetupAndTheBarsSourceList) {
+  ProbeBox box;
+  const pid_t pid = box.StartProbe({}, {{"PROBE_BAR", "1"}});
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(box.WaitRecord("after setup"), "after setup page connect_page visible 1 flag 1");
+  EXPECT_EQ(box.WaitRecord("bar hidden"), "bar hidden 1 update hidden 1");
+  EXPECT_EQ(box.WaitRecord("app list"), "app list page mirror_page visible 1 flag 1");
+  EXPECT_EQ(box.WaitRecord("hidden"), "hidden page mirror_page visible 0 flag 0");
+  EXPECT_EQ(box.WaitRecord("show big"), "show big page mirror_page visible 1 flag 1");
+  EXPECT_EQ(box.Terminate(pid), 0);
+  const auto lines = box.Log(pid);
+  ExpectInOrder(lines, {"create all dialog begin", "create all dialog end", "probe after setup"});
+}
+
+TEST_F(SetupTest, ReopenNotificationFromAnotherProcessShowsTheHiddenWindow) {
+  ProbeBox box;
+  const pid_t pid = box.StartProbe({}, {{"PROBE_HIDE", "1"}});
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(box.WaitRecord("hidden"), "hidden page connect_page visible 0 flag 0");
+  const std::string folder = box.Path("run/corvane-notify");
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // This test process is the other process of the same user.
+  auto relay = platform::MakeNotificationRelay(folder);
+  ASSERT_TRUE(relay);
+  ASSERT_TRUE(relay->Post("com.zentor.other"));
+  ASSERT_TRUE(relay->Post(kReopen));
+  EXPECT_EQ(box.WaitRecord("main_window shown"), "main_window shown");
+  EXPECT_EQ(box.Terminate(pid), 0);
+  const auto lines = box.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "main_window shown"), 1);
+}
+
+TEST(ReopenCallback, ShowsItsObserverOnly) {
+  struct Case {
+    const char* what;
+    bool with_observer;
+    bool shown;
+  };
+  const Case cases[] = {{"the main window as observer", true, true}, {"no observer", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto result = testsupport::RunInChild({{"QT_QPA_PLATFORM", "offscreen"}}, [&] {
+      int argc = 1;
+      char name[] = "corvane_setup_test";
+      char* argv[] = {name, nullptr};
+      QApplication application(argc, argv);
+      QWidget window;
+      app::ReopenCallback(nullptr, c.with_observer ? &window : nullptr, kReopen, nullptr, nullptr);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(window.isVisible(), c.shown);
+    });
+    EXPECT_TRUE(result.Ok()) << result.out << result.err;
+  }
+}
+
+
+TEST_F(SetupTest, SigtermWhileMirroringEndsCleanly) {
+  mirror_test::ReceiverEnds ends;
+  testpeer::TestReceiver receiver(ends.Config(kCodePort));
+  ASSERT_TRUE(receiver.Start()) << "127.0.0.1:7382 is taken";
+  ProbeBox box;
+  // The share starts by itself once the source list is published.
+  box.SetSetting("auto_mirror", true);
+  const std::string code = ReceiverCode();
+  const pid_t pid = box.StartProbe({"--pincode", Lower(code)});
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(box.WaitRecord("connected", 0, 90s), "connected 0 code " + code);
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        for (const auto& frame : ends.video->DecodeFrames())
+          if (!frame.empty()) return true;
+        return false;
+      },
+      90s))
+      << "the receiver decoded nothing";
+  ASSERT_GE(receiver.Connections(), 1u);
+  const size_t session = receiver.Connections() - 1;
+  ASSERT_FALSE(receiver.Ended(session));
+
+  EXPECT_EQ(box.Terminate(pid, 10s), 0) << "no exit 0 within 10 s";
+  const auto lines = box.Log(pid);
+  ExpectInOrder(lines, {"quit signal", "app exit", "delete dialog end", "probe teardown1", "\"$code\":\"quit_pc\"",
+                        "ReleaseSdkObj()] start", "ReleaseSdkObj()] end", "probe update widget destroyed",
+                        "probe teardown3 end"});
+  // "app exit" is an error line; the SDK object's release starts and ends
+  // between the run report and the update widget.
+  const int exit_line = FindFrom(lines, "app exit");
+  ASSERT_GE(exit_line, 0);
+  EXPECT_NE(lines[size_t(exit_line)].find(kErrorMark), std::string::npos) << lines[size_t(exit_line)];
+  const int quit = FindFrom(lines, "\"$code\":\"quit_pc\"");
+  const int start = FindFrom(lines, "ReleaseSdkObj()] start", quit);
+  const int end = FindFrom(lines, "ReleaseSdkObj()] end", start);
+  const int gone = FindFrom(lines, "probe update widget destroyed");
+  EXPECT_GT(start, quit);
+  EXPECT_GT(end, start);
+  EXPECT_GT(gone, end);
+  EXPECT_TRUE(receiver.WaitFor([&] { return receiver.Ended(session); })) << "the connection was not ended";
+}
+
+TEST_F(SetupTest, RestartClosesTheWindowsAndTheVirtualDisplayFirst) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  ProbeBox box;
+  const pid_t first = box.StartProbe({}, {{"PROBE_RESTART_MARK", box.Path("mark")}});
+  ASSERT_GT(first, 0);
+  const std::string before = box.WaitRecord("setup1 pid");
+  ASSERT_EQ(before, "setup1 pid " + std::to_string(first) + " displays 2");
+  EXPECT_EQ(box.WaitRecord("virtual display"), "virtual display 1 displays 3");
+  EXPECT_EQ(box.Wait(first, 60s), 0);
+  ExpectInOrder(box.Log(first), {"close all windows", "close min_window windows", "close main_window windows",
+                                 "close all windows end", "~SingleApplication ", "Restart app ", "probe teardown3 end"});
+  EXPECT_EQ(box.WaitRecord("teardown2 end"), "teardown2 end displays 2");
+
+  // The next process: its own pid, started after the display went.
+  const std::string next = box.WaitRecord("setup1 pid", 1);
+  ASSERT_FALSE(next.empty());
+  const pid_t second = std::stoi(next.substr(std::string("setup1 pid ").size()));
+  box.Adopt(second);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(next, "setup1 pid " + std::to_string(second) + " displays 2");
+  EXPECT_EQ(box.WaitRecord("after setup", 1), "after setup page connect_page visible 1 flag 1");
+  EXPECT_EQ(box.Terminate(second), 0);
+  EXPECT_EQ(box.Lines().back(), "teardown3 end");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // A private loopback: ports 7382 and 7432 of other runs stay apart, and
+  // the program's look-ups of its cloud hosts reach nothing.
+  if (!::testing::GTEST_FLAG(list_tests)) g_namespace_note = testsupport::EnterNetworkNamespace("kvs0");
+  return RUN_ALL_TESTS();
+}
