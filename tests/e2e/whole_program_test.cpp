@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "platform/window_list.h"
-#include "receiver/mirror_receiver.h"
+#include "frame/sandbox.h"
+#include "mirror_receiver.h"
+#include "receiver/test_receiver.h"
 #include "testsupport/network_namespace.h"
-#include "testsupport/program_sandbox.h"
 #include "testsupport/wait.h"
 #include "wispcode/pin_handler.h"
 #include "x11rig/xvfb_environment.h"
@@ -109,7 +110,7 @@ void SaveScreen(const std::string& name) {
 }
 
 // The last lines of the program's log, for failure messages.
-std::string LogTail(const testsupport::Sandbox& box, pid_t pid, size_t count = 60) {
+std::string LogTail(const frametest::Sandbox& box, pid_t pid, size_t count = 60) {
   const auto lines = box.Log(pid);
   std::string out;
   for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
@@ -117,7 +118,7 @@ std::string LogTail(const testsupport::Sandbox& box, pid_t pid, size_t count = 6
 }
 
 // The program's log lines holding the text, for failure messages.
-std::string LogWith(const testsupport::Sandbox& box, pid_t pid, const std::string& text) {
+std::string LogWith(const frametest::Sandbox& box, pid_t pid, const std::string& text) {
   std::string out;
   for (const auto& line : box.Log(pid)) {
     if (line.find(text) != std::string::npos) out += line + "\n";
@@ -155,13 +156,13 @@ class WholeProgramTest : public ::testing::Test {
   }
 
   // The settings file the program reads, with "auto_mirror" on.
-  void WriteSettings(const testsupport::Sandbox& box) {
+  void WriteSettings(const frametest::Sandbox& box) {
     const std::string dir = box.Path("data/") + kAppName;
     fs::create_directories(dir);
     std::ofstream(dir + "/ZentorWispClient.ini") << "[General]\nauto_mirror=true\n";
   }
 
-  testsupport::Sandbox::Env ProgramEnv() const {
+  frametest::Env ProgramEnv() const {
     return {{"QT_QPA_PLATFORM", "xcb"},
             {"DISPLAY", x11rig::XvfbEnvironment::Instance()->display()},
             {"CORVANE_QT_LANG_NAME", "en"},
@@ -177,11 +178,18 @@ class WholeProgramTest : public ::testing::Test {
 TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
   ASSERT_EQ(testsupport::Shell(std::string("ip addr add ") + kAddress + "/24 dev " + kLink).rfind("ERR", 0), std::string::npos);
 
-  testsupport::Sandbox box;
-  testpeer::MirrorReceiver receiver(kAddress, kCodePort, 60s);
-  ASSERT_TRUE(receiver.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+  frametest::Sandbox box;
+  mirror_test::ReceiverEnds ends;
+  testpeer::ReceiverConfig config = ends.Config(kCodePort);
+  config.listen_ip = kAddress;
+  config.ips = {kAddress};
+  // The code is typed after the dialog is found: room for a loaded machine.
+  config.receive_timeout = 60s;
+  const int safe_code = config.verification_code;
+  testpeer::TestReceiver r(config);
+  ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
   const std::string dump = box.Path("tmp/received.h264");
-  receiver.VideoEnd().Data().SetDumpPath(dump);
+  ends.video->Data().SetDumpPath(dump);
   WriteSettings(box);
 
   std::string code = wispcode::Pin6Handler().GeneratePin(kAddress, kCodePort);
@@ -199,7 +207,7 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
   ASSERT_TRUE(testsupport::WaitFor(
       [&] { return (code_dialog = FindAppWindow(*windows_, pid, main_window->number)).has_value(); }, 120s))
       << "no code dialog";
-  EXPECT_EQ(Sessions(receiver.Receiver()), 0u);
+  EXPECT_EQ(Sessions(r), 0u);
   SaveScreen("e2e_code_dialog");
 
   XSetInputFocus(display_, Window(code_dialog->number), RevertToParent, CurrentTime);
@@ -210,28 +218,27 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
     XGetInputFocus(display_, &focus, &revert);
     return focus == Window(code_dialog->number);
   }));
-  TypeDigits(display_, std::to_string(testpeer::MirrorReceiver::kSafeCode));
+  TypeDigits(display_, std::to_string(safe_code));
 
   // One session, established; the share starts by itself.
-  auto& r = receiver.Receiver();
   ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 60s))
       << "not connected; code dialog " << code_dialog->number << ", " << Windows(display_, *windows_) << "\n"
       << LogTail(box, pid) << LogWith(box, pid, "afe");
   const size_t session = *SessionIndex(r);
-  ASSERT_TRUE(testsupport::WaitFor([&] { return receiver.VideoEnd().Data().FrameCount() >= kMinFrames; }, 120s))
-      << "frames received: " << receiver.VideoEnd().Data().FrameCount() << "\n" << LogTail(box, pid);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return ends.video->Data().FrameCount() >= kMinFrames; }, 120s))
+      << "frames received: " << ends.video->Data().FrameCount() << "\n" << LogTail(box, pid);
   SaveScreen("e2e_sharing");
   EXPECT_EQ(Sessions(r), 1u);
   const size_t connections = r.Connections();
 
   // The first frame opens with an IDR picture; everything decodes at the
   // main display's size.
-  const auto frames = receiver.VideoEnd().Data().Frames();
+  const auto frames = ends.video->Data().Frames();
   ASSERT_FALSE(frames.empty());
   const auto first_types = NalTypes(frames.front().bytes);
   EXPECT_NE(std::find(first_types.begin(), first_types.end(), 5), first_types.end()) << "no IDR in the first frame";
   EXPECT_EQ(std::find(first_types.begin(), first_types.end(), 1), first_types.end()) << "a P slice before the IDR";
-  const auto decoded = receiver.VideoEnd().DecodeFrames();
+  const auto decoded = ends.video->DecodeFrames();
   std::vector<testpeer::DecodedPicture> pictures;
   for (const auto& per_frame : decoded) pictures.insert(pictures.end(), per_frame.begin(), per_frame.end());
   ASSERT_GE(pictures.size(), kMinFrames);
