@@ -26,13 +26,14 @@ if(FUZZ)
 endif()
 
 # kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
-#             [RESOURCE_LOCK name])
+#             [RESOURCE_LOCK name] [WHOLE_BINARY])
 # RESOURCE_LOCK keeps the cases of binaries sharing the name (e.g. one port
-# range) from running at the same time.
+# range) from running at the same time. WHOLE_BINARY registers the binary as
+# one CTest test (its cases run in one process), which may carry several labels.
 # One GoogleTest binary; each test case is its own CTest test with its own log
 # directory under the build tree and trace-level logging.
 function(kv_add_test target)
-  cmake_parse_arguments(T "NO_MAIN" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;WHOLE_BINARY" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -67,6 +68,11 @@ function(kv_add_test target)
   endif()
   if(T_RESOURCE_LOCK)
     list(APPEND extra_props RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  if(T_WHOLE_BINARY)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${extra_props})
+    return()
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
