@@ -74,13 +74,17 @@ std::optional<size_t> SessionIndex(const testpeer::TestReceiver& r) {
   return std::nullopt;
 }
 
-// Types the digits into whatever holds the input focus.
+void PressKey(Display* display, KeySym sym) {
+  const KeyCode code = XKeysymToKeycode(display, sym);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+}
+
+// Types the digits into whatever holds the input focus, after as many
+// backspaces, so that a retry replaces what an earlier one left.
 void TypeDigits(Display* display, const std::string& digits) {
-  for (char c : digits) {
-    const KeyCode code = XKeysymToKeycode(display, XK_0 + (c - '0'));
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-  }
+  for (size_t i = 0; i < digits.size(); ++i) PressKey(display, XK_BackSpace);
+  for (char c : digits) PressKey(display, XK_0 + (c - '0'));
   XSync(display, False);
 }
 
@@ -218,7 +222,15 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
     XGetInputFocus(display_, &focus, &revert);
     return focus == Window(code_dialog->number);
   }));
-  TypeDigits(display_, std::to_string(safe_code));
+  // Qt takes the window's activation a moment after the X focus moves; keys
+  // sent before that are dropped, so the code is typed again until the
+  // program has checked one.
+  bool checked = false;
+  for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+    TypeDigits(display_, std::to_string(safe_code));
+    checked = box.WaitLog(pid, "Controller call CheckSafeModeCode end", 10s);
+  }
+  EXPECT_TRUE(checked) << "the typed code never reached the program";
 
   // One session, established; the share starts by itself.
   ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 60s))
