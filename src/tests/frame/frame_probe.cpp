@@ -14,21 +14,13 @@
 
 #include "kvlog/log_fmt.h"
 #include "main/app_frame.h"
+#include "tests/frame/probe_record.h"
 #include "tracyplus/tracy_addon.h"
 #include "utils/app_utils.h"
 
 namespace {
 
-void Record(const std::string& line) {
-  KVLOGI("probe", "probe {}", line);
-  const char* path = std::getenv("PROBE_RECORD");
-  if (!path) return;
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  const std::string text = line + "\n";
-  [[maybe_unused]] ssize_t n = ::write(fd, text.data(), text.size());
-  ::close(fd);
-}
+using probe::Record;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "interrupt_dialog/update/update_widget.h"
 #include "kvlog/log_fmt.h"
 #include "main/app_frame.h"
+#include "tests/frame/probe_record.h"
 #include "main/app_setup.h"
 #include "main_window/main_window.h"
 #include "min_mode/min_mode_main_widget.h"
@@ -34,16 +35,7 @@ namespace {
 
 constexpr int kSafeCode = 4321;
 
-void Record(const std::string& line) {
-  KVLOGI("probe", "probe {}", line);
-  const char* path = std::getenv("PROBE_RECORD");
-  if (!path) return;
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  const std::string text = line + "\n";
-  [[maybe_unused]] ssize_t n = ::write(fd, text.data(), text.size());
-  ::close(fd);
-}
+using probe::Record;
 
 std::string Bit(bool value) { return value ? "1" : "0"; }
 

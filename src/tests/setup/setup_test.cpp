@@ -219,7 +219,7 @@ TEST_F(SetupTest, CommandLineCode) {
     // The program's own lines; the probe's record lines name the codes.
     for (const auto& secret : c.secrets) {
       for (const auto& line : lines) {
-        if (line.find("setup_probe.cpp:") != std::string::npos) continue;
+        if (line.find("probe_record.h:") != std::string::npos) continue;
         EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in: " << line;
       }
     }
