@@ -37,6 +37,7 @@
 #include "interrupt_dialog/permission/permission_dialog.h"
 #include "interrupt_dialog/permission/permission_dialog_factory.h"
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
+#include "component/fade_animation.h"
 #include "min_mode/min_mode_main_widget.h"
 #include "min_mode/mirror/mirror_widget.h"
 #include "mirror_manager/mirror_manager.h"
@@ -134,6 +135,16 @@ bool Sliding(QWidget& w) {
 bool Opaque(QWidget& w) {
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w.graphicsEffect());
   return effect && effect->opacity() > 0.985;
+}
+
+// No fade of the widget's own runs: a pointer leaving never interrupts one.
+bool FadesIdle(QWidget& w) {
+  for (auto* fade : w.findChildren<FadeAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (auto* a : fade->findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (a->state() == QAbstractAnimation::Running) return false;
+    }
+  }
+  return true;
 }
 
 void Send(QWidget& w, QEvent::Type type) {
@@ -663,7 +674,7 @@ TEST(MinModeMainWidgetTest, AutoHideFollowsThePointerAndTheTimer) {
       button.StartHidenAni(true);
       ASSERT_TRUE(WaitFor([&] { return !button.isVisible(); }));
       w.StartShowAni(true);
-      ASSERT_TRUE(WaitFor([&] { return w.isVisible() && Opaque(w); }));
+      ASSERT_TRUE(WaitFor([&] { return w.isVisible() && Opaque(w) && FadesIdle(w); }));
       w.SetAnchorPos(MovableWidget::kTop, MovableWidget::kDefaultPos);
     };
 
