@@ -20,7 +20,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +40,7 @@
 #include "bench_ratio.h"
 #include "bench_xvfb.h"
 #include "testsupport/network_namespace.h"
+#include "testsupport/program_folders.h"
 // clang-format on
 
 namespace {
@@ -88,8 +88,7 @@ class Folders {
     std::string pattern = (fs::temp_directory_path() / "app-start-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     root_ = pattern;
-    for (const char* sub : {"home", "run", "data", "config", "cache", "tmp", "log"}) fs::create_directories(Path(sub));
-    ::chmod(Path("run").c_str(), 0700);
+    testsupport::MakeProgramFolders(root_);
   }
   ~Folders() {
     if (root_.empty()) return;
@@ -108,21 +107,12 @@ class Folders {
 
   // The same environment for both programs.
   std::vector<std::string> Environment(const std::string& display) const {
-    std::map<std::string, std::string> env{
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", Path("home")},
-        {"XDG_RUNTIME_DIR", Path("run")},
-        {"XDG_DATA_HOME", Path("data")},
-        {"XDG_CONFIG_HOME", Path("config")},
-        {"XDG_CACHE_HOME", Path("cache")},
-        {"TMPDIR", Path("tmp")},
-        {"KVLOG_FILE_DIR", Path("log")},
-        {"DISPLAY", display},
-        {"QT_QPA_PLATFORM", "xcb"},
-        {"CORVANE_QT_LANG_NAME", "en"},
-        // No session bus: an unset address would let libdbus try to launch one.
-        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Path("run") + "/no-bus"},
-    };
+    std::map<std::string, std::string> env = testsupport::ProgramFolderEnvironment(root_);
+    env["DISPLAY"] = display;
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["CORVANE_QT_LANG_NAME"] = "en";
+    // No session bus: an unset address would let libdbus try to launch one.
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + Path("run") + "/no-bus";
     if (const char* level = std::getenv("KVLOG_LEVEL")) env["KVLOG_LEVEL"] = level;
     std::vector<std::string> entries;
     for (const auto& [name, value] : env) entries.push_back(name + "=" + value);

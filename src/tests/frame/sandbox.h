@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "testsupport/log_file.h"
+#include "testsupport/program_folders.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
 
@@ -32,11 +31,7 @@ using Env = std::map<std::string, std::optional<std::string>>;
 
 class Sandbox {
  public:
-  explicit Sandbox(const std::string& prefix = "program") : dir_(prefix) {
-    for (const char* sub : {"home", "run", "log", "data", "config", "cache", "tmp"})
-      std::filesystem::create_directories(Path(sub));
-    ::chmod(Path("run").c_str(), 0700);
-  }
+  explicit Sandbox(const std::string& prefix = "program") : dir_(prefix) { testsupport::MakeProgramFolders(dir_.path()); }
   ~Sandbox() {
     for (pid_t pid : running_) {
       ::kill(pid, SIGKILL);
@@ -51,18 +46,9 @@ class Sandbox {
   // Spawns program with the arguments, the case's folders and the extra
   // environment (a null value removes a name); 0 when it cannot start.
   pid_t Start(const std::string& program, const Env& extra = {}, const std::vector<std::string>& args = {}) {
-    std::map<std::string, std::string> env{
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", Path("home")},
-        {"XDG_RUNTIME_DIR", Path("run")},
-        {"XDG_DATA_HOME", Path("data")},
-        {"XDG_CONFIG_HOME", Path("config")},
-        {"XDG_CACHE_HOME", Path("cache")},
-        {"TMPDIR", Path("tmp")},
-        {"KVLOG_FILE_DIR", Path("log")},
-        {"KVLOG_LEVEL", "trace"},
-        {"QT_QPA_PLATFORM", "offscreen"},
-    };
+    std::map<std::string, std::string> env = testsupport::ProgramFolderEnvironment(dir_.path());
+    env["KVLOG_LEVEL"] = "trace";
+    env["QT_QPA_PLATFORM"] = "offscreen";
     for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "LSAN_OPTIONS"})
       if (const char* value = std::getenv(name)) env[name] = value;
     for (const auto& [name, value] : extra) {
