@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,12 +63,7 @@ Program g_anchor{"anchor", APP_START_ANCHOR, {}};
 std::string g_error;
 bool g_measured = false;
 
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
+using benchratio::LoadAverage;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;

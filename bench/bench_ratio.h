@@ -5,12 +5,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace benchratio {
+
+// The machine's load averages over 1, 5 and 15 minutes, printed beside ratios.
+inline std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,12 +62,7 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
+using benchratio::LoadAverage;
 
 // Waits for one kind of event from the SDK's threads.
 class Events {
