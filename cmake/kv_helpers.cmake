@@ -15,6 +15,14 @@ if(SANITIZE MATCHES "thread")
   set(KV_CTEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 endif()
 
+# Sanitized code runs several times slower: CTest's time limits grow with it.
+set(KV_TEST_TIMEOUT_FACTOR 1)
+if(SANITIZE MATCHES "thread")
+  set(KV_TEST_TIMEOUT_FACTOR 5)
+elseif(SANITIZE MATCHES "address")
+  set(KV_TEST_TIMEOUT_FACTOR 3)
+endif()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 # Fuzz builds instrument every library for coverage; only fuzz targets link
@@ -40,6 +48,7 @@ function(kv_add_test target)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${KV_TEST_TIMEOUT_FACTOR}")
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock Threads::Threads)
   if(NOT T_NO_MAIN)
