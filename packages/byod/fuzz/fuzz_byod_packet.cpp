@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         node->Unpack(std::move(piece), json::object());
       }
     }
+    split->SetPrior(nullptr);  // the two nodes hold each other
   } else if (mode == 1) {
     auto node = std::make_shared<vexa::byod::TruncatePacketPipeNode>();
     auto sink = std::make_shared<Sink>();

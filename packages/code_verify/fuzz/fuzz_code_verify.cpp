@@ -9,6 +9,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
 
 #include "code_verify/client/code_verify_client.h"
 #include "vexa/context/context.h"
@@ -52,6 +53,11 @@ void Messages(vexa::verify::CodeVerifyClient& client, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // OpenSSL frees a thread's state when the thread ends, unless its exit
+  // clean-up ran first: start it before the executor, so that clean-up runs
+  // after the executor's threads have ended.
+  static const int crypto_ready = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+  (void)crypto_ready;
   static auto executor = std::make_shared<vexa::v1::Executor>("fuzz_code_verify");
   static auto client = std::make_shared<vexa::verify::CodeVerifyClient>(executor);
   const std::string text(reinterpret_cast<const char*>(data), size);
