@@ -74,6 +74,7 @@ class EventTrackingController::EventTrackingControllerImpl {
   ~EventTrackingControllerImpl() {
     core_->privacy.Close();
     Close();
+    if (!detached_) DrainLoop();
   }
 
   void AsyncReport(const std::shared_ptr<Event>& event) {
@@ -176,6 +177,7 @@ class EventTrackingController::EventTrackingControllerImpl {
     if (!marks->IsEmpty()) {
       KVLOGW(kLogTag, "report thread detach");
       worker_.detach();
+      detached_ = true;
     } else if (worker_.joinable()) {
       KVLOGI(kLogTag, "join thread start");
       worker_.join();
@@ -186,6 +188,17 @@ class EventTrackingController::EventTrackingControllerImpl {
 
  private:
   using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
+
+  // Handlers still queued on the loop (posted after the worker left it, or
+  // while none ran) hold the core. With no worker left, run them here: they
+  // find the controller stopped, and the core is freed with the last one.
+  void DrainLoop() {
+    core_->io.restart();
+    core_->io.poll();
+    core_->timer.cancel();
+    core_->io.restart();
+    core_->io.poll();
+  }
 
   void InitCommonProperty() {
     std::string ip;
@@ -322,6 +335,7 @@ class EventTrackingController::EventTrackingControllerImpl {
   std::mutex life_mutex_;
   std::unique_ptr<WorkGuard> work_;
   std::thread worker_;
+  bool detached_ = false;  // a worker may still hold the loop
 };
 
 EventTrackingController::EventTrackingController(const ReportInfo& info, ControllerOptions options)
