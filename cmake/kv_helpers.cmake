@@ -13,6 +13,8 @@ endif()
 set(KV_CTEST_ENV)
 if(SANITIZE MATCHES "thread")
   set(KV_CTEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+elseif(SANITIZE MATCHES "address")
+  set(KV_CTEST_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endif()
 
 # Sanitized code runs several times slower: CTest's time limits grow with it.
@@ -69,6 +71,14 @@ function(kv_add_test target)
   endforeach()
   list(JOIN env_list "|" env_joined)
   target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
+  if(SANITIZE MATCHES "address")
+    # CTest's test discovery runs the binary without the tests' environment:
+    # the binary names the suppressions itself.
+    set(lsan_source ${CMAKE_SOURCE_DIR}/tests/support/src/lsan_defaults.cpp)
+    target_sources(${target} PRIVATE ${lsan_source})
+    set_source_files_properties(${lsan_source} PROPERTIES
+      COMPILE_DEFINITIONS "KV_LSAN_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/tests/lsan.supp\"")
+  endif()
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
   set(extra_props)
   if(KV_CTEST_ENV)

@@ -11,9 +11,6 @@
 #include "test_pattern.h"
 #include "test_video_decoder.h"
 
-// libx265 keeps part of its frame filter after x265_encoder_close.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
-
 namespace {
 
 using platform::PixelBuffer;
