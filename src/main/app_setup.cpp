@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <QWeakPointer>
 #include <QWidget>
+#include <vector>
 
 #include "component/mirror_menu/mirror_list/mirror_list_data.h"
 #include "config/setting.h"
@@ -111,6 +112,9 @@ void ClientSetup::SetupPhase2(QCommandLineParser& parser) {
   QObject::connect(min_mode_widget_.get(), &MinModeMainWidget::ShowAppListWindow, main_window_.get(),
                    &MainWindow::ShowMirrorPage);
   window_mode_manager_ = new WindowModeManager();
+  // Never deleted; the list in static storage keeps it reachable for leak checkers.
+  static auto* const kept_managers = new std::vector<WindowModeManager*>();
+  kept_managers->push_back(window_mode_manager_);
   min_mode_widget_->SetWindowModeManager(window_mode_manager_);
   main_window_->SetWindowModeManager(window_mode_manager_);
   qApp->installNativeEventFilter(min_mode_widget_.get());

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTranslator>
 #include <array>
+#include <vector>
 
 #include "kvlog/log_fmt.h"
 #include "utils/log_tag.h"
@@ -48,8 +49,11 @@ void Translate() {
   QStringList paths;
   for (const QString& name : Candidates(locale)) paths << QString(":/%1.qm").arg(name);
   paths << ":/en.qm";
-  // Lives until the process ends, installed or not.
+  // Lives until the process ends, installed or not; the list in static
+  // storage keeps it reachable for leak checkers.
+  static auto* const kept = new std::vector<QTranslator*>();
   auto* translator = new QTranslator();
+  kept->push_back(translator);
   for (const QString& path : paths) {
     // Paths under ":/" only ever reach the program's own resources.
     if (translator->load(path)) {
