@@ -115,6 +115,10 @@ class SServer {
 class Sites : public ::testing::Environment {
  public:
   void SetUp() override {
+    // Only a process running the test that uses them starts their threads:
+    // a test forking its body into a child needs a single-threaded parent
+    // under a thread sanitizer.
+    if (!UsedHere()) return;
     httptest::App();
     https_cloud = std::make_unique<TestCloud>(cloud_peer::CloudOptions{true});
     dir = std::make_unique<testsupport::TempDir>("corvane-sserver");
@@ -145,6 +149,20 @@ class Sites : public ::testing::Environment {
     dir.reset();
     https_cloud.reset();
   }
+  static bool UsedHere() {
+    const auto* unit = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+      const auto* suite = unit->GetTestSuite(i);
+      for (int j = 0; j < suite->total_test_count(); ++j) {
+        const auto* info = suite->GetTestInfo(j);
+        if (info->should_run() && std::string(info->name()).rfind("HttpsTrustsTheCaFileOfItsOrigin", 0) == 0) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
   std::unique_ptr<TestCloud> https_cloud;
   std::unique_ptr<testsupport::TempDir> dir;
   std::unique_ptr<SServer> other_ca_server;

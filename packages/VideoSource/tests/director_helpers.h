@@ -29,7 +29,7 @@ inline std::shared_ptr<videosource::IPixmap> Picture(const std::shared_ptr<video
 inline std::shared_ptr<videosource::ISample> NextSample(videosource::SampleQueue& q,
                                                         std::chrono::milliseconds limit = std::chrono::seconds(5)) {
   std::shared_ptr<videosource::ISample> s;
-  if (!q.wait_dequeue_timed(s, limit)) return nullptr;
+  if (!q.wait_dequeue_timed(s, limit * testsupport::SlowBuildFactor())) return nullptr;
   return s;
 }
 

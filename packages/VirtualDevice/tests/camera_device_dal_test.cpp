@@ -42,6 +42,10 @@ std::shared_ptr<std::vector<uint8_t>> Unit(const h264fixture::Segment& s, size_t
 
 VideoTimePoint Ms(int64_t ms) { return VideoTimePoint(std::chrono::milliseconds(ms)); }
 
+// A frame reaches the client well within these, even in a slow build.
+const std::chrono::milliseconds kSendTimeout = std::chrono::seconds(10) * testsupport::SlowBuildFactor();
+const std::chrono::milliseconds kClientStart = std::chrono::seconds(10) * testsupport::SlowBuildFactor();
+
 // The quadrant colour at canvas pixel (x, y) of a UYVY picture: (y, u, v).
 std::array<int, 3> UyvyAt(const std::vector<uint8_t>& p, int x, int y) {
   const size_t at = static_cast<size_t>(y) * 1280 * 2 + static_cast<size_t>(x & ~1) * 2;
@@ -55,12 +59,12 @@ TEST(DalPath, FramesReachTheConnectedClient) {
   ASSERT_EQ(device.Start(), virtual_device::kSuccess);
   EXPECT_EQ(Count("mach server running!"), 1u);
   auto client = TestDalClient::Start(virtual_device::kDALMachServiceName, computer.App() + "/../record1");
-  ASSERT_TRUE(client && client->WaitReady());
+  ASSERT_TRUE(client && client->WaitReady(kClientStart));
   ASSERT_TRUE(testsupport::WaitFor([] {
     auto server = virtual_device::CurrentMachServer();
     return server && server->clientPorts().size() == 1;
   }));
-  virtual_device::CurrentMachServer()->SetSendTimeout(std::chrono::seconds(10));
+  virtual_device::CurrentMachServer()->SetSendTimeout(kSendTimeout);
 
   h264fixture::Options options;
   options.frames = 3;
@@ -111,12 +115,12 @@ TEST(DalPath, FramesReachTheConnectedClient) {
   // A new run: timestamps go on from the first frame this device ever sent.
   ASSERT_EQ(device.Start(), virtual_device::kSuccess);
   auto second = TestDalClient::Start(virtual_device::kDALMachServiceName, computer.App() + "/../record2");
-  ASSERT_TRUE(second && second->WaitReady());
+  ASSERT_TRUE(second && second->WaitReady(kClientStart));
   ASSERT_TRUE(testsupport::WaitFor([] {
     auto server = virtual_device::CurrentMachServer();
     return server && server->clientPorts().size() == 1;
   }));
-  virtual_device::CurrentMachServer()->SetSendTimeout(std::chrono::seconds(10));
+  virtual_device::CurrentMachServer()->SetSendTimeout(kSendTimeout);
   ASSERT_EQ(device.FeedData(Unit(segment, 0), Ms(base + 1000)), 0);
   ASSERT_TRUE(testsupport::WaitFor([&] { return second->Messages().size() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(As<uint64_t>(second->Messages()[0].components[2]), 1000u);

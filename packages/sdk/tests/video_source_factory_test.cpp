@@ -100,11 +100,10 @@ class SubscriptionTest : public FactoryTest {};
 
 TEST_F(SubscriptionTest, IdsAndTheRawDataCallback) {
   // The counter is process-wide: the ids are checked in a fresh child; this
-  // suite runs first so that the parent has subscribed nothing yet.
-  auto factory = std::make_shared<VideoSourceFactory>();
-  const size_t nulls = LogCount("SubscribeVideoData callback is null");
-  EXPECT_EQ(factory->SubscribeVideoData(nullptr), -1);
-  EXPECT_EQ(LogCount("SubscribeVideoData callback is null"), nulls + 1);
+  // suite runs first so that the parent has subscribed nothing yet. The
+  // parent logs only after the fork, so the child is forked before the log's
+  // flush thread exists (a thread sanitizer's child of a multi-threaded
+  // parent cannot start threads).
   const auto result = testsupport::RunInChild({}, [this] {
     auto a = std::make_shared<VideoSourceFactory>();
     auto b = std::make_shared<VideoSourceFactory>();
@@ -144,6 +143,10 @@ TEST_F(SubscriptionTest, IdsAndTheRawDataCallback) {
     EXPECT_EQ(got.size(), 2u);
   });
   EXPECT_TRUE(result.Ok()) << result.out << result.err;
+  auto factory = std::make_shared<VideoSourceFactory>();
+  const size_t nulls = LogCount("SubscribeVideoData callback is null");
+  EXPECT_EQ(factory->SubscribeVideoData(nullptr), -1);
+  EXPECT_EQ(LogCount("SubscribeVideoData callback is null"), nulls + 1);
 }
 
 TEST_F(FactoryTest, KvsH265DecidesOverTheReceiversH265Offers) {

@@ -10,10 +10,10 @@ namespace facade_test {
 
 void Recorder::Add(Event event) {
   event.thread = vexa_test::CurrentThreadName();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    events_.push_back(std::move(event));
-  }
+  // Notified under the lock: a waiter that sees the event may destroy this
+  // recorder at once, so nothing of it is touched after the unlock.
+  std::lock_guard<std::mutex> lock(mutex_);
+  events_.push_back(std::move(event));
   cv_.notify_all();
 }
 

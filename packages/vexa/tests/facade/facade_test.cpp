@@ -338,6 +338,8 @@ TEST_F(FacadeTest, AttemptsToTwoReceiversRunSideBySide) {
   b.listen_ip = "127.0.0.2";
   b.ips = {"127.0.0.2"};
   b.faults[ReceiverStep::kHandShake].kind = StepFault::Kind::kHold;
+  // Each receiver launches its own partner: the two launch at the same time.
+  b.services = {std::make_shared<testpeer::ServiceAdapter>(std::make_shared<EchoPartner>())};
   TestReceiver& first = StartReceiver(std::move(a));
   TestReceiver& second = StartReceiver(std::move(b));
   MakeFacade();
