@@ -468,4 +468,78 @@ TEST_F(ChannelTest, CompletionThatEndsTheChannelStopsTheGatheredBatch) {
   EXPECT_EQ(done_, (std::vector<std::string>{"A:true@1", "B"}));
 }
 
+// A batch of one pid: on a line that writes a stream its V2 packets go as
+// one block with the bytes of separate sends; otherwise, or with a processor
+// about to change or none at all, each payload is its own block (a gathering
+// line then writes the first alone and the rest gathered). Either way done
+// runs once, after the last write.
+struct BatchCase {
+  const char* name;
+  bool gathers;
+  bool v2;
+  bool pending_switch;
+  size_t writes;
+};
+
+class ChannelBatchTest : public ChannelTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(ChannelBatchTest, SameBytesInOrderAndOneCompletionAfterTheLast) {
+  const BatchCase& c = GetParam();
+  line_->gathers = c.gathers;
+  Make(c.v2 ? std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict) : nullptr);
+  if (c.pending_switch) {
+    channel_->ChangeDataProcessorWhen([](uint32_t, uint32_t) { return false; },
+                                      std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  }
+  std::vector<std::shared_ptr<Bytes>> payloads{P("first"), P(""), P(std::string(1400, 'x')), P("last")};
+  Bytes expected;
+  for (const auto& payload : payloads) {
+    const Bytes packed = c.v2 ? vexa::VexaV2PacketHelper().Pack(7, *payload) : *payload;
+    expected.insert(expected.end(), packed.begin(), packed.end());
+  }
+  int dones = 0;
+  channel_->SendBatch(7, true, 2, std::move(payloads), [&](bool ok) {
+    EXPECT_TRUE(ok);
+    ++dones;
+  });
+  for (size_t i = 0; i < c.writes; ++i) {
+    EXPECT_EQ(dones, 0) << "before write " << i << " completed";
+    Complete(*line_);
+  }
+  ASSERT_EQ(line_->writes.size(), c.writes);
+  EXPECT_EQ(dones, 1);
+  Bytes written;
+  for (const auto& write : line_->writes) {
+    EXPECT_TRUE(write.urgent);
+    written.insert(written.end(), write.bytes.begin(), write.bytes.end());
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(channel_->GetPackedCount(), 4u);
+  EXPECT_EQ(channel_->GetSentBytes(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, ChannelBatchTest,
+                         ::testing::Values(BatchCase{"StreamLineOneBlock", true, true, false, 1},
+                                           BatchCase{"DatagramLineEachPacket", false, true, false, 4},
+                                           BatchCase{"PendingSwitchEachPacket", true, true, true, 2},
+                                           BatchCase{"NoProcessorEachPayload", true, false, false, 2}),
+                         [](const ::testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+
+TEST_F(ChannelTest, BatchQueuesBehindTheBlockInFlightAndKeepsItsPriority) {
+  line_->gathers = true;
+  Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  SendText("blocker");
+  SendText("low", 1);
+  channel_->SendBatch(2, false, 5, {P("a"), P("b")}, [this](bool ok) { done_.push_back(ok ? "batch" : "batch:false"); });
+  channel_->SendBatch(2, false, 5, {}, [this](bool) { done_.push_back("empty"); });
+  Complete(*line_);
+  ASSERT_EQ(line_->writes.size(), 2u);
+  vexa::VexaV2PacketHelper v2;
+  Bytes expected = v2.Pack(2, B("a"));
+  for (const Bytes& more : {v2.Pack(2, B("b")), v2.Pack(1, B("low"))}) expected.insert(expected.end(), more.begin(), more.end());
+  EXPECT_EQ(line_->writes[1].bytes, expected) << "the batch first, as one block, then the lower priority";
+  Complete(*line_);
+  EXPECT_EQ(done_, (std::vector<std::string>{"blocker:true@1", "batch", "low:true@2"}));
+}
+
 }  // namespace

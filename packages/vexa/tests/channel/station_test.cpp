@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -99,6 +100,38 @@ TEST(Port, DeadOutputOwnerDropsTheData) {
   }
   port.Send(Msg("x"), [](bool) {});
   EXPECT_EQ(sent, 1);
+}
+
+// Without a batch output each buffer takes the output in order; with one the
+// batch goes whole. done runs once, after the last, false if any failed.
+TEST(Port, SendBatchCompletesOnceAfterTheLastBuffer) {
+  for (const bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "batch output" : "output only");
+    vexa::Port port(5, {});
+    std::vector<std::string> sent;
+    std::vector<std::function<void(bool)>> pending;
+    port.SetOutput(nullptr, [&](uint32_t, std::shared_ptr<Bytes> d, std::function<void(bool)> done) {
+      sent.emplace_back(d->begin(), d->end());
+      pending.push_back(std::move(done));
+    });
+    if (batched) {
+      port.SetBatchOutput(nullptr, [&](uint32_t pid, vexa::Port::Buffers&& buffers, std::function<void(bool)> done) {
+        EXPECT_EQ(pid, 5u);
+        std::string joined;
+        for (const auto& b : buffers) joined.append(b->begin(), b->end());
+        sent.push_back(joined);
+        pending.push_back(std::move(done));
+      });
+    }
+    std::vector<bool> results;
+    port.SendBatch({Msg("a"), Msg("b"), Msg("c")}, [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(sent, batched ? std::vector<std::string>{"abc"} : (std::vector<std::string>{"a", "b", "c"}));
+    for (size_t i = 0; i < pending.size(); ++i) {
+      EXPECT_TRUE(results.empty());
+      pending[i](batched || i != 1);
+    }
+    EXPECT_EQ(results, std::vector<bool>{batched});
+  }
 }
 
 // The pipe's io_context runs on a test thread; the proxy is built on Core.
@@ -202,6 +235,41 @@ TEST_F(PortProxyTest, RecvDeliversOneBatchOnThePipeThread) {
   Drain();
   ASSERT_EQ(batches, 1);
   EXPECT_EQ(got[0], (Batch{B("a"), B("b")}));
+}
+
+// RecvNext does not wait for the Io unit: with Io held it returns at once,
+// and the port is armed behind the send handed over before it.
+TEST_F(PortProxyTest, RecvNextArmsThePortLaterInOrderWithSends) {
+  vexa::v1::Life pipe;
+  std::promise<void> release;
+  auto held = release.get_future().share();
+  std::atomic<bool> io_held{false};
+  executor_->IoPost("test", [&] {
+    io_held = true;
+    held.wait();
+  });
+  ASSERT_TRUE(testsupport::WaitFor([&] { return io_held.load(); }));
+  std::atomic<int> batches{0};
+  Batch got;
+  std::atomic<bool> returned{false};
+  asio::post(io_, [&] {
+    proxy_->Send(B("out"), &pipe, nullptr);
+    proxy_->RecvNext(&pipe, [&](Batch&& b) {
+      EXPECT_EQ(std::this_thread::get_id(), pipe_thread_id_);
+      got = std::move(b);
+      ++batches;
+    });
+    returned = true;
+  });
+  EXPECT_TRUE(testsupport::WaitFor([&] { return returned.load(); })) << "RecvNext waited for the Io unit";
+  release.set_value();
+  executor_->Io("test", [&] {
+    EXPECT_EQ(outputs_, std::vector<std::string>{"out"});
+    port_->Input(Msg("in"));
+  });
+  Drain();
+  EXPECT_EQ(batches, 1);
+  EXPECT_EQ(got, Batch{B("in")});
 }
 
 // Sends from a thread that is not Io, back to back: the port gets them in

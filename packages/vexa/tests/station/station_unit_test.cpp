@@ -262,6 +262,30 @@ TEST_F(StationTest, NoSuitableChannelAnswersFalse) {
   EXPECT_EQ(testsupport::GrepOwnLog("[4242] No suitable channel to send data").size(), 1u);
 }
 
+// A batch with no channel to take it fails once and logs each buffer, as
+// separate sends do.
+TEST_F(StationTest, NoSuitableChannelFailsABatchOnceAndLogsEachBuffer) {
+  OnCore([&] {
+    station_->CreateChannel(1, std::make_unique<FakeLine>(std::make_shared<FakeLineState>(FakeLineState::kUdp)));
+  });
+  auto proxy = Port(4243, {true, 0, -1});
+  std::atomic<int> calls{0};
+  std::atomic<int> failed{0};
+  OnCore([&] {
+    std::vector<vexa::PortProxy::Buffer> buffers;
+    for (const std::string text : {"one", "two", "three"}) buffers.push_back(proxy->CopyBuffer(Bytes(text.begin(), text.end())));
+    proxy->SendBatch(std::move(buffers), &life_, [&](bool ok) {
+      ++calls;
+      if (!ok) ++failed;
+    });
+  });
+  EXPECT_TRUE(vexa_test::WaitFor([&] { return calls.load() > 0; }));
+  OnCore([] {});
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_EQ(failed.load(), 1);
+  EXPECT_EQ(testsupport::GrepOwnLog("[4243] No suitable channel to send data").size(), 3u);
+}
+
 TEST_F(StationTest, AScoreThatDropsMovesTheNextSendToTheNextChannel) {
   auto a = std::make_shared<FakeLineState>(FakeLineState::kTcp, 1100);
   auto b = std::make_shared<FakeLineState>(FakeLineState::kTcp, 1200);

@@ -8,6 +8,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/base/error_code.h"
+#include "vexa/network/channel/count_down.h"
 
 namespace vexa {
 
@@ -17,6 +18,8 @@ constexpr const char* kTag = "VEXA";
 // asio uses) and this many bytes, the top block aside.
 constexpr size_t kGatherBlocks = 64;
 constexpr size_t kGatherBytes = 256 * 1024;
+// Room reserved per packet of a joined batch for its framing.
+constexpr size_t kBatchHeaderRoom = 64;
 }
 
 Channel::Channel(asio::io_context& io, std::unique_ptr<v1::ILine> line, std::unique_ptr<IProcessor> processor,
@@ -90,6 +93,28 @@ void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<
   ++packed_count_;
   CheckPendingSwitch();
   queue_->Push(priority, urgent, std::move(packed), std::move(done));
+  SendLoop();
+}
+
+void Channel::SendBatch(uint32_t pid, bool urgent, uint8_t priority,
+                        std::vector<std::shared_ptr<std::vector<uint8_t>>>&& payloads,
+                        std::function<void(bool)> done) {
+  if (payloads.empty()) return;
+  // A processor about to change, or a line that keeps packet boundaries,
+  // gets each packet on its own.
+  if (payloads.size() == 1 || !processor_ || pending_switch_.first || !line_ || !line_->GathersWrites()) {
+    auto each = done ? CountDown(payloads.size(), std::move(done)) : nullptr;
+    for (auto& payload : payloads) Send(pid, urgent, priority, std::move(payload), each);
+    return;
+  }
+  size_t bytes = 0;
+  for (const auto& payload : payloads) bytes += (payload ? payload->size() : 0) + kBatchHeaderRoom;
+  auto block = std::make_shared<std::vector<uint8_t>>();
+  block->reserve(bytes);
+  static const std::vector<uint8_t> kEmpty;
+  for (const auto& payload : payloads) processor_->PackTo(pid, payload ? *payload : kEmpty, *block);
+  packed_count_ += static_cast<uint32_t>(payloads.size());
+  queue_->Push(priority, urgent, std::move(block), std::move(done));
   SendLoop();
 }
 

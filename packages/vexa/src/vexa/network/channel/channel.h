@@ -48,6 +48,10 @@ class Channel : private v1::Life {
   // done runs with true after the block's write completed.
   void Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<std::vector<uint8_t>> payload,
             std::function<void(bool)> done);
+  // Send for several payloads of one pid, in order; done runs once, after the
+  // last. On a line that writes a stream their packets go as one block.
+  void SendBatch(uint32_t pid, bool urgent, uint8_t priority,
+                 std::vector<std::shared_ptr<std::vector<uint8_t>>>&& payloads, std::function<void(bool)> done);
 
   v1::ILine::Endpoint GetLocalEndpoint() const;
   v1::ILine::Endpoint GetRemoteEndpoint() const;

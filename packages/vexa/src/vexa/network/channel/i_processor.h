@@ -29,6 +29,11 @@ class IProcessor {
   virtual void SetValidityCheckPolicy(ValidityCheckPolicy policy) = 0;
   // Empty: nothing is sent.
   virtual std::vector<uint8_t> Pack(uint32_t pid, const std::vector<uint8_t>& payload) = 0;
+  // Pack's bytes appended to out.
+  virtual void PackTo(uint32_t pid, const std::vector<uint8_t>& payload, std::vector<uint8_t>& out) {
+    const std::vector<uint8_t> packed = Pack(pid, payload);
+    out.insert(out.end(), packed.begin(), packed.end());
+  }
   virtual Pairs Unpack(uint8_t stream, const std::vector<uint8_t>& bytes, std::error_code& ec) = 0;
 };
 

@@ -10,6 +10,10 @@ std::vector<uint8_t> VexaV2PacketProcessor::Pack(uint32_t pid, const std::vector
   return helper_.Pack(pid, payload);
 }
 
+void VexaV2PacketProcessor::PackTo(uint32_t pid, const std::vector<uint8_t>& payload, std::vector<uint8_t>& out) {
+  helper_.PackTo(pid, payload, out);
+}
+
 IProcessor::Pairs VexaV2PacketProcessor::Unpack(uint8_t stream, const std::vector<uint8_t>& bytes,
                                                 std::error_code& ec) {
   std::error_code local;

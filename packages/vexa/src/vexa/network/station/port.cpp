@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "vexa/network/channel/count_down.h"
 
 namespace vexa {
 
@@ -30,9 +31,26 @@ void Port::SetOutput(v1::Life* life, Output output) {
   output_ = owner->Guard(std::move(output));
 }
 
+void Port::SetBatchOutput(v1::Life* life, BatchOutput output) {
+  v1::Life* owner = life != nullptr ? life : &v1::Life::Always();
+  batch_output_ = owner->Guard(std::move(output));
+}
+
 void Port::Send(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done) {
   if (!output_) return;
   output_(pid_, std::move(data), Guard(std::move(done)));
+}
+
+void Port::SendBatch(Buffers&& buffers, std::function<void(bool)> done) {
+  if (buffers.empty() || !output_) return;
+  if (batch_output_) {
+    std::function<void(bool)> guarded;
+    if (done) guarded = Guard(std::move(done));
+    batch_output_(pid_, std::move(buffers), std::move(guarded));
+    return;
+  }
+  auto each = CountDown(buffers.size(), std::move(done));
+  for (auto& buffer : buffers) Send(std::move(buffer), each);
 }
 
 void Port::Recv(std::function<void(Batch&&)> handler) {

@@ -18,6 +18,8 @@ namespace vexa {
 class Port : public v1::Life, public kvlog::Throttler<3> {
  public:
   using Output = std::function<void(uint32_t, std::shared_ptr<std::vector<uint8_t>>, std::function<void(bool)>)>;
+  using Buffers = std::vector<std::shared_ptr<std::vector<uint8_t>>>;
+  using BatchOutput = std::function<void(uint32_t, Buffers&&, std::function<void(bool)>)>;
   using Batch = std::vector<std::vector<uint8_t>>;
   // More waiting messages than this log the piling-up warning.
   static constexpr size_t kPileUpThreshold = 50;
@@ -34,8 +36,12 @@ class Port : public v1::Life, public kvlog::Throttler<3> {
 
   // Guarded by life; a null life never dies.
   void SetOutput(v1::Life* life, Output output);
+  // Guarded by life; without it SendBatch sends each buffer through the output.
+  void SetBatchOutput(v1::Life* life, BatchOutput output);
   // Without an output the data is dropped and done never runs.
   void Send(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done);
+  // Send for every buffer, in order; done runs once, after the last.
+  void SendBatch(Buffers&& buffers, std::function<void(bool)> done);
   // One-shot: replaces an armed handler and delivers what waits.
   void Recv(std::function<void(Batch&&)> handler);
   // Moves the bytes out of data into the queue.
@@ -49,6 +55,7 @@ class Port : public v1::Life, public kvlog::Throttler<3> {
   std::string consigner_;
   std::string consignee_;
   Output output_;
+  BatchOutput batch_output_;
   Batch queue_;
   std::function<void(Batch&&)> handler_;
 };

@@ -127,24 +127,7 @@ const std::string kSendTag = "vexa::PortProxy::Send(const std::vector<uint8_t>&,
 
 // Sends every buffer in order; done, if any, runs once after the last completion.
 void SendAll(Port& port, std::vector<PortProxy::Buffer>& buffers, std::function<void(bool)>& done) {
-  if (!done) {
-    for (auto& buffer : buffers) port.Send(std::move(buffer), [](bool) {});
-    return;
-  }
-  struct Countdown {
-    size_t left;
-    bool ok;
-    std::function<void(bool)> done;
-  };
-  auto countdown = std::make_shared<Countdown>(Countdown{buffers.size(), true, std::move(done)});
-  for (auto& buffer : buffers) {
-    port.Send(std::move(buffer), [countdown](bool ok) {
-      if (!ok) countdown->ok = false;
-      if (countdown->left == 0 || --countdown->left > 0) return;
-      auto last = std::move(countdown->done);
-      last(countdown->ok);
-    });
-  }
+  port.SendBatch(std::move(buffers), std::move(done));
 }
 
 // Posts to io through the executor's unit when io is one of its contexts.
@@ -229,15 +212,31 @@ void PortProxy::SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHan
   });
 }
 
-void PortProxy::Recv(v1::Life* life, RecvHandler handler) {
+std::function<void(std::vector<std::vector<uint8_t>>&&)> PortProxy::BatchHandler(v1::Life* life,
+                                                                                 RecvHandler handler) {
   auto guarded = life->Guard(std::move(handler));
-  std::function<void(std::vector<std::vector<uint8_t>>&&)> wrapped =
-      [to_pipe = to_pipe_, guarded](std::vector<std::vector<uint8_t>>&& batch) {
-        // The batch was moved out of the port's queue: it travels on as it is,
-        // behind the completions produced before it.
-        to_pipe->Push([guarded, moved = std::move(batch)]() mutable { guarded(std::move(moved)); });
-      };
+  return [to_pipe = to_pipe_, guarded](std::vector<std::vector<uint8_t>>&& batch) {
+    // The batch was moved out of the port's queue: it travels on as it is,
+    // behind the completions produced before it.
+    to_pipe->Push([guarded, moved = std::move(batch)]() mutable { guarded(std::move(moved)); });
+  };
+}
+
+void PortProxy::Recv(v1::Life* life, RecvHandler handler) {
+  auto wrapped = BatchHandler(life, std::move(handler));
   executor_->Io("vexa::PortProxy::Recv(vexa::v1::Life*, RecvHandler)", [&] { port_->Recv(wrapped); });
+}
+
+void PortProxy::RecvNext(v1::Life* life, RecvHandler handler) {
+  auto wrapped = BatchHandler(life, std::move(handler));
+  if (unit_io_.get_executor().running_in_this_thread()) {
+    executor_->Io("vexa::PortProxy::RecvNext(vexa::v1::Life*, RecvHandler)", [&] { port_->Recv(wrapped); });
+    return;
+  }
+  // A port already released is not armed again.
+  to_port_->Push([port = std::weak_ptr<Port>(port_), wrapped = std::move(wrapped)]() mutable {
+    if (auto alive = port.lock()) alive->Recv(std::move(wrapped));
+  });
 }
 
 }  // namespace vexa

@@ -58,6 +58,9 @@ class PortProxy {
   void SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHandler done);
   // One batch at most per call.
   void Recv(v1::Life* life, RecvHandler handler);
+  // Recv without waiting for the Io unit: the port is armed there after the
+  // sends handed over before this call.
+  void RecvNext(v1::Life* life, RecvHandler handler);
 
  private:
   class Handoff;
@@ -65,6 +68,8 @@ class PortProxy {
 
   // A completion that posts done back to io_, guarded by life; empty for an empty done.
   std::function<void(bool)> Completion(v1::Life* life, SendHandler done);
+  // handler, guarded by life, as the port's one-shot handler that posts the batch to io_.
+  std::function<void(std::vector<std::vector<uint8_t>>&&)> BatchHandler(v1::Life* life, RecvHandler handler);
 
   v1::Executor* executor_;
   asio::io_context& io_;

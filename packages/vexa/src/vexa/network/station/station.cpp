@@ -8,6 +8,7 @@
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/channel/channel.h"
+#include "vexa/network/channel/count_down.h"
 #include "vexa/network/channel/heart_beat_v1_packet_processor.h"
 #include "vexa/network/channel/i_processor.h"
 #include "vexa/network/channel/i_traversal.h"
@@ -136,6 +137,9 @@ class Station::StationImpl : public v1::Life {
     auto port = std::make_shared<Port>(pid, requirement);
     port->SetOutput(this, [this](uint32_t p, std::shared_ptr<std::vector<uint8_t>> data,
                                  std::function<void(bool)> done) { Send(p, std::move(data), std::move(done)); });
+    port->SetBatchOutput(this, [this](uint32_t p, Port::Buffers&& buffers, std::function<void(bool)> done) {
+      SendBatch(p, std::move(buffers), std::move(done));
+    });
     ports_.push_back(port);
     // Packets that came before the port, in arrival order.
     while (auto data = stash_.TakeFirst(pid)) port->Input(std::move(data));
@@ -172,14 +176,39 @@ class Station::StationImpl : public v1::Life {
       return;
     }
     const v1::Requirement requirement = port->GetRequirement();
-    const std::vector<size_t> candidates = matcher_.MatchAvailableChannels(requirement);
-    if (candidates.empty() || !channels_[candidates.front()]) {
+    Channel* channel = Route(requirement);
+    if (channel == nullptr) {
       KVLOGE(kTag, "[{}] No suitable channel to send data", pid);
       if (done) done(false);
       return;
     }
-    channels_[candidates.front()]->Send(pid, !requirement.reliable, requirement.priority, std::move(data),
-                                        std::move(done));
+    channel->Send(pid, !requirement.reliable, requirement.priority, std::move(data), std::move(done));
+  }
+
+  // Several buffers of one port to one channel; without a port or a channel
+  // each buffer takes Send's path, with its logs.
+  void SendBatch(uint32_t pid, Port::Buffers&& buffers, std::function<void(bool)> done) {
+    std::shared_ptr<Port> port;
+    for (auto& candidate : ports_) {
+      if (candidate->GetPid() != pid) continue;
+      port = candidate;
+      break;
+    }
+    Channel* channel = port ? Route(port->GetRequirement()) : nullptr;
+    if (channel == nullptr) {
+      auto each = CountDown(buffers.size(), std::move(done));
+      for (auto& buffer : buffers) Send(pid, std::move(buffer), each);
+      return;
+    }
+    watchdog_.Check();
+    const v1::Requirement requirement = port->GetRequirement();
+    channel->SendBatch(pid, !requirement.reliable, requirement.priority, std::move(buffers), std::move(done));
+  }
+
+  Channel* Route(const v1::Requirement& requirement) {
+    const std::vector<size_t> candidates = matcher_.MatchAvailableChannels(requirement);
+    if (candidates.empty()) return nullptr;
+    return channels_[candidates.front()].get();
   }
 
   std::shared_ptr<Port> GetPort(uint32_t pid) {

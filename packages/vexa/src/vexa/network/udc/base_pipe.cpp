@@ -167,8 +167,8 @@ void BasePipe::ArmRecv() {
 
 void BasePipe::OnBatch(std::vector<std::vector<uint8_t>>&& batch) {
   Scope scope(this);
-  // Re-arm first: what arrives meanwhile forms the next batch.
-  ArmRecv();
+  // Re-arm first, without waiting: what arrives meanwhile forms the next batch.
+  port_->RecvNext(this, [this](std::vector<std::vector<uint8_t>>&& next) { OnBatch(std::move(next)); });
   auto idle = idle_notify_;
   auto tail = tail_;
   for (auto& buffer : batch) {
