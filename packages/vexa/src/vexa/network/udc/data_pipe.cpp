@@ -3,8 +3,11 @@
 #include <asio/post.hpp>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
-#include <future>
+#include <mutex>
 
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
@@ -13,8 +16,77 @@ namespace vexa {
 namespace v1 {
 
 namespace {
+
 constexpr const char* kTag = "VEXA";
+using Clock = std::chrono::steady_clock;
+
+// How long the pipe's thread looks for more work, and a caller for its
+// result, before sleeping: a burst of calls then costs no wake-ups.
+constexpr std::chrono::microseconds kSpin{50};
+
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
 }
+
+// A call carried over to the pipe's thread, as its caller waits for it.
+struct Call {
+  enum State : int { kPending, kDone, kFailed, kDropped };
+
+  void Finish(State result) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      state.store(result, std::memory_order_release);
+    }
+    cv.notify_one();
+  }
+
+  State Wait() {
+    const auto until = Clock::now() + kSpin;
+    State result = kPending;
+    while ((result = state.load(std::memory_order_acquire)) == kPending && Clock::now() < until) Relax();
+    if (result != kPending) return result;
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait(lock, [&] { return state.load(std::memory_order_acquire) != kPending; });
+    return state.load(std::memory_order_acquire);
+  }
+
+  std::atomic<State> state{kPending};
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::exception_ptr error;
+};
+
+// Runs the call on the pipe's thread; destroyed unrun, it tells the caller
+// the call was dropped.
+class CallTask {
+ public:
+  CallTask(std::shared_ptr<Call> call, std::function<void()> fn) : call_(std::move(call)), fn_(std::move(fn)) {}
+  CallTask(CallTask&&) = default;
+  CallTask& operator=(CallTask&&) = delete;
+  ~CallTask() {
+    if (call_) call_->Finish(Call::kDropped);
+  }
+
+  void operator()() {
+    auto call = std::move(call_);
+    try {
+      fn_();
+    } catch (...) {
+      call->error = std::current_exception();
+      call->Finish(Call::kFailed);
+      return;
+    }
+    call->Finish(Call::kDone);
+  }
+
+ private:
+  std::shared_ptr<Call> call_;
+  std::function<void()> fn_;
+};
+
+}  // namespace
 
 DataPipe::DataPipe(const std::string& name, std::unique_ptr<asio::io_context> io, std::unique_ptr<BasePipe> pipe)
     : name_(name),
@@ -27,7 +99,7 @@ DataPipe::DataPipe(const std::string& name, std::unique_ptr<asio::io_context> io
     KVLOGI(kTag, "Thread {} run", name_);
     for (;;) {
       try {
-        io_->run();
+        RunSpinning();
         break;
       } catch (const std::exception& e) {
         // A node or callback threw; the thread goes on serving the pipe.
@@ -69,30 +141,37 @@ void DataPipe::Recv(BasePipe::RecvHandler handler) {
   Run([this, &handler] { pipe_->Recv(handler); });
 }
 
+void DataPipe::RunSpinning() {
+  while (!io_->stopped()) {
+    if (io_->poll() > 0) continue;
+    bool more = false;
+    for (const auto until = Clock::now() + kSpin; !more && Clock::now() < until;) {
+      more = io_->poll_one() > 0;
+      if (!more) Relax();
+    }
+    if (!more) io_->run_one();
+  }
+}
+
 void DataPipe::Run(std::function<void()> fn) {
   if (std::this_thread::get_id() == thread_id_) {
     fn();
     return;
   }
-  std::promise<void> promise;
-  auto future = promise.get_future();
+  auto call = std::make_shared<Call>();
   {
     std::lock_guard<std::mutex> lock(post_mutex_);
-    asio::post(executor_, [fn = std::move(fn), promise = std::move(promise)]() mutable {
-      try {
-        fn();
-        promise.set_value();
-      } catch (...) {
-        promise.set_exception(std::current_exception());
-      }
-    });
+    asio::post(executor_, CallTask(call, std::move(fn)));
   }
-  try {
-    future.get();
-  } catch (const std::future_error& e) {
-    if (e.code() != std::future_errc::broken_promise) throw;
-    // The pipe was destroyed before the call ran; this object is gone.
-    KVLOGW(kTag, "Call dropped: data pipe destroyed");
+  switch (call->Wait()) {
+    case Call::kFailed:
+      std::rethrow_exception(call->error);
+    case Call::kDropped:
+      // The pipe was destroyed before the call ran; this object is gone.
+      KVLOGW(kTag, "Call dropped: data pipe destroyed");
+      return;
+    default:
+      return;
   }
 }
 

@@ -52,6 +52,9 @@ class DataPipe : public IPipe, public Life {
   // Runs fn on the pipe's thread and waits; inline on that thread. A call
   // that destruction drops returns without having run.
   void Run(std::function<void()> fn);
+  // The thread's loop: runs the context until it stops, looking for more
+  // work for a moment before sleeping.
+  void RunSpinning();
 
   const std::string name_;
   std::unique_ptr<asio::io_context> io_;
