@@ -366,6 +366,18 @@ TEST(DebugServerCommands, BothServicesPresentKeepNoController) {
 
 TEST(DebugServerCommands, AbortRepliesClosesWithQuitAndEndsTheProcess) {
   const uint16_t port = testsupport::FreePort();
+  testsupport::TempDir dir("debug-abort");
+  // The child is forked before the page's thread starts.
+  testsupport::ChildProcess child({{"XDG_DATA_HOME", dir.path()}}, [&] {
+    int argc = 1;
+    char name[] = "debug_server_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    WebSocketServer::SetDefaultPort(port);
+    WebSocketServer server;
+    ASSERT_EQ(server.Port(), port);
+    Pump([] { return false; }, std::chrono::seconds(40));
+  });
   std::vector<std::string> messages;
   std::string reason;
   bool closed = false;
@@ -385,18 +397,8 @@ TEST(DebugServerCommands, AbortRepliesClosesWithQuitAndEndsTheProcess) {
     reason = client->CloseReason();
     closed = client->Closed();
   });
-  testsupport::TempDir dir("debug-abort");
-  const auto result = testsupport::RunInChild({{"XDG_DATA_HOME", dir.path()}}, [&] {
-    int argc = 1;
-    char name[] = "debug_server_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    WebSocketServer::SetDefaultPort(port);
-    WebSocketServer server;
-    ASSERT_EQ(server.Port(), port);
-    Pump([] { return false; }, std::chrono::seconds(40));
-  });
   page.join();
+  const auto& result = child.Wait();
   EXPECT_EQ(result.signal, SIGABRT) << result.out << result.err;
   EXPECT_TRUE(closed);
   EXPECT_EQ(messages, (std::vector<std::string>{"hello", "will call std::terminate();"}));

@@ -5,9 +5,12 @@
 // one per process, before the coordinator's first use.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "deamon_service.h"
@@ -16,6 +19,26 @@
 #include "platform/bundle/plist.h"
 #include "platform/command/command_runner.h"
 #include "platform/system_version.h"
+#include "testsupport/wait.h"
+#include "utils/driver_manager/driver_manager.h"
+
+namespace utils {
+
+class DriverManagerTestPeer {
+ public:
+  // Waits up to the limit for the coordinator's last install task and joins
+  // its thread; false when it still runs.
+  static bool JoinLastTask(std::chrono::milliseconds limit) {
+    DriverManager* manager = DriverManager::GetInstance();
+    std::lock_guard<std::mutex> lock(manager->future_mutex_);
+    if (!manager->future_.valid()) return true;
+    if (manager->future_.wait_for(limit) != std::future_status::ready) return false;
+    manager->future_.wait();  // a wait on a finished task joins its thread
+    return true;
+  }
+};
+
+}  // namespace utils
 
 namespace driver_test {
 
@@ -64,6 +87,17 @@ class Machine {
       return r;
     });
   }
+
+  // A test child ends with _exit, where the coordinator's destructor never
+  // waits for its task: the task is let go and joined while this computer
+  // still stands.
+  ~Machine() {
+    auth().HoldPrompts(false);
+    auth().HoldRuns(false);
+    utils::DriverManagerTestPeer::JoinLastTask(std::chrono::seconds(10) * testsupport::SlowBuildFactor());
+  }
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   static platform::SystemExtensionManager& Extensions() { return driver_testing::DriverFixture::extensions(); }
   driver_testing::DriverFixture& fixture() { return fixture_; }

@@ -42,6 +42,8 @@ class DriverManager {
   DriverManager& operator=(const DriverManager&) = delete;
 
  private:
+  friend class DriverManagerTestPeer;  // tests only
+
   DriverManager();
   ~DriverManager();
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,18 +24,20 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-ChildResult RunInChild(const std::map<std::string, std::optional<std::string>>& env,
-                       const std::function<void()>& body) {
+ChildProcess::ChildProcess(const std::map<std::string, std::optional<std::string>>& env,
+                           const std::function<void()>& body) {
   char out_tmpl[] = "/tmp/kvtest-out-XXXXXX";
   char err_tmpl[] = "/tmp/kvtest-err-XXXXXX";
-  const int out_fd = ::mkstemp(out_tmpl);
-  const int err_fd = ::mkstemp(err_tmpl);
+  out_fd_ = ::mkstemp(out_tmpl);
+  err_fd_ = ::mkstemp(err_tmpl);
+  out_path_ = out_tmpl;
+  err_path_ = err_tmpl;
   std::fflush(stdout);
   std::fflush(stderr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out_fd, STDOUT_FILENO);
-    ::dup2(err_fd, STDERR_FILENO);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(out_fd_, STDOUT_FILENO);
+    ::dup2(err_fd_, STDERR_FILENO);
     for (const auto& [name, value] : env) {
       if (value) {
         ::setenv(name.c_str(), value->c_str(), 1);
@@ -56,18 +59,34 @@ ChildResult RunInChild(const std::map<std::string, std::optional<std::string>>& 
     std::fflush(stderr);
     ::_exit(code);
   }
-  ChildResult result;
+}
+
+ChildProcess::~ChildProcess() { Wait(); }
+
+const ChildResult& ChildProcess::Wait() {
+  if (waited_) return result_;
+  waited_ = true;
   int status = 0;
-  if (pid > 0) ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  ::close(out_fd);
-  ::close(err_fd);
-  result.out = Slurp(out_tmpl);
-  result.err = Slurp(err_tmpl);
-  ::unlink(out_tmpl);
-  ::unlink(err_tmpl);
-  return result;
+  if (pid_ > 0) {
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) result_.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+  }
+  ::close(out_fd_);
+  ::close(err_fd_);
+  result_.out = Slurp(out_path_);
+  result_.err = Slurp(err_path_);
+  if (pid_ < 0) result_.err += "fork failed\n";
+  ::unlink(out_path_.c_str());
+  ::unlink(err_path_.c_str());
+  return result_;
+}
+
+ChildResult RunInChild(const std::map<std::string, std::optional<std::string>>& env,
+                       const std::function<void()>& body) {
+  ChildProcess child(env, body);
+  return child.Wait();
 }
 
 }  // namespace testsupport
