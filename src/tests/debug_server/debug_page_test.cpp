@@ -14,6 +14,7 @@
 
 #include "app_test_support.h"
 #include "controller_test_support.h"
+#include "testsupport/wait.h"
 #include "websocket_server/web_socket_server.h"
 
 static void RegisterAppResources() { Q_INIT_RESOURCE(corvane_app); }
@@ -82,7 +83,20 @@ TEST(DebugPageBrowser, TheDomShowsTheFramesOfAShare) {
     timer.start(20);
 
     const QString profile = QString::fromStdString(folder) + "/profile";
-    const QString dom = QString::fromUtf8(RunBrowser({"--dump-dom"}, server.Port(), profile));
+    // The browser dumps the DOM as soon as its virtual time runs out, a few
+    // hundred ms after the page's websocket opens; on a loaded machine the
+    // frames sent on the open can come later, so the page loads again until
+    // they are in (a server that never sends them fails every load).
+    const auto shows_the_share = [](const QString& dom) {
+      return dom.contains("<span id=\"mirror\">Sharing</span>") &&
+             dom.contains("<span id=\"resolution\">1920x1080</span>") &&
+             dom.contains("<span id=\"encoder\">X264</span>");
+    };
+    QString dom;
+    for (int load = 0; load < 3 * testsupport::SlowBuildFactor(); ++load) {
+      dom = QString::fromUtf8(RunBrowser({"--dump-dom"}, server.Port(), profile));
+      if (shows_the_share(dom)) break;
+    }
     ASSERT_FALSE(dom.isEmpty()) << "the browser printed no DOM";
     EXPECT_TRUE(dom.contains("Debug Menu"));
     EXPECT_TRUE(dom.contains(QRegularExpression("mirror status: <span id=\"mirror\">Sharing</span>"))) << dom.toStdString();

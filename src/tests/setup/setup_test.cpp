@@ -63,7 +63,11 @@ class ProbeBox : public Sandbox {
             {"QT_QPA_PLATFORM", "xcb"},
             {"DISPLAY", x11rig::XvfbEnvironment::Instance()->display()},
             {"CORVANE_QT_LANG_NAME", "en"},
-            {"VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1"}};
+            {"VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1"},
+            // No session bus: with the address unset, Qt on xcb has libdbus
+            // try to launch one for the display, whose failed attempt leaks
+            // its read buffer inside libdbus.
+            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Path("run") + "/no-bus"}};
     for (auto& [name, value] : extra) env[name] = value;
     return Start(Probe(), env, args);
   }
