@@ -95,6 +95,7 @@ TEST_P(MatcherTable, Ranks) {
   }
   vexa::Matcher matcher(channels);
   EXPECT_EQ(matcher.MatchAvailableChannels(c.requirement), c.expected);
+  EXPECT_EQ(matcher.MatchBestChannel(c.requirement), c.expected.empty() ? vexa::Matcher::kNone : c.expected.front());
 }
 
 constexpr int kT = FakeLineState::kTcp;

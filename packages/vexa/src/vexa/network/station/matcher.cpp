@@ -29,4 +29,23 @@ std::vector<size_t> Matcher::MatchAvailableChannels(const v1::Requirement& requi
   return result;
 }
 
+size_t Matcher::MatchBestChannel(const v1::Requirement& requirement) const {
+  if (requirement.channel != -1) {
+    const auto index = static_cast<size_t>(static_cast<uint32_t>(requirement.channel));
+    if (index < channels_.size()) return index;
+  }
+  size_t best = kNone;
+  uint8_t best_score = 0;
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    if (!channels_[i]) continue;
+    const uint8_t score = channels_[i]->Score(requirement);
+    // Strictly higher: an equal score keeps the lower index.
+    if (score > best_score) {
+      best = i;
+      best_score = score;
+    }
+  }
+  return best;
+}
+
 }  // namespace vexa

@@ -20,6 +20,9 @@ class Matcher {
   // otherwise every channel scoring above 0, highest score first, equal
   // scores in index order. Empty slots are skipped.
   std::vector<size_t> MatchAvailableChannels(const v1::Requirement& requirement) const;
+  // The first of that list, without building it; kNone when it is empty.
+  size_t MatchBestChannel(const v1::Requirement& requirement) const;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
 
  private:
   std::vector<std::unique_ptr<Channel>>& channels_;

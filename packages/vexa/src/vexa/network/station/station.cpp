@@ -206,9 +206,8 @@ class Station::StationImpl : public v1::Life {
   }
 
   Channel* Route(const v1::Requirement& requirement) {
-    const std::vector<size_t> candidates = matcher_.MatchAvailableChannels(requirement);
-    if (candidates.empty()) return nullptr;
-    return channels_[candidates.front()].get();
+    const size_t best = matcher_.MatchBestChannel(requirement);
+    return best == Matcher::kNone ? nullptr : channels_[best].get();
   }
 
   std::shared_ptr<Port> GetPort(uint32_t pid) {
