@@ -125,11 +125,6 @@ namespace {
 const std::string kHandoffTag = "vexa::PortProxy::Handoff";
 const std::string kSendTag = "vexa::PortProxy::Send(const std::vector<uint8_t>&, vexa::v1::Life*, SendHandler)";
 
-// Sends every buffer in order; done, if any, runs once after the last completion.
-void SendAll(Port& port, std::vector<PortProxy::Buffer>& buffers, std::function<void(bool)>& done) {
-  port.SendBatch(std::move(buffers), std::move(done));
-}
-
 // Posts to io through the executor's unit when io is one of its contexts.
 std::function<void(std::function<void()>)> PosterFor(v1::Executor* executor, asio::io_context& io) {
   if (&io == &v1::Executor::GetIoContext()) {
@@ -204,11 +199,11 @@ void PortProxy::SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHan
   if (buffers.empty()) return;
   std::function<void(bool)> completion = Completion(life, std::move(done));
   if (unit_io_.get_executor().running_in_this_thread()) {
-    executor_->Io(kSendTag, [&] { SendAll(*port_, buffers, completion); });
+    executor_->Io(kSendTag, [&] { port_->SendBatch(std::move(buffers), std::move(completion)); });
     return;
   }
   to_port_->Push([port = port_, buffers = std::move(buffers), completion = std::move(completion)]() mutable {
-    SendAll(*port, buffers, completion);
+    port->SendBatch(std::move(buffers), std::move(completion));
   });
 }
 

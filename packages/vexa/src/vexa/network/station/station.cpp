@@ -188,6 +188,8 @@ class Station::StationImpl : public v1::Life {
   // Several buffers of one port to one channel; without a port or a channel
   // each buffer takes Send's path, with its logs.
   void SendBatch(uint32_t pid, Port::Buffers&& buffers, std::function<void(bool)> done) {
+    // First, as in Send: a dead watchdog's notify may close channels.
+    watchdog_.Check();
     std::shared_ptr<Port> port;
     for (auto& candidate : ports_) {
       if (candidate->GetPid() != pid) continue;
@@ -200,7 +202,6 @@ class Station::StationImpl : public v1::Life {
       for (auto& buffer : buffers) Send(pid, std::move(buffer), each);
       return;
     }
-    watchdog_.Check();
     const v1::Requirement requirement = port->GetRequirement();
     channel->SendBatch(pid, !requirement.reliable, requirement.priority, std::move(buffers), std::move(done));
   }
