@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,7 +142,15 @@ class PortProxyTest : public ::testing::Test {
     executor_ = std::make_unique<vexa::v1::Executor>("Vexa");
     pipe_thread_ = std::thread([this] {
       pipe_thread_id_ = std::this_thread::get_id();
-      io_.run();
+      // A handler's exception leaves run(); the context carries on.
+      for (;;) {
+        try {
+          io_.run();
+          return;
+        } catch (const std::exception&) {
+          ++pipe_exceptions_;
+        }
+      }
     });
     executor_->Io("test", [&] {
       port_ = std::make_shared<vexa::Port>(9, vexa::v1::Requirement{true, 2, 0});
@@ -169,6 +178,7 @@ class PortProxyTest : public ::testing::Test {
   asio::executor_work_guard<asio::io_context::executor_type> guard_{io_.get_executor()};
   std::thread pipe_thread_;
   std::thread::id pipe_thread_id_;
+  std::atomic<int> pipe_exceptions_{0};
   std::unique_ptr<vexa::v1::Executor> executor_;
   std::shared_ptr<vexa::Port> port_;
   std::unique_ptr<vexa::PortProxy> proxy_;
@@ -302,6 +312,65 @@ TEST_F(PortProxyTest, BurstOfSendsKeepsOrderAndCompletionsFollowIt) {
   std::lock_guard<std::mutex> lock(mutex);
   EXPECT_FALSE(off_thread);
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(completed[i], i);
+}
+
+// A completion the line still holds when the port goes does nothing, nor
+// does the one of a send that asked for none.
+TEST_F(PortProxyTest, ACompletionHeldPastThePortsEndDoesNothing) {
+  vexa::v1::Life pipe;
+  std::vector<std::function<void(bool)>> held;
+  executor_->Io("test", [&] {
+    port_->SetOutput(nullptr, [&](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)> done) {
+      held.push_back(std::move(done));
+    });
+  });
+  std::atomic<int> calls{0};
+  proxy_->Send(B("quiet"), &pipe, nullptr);
+  proxy_->Send(B("x"), &pipe, [&](bool) { ++calls; });
+  bool ready = false;
+  executor_->Io("test", [&] {
+    ready = held.size() == 2 && held[0] && held[1];
+  });
+  ASSERT_TRUE(ready);
+  executor_->Exec("test", [&] { proxy_.reset(); });
+  executor_->Io("test", [&] {
+    port_.reset();
+    for (auto& done : held) done(true);
+  });
+  Drain();
+  EXPECT_EQ(calls, 0);
+}
+
+// A completion that throws on the pipe thread leaves the rest of its run in
+// order, ahead of the completions that come after.
+TEST_F(PortProxyTest, AThrowingCompletionLeavesTheRestInOrder) {
+  vexa::v1::Life pipe;
+  std::mutex mutex;
+  std::vector<int> order;
+  auto record = [&](int i) {
+    std::lock_guard<std::mutex> lock(mutex);
+    order.push_back(i);
+  };
+  // With the pipe thread held, every completion joins one run.
+  std::mutex hold;
+  hold.lock();
+  asio::post(io_, [&] { std::lock_guard<std::mutex> l(hold); });
+  for (int i = 0; i < 4; ++i) {
+    proxy_->Send(B(std::to_string(i)), &pipe, [&, i](bool) {
+      record(i);
+      if (i == 1) throw std::runtime_error("handler failed");
+    });
+  }
+  executor_->Io("test", [] {});
+  hold.unlock();
+  proxy_->Send(B("4"), &pipe, [&](bool) { record(4); });
+  ASSERT_TRUE(testsupport::WaitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return order.size() == 5;
+  }));
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(pipe_exceptions_, 1);
 }
 
 TEST_F(PortProxyTest, DestructionLogsProxyThenPortOnIo) {

@@ -153,9 +153,13 @@ bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohman
 
 void OutputPipeNode::OnDone(uint64_t id) {
   // Usually the oldest; any done frees one place, the markers are all alike.
-  auto it = std::find(in_flight_.begin(), in_flight_.end(), id);
-  if (it == in_flight_.end()) return;
-  in_flight_.erase(it);
+  if (!in_flight_.empty() && in_flight_.front() == id) {
+    in_flight_.pop_front();
+  } else {
+    auto it = std::find(in_flight_.begin(), in_flight_.end(), id);
+    if (it == in_flight_.end()) return;
+    in_flight_.erase(it);
+  }
   if (!queue_.empty() && queue_.front().marker) queue_.pop_front();
   OutputNext();
 }

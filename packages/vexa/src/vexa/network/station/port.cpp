@@ -37,8 +37,15 @@ void Port::SetBatchOutput(v1::Life* life, BatchOutput output) {
 }
 
 void Port::Send(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done) {
+  // Outputs call what they get; a no-op needs no guard.
+  std::function<void(bool)> guarded = [](bool) {};
+  if (done) guarded = Guard(std::move(done));
+  SendGuarded(std::move(data), std::move(guarded));
+}
+
+void Port::SendGuarded(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done) {
   if (!output_) return;
-  output_(pid_, std::move(data), Guard(std::move(done)));
+  output_(pid_, std::move(data), std::move(done));
 }
 
 void Port::SendBatch(Buffers&& buffers, std::function<void(bool)> done) {

@@ -38,8 +38,11 @@ class Port : public v1::Life, public kvlog::Throttler<3> {
   void SetOutput(v1::Life* life, Output output);
   // Guarded by life; without it SendBatch sends each buffer through the output.
   void SetBatchOutput(v1::Life* life, BatchOutput output);
-  // Without an output the data is dropped and done never runs.
+  // Without an output the data is dropped and done never runs; an empty done
+  // asks for no completion.
   void Send(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done);
+  // Send for a done that this port's Guard already wraps, or one that does nothing.
+  void SendGuarded(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done);
   // Send for every buffer, in order; done runs once, after the last.
   void SendBatch(Buffers&& buffers, std::function<void(bool)> done);
   // One-shot: replaces an armed handler and delivers what waits.

@@ -1,8 +1,9 @@
 #include "vexa/network/station/port_proxy.h"
 
 #include <cstddef>
-#include <iterator>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
@@ -22,55 +23,73 @@ constexpr const char* kTag = "VEXA";
 // Tasks for one context, run there in the order pushed. The push that finds
 // the list empty posts the task that runs the list, so a burst costs one post
 // and one wake-up of the context's thread. On an executor's unit the post goes
-// through the unit, whose watch then covers the run.
+// through the unit, whose watch then covers the run. A send's completion
+// takes its place in the list as it is, without a task wrapped around it.
 class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
  public:
   using Poster = std::function<void(std::function<void()>)>;
+  using Done = decltype(std::declval<const v1::Life&>().Guard(std::declval<SendHandler>()));
   explicit Handoff(Poster post) : post_(std::move(post)) {}
 
-  void Push(std::function<void()> task) {
+  void Push(std::function<void()> task) { Add(Entry{std::move(task), std::nullopt, false}); }
+  void PushDone(Done done, bool ok) { Add(Entry{nullptr, std::move(done), ok}); }
+
+ private:
+  struct Entry {
+    std::function<void()> task;
+    std::optional<Done> done;
+    bool ok;
+  };
+
+  void Add(Entry entry) {
     bool first = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      first = tasks_.empty();
-      tasks_.push_back(std::move(task));
+      first = entries_.empty();
+      entries_.push_back(std::move(entry));
     }
     if (first) post_([self = shared_from_this()] { self->RunAll(); });
   }
 
- private:
   void RunAll() {
-    std::vector<std::function<void()>> tasks;
+    std::vector<Entry> entries;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      tasks.swap(tasks_);
+      entries.swap(entries_);
     }
-    for (size_t i = 0; i < tasks.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
       try {
-        tasks[i]();
+        Entry& entry = entries[i];
+        if (entry.task) {
+          entry.task();
+        } else if (entry.done) {
+          (*entry.done)(entry.ok);
+        }
       } catch (...) {
         // The rest keep their place ahead of later pushes.
-        Requeue(tasks, i + 1);
+        Requeue(entries, i + 1);
         throw;
       }
     }
   }
 
-  void Requeue(std::vector<std::function<void()>>& tasks, size_t from) {
-    if (from >= tasks.size()) return;
+  void Requeue(std::vector<Entry>& entries, size_t from) {
+    if (from >= entries.size()) return;
+    std::vector<Entry> rest;
+    for (size_t i = from; i < entries.size(); ++i) rest.push_back(std::move(entries[i]));
     bool post = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      post = tasks_.empty();
-      tasks_.insert(tasks_.begin(), std::make_move_iterator(tasks.begin() + static_cast<std::ptrdiff_t>(from)),
-                    std::make_move_iterator(tasks.end()));
+      post = entries_.empty();
+      for (auto& later : entries_) rest.push_back(std::move(later));
+      entries_.swap(rest);
     }
     if (post) post_([self = shared_from_this()] { self->RunAll(); });
   }
 
   Poster post_;
   std::mutex mutex_;
-  std::vector<std::function<void()>> tasks_;
+  std::vector<Entry> entries_;
 };
 
 // Storage for the copies handed to the port. A copy is usually released on
@@ -173,25 +192,33 @@ void PortProxy::SetConsignee(const std::string& consignee) {
   executor_->Io("vexa::PortProxy::SetConsignee(const std::string&)", [&] { port_->SetConsignee(consignee); });
 }
 
-std::function<void(bool)> PortProxy::Completion(v1::Life* life, SendHandler done) {
+std::function<void(bool)> PortProxy::Completion(v1::Life* life, SendHandler done, const Port* port) {
   if (!done) return nullptr;
-  return [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) {
-    to_pipe->Push([guarded, ok]() mutable { guarded(ok); });
+  // A send completes once: the handler moves on into the hand-off.
+  auto complete = [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) mutable {
+    to_pipe->PushDone(std::move(guarded), ok);
   };
+  // Both guards in one callable: one allocation per send.
+  if (port != nullptr) return port->Guard(std::move(complete));
+  return complete;
 }
 
 PortProxy::Buffer PortProxy::CopyBuffer(const std::vector<uint8_t>& data) { return pool_->Copy(data); }
 
 void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done) {
-  std::function<void(bool)> completion = Completion(life, std::move(done));
+  // The port lives as long as this proxy, so its guard can be taken here.
+  std::function<void(bool)> completion = Completion(life, std::move(done), port_.get());
+  // Outputs call what they get; a no-op needs no guard.
   if (!completion) completion = [](bool) {};
   auto copy = CopyBuffer(data);
   if (unit_io_.get_executor().running_in_this_thread()) {
-    executor_->Io(kSendTag, [&] { port_->Send(copy, completion); });
+    // Held by reference: the task costs no allocation.
+    auto send = [&] { port_->SendGuarded(std::move(copy), std::move(completion)); };
+    executor_->Io(kSendTag, std::ref(send));
     return;
   }
   to_port_->Push([port = port_, copy = std::move(copy), completion = std::move(completion)]() mutable {
-    port->Send(std::move(copy), std::move(completion));
+    port->SendGuarded(std::move(copy), std::move(completion));
   });
 }
 
@@ -199,7 +226,8 @@ void PortProxy::SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHan
   if (buffers.empty()) return;
   std::function<void(bool)> completion = Completion(life, std::move(done));
   if (unit_io_.get_executor().running_in_this_thread()) {
-    executor_->Io(kSendTag, [&] { port_->SendBatch(std::move(buffers), std::move(completion)); });
+    auto send = [&] { port_->SendBatch(std::move(buffers), std::move(completion)); };
+    executor_->Io(kSendTag, std::ref(send));
     return;
   }
   to_port_->Push([port = port_, buffers = std::move(buffers), completion = std::move(completion)]() mutable {

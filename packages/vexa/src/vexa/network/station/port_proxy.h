@@ -66,8 +66,9 @@ class PortProxy {
   class Handoff;
   class BufferPool;
 
-  // A completion that posts done back to io_, guarded by life; empty for an empty done.
-  std::function<void(bool)> Completion(v1::Life* life, SendHandler done);
+  // A completion that posts done back to io_, guarded by life (and by port's
+  // own Guard when port is given); empty for an empty done.
+  std::function<void(bool)> Completion(v1::Life* life, SendHandler done, const Port* port = nullptr);
   // handler, guarded by life, as the port's one-shot handler that posts the batch to io_.
   std::function<void(std::vector<std::vector<uint8_t>>&&)> BatchHandler(v1::Life* life, RecvHandler handler);
 

@@ -169,8 +169,8 @@ class Station::StationImpl : public v1::Life {
 
   void Send(uint32_t pid, std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done) {
     watchdog_.Check();
-    auto port = GetPort(pid);
-    if (!port) {
+    Port* port = GetPort(pid);
+    if (port == nullptr) {
       KVLOGE(kTag, "Drop {} bytes data", data ? data->size() : 0);
       if (done) done(false);
       return;
@@ -190,13 +190,13 @@ class Station::StationImpl : public v1::Life {
   void SendBatch(uint32_t pid, Port::Buffers&& buffers, std::function<void(bool)> done) {
     // First, as in Send: a dead watchdog's notify may close channels.
     watchdog_.Check();
-    std::shared_ptr<Port> port;
+    Port* port = nullptr;
     for (auto& candidate : ports_) {
       if (candidate->GetPid() != pid) continue;
-      port = candidate;
+      port = candidate.get();
       break;
     }
-    Channel* channel = port ? Route(port->GetRequirement()) : nullptr;
+    Channel* channel = port != nullptr ? Route(port->GetRequirement()) : nullptr;
     if (channel == nullptr) {
       auto each = CountDown(buffers.size(), std::move(done));
       for (auto& buffer : buffers) Send(pid, std::move(buffer), each);
@@ -211,9 +211,9 @@ class Station::StationImpl : public v1::Life {
     return best == Matcher::kNone ? nullptr : channels_[best].get();
   }
 
-  std::shared_ptr<Port> GetPort(uint32_t pid) {
+  Port* GetPort(uint32_t pid) {
     for (auto& port : ports_) {
-      if (port->GetPid() == pid) return port;
+      if (port->GetPid() == pid) return port.get();
     }
     KVLOGW(kTag, "No port({}) found", pid);
     return nullptr;
