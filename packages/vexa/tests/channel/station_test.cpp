@@ -89,6 +89,9 @@ TEST(Port, SendWithoutOutputNeverCallsDone) {
   EXPECT_TRUE(called);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].first, 5u);
+  // A send that asks for no completion gives the output one that does nothing.
+  EXPECT_NO_THROW(port.Send(Msg("z"), nullptr));
+  EXPECT_EQ(sent.size(), 2u);
 }
 
 TEST(Port, DeadOutputOwnerDropsTheData) {
