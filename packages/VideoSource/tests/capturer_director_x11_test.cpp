@@ -129,7 +129,8 @@ TEST_F(DirectorX11, EndToEndFillsTheQueueWithNv12) {
   int moves = 0;
   while (Clock::now() < end && got < 3) {
     // The display stream delivers a frame when the screen changes.
-    Make(20 * (++moves % 40), 20, 50, 50, 0x100000u * static_cast<uint32_t>(moves % 16));
+    ++moves;
+    Make(20 * (moves % 40), 20, 50, 50, 0x100000u * static_cast<uint32_t>(moves % 16));
     if (queue.wait_dequeue_timed(pixmap, 100ms)) {
       ASSERT_NE(pixmap, nullptr);
       EXPECT_EQ(pixmap->GetPixelFormat(), video_common::kFourCCNV12);

@@ -79,7 +79,7 @@ TEST_F(MicTest, HandlerHearsOnlyChangesOfTheList) {
 }
 
 TEST_F(MicTest, HandlerSetAfterAnAnswerWaitsForTheNextChange) {
-  const json list = {Entry("m1", true, false)};
+  const json list = json::array({Entry("m1", true, false)});
   AnswerQuery(list);
   Drain();
   EXPECT_EQ(mic_->GetInfos(), list.get<Infos>());
@@ -87,14 +87,14 @@ TEST_F(MicTest, HandlerSetAfterAnAnswerWaitsForTheNextChange) {
   PanelSend(2, json{{"infos", list}});
   Drain();
   EXPECT_EQ(changes_.Count(), 0u);
-  const json muted = {Entry("m1", true, true)};
+  const json muted = json::array({Entry("m1", true, true)});
   PanelSend(2, json{{"infos", muted}});
   Drain();
   EXPECT_EQ(changes_.Values(), std::vector<Infos>{muted.get<Infos>()});
 }
 
 TEST_F(MicTest, UnreadableListsChangeNothing) {
-  const json good = {Entry("m1", true, false)};
+  const json good = json::array({Entry("m1", true, false)});
   AnswerQuery(good);
   Drain();
   WatchInfos();
@@ -123,7 +123,7 @@ TEST_F(MicTest, UnreadableListsChangeNothing) {
 }
 
 TEST_F(MicTest, SetMuteAnswersOnCoreAndLeavesTheCacheToNotifications) {
-  const json list = {Entry("m1", true, false)};
+  const json list = json::array({Entry("m1", true, false)});
   AnswerQuery(list);
   Drain();
   mic_->SetMute("m1", true, [this](ErrorCode code) { replies_.Add(code); });
@@ -136,7 +136,7 @@ TEST_F(MicTest, SetMuteAnswersOnCoreAndLeavesTheCacheToNotifications) {
   EXPECT_EQ(replies_.Sites()[0].thread, core_id_);
   EXPECT_EQ(mic_->GetInfos(), list.get<Infos>());
 
-  const json muted = {Entry("m1", true, true)};
+  const json muted = json::array({Entry("m1", true, true)});
   PanelSend(2, json{{"infos", muted}});
   Drain();
   EXPECT_EQ(mic_->GetInfos(), muted.get<Infos>());

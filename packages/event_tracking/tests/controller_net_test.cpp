@@ -121,7 +121,12 @@ TEST_F(ControllerNetTest, DirectReportsAndFailedOnesCached) {
   tracking::Event one("one");
   controller.Report(&one);
   ASSERT_TRUE(cloud_.WaitForCount("POST", kUpload, before + 1));
-  EXPECT_TRUE(HasCode("one")) << [&] { std::string s; for (auto& [k, v] : cloud_.Requests("POST", kUpload).back().headers) s += k + "=" + v + ";"; return s; }();
+  EXPECT_TRUE(HasCode("one")) << [&] {
+    const auto requests = cloud_.Requests("POST", kUpload);
+    std::string s;
+    for (auto& [k, v] : requests.back().headers) s += k + "=" + v + ";";
+    return s;
+  }();
 
   cloud_.SetScript("POST", kUpload, {{TestCloud::Mode::kReply, 500}});
   const size_t failed = LogLines("report fail, will cache");

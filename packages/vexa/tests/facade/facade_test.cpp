@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <asio/error.hpp>
@@ -531,7 +532,10 @@ TEST_F(FacadeTest, VerificationCodeIsAskedOnExternalAndCheckedFromAnyThread) {
   ASSERT_TRUE(vexa_->Connect(receiver.Ip(), receiver.Port(), recorder_.Handler()));
   auto future = asked.get_future();
   ASSERT_EQ(future.wait_for(20s), std::future_status::ready);
-  auto [checker, thread] = future.get();
+  // Named variables, not a structured binding: the lambda below captures the checker.
+  vexa::VerificationCodeChecker checker;
+  std::string thread;
+  std::tie(checker, thread) = future.get();
   EXPECT_EQ(thread.rfind("VexaExternal", 0), 0u) << thread;
 
   bool wrong = true, right = false;
