@@ -190,12 +190,7 @@ class Station::StationImpl : public v1::Life {
   void SendBatch(uint32_t pid, Port::Buffers&& buffers, std::function<void(bool)> done) {
     // First, as in Send: a dead watchdog's notify may close channels.
     watchdog_.Check();
-    Port* port = nullptr;
-    for (auto& candidate : ports_) {
-      if (candidate->GetPid() != pid) continue;
-      port = candidate.get();
-      break;
-    }
+    Port* port = FindPort(pid);
     Channel* channel = port != nullptr ? Route(port->GetRequirement()) : nullptr;
     if (channel == nullptr) {
       auto each = CountDown(buffers.size(), std::move(done));
@@ -211,12 +206,18 @@ class Station::StationImpl : public v1::Life {
     return best == Matcher::kNone ? nullptr : channels_[best].get();
   }
 
-  Port* GetPort(uint32_t pid) {
+  Port* FindPort(uint32_t pid) {
     for (auto& port : ports_) {
       if (port->GetPid() == pid) return port.get();
     }
-    KVLOGW(kTag, "No port({}) found", pid);
     return nullptr;
+  }
+
+  // FindPort that logs a miss.
+  Port* GetPort(uint32_t pid) {
+    Port* port = FindPort(pid);
+    if (port == nullptr) KVLOGW(kTag, "No port({}) found", pid);
+    return port;
   }
 
   void ChangeToV2Packet(bool twoPackets) {
