@@ -256,8 +256,12 @@ TEST_P(DisconnectTest, ReportsOnceInOrder) {
     if (c.with_listener) {
       ConnectTo(*receivers.back()->receiver);
     } else {
+      const size_t connected = LogCount("OnConnected, IConnectListener may be not set");
       ASSERT_TRUE(orrin_->Connect(receivers.back()->receiver->Ip(), receivers.back()->receiver->Port()));
       ASSERT_TRUE(receivers.back()->receiver->WaitFor([&] { return receivers.back()->receiver->Established(0); }));
+      // Disconnect closes the sessions the client holds: wait until it reports this one connected.
+      ASSERT_TRUE(testsupport::WaitFor(
+          [&] { return LogCount("OnConnected, IConnectListener may be not set") > connected; }));
     }
   }
   const size_t not_empty = LogCount("ids is not empty, return ");
