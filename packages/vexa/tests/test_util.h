@@ -1,10 +1,13 @@
-// Helpers of the transport tests: thread names of this process and waiting.
+// Helpers of the transport tests: thread names of this process, waiting, logs and batches.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "vexa/network/channel/packet_batch.h"
 
 namespace vexa_test {
 
@@ -19,6 +22,13 @@ bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit 
 std::vector<std::string> LogLines(const std::string& text);
 // Index of the first own log line containing text, or -1.
 int LogIndex(const std::string& text);
+
+// The texts' bytes as one batch, in order.
+inline vexa::PacketBatch Batch(std::initializer_list<std::string> texts) {
+  vexa::PacketBatch batch;
+  for (const auto& text : texts) batch.Append(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return batch;
+}
 
 }  // namespace vexa_test
 

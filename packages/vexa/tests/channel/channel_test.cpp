@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_util.h"
 #include "testsupport/log_file.h"
 #include "vexa/base/error_code.h"
 #include "vexa/data/packet/vexa_packet.h"
@@ -468,6 +469,29 @@ TEST_F(ChannelTest, CompletionThatEndsTheChannelStopsTheGatheredBatch) {
   EXPECT_EQ(done_, (std::vector<std::string>{"A:true@1", "B"}));
 }
 
+// Payloads keep their own bounds in the shared buffer, empty ones included.
+TEST(PacketBatch, EachPayloadKeepsItsBytesAndBounds) {
+  const std::vector<std::string> texts{"", "ab", "", std::string(3000, 'z'), "c", ""};
+  vexa::PacketBatch batch;
+  EXPECT_TRUE(batch.Empty());
+  batch.Reserve(8, 2);  // smaller than what comes: growing keeps the earlier payloads
+  size_t bytes = 0;
+  for (const auto& text : texts) {
+    batch.Append(B(text));
+    bytes += text.size();
+  }
+  ASSERT_EQ(batch.Count(), texts.size());
+  EXPECT_EQ(batch.Bytes(), bytes);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(batch.Size(i), texts[i].size()) << i;
+    EXPECT_EQ(std::string(batch.Data(i), batch.Data(i) + batch.Size(i)), texts[i]) << i;
+    EXPECT_EQ(batch.Copy(i), B(texts[i])) << i;
+  }
+  vexa::PacketBatch moved = std::move(batch);
+  EXPECT_EQ(moved.Count(), texts.size());
+  EXPECT_EQ(moved.Copy(3), B(texts[3]));
+}
+
 // A batch of one pid: on a line that writes a stream its V2 packets go as
 // one block with the bytes of separate sends; otherwise, or with a processor
 // about to change or none at all, each payload is its own block (a gathering
@@ -491,14 +515,14 @@ TEST_P(ChannelBatchTest, SameBytesInOrderAndOneCompletionAfterTheLast) {
     channel_->ChangeDataProcessorWhen([](uint32_t, uint32_t) { return false; },
                                       std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
   }
-  std::vector<std::shared_ptr<Bytes>> payloads{P("first"), P(""), P(std::string(1400, 'x')), P("last")};
+  const std::vector<std::string> texts{"first", "", std::string(1400, 'x'), "last"};
   Bytes expected;
-  for (const auto& payload : payloads) {
-    const Bytes packed = c.v2 ? vexa::VexaV2PacketHelper().Pack(7, *payload) : *payload;
+  for (const auto& text : texts) {
+    const Bytes packed = c.v2 ? vexa::VexaV2PacketHelper().Pack(7, B(text)) : B(text);
     expected.insert(expected.end(), packed.begin(), packed.end());
   }
   int dones = 0;
-  channel_->SendBatch(7, true, 2, std::move(payloads), [&](bool ok) {
+  channel_->SendBatch(7, true, 2, vexa_test::Batch({texts[0], texts[1], texts[2], texts[3]}), [&](bool ok) {
     EXPECT_TRUE(ok);
     ++dones;
   });
@@ -530,7 +554,8 @@ TEST_F(ChannelTest, BatchQueuesBehindTheBlockInFlightAndKeepsItsPriority) {
   Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
   SendText("blocker");
   SendText("low", 1);
-  channel_->SendBatch(2, false, 5, {P("a"), P("b")}, [this](bool ok) { done_.push_back(ok ? "batch" : "batch:false"); });
+  channel_->SendBatch(2, false, 5, vexa_test::Batch({"a", "b"}),
+                      [this](bool ok) { done_.push_back(ok ? "batch" : "batch:false"); });
   channel_->SendBatch(2, false, 5, {}, [this](bool) { done_.push_back("empty"); });
   Complete(*line_);
   ASSERT_EQ(line_->writes.size(), 2u);

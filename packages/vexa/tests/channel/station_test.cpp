@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_util.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "vexa/base/error_code.h"
@@ -119,16 +120,16 @@ TEST(Port, SendBatchCompletesOnceAfterTheLastBuffer) {
       pending.push_back(std::move(done));
     });
     if (batched) {
-      port.SetBatchOutput(nullptr, [&](uint32_t pid, vexa::Port::Buffers&& buffers, std::function<void(bool)> done) {
+      port.SetBatchOutput(nullptr, [&](uint32_t pid, vexa::PacketBatch&& batch, std::function<void(bool)> done) {
         EXPECT_EQ(pid, 5u);
         std::string joined;
-        for (const auto& b : buffers) joined.append(b->begin(), b->end());
+        for (size_t i = 0; i < batch.Count(); ++i) joined.append(batch.Data(i), batch.Data(i) + batch.Size(i));
         sent.push_back(joined);
         pending.push_back(std::move(done));
       });
     }
     std::vector<bool> results;
-    port.SendBatch({Msg("a"), Msg("b"), Msg("c")}, [&](bool ok) { results.push_back(ok); });
+    port.SendBatch(vexa_test::Batch({"a", "b", "c"}), [&](bool ok) { results.push_back(ok); });
     EXPECT_EQ(sent, batched ? std::vector<std::string>{"abc"} : (std::vector<std::string>{"a", "b", "c"}));
     for (size_t i = 0; i < pending.size(); ++i) {
       EXPECT_TRUE(results.empty());

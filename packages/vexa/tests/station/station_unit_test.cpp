@@ -273,9 +273,7 @@ TEST_F(StationTest, NoSuitableChannelFailsABatchOnceAndLogsEachBuffer) {
   std::atomic<int> calls{0};
   std::atomic<int> failed{0};
   OnCore([&] {
-    std::vector<vexa::PortProxy::Buffer> buffers;
-    for (const std::string text : {"one", "two", "three"}) buffers.push_back(proxy->CopyBuffer(Bytes(text.begin(), text.end())));
-    proxy->SendBatch(std::move(buffers), &life_, [&](bool ok) {
+    proxy->SendBatch(vexa_test::Batch({"one", "two", "three"}), &life_, [&](bool ok) {
       ++calls;
       if (!ok) ++failed;
     });

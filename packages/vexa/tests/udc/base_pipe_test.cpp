@@ -301,9 +301,7 @@ TEST_F(BasePipeTest, ABatchReachesThePortInOrderAndCompletesOnceAfterItsLastBuff
   Exec([&] {
     proxy = ProxyA(Executor::GetCoreContext());
     life = std::make_unique<vexa::v1::Life>();
-    std::vector<vexa::PortProxy::Buffer> batch{proxy->CopyBuffer(B("a")), proxy->CopyBuffer(B("b")),
-                                               proxy->CopyBuffer(B("c"))};
-    proxy->SendBatch(std::move(batch), life.get(), [&](bool ok) { results.push_back(ok); });
+    proxy->SendBatch(vexa_test::Batch({"a", "b", "c"}), life.get(), [&](bool ok) { results.push_back(ok); });
   });
   ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == 3; }));
   std::vector<std::string> sent;
@@ -320,8 +318,7 @@ TEST_F(BasePipeTest, ABatchReachesThePortInOrderAndCompletesOnceAfterItsLastBuff
 
   // Without a done nothing comes back; an empty batch sends and completes nothing.
   Exec([&] {
-    std::vector<vexa::PortProxy::Buffer> one{proxy->CopyBuffer(B("d"))};
-    proxy->SendBatch(std::move(one), life.get(), nullptr);
+    proxy->SendBatch(vexa_test::Batch({"d"}), life.get(), nullptr);
     proxy->SendBatch({}, life.get(), [&](bool ok) { results.push_back(ok); });
   });
   ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == 1; }));

@@ -153,18 +153,18 @@ VexaV2PacketHelper::VexaV2PacketHelper() = default;
 std::vector<uint8_t> VexaV2PacketHelper::Pack(uint32_t pid, const std::vector<uint8_t>& body) {
   std::vector<uint8_t> out;
   out.reserve(VexaV2Packet::kHeaderSize + body.size());
-  PackTo(pid, body, out);
+  PackTo(pid, body.data(), body.size(), out);
   return out;
 }
 
-void VexaV2PacketHelper::PackTo(uint32_t pid, const std::vector<uint8_t>& body, std::vector<uint8_t>& out) {
+void VexaV2PacketHelper::PackTo(uint32_t pid, const uint8_t* body, size_t size, std::vector<uint8_t>& out) {
   const size_t start = out.size();
   out.resize(start + VexaV2Packet::kHeaderSize);
   uint8_t* p = out.data() + start;
-  PutU32(p, static_cast<uint32_t>(body.size()));
+  PutU32(p, static_cast<uint32_t>(size));
   PutU32(p + 4, pid);
   PutU32(p + 8, VexaV2Packet::kMagic);
-  out.insert(out.end(), body.begin(), body.end());
+  if (size != 0) out.insert(out.end(), body, body + size);
 }
 
 bool VexaV2PacketHelper::IsValid(const VexaV2Packet::Header& h) const {

@@ -65,7 +65,7 @@ class VexaV2PacketHelper {
   VexaV2PacketHelper();
   std::vector<uint8_t> Pack(uint32_t pid, const std::vector<uint8_t>& body);
   // The same packet appended to out.
-  void PackTo(uint32_t pid, const std::vector<uint8_t>& body, std::vector<uint8_t>& out);
+  void PackTo(uint32_t pid, const uint8_t* body, size_t size, std::vector<uint8_t>& out);
   // As the V1 Unpack, on the buffer of index; buffers of different indexes
   // never mix.
   std::vector<VexaV2Packet> Unpack(uint8_t index, const std::vector<uint8_t>& chunk, std::error_code& ec);

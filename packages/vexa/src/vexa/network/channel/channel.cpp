@@ -96,24 +96,23 @@ void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<
   SendLoop();
 }
 
-void Channel::SendBatch(uint32_t pid, bool urgent, uint8_t priority,
-                        std::vector<std::shared_ptr<std::vector<uint8_t>>>&& payloads,
+void Channel::SendBatch(uint32_t pid, bool urgent, uint8_t priority, PacketBatch&& payloads,
                         std::function<void(bool)> done) {
-  if (payloads.empty()) return;
+  if (payloads.Empty()) return;
+  const size_t count = payloads.Count();
   // A processor about to change, or a line that keeps packet boundaries,
   // gets each packet on its own.
-  if (payloads.size() == 1 || !processor_ || pending_switch_.first || !line_ || !line_->GathersWrites()) {
-    auto each = done ? CountDown(payloads.size(), std::move(done)) : nullptr;
-    for (auto& payload : payloads) Send(pid, urgent, priority, std::move(payload), each);
+  if (count == 1 || !processor_ || pending_switch_.first || !line_ || !line_->GathersWrites()) {
+    auto each = done ? CountDown(count, std::move(done)) : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+      Send(pid, urgent, priority, std::make_shared<std::vector<uint8_t>>(payloads.Copy(i)), each);
+    }
     return;
   }
-  size_t bytes = 0;
-  for (const auto& payload : payloads) bytes += (payload ? payload->size() : 0) + kBatchHeaderRoom;
   auto block = std::make_shared<std::vector<uint8_t>>();
-  block->reserve(bytes);
-  static const std::vector<uint8_t> kEmpty;
-  for (const auto& payload : payloads) processor_->PackTo(pid, payload ? *payload : kEmpty, *block);
-  packed_count_ += static_cast<uint32_t>(payloads.size());
+  block->reserve(payloads.Bytes() + count * kBatchHeaderRoom);
+  for (size_t i = 0; i < count; ++i) processor_->PackTo(pid, payloads.Data(i), payloads.Size(i), *block);
+  packed_count_ += static_cast<uint32_t>(count);
   queue_->Push(priority, urgent, std::move(block), std::move(done));
   SendLoop();
 }

@@ -16,6 +16,7 @@
 #include "vexa/network/channel/i_processor.h"
 #include "vexa/network/channel/i_repairman.h"
 #include "vexa/network/channel/i_traversal.h"
+#include "vexa/network/channel/packet_batch.h"
 #include "vexa/network/channel/priority_send_queue.h"
 #include "vexa/network/line/i_line.h"
 
@@ -50,8 +51,7 @@ class Channel : private v1::Life {
             std::function<void(bool)> done);
   // Send for several payloads of one pid, in order; done runs once, after the
   // last. On a line that writes a stream their packets go as one block.
-  void SendBatch(uint32_t pid, bool urgent, uint8_t priority,
-                 std::vector<std::shared_ptr<std::vector<uint8_t>>>&& payloads, std::function<void(bool)> done);
+  void SendBatch(uint32_t pid, bool urgent, uint8_t priority, PacketBatch&& payloads, std::function<void(bool)> done);
 
   v1::ILine::Endpoint GetLocalEndpoint() const;
   v1::ILine::Endpoint GetRemoteEndpoint() const;

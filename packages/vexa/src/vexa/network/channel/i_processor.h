@@ -30,8 +30,8 @@ class IProcessor {
   // Empty: nothing is sent.
   virtual std::vector<uint8_t> Pack(uint32_t pid, const std::vector<uint8_t>& payload) = 0;
   // Pack's bytes appended to out.
-  virtual void PackTo(uint32_t pid, const std::vector<uint8_t>& payload, std::vector<uint8_t>& out) {
-    const std::vector<uint8_t> packed = Pack(pid, payload);
+  virtual void PackTo(uint32_t pid, const uint8_t* payload, size_t size, std::vector<uint8_t>& out) {
+    const std::vector<uint8_t> packed = Pack(pid, std::vector<uint8_t>(payload, payload + size));
     out.insert(out.end(), packed.begin(), packed.end());
   }
   virtual Pairs Unpack(uint8_t stream, const std::vector<uint8_t>& bytes, std::error_code& ec) = 0;

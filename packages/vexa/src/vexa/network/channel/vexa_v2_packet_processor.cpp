@@ -10,8 +10,8 @@ std::vector<uint8_t> VexaV2PacketProcessor::Pack(uint32_t pid, const std::vector
   return helper_.Pack(pid, payload);
 }
 
-void VexaV2PacketProcessor::PackTo(uint32_t pid, const std::vector<uint8_t>& payload, std::vector<uint8_t>& out) {
-  helper_.PackTo(pid, payload, out);
+void VexaV2PacketProcessor::PackTo(uint32_t pid, const uint8_t* payload, size_t size, std::vector<uint8_t>& out) {
+  helper_.PackTo(pid, payload, size, out);
 }
 
 IProcessor::Pairs VexaV2PacketProcessor::Unpack(uint8_t stream, const std::vector<uint8_t>& bytes,

@@ -20,7 +20,7 @@ class VexaV2PacketProcessor : public IProcessor {
   std::string GetName() const override { return "VexaV2PacketProcessor"; }
   void SetValidityCheckPolicy(ValidityCheckPolicy policy) override { policy_ = policy; }
   std::vector<uint8_t> Pack(uint32_t pid, const std::vector<uint8_t>& payload) override;
-  void PackTo(uint32_t pid, const std::vector<uint8_t>& payload, std::vector<uint8_t>& out) override;
+  void PackTo(uint32_t pid, const uint8_t* payload, size_t size, std::vector<uint8_t>& out) override;
   Pairs Unpack(uint8_t stream, const std::vector<uint8_t>& bytes, std::error_code& ec) override;
 
  private:

@@ -48,16 +48,16 @@ void Port::SendGuarded(std::shared_ptr<std::vector<uint8_t>> data, std::function
   output_(pid_, std::move(data), std::move(done));
 }
 
-void Port::SendBatch(Buffers&& buffers, std::function<void(bool)> done) {
-  if (buffers.empty() || !output_) return;
+void Port::SendBatch(PacketBatch&& batch, std::function<void(bool)> done) {
+  if (batch.Empty() || !output_) return;
   if (batch_output_) {
     std::function<void(bool)> guarded;
     if (done) guarded = Guard(std::move(done));
-    batch_output_(pid_, std::move(buffers), std::move(guarded));
+    batch_output_(pid_, std::move(batch), std::move(guarded));
     return;
   }
-  auto each = CountDown(buffers.size(), std::move(done));
-  for (auto& buffer : buffers) Send(std::move(buffer), each);
+  auto each = CountDown(batch.Count(), std::move(done));
+  for (size_t i = 0; i < batch.Count(); ++i) Send(std::make_shared<std::vector<uint8_t>>(batch.Copy(i)), each);
 }
 
 void Port::Recv(std::function<void(Batch&&)> handler) {

@@ -11,6 +11,7 @@
 
 #include "kvlog/log.h"
 #include "vexa/executor/life.h"
+#include "vexa/network/channel/packet_batch.h"
 #include "vexa/network/line/requirement.h"
 
 namespace vexa {
@@ -18,8 +19,7 @@ namespace vexa {
 class Port : public v1::Life, public kvlog::Throttler<3> {
  public:
   using Output = std::function<void(uint32_t, std::shared_ptr<std::vector<uint8_t>>, std::function<void(bool)>)>;
-  using Buffers = std::vector<std::shared_ptr<std::vector<uint8_t>>>;
-  using BatchOutput = std::function<void(uint32_t, Buffers&&, std::function<void(bool)>)>;
+  using BatchOutput = std::function<void(uint32_t, PacketBatch&&, std::function<void(bool)>)>;
   using Batch = std::vector<std::vector<uint8_t>>;
   // More waiting messages than this log the piling-up warning.
   static constexpr size_t kPileUpThreshold = 50;
@@ -43,8 +43,8 @@ class Port : public v1::Life, public kvlog::Throttler<3> {
   void Send(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done);
   // Send for a done that this port's Guard already wraps, or one that does nothing.
   void SendGuarded(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done);
-  // Send for every buffer, in order; done runs once, after the last.
-  void SendBatch(Buffers&& buffers, std::function<void(bool)> done);
+  // Send for every payload, in order; done runs once, after the last.
+  void SendBatch(PacketBatch&& batch, std::function<void(bool)> done);
   // One-shot: replaces an armed handler and delivers what waits.
   void Recv(std::function<void(Batch&&)> handler);
   // Moves the bytes out of data into the queue.

@@ -222,16 +222,16 @@ void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandl
   });
 }
 
-void PortProxy::SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHandler done) {
-  if (buffers.empty()) return;
+void PortProxy::SendBatch(PacketBatch&& batch, v1::Life* life, SendHandler done) {
+  if (batch.Empty()) return;
   std::function<void(bool)> completion = Completion(life, std::move(done));
   if (unit_io_.get_executor().running_in_this_thread()) {
-    auto send = [&] { port_->SendBatch(std::move(buffers), std::move(completion)); };
+    auto send = [&] { port_->SendBatch(std::move(batch), std::move(completion)); };
     executor_->Io(kSendTag, std::ref(send));
     return;
   }
-  to_port_->Push([port = port_, buffers = std::move(buffers), completion = std::move(completion)]() mutable {
-    port->SendBatch(std::move(buffers), std::move(completion));
+  to_port_->Push([port = port_, batch = std::move(batch), completion = std::move(completion)]() mutable {
+    port->SendBatch(std::move(batch), std::move(completion));
   });
 }
 

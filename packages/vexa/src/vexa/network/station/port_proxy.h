@@ -14,6 +14,7 @@
 
 #include "vexa/executor/executor.h"
 #include "vexa/executor/life.h"
+#include "vexa/network/channel/packet_batch.h"
 #include "vexa/network/line/requirement.h"
 
 namespace asio {
@@ -52,10 +53,10 @@ class PortProxy {
   // A copy of data whose storage goes back to this proxy's pool once the
   // last holder lets go; any thread.
   Buffer CopyBuffer(const std::vector<uint8_t>& data);
-  // Send for several buffers with one hand-off: the port gets each in order,
+  // Send for several payloads with one hand-off: the port gets each in order,
   // and done runs once, after the port has completed every one (false if any
   // failed). An empty done asks for no completion; an empty batch does nothing.
-  void SendBatch(std::vector<Buffer>&& buffers, v1::Life* life, SendHandler done);
+  void SendBatch(PacketBatch&& batch, v1::Life* life, SendHandler done);
   // One batch at most per call.
   void Recv(v1::Life* life, RecvHandler handler);
   // Recv without waiting for the Io unit: the port is armed there after the

@@ -137,8 +137,8 @@ class Station::StationImpl : public v1::Life {
     auto port = std::make_shared<Port>(pid, requirement);
     port->SetOutput(this, [this](uint32_t p, std::shared_ptr<std::vector<uint8_t>> data,
                                  std::function<void(bool)> done) { Send(p, std::move(data), std::move(done)); });
-    port->SetBatchOutput(this, [this](uint32_t p, Port::Buffers&& buffers, std::function<void(bool)> done) {
-      SendBatch(p, std::move(buffers), std::move(done));
+    port->SetBatchOutput(this, [this](uint32_t p, PacketBatch&& batch, std::function<void(bool)> done) {
+      SendBatch(p, std::move(batch), std::move(done));
     });
     ports_.push_back(port);
     // Packets that came before the port, in arrival order.
@@ -185,20 +185,22 @@ class Station::StationImpl : public v1::Life {
     channel->Send(pid, !requirement.reliable, requirement.priority, std::move(data), std::move(done));
   }
 
-  // Several buffers of one port to one channel; without a port or a channel
-  // each buffer takes Send's path, with its logs.
-  void SendBatch(uint32_t pid, Port::Buffers&& buffers, std::function<void(bool)> done) {
+  // Several payloads of one port to one channel; without a port or a channel
+  // each payload takes Send's path, with its logs.
+  void SendBatch(uint32_t pid, PacketBatch&& batch, std::function<void(bool)> done) {
     // First, as in Send: a dead watchdog's notify may close channels.
     watchdog_.Check();
     Port* port = FindPort(pid);
     Channel* channel = port != nullptr ? Route(port->GetRequirement()) : nullptr;
     if (channel == nullptr) {
-      auto each = CountDown(buffers.size(), std::move(done));
-      for (auto& buffer : buffers) Send(pid, std::move(buffer), each);
+      auto each = CountDown(batch.Count(), std::move(done));
+      for (size_t i = 0; i < batch.Count(); ++i) {
+        Send(pid, std::make_shared<std::vector<uint8_t>>(batch.Copy(i)), each);
+      }
       return;
     }
     const v1::Requirement requirement = port->GetRequirement();
-    channel->SendBatch(pid, !requirement.reliable, requirement.priority, std::move(buffers), std::move(done));
+    channel->SendBatch(pid, !requirement.reliable, requirement.priority, std::move(batch), std::move(done));
   }
 
   Channel* Route(const v1::Requirement& requirement) {

@@ -81,7 +81,7 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
 
 BasePipe::~BasePipe() {
   // Destroyed from inside a send: what the tail gave the port still goes.
-  if (!batch_.empty()) port_->SendBatch(std::move(batch_), this, nullptr);
+  if (!batch_.Empty()) port_->SendBatch(std::move(batch_), this, nullptr);
   if (*depth_ == 0) {
     ClearNodes();
     head_->SetNext(nullptr);
@@ -187,7 +187,8 @@ void BasePipe::OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::js
 
 void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget) {
   if (batching_ > 0) {
-    batch_.push_back(port_->CopyBuffer(data));
+    if (batch_.Empty()) batch_.Reserve(batch_bytes_, batch_count_);
+    batch_.Append(data);
     if (!fireAndForget) {
       batch_done_.push_back(std::move(done));
       return;
@@ -209,10 +210,11 @@ void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void
 }
 
 void BasePipe::FlushBatch() {
-  if (batch_.empty()) return;
-  std::vector<std::shared_ptr<std::vector<uint8_t>>> buffers;
-  buffers.swap(batch_);
-  batch_.reserve(buffers.size());
+  if (batch_.Empty()) return;
+  PacketBatch buffers = std::move(batch_);
+  batch_ = PacketBatch();
+  batch_bytes_ = buffers.Bytes();
+  batch_count_ = buffers.Count();
   if (batch_done_.empty()) {
     port_->SendBatch(std::move(buffers), this, nullptr);
     return;

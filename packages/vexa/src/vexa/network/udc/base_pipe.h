@@ -18,6 +18,7 @@
 
 #include "vexa/data/pipe_node/i_pipe_node.h"
 #include "vexa/executor/life.h"
+#include "vexa/network/channel/packet_batch.h"
 #include "vexa/network/udc/i_pipe.h"
 
 namespace vexa {
@@ -98,8 +99,11 @@ class BasePipe : public IPipe, public Life {
   // (with their dones, without fire-and-forget) and leave as one batch when
   // the outermost of them ends.
   int batching_ = 0;
-  std::vector<std::shared_ptr<std::vector<uint8_t>>> batch_;
+  PacketBatch batch_;
   std::vector<std::function<void()>> batch_done_;
+  // Room of the last batch, reserved for the next.
+  size_t batch_bytes_ = 0;
+  size_t batch_count_ = 0;
 };
 
 }  // namespace v1
