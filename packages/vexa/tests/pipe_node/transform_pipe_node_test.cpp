@@ -239,6 +239,33 @@ TEST_F(Fragment, PackSplitsIntoPayloadsOf1396) {
   EXPECT_EQ(line->packed[4].data.size(), 5u);
 }
 
+// Every fragment gets the message's meta, whatever the next node did with
+// the one before: read it, changed it in place, or moved it out.
+TEST_F(Fragment, EachFragmentGetsTheMetaWhateverTheNextNodeDidWithTheLast) {
+  class Meddler : public LinkedPipeNode {
+   public:
+    std::string GetName() const override { return "Meddler"; }
+    void Pack(const Bytes&, nlohmann::json&& meta) override {
+      seen.push_back(meta);
+      switch (seen.size() % 3) {
+        case 0: break;
+        case 1: meta["added"] = seen.size(); break;
+        case 2: { nlohmann::json taken = std::move(meta); } break;
+      }
+    }
+    void Unpack(Bytes&&, nlohmann::json&&) override {}
+    std::vector<nlohmann::json> seen;
+  };
+  auto meddler = std::make_shared<Meddler>();
+  auto fragment = std::make_shared<FragmentPipeNode>(1400);
+  fragment->SetNext(meddler);
+  const nlohmann::json meta{{"m", 1}, {"list", {1, 2}}};
+  fragment->Pack(Pattern(3, 1396 * 7 + 1), nlohmann::json(meta));
+  ASSERT_EQ(meddler->seen.size(), 8u);
+  for (size_t i = 0; i < meddler->seen.size(); ++i) EXPECT_EQ(meddler->seen[i], meta) << "fragment " << i;
+  fragment->SetNext(nullptr);
+}
+
 TEST_F(Fragment, EmptyMessageSendsNothingButAdvancesTheSequence) {
   node->Pack({}, nlohmann::json::object());
   EXPECT_TRUE(line->packed.empty());

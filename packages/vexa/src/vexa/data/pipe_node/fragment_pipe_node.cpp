@@ -27,6 +27,9 @@ void FragmentPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& m
     KVLOGE("VEXA", "Message of {} bytes needs {} fragments, more than 255: dropped", data.size(), count);
     return;
   }
+  // Each fragment gets meta's value. A copy the next node gives back as it
+  // was serves the next fragment too.
+  nlohmann::json piece;
   for (size_t index = 0; index < count; ++index) {
     const size_t offset = index * payload_size_;
     const size_t length = std::min(payload_size_, data.size() - offset);
@@ -36,7 +39,12 @@ void FragmentPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& m
     send_buffer_[2] = static_cast<uint8_t>(count);
     send_buffer_[3] = static_cast<uint8_t>(index);
     std::memcpy(send_buffer_.data() + kHeaderSize, data.data() + offset, length);
-    next_->Pack(send_buffer_, index + 1 == count ? std::move(meta) : nlohmann::json(meta));
+    if (index + 1 == count) {
+      next_->Pack(send_buffer_, std::move(meta));
+      break;
+    }
+    if (index == 0 || piece != meta) piece = meta;
+    next_->Pack(send_buffer_, std::move(piece));
   }
 }
 
