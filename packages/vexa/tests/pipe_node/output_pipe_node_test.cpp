@@ -79,24 +79,28 @@ TEST(OutputPipeNode, AWindowKeepsThatManyInFlightAndReleasesInOrder) {
   EXPECT_EQ(node.GetQueueSize(), 0u);
 }
 
+// Busy from the busy window (the window unless given) plus three outstanding
+// items, in flight or queued; the window alone bounds those in flight.
 TEST(OutputPipeNode, BusyFromTheWindowPlusThreeQueuedItems) {
-  for (size_t window : {0, 1, 2, 32}) {
+  const std::pair<size_t, size_t> cases[] = {{0, 0}, {1, 0}, {2, 0}, {32, 0}, {8, 3}, {3, 8}};
+  for (const auto& [window, busy_window] : cases) {
+    SCOPED_TRACE(std::to_string(window) + "/" + std::to_string(busy_window));
     OutputPipeNode node;
-    node.SetWindow(window);
+    node.SetWindow(window, busy_window);
     std::vector<OutputPipeNode::Done> pending;
     node.SetOutput([&](const Bytes&, const nlohmann::json&, OutputPipeNode::Done done) {
       pending.push_back(std::move(done));
     });
-    const size_t busy_from = std::max<size_t>(window, 1) + 3;
+    const size_t busy_from = std::max<size_t>(busy_window > 0 ? busy_window : window, 1) + 3;
     for (size_t i = 1; i < busy_from; ++i) {
       node.Pack({1}, nlohmann::json::object());
-      ASSERT_FALSE(node.IsBusy()) << window << " " << i;
+      ASSERT_FALSE(node.IsBusy()) << i;
     }
     node.Pack({1}, nlohmann::json::object());
-    EXPECT_TRUE(node.IsBusy()) << window;
-    EXPECT_EQ(pending.size(), std::max<size_t>(window, 1)) << window;
+    EXPECT_TRUE(node.IsBusy());
+    EXPECT_EQ(pending.size(), std::min(std::max<size_t>(window, 1), busy_from));
     pending.front()();
-    EXPECT_FALSE(node.IsBusy()) << window;
+    EXPECT_FALSE(node.IsBusy());
   }
 }
 

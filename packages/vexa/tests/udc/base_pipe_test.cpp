@@ -147,13 +147,15 @@ TEST_F(BasePipeTest, WithoutFireAndForgetTheTailWaitsForThePortsCompletion) {
   ReleaseA();
   ASSERT_TRUE(WaitOnCore([&] { return idle == 2; })) << "the completion, posted back, notifies";
 
-  // A window of buffers goes to the port unanswered; the rest stay in the
-  // tail, and the third waiting one makes the chain busy.
+  // Three outstanding buffers beyond the busy window make the chain busy.
+  // A window of buffers goes to the port unanswered; the rest stay in the tail.
+  constexpr size_t kBusy = BasePipe::kTailBusyWindow + 3;
   const size_t waiting = 3;
   Exec([&] {
-    for (size_t i = 1; i < kWindow + waiting; ++i) a_pipe_->ForceSend(B(std::to_string(i)), json());
-    EXPECT_TRUE(a_pipe_->TrySend(B(std::to_string(kWindow + waiting)), json()));
+    for (size_t i = 1; i < kBusy; ++i) a_pipe_->ForceSend(B(std::to_string(i)), json());
+    EXPECT_TRUE(a_pipe_->TrySend(B(std::to_string(kBusy)), json()));
     EXPECT_FALSE(a_pipe_->TrySend(B("refused"), json()));
+    for (size_t i = kBusy + 1; i <= kWindow + waiting; ++i) a_pipe_->ForceSend(B(std::to_string(i)), json());
   });
   ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == kWindow; }));
   EXPECT_EQ(SentByA().size(), 1 + kWindow) << "no more than a window in flight";

@@ -48,7 +48,7 @@ OutputPipeNode::~OutputPipeNode() {
 
 bool OutputPipeNode::IsBusy() const {
   if (feedbacker_ && feedbacker_->GetRemoteQueueSize() > feedbacker_->GetThreshold()) return true;
-  if (queue_.size() > kBusyItems + window_ - 1) return true;
+  if (queue_.size() > kBusyItems + busy_window_ - 1) return true;
   return next_ ? next_->IsBusy() : false;
 }
 

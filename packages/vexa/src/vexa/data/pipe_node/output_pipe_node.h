@@ -59,8 +59,12 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   void SetOutput(Output output);
   void EnableFeedback(uint8_t threshold);
   // Deliveries handed to the output whose done is still due, at most; 0 counts as 1.
-  // Busy from the window plus three queued items on.
-  void SetWindow(size_t window) { window_ = window > 0 ? window : 1; }
+  // Busy from busyWindow (the window when 0) plus three outstanding items on,
+  // those in flight included.
+  void SetWindow(size_t window, size_t busyWindow = 0) {
+    window_ = window > 0 ? window : 1;
+    busy_window_ = busyWindow > 0 ? busyWindow : window_;
+  }
   size_t GetWindow() const { return window_; }
 
   // Items waiting, those in flight included.
@@ -94,6 +98,7 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   bool delivering_ = false;
   bool again_ = false;
   size_t window_ = 1;
+  size_t busy_window_ = 1;
   // Number of the latest delivery, and the numbers whose done is still due.
   uint64_t delivery_ = 0;
   std::deque<uint64_t> in_flight_;

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace vexa {
@@ -16,9 +15,7 @@ class PacketBatch {
     ends_.reserve(count);
   }
   void Append(const uint8_t* data, size_t size) {
-    const size_t start = bytes_.size();
-    bytes_.resize(start + size);
-    if (size != 0) std::memcpy(bytes_.data() + start, data, size);
+    if (size != 0) bytes_.insert(bytes_.end(), data, data + size);
     ends_.push_back(bytes_.size());
   }
   void Append(const std::vector<uint8_t>& data) { Append(data.data(), data.size()); }

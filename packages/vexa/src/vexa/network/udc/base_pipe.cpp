@@ -74,7 +74,7 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
   }));
   head_->SetOutput(Guard([this](const std::vector<uint8_t>& data, const nlohmann::json& meta,
                                 OutputPipeNode::Done done) { OnUserOutput(data, meta, std::move(done)); }));
-  tail_->SetWindow(kTailWindow);
+  tail_->SetWindow(kTailWindow, kTailBusyWindow);
   head_->SetNext(tail_);
   tail_->SetPrior(head_);
 }

@@ -34,8 +34,12 @@ class BasePipe : public IPipe, public Life {
 
   // Without fire-and-forget: buffers the tail has handed to the port whose
   // completions are not back yet, at most. They leave in order. Wide enough
-  // for the largest message a 1400-byte fragment node sends (63 fragments).
-  static constexpr size_t kTailWindow = 64;
+  // for several of the largest messages a 1400-byte fragment node sends
+  // (63 fragments each), so a sender rarely has to park them in the tail.
+  static constexpr size_t kTailWindow = 256;
+  // The chain is busy from this many outstanding buffers plus three on,
+  // those in flight included.
+  static constexpr size_t kTailBusyWindow = 64;
 
   // With fireAndForget a buffer leaves the chain as soon as the port has
   // queued it; otherwise when the port's completion has come back.
