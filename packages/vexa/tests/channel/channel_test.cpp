@@ -486,6 +486,7 @@ TEST(PacketBatch, EachPayloadKeepsItsBytesAndBounds) {
     EXPECT_EQ(batch.Size(i), texts[i].size()) << i;
     EXPECT_EQ(std::string(batch.Data(i), batch.Data(i) + batch.Size(i)), texts[i]) << i;
     EXPECT_EQ(batch.Copy(i), B(texts[i])) << i;
+    EXPECT_EQ(*batch.SharedCopy(i), B(texts[i])) << i;
   }
   vexa::PacketBatch moved = std::move(batch);
   EXPECT_EQ(moved.Count(), texts.size());

@@ -104,9 +104,7 @@ void Channel::SendBatch(uint32_t pid, bool urgent, uint8_t priority, PacketBatch
   // gets each packet on its own.
   if (count == 1 || !processor_ || pending_switch_.first || !line_ || !line_->GathersWrites()) {
     auto each = done ? CountDown(count, std::move(done)) : nullptr;
-    for (size_t i = 0; i < count; ++i) {
-      Send(pid, urgent, priority, std::make_shared<std::vector<uint8_t>>(payloads.Copy(i)), each);
-    }
+    for (size_t i = 0; i < count; ++i) Send(pid, urgent, priority, payloads.SharedCopy(i), each);
     return;
   }
   auto block = std::make_shared<std::vector<uint8_t>>();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vexa {
@@ -27,6 +28,9 @@ class PacketBatch {
   const uint8_t* Data(size_t index) const { return bytes_.data() + Start(index); }
   size_t Size(size_t index) const { return ends_[index] - Start(index); }
   std::vector<uint8_t> Copy(size_t index) const { return std::vector<uint8_t>(Data(index), Data(index) + Size(index)); }
+  std::shared_ptr<std::vector<uint8_t>> SharedCopy(size_t index) const {
+    return std::make_shared<std::vector<uint8_t>>(Data(index), Data(index) + Size(index));
+  }
 
  private:
   size_t Start(size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }

@@ -57,7 +57,7 @@ void Port::SendBatch(PacketBatch&& batch, std::function<void(bool)> done) {
     return;
   }
   auto each = CountDown(batch.Count(), std::move(done));
-  for (size_t i = 0; i < batch.Count(); ++i) Send(std::make_shared<std::vector<uint8_t>>(batch.Copy(i)), each);
+  for (size_t i = 0; i < batch.Count(); ++i) Send(batch.SharedCopy(i), each);
 }
 
 void Port::Recv(std::function<void(Batch&&)> handler) {

@@ -194,9 +194,7 @@ class Station::StationImpl : public v1::Life {
     Channel* channel = port != nullptr ? Route(port->GetRequirement()) : nullptr;
     if (channel == nullptr) {
       auto each = CountDown(batch.Count(), std::move(done));
-      for (size_t i = 0; i < batch.Count(); ++i) {
-        Send(pid, std::make_shared<std::vector<uint8_t>>(batch.Copy(i)), each);
-      }
+      for (size_t i = 0; i < batch.Count(); ++i) Send(pid, batch.SharedCopy(i), each);
       return;
     }
     const v1::Requirement requirement = port->GetRequirement();
