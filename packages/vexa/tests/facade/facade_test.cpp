@@ -394,7 +394,9 @@ TEST_F(FacadeTest, CancelAbortsTheAttemptSilentlyAndKeepsSessions) {
   holding.Release(ReceiverStep::kHandShake);
   std::this_thread::sleep_for(kEstablishWait + 500ms);
   EXPECT_EQ(cancelled.Count("connect"), 0u);
-  EXPECT_EQ(vexa_->GetAllSessions().front(), kReceiverUuid);
+  // The new attempt may have been established too; the list has no order.
+  const auto sessions = vexa_->GetAllSessions();
+  EXPECT_NE(std::find(sessions.begin(), sessions.end(), kReceiverUuid), sessions.end());
   EXPECT_FALSE(established.Ended(0));
 }
 
