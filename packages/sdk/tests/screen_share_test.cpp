@@ -64,8 +64,15 @@ using testsupport::WaitFor;
 
 class RecordingShareListener : public kvs::IScreenShareListener, public orrin_test::Recorder {
  public:
-  void OnStarted() override { Add("started"); }
-  void OnStopped() override { Add("stopped"); }
+  // With an object watched, start and stop notices record whether it casts
+  // at that moment (1 or 0); -1 otherwise.
+  std::weak_ptr<kvs::ScreenShareObj> watched;
+  int64_t CastingNow() {
+    auto object = watched.lock();
+    return object ? (object->IsCasting() ? 1 : 0) : -1;
+  }
+  void OnStarted() override { Add("started", CastingNow()); }
+  void OnStopped() override { Add("stopped", CastingNow()); }
   void OnError(int e) override { Add("error", e); }
   void OnInitSuccess(std::shared_ptr<kvs::ScreenShareManager> m) override {
     manager = m;
@@ -202,8 +209,7 @@ TEST_F(ScreenShareTest, VideoStatesThroughAShare) {
   ASSERT_TRUE(WaitFor([&] { return LastDisplayMode(VideoContents()) >= 0; }));
   ASSERT_TRUE(video_end_->Send(256, kStartReply));
   ASSERT_TRUE(share_->WaitFor("started"));
-  // The listener hears OnStarted just before the state moves.
-  ASSERT_TRUE(WaitFor([&] { return m.IsCasting(); }));
+  EXPECT_TRUE(m.IsCasting()) << "the state moves before the listener hears of the start";
   EXPECT_GE(share_->Count("before_create"), 1u);
   ASSERT_TRUE(WaitFor([&] { return video_end_->Data().FrameCount() >= 5; }, 30s));
 
@@ -819,6 +825,19 @@ TEST(ScreenShareObjTest, AdaptersDoNothingWhileTheSdkEnds) {
   share.object.reset();
   video.OnStopped("s");
   audio.OnStopped();
+}
+
+// Whoever reacts to the start or the stop already sees the share's new state.
+TEST(ScreenShareObjTest, ListenersHearOfStartAndStopAfterTheStateMoved) {
+  LoneShare share;
+  share.listener->watched = share.object;
+  kvs::ScreenShareObj::VideoListener video(share.object);
+  video.OnStarted("s");
+  video.OnStopped("s");
+  ASSERT_EQ(share.listener->Count("started"), 1u);
+  ASSERT_EQ(share.listener->Count("stopped"), 1u);
+  EXPECT_EQ(share.listener->Events("started")[0].value, 1) << "casting when told of the start";
+  EXPECT_EQ(share.listener->Events("stopped")[0].value, 0) << "not casting when told of the stop";
 }
 
 TEST(ScreenShareObjTest, AudioSendWishes) {

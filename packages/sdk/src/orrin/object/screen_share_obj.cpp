@@ -512,8 +512,9 @@ void ScreenShareObj::VideoListener::OnStarted(const std::string& id) {
   KVLOGI(kLogTag, "Video started, session id: {}", id);
   auto self = object_.lock();
   if (!self) return;
-  if (auto listener = self->listener_) listener->OnStarted();
+  // Set before the listener hears it: whoever reacts sees the share casting.
   self->video_state_ = kStart;
+  if (auto listener = self->listener_) listener->OnStarted();
 }
 
 void ScreenShareObj::VideoListener::OnStopped(const std::string& id) {
@@ -523,8 +524,8 @@ void ScreenShareObj::VideoListener::OnStopped(const std::string& id) {
   KVLOGI(kLogTag, "Video teardown, session id: {}", id);
   auto self = object_.lock();
   if (!self) return;
-  if (auto listener = self->listener_) listener->OnStopped();
   self->video_state_ = kReady;
+  if (auto listener = self->listener_) listener->OnStopped();
 }
 
 void ScreenShareObj::VideoListener::OnError(const std::string& id, std::error_code ec) {
