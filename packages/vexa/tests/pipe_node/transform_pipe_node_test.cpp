@@ -247,10 +247,11 @@ TEST_F(Fragment, EachFragmentGetsTheMetaWhateverTheNextNodeDidWithTheLast) {
     std::string GetName() const override { return "Meddler"; }
     void Pack(const Bytes&, nlohmann::json&& meta) override {
       seen.push_back(meta);
-      switch (seen.size() % 3) {
-        case 0: break;
-        case 1: meta["added"] = seen.size(); break;
-        case 2: { nlohmann::json taken = std::move(meta); } break;
+      const size_t turn = seen.size() % 3;
+      if (turn == 1) {
+        meta["added"] = seen.size();
+      } else if (turn == 2) {
+        nlohmann::json taken = std::move(meta);
       }
     }
     void Unpack(Bytes&&, nlohmann::json&&) override {}
