@@ -101,8 +101,8 @@ void Channel::SendBatch(uint32_t pid, bool urgent, uint8_t priority, PacketBatch
   if (payloads.Empty()) return;
   const size_t count = payloads.Count();
   // A processor about to change, or a line that keeps packet boundaries,
-  // gets each packet on its own.
-  if (count == 1 || !processor_ || pending_switch_.first || !line_ || !line_->GathersWrites()) {
+  // gets each packet on its own; a single packet is its own block anyway.
+  if (!processor_ || pending_switch_.first || !line_ || (count > 1 && !line_->GathersWrites())) {
     auto each = done ? CountDown(count, std::move(done)) : nullptr;
     for (size_t i = 0; i < count; ++i) Send(pid, urgent, priority, payloads.SharedCopy(i), each);
     return;
