@@ -158,7 +158,9 @@ TEST_P(LoginRequestTest, WireAsTheCloudRecordsIt) {
       EXPECT_EQ(requests[i].path, rows[i].path);
       EXPECT_EQ(requests[i].body, rows[i].body);
       EXPECT_EQ(requests[i].Header("Authorization"), rows[i].auth);
-      if (rows[i].method == "POST") EXPECT_EQ(requests[i].Header("Content-Type"), "application/json");
+      if (rows[i].method == "POST") {
+        EXPECT_EQ(requests[i].Header("Content-Type"), "application/json");
+      }
     }
   });
 }
@@ -479,8 +481,12 @@ TEST_P(LoginRequestTest, OrganisationList) {
     auto [code, teams] = ask();
     EXPECT_EQ(code, request::kSuccess);
     EXPECT_EQ(ids(teams), "dbca");
-    // The list is stored after the callback.
+    // The list and its file are stored after the callback. Wait for the file
+    // too: a write still under way could otherwise land after the next one.
     EXPECT_TRUE(httptest::Turn([&] { return ids(Session()->GetTeamsInfo()) == "dbca"; }));
+    EXPECT_TRUE(httptest::Turn([&] {
+      return apptest::FileBytes(AppDataFile("user_teams.json")).toStdString() == cloud_peer::DefaultTeamsReply();
+    }));
 
     const std::string partial = R"({"code":200,"data":[{"identityType":1,"identityId":"x","companyName":"n","shortName":"s"},)"
                                 R"({"identityType":0,"companyName":"n"}]})";
