@@ -405,10 +405,10 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(connect->Count("disconnected_ec"), 1u);
 
-  // The SDK goes within a bound and calls nobody afterwards.
+  // The SDK goes within a bound (longer in a sanitizer build) and calls nobody afterwards.
   const auto begin = std::chrono::steady_clock::now();
   orrin.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, 20s);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, 20s * testsupport::SlowBuildFactor());
   for (Late* l : std::initializer_list<Late*>{connect.get(), share.get(), remote.get(), stats.get(), receive.get(),
                                               send.get(), byod.get(), verify.get(), control.get()}) {
     l->MarkEnd();
