@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "AudioSource/audio_source_factory.h"
 #include "AudioSource/config.h"
@@ -16,6 +17,7 @@
 #include "policy_fixture.h"
 #include "test_audio_driver.h"
 #include "testsupport/env_guard.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -398,6 +400,34 @@ TEST(AudioSourceTest, PacketsPassTheEncoderToTheOutput) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], (std::vector<uint8_t>{1, 2, 3, 0xEE}));
   EXPECT_EQ(got[1], (std::vector<uint8_t>{0xEE}));
+}
+
+// The recorder's thread delivers while another thread clears the output: once
+// SetOutput returns, the old output is neither running nor called again.
+TEST(AudioSourceTest, AClearedOutputIsDoneWhenSetOutputReturns) {
+  Parts parts;
+  auto source = parts.Make(true);
+  std::atomic<int> calls{0};
+  std::atomic<bool> cleared{false};
+  std::atomic<int> after_clear{0};
+  source->SetOutput([&](const uint8_t*, uint32_t) {
+    ++calls;
+    std::this_thread::sleep_for(5ms);
+    if (cleared) ++after_clear;
+  });
+  std::atomic<bool> stop{false};
+  std::thread recorder([&] {
+    while (!stop) parts.recorder->Deliver({1, 2, 3});
+  });
+  ASSERT_TRUE(testsupport::WaitFor([&] { return calls >= 3; }));
+  source->SetOutput({});
+  cleared = true;
+  const int at_clear = calls;
+  std::this_thread::sleep_for(30ms);
+  stop = true;
+  recorder.join();
+  EXPECT_EQ(after_clear, 0);
+  EXPECT_EQ(calls, at_clear);
 }
 
 TEST(AudioSourceTest, ReleasingAStartedSourceStopsAndRestoresFirst) {

@@ -23,6 +23,7 @@ AudioSource::AudioSource(std::shared_ptr<IAudioDeviceControlPolicy> policy, std:
     : recorder_(std::move(recorder)), encoder_(std::move(encoder)), policy_(std::move(policy)) {
   recorder_->SetOutput([this](const uint8_t* data, uint32_t size) { encoder_->Encode(data, size); });
   encoder_->SetOutput([this](const uint8_t* data, uint32_t size) {
+    std::lock_guard<std::mutex> lock(output_mutex_);
     if (output_) output_(data, size);
   });
 }
@@ -50,7 +51,14 @@ void AudioSource::Stop() {
   started_ = false;
 }
 
-void AudioSource::SetOutput(AudioOutputCallback output) { output_ = std::move(output); }
+void AudioSource::SetOutput(AudioOutputCallback output) {
+  AudioOutputCallback previous;
+  {
+    std::lock_guard<std::mutex> lock(output_mutex_);
+    previous = std::exchange(output_, std::move(output));
+  }
+  // What the previous output holds goes outside the lock.
+}
 
 uint32_t AudioSource::GetSampleRate() const { return recorder_->GetPcmFormat().sampleRate; }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,16 @@ class AudioSource : public IAudioSource {
   bool Start() override;
   // Stops the recorder, then restores the devices.
   void Stop() override;
+  // Any thread: once it returns, the previous output is neither running nor
+  // called again.
   void SetOutput(AudioOutputCallback output) override;
   uint32_t GetSampleRate() const override;
   uint32_t GetChannels() const override;
   uint32_t GetSamplesPerPacket() const override;
 
  private:
+  // Held while the output runs on the recorder's thread.
+  std::mutex output_mutex_;
   AudioOutputCallback output_;
   std::unique_ptr<IAudioRecorder> recorder_;
   std::unique_ptr<IAudioEncoder> encoder_;
