@@ -1,5 +1,6 @@
 #include "vexa/network/udc/data_pipe.h"
 
+#include <sched.h>
 #include <asio/post.hpp>
 #include <nlohmann/json.hpp>
 
@@ -24,11 +25,9 @@ using Clock = std::chrono::steady_clock;
 // result, before sleeping: a burst of calls then costs no wake-ups.
 constexpr std::chrono::microseconds kSpin{50};
 
-void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
+// Between looks the spinning thread gives way: a thread it has just woken may
+// have been queued on its CPU, and would otherwise wait for the spin to end.
+void Relax() { sched_yield(); }
 
 // A call carried over to the pipe's thread, as its caller waits for it.
 struct Call {
