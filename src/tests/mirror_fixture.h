@@ -217,13 +217,19 @@ class ConnectedMirrorFixture {
   ConnectedMirrorFixture(const ConnectedMirrorFixture&) = delete;
   ConnectedMirrorFixture& operator=(const ConnectedMirrorFixture&) = delete;
 
-  // A code connect through the controller; true when it reported 0.
+  // A code connect through the controller; true when it reported 0. The
+  // report is emitted on a connection thread: it is taken on the main thread,
+  // so the manager's own slot for it has run when this returns.
   bool Connect(uint16_t port = kCodePort) {
-    QSignalSpy connected(controller_.get(), &Controller::Connected);
+    QObject context;
+    std::optional<int> reported;
+    QObject::connect(controller_.get(), &Controller::Connected, &context, [&reported](int error_code) {
+      if (!reported) reported = error_code;
+    });
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", port);
     if (code.size() != 8 || !controller_->Connect(code, {}, {})) return false;
-    if (!Pump([&] { return connected.count() >= 1; }, 90s)) return false;
-    return connected.at(0).at(0).toInt() == 0;
+    if (!Pump([&] { return reported.has_value(); }, 90s)) return false;
+    return *reported == 0;
   }
   bool Connected() const { return connected_; }
 

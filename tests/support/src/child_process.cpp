@@ -22,6 +22,22 @@ std::string Slurp(const std::string& path) {
   return ss.str();
 }
 
+// The running test's recorded results; a child counts only those it added,
+// not a failure its parent had before the fork.
+int OwnPartCount() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? info->result()->total_part_count() : 0;
+}
+
+bool FailedSince(int first) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return ::testing::Test::HasFailure();
+  const auto* result = info->result();
+  for (int i = first; i < result->total_part_count(); ++i)
+    if (result->GetTestPartResult(i).failed()) return true;
+  return false;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::map<std::string, std::optional<std::string>>& env,
@@ -46,9 +62,10 @@ ChildProcess::ChildProcess(const std::map<std::string, std::optional<std::string
       }
     }
     int code = 0;
+    const int parts_before = OwnPartCount();
     try {
       body();
-      if (::testing::Test::HasFailure()) code = 1;
+      if (FailedSince(parts_before)) code = 1;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "child threw: %s\n", e.what());
       code = 1;
