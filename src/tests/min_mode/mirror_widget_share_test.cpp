@@ -3,7 +3,6 @@
 // Return) ends the share at the receiver's video end and resets the bar.
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSignalSpy>
 
 #include "component/button/custom_push_button.h"
 #include "component/tooltips/tooltips.h"
@@ -51,25 +50,27 @@ std::vector<std::string> LinesOnce(size_t mark, const std::function<bool(const s
 struct SharingBar {
   ConnectedMirrorFixture& f;
   MirrorWidget bar;
-  QSignalSpy started;
-  QSignalSpy stopped;
+  // Starts and stops as the main thread saw them: the service emits on the
+  // share's thread, and these count behind the bar's own slots.
+  int started = 0;
+  int stopped = 0;
 
   explicit SharingBar(ConnectedMirrorFixture& fixture)
-      : f(fixture),
-        started(fixture.Service().get(), &ScreenShareService::Started),
-        stopped(fixture.Service().get(), &ScreenShareService::Stopped) {
+      : f(fixture) {
     bar.controller_ = f.GetController();
     emit bar.ControllerChange();
     // The service announced itself before the bar existed: route it as then.
     bar.OnServiceInitSuccess(ServiceClass(0));
     bar.SetMirrorManager(std::shared_ptr<MirrorManager>(&f.Manager(), [](MirrorManager*) {}));
+    QObject::connect(f.Service().get(), &ScreenShareService::Started, &bar, [this] { ++started; });
+    QObject::connect(f.Service().get(), &ScreenShareService::Stopped, &bar, [this] { ++stopped; });
   }
   ~SharingBar() { bar.controller_.reset(); }
 
   bool Start() {
-    const int before = started.count();
+    const int before = started;
     return f.Select({"Desktop"}) && f.Manager().StartMirror() &&
-           Pump([&] { return started.count() > before && f.Manager().IsMirroring(); }, 60s);
+           Pump([&] { return started > before && f.Manager().IsMirroring(); }, 60s);
   }
 };
 
@@ -104,7 +105,7 @@ TEST(MirrorWidgetShareTest, PauseAndResume) {
       EXPECT_TRUE(Shows(s.bar, "pause", step.image));
     }
     f.Manager().StopMirror();
-    ASSERT_TRUE(Pump([&] { return s.stopped.count() == 1; }, 60s));
+    ASSERT_TRUE(Pump([&] { return s.stopped == 1; }, 60s));
   });
 }
 
@@ -129,7 +130,7 @@ TEST(MirrorWidgetShareTest, StopByButtonAndByReturn) {
       const size_t stops_sent = f.VideoEnd().Count(kClientStopRequest);
       const size_t mark = ReadOwnLogSize();
       stop();
-      ASSERT_TRUE(Pump([&] { return s.stopped.count() == n + 1 && !f.Manager().IsMirroring(); }, 60s));
+      ASSERT_TRUE(Pump([&] { return s.stopped == n + 1 && !f.Manager().IsMirroring(); }, 60s));
       const auto lines = LinesOnce(mark, [&](const std::vector<std::string>& l) {
         return !ReportedEvents(l, "end_mirror").empty() && IndexOf(l, "stop btn clicked") != std::string::npos;
       });
