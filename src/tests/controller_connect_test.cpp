@@ -237,6 +237,9 @@ TEST(ControllerConnectTest, CodeConnectRaisesTheStepsAndRecordsTheAttempt) {
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
     ASSERT_TRUE(controller.Connect(code, {}, {}));
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    // The spy hears Connected on the policy's thread; the steps emitted before
+    // it are queued to this thread and may still wait.
+    QCoreApplication::processEvents();
     EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 3}));
     EXPECT_TRUE(DataCenter::GetConnectionData()->IsConnected());
@@ -355,6 +358,7 @@ TEST(ControllerConnectTest, HotspotJoinKeepsTheWifiStepsRecordAsTheLastDevice) {
     QSignalSpy connected(&controller, &Controller::Connected);
     ASSERT_TRUE(controller.Connect(device));
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+    QCoreApplication::processEvents();  // the steps queued before Connected
     EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
     EXPECT_EQ(steps, (std::vector<int>{0, 2, 1, 3}));
     EXPECT_EQ(beacon.count(), 1);
