@@ -332,9 +332,7 @@ TEST_F(PortProxyTest, ACompletionHeldPastThePortsEndDoesNothing) {
   proxy_->Send(B("quiet"), &pipe, nullptr);
   proxy_->Send(B("x"), &pipe, [&](bool) { ++calls; });
   bool ready = false;
-  executor_->Io("test", [&] {
-    ready = held.size() == 2 && held[0] && held[1];
-  });
+  executor_->Io("test", [&] { ready = held.size() == 2 && held[0] && held[1]; });
   ASSERT_TRUE(ready);
   executor_->Exec("test", [&] { proxy_.reset(); });
   executor_->Io("test", [&] {
@@ -343,6 +341,106 @@ TEST_F(PortProxyTest, ACompletionHeldPastThePortsEndDoesNothing) {
   });
   Drain();
   EXPECT_EQ(calls, 0);
+}
+
+// The line holds every completion and calls them out of order, some twice
+// (a copy), with a result of its choosing: each handler runs once, with its
+// own result, in the order the line called them; sends made after that reuse
+// the places of the completed ones without mixing them up.
+TEST_F(PortProxyTest, CompletionsCalledOutOfOrderReachTheirOwnHandlersOnce) {
+  vexa::v1::Life pipe;
+  std::vector<std::function<void(bool)>> held;
+  executor_->Io("test", [&] {
+    port_->SetOutput(nullptr, [&](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)> done) {
+      held.push_back(std::move(done));
+    });
+  });
+  std::mutex mutex;
+  std::vector<std::pair<int, bool>> results;
+  auto send = [&](int i) {
+    proxy_->Send(B(std::to_string(i)), &pipe, [&, i](bool ok) {
+      std::lock_guard<std::mutex> lock(mutex);
+      results.emplace_back(i, ok);
+    });
+  };
+  auto wait_for = [&](size_t count) {
+    return testsupport::WaitFor([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return results.size() == count;
+    });
+  };
+  for (int i = 0; i < 6; ++i) send(i);
+  executor_->Io("test", [&] {
+    ASSERT_EQ(held.size(), 6u);
+    for (size_t i : {5, 3, 1, 0, 2, 4}) {
+      auto copy = held[i];
+      held[i](i % 2 == 0);
+      copy(true);
+    }
+  });
+  ASSERT_TRUE(wait_for(6));
+  for (int i = 6; i < 9; ++i) send(i);
+  executor_->Io("test", [&] {
+    ASSERT_EQ(held.size(), 9u);
+    // Handles already used, whose places the new sends now hold.
+    for (size_t i : {0, 5, 2}) held[i](true);
+    for (size_t i : {8, 7, 6}) held[i](false);
+  });
+  ASSERT_TRUE(wait_for(9));
+  Drain();
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(
+      results,
+      (std::vector<std::pair<int, bool>>{
+          {5, false}, {3, false}, {1, false}, {0, true}, {2, true}, {4, true}, {8, false}, {7, false}, {6, false}}));
+}
+
+// A completion that outlives its proxy does nothing, even while its port
+// lives on and a new proxy of that port sends; the new proxy's own
+// completions still run.
+TEST_F(PortProxyTest, ACompletionHeldPastTheProxysEndDoesNothingBesideTheNextProxy) {
+  vexa::v1::Life pipe;
+  std::vector<std::function<void(bool)>> held;
+  executor_->Io("test", [&] {
+    port_->SetOutput(nullptr, [&](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)> done) {
+      held.push_back(std::move(done));
+    });
+  });
+  std::atomic<int> old_calls{0};
+  std::atomic<int> new_calls{0};
+  proxy_->Send(B("old"), &pipe, [&](bool) { ++old_calls; });
+  executor_->Exec("test", [&] {
+    proxy_.reset();
+    proxy_ = std::make_unique<vexa::PortProxy>(io_, port_);
+  });
+  proxy_->Send(B("new"), &pipe, [&](bool) { ++new_calls; });
+  executor_->Io("test", [&] {
+    ASSERT_EQ(held.size(), 2u);
+    held[0](true);
+  });
+  Drain();
+  EXPECT_EQ(new_calls, 0);
+  executor_->Io("test", [&] { held[1](true); });
+  ASSERT_TRUE(testsupport::WaitFor([&] { return new_calls.load() == 1; }));
+  executor_->Io("test", [&] { held[0](true); });
+  Drain();
+  EXPECT_EQ(old_calls, 0);
+  EXPECT_EQ(new_calls, 1);
+}
+
+// A completion the line lets go of without calling it never runs, and its
+// handler is let go of at the latest when the proxy ends.
+TEST_F(PortProxyTest, ADroppedCompletionsHandlerIsReleasedByTheProxysEnd) {
+  vexa::v1::Life pipe;
+  executor_->Io("test",
+                [&] { port_->SetOutput(nullptr, [](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)>) {}); });
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = held;
+  proxy_->Send(B("x"), &pipe, [held](bool) { ++*held; });
+  held.reset();
+  executor_->Exec("test", [&] { proxy_.reset(); });
+  Drain();
+  EXPECT_TRUE(watch.expired());
 }
 
 // A completion that throws on the pipe thread leaves the rest of its run in

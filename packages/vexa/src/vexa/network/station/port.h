@@ -41,7 +41,8 @@ class Port : public v1::Life, public kvlog::Throttler<3> {
   // Without an output the data is dropped and done never runs; an empty done
   // asks for no completion.
   void Send(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done);
-  // Send for a done that this port's Guard already wraps, or one that does nothing.
+  // Send for a done that needs no guard of this port: one that goes quiet by
+  // itself once its sender is gone, or one that does nothing.
   void SendGuarded(std::shared_ptr<std::vector<uint8_t>> data, std::function<void(bool)> done);
   // Send for every payload, in order; done runs once, after the last.
   void SendBatch(PacketBatch&& batch, std::function<void(bool)> done);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
@@ -139,6 +140,110 @@ class PortProxy::BufferPool : public std::enable_shared_from_this<BufferPool> {
   size_t kept_bytes_ = 0;
 };
 
+// The completions of single sends. The port gets for each a handle of two
+// words, which std::function keeps in place, while the handlers wait in one
+// table per proxy: a burst of sends allocates nothing per send, and the Io
+// thread finds the handlers side by side when the sends complete. A table is
+// never freed, only reused by a later proxy; a handle that outlives its proxy
+// finds its entry gone and does nothing.
+class PortProxy::SendDones {
+ public:
+  using Done = Handoff::Done;
+
+  struct Handle {
+    SendDones* table;
+    uint32_t slot;
+    uint32_t serial;
+    void operator()(bool ok) const { table->Complete(slot, serial, ok); }
+  };
+  static_assert(std::is_trivially_copyable<Handle>::value && sizeof(Handle) <= 16, "a handle fits in std::function");
+
+  static SendDones* Open(std::shared_ptr<Handoff> to_pipe) {
+    Pool& pool = Tables();
+    SendDones* table = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(pool.mutex);
+      if (!pool.free.empty()) {
+        table = pool.free.back();
+        pool.free.pop_back();
+      }
+    }
+    if (table == nullptr) {
+      table = new SendDones;
+      std::lock_guard<std::mutex> lock(pool.mutex);
+      pool.all.push_back(table);
+    }
+    std::lock_guard<std::mutex> lock(table->mutex_);
+    table->to_pipe_ = std::move(to_pipe);
+    return table;
+  }
+
+  Handle Add(Done done) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint32_t slot = 0;
+    if (!free_.empty()) {
+      slot = free_.back();
+      free_.pop_back();
+    } else {
+      slot = static_cast<uint32_t>(entries_.size());
+      entries_.emplace_back();
+    }
+    // Serial 0 marks a free entry.
+    if (++serial_ == 0) ++serial_;
+    Entry& entry = entries_[slot];
+    entry.serial = serial_;
+    entry.done.emplace(std::move(done));
+    return Handle{this, slot, serial_};
+  }
+
+  // Drops the handlers still waiting, then gives the table back for reuse.
+  void Close() {
+    std::vector<Entry> dropped;
+    std::shared_ptr<Handoff> to_pipe;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      dropped.swap(entries_);
+      std::vector<uint32_t>().swap(free_);
+      to_pipe.swap(to_pipe_);
+    }
+    dropped.clear();
+    Pool& pool = Tables();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    pool.free.push_back(this);
+  }
+
+ private:
+  struct Entry {
+    uint32_t serial = 0;
+    std::optional<Done> done;
+  };
+  struct Pool {
+    std::mutex mutex;
+    std::vector<SendDones*> all;
+    std::vector<SendDones*> free;
+  };
+  static Pool& Tables() {
+    static Pool* pool = new Pool;  // lives to the end of the process, like the tables
+    return *pool;
+  }
+
+  void Complete(uint32_t slot, uint32_t serial, bool ok) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (slot >= entries_.size() || entries_[slot].serial != serial) return;
+    Entry& entry = entries_[slot];
+    entry.serial = 0;
+    free_.push_back(slot);
+    to_pipe_->PushDone(std::move(*entry.done), ok);
+    entry.done.reset();
+  }
+
+  std::mutex mutex_;
+  std::shared_ptr<Handoff> to_pipe_;
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> free_;
+  uint32_t serial_ = 0;
+};
+
 namespace {
 
 const std::string kHandoffTag = "vexa::PortProxy::Handoff";
@@ -164,6 +269,7 @@ PortProxy::PortProxy(asio::io_context& io, std::shared_ptr<Port> port)
       to_port_(std::make_shared<Handoff>(PosterFor(executor_, unit_io_))),
       to_pipe_(std::make_shared<Handoff>(PosterFor(executor_, io))),
       pool_(std::make_shared<BufferPool>()),
+      send_dones_(SendDones::Open(to_pipe_)),
       port_(std::move(port)) {
   executor_->Io("vexa::PortProxy::PortProxy(asio::io_context&, std::shared_ptr<vexa::Port>)",
                 [this] { pid_ = port_->GetPid(); });
@@ -175,6 +281,7 @@ PortProxy::~PortProxy() {
     // The station may go with the last reference taken here; that is fine on Io.
     if (auto station = station_.lock()) station->RemovePort(pid_);
     port_.reset();
+    send_dones_->Close();
   });
 }
 
@@ -192,24 +299,20 @@ void PortProxy::SetConsignee(const std::string& consignee) {
   executor_->Io("vexa::PortProxy::SetConsignee(const std::string&)", [&] { port_->SetConsignee(consignee); });
 }
 
-std::function<void(bool)> PortProxy::Completion(v1::Life* life, SendHandler done, const Port* port) {
+std::function<void(bool)> PortProxy::Completion(v1::Life* life, SendHandler done) {
   if (!done) return nullptr;
   // A send completes once: the handler moves on into the hand-off.
-  auto complete = [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) mutable {
+  return [to_pipe = to_pipe_, guarded = life->Guard(std::move(done))](bool ok) mutable {
     to_pipe->PushDone(std::move(guarded), ok);
   };
-  // Both guards in one callable: one allocation per send.
-  if (port != nullptr) return port->Guard(std::move(complete));
-  return complete;
 }
 
 PortProxy::Buffer PortProxy::CopyBuffer(const std::vector<uint8_t>& data) { return pool_->Copy(data); }
 
 void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done) {
-  // The port lives as long as this proxy, so its guard can be taken here.
-  std::function<void(bool)> completion = Completion(life, std::move(done), port_.get());
   // Outputs call what they get; a no-op needs no guard.
-  if (!completion) completion = [](bool) {};
+  std::function<void(bool)> completion = [](bool) {};
+  if (done) completion = send_dones_->Add(life->Guard(std::move(done)));
   auto copy = CopyBuffer(data);
   if (unit_io_.get_executor().running_in_this_thread()) {
     // Held by reference: the task costs no allocation.
@@ -235,8 +338,7 @@ void PortProxy::SendBatch(PacketBatch&& batch, v1::Life* life, SendHandler done)
   });
 }
 
-std::function<void(std::vector<std::vector<uint8_t>>&&)> PortProxy::BatchHandler(v1::Life* life,
-                                                                                 RecvHandler handler) {
+std::function<void(std::vector<std::vector<uint8_t>>&&)> PortProxy::BatchHandler(v1::Life* life, RecvHandler handler) {
   auto guarded = life->Guard(std::move(handler));
   return [to_pipe = to_pipe_, guarded](std::vector<std::vector<uint8_t>>&& batch) {
     // The batch was moved out of the port's queue: it travels on as it is,

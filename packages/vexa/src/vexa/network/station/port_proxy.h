@@ -47,8 +47,9 @@ class PortProxy {
   void SetConsigner(const std::string& consigner);
   void SetConsignee(const std::string& consignee);
   // life must not be null; done runs later on the io_context while life lives;
-  // an empty done asks for no completion. Returns once the port has the bytes
-  // (on the Io thread) or they are queued for it in order (elsewhere).
+  // an empty done asks for no completion, and a completion that the line
+  // reports after this proxy ended does nothing. Returns once the port has
+  // the bytes (on the Io thread) or they are queued for it in order (elsewhere).
   void Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done);
   // A copy of data whose storage goes back to this proxy's pool once the
   // last holder lets go; any thread.
@@ -66,10 +67,11 @@ class PortProxy {
  private:
   class Handoff;
   class BufferPool;
+  class SendDones;
 
-  // A completion that posts done back to io_, guarded by life (and by port's
-  // own Guard when port is given); empty for an empty done.
-  std::function<void(bool)> Completion(v1::Life* life, SendHandler done, const Port* port = nullptr);
+  // A completion that posts done back to io_, guarded by life; empty for an
+  // empty done.
+  std::function<void(bool)> Completion(v1::Life* life, SendHandler done);
   // handler, guarded by life, as the port's one-shot handler that posts the batch to io_.
   std::function<void(std::vector<std::vector<uint8_t>>&&)> BatchHandler(v1::Life* life, RecvHandler handler);
 
@@ -80,6 +82,8 @@ class PortProxy {
   std::shared_ptr<Handoff> to_port_;
   std::shared_ptr<Handoff> to_pipe_;
   std::shared_ptr<BufferPool> pool_;
+  // Given back on the Io unit when the port is released.
+  SendDones* send_dones_;
   std::weak_ptr<Station> station_;
   uint32_t pid_ = 0;
   std::shared_ptr<Port> port_;
