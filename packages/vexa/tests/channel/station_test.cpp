@@ -172,6 +172,15 @@ class PortProxyTest : public ::testing::Test {
     pipe_thread_.join();
     executor_.reset();
   }
+  // The port's output keeps each completion it gets, uncalled; Io thread only.
+  std::vector<std::function<void(bool)>>& HoldCompletions() {
+    executor_->Io("test", [&] {
+      port_->SetOutput(nullptr, [this](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)> done) {
+        held_.push_back(std::move(done));
+      });
+    });
+    return held_;
+  }
   void Drain() {
     std::atomic<bool> done{false};
     asio::post(io_, [&] { done = true; });
@@ -187,6 +196,7 @@ class PortProxyTest : public ::testing::Test {
   std::shared_ptr<vexa::Port> port_;
   std::unique_ptr<vexa::PortProxy> proxy_;
   std::vector<std::string> outputs_;
+  std::vector<std::function<void(bool)>> held_;
 };
 
 TEST_F(PortProxyTest, SendFromIoCompletesLaterOnThePipeThread) {
@@ -322,12 +332,7 @@ TEST_F(PortProxyTest, BurstOfSendsKeepsOrderAndCompletionsFollowIt) {
 // does the one of a send that asked for none.
 TEST_F(PortProxyTest, ACompletionHeldPastThePortsEndDoesNothing) {
   vexa::v1::Life pipe;
-  std::vector<std::function<void(bool)>> held;
-  executor_->Io("test", [&] {
-    port_->SetOutput(nullptr, [&](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)> done) {
-      held.push_back(std::move(done));
-    });
-  });
+  auto& held = HoldCompletions();
   std::atomic<int> calls{0};
   proxy_->Send(B("quiet"), &pipe, nullptr);
   proxy_->Send(B("x"), &pipe, [&](bool) { ++calls; });
@@ -349,12 +354,7 @@ TEST_F(PortProxyTest, ACompletionHeldPastThePortsEndDoesNothing) {
 // the places of the completed ones without mixing them up.
 TEST_F(PortProxyTest, CompletionsCalledOutOfOrderReachTheirOwnHandlersOnce) {
   vexa::v1::Life pipe;
-  std::vector<std::function<void(bool)>> held;
-  executor_->Io("test", [&] {
-    port_->SetOutput(nullptr, [&](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)> done) {
-      held.push_back(std::move(done));
-    });
-  });
+  auto& held = HoldCompletions();
   std::mutex mutex;
   std::vector<std::pair<int, bool>> results;
   auto send = [&](int i) {
@@ -400,12 +400,7 @@ TEST_F(PortProxyTest, CompletionsCalledOutOfOrderReachTheirOwnHandlersOnce) {
 // completions still run.
 TEST_F(PortProxyTest, ACompletionHeldPastTheProxysEndDoesNothingBesideTheNextProxy) {
   vexa::v1::Life pipe;
-  std::vector<std::function<void(bool)>> held;
-  executor_->Io("test", [&] {
-    port_->SetOutput(nullptr, [&](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)> done) {
-      held.push_back(std::move(done));
-    });
-  });
+  auto& held = HoldCompletions();
   std::atomic<int> old_calls{0};
   std::atomic<int> new_calls{0};
   proxy_->Send(B("old"), &pipe, [&](bool) { ++old_calls; });
