@@ -1,5 +1,6 @@
 #include "vexa/executor/work_unit.h"
 
+#include <atomic>
 #include <future>
 #include <list>
 #include <mutex>
@@ -17,7 +18,8 @@ struct WorkUnit::State {
   std::mutex mutex;
   std::thread current;
   // Kept while the destructor joins, so late tasks still run in place.
-  std::thread::id current_id;
+  // Written under mutex; read without it, so asking costs no lock.
+  std::atomic<std::thread::id> current_id{std::thread::id()};
   // Threads declared blocked that are still inside their task.
   std::list<std::pair<std::thread::id, std::thread>> blocked;
   // The size of blocked, readable without the mutex.
@@ -81,10 +83,7 @@ WorkUnit::~WorkUnit() {
 
 asio::io_context& WorkUnit::GetAsioContext() { return *context_; }
 
-bool WorkUnit::IsCurrentThread() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  return state_->current_id == std::this_thread::get_id();
-}
+bool WorkUnit::IsCurrentThread() const { return state_->current_id.load() == std::this_thread::get_id(); }
 
 void WorkUnit::Exec(const std::string& tag, std::function<void()> task) {
   if (IsCurrentThread()) {
@@ -151,16 +150,15 @@ v1::Timer WorkUnit::Delay(const std::string& tag, std::chrono::milliseconds dela
   auto timer = std::make_shared<asio::steady_timer>(*context);
   std::shared_ptr<bool> flag = MakeWaitFlag(context, timer);
   timer->expires_at(SaturatingDeadline(delay));
-  timer->async_wait(
-      [this, tag, task = std::move(task), weak = std::weak_ptr<bool>(flag)](const std::error_code& ec) {
-        if (ec && ec != asio::error::operation_aborted) {
-          KVLOGI("VEXA", "Timer error {},{}", ec.value(), ec.message());
-          return;
-        }
-        v1::Timer fire(weak.lock());
-        if (!fire.Expire()) return;
-        RunQueued(tag, task);
-      });
+  timer->async_wait([this, tag, task = std::move(task), weak = std::weak_ptr<bool>(flag)](const std::error_code& ec) {
+    if (ec && ec != asio::error::operation_aborted) {
+      KVLOGI("VEXA", "Timer error {},{}", ec.value(), ec.message());
+      return;
+    }
+    v1::Timer fire(weak.lock());
+    if (!fire.Expire()) return;
+    RunQueued(tag, task);
+  });
   return v1::Timer(std::move(flag));
 }
 
@@ -168,7 +166,7 @@ void WorkUnit::OnBlocked(const std::thread::id& /*id*/) {
   std::lock_guard<std::mutex> lock(state_->mutex);
   if (!state_->alive) return;
   // The current thread is the one whose task the watch covered.
-  state_->blocked.emplace_back(state_->current_id, std::move(state_->current));
+  state_->blocked.emplace_back(state_->current_id.load(), std::move(state_->current));
   state_->blocked_count.store(state_->blocked.size());
   state_->current_id = std::thread::id();
   if (static_cast<long long>(state_->blocked.size()) >= limit_) return;
