@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "vexa_fixtures/pipe_fixture.h"
 #include "../test_util.h"
 #include "recording_node.h"
 #include "vexa/data/pipe_node/linked_pipe_node.h"
-#include "vexa/network/udc/base_pipe.h"
 #include "vexa/network/station/port_proxy.h"
+#include "vexa/network/udc/base_pipe.h"
+#include "vexa_fixtures/pipe_fixture.h"
 
 namespace udc_test {
 namespace {
@@ -38,9 +38,7 @@ class BasePipeTest : public PipeFixture {
     });
   }
   void ReceiveOnB() {
-    Exec([this] {
-      b_pipe_->Recv([this](Bytes&& bytes, const json& meta) { received_.push_back(S(bytes)); });
-    });
+    Exec([this] { b_pipe_->Recv([this](Bytes&& bytes, const json& meta) { received_.push_back(S(bytes)); }); });
   }
 
   std::unique_ptr<BasePipe> a_pipe_;
@@ -358,6 +356,28 @@ TEST_F(BasePipeTest, CopiedBuffersHoldExactlyTheirBytesWhenStorageIsReused) {
       EXPECT_EQ(S(*third), "third");
       EXPECT_NE(second.get(), third.get());
     }
+  });
+}
+
+// A copy may outlive its proxy, and be let go after another proxy took its
+// storage over: neither proxy's copies lose a byte.
+TEST_F(BasePipeTest, CopiesOutlivingTheirProxyAreLetGoSafely) {
+  Exec([&] {
+    auto proxy = ProxyA(Executor::GetCoreContext());
+    auto early = proxy->CopyBuffer(B("early"));
+    auto late = proxy->CopyBuffer(B(std::string(2000, 'l')));
+    proxy.reset();
+    early.reset();
+    auto next = ProxyA(Executor::GetCoreContext());
+    auto held = next->CopyBuffer(B("held"));
+    late.reset();
+    for (const std::string text : {std::string("a"), std::string(2000, 'b'), std::string()}) {
+      auto copy = next->CopyBuffer(B(text));
+      EXPECT_EQ(S(*copy), text);
+    }
+    EXPECT_EQ(S(*held), "held");
+    next.reset();
+    EXPECT_EQ(S(*held), "held");
   });
 }
 

@@ -43,7 +43,7 @@ struct Monitor::Shared {
 Monitor::Stamp::Stamp(Slot& slot, const std::string& tag)
     : slot_(slot), tag_(tag), start_(Clock::now()), id_(std::this_thread::get_id()) {
   {
-    std::lock_guard<std::mutex> lock(slot_.mutex_);
+    std::lock_guard<SpinLock> lock(slot_.mutex_);
     next_ = slot_.running_;
     if (next_ != nullptr) next_->prev_ = this;
     slot_.running_ = this;
@@ -56,7 +56,7 @@ Monitor::Stamp::Stamp(Slot& slot, const std::string& tag)
 }
 
 Monitor::Stamp::~Stamp() {
-  std::lock_guard<std::mutex> lock(slot_.mutex_);
+  std::lock_guard<SpinLock> lock(slot_.mutex_);
   if (prev_ != nullptr) {
     prev_->next_ = next_;
   } else {
@@ -90,8 +90,7 @@ std::shared_ptr<Monitor::Slot> Monitor::GetSlot(void* key) {
   return slots_.back().second;
 }
 
-void Monitor::AddConfig(void* key, std::chrono::milliseconds threshold,
-                        std::function<void(std::thread::id)> callback) {
+void Monitor::AddConfig(void* key, std::chrono::milliseconds threshold, std::function<void(std::thread::id)> callback) {
   std::shared_ptr<Slot> slot = GetSlot(key);
   slot->config_.threshold = threshold;
   slot->config_.callback = std::move(callback);
@@ -126,7 +125,7 @@ void Monitor::Tick() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& entry : slots_) {
       Slot& slot = *entry.second;
-      std::lock_guard<std::mutex> slot_lock(slot.mutex_);
+      std::lock_guard<SpinLock> slot_lock(slot.mutex_);
       if (slot.running_ != nullptr || slot.begun_ != slot.seen_) busy = true;
       slot.seen_ = slot.begun_;
       for (Stamp* stamp = slot.running_; stamp != nullptr; stamp = stamp->next_) {

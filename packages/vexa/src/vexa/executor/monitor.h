@@ -18,6 +18,8 @@
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "vexa/base/spin_lock.h"
+
 namespace vexa {
 
 class Monitor {
@@ -85,7 +87,8 @@ class Monitor::Slot {
 
  private:
   friend class Monitor;
-  std::mutex mutex_;
+  // Taken by every task's start and end, and by the tick.
+  SpinLock mutex_;
   Stamp* running_ = nullptr;
   // Tasks begun, and the count the last tick saw.
   uint64_t begun_ = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "vexa/base/spin_lock.h"
 #include "vexa/network/station/port.h"
 #include "vexa/network/station/station.h"
 
@@ -45,7 +46,7 @@ class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
   void Add(Entry entry) {
     bool first = false;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<SpinLock> lock(mutex_);
       first = entries_.empty();
       entries_.push_back(std::move(entry));
     }
@@ -55,7 +56,7 @@ class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
   void RunAll() {
     std::vector<Entry> entries;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<SpinLock> lock(mutex_);
       entries.swap(entries_);
     }
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -80,7 +81,7 @@ class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
     for (size_t i = from; i < entries.size(); ++i) rest.push_back(std::move(entries[i]));
     bool post = false;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<SpinLock> lock(mutex_);
       post = entries_.empty();
       for (auto& later : entries_) rest.push_back(std::move(later));
       entries_.swap(rest);
@@ -89,19 +90,72 @@ class PortProxy::Handoff : public std::enable_shared_from_this<Handoff> {
   }
 
   Poster post_;
-  std::mutex mutex_;
+  SpinLock mutex_;
   std::vector<Entry> entries_;
 };
 
+namespace {
+
+// Objects that whatever still points at them may reach for the whole run of
+// the process: never freed, only handed out again once given back. The list
+// of all of them keeps them reachable for leak checkers.
+template <typename T>
+class Recycler {
+ public:
+  static T* Take() {
+    Shelf& shelf = Get();
+    {
+      std::lock_guard<std::mutex> lock(shelf.mutex);
+      if (!shelf.free.empty()) {
+        T* item = shelf.free.back();
+        shelf.free.pop_back();
+        return item;
+      }
+    }
+    T* item = new T;
+    std::lock_guard<std::mutex> lock(shelf.mutex);
+    shelf.all.push_back(item);
+    return item;
+  }
+  static void Give(T* item) {
+    Shelf& shelf = Get();
+    std::lock_guard<std::mutex> lock(shelf.mutex);
+    shelf.free.push_back(item);
+  }
+
+ private:
+  struct Shelf {
+    std::mutex mutex;
+    std::vector<T*> all;
+    std::vector<T*> free;
+  };
+  static Shelf& Get() {
+    static Shelf* shelf = new Shelf;  // lives to the end of the process, like its items
+    return *shelf;
+  }
+};
+
+}  // namespace
+
 // Storage for the copies handed to the port. A copy is usually released on
 // the Io thread; kept here, its memory is reused by the next copy instead of
-// going back to the allocator of the thread that made it.
-class PortProxy::BufferPool : public std::enable_shared_from_this<BufferPool> {
+// going back to the allocator of the thread that made it. A copy points at
+// its pool without a reference count: the pool is recycled, never freed; a
+// copy released after its proxy ended is freed, or kept by the proxy that
+// took the pool over.
+class PortProxy::BufferPool {
  public:
+  static BufferPool* Open() {
+    BufferPool* pool = Recycler<BufferPool>::Take();
+    std::lock_guard<SpinLock> lock(pool->mutex_);
+    pool->open_ = true;
+    return pool;
+  }
+
   Buffer Copy(const std::vector<uint8_t>& data) {
     std::unique_ptr<std::vector<uint8_t>> bytes;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<SpinLock> lock(mutex_);
       if (!free_.empty()) {
         bytes = std::move(free_.back());
         free_.pop_back();
@@ -113,11 +167,21 @@ class PortProxy::BufferPool : public std::enable_shared_from_this<BufferPool> {
     } else {
       bytes = std::make_unique<std::vector<uint8_t>>(data);
     }
-    std::weak_ptr<BufferPool> pool = shared_from_this();
-    return Buffer(bytes.release(), [pool](std::vector<uint8_t>* released) {
-      std::unique_ptr<std::vector<uint8_t>> owned(released);
-      if (auto self = pool.lock()) self->Keep(std::move(owned));
-    });
+    return Buffer(bytes.release(),
+                  [this](std::vector<uint8_t>* released) { Keep(std::unique_ptr<std::vector<uint8_t>>(released)); });
+  }
+
+  // Frees what is kept, then gives the pool back for reuse.
+  void Close() {
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> dropped;
+    {
+      std::lock_guard<SpinLock> lock(mutex_);
+      open_ = false;
+      dropped.swap(free_);
+      kept_bytes_ = 0;
+    }
+    dropped.clear();
+    Recycler<BufferPool>::Give(this);
   }
 
  private:
@@ -128,14 +192,15 @@ class PortProxy::BufferPool : public std::enable_shared_from_this<BufferPool> {
     // A buffer whose bytes were moved out has nothing worth keeping.
     const size_t capacity = bytes->capacity();
     if (capacity == 0) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (free_.size() >= kMaxBuffers || kept_bytes_ + capacity > kMaxBytes) return;
+    std::lock_guard<SpinLock> lock(mutex_);
+    if (!open_ || free_.size() >= kMaxBuffers || kept_bytes_ + capacity > kMaxBytes) return;
     bytes->clear();
     kept_bytes_ += capacity;
     free_.push_back(std::move(bytes));
   }
 
-  std::mutex mutex_;
+  SpinLock mutex_;
+  bool open_ = false;
   std::vector<std::unique_ptr<std::vector<uint8_t>>> free_;
   size_t kept_bytes_ = 0;
 };
@@ -159,27 +224,14 @@ class PortProxy::SendDones {
   static_assert(std::is_trivially_copyable<Handle>::value && sizeof(Handle) <= 16, "a handle fits in std::function");
 
   static SendDones* Open(std::shared_ptr<Handoff> to_pipe) {
-    Pool& pool = Tables();
-    SendDones* table = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(pool.mutex);
-      if (!pool.free.empty()) {
-        table = pool.free.back();
-        pool.free.pop_back();
-      }
-    }
-    if (table == nullptr) {
-      table = new SendDones;
-      std::lock_guard<std::mutex> lock(pool.mutex);
-      pool.all.push_back(table);
-    }
-    std::lock_guard<std::mutex> lock(table->mutex_);
+    SendDones* table = Recycler<SendDones>::Take();
+    std::lock_guard<SpinLock> lock(table->mutex_);
     table->to_pipe_ = std::move(to_pipe);
     return table;
   }
 
   Handle Add(Done done) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     uint32_t slot = 0;
     if (!free_.empty()) {
       slot = free_.back();
@@ -201,15 +253,13 @@ class PortProxy::SendDones {
     std::vector<Entry> dropped;
     std::shared_ptr<Handoff> to_pipe;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<SpinLock> lock(mutex_);
       dropped.swap(entries_);
       std::vector<uint32_t>().swap(free_);
       to_pipe.swap(to_pipe_);
     }
     dropped.clear();
-    Pool& pool = Tables();
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    pool.free.push_back(this);
+    Recycler<SendDones>::Give(this);
   }
 
  private:
@@ -217,18 +267,8 @@ class PortProxy::SendDones {
     uint32_t serial = 0;
     std::optional<Done> done;
   };
-  struct Pool {
-    std::mutex mutex;
-    std::vector<SendDones*> all;
-    std::vector<SendDones*> free;
-  };
-  static Pool& Tables() {
-    static Pool* pool = new Pool;  // lives to the end of the process, like the tables
-    return *pool;
-  }
-
   void Complete(uint32_t slot, uint32_t serial, bool ok) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     if (slot >= entries_.size() || entries_[slot].serial != serial) return;
     Entry& entry = entries_[slot];
     entry.serial = 0;
@@ -237,7 +277,7 @@ class PortProxy::SendDones {
     entry.done.reset();
   }
 
-  std::mutex mutex_;
+  SpinLock mutex_;
   std::shared_ptr<Handoff> to_pipe_;
   std::vector<Entry> entries_;
   std::vector<uint32_t> free_;
@@ -268,7 +308,7 @@ PortProxy::PortProxy(asio::io_context& io, std::shared_ptr<Port> port)
       unit_io_(v1::Executor::GetIoContext()),
       to_port_(std::make_shared<Handoff>(PosterFor(executor_, unit_io_))),
       to_pipe_(std::make_shared<Handoff>(PosterFor(executor_, io))),
-      pool_(std::make_shared<BufferPool>()),
+      pool_(BufferPool::Open()),
       send_dones_(SendDones::Open(to_pipe_)),
       port_(std::move(port)) {
   executor_->Io("vexa::PortProxy::PortProxy(asio::io_context&, std::shared_ptr<vexa::Port>)",
@@ -283,6 +323,7 @@ PortProxy::~PortProxy() {
     port_.reset();
     send_dones_->Close();
   });
+  pool_->Close();
 }
 
 v1::Requirement PortProxy::GetRequirement() const {

@@ -81,7 +81,8 @@ class PortProxy {
   asio::io_context& unit_io_;
   std::shared_ptr<Handoff> to_port_;
   std::shared_ptr<Handoff> to_pipe_;
-  std::shared_ptr<BufferPool> pool_;
+  // Given back when the proxy ends.
+  BufferPool* pool_;
   // Given back on the Io unit when the port is released.
   SendDones* send_dones_;
   std::weak_ptr<Station> station_;
