@@ -197,6 +197,16 @@ TEST_F(ChannelTest, NoProcessorDeliversUnderPid0) {
   EXPECT_EQ(channel_->GetRemoteEndpoint().second, 2222);
 }
 
+TEST_F(ChannelTest, AMissingPayloadIsFramedAsAnEmptyOne) {
+  Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  channel_->Send(9, false, 0, nullptr, nullptr);
+  Complete(*line_);
+  channel_->Send(9, false, 0, P(""), nullptr);
+  ASSERT_EQ(line_->writes.size(), 2u);
+  EXPECT_EQ(line_->writes[0].bytes.size(), vexa::VexaV2Packet::kHeaderSize);
+  EXPECT_EQ(line_->writes[0].bytes, line_->writes[1].bytes);
+}
+
 TEST_F(ChannelTest, PendingSwitchAfterBlockOneAndOnePair) {
   vexa::PortList ports{std::make_shared<vexa::Port>(1, vexa::v1::Requirement{})};
   ports[0]->SetConsigner("VEXA");
@@ -562,7 +572,8 @@ TEST_F(ChannelTest, BatchQueuesBehindTheBlockInFlightAndKeepsItsPriority) {
   ASSERT_EQ(line_->writes.size(), 2u);
   vexa::VexaV2PacketHelper v2;
   Bytes expected = v2.Pack(2, B("a"));
-  for (const Bytes& more : {v2.Pack(2, B("b")), v2.Pack(1, B("low"))}) expected.insert(expected.end(), more.begin(), more.end());
+  for (const Bytes& more : {v2.Pack(2, B("b")), v2.Pack(1, B("low"))})
+    expected.insert(expected.end(), more.begin(), more.end());
   EXPECT_EQ(line_->writes[1].bytes, expected) << "the batch first, as one block, then the lower priority";
   Complete(*line_);
   EXPECT_EQ(done_, (std::vector<std::string>{"blocker:true@1", "batch", "low:true@2"}));

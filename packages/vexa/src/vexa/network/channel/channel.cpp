@@ -20,7 +20,7 @@ constexpr size_t kGatherBlocks = 64;
 constexpr size_t kGatherBytes = 256 * 1024;
 // Room reserved per packet of a joined batch for its framing.
 constexpr size_t kBatchHeaderRoom = 64;
-}
+}  // namespace
 
 Channel::Channel(asio::io_context& io, std::unique_ptr<v1::ILine> line, std::unique_ptr<IProcessor> processor,
                  std::unique_ptr<v1::ITraversal> traversal)
@@ -85,8 +85,9 @@ void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<
                    std::function<void(bool)> done) {
   std::shared_ptr<std::vector<uint8_t>> packed = std::move(payload);
   if (processor_) {
-    packed = std::make_shared<std::vector<uint8_t>>(
-        processor_->Pack(pid, packed ? *packed : std::vector<uint8_t>()));
+    // Both sides lvalues: the processor reads the payload where it is, no copy.
+    static const std::vector<uint8_t> kNoPayload;
+    packed = std::make_shared<std::vector<uint8_t>>(processor_->Pack(pid, packed ? *packed : kNoPayload));
   } else if (!packed) {
     packed = std::make_shared<std::vector<uint8_t>>();
   }
