@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -201,6 +202,63 @@ TEST(V2Packet, WrongMagicByteIsRejectedAndKept) {
   EXPECT_EQ(ec, vexa::make_error_code(vexa::Errc::kIllegalMessage));
   EXPECT_EQ(receiver.Buffered(0), p.size());
   EXPECT_EQ(CountLog("Invalid VexaV2Packet header, VexaV2Packet Header: size = 1, pid = 9, magic = 56455941"), 1u);
+}
+
+// However the line cuts a stream, the same packets come out, and what the
+// helper holds is exactly what it has read and not yet returned.
+TEST(V2Packet, EveryCutOfAStreamGivesTheSamePacketsAndHoldsTheRest) {
+  const std::vector<std::pair<uint32_t, size_t>> sent = {{1, 0}, {2, 1}, {3, 3000}, {4, 11}, {5, 70000}, {6, 5}};
+  vexa::VexaV2PacketHelper sender;
+  Bytes stream;
+  for (const auto& [pid, size] : sent) {
+    Bytes body(size);
+    for (size_t i = 0; i < size; ++i) body[i] = static_cast<uint8_t>(i * 7 + pid);
+    const Bytes packet = sender.Pack(pid, body);
+    stream.insert(stream.end(), packet.begin(), packet.end());
+  }
+  for (size_t cut :
+       {size_t{1}, size_t{5}, size_t{12}, size_t{13}, size_t{1400}, size_t{4099}, size_t{51200}, stream.size()}) {
+    SCOPED_TRACE(cut);
+    vexa::VexaV2PacketHelper receiver;
+    std::vector<vexa::VexaV2Packet> got;
+    size_t fed = 0;
+    size_t returned = 0;
+    for (size_t at = 0; at < stream.size(); at += cut) {
+      const size_t end = std::min(stream.size(), at + cut);
+      std::error_code ec;
+      for (auto& packet : receiver.Unpack(2, Bytes(stream.begin() + at, stream.begin() + end), ec)) {
+        returned += vexa::VexaV2Packet::kHeaderSize + packet.body.size();
+        got.push_back(std::move(packet));
+      }
+      ASSERT_FALSE(ec);
+      fed = end;
+      ASSERT_EQ(receiver.Buffered(2), fed - returned);
+    }
+    ASSERT_EQ(got.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(got[i].header.pid, sent[i].first);
+      ASSERT_EQ(got[i].body.size(), sent[i].second);
+      for (size_t b = 0; b < got[i].body.size(); ++b) {
+        ASSERT_EQ(got[i].body[b], static_cast<uint8_t>(b * 7 + sent[i].first)) << "packet " << i << " byte " << b;
+      }
+    }
+  }
+}
+
+TEST(V2Packet, DiscardDropsABodyHalfRead) {
+  vexa::VexaV2PacketHelper sender;
+  const Bytes first = sender.Pack(4, Bytes(500, 'a'));
+  const Bytes second = sender.Pack(5, Text("next"));
+  vexa::VexaV2PacketHelper receiver;
+  std::error_code ec;
+  EXPECT_TRUE(receiver.Unpack(0, Bytes(first.begin(), first.begin() + 100), ec).empty());
+  EXPECT_EQ(receiver.Buffered(0), 100u);
+  receiver.Discard(0);
+  EXPECT_EQ(receiver.Buffered(0), 0u);
+  auto got = receiver.Unpack(0, second, ec);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].header.pid, 5u);
+  EXPECT_EQ(got[0].body, Text("next"));
 }
 
 TEST(V2Packet, OversizeBodyIsRejected) {

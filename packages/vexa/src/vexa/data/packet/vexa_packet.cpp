@@ -33,9 +33,7 @@ uint32_t GetU32(const uint8_t* p) {
 
 uint64_t GetU64(const uint8_t* p) { return (static_cast<uint64_t>(GetU32(p)) << 32) | GetU32(p + 4); }
 
-bool KnownVersion(uint32_t version) {
-  return version == GetMajorVersion() || (version >= 503 && version <= 505);
-}
+bool KnownVersion(uint32_t version) { return version == GetMajorVersion() || (version >= 503 && version <= 505); }
 
 VexaV1Packet::Header ReadV1Header(const uint8_t* p) {
   VexaV1Packet::Header h;
@@ -64,11 +62,11 @@ constexpr size_t kWaitFor = size_t(1) << 62;
 // the packet it took, 0 to stop, or kWaitFor + the size the packet needs.
 // With nothing buffered the chunk is read in place and only its rest copied.
 template <typename Cut>
-void CutPackets(std::vector<uint8_t>& buffer, const std::vector<uint8_t>& chunk, Cut cut) {
+void CutPackets(std::vector<uint8_t>& buffer, const uint8_t* chunk, size_t chunk_size, Cut cut) {
   const bool in_place = buffer.empty();
-  if (!in_place) buffer.insert(buffer.end(), chunk.begin(), chunk.end());
-  const uint8_t* data = in_place ? chunk.data() : buffer.data();
-  const size_t size = in_place ? chunk.size() : buffer.size();
+  if (!in_place) buffer.insert(buffer.end(), chunk, chunk + chunk_size);
+  const uint8_t* data = in_place ? chunk : buffer.data();
+  const size_t size = in_place ? chunk_size : buffer.size();
   size_t offset = 0;
   size_t need = 0;
   while (offset < size) {
@@ -82,7 +80,7 @@ void CutPackets(std::vector<uint8_t>& buffer, const std::vector<uint8_t>& chunk,
   }
   if (in_place) {
     buffer.reserve(std::min(need, kMaxReserve));
-    buffer.insert(buffer.end(), chunk.begin() + static_cast<std::ptrdiff_t>(offset), chunk.end());
+    buffer.insert(buffer.end(), chunk + offset, chunk + chunk_size);
     return;
   }
   if (offset > 0) buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -97,9 +95,9 @@ std::vector<uint8_t> VexaV1PacketHelper::Pack(const std::vector<uint8_t>& body) 
   std::vector<uint8_t> out;
   out.reserve(VexaV1Packet::kHeaderSize + body.size());
   out.resize(VexaV1Packet::kHeaderSize, 0);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   uint8_t* p = out.data();
   PutU32(p, counter_);
   PutU32(p + 4, static_cast<uint32_t>(body.size()));
@@ -122,7 +120,7 @@ bool VexaV1PacketHelper::IsValid(const VexaV1Packet::Header& h) const {
 std::vector<VexaV1Packet> VexaV1PacketHelper::Unpack(const std::vector<uint8_t>& chunk, std::error_code& ec) {
   ec.clear();
   std::vector<VexaV1Packet> result;
-  CutPackets(buffer_, chunk, [&](const uint8_t* p, size_t available) -> size_t {
+  CutPackets(buffer_, chunk.data(), chunk.size(), [&](const uint8_t* p, size_t available) -> size_t {
     if (available < VexaV1Packet::kHeaderSize) return 0;
     VexaV1Packet::Header h = ReadV1Header(p);
     if (!IsValid(h)) {
@@ -183,10 +181,22 @@ bool VexaV2PacketHelper::IsValid(const VexaV2Packet::Header& h) const {
 
 std::vector<VexaV2Packet> VexaV2PacketHelper::Unpack(uint8_t index, const std::vector<uint8_t>& chunk,
                                                      std::error_code& ec) {
-  if (buffers_.size() < static_cast<size_t>(index) + 1) buffers_.resize(static_cast<size_t>(index) + 1);
+  if (streams_.size() < static_cast<size_t>(index) + 1) streams_.resize(static_cast<size_t>(index) + 1);
   ec.clear();
+  Stream& stream = streams_[index];
   std::vector<VexaV2Packet> result;
-  CutPackets(buffers_[index], chunk, [&](const uint8_t* p, size_t available) -> size_t {
+  size_t from = 0;
+  if (stream.body_open) {
+    std::vector<uint8_t>& body = stream.packet.body;
+    from = std::min(chunk.size(), stream.packet.header.size - body.size());
+    body.insert(body.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(from));
+    if (body.size() < stream.packet.header.size) return result;
+    result.push_back(std::move(stream.packet));
+    stream.packet = VexaV2Packet();
+    stream.body_open = false;
+    if (from == chunk.size()) return result;
+  }
+  CutPackets(stream.bytes, chunk.data() + from, chunk.size() - from, [&](const uint8_t* p, size_t available) -> size_t {
     if (available < VexaV2Packet::kHeaderSize) return 0;
     const VexaV2Packet::Header h = ReadV2Header(p);
     if (!IsValid(h)) {
@@ -194,9 +204,16 @@ std::vector<VexaV2Packet> VexaV2PacketHelper::Unpack(uint8_t index, const std::v
       return 0;
     }
     const size_t total = VexaV2Packet::kHeaderSize + h.size;
-    if (available < total) return kWaitFor + total;
     VexaV2Packet packet;
     packet.header = h;
+    if (available < total) {
+      // The rest of the body goes straight into the packet as it comes.
+      packet.body.reserve(std::min<size_t>(h.size, kMaxReserve));
+      packet.body.assign(p + VexaV2Packet::kHeaderSize, p + available);
+      stream.packet = std::move(packet);
+      stream.body_open = true;
+      return available;
+    }
     packet.body.assign(p + VexaV2Packet::kHeaderSize, p + total);
     result.push_back(std::move(packet));
     return total;
@@ -204,8 +221,15 @@ std::vector<VexaV2Packet> VexaV2PacketHelper::Unpack(uint8_t index, const std::v
   return result;
 }
 
+size_t VexaV2PacketHelper::Buffered(uint8_t index) const {
+  if (index >= streams_.size()) return 0;
+  const Stream& stream = streams_[index];
+  return stream.bytes.size() + (stream.body_open ? VexaV2Packet::kHeaderSize + stream.packet.body.size() : 0);
+}
+
 void VexaV2PacketHelper::Discard(uint8_t index) {
-  if (index < buffers_.size()) buffers_[index].clear();
+  if (index >= streams_.size()) return;
+  streams_[index] = Stream();
 }
 
 }  // namespace vexa

@@ -72,11 +72,18 @@ class VexaV2PacketHelper {
   bool IsValid(const VexaV2Packet::Header& header) const;
   // Drops the buffered bytes of one stream.
   void Discard(uint8_t index);
-  size_t BufferCount() const { return buffers_.size(); }
-  size_t Buffered(uint8_t index) const { return index < buffers_.size() ? buffers_[index].size() : 0; }
+  size_t BufferCount() const { return streams_.size(); }
+  size_t Buffered(uint8_t index) const;
 
  private:
-  std::vector<std::vector<uint8_t>> buffers_;
+  // The bytes of one stream not yet returned: a packet whose header has come
+  // gets its body read straight into it, so a long body is copied once.
+  struct Stream {
+    std::vector<uint8_t> bytes;
+    bool body_open = false;
+    VexaV2Packet packet;
+  };
+  std::vector<Stream> streams_;
 };
 
 }  // namespace vexa
