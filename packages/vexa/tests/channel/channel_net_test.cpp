@@ -26,8 +26,7 @@ TEST_F(ChannelNetTest, TcpChannelsSwapTransferAndVexaMessages) {
   EXPECT_NE(std::find(got_b.begin(), got_b.end(), std::make_pair(1u, std::string(R"({"id":103})"))), got_b.end());
   const auto got_a = a_->Got();
   EXPECT_NE(std::find(got_a.begin(), got_a.end(), std::make_pair(2000u, std::string("from B"))), got_a.end());
-  EXPECT_NE(std::find(got_a.begin(), got_a.end(), std::make_pair(1u, std::string(R"({"id":5,"x":1})"))),
-            got_a.end());
+  EXPECT_NE(std::find(got_a.begin(), got_a.end(), std::make_pair(1u, std::string(R"({"id":5,"x":1})"))), got_a.end());
   // Both ends switch to V2 and keep talking.
   for (End* end : {a_.get(), b_.get()}) {
     end->executor->Io("test", [&] {
@@ -37,6 +36,34 @@ TEST_F(ChannelNetTest, TcpChannelsSwapTransferAndVexaMessages) {
   a_->Send(a_feature, "v2 payload");
   ASSERT_TRUE(WaitFor([&] { return b_->Got().size() == 3; }));
   EXPECT_EQ(b_->Got()[2], std::make_pair(2000u, std::string("v2 payload")));
+  EXPECT_TRUE(a_->closes.empty());
+  EXPECT_TRUE(b_->closes.empty());
+}
+
+// V2 over real TCP lines: payloads below and above the size sent in place
+// arrive whole and in order.
+TEST_F(ChannelNetTest, V2PayloadsOfEverySizeArriveWholeAndInOrder) {
+  ConnectTcp();
+  auto a_port = a_->AddPort(2000, "svcA", "svcB");
+  auto b_port = b_->AddPort(2000, "svcB", "svcA");
+  a_->Open(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  b_->Open(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  b_->Listen(b_port);
+  std::vector<std::string> sent;
+  for (size_t size : {0, 1, 4095, 4096, 4097, 65536, 300000, 12, 70000}) {
+    std::string text(size, '\0');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>((i * 31 + size) & 0xff);
+    sent.push_back(text);
+  }
+  a_->executor->Io("test", [&] {
+    for (const auto& text : sent) a_port->Send(std::make_shared<Bytes>(text.begin(), text.end()), [](bool) {});
+  });
+  ASSERT_TRUE(WaitFor([&] { return b_->Got().size() == sent.size(); }));
+  const auto got = b_->Got();
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(got[i].first, 2000u);
+    EXPECT_TRUE(got[i].second == sent[i]) << "payload " << i << " of " << sent[i].size() << " bytes";
+  }
   EXPECT_TRUE(a_->closes.empty());
   EXPECT_TRUE(b_->closes.empty());
 }
@@ -65,8 +92,7 @@ TEST_F(ChannelNetTest, StrayDatagramDoesNotPoisonALenientV2Channel) {
   }
   asio::io_context io;
   asio::ip::udp::socket stray(io, asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
-  stray.send_to(asio::buffer(Bytes(20, 0xFF)),
-                asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), a_port_));
+  stray.send_to(asio::buffer(Bytes(20, 0xFF)), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), a_port_));
   ASSERT_TRUE(WaitFor([&] { return CountLog("Invalid VexaV2Packet header") >= 1; }));
   const size_t before = ReceivedBeats();
   ASSERT_TRUE(WaitFor([&] { return ReceivedBeats() >= before + 6; }));

@@ -34,6 +34,8 @@ struct LineState {
     Bytes bytes;
     // Blocks of a gathered write; 1 for a plain one.
     size_t blocks = 1;
+    // Where each block's bytes lay when the line got them.
+    std::vector<const uint8_t*> sources;
   };
   std::vector<Write> writes;
   std::deque<vexa::v1::ILine::SendCallback> pending;
@@ -59,7 +61,7 @@ class FakeLine : public vexa::v1::ILine {
     return std::make_unique<FakeLine>(s);
   }
   void Send(bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes, SendCallback done) override {
-    state_->writes.push_back({urgent, *bytes});
+    state_->writes.push_back({urgent, *bytes, 1, {bytes->data()}});
     state_->pending.push_back(std::move(done));
   }
   bool GathersWrites() const override { return state_->gathers; }
@@ -67,7 +69,10 @@ class FakeLine : public vexa::v1::ILine {
                     SendCallback done) override {
     EXPECT_TRUE(state_->gathers);
     LineState::Write write{urgent, {}, blocks.size()};
-    for (const auto& block : blocks) write.bytes.insert(write.bytes.end(), block->begin(), block->end());
+    for (const auto& block : blocks) {
+      write.bytes.insert(write.bytes.end(), block->begin(), block->end());
+      write.sources.push_back(block->data());
+    }
     state_->writes.push_back(std::move(write));
     state_->pending.push_back(std::move(done));
   }
@@ -170,6 +175,34 @@ TEST(PrioritySendQueue, HigherPriorityFirstThenPushOrder) {
   EXPECT_EQ(S(*q.GetTop().bytes), "qr");
 }
 
+// An item of two blocks joins the top whole or stays queued, by blocks and by
+// bytes; one completion per item.
+TEST(PrioritySendQueue, AnItemOfTwoBlocksIsGatheredWholeOrNotAtAll) {
+  struct Case {
+    size_t max_blocks;
+    size_t max_bytes;
+    std::string joined;
+    size_t completions;
+  };
+  const Case cases[] = {
+      {2, 100, "top", 0}, {3, 100, "toph1b1", 1}, {4, 100, "toph1b1x", 2}, {4, 6, "top", 0}, {4, 7, "toph1b1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.max_blocks << " blocks, " << c.max_bytes << " bytes");
+    vexa::PrioritySendQueue q;
+    q.Push(0, false, P("top"), nullptr);
+    q.Push(0, false, P("h1"), P("b1"), [](bool) {});
+    q.Push(0, false, P("x"), [](bool) {});
+    ASSERT_TRUE(q.PrepareTop());
+    q.GatherTop(c.max_blocks, c.max_bytes);
+    const auto& top = q.GetTop();
+    std::string joined = S(*top.bytes);
+    for (const auto& more : top.more_bytes) joined += S(*more);
+    EXPECT_EQ(joined, c.joined);
+    EXPECT_EQ(top.more_done.size(), c.completions);
+  }
+}
+
 TEST_F(ChannelTest, PrioritiesOneBlockInFlightAndDoneAfterOwnWrite) {
   Make(nullptr);
   SendText("blocker");
@@ -205,6 +238,61 @@ TEST_F(ChannelTest, AMissingPayloadIsFramedAsAnEmptyOne) {
   ASSERT_EQ(line_->writes.size(), 2u);
   EXPECT_EQ(line_->writes[0].bytes.size(), vexa::VexaV2Packet::kHeaderSize);
   EXPECT_EQ(line_->writes[0].bytes, line_->writes[1].bytes);
+}
+
+// A V2 payload of 4 KiB or more goes out where it is, behind a header block
+// of its own, on a line that gathers writes; the bytes are Pack's either way.
+TEST_F(ChannelTest, ALargeV2PayloadIsWrittenInPlaceBehindItsHeader) {
+  struct Case {
+    size_t size;
+    bool gathers;
+    size_t blocks;
+  };
+  const Case cases[] = {{100, true, 1}, {4095, true, 1}, {4096, true, 2}, {70000, true, 2}, {70000, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.gathers ? " gathering" : " plain"));
+    line_ = std::make_shared<LineState>();
+    line_->gathers = c.gathers;
+    Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+    auto payload = std::make_shared<Bytes>(c.size);
+    for (size_t i = 0; i < c.size; ++i) (*payload)[i] = static_cast<uint8_t>(i * 7);
+    bool ok = false;
+    channel_->Send(77, false, 0, payload, [&ok](bool result) { ok = result; });
+    ASSERT_EQ(line_->writes.size(), 1u);
+    const auto& write = line_->writes[0];
+    EXPECT_EQ(write.bytes, vexa::VexaV2PacketHelper().Pack(77, *payload));
+    EXPECT_EQ(write.blocks, c.blocks);
+    if (c.blocks == 2) EXPECT_EQ(write.sources[1], payload->data()) << "no copy of the payload";
+    Complete(*line_);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(channel_->GetSentBytes(), vexa::VexaV2Packet::kHeaderSize + c.size);
+    EXPECT_EQ(channel_->GetPackedCount(), 1u);
+  }
+}
+
+// Header and payload stay together when the queue gathers: the blocks come in
+// send order and each send completes once, in order, after its write.
+TEST_F(ChannelTest, InPlacePayloadsGatheredBehindOthersKeepTheirOrder) {
+  line_->gathers = true;
+  Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+  const std::string big_a(5000, 'a');
+  const std::string big_b(6000, 'b');
+  SendText("blocker");
+  SendText(big_a);
+  SendText("s");
+  SendText(big_b);
+  Complete(*line_);
+  ASSERT_EQ(line_->writes.size(), 2u);
+  vexa::VexaV2PacketHelper helper;
+  Bytes expected;
+  for (const std::string& text : {big_a, std::string("s"), big_b}) {
+    const Bytes packed = helper.Pack(1, B(text));
+    expected.insert(expected.end(), packed.begin(), packed.end());
+  }
+  EXPECT_EQ(line_->writes[1].bytes, expected);
+  EXPECT_EQ(line_->writes[1].blocks, 5u);
+  Complete(*line_);
+  EXPECT_EQ(done_, (std::vector<std::string>{"blocker:true@1", big_a + ":true@2", "s:true@2", big_b + ":true@2"}));
 }
 
 TEST_F(ChannelTest, PendingSwitchAfterBlockOneAndOnePair) {

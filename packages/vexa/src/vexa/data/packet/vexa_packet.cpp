@@ -158,11 +158,14 @@ std::vector<uint8_t> VexaV2PacketHelper::Pack(uint32_t pid, const std::vector<ui
 void VexaV2PacketHelper::PackTo(uint32_t pid, const uint8_t* body, size_t size, std::vector<uint8_t>& out) {
   const size_t start = out.size();
   out.resize(start + VexaV2Packet::kHeaderSize);
-  uint8_t* p = out.data() + start;
-  PutU32(p, static_cast<uint32_t>(size));
-  PutU32(p + 4, pid);
-  PutU32(p + 8, VexaV2Packet::kMagic);
+  PutHeader(pid, size, out.data() + start);
   if (size != 0) out.insert(out.end(), body, body + size);
+}
+
+void VexaV2PacketHelper::PutHeader(uint32_t pid, size_t size, uint8_t* out) {
+  PutU32(out, static_cast<uint32_t>(size));
+  PutU32(out + 4, pid);
+  PutU32(out + 8, VexaV2Packet::kMagic);
 }
 
 bool VexaV2PacketHelper::IsValid(const VexaV2Packet::Header& h) const {

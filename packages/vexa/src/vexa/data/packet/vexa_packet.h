@@ -66,6 +66,8 @@ class VexaV2PacketHelper {
   std::vector<uint8_t> Pack(uint32_t pid, const std::vector<uint8_t>& body);
   // The same packet appended to out.
   void PackTo(uint32_t pid, const uint8_t* body, size_t size, std::vector<uint8_t>& out);
+  // The header of a packet of `size` body bytes, written to out[0, kHeaderSize).
+  static void PutHeader(uint32_t pid, size_t size, uint8_t* out);
   // As the V1 Unpack, on the buffer of index; buffers of different indexes
   // never mix.
   std::vector<VexaV2Packet> Unpack(uint8_t index, const std::vector<uint8_t>& chunk, std::error_code& ec);

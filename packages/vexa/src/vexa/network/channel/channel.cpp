@@ -18,6 +18,9 @@ constexpr const char* kTag = "VEXA";
 // asio uses) and this many bytes, the top block aside.
 constexpr size_t kGatherBlocks = 64;
 constexpr size_t kGatherBytes = 256 * 1024;
+// From this payload size a framed send skips the packed copy; below it a copy
+// costs less than the extra block.
+constexpr size_t kFrameInPlaceFrom = 4096;
 // Room reserved per packet of a joined batch for its framing.
 constexpr size_t kBatchHeaderRoom = 64;
 }  // namespace
@@ -84,6 +87,18 @@ void Channel::Recv(ReceiveHandler handler) {
 void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<std::vector<uint8_t>> payload,
                    std::function<void(bool)> done) {
   std::shared_ptr<std::vector<uint8_t>> packed = std::move(payload);
+  if (processor_ && packed && packed->size() >= kFrameInPlaceFrom && line_ && line_->GathersWrites()) {
+    // The header goes out as a block of its own, the payload behind it as it
+    // is, in the same write: the same bytes as a packed copy.
+    auto header = std::make_shared<std::vector<uint8_t>>();
+    if (processor_->PackHeader(pid, packed->size(), *header)) {
+      ++packed_count_;
+      CheckPendingSwitch();
+      queue_->Push(priority, urgent, std::move(header), std::move(packed), std::move(done));
+      SendLoop();
+      return;
+    }
+  }
   if (processor_) {
     // Both sides lvalues: the processor reads the payload where it is, no copy.
     static const std::vector<uint8_t> kNoPayload;

@@ -34,6 +34,10 @@ class IProcessor {
     const std::vector<uint8_t> packed = Pack(pid, std::vector<uint8_t>(payload, payload + size));
     out.insert(out.end(), packed.begin(), packed.end());
   }
+  // For a format whose packet is a header followed by the payload as it is:
+  // writes that header to `header` and returns true, so the payload can be
+  // sent where it is, behind it. False: only Pack frames this format.
+  virtual bool PackHeader(uint32_t /*pid*/, size_t /*size*/, std::vector<uint8_t>& /*header*/) { return false; }
   virtual Pairs Unpack(uint8_t stream, const std::vector<uint8_t>& bytes, std::error_code& ec) = 0;
 };
 

@@ -7,6 +7,12 @@ namespace vexa {
 
 namespace {
 bool KeyLess(const PrioritySendQueue::ItemEx& a, const PrioritySendQueue::ItemEx& b) { return a.key < b.key; }
+
+size_t Size(const PrioritySendQueue::Item& item) {
+  size_t size = item.bytes ? item.bytes->size() : 0;
+  for (const auto& more : item.more_bytes) size += more ? more->size() : 0;
+  return size;
+}
 }  // namespace
 
 PrioritySendQueue::PrioritySendQueue() = default;
@@ -29,9 +35,15 @@ void PrioritySendQueue::PushTop(bool urgent, std::vector<uint8_t>&& bytes) {
 
 void PrioritySendQueue::Push(uint8_t priority, bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes,
                              std::function<void(bool)> done) {
+  Push(priority, urgent, std::move(bytes), nullptr, std::move(done));
+}
+
+void PrioritySendQueue::Push(uint8_t priority, bool urgent, std::shared_ptr<std::vector<uint8_t>> head,
+                             std::shared_ptr<std::vector<uint8_t>> body, std::function<void(bool)> done) {
   ItemEx item;
   item.urgent = urgent;
-  item.bytes = std::move(bytes);
+  item.bytes = std::move(head);
+  if (body) item.more_bytes.push_back(std::move(body));
   item.done = std::move(done);
   item.key = (static_cast<uint64_t>(priority) << 32) | static_cast<uint64_t>(0xFFFFFFFEu - counter_);
   ++counter_;
@@ -53,17 +65,19 @@ bool PrioritySendQueue::PrepareTop() {
 void PrioritySendQueue::GatherTop(size_t max_blocks, size_t max_bytes) {
   if (!top_) return;
   size_t blocks = 1 + top_->more_bytes.size();
-  size_t bytes = top_->bytes ? top_->bytes->size() : 0;
-  for (const auto& more : top_->more_bytes) bytes += more ? more->size() : 0;
-  while (!heap_.empty() && blocks < max_blocks) {
+  size_t bytes = Size(*top_);
+  while (!heap_.empty()) {
     const ItemEx& next = heap_.front();
-    const size_t size = next.bytes ? next.bytes->size() : 0;
-    if (next.urgent != top_->urgent || bytes + size > max_bytes) break;
+    const size_t size = Size(next);
+    const size_t count = 1 + next.more_bytes.size();
+    if (next.urgent != top_->urgent || blocks + count > max_blocks || bytes + size > max_bytes) break;
     std::pop_heap(heap_.begin(), heap_.end(), KeyLess);
-    top_->more_bytes.push_back(std::move(heap_.back().bytes));
-    top_->more_done.push_back(std::move(heap_.back().done));
+    Item& moved = heap_.back();
+    top_->more_bytes.push_back(std::move(moved.bytes));
+    for (auto& more : moved.more_bytes) top_->more_bytes.push_back(std::move(more));
+    top_->more_done.push_back(std::move(moved.done));
     heap_.pop_back();
-    ++blocks;
+    blocks += count;
     bytes += size;
   }
 }

@@ -31,11 +31,15 @@ class PrioritySendQueue {
   virtual void PushTop(bool urgent, std::vector<uint8_t>&& bytes);
   virtual void Push(uint8_t priority, bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes,
                     std::function<void(bool)> done);
+  // One item of two blocks written back to back: a header and the body it frames.
+  virtual void Push(uint8_t priority, bool urgent, std::shared_ptr<std::vector<uint8_t>> head,
+                    std::shared_ptr<std::vector<uint8_t>> body, std::function<void(bool)> done);
   virtual bool IsEmpty() const;
   // Makes sure a top item exists; false when there is nothing to send.
   virtual bool PrepareTop();
   // Moves the items next in line behind the top into it while they share its
   // urgency and the top stays within max_blocks blocks and max_bytes bytes.
+  // An item of several blocks moves whole or not at all.
   virtual void GatherTop(size_t max_blocks, size_t max_bytes);
   virtual void Pop();
   virtual const Item& GetTop() const;

@@ -14,6 +14,12 @@ void VexaV2PacketProcessor::PackTo(uint32_t pid, const uint8_t* payload, size_t 
   helper_.PackTo(pid, payload, size, out);
 }
 
+bool VexaV2PacketProcessor::PackHeader(uint32_t pid, size_t size, std::vector<uint8_t>& header) {
+  header.resize(VexaV2Packet::kHeaderSize);
+  VexaV2PacketHelper::PutHeader(pid, size, header.data());
+  return true;
+}
+
 IProcessor::Pairs VexaV2PacketProcessor::Unpack(uint8_t stream, const std::vector<uint8_t>& bytes,
                                                 std::error_code& ec) {
   std::error_code local;

@@ -21,6 +21,7 @@ class VexaV2PacketProcessor : public IProcessor {
   void SetValidityCheckPolicy(ValidityCheckPolicy policy) override { policy_ = policy; }
   std::vector<uint8_t> Pack(uint32_t pid, const std::vector<uint8_t>& payload) override;
   void PackTo(uint32_t pid, const uint8_t* payload, size_t size, std::vector<uint8_t>& out) override;
+  bool PackHeader(uint32_t pid, size_t size, std::vector<uint8_t>& header) override;
   Pairs Unpack(uint8_t stream, const std::vector<uint8_t>& bytes, std::error_code& ec) override;
 
  private:
