@@ -45,6 +45,18 @@ void Ours(benchmark::State& state, const Variant* v, size_t size) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
+// As the crypto pipe node encrypts: into a buffer it keeps between packets.
+void OursIntoKept(benchmark::State& state, const Variant* v, size_t size) {
+  auto enc = vexa::v1::CreateEncryptor(vexa::v1::Cipher{v->method, kKey, kIv}, v->flag);
+  std::vector<uint8_t> in(size, 0x5a);
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    enc->CryptoTo(in.data(), static_cast<uint32_t>(in.size()), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
 void Bare(benchmark::State& state, const Variant* v, size_t size) {
   benchutil::RunEvpCipher(state, v->anchor(), kKey, kIv, size);
 }
@@ -108,6 +120,13 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(bare.c_str(), Bare, &v, size);
       pairs.emplace_back(ours, bare);
     }
+  }
+  // The pipe node's way, for the CTR cipher at 64 KiB.
+  for (const auto& v : kVariants) {
+    if (std::string(v.method) != "aes-128-ctr-pkcs7") continue;
+    const std::string kept = std::string("ours_into_kept/") + v.name + "/65536";
+    benchmark::RegisterBenchmark(kept.c_str(), OursIntoKept, &v, size_t{65536});
+    pairs.emplace_back(kept, std::string("evp/") + v.name + "/65536");
   }
   benchmark::RegisterBenchmark("ours/key_agreement", OursAgreement);
   benchmark::RegisterBenchmark("sodium/key_agreement", BareAgreement);
