@@ -35,23 +35,18 @@ const Variant kVariants[] = {
     {"sm4_cbc", "sm4-128-cbc", false, EVP_sm4_cbc},
 };
 
-void Ours(benchmark::State& state, const Variant* v, size_t size) {
-  auto enc = vexa::v1::CreateEncryptor(vexa::v1::Cipher{v->method, kKey, kIv}, v->flag);
-  std::vector<uint8_t> in(size, 0x5a);
-  for (auto _ : state) {
-    auto out = enc->Crypto(in.data(), static_cast<uint32_t>(in.size()));
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
-}
-
-// As the crypto pipe node encrypts: into a buffer it keeps between packets.
-void OursIntoKept(benchmark::State& state, const Variant* v, size_t size) {
+// kept: as the crypto pipe node encrypts, into a buffer it keeps between
+// packets; otherwise into a new vector per call.
+void Ours(benchmark::State& state, const Variant* v, size_t size, bool kept) {
   auto enc = vexa::v1::CreateEncryptor(vexa::v1::Cipher{v->method, kKey, kIv}, v->flag);
   std::vector<uint8_t> in(size, 0x5a);
   std::vector<uint8_t> out;
   for (auto _ : state) {
-    enc->CryptoTo(in.data(), static_cast<uint32_t>(in.size()), out);
+    if (kept) {
+      enc->CryptoTo(in.data(), static_cast<uint32_t>(in.size()), out);
+    } else {
+      out = enc->Crypto(in.data(), static_cast<uint32_t>(in.size()));
+    }
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
@@ -116,7 +111,7 @@ int main(int argc, char** argv) {
     for (size_t size : {size_t{64}, size_t{1400}, size_t{65536}}) {
       const std::string ours = std::string("ours/") + v.name + "/" + std::to_string(size);
       const std::string bare = std::string("evp/") + v.name + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark(ours.c_str(), Ours, &v, size);
+      benchmark::RegisterBenchmark(ours.c_str(), Ours, &v, size, false);
       benchmark::RegisterBenchmark(bare.c_str(), Bare, &v, size);
       pairs.emplace_back(ours, bare);
     }
@@ -125,7 +120,7 @@ int main(int argc, char** argv) {
   for (const auto& v : kVariants) {
     if (std::string(v.method) != "aes-128-ctr-pkcs7") continue;
     const std::string kept = std::string("ours_into_kept/") + v.name + "/65536";
-    benchmark::RegisterBenchmark(kept.c_str(), OursIntoKept, &v, size_t{65536});
+    benchmark::RegisterBenchmark(kept.c_str(), Ours, &v, size_t{65536}, true);
     pairs.emplace_back(kept, std::string("evp/") + v.name + "/65536");
   }
   benchmark::RegisterBenchmark("ours/key_agreement", OursAgreement);

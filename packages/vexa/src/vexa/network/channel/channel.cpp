@@ -87,19 +87,15 @@ void Channel::Recv(ReceiveHandler handler) {
 void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<std::vector<uint8_t>> payload,
                    std::function<void(bool)> done) {
   std::shared_ptr<std::vector<uint8_t>> packed = std::move(payload);
-  if (processor_ && packed && packed->size() >= kFrameInPlaceFrom && line_ && line_->GathersWrites()) {
-    // The header goes out as a block of its own, the payload behind it as it
-    // is, in the same write: the same bytes as a packed copy.
-    auto header = std::make_shared<std::vector<uint8_t>>();
-    if (processor_->PackHeader(pid, packed->size(), *header)) {
-      ++packed_count_;
-      CheckPendingSwitch();
-      queue_->Push(priority, urgent, std::move(header), std::move(packed), std::move(done));
-      SendLoop();
-      return;
-    }
-  }
-  if (processor_) {
+  // Set when the payload goes out where it is, behind its header in packed,
+  // in the same write: the same bytes as a packed copy.
+  std::shared_ptr<std::vector<uint8_t>> body;
+  std::vector<uint8_t> header;
+  if (processor_ && packed && packed->size() >= kFrameInPlaceFrom && line_ && line_->GathersWrites() &&
+      processor_->PackHeader(pid, packed->size(), header)) {
+    body = std::move(packed);
+    packed = std::make_shared<std::vector<uint8_t>>(std::move(header));
+  } else if (processor_) {
     // Both sides lvalues: the processor reads the payload where it is, no copy.
     static const std::vector<uint8_t> kNoPayload;
     packed = std::make_shared<std::vector<uint8_t>>(processor_->Pack(pid, packed ? *packed : kNoPayload));
@@ -108,7 +104,7 @@ void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<
   }
   ++packed_count_;
   CheckPendingSwitch();
-  queue_->Push(priority, urgent, std::move(packed), std::move(done));
+  queue_->Push(priority, urgent, std::move(packed), std::move(body), std::move(done));
   SendLoop();
 }
 
