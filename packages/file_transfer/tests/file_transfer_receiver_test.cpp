@@ -430,6 +430,58 @@ TEST(FileTransferReceiverTest, InterleavedFilesOfOneNameArriveIntact) {
   }
 }
 
+// One slice put on the line byte by byte. On a UDC pipe the header's length
+// counts the queue-size byte that the pipe's head takes off above the
+// file-packet node; a TCP line has no such byte. A unit framed for the other
+// kind comes out a byte short or long, which the size check catches.
+TEST(FileTransferReceiverTest, SliceBytesFromTheWire) {
+  using Bytes = std::vector<uint8_t>;
+  struct Case {
+    const char* name;
+    Strings features;
+    std::string content;
+    Bytes wire;  // fid 7, type 2
+    const char* error;  // "" when the file arrives
+  };
+  const std::vector<Case> cases = {
+      {"tcp", kTcpIndependent, "ABCDE",
+       {0x00, 0x71, 0x00, 0x07, 0x02, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 'B', 'C', 'D', 'E'}, ""},
+      {"udc", {"udc"}, "ABCDE",
+       {0x00, 0x71, 0x00, 0x07, 0x02, 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 'A', 'B', 'C', 'D', 'E'}, ""},
+      {"udc, empty file", {"udc"}, "", {0x00, 0x71, 0x00, 0x07, 0x02, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x03}, ""},
+      {"udc, length without the queue byte", {"udc"}, "ABCDE",
+       {0x00, 0x71, 0x00, 0x07, 0x02, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 'A', 'B', 'C', 'D', 'E'},
+       "f.bin:error 4"},
+      {"tcp, a udc unit", kTcpIndependent, "ABCDE",
+       {0x00, 0x71, 0x00, 0x07, 0x02, 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 'A', 'B', 'C', 'D', 'E'},
+       "f.bin:error 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndSends rig(c.features);
+    const std::string f = rig.files.path() + "/f.bin";
+    std::ofstream(f, std::ios::binary) << c.content;
+    rig.end->Offer({{f, c.content.size(), 7}});
+    ASSERT_TRUE(rig.end->WaitForMessages(100));
+    rig.end->SendWire(c.wire);
+    rig.end->SendControl(200, json{{"filepath", f}, {"sourceMd5", Md5sum(f)}});
+    ASSERT_TRUE(rig.events->WaitForText("finished", 30s)) << ::testing::PrintToString(rig.events->Texts());
+    Strings errors;
+    for (const auto& t : rig.events->Texts()) {
+      if (t.find(":error ") != std::string::npos) errors.push_back(t);
+    }
+    if (*c.error) {
+      EXPECT_EQ(errors, Strings{c.error});
+      EXPECT_TRUE(Listing(rig.save.path()).empty());
+    } else {
+      EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+      EXPECT_TRUE(rig.end->WaitForMessages(203));
+      EXPECT_EQ(Listing(rig.save.path()), Strings{"f.bin"});
+      EXPECT_TRUE(Same(f, rig.save.path() + "/f.bin"));
+    }
+  }
+}
+
 // An empty answer goes as an empty list and ends the request.
 TEST(FileTransferReceiverTest, EmptyAcceptSendsEmptyList) {
   EndSends rig(kUdc);

@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -415,6 +416,60 @@ TEST(FileTransferSenderTest, PacketsBySize) {
       EXPECT_EQ(seen, cases[i].packets);
       EXPECT_TRUE(Same(paths[i], rig.end->SavedPath(paths[i])));
     }
+  }
+}
+
+// Every byte below the data chain for a five-byte file and an empty one. On
+// a UDC pipe the pipe's head puts its queue-size byte (0 here) in front of
+// each slice before the file-packet node frames it, so the header's length
+// counts that byte; a TCP line has no such byte.
+TEST(FileTransferSenderTest, SliceBytesBelowTheChain) {
+  // Stand-ins for the two files' fids, high byte then low byte.
+  constexpr int A1 = -1, A0 = -2, B1 = -3, B0 = -4;
+  struct Case {
+    const char* name;
+    Strings features;
+    std::vector<int> wire;
+  };
+  const std::vector<Case> cases = {
+      {"tcp", kTcpIndependent,
+       {0x00, 0x71, A1, A0, 0x02, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 'B', 'C', 'D', 'E',  //
+        0x00, 0x71, B1, B0, 0x02, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"tcp, stream split", {"independent_session_pipe", "stream_split"},
+       {0x00, 0x15, 0x00, 0x71, A1, A0, 0x02, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 'B', 'C', 'D', 'E',  //
+        0x00, 0x10, 0x00, 0x71, B1, B0, 0x02, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"udc", {"udc"},
+       {0x00, 0x71, A1, A0, 0x02, 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 'A', 'B', 'C', 'D', 'E',  //
+        0x00, 0x71, B1, B0, 0x02, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x00}},
+      {"udc, stream split", {"stream_split", "udc"},
+       {0x00, 0x16, 0x00, 0x71, A1, A0, 0x02, 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 'A', 'B', 'C', 'D', 'E',
+        0x00, 0x11, 0x00, 0x71, B1, B0, 0x02, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x00}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.features, AutoAll);
+    const std::string five = rig.files.path() + "/five";
+    std::ofstream(five, std::ios::binary) << "ABCDE";
+    const std::string empty = rig.File("empty", 0);
+    rig.Send({five, empty});
+    ASSERT_TRUE(rig.listener->WaitForText("finished"));
+    const Strings script = rig.listener->Script();
+    EXPECT_NE(std::find(script.begin(), script.end(), "five:Succeed"), script.end()) << ::testing::PrintToString(script);
+    EXPECT_NE(std::find(script.begin(), script.end(), "empty:Succeed"), script.end());
+    const uint16_t a = rig.end->OfferedFid(five);
+    const uint16_t b = rig.end->OfferedFid(empty);
+    std::vector<uint8_t> expected;
+    for (int v : c.wire) {
+      switch (v) {
+        case A1: expected.push_back(static_cast<uint8_t>(a >> 8)); break;
+        case A0: expected.push_back(static_cast<uint8_t>(a)); break;
+        case B1: expected.push_back(static_cast<uint8_t>(b >> 8)); break;
+        case B0: expected.push_back(static_cast<uint8_t>(b)); break;
+        default: expected.push_back(static_cast<uint8_t>(v));
+      }
+    }
+    EXPECT_EQ(rig.end->FirstBytes(), expected);
+    EXPECT_TRUE(Same(five, rig.end->SavedPath(five)));
   }
 }
 

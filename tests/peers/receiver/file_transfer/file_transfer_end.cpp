@@ -115,13 +115,21 @@ class EndPacketNode : public vexa::v1::LinkedPipeNode {
   std::vector<uint8_t> buffer_;
 };
 
-// Nearest the line: notes the first raw bytes that come in.
+// Nearest the line: notes the first raw bytes that come in, and sends the
+// bytes of a "wire" meta member instead of what the chain made.
 class EndWireProbe : public vexa::v1::LinkedPipeNode {
  public:
   explicit EndWireProbe(FileTransferEnd& end) : end_(end) {}
   std::string GetName() const override { return "Wire"; }
   void Pack(const std::vector<uint8_t>& data, json&& meta) override {
-    if (next_) next_->Pack(data, std::move(meta));
+    if (!next_) return;
+    if (meta.contains("wire")) {
+      const auto wire = meta["wire"].get<std::vector<uint8_t>>();
+      meta.erase("wire");
+      next_->Pack(wire, std::move(meta));
+      return;
+    }
+    next_->Pack(data, std::move(meta));
   }
   void Unpack(std::vector<uint8_t>&& data, json&& meta) override {
     end_.RecordFirstBytes(data);
@@ -372,6 +380,18 @@ void FileTransferEnd::SendData(uint16_t fid, uint8_t type, const std::vector<uin
   if (executor == nullptr) return;
   executor->Exec("FileTransferEnd::SendData", [&] {
     if (data_) data_->ForceSend(payload, json{{"fid", fid}, {"type", type}});
+  });
+}
+
+void FileTransferEnd::SendWire(const std::vector<uint8_t>& unit) {
+  vexa::v1::Executor* executor = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    executor = executor_;
+  }
+  if (executor == nullptr) return;
+  executor->Exec("FileTransferEnd::SendWire", [&] {
+    if (data_) data_->ForceSend({}, json{{"wire", unit}});
   });
 }
 

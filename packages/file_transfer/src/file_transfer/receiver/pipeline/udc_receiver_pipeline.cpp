@@ -27,6 +27,8 @@ nlohmann::json UdcReceiverPipeline::Init(const v1::Context& context) {
     KVLOGE(kLogTag, "create udc file receiver pipeline failed");
     return nlohmann::json::object();
   }
+  // The peer's queue-size byte comes inside each packet's payload (counted by
+  // the header's length); the head takes it off after the file-packet node.
   pipe_->EnableFeedback(10);
   KVLOGI(kLogTag, "create udc file receiver pipeline succeed, pid:{}", pid);
   return nlohmann::json{{kKeyDataPid, pid}};

@@ -30,6 +30,9 @@ bool UdcSenderPipeline::Setup(const nlohmann::json& config) {
     return false;
   }
   KVLOGI(kLogTag, "create udc file sender pipeline succeed, pid:{}", pid);
+  // The head now puts its queue-size byte in front of every slice, above the
+  // file-packet node: the header's length counts that byte, as the peer's
+  // file-packet node expects before its head takes the byte off.
   pipe_->EnableFeedback(10);
   InstallCompletionTrigger();
   SetupPipeNode("udc");

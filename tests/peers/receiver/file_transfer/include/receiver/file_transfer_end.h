@@ -102,6 +102,9 @@ class FileTransferEnd : public ReceiverService {
   void SendControl(uint32_t id, const nlohmann::json& content);
   // A packet with the end's header on the data pipe.
   void SendData(uint16_t fid, uint8_t type, const std::vector<uint8_t>& payload);
+  // Bytes handed to the line as they are, below the end's chain: one unit of
+  // a UDC pipe, or the next bytes of a TCP line.
+  void SendWire(const std::vector<uint8_t>& unit);
 
   // Sending role: message 1 for these files; with auto send, the accepted
   // ones then go as 40960-byte slices followed by message 200.
@@ -119,7 +122,8 @@ class FileTransferEnd : public ReceiverService {
   std::vector<nlohmann::json> MessagesOf(uint32_t id) const;
   std::vector<FilePacketRecord> Packets() const;
   std::vector<FilePacketRecord> PacketsOf(uint16_t fid) const;
-  // The first bytes that came in on a TCP data line (at most 256).
+  // The first bytes that came in below the data chain (at most 256): the raw
+  // stream of a TCP line, or the units of a UDC pipe one after the other.
   std::vector<uint8_t> FirstBytes() const;
   // Where an accepted file of this peer path lands.
   std::string SavedPath(const std::string& filepath) const;
