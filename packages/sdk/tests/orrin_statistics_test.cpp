@@ -114,9 +114,12 @@ TEST_F(OrrinStatisticsTest, AListenerOfNoFeatureGetsNothing) {
   ASSERT_TRUE(orrin_->Connect(receiver.Ip(), receiver.Port()));
   ASSERT_TRUE(connect_->WaitFor("connected"));
   ASSERT_EQ(connect_->Events("connected")[0].value, 0);
+  const auto request = receiver.Request(0);
   std::vector<std::string> ids;
-  for (const auto& service : receiver.Request(0)["servicesInfo"]) ids.push_back(service.value("id", ""));
-  EXPECT_EQ(ids, std::vector<std::string>{"device_info_offer"});
+  for (const auto& service : request.value("servicesInfo", nlohmann::json::array())) {
+    ids.push_back(service.value("id", ""));
+  }
+  EXPECT_EQ(ids, std::vector<std::string>{"device_info_offer"}) << request.dump();
 }
 
 }  // namespace
