@@ -728,15 +728,19 @@ TEST(ScreenShareServiceTest, StartedAndStoppedSetTheMirroringFlagFirst) {
 }
 
 // Screen lists on an SDK thread while the main thread chooses screens and
-// modes: the shared screen state is handed over under its lock.
+// modes: the shared screen state is handed over under its lock, and once the
+// threads are done it is what the SDK thread's last list set.
 TEST(ScreenShareServiceTest, ScreenStateIsSharedSafelyWithSdkThreads) {
   InApp([](Controller& controller) {
+    auto old = platform::DisplayList::Set(std::make_shared<platform::SimulatedDisplayList>());
     auto service = controller.GetScreenShareService();
     std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
     std::thread sdk_thread([&] {
       while (!stop) {
         service->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "B");
         service->OnNotifyReceiverExtraScreenInfo({Screen("A", 3440, 1440, true)});
+        ++rounds;
         std::this_thread::sleep_for(10ms);
       }
     });
@@ -745,8 +749,28 @@ TEST(ScreenShareServiceTest, ScreenStateIsSharedSafelyWithSdkThreads) {
       service->SetAspectRatioMode(0);
       std::this_thread::sleep_for(2ms);
     }
+    // A whole round begun after the main thread's last change.
+    const int seen = rounds;
+    const bool later_round = testsupport::WaitFor([&] { return rounds >= seen + 2; });
     stop = true;
     sdk_thread.join();
+    ASSERT_TRUE(later_round);
+
+    // An ultra-wide receiver: the aspect ratio is kept whatever is asked.
+    const std::string keep = "Change sink option, option: 0, enabled: true";
+    const size_t kept = LogCount(keep);
+    service->SetAspectRatioMode(0);
+    EXPECT_EQ(LogCount(keep), kept + 1);
+    // "B" is the screen the receiver reported: choosing it sends nothing
+    // (without a session a send only logs its failure).
+    const std::string sent = "session id is null, send message fail";
+    const size_t sends = LogCount(sent);
+    service->ChooseScreen("B");
+    EXPECT_EQ(LogCount(sent), sends);
+    service->ChooseScreen("A");
+    EXPECT_EQ(LogCount(sent), sends + 1);
+    EXPECT_EQ(OpenedSize(*service), (std::pair<int32_t, int32_t>{3360, 1440}));
+    platform::DisplayList::Set(old);
   });
 }
 

@@ -75,6 +75,22 @@ TEST_F(ExtensionChoiceTest, MissingFolderIsAnError) {
   EXPECT_EQ(Logged("Can't find system extension"), 1u);
 }
 
+TEST_F(ExtensionChoiceTest, QuietSearchWritesNoLine) {
+  const size_t unreadable = Logged("Error reading directory");
+  const size_t not_found = Logged("Can't find system extension");
+  std::string error;
+  EXPECT_EQ(driver_manager::NewestSystemExtension(dir_.path() + "/None.app", &error), "");
+  EXPECT_EQ(error, "No such file or directory");
+  fs::create_directories(Folder());
+  error.clear();
+  EXPECT_EQ(driver_manager::NewestSystemExtension(dir_.path() + "/App.app", &error), "");
+  EXPECT_EQ(error, "") << "an empty folder lists fine";
+  Ship("a.systemextension", "1.0");
+  EXPECT_EQ(driver_manager::NewestSystemExtension(dir_.path() + "/App.app"), Folder() + "/a.systemextension");
+  EXPECT_EQ(Logged("Error reading directory"), unreadable);
+  EXPECT_EQ(Logged("Can't find system extension"), not_found);
+}
+
 TEST(VersionCompareTest, NumericParts) {
   struct Case {
     const char* a;
@@ -242,8 +258,12 @@ TEST_F(ExtensionTest, WrongTypesCountAsMissing) {
 
 TEST_F(ExtensionTest, NothingShippedNeverAsksForAnUpdate) {
   fs::remove_all(app_ + "/Contents/Library/SystemExtensions/camera.systemextension");
+  const size_t not_found = Logged("Can't find system extension");
   auto impl = Make();
   WriteDb({});
+  // The manager's search reports the missing extension itself.
+  EXPECT_GT(Logged("Can't find system extension"), not_found);
+  EXPECT_EQ(impl->GetProgramDriverPath(), "");
   EXPECT_EQ(impl->activator(), nullptr);
   EXPECT_FALSE(impl->IsNeedUpdateExtension());
   EXPECT_FALSE(impl->InstallDriver());

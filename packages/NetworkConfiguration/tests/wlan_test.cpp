@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include "kvlog/log_fmt.h"
+#include "mac/wifi_director.h"
 #include "sim_fixture.h"
 #include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
@@ -208,6 +214,58 @@ TEST_F(WlanTest, AScanDuringAJoinAndQueriesBesideBoth) {
   EXPECT_EQ(joined[0].code, 0);
   EXPECT_EQ(scans.Take(10).size(), 10u);
   EXPECT_EQ(wlan_.GetCurrentWlanInfo().ssid, "Room");
+}
+
+// A join still running when the process exits. The handler registered
+// before the shared director was made runs after the static objects are
+// destroyed: it lets the join go on from its scan and waits for the report.
+namespace at_exit {
+std::atomic<bool> in_scan{false};
+std::atomic<bool> go_on{false};
+std::atomic<bool> reported{false};
+std::atomic<long long> code{-1};
+
+void AfterStaticObjects() {
+  go_on = true;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!reported && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::fflush(nullptr);
+  ::_exit(!reported ? 4 : code == 0 ? 0 : 3);
+}
+}  // namespace at_exit
+
+TEST_F(WlanTest, AJoinRunningAtExitKeepsItsDirector) {
+  auto result = testsupport::RunInChild({}, [] {
+    // What the director uses besides itself is made first, so that it is
+    // destroyed only after the handler.
+    sim().AddAp(Ap("Warm", "aa:00:00:00:00:09"));
+    {
+      WifiDirector warm;
+      std::vector<wlan::ApInfo> list;
+      warm.ScanWifi(list, 6);
+      wlan::WlanInfo info;
+      info.ssid = "Warm";
+      warm.ConnectWlan(info, nullptr);
+    }
+    sim().Reset();
+    std::atexit(at_exit::AfterStaticObjects);
+
+    sim().AddAp(Ap("Room", "aa:00:00:00:00:01"));  // not in the cache: the join scans
+    sim().SetScanHook([] {
+      at_exit::in_scan = true;
+      while (!at_exit::go_on) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    wlan::Wlan wlan;
+    wlan.ConnectWlan("Room", "", 0, 0, [](long long code, const std::string&) {
+      at_exit::code = code;
+      at_exit::reported = true;
+    });
+    ASSERT_TRUE(testsupport::WaitFor([] { return at_exit::in_scan.load(); }));
+    std::exit(0);
+  });
+  EXPECT_TRUE(result.Ok()) << "exit code " << result.exit_code << " (4: no report, 3: failed join), signal "
+                           << result.signal << "\n"
+                           << result.out << result.err;
 }
 
 TEST(WlanWithoutBackEnd, ScansAreEmptyQueriesEmptyJoinsFail) {

@@ -112,7 +112,12 @@ TEST_P(ExtensionChoice, ChosenByVersion) {
   VirtualCameraDevice device;
   device.Init();
   if (expected.empty()) {
+    // Result 5 is the whole report: the search writes no line of its own.
+    const size_t not_found = Count("Can't find system extension");
+    const size_t unreadable = Count("Error reading directory");
     EXPECT_EQ(device.Start(), virtual_device::kCameraExtensionNotFound);
+    EXPECT_EQ(Count("Can't find system extension"), not_found);
+    EXPECT_EQ(Count("Error reading directory"), unreadable);
     EXPECT_EQ(device.FeedData(Bytes({0, 0, 0, 1, 0x65}), {}), virtual_device::kNotStarted);
     EXPECT_EQ(Count("will install camera extension"), 0u);
     EXPECT_EQ(LiveTimers(), 0u);

@@ -619,6 +619,39 @@ TEST_F(VirtualScreenTest, DestructorRemovesCallbacksAndTheOpenDisplay) {
   EXPECT_EQ(mark.Count("DisplayReconfigurationCallBack"), 0u);
 }
 
+// The main loop destroys the controller while a worker holds the operation
+// lock: StopRun gives up, yet the destructor still takes the display
+// callback away. The worker stays in its wait until the child process ends
+// (it would go on in the destroyed controller).
+std::atomic<bool> g_worker_waits{false};
+
+TEST(VdspControllerProcessTest, DestroyedOnTheMainLoopWhileAWorkerHoldsTheLock) {
+  auto result = testsupport::RunInChild({}, [] {
+    Platform p;
+    p.configuration->SetDisplaysAppear(false);
+    vdsp::Timing timing = FastTiming(std::chrono::seconds(60));
+    // Captures nothing: the function object is stored in the controller.
+    timing.sleep = [](std::chrono::milliseconds) {
+      g_worker_waits = true;
+      for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    };
+    auto controller = std::make_unique<vdsp::VdspController>(timing);
+    ASSERT_TRUE(controller->StartRun());
+    std::thread([c = controller.get()] {
+      unsigned long id = 0;
+      c->SyncVdspEnable(true, id);
+    }).detach();
+    ASSERT_TRUE(testsupport::WaitFor([] { return g_worker_waits.load(); }));
+    LogMark mark;
+    platform::MainQueue().Sync([&] { controller.reset(); });
+    EXPECT_EQ(mark.Count("other thread run operation, exit"), 1u);
+    p.list->Add(Foreign(9, 5760, 1552));
+    platform::MainQueue().Sync([] {});
+    EXPECT_EQ(mark.Count("DisplayReconfigurationCallBack"), 0u);
+  });
+  EXPECT_TRUE(result.Ok()) << result.out << result.err;
+}
+
 TEST_F(VirtualScreenTest, DestructorLeavesTheLegacyDisplay) {
   platform::ScopedSystemVersion version({10, 15, 0});
   vdsptest::NamedChild ui_server("SystemUIServer");

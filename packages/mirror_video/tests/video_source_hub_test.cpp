@@ -275,6 +275,24 @@ TEST(VideoSourceHubFaults, LimitsRacingPortChanges) {
   }
   stop = true;
   churn.join();
+
+  // The extra ports are gone: the kept port alone sets the limits again,
+  // and one more port brings the shared ones back.
+  const auto source = h.inner->last;
+  ASSERT_EQ(h.inner->creates, 1);
+  auto last_three = [&] {
+    const Calls calls = source->Calls();
+    return calls.size() < 3 ? calls : Calls(calls.end() - 3, calls.end());
+  };
+  keep->SetFramerate(60);
+  keep->SetBitrate(8000);
+  keep->SetMaxOutputSize(3840, 2160);
+  EXPECT_EQ(last_three(), (Calls{"SetFramerate(60)", "SetBitrate(8000)", "SetMaxOutputSize(3840,2160)"}));
+  auto other = h.Port();
+  keep->SetFramerate(60);
+  keep->SetBitrate(8000);
+  keep->SetMaxOutputSize(3840, 2160);
+  EXPECT_EQ(last_three(), (Calls{"SetFramerate(20)", "SetBitrate(3000)", "SetMaxOutputSize(1920,1080)"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "orrin/object/statistics_obj.h"
 #include "orrin/orrin.h"
@@ -89,8 +90,15 @@ TEST_F(OrrinStatisticsTest, ManagerAddressAndReplacement) {
   EXPECT_EQ(second->Count("started"), 1u);
 }
 
+// Neither a listener of no feature kind nor an empty one makes a feature
+// object: nothing keeps the listener, and the next session offers only the
+// device information.
 TEST_F(OrrinStatisticsTest, AListenerOfNoFeatureGetsNothing) {
+  testpeer::TestReceiver receiver;
+  ASSERT_TRUE(receiver.Start());
   orrin_ = std::make_unique<kvs::Orrin>("client-uuid", 0);
+  orrin_->SetListener(connect_);
+  orrin_->EnableDriverAutoInstall(false);
   struct Plain : kvs::IFunctionListener {
     void OnStarted() override {}
     void OnStopped() override {}
@@ -98,9 +106,20 @@ TEST_F(OrrinStatisticsTest, AListenerOfNoFeatureGetsNothing) {
     void OnDenied(kvs::utils::DeniedReasonCode) override {}
     void OnError(int) override {}
   };
-  orrin_->AddFunction(std::make_shared<Plain>());
+  auto plain = std::make_shared<Plain>();
+  orrin_->AddFunction(plain);
   orrin_->AddFunction(nullptr);
-  SUCCEED();
+  EXPECT_EQ(plain.use_count(), 1);
+
+  ASSERT_TRUE(orrin_->Connect(receiver.Ip(), receiver.Port()));
+  ASSERT_TRUE(connect_->WaitFor("connected"));
+  ASSERT_EQ(connect_->Events("connected")[0].value, 0);
+  const auto request = receiver.Request(0);
+  std::vector<std::string> ids;
+  for (const auto& service : request.value("servicesInfo", nlohmann::json::array())) {
+    ids.push_back(service.value("id", ""));
+  }
+  EXPECT_EQ(ids, std::vector<std::string>{"device_info_offer"}) << request.dump();
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,8 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "AudioSource/device/macos/audio_device_manager.h"
 #include "kvlog/log.h"
@@ -44,6 +48,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
+#include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
 #include "vexa/base/config.h"
 #include "vexa/protocol/vexa.h"
@@ -940,6 +945,43 @@ TEST(ScreenShareObjTest, VideoDumpFilesAndIndex) {
   // Unset: nothing is subscribed, the line shows the empty value.
   LoneShare unset;
   EXPECT_GE(LogCount("KVS_VIDEO_SAVE: "), 1u);
+}
+
+// Without a log directory the dump writes nothing, least of all at the
+// file-system root. The child is not root and has no home (a user namespace
+// of its own, HOME unset), so kvlog finds no directory; a temporary folder
+// is its root before the first frame.
+TEST(ScreenShareObjTest, NoLogDirectoryMeansNoDump) {
+  constexpr int kNoUserNamespace = 77;
+  constexpr int kDirectoryFixedBefore = 78;
+  testsupport::TempDir root("dumproot");
+  ASSERT_FALSE(root.path().empty());
+  // The child writes its lines through this process's logger; it must not
+  // ask for kvlog's directory before the child does.
+  kvlog::v3::Flush();
+  const auto child = testsupport::RunInChild(
+      {{"KVS_VIDEO_SAVE", "1"}, {"KVLOG_FILE_DIR", std::nullopt}, {"log_dir", std::nullopt}, {"HOME", std::nullopt}},
+      [&] {
+        if (::unshare(CLONE_NEWUSER) != 0) ::_exit(kNoUserNamespace);
+        if (std::string(kvlog::v3::GetLogFileDirectory()) != "") ::_exit(kDirectoryFixedBefore);
+        LoneShare share;
+        ASSERT_EQ(::chroot(root.path().c_str()), 0) << std::strerror(errno);
+        ASSERT_EQ(::chdir("/"), 0);
+        for (uint32_t n : {10u, 20u}) {
+          std::vector<uint8_t> bytes(n, 1);
+          share.object->GetVideoSourceFactory()->OnVideoData(bytes.data(), n);
+        }
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_empty("/", ec)) << ec.message();
+        kvlog::v3::Flush();
+      });
+  if (child.exit_code == kNoUserNamespace) GTEST_SKIP() << "no user namespace can be made here";
+  if (child.exit_code == kDirectoryFixedBefore) {
+    GTEST_SKIP() << "kvlog's directory was fixed earlier in this process; the case needs a process of its own";
+  }
+  ASSERT_TRUE(child.Ok()) << child.out << child.err;
+  EXPECT_TRUE(std::filesystem::is_empty(root.path())) << "a file at the root";
+  EXPECT_EQ(LogCount("no log directory, video is not saved"), 1u);
 }
 
 TEST(ScreenShareObjTest, VirtualDisplay) {

@@ -112,13 +112,34 @@ TEST_F(StatisticsTest, AWindowNeedsMoreThanOnePointZeroZeroOneSeconds) {
 }
 
 TEST_F(StatisticsTest, AGoneListenerNeitherHearsNorResets) {
+  // The object gets a handle of its own on the recorder: dropping the handle
+  // makes the listener gone while what reached it stays readable.
+  const auto recorder = listener_;
+  listener_ = std::shared_ptr<RecordingStatisticsListener>(recorder.get(), [](RecordingStatisticsListener*) {});
   auto object = Make();
   object->Start();
-  object->FrameSendCb(nullptr, 1);
+  object->FrameSendCb(nullptr, 1);  // closes the epoch window
+  ASSERT_EQ(recorder->Count("frames"), 1u);
   clock_.Advance(2s);
   listener_.reset();
-  object->FrameSendCb(nullptr, 1);
-  object.reset();  // no OnStopped to anybody, no crash
+  const size_t heard = recorder->Calls().size();
+  object->FrameSendCb(nullptr, 5);
+  EXPECT_EQ(recorder->Calls().size(), heard) << "nothing reached the gone listener";
+
+  // The window the second frame could not close is still open since the
+  // first frame and holds neither frame: the next listener hears 0 and 0
+  // from a frame at the same moment.
+  auto next = std::make_shared<RecordingStatisticsListener>();
+  object->Init(next, {});
+  object->FrameSendCb(nullptr, 7);
+  ASSERT_EQ(next->Count("frames"), 1u);
+  ASSERT_EQ(next->Count("bytes"), 1u);
+  EXPECT_EQ(next->Calls("frames")[0].value, 0);
+  EXPECT_EQ(next->Calls("bytes")[0].value, 0);
+
+  object.reset();
+  EXPECT_EQ(recorder->Calls().size(), heard) << "no OnStopped to the gone listener";
+  EXPECT_EQ(next->Count("stopped"), 1u);
 }
 
 TEST_F(StatisticsTest, DelayOfALoopbackListenerInMilliseconds) {

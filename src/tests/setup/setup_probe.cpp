@@ -5,7 +5,9 @@
 // created, phase 2 opens the virtual display and asks for a restart.
 // PROBE_BAR: after set-up the bar asks for the source list, then the window
 // is hidden and shown big again. PROBE_HIDE: after set-up the main window is
-// hidden; showing it again is recorded.
+// hidden; showing it again is recorded. PROBE_FULL_WINDOW: after set-up
+// the main window is hidden and the bar's full-window button clicked; the
+// record tells whether the window came back or the permission dialog showed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "data_center/data_center.h"
+#include "interrupt_dialog/permission/permission_dialog.h"
 #include "interrupt_dialog/update/update_widget.h"
 #include "kvlog/log_fmt.h"
 #include "main/app_frame.h"
@@ -49,6 +52,13 @@ std::string Page(MainWindow* window) {
 std::string WindowState(MainWindow* window) {
   return "page " + Page(window) + " visible " + Bit(window->isVisible()) + " flag " +
          Bit(DataCenter::GetAppData()->GetMainWindowVisiable());
+}
+
+bool PermissionDialogShown() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<PermissionDialog*>(widget) && widget->isVisible()) return true;
+  }
+  return false;
 }
 
 // Records the main window's next shows.
@@ -98,6 +108,15 @@ void AfterSetup(app::ClientSetup& setup) {
       setup.window_mode_manager()->ShowBig();
       QCoreApplication::processEvents();
       Record("show big " + WindowState(window));
+    });
+  }
+  if (qEnvironmentVariableIsSet("PROBE_FULL_WINDOW")) {
+    QTimer::singleShot(0, [&setup, window] {
+      window->hide();
+      QCoreApplication::processEvents();
+      setup.min_mode_widget()->OnSwitch2MaxModeClick();
+      QCoreApplication::processEvents();
+      Record("full window " + WindowState(window) + " permission " + Bit(PermissionDialogShown()));
     });
   }
   if (qEnvironmentVariableIsSet("PROBE_HIDE")) {

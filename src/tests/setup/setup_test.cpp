@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "testsupport/wait.h"
 #include "utils/app_utils.h"
 #include "wispcode/pin_handler.h"
+#include "x11rig/test_client.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
@@ -242,6 +244,38 @@ TEST_F(SetupTest, WindowsAfterSetupAndTheBarsSourceList) {
   EXPECT_EQ(box.Terminate(pid), 0);
   const auto lines = box.Log(pid);
   ExpectInOrder(lines, {"create all dialog begin", "create all dialog end", "probe after setup"});
+}
+
+// The bar's full-window button after set-up: the capture check passes with
+// a window titled by a live child (another program's window), and without
+// one the permission dialog shows while the main window stays hidden.
+TEST_F(SetupTest, FullWindowFollowsTheCaptureCheck) {
+  struct Row {
+    const char* what;
+    bool titled_child_window;
+    const char* record;
+  };
+  const Row rows[] = {
+      {"no window of another program", false, "full window page connect_page visible 0 flag 0 permission 1"},
+      {"a window titled by a live child passes the capture check", true,
+       "full window page connect_page visible 1 flag 1 permission 0"},
+  };
+  const std::string sleep = std::filesystem::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ProbeBox box;
+    x11rig::TestClient client;
+    if (r.titled_child_window) {
+      const pid_t child = box.Start(sleep, {}, {"300"});
+      ASSERT_GT(child, 0);
+      client.MakeWindow(x11rig::WindowSpec::Filled("Editor", 1000, 100, 400, 300, 0x663399, uint32_t(child)));
+      client.Sync();
+    }
+    const pid_t pid = box.StartProbe({}, {{"PROBE_FULL_WINDOW", "1"}});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(box.WaitRecord("full window"), r.record);
+    EXPECT_EQ(box.Terminate(pid), 0);
+  }
 }
 
 TEST_F(SetupTest, ReopenNotificationFromAnotherProcessShowsTheHiddenWindow) {

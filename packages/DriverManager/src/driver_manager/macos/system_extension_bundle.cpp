@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -46,7 +47,7 @@ int CompareVersionsNumerically(const std::string& a, const std::string& b) {
   return 0;
 }
 
-std::string FindNewestSystemExtension(const std::string& bundle_path) {
+std::string NewestSystemExtension(const std::string& bundle_path, std::string* listing_error) {
   const std::string folder = bundle_path + "/Contents/Library/SystemExtensions";
   std::vector<std::string> names;
   std::error_code ec;
@@ -55,8 +56,7 @@ std::string FindNewestSystemExtension(const std::string& bundle_path) {
     names.push_back(it->path().filename().string());
   }
   if (ec) {
-    kvlog::Loge(kvlog::FileName(__FILE__), __LINE__, kFunction, kTag,
-                fmt::format("Error reading directory: {}", ec.message()));
+    if (listing_error) *listing_error = ec.message().empty() ? "error " + std::to_string(ec.value()) : ec.message();
     return "";
   }
   std::sort(names.begin(), names.end());
@@ -75,10 +75,19 @@ std::string FindNewestSystemExtension(const std::string& bundle_path) {
       best_path = path;
     }
   }
-  if (best_path.empty()) {
+  return best_path;
+}
+
+std::string FindNewestSystemExtension(const std::string& bundle_path) {
+  std::string listing_error;
+  const std::string path = NewestSystemExtension(bundle_path, &listing_error);
+  if (!listing_error.empty()) {
+    kvlog::Loge(kvlog::FileName(__FILE__), __LINE__, kFunction, kTag,
+                fmt::format("Error reading directory: {}", listing_error));
+  } else if (path.empty()) {
     kvlog::Loge(kvlog::FileName(__FILE__), __LINE__, kFunction, kTag, "Can't find system extension");
   }
-  return best_path;
+  return path;
 }
 
 }  // namespace driver_manager

@@ -157,7 +157,8 @@ ErrorCode Impl::StartExtension() {
   KVLOGI(kLogTag, "create camera stream sink");
   const auto bundle = platform::Bundle::Main();
   if (!bundle) return kCameraExtensionNotFound;
-  const std::string path = driver_manager::FindNewestSystemExtension(bundle->path());
+  // No line when there is none: the caller reports the result.
+  const std::string path = driver_manager::NewestSystemExtension(bundle->path());
   if (path.empty()) return kCameraExtensionNotFound;
   const auto info = platform::ReadPlistDictionary(path + "/Contents/Info.plist");
   const std::string* displayName = info ? info->FindString("CFBundleDisplayName") : nullptr;
