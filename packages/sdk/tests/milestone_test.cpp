@@ -429,6 +429,8 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   ASSERT_TRUE(WaitFor([&] { return LogCount("Audio started") >= 1; }));
   {
     Painter painter;
+    // The encoder's first frame may take a while on a busy machine.
+    ASSERT_TRUE(WaitFor([&] { return video_end->Data().FrameCount() > 0; }, 30s));
     auto mark = std::chrono::steady_clock::now();
     size_t count = video_end->Data().FrameCount();
     for (int second = 1; second <= 3; ++second) {
