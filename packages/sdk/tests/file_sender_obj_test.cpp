@@ -247,6 +247,37 @@ TEST_F(FileSenderObjTest, AfterShutdownBeganOnlyTheLinesAreWritten) {
   kvs::gEndVexa = false;
 }
 
+// A second SDK object made while the first still lives: releasing the first
+// leaves the second's features reporting.
+TEST_F(FileSenderObjTest, ASecondSdkObjectKeepsReportingAfterTheFirstIsReleased) {
+  auto second_connect = std::make_shared<RecordingConnectListener>();
+  auto second = std::make_shared<RecordingSenderListener>();
+  auto orrin = std::make_unique<kvs::Orrin>("second-uuid", 0);
+  orrin->SetListener(second_connect);
+  orrin->EnableDriverAutoInstall(false);
+  orrin->AddFunction(second);
+  ASSERT_TRUE(second->manager);
+  orrin_.reset();
+
+  dirs_.push_back(std::make_unique<testsupport::TempDir>("sdk-fs-host"));
+  hosts_.push_back(std::make_unique<testpeer::HostFileTransfer>(dirs_.back()->path()));
+  testpeer::ReceiverConfig config;
+  hosts_.back()->AddTo(config);
+  receivers_.push_back(std::make_unique<testpeer::TestReceiver>(config));
+  ASSERT_TRUE(receivers_.back()->Start());
+  ASSERT_TRUE(orrin->Connect(config.listen_ip, receivers_.back()->Port()));
+  ASSERT_TRUE(second_connect->WaitFor("connected", 1, 30s));
+  ASSERT_EQ(second_connect->Events("connected")[0].value, 0);
+
+  const std::string file = File("second.bin", 4000);
+  second->manager->SendFiles({file});
+  ASSERT_TRUE(second->WaitFor("stopped"));
+  EXPECT_EQ(second->Calls("started").size(), 1u);
+  EXPECT_EQ(ReadAll(dirs_.back()->path() + "/second.bin"), ReadAll(file));
+  EXPECT_EQ(listener_->Total(), 0u);
+  orrin.reset();
+}
+
 TEST_F(FileSenderObjTest, ManagerAfterTheSdkIsGoneDoesNothing) {
   Connect();
   ASSERT_TRUE(manager_->IsReceiverSupport());

@@ -1,6 +1,6 @@
 // The whole SDK at once: one facade with all eight features under a private
-// Xvfb, connected by address to a receiver running every end, uses each of
-// them, disconnects and goes away.
+// Xvfb, connected by address to a receiver running every end (event
+// notification too), uses each of them, disconnects and goes away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include <opus/opus.h>
 
 #include "AudioSource/device/macos/audio_device_manager.h"
+#include "event_notify/receiver/event_notify_receiver.h"
+#include "event_notify/sender/event_notify_sender.h"
 #include "camera_device_fixture.h"
 #include "h264_fixture.h"
 #include "orrin/listener/byod_client_listener.h"
@@ -44,6 +46,7 @@
 #include "receiver/byod_server.h"
 #include "receiver/code_verify_panel.h"
 #include "receiver/device_control_panel.h"
+#include "receiver/event_notify_end.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/mirror_audio_end.h"
 #include "receiver/mirror_video_service_end.h"
@@ -59,6 +62,7 @@
 #include "testsupport/wait.h"
 #include "vexa/base/config.h"
 #include "x11_input_window.h"  // Xlib after gtest: its macros clash
+#include "x11rig/test_client.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
@@ -94,10 +98,80 @@ class Share : public kvs::IScreenShareListener, public orrin_test::Recorder, pub
   void OnStarted() override { Touch(), Add("started"); }
   void OnStopped() override { Touch(), Add("stopped"); }
   void OnError(int e) override { Touch(), Add("error", e); }
-  void OnNotifyReceiverScreenInfo(const std::vector<std::string>&, const std::string&, const std::string&) override {
+  void OnNotifyReceiverScreenInfo(const std::vector<std::string>& names, const std::string& default_screen,
+                                  const std::string& current_screen) override {
     Touch();
+    {
+      std::lock_guard<std::mutex> lock(screens_mutex);
+      screens = names;
+      screens.push_back(default_screen);
+      screens.push_back(current_screen);
+    }
+    Add("screens");
+  }
+  std::vector<std::string> Screens() {
+    std::lock_guard<std::mutex> lock(screens_mutex);
+    return screens;
   }
   std::shared_ptr<kvs::ScreenShareManager> manager;
+
+ private:
+  std::mutex screens_mutex;
+  std::vector<std::string> screens;  // the names, then the default and current one
+};
+
+// The panel's "ChooseScreen" events as they arrive, with their session.
+class ScreenInbox : public vexa::notify::EventNotifyReceiver::IListener {
+ public:
+  void OnRecvEvent(const std::string& session, const std::string& event) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sessions_.push_back(session);
+    events_.push_back(event);
+  }
+  std::vector<std::string> Events() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+  }
+  std::string Session() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sessions_.empty() ? std::string() : sessions_.front();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> sessions_;
+  std::vector<std::string> events_;
+};
+
+// Repaints a small window in turn with two colours until stopped, so that
+// the captured screen keeps changing.
+class Painter {
+ public:
+  Painter() : window_(client_.MakeWindow(x11rig::WindowSpec::Filled("painter", 0, 0, 240, 240, 0xff0000))) {
+    client_.Sync();
+    thread_ = std::thread([this] {
+      uint32_t colour = 0x00ff00;
+      while (!stop_) {
+        client_.Repaint(window_, colour);
+        client_.Sync();
+        colour ^= 0xffff00;
+        std::this_thread::sleep_for(kStep);
+      }
+    });
+  }
+  ~Painter() {
+    stop_ = true;
+    thread_.join();
+    client_.Destroy(window_);
+    client_.Sync();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kStep{50};
+  x11rig::TestClient client_;
+  Window window_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 class Remote : public kvs::IRemoteControlListener, public orrin_test::Recorder, public Late {
@@ -274,6 +348,11 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   }
   byod_server->SetMicPackets(MicPackets());
   auto host = std::make_unique<testpeer::HostFileTransfer>(host_dir.path());
+  // Event notification shares the file-transfer host's executor, which the
+  // receiver runs on.
+  auto notify = std::make_unique<testpeer::EventNotifyHost>(false, host->Executor());
+  auto inbox = std::make_shared<ScreenInbox>();
+  notify->Receiver().Subscribe("ChooseScreen", inbox);
   auto remote_panel = std::make_shared<testpeer::RemoteInputPanel>();
   auto verify_panel = std::make_shared<testpeer::CodeVerifyPanel>();
   verify_panel->SetSetup(json{{"version", 1}, {"codeVerifyLength", 6}, {"riskyOperationInfos", {{"byod", 1}}}});
@@ -294,6 +373,8 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
                      verify_panel,
                      control_panel};
   host->AddTo(config);
+  notify->AddTo(config);
+  ASSERT_EQ(config.executor, host->Executor());
   auto receiver = std::make_unique<testpeer::TestReceiver>(config);
   ASSERT_TRUE(receiver->Start());
 
@@ -327,16 +408,41 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   ASSERT_TRUE(connect->WaitFor("connected", 1, 30s));
   ASSERT_EQ(connect->Events("connected")[0].value, 0);
 
-  // Mirroring: three seconds of screen and sound, decoded at the receiver.
+  // Screen events both ways: the client's choice reaches the panel, the
+  // panel's screen list reaches the application.
+  share->manager->ChooseScreen("Panel-B");
+  ASSERT_TRUE(WaitFor([&] { return !inbox->Events().empty(); }));
+  EXPECT_EQ(inbox->Events()[0], R"({"chooseScreenName":"Panel-B","msgType":"chooseScreen"})");
+  const std::string list =
+      R"({"msgType":"screenList","screenNames":["Panel-A","Panel-B"],"defaultScreen":"Panel-A",)"
+      R"("currentScreen":"Panel-B"})";
+  ASSERT_TRUE(notify->Sender().SendEvent(inbox->Session(), "ChooseScreen", list));
+  ASSERT_TRUE(share->WaitFor("screens"));
+  EXPECT_EQ(share->Screens(), (std::vector<std::string>{"Panel-A", "Panel-B", "Panel-A", "Panel-B"}));
+
+  // Mirroring: three seconds of a changing screen and sound, decoded at the
+  // receiver. Frames keep coming: the count grows within each second.
   ASSERT_TRUE(share->manager->Start(0));
   ASSERT_TRUE(share->WaitFor("started", 1, 30s));
   ASSERT_TRUE(WaitFor([&] { return audio_end->MessageCount(1) >= 1; }));
   audio_end->Send(101, {{"resultType", 0}});
   ASSERT_TRUE(WaitFor([&] { return LogCount("Audio started") >= 1; }));
-  std::this_thread::sleep_for(3s);
+  {
+    Painter painter;
+    // The encoder's first frame may take a while on a busy machine.
+    ASSERT_TRUE(WaitFor([&] { return video_end->Data().FrameCount() > 0; }, 30s));
+    auto mark = std::chrono::steady_clock::now();
+    size_t count = video_end->Data().FrameCount();
+    for (int second = 1; second <= 3; ++second) {
+      mark += 1s;
+      std::this_thread::sleep_until(mark);
+      const size_t now = video_end->Data().FrameCount();
+      EXPECT_GT(now, count) << "no frame arrived in second " << second;
+      count = now;
+    }
+  }
   ASSERT_TRUE(share->manager->Stop());
   ASSERT_TRUE(share->WaitFor("stopped"));
-  // A still screen sends few frames: every frame that came must decode.
   const auto frames = video_end->DecodeFrames();
   ASSERT_FALSE(frames.empty());
   size_t pictures = 0;
@@ -419,6 +525,7 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   capture_driver.StopStreaming();
   byod_server->Release();
   receiver.reset();
+  notify.reset();
   host.reset();
   kvs::StatisticsObj::SetDefaultTiming({});
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -296,6 +297,48 @@ INSTANTIATE_TEST_SUITE_P(Table, DisconnectTest,
                          ::testing::Values(DisconnectCase{"TwoSessions", 2, false, true},
                                            DisconnectCase{"ReceiverError", 1, true, true},
                                            DisconnectCase{"NoListener", 1, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A facade made after another one in the same process: before the first is
+// released, or after. The second connects, reports and disconnects as the
+// first did, and the released one reports nothing more.
+struct SecondFacadeCase {
+  const char* name;
+  bool made_before_release;
+};
+
+void PrintTo(const SecondFacadeCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondFacadeTest : public OrrinTest, public ::testing::WithParamInterface<SecondFacadeCase> {};
+
+TEST_P(SecondFacadeTest, ConnectsAndReportsAsTheFirstDid) {
+  Receiver& r = StartReceiver();
+  MakeOrrin();
+  ConnectTo(*r.receiver);
+  auto first = std::move(orrin_);
+  auto first_listener = std::exchange(listener_, std::make_shared<RecordingConnectListener>());
+  if (!GetParam().made_before_release) first.reset();
+  MakeOrrin();
+  first.reset();
+  const size_t first_events = first_listener->Total();
+
+  ConnectTo(*r.receiver);
+  ASSERT_TRUE(r.receiver->WaitFor([&] { return r.receiver->Established(1); }));
+  orrin_->Disconnect();
+  ASSERT_TRUE(listener_->WaitFor("disconnected"));
+  EXPECT_EQ(listener_->Count("disconnected_ec"), 1u);
+
+  // A third in turn, after the second is gone.
+  orrin_.reset();
+  MakeOrrin();
+  ConnectTo(*r.receiver);
+  EXPECT_EQ(listener_->Count("connected"), 2u);
+  EXPECT_EQ(first_listener->Total(), first_events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, SecondFacadeTest,
+                         ::testing::Values(SecondFacadeCase{"AfterTheFirstWasReleased", false},
+                                           SecondFacadeCase{"MadeBeforeTheFirstWasReleased", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrrinTest, SilentReceiverReportsTheLostHeartBeatThenTheDisconnect) {

@@ -13,9 +13,9 @@
 
 namespace testpeer {
 
-EventNotifyHost::EventNotifyHost(bool legacy)
+EventNotifyHost::EventNotifyHost(bool legacy, std::shared_ptr<vexa::v1::Executor> executor)
     : legacy_(legacy),
-      executor_(std::make_shared<vexa::v1::Executor>("Receiver")),
+      executor_(executor ? std::move(executor) : std::make_shared<vexa::v1::Executor>("Receiver")),
       sender_(std::make_shared<vexa::notify::EventNotifySender>(executor_)),
       receiver_(std::make_shared<vexa::notify::EventNotifyReceiver>(executor_)) {}
 

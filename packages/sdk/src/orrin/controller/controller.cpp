@@ -68,7 +68,9 @@ Controller::Controller(const std::string& uuid, utils::ScreenShareFlags flags) :
 }
 
 Controller::~Controller() {
-  gEndVexa = true;
+  // Only this controller's callbacks end: another SDK object in the process
+  // keeps reporting.
+  end_.Set();
   if (vexa_) {
     KVLOGI(kLogTag, "release vexa");
     vexa_->SetListener(nullptr);
@@ -167,7 +169,7 @@ bool Controller::Connect(const std::string& ip, uint16_t port) {
 void Controller::OnConnectDone(std::error_code ec) {
   SdkTrace trace("operator()");
   // The controller may be on its way out: nothing more may reach it.
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   KVLOGI(kLogTag, "connect ret: {}, msg: {}", ec.value(), ec.message());
   if (ec.value() == 0) {
     if (auto statistics = Statistics()) {
@@ -263,6 +265,7 @@ void Controller::InitScreenShare(const std::shared_ptr<IFunctionListener>& liste
   auto share_listener = std::dynamic_pointer_cast<IScreenShareListener>(listener);
   if (!share_listener) return;
   auto object = std::make_shared<ScreenShareObj>();
+  object->SetEndFlag(end_);
   object->Init(share_listener, vexa_, flags_);
   std::atomic_store(&screen_share_obj_, object);
   share_listener->OnInitSuccess(std::make_shared<ScreenShareManager>(object));
@@ -303,6 +306,7 @@ void Controller::InitFileReceiver(const std::shared_ptr<IFunctionListener>& list
   auto receiver_listener = std::dynamic_pointer_cast<IFileReceiverListener>(listener);
   if (!receiver_listener) return;
   auto object = std::make_shared<FileReceiverObj>();
+  object->SetEndFlag(end_);
   object->Init(receiver_listener, vexa_);
   file_receiver_obj_ = object;
   receiver_listener->OnInitSuccess(std::make_shared<FileReceiverManager>(object));
@@ -312,6 +316,7 @@ void Controller::InitBYOD(const std::shared_ptr<IFunctionListener>& listener) {
   auto byod_listener = std::dynamic_pointer_cast<IBYODClientListener>(listener);
   if (!byod_listener) return;
   auto object = std::make_shared<BYODClientObj>();
+  object->SetEndFlag(end_);
   object->Init(byod_listener, vexa_);
   byod_obj_ = object;
   byod_listener->OnInitSuccess(std::make_shared<BYODClientManager>(object));
@@ -330,6 +335,7 @@ void Controller::InitRemoteControl(const std::shared_ptr<IFunctionListener>& lis
   auto remote_listener = std::dynamic_pointer_cast<IRemoteControlListener>(listener);
   if (!remote_listener) return;
   auto object = std::make_shared<RemoteControlObj>();
+  object->SetEndFlag(end_);
   object->Init(remote_listener, vexa_);
   std::atomic_store(&remote_control_obj_, object);
   remote_listener->OnInitSuccess(std::make_shared<RemoteControlManager>(object));
@@ -339,6 +345,7 @@ void Controller::InitFileSender(const std::shared_ptr<IFunctionListener>& listen
   auto sender_listener = std::dynamic_pointer_cast<IFileSenderListener>(listener);
   if (!sender_listener) return;
   auto object = std::make_shared<FileSenderObj>();
+  object->SetEndFlag(end_);
   object->Init(sender_listener, vexa_);
   std::atomic_store(&file_sender_obj_, object);
   sender_listener->OnInitSuccess(std::make_shared<FileSenderManager>(object));
@@ -348,6 +355,7 @@ void Controller::InitCodeVerify(const std::shared_ptr<IFunctionListener>& listen
   auto verify_listener = std::dynamic_pointer_cast<ICodeVerifyClientListener>(listener);
   if (!verify_listener) return;
   auto object = std::make_shared<CodeVerifyClientObj>();
+  object->SetEndFlag(end_);
   object->Init(verify_listener, vexa_);
   std::atomic_store(&code_verify_obj_, object);
   verify_listener->OnInitSuccess(std::make_shared<CodeVerifyClientManager>(object));
@@ -404,22 +412,22 @@ void Controller::AppendDeviceInfoProperty(const std::pair<std::string, std::stri
 
 void Controller::OnClosed(const std::string& id, std::error_code ec) {
   SdkTrace trace("OnClosed");
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   KVLOGI(kLogTag, "on Closed id {}, ec: {}, msg: {}", id, ec.value(), ec.message());
   std::lock_guard<std::mutex> lock(mutex_);
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   closing_ids_.remove(id);
   if (!closing_ids_.empty()) {
     KVLOGI(kLogTag, "ids is not empty, return ");
     return;
   }
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   if (auto statistics = Statistics()) statistics->SetRemoteIpPort("", 0);
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   utils::AppNapRestore();
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   if (auto screen_share = ScreenShare()) screen_share->ResetMirrorState();
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   if (auto listener = Listener()) {
     listener->OnDisconnected(ec);
   } else {
@@ -429,7 +437,7 @@ void Controller::OnClosed(const std::string& id, std::error_code ec) {
 
 void Controller::OnHeartBeatLost(uint32_t ms) {
   SdkTrace trace("OnHeartBeatLostDurationChanged");
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   if (auto listener = Listener()) {
     KVLOGE(kLogTag, "heart lost duration change {}", ms);
     listener->OnHeartBeatLostDurationChanged(ms);

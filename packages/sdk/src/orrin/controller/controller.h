@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "orrin/controller/end_flag.h"
 #include "orrin/controller/function_listener.h"
 #include "orrin/utils/address_info.h"
 #include "orrin/utils/sdk_types.h"
@@ -33,9 +34,6 @@ class DeviceControlClientObj;
 class CodeVerifyClientObj;
 class FileSenderObj;
 class RemoteControlObj;
-
-// Set while an SDK controller shuts down; callbacks then return at once.
-extern std::atomic<bool> gEndVexa;
 
 class Controller {
  public:
@@ -113,6 +111,8 @@ class Controller {
   void InitFileSender(const std::shared_ptr<IFunctionListener>& listener);
   void InitRemoteControl(const std::shared_ptr<IFunctionListener>& listener);
 
+  // Shared with the function objects; set by the destructor.
+  EndFlag end_;
   utils::AddressInfo remote_;
   std::mutex address_mutex_;
   std::string uuid_;

@@ -62,7 +62,7 @@ class BYODClientObj::BYODClientListener : public vexa::byod::client::ByodClient:
   explicit BYODClientListener(std::weak_ptr<BYODClientObj> object) : object_(std::move(object)) {}
   void OnDeviceListChanged(const std::vector<vexa::byod::DeviceInfo>& devices) override {
     SdkTrace trace("OnDeviceListChanged");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object) return;
     KVLOGI(kLogTag, "OnDeviceListChanged size {}", devices.size());
@@ -71,6 +71,7 @@ class BYODClientObj::BYODClientListener : public vexa::byod::client::ByodClient:
 
  private:
   std::weak_ptr<BYODClientObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
 };
 
 class BYODClientObj::CameraDeviceListener
@@ -79,14 +80,14 @@ class BYODClientObj::CameraDeviceListener
   CameraDeviceListener(std::weak_ptr<BYODClientObj> object, uint64_t id) : object_(std::move(object)), id_(id) {}
   void OnError(virtual_device::ErrorCode code) override {
     SdkTrace trace("OnError");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object) return;
     KVLOGE(kLogTag, "BYODCameraDeviceListener OnError {}", static_cast<int>(code));
     if (object->listener_) object->listener_->OnError(id_, static_cast<int>(code));
   }
   void OnDecodeData(std::shared_ptr<virtual_device::IVideoFrame> frame) override {
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object) return;
     if (!frame) {
@@ -102,6 +103,7 @@ class BYODClientObj::CameraDeviceListener
 
  private:
   std::weak_ptr<BYODClientObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
   uint64_t id_;
 };
 
@@ -111,21 +113,21 @@ class BYODClientObj::BYODClientCameraSessionListener : public vexa::byod::client
       : object_(std::move(object)), id_(id), generation_(generation) {}
   void OnStarted() override {
     SdkTrace trace("OnStarted");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) object->OnCameraStarted(id_);
   }
   void OnStopped() override {
     SdkTrace trace("OnStopped");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) object->OnCameraStopped(id_, generation_);
   }
   void OnError(vexa::byod::ErrorCode code) override {
     SdkTrace trace("OnError");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) object->OnCameraError(id_, generation_, static_cast<int>(code));
   }
   bool OnData(std::shared_ptr<std::vector<uint8_t>> data, uint64_t timestamp) override {
-    if (gEndVexa) return false;
+    if (end_.IsSet()) return false;
     auto object = object_.lock();
     if (!object) return false;
     return object->OnCameraData(generation_, std::move(data), timestamp);
@@ -133,6 +135,7 @@ class BYODClientObj::BYODClientCameraSessionListener : public vexa::byod::client
 
  private:
   std::weak_ptr<BYODClientObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
   uint64_t id_;
   uint64_t generation_;
 };
@@ -142,14 +145,14 @@ class BYODClientObj::MicDeviceListener : public virtual_device::IVirtualAudioDev
   MicDeviceListener(std::weak_ptr<BYODClientObj> object, uint64_t id) : object_(std::move(object)), id_(id) {}
   void OnError(virtual_device::ErrorCode code) override {
     SdkTrace trace("OnError");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object) return;
     KVLOGE(kLogTag, "BYODMicDeviceListener OnError {}", static_cast<int>(code));
     if (object->listener_) object->listener_->OnError(id_, static_cast<int>(code));
   }
   void OnDecodeData(std::shared_ptr<virtual_device::IAudioFrame> frame) override {
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object || !frame) return;
     KVLOGD(kLogTag, "BYODMicDeviceListener OnDecodeData size {}", frame->GetSize());
@@ -158,6 +161,7 @@ class BYODClientObj::MicDeviceListener : public virtual_device::IVirtualAudioDev
 
  private:
   std::weak_ptr<BYODClientObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
   uint64_t id_;
 };
 
@@ -167,26 +171,27 @@ class BYODClientObj::BYODClientMicSessionListener : public vexa::byod::client::I
       : object_(std::move(object)), id_(id), generation_(generation) {}
   void OnStarted(const vexa::byod::PcmFormat& format, vexa::byod::AudioCodec) override {
     SdkTrace trace("OnStarted");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) object->OnMicStarted(id_, generation_, format);
   }
   void OnStopped() override {
     SdkTrace trace("OnStopped");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) object->OnMicStopped(id_, generation_);
   }
   void OnError(vexa::byod::ErrorCode code) override {
     SdkTrace trace("OnError");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) object->OnMicError(id_, generation_, static_cast<int>(code));
   }
   void OnData(std::shared_ptr<std::vector<uint8_t>> data, uint64_t timestamp) override {
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) object->OnMicData(generation_, std::move(data), timestamp);
   }
 
  private:
   std::weak_ptr<BYODClientObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
   uint64_t id_;
   uint64_t generation_;
 };

@@ -8,10 +8,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "byod/client/byod_client.h"
 #include "byod/common/byod_types.h"
+#include "orrin/controller/end_flag.h"
 #include "orrin/listener/byod_client_listener.h"
 
 namespace vexa::v1 {
@@ -37,6 +39,9 @@ class BYODClientObj : public std::enable_shared_from_this<BYODClientObj> {
   BYODClientObj(const BYODClientObj&) = delete;
   BYODClientObj& operator=(const BYODClientObj&) = delete;
 
+  // Before Init: the end flag of the controller that owns the object.
+  void SetEndFlag(EndFlag flag) { end_ = std::move(flag); }
+  const EndFlag& GetEndFlag() const { return end_; }
   void Init(std::shared_ptr<IBYODClientListener> listener, std::weak_ptr<vexa::v1::Vexa> session);
   // The receiver devices this object can use, in the receiver's order.
   std::vector<utils::BYODDeviceInfo> QueryDeviceList();
@@ -84,6 +89,7 @@ class BYODClientObj : public std::enable_shared_from_this<BYODClientObj> {
   // Held while the device type is looked up, while a camera session's stop
   // stops the virtual camera and reports, and during destruction.
   std::mutex mutex_;
+  EndFlag end_;
   std::weak_ptr<vexa::v1::Vexa> session_;
   std::shared_ptr<IBYODClientListener> listener_;
   std::atomic<bool> hook_camera_data_{true};

@@ -35,14 +35,14 @@ class CodeVerifyClientObj::CodeVerifyClientListener : public vexa::verify::CodeV
 
   void OnChecked(const vexa::SessionId&, bool passed) override {
     VERIFY_TRACE("OnChecked");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) {
       if (object->listener_) object->listener_->OnChecked(passed);
     }
   }
   void OnTimeout(const vexa::SessionId&) override {
     VERIFY_TRACE("OnTimeout");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto object = object_.lock()) {
       if (object->listener_) object->listener_->OnTimeout();
     }
@@ -50,6 +50,7 @@ class CodeVerifyClientObj::CodeVerifyClientListener : public vexa::verify::CodeV
 
  private:
   std::weak_ptr<CodeVerifyClientObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
 };
 
 CodeVerifyClientObj::CodeVerifyClientObj() = default;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "orrin/controller/end_flag.h"
 #include "orrin/listener/code_verify_client_listener.h"
 #include "orrin/utils/sdk_types.h"
 
@@ -30,6 +32,9 @@ class CodeVerifyClientObj : public std::enable_shared_from_this<CodeVerifyClient
   CodeVerifyClientObj(const CodeVerifyClientObj&) = delete;
   CodeVerifyClientObj& operator=(const CodeVerifyClientObj&) = delete;
 
+  // Before Init: the end flag of the controller that owns the object.
+  void SetEndFlag(EndFlag flag) { end_ = std::move(flag); }
+  const EndFlag& GetEndFlag() const { return end_; }
   // The object must already be owned by a shared pointer.
   void Init(std::shared_ptr<ICodeVerifyClientListener> listener, std::weak_ptr<vexa::v1::Vexa> session);
   uint8_t GetLength();
@@ -46,6 +51,7 @@ class CodeVerifyClientObj : public std::enable_shared_from_this<CodeVerifyClient
  private:
   void InitCodeVerifyClientObj();
 
+  EndFlag end_;
   std::weak_ptr<vexa::v1::Vexa> session_;
   std::shared_ptr<vexa::verify::CodeVerifyClient> client_;
   std::shared_ptr<ICodeVerifyClientListener> listener_;

@@ -18,7 +18,7 @@ class FileReceiverObj::FileReceiverListener : public vexa::transfer::IFileTransf
   void OnAcceptRequest(const std::string& session_id,
                        const std::vector<std::pair<std::string, uint64_t>>& files) override {
     SdkTrace trace("OnAcceptRequest");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     std::vector<utils::FileInfo> infos;
     infos.reserve(files.size());
     for (const auto& [path, size] : files) {
@@ -29,30 +29,30 @@ class FileReceiverObj::FileReceiverListener : public vexa::transfer::IFileTransf
   }
   void OnProgressUpdated(const std::string&, const std::string& path, double progress) override {
     SdkTrace trace("OnProgressUpdated");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto listener = Listener()) listener->OnProgressUpdated(path, progress);
   }
   void OnStateChanged(const std::string&, const std::string& path, vexa::transfer::TransferState state,
                       const std::string& text) override {
     SdkTrace trace("OnStateChanged");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto listener = Listener()) {
       listener->OnStateChanged(path, static_cast<utils::TransferState>(static_cast<int32_t>(state)), text);
     }
   }
   void OnError(const std::string&, const std::string& path, vexa::transfer::ErrorCode ec) override {
     SdkTrace trace("OnError");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto listener = Listener()) listener->OnError(path, static_cast<int>(ec));
   }
   void OnStarted(const std::string&) override {
     SdkTrace trace("OnStarted");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto listener = Listener()) listener->OnStarted();
   }
   void OnFinished(const std::string&) override {
     SdkTrace trace("OnFinished");
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     if (auto listener = Listener()) listener->OnStopped();
   }
 
@@ -63,6 +63,7 @@ class FileReceiverObj::FileReceiverListener : public vexa::transfer::IFileTransf
     return object ? object->listener_ : nullptr;
   }
   std::weak_ptr<FileReceiverObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
 };
 
 FileReceiverObj::FileReceiverObj() = default;

@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "orrin/controller/end_flag.h"
 #include "orrin/listener/file_receiver_listener.h"
 
 namespace vexa::v1 {
@@ -25,6 +27,9 @@ class FileReceiverObj : public std::enable_shared_from_this<FileReceiverObj> {
   FileReceiverObj(const FileReceiverObj&) = delete;
   FileReceiverObj& operator=(const FileReceiverObj&) = delete;
 
+  // Before Init: the end flag of the controller that owns the object.
+  void SetEndFlag(EndFlag flag) { end_ = std::move(flag); }
+  const EndFlag& GetEndFlag() const { return end_; }
   void Init(std::shared_ptr<IFileReceiverListener> listener, std::weak_ptr<vexa::v1::Vexa> session);
   // In the first transport session; without a receiver service nothing.
   void Accept(const std::vector<std::string>& file_paths);
@@ -37,6 +42,7 @@ class FileReceiverObj : public std::enable_shared_from_this<FileReceiverObj> {
   void InitFileTransferReceiver();
   std::string GetSessionId();
 
+  EndFlag end_;
   std::weak_ptr<vexa::v1::Vexa> session_;
   std::shared_ptr<vexa::transfer::FileTransferReceiver> receiver_;
   std::shared_ptr<IFileReceiverListener> listener_;

@@ -70,11 +70,12 @@ class FileSenderObj::FileSenderListener : public vexa::transfer::IFileTransferSe
     explicit operator bool() const { return object && object->listener_; }
   };
   Held Listener() const {
-    if (gEndVexa) return {};
+    if (end_.IsSet()) return {};
     return Held{object_.lock()};
   }
 
   std::weak_ptr<FileSenderObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
 };
 
 FileSenderObj::FileSenderObj() = default;

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "orrin/controller/end_flag.h"
 #include "orrin/listener/file_sender_listener.h"
 
 namespace vexa {
@@ -29,6 +31,9 @@ class FileSenderObj : public std::enable_shared_from_this<FileSenderObj> {
   FileSenderObj(const FileSenderObj&) = delete;
   FileSenderObj& operator=(const FileSenderObj&) = delete;
 
+  // Before Init: the end flag of the controller that owns the object.
+  void SetEndFlag(EndFlag flag) { end_ = std::move(flag); }
+  const EndFlag& GetEndFlag() const { return end_; }
   // The object must already be owned by a shared pointer.
   void Init(std::shared_ptr<IFileSenderListener> listener, std::weak_ptr<vexa::v1::Vexa> session);
   void InitFileTransferSender();
@@ -39,6 +44,7 @@ class FileSenderObj : public std::enable_shared_from_this<FileSenderObj> {
   void Cancel(const std::vector<std::string>& paths);
 
  private:
+  EndFlag end_;
   std::weak_ptr<vexa::v1::Vexa> session_;
   std::shared_ptr<vexa::transfer::FileTransferSender> sender_;
   std::shared_ptr<IFileSenderListener> listener_;

@@ -24,7 +24,7 @@ class RemoteControlObj::InputListener : public vexa::ril::RemoteInputServer::ILi
 
   void OnStart(bool started) override {
     REMOTE_TRACE();
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object) return;
     KVLOGI(kLogTag, "Remote input started result,{}", started ? "true" : "false");
@@ -37,7 +37,7 @@ class RemoteControlObj::InputListener : public vexa::ril::RemoteInputServer::ILi
   }
   void OnStop() override {
     REMOTE_TRACE();
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object) return;
     KVLOGI(kLogTag, "Remote input stopped");
@@ -45,7 +45,7 @@ class RemoteControlObj::InputListener : public vexa::ril::RemoteInputServer::ILi
   }
   void OnError(std::error_code ec) override {
     REMOTE_TRACE();
-    if (gEndVexa) return;
+    if (end_.IsSet()) return;
     auto object = object_.lock();
     if (!object) return;
     KVLOGE(kLogTag, "Error on remote input, error code: {}, msg: {}", ec.value(), ec.message());
@@ -54,6 +54,7 @@ class RemoteControlObj::InputListener : public vexa::ril::RemoteInputServer::ILi
 
  private:
   std::weak_ptr<RemoteControlObj> object_;
+  EndFlag end_ = EndFlagOf(object_);
 };
 
 RemoteControlObj::RemoteControlObj() = default;

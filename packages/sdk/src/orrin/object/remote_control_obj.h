@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "orrin/controller/end_flag.h"
 #include "orrin/listener/remote_control_listener.h"
 
 namespace vexa {
@@ -30,6 +32,9 @@ class RemoteControlObj : public std::enable_shared_from_this<RemoteControlObj> {
   RemoteControlObj(const RemoteControlObj&) = delete;
   RemoteControlObj& operator=(const RemoteControlObj&) = delete;
 
+  // Before Init: the end flag of the controller that owns the object.
+  void SetEndFlag(EndFlag flag) { end_ = std::move(flag); }
+  const EndFlag& GetEndFlag() const { return end_; }
   // The object must already be owned by a shared pointer.
   void Init(std::shared_ptr<IRemoteControlListener> listener, std::weak_ptr<vexa::v1::Vexa> session);
   void InitRemoteControl();
@@ -41,6 +46,7 @@ class RemoteControlObj : public std::enable_shared_from_this<RemoteControlObj> {
   std::string GetSessionId();
 
  private:
+  EndFlag end_;
   std::weak_ptr<vexa::v1::Vexa> session_;
   std::shared_ptr<vexa::ril::RemoteInputServer> server_;
   std::shared_ptr<vexa::ril::Simulator> simulator_;

@@ -110,8 +110,8 @@ void ScreenShareObj::InitVideoMirror(utils::VideoFlags flags) {
     return;
   }
   video_source_factory_ = std::make_shared<VideoSourceFactory>();
-  video_source_factory_->SetBeforeCreateHook([weak = weak_from_this()] {
-    if (gEndVexa) return;
+  video_source_factory_->SetBeforeCreateHook([weak = weak_from_this(), end = end_] {
+    if (end.IsSet()) return;
     auto self = weak.lock();
     if (!self) return;
     KVLOGI(kLogTag, "befroe create videosource");
@@ -507,7 +507,7 @@ bool ScreenShareObj::OpenVirtualDisplay(bool open, unsigned long& display_id) {
 
 void ScreenShareObj::VideoListener::OnStarted(const std::string& id) {
   SHARE_TRACE();
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   utils::PreventSystemSleep();
   KVLOGI(kLogTag, "Video started, session id: {}", id);
   auto self = object_.lock();
@@ -519,7 +519,7 @@ void ScreenShareObj::VideoListener::OnStarted(const std::string& id) {
 
 void ScreenShareObj::VideoListener::OnStopped(const std::string& id) {
   SHARE_TRACE();
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   utils::RestoreDefaultSleepCategory();
   KVLOGI(kLogTag, "Video teardown, session id: {}", id);
   auto self = object_.lock();
@@ -530,7 +530,7 @@ void ScreenShareObj::VideoListener::OnStopped(const std::string& id) {
 
 void ScreenShareObj::VideoListener::OnError(const std::string& id, std::error_code ec) {
   SHARE_TRACE();
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   KVLOGE(kLogTag, "Video error {}, msg: {}, session id: {}", ec.value(), ec.message(), id);
   auto self = object_.lock();
   if (!self) return;
@@ -544,21 +544,21 @@ void ScreenShareObj::VideoListener::OnSinkCapabilitiesUpdated(const std::string&
 void ScreenShareObj::AudioListener::OnError(std::error_code ec) {
   SHARE_TRACE();
   KVLOGE(kLogTag, "Audio error {}, msg: {}", ec.value(), ec.message());
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   if (auto self = object_.lock()) self->audio_state_ = kReady;
 }
 
 void ScreenShareObj::AudioListener::OnStarted() {
   SHARE_TRACE();
   KVLOGI(kLogTag, "Audio started");
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   if (auto self = object_.lock()) self->audio_state_ = kStart;
 }
 
 void ScreenShareObj::AudioListener::OnStopped() {
   SHARE_TRACE();
   KVLOGI(kLogTag, "Audio stopped");
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   auto self = object_.lock();
   if (!self) return;
   self->audio_state_ = kReady;
@@ -568,7 +568,7 @@ void ScreenShareObj::AudioListener::OnStopped() {
 void ScreenShareObj::AuditListener::OnRequestAllowed(const std::string&) {
   SHARE_TRACE();
   KVLOGI(kLogTag, "request allow mirror");
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   auto self = object_.lock();
   if (!self) return;
   // Only the start that asked is carried on; a late approval starts nothing.
@@ -583,7 +583,7 @@ void ScreenShareObj::AuditListener::OnRequestAllowed(const std::string&) {
 void ScreenShareObj::AuditListener::OnRequestDenied(const std::string&) {
   SHARE_TRACE();
   KVLOGI(kLogTag, "request denied mirror");
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   auto self = object_.lock();
   if (!self) return;
   const ShareState state = self->video_state_;
@@ -686,7 +686,7 @@ bool ReadInfos(const nlohmann::json& object, std::vector<ScreenInfo>& infos, std
 
 void ScreenShareObj::NotifyListener::OnRecvEvent(const std::string& id, const std::string& event) {
   SHARE_TRACE();
-  if (gEndVexa) return;
+  if (end_.IsSet()) return;
   KVLOGI(kLogTag, "receiv notify, id: {}, event: {}", id, event);
   nlohmann::json message;
   try {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "event_notify/sender/event_notify_sender.h"
 #include "mirror_video/client/mirror_video_client.h"
 #include "session_audit/protocol/session_audit_client.h"
+#include "orrin/controller/end_flag.h"
 #include "orrin/listener/screen_share_listener.h"
 #include "orrin/utils/sdk_types.h"
 
@@ -54,6 +56,7 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
 
    private:
     std::weak_ptr<ScreenShareObj> object_;
+    EndFlag end_ = EndFlagOf(object_);
   };
 
   class AudioListener : public vexa::audio::MirrorAudioClient::IListener {
@@ -65,6 +68,7 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
 
    private:
     std::weak_ptr<ScreenShareObj> object_;
+    EndFlag end_ = EndFlagOf(object_);
   };
 
   class AuditListener : public vexa::audit::SessionAuditClient::IListener {
@@ -77,6 +81,7 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
 
    private:
     std::weak_ptr<ScreenShareObj> object_;
+    EndFlag end_ = EndFlagOf(object_);
   };
 
   class NotifyListener : public vexa::notify::EventNotifyReceiver::IListener {
@@ -86,6 +91,7 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
 
    private:
     std::weak_ptr<ScreenShareObj> object_;
+    EndFlag end_ = EndFlagOf(object_);
   };
 
   ScreenShareObj();
@@ -93,6 +99,9 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
   ScreenShareObj(const ScreenShareObj&) = delete;
   ScreenShareObj& operator=(const ScreenShareObj&) = delete;
 
+  // Before Init: the end flag of the controller that owns the object.
+  void SetEndFlag(EndFlag flag) { end_ = std::move(flag); }
+  const EndFlag& GetEndFlag() const { return end_; }
   void Init(std::shared_ptr<IScreenShareListener> listener, std::weak_ptr<vexa::v1::Vexa> session,
             utils::ScreenShareFlags flags);
   void InitVideoMirror(utils::VideoFlags flags);
@@ -151,6 +160,7 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
 
   std::atomic<int32_t> frame_send_id_{-1};
   std::atomic<int32_t> dump_id_{-1};
+  EndFlag end_;
   std::weak_ptr<vexa::v1::Vexa> session_;
   std::shared_ptr<vexa::notify::EventNotifySender> event_sender_;
   std::shared_ptr<vexa::notify::EventNotifyReceiver> event_receiver_;

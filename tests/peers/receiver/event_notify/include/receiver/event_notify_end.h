@@ -34,10 +34,11 @@ class LegacyServiceAdapter : public ServiceAdapter {
 };
 
 // "event_notify.s" and "event_notify.r" on one executor that the receiver
-// runs on too (AddTo sets it).
+// runs on too (AddTo sets it). Given an executor, the two run on it, so that
+// other hosted services that need the receiver's executor can share it.
 class EventNotifyHost {
  public:
-  explicit EventNotifyHost(bool legacy = false);
+  explicit EventNotifyHost(bool legacy = false, std::shared_ptr<vexa::v1::Executor> executor = nullptr);
   ~EventNotifyHost();
 
   void AddTo(ReceiverConfig& config) const;
