@@ -147,6 +147,8 @@ TEST(IpAddressTest, FirstIpv4OfTheUpInterfaces) {
     EXPECT_EQ(GetIpAddress().toStdString(), "");
     ASSERT_EQ(testsupport::Shell("ip addr add 198.51.100.7/24 dev kvd0").rfind("ERR", 0), std::string::npos);
     testsupport::Shell("ip link set kvd0 up");
+    // Qt counts a link as up only once its operational state is.
+    ASSERT_TRUE(testsupport::WaitForLinkOperational("kvd0"));
     EXPECT_EQ(GetIpAddress().toStdString(), "198.51.100.7");
     testsupport::Shell("ip link set lo up");
     EXPECT_EQ(GetIpAddress().toStdString(), "127.0.0.1");

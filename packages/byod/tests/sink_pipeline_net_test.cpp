@@ -2,6 +2,7 @@
 // receiver: the receiver's service sends with ByodStreamSender, the client's
 // test service builds the pipelines as the BYOD client session does, and
 // packets reach device sessions started through the in-memory message pipe.
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <chrono>
@@ -457,8 +458,15 @@ TEST_F(SinkPipelineTest, UdcMicPacketsArriveAndBadOnesAreReported) {
   EXPECT_EQ(Count("create udc mic sink pipeline succeed, pipe id:" + std::to_string(Sender().Pid(Stream::kMic))), 1u);
   auto mic = StartMic(9);
   const auto packets = RandomFrames(200, 40, 400, 122);
-  for (size_t i = 0; i < packets.size(); ++i) Sender().SendPacket(Stream::kMic, packets[i], kSeq, 2, 9, 700 + i);
-  ASSERT_TRUE(WaitFor([&] { return mic->Size() == packets.size(); }, std::chrono::seconds(30))) << mic->Size();
+  // Nothing here resends a datagram: a window that must arrive before the
+  // next goes keeps the relay's and the line's receive buffers from
+  // overflowing while a busy machine leaves their threads unscheduled.
+  constexpr size_t kWindow = 20;
+  for (size_t from = 0; from < packets.size(); from += kWindow) {
+    const size_t to = std::min(from + kWindow, packets.size());
+    for (size_t i = from; i < to; ++i) Sender().SendPacket(Stream::kMic, packets[i], kSeq, 2, 9, 700 + i);
+    ASSERT_TRUE(WaitFor([&] { return mic->Size() == to; }, std::chrono::seconds(30))) << mic->Size() << " of " << to;
+  }
   const auto got = mic->Got();
   for (size_t i = 0; i < packets.size(); ++i) {
     EXPECT_TRUE(got[i].bytes == packets[i]) << i;

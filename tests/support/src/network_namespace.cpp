@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "testsupport/wait.h"
+
 namespace testsupport {
 
 std::string Shell(const std::string& command) {
@@ -18,7 +20,26 @@ std::string Shell(const std::string& command) {
 
 namespace {
 bool Failed(const std::string& out) { return out.rfind("ERR", 0) == 0; }
+// The word after "state" in "ip -o link show" ("UP", "DOWN", "UNKNOWN", ...).
+std::string OperState(const std::string& link) {
+  const std::string out = Shell("ip -o link show dev " + link);
+  if (Failed(out)) return {};
+  const size_t at = out.find(" state ");
+  if (at == std::string::npos) return {};
+  const size_t start = at + 7;
+  return out.substr(start, out.find(' ', start) - start);
+}
+
 }  // namespace
+
+bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds limit) {
+  return WaitFor(
+      [&] {
+        const std::string state = OperState(link);
+        return state == "UP" || state == "UNKNOWN";
+      },
+      limit);
+}
 
 std::string EnterNetworkNamespace(const std::string& link) {
   if (::unshare(CLONE_NEWNET) != 0) return "cannot create a network namespace";

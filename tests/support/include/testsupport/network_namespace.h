@@ -3,6 +3,7 @@
 // a real interface.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace testsupport {
@@ -11,6 +12,12 @@ namespace testsupport {
 // link of that name (dummy, else veth with the peer "<link>p"), without IPv6
 // address generation. Returns the reason to skip, empty on success.
 std::string EnterNetworkNamespace(const std::string& link = "kvd0");
+
+// Waits until the kernel reports the link operationally up (or of unknown
+// state, as lo and dummy links are). Setting a link up raises its up flag at
+// once but its carrier and operational state follow later, off the caller's
+// thread; readers such as Qt's interface list skip a link until then.
+bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Runs a shell command; its output, prefixed by "ERR " when it failed.
 std::string Shell(const std::string& command);
