@@ -319,14 +319,16 @@ TEST(PincodeLineEditTest, Screenshots) {
     int blue_after = 0;
     int pale_after = 0;
     const auto count = [&] {
+      // The field has no background: the code's pixels carry its colour, the
+      // suggestion's a fifth of its opacity.
       const QImage picture = w.edit->grab().toImage();
-      const QColor background = picture.pixelColor(picture.width() - 1, picture.height() / 2);
       blue_typed = blue_after = pale_after = 0;
       for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
           const QColor c = picture.pixelColor(x, y);
-          const bool blue = c.red() < 110 && c.green() < 160 && c.blue() > 200;
-          const bool pale = !blue && c.blue() > c.red() + 8 && c != background;
+          const bool hue = c.red() < 110 && c.green() < 160 && c.blue() > 200;
+          const bool blue = hue && c.alpha() > 200;
+          const bool pale = hue && c.alpha() > 10 && c.alpha() < 80;
           if (x < typed_end) blue_typed += blue;
           if (x > typed_end + 2 && x < suggestion_end) {
             blue_after += blue;
