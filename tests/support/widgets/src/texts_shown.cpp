@@ -25,9 +25,17 @@ QString Describe(const QWidget* widget, const QString& text, const QSize& needed
       .arg(has.height());
 }
 
-// The widget's rectangle stays inside each of its parents up to the root.
-bool InsideParents(const QWidget* widget, const QWidget* root) {
-  QRect rect = widget->rect();
+// Where a label's plain text lies inside it; its whole rectangle for rich text.
+QRect TextRect(const QLabel* label) {
+  const Qt::TextFormat format = label->textFormat();
+  if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()))) return label->rect();
+  const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+  return label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+}
+
+// The rectangle (in the widget) stays inside each of the widget's parents up
+// to the root.
+bool InsideParents(const QWidget* widget, QRect rect, const QWidget* root) {
   for (const QWidget* w = widget; w != root && w->parentWidget(); w = w->parentWidget()) {
     rect.translate(w->pos());
     if (!w->parentWidget()->rect().contains(rect)) return false;
@@ -48,7 +56,7 @@ QStringList CutTexts(const QWidget* root) {
       const QSize needed = label->sizeHint();
       if (needed.width() > label->width()) cut << Describe(label, label->text(), needed, label->size());
     }
-    if (!InsideParents(label, root)) cut << label->objectName() + QStringLiteral(" reaches outside its parent");
+    if (!InsideParents(label, TextRect(label), root)) cut << label->objectName() + QStringLiteral(" reaches outside its parent");
   }
   // Read-only text boxes used as multi-line labels: their text wraps at the
   // viewport's width and must not need a scroll.
@@ -59,7 +67,7 @@ QStringList CutTexts(const QWidget* root) {
     if (qCeil(needed.height()) > has.height() || box->verticalScrollBar()->maximum() > 0) {
       cut << Describe(box, box->toPlainText(), {qCeil(needed.width()), qCeil(needed.height())}, has);
     }
-    if (!InsideParents(box, root)) cut << box->objectName() + QStringLiteral(" reaches outside its parent");
+    if (!InsideParents(box, box->rect(), root)) cut << box->objectName() + QStringLiteral(" reaches outside its parent");
   }
   return cut;
 }

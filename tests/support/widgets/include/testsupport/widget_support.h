@@ -53,8 +53,8 @@ std::vector<QImage> LoadDistinctPictures(const std::vector<QString>& paths);
 
 // The visible labels and read-only text boxes under root whose text does not
 // show whole: a wrapped label or a text box lower than its text needs at its
-// width, an unwrapped label narrower than its text, or one reaching outside a
-// parent. One line each; empty when all fit.
+// width, an unwrapped label narrower than its text, or one whose text reaches
+// outside a parent. One line each; empty when all fit.
 QStringList CutTexts(const QWidget* root);
 
 // SaveScreenshot of a dialog, and a test failure for each of its texts that
