@@ -56,7 +56,8 @@ QStringList CutTexts(const QWidget* root) {
       const QSize needed = label->sizeHint();
       if (needed.width() > label->width()) cut << Describe(label, label->text(), needed, label->size());
     }
-    if (!InsideParents(label, TextRect(label), root)) cut << label->objectName() + QStringLiteral(" reaches outside its parent");
+    if (!InsideParents(label, TextRect(label), root))
+      cut << label->objectName() + QStringLiteral(" reaches outside its parent");
   }
   // Read-only text boxes used as multi-line labels: their text wraps at the
   // viewport's width and must not need a scroll.
@@ -67,7 +68,8 @@ QStringList CutTexts(const QWidget* root) {
     if (qCeil(needed.height()) > has.height() || box->verticalScrollBar()->maximum() > 0) {
       cut << Describe(box, box->toPlainText(), {qCeil(needed.width()), qCeil(needed.height())}, has);
     }
-    if (!InsideParents(box, box->rect(), root)) cut << box->objectName() + QStringLiteral(" reaches outside its parent");
+    if (!InsideParents(box, box->rect(), root))
+      cut << box->objectName() + QStringLiteral(" reaches outside its parent");
   }
   return cut;
 }
