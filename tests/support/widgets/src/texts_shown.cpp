@@ -25,12 +25,14 @@ QString Describe(const QWidget* widget, const QString& text, const QSize& needed
       .arg(has.height());
 }
 
-// Where a label's plain text lies inside it; its whole rectangle for rich text.
+// The columns a label's plain text takes inside it, over the label's height
+// (a line box is taller than the glyphs); its whole rectangle for rich text.
 QRect TextRect(const QLabel* label) {
   const Qt::TextFormat format = label->textFormat();
   if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()))) return label->rect();
   const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
-  return label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+  const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+  return QRect(text.left(), 0, text.width(), label->height());
 }
 
 // The rectangle (in the widget) stays inside each of the widget's parents up
