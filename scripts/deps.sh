@@ -59,8 +59,9 @@ PACKAGES=(
   # bug reports: zip archives of the logs (minizip); unzip checks them in tests, zip is
   # the zipping benchmark's anchor
   libminizip-dev unzip zip
-  # application fonts and text measurement in tests: DejaVu Sans
-  fonts-dejavu-core
+  # application fonts and text measurement in tests: DejaVu Sans; WenQuanYi Micro Hei
+  # is the fallback for Chinese and the full-width punctuation of the texts
+  fonts-dejavu-core fonts-wqy-microhei
   # interface translations: lrelease and the Qt5LinguistTools CMake module; curl is the
   # web-open listener's outside client in tests
   qttools5-dev qttools5-dev-tools curl

@@ -1,9 +1,12 @@
 #include "interrupt_dialog/code_verify/code_verify_dialog.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "component/button/color_series.h"
 #include "interrupt_dialog/code_verify/code_verify_input.h"
@@ -16,11 +19,15 @@ namespace {
 
 const QColor kPromptColor(0, 0, 0, 230);
 const QColor kErrorColor(240, 16, 107);
+// The form's heights: one line for the prompt, and the frame's content.
+constexpr int kTipsHeight = 25;
+constexpr int kContentHeight = 85;
 
 }  // namespace
 
 CodeVerifyDialog::CodeVerifyDialog(QWidget* parent) : MovableWidget(parent), ui_(new Ui_CodeVerifyDialog) {
   ui_->setupUi(this);
+  ui_->tips->installEventFilter(this);
   SetVerifyStatus(kVerifyInput);
   border_ = new InterruptWidgetBorder(this);
   border_->AddContent(ui_->widget);
@@ -63,6 +70,26 @@ void CodeVerifyDialog::SetTips(const QString& text, const QColor& color) {
   QPalette palette = ui_->tips->palette();
   palette.setColor(QPalette::All, QPalette::WindowText, color);
   ui_->tips->setPalette(palette);
+  FitTips();
+}
+
+// The form gives the prompt one line. A font that needs more room at the
+// label's width (a fallback for the designed one wraps the prompt) makes the
+// label and the frame's content taller, so the prompt shows whole.
+void CodeVerifyDialog::FitTips() {
+  QLabel* tips = ui_->tips;
+  // Hidden, the label's width is not yet the layout's; showing refits it.
+  if (!isVisible()) return;
+  const int needed = std::max(kTipsHeight, tips->heightForWidth(tips->width()));
+  if (needed == tips->minimumHeight()) return;
+  tips->setFixedHeight(needed);
+  ui_->widget->setFixedHeight(kContentHeight - kTipsHeight + needed);
+  adjustSize();
+}
+
+bool CodeVerifyDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->tips && event->type() == QEvent::Resize) FitTips();
+  return MovableWidget::eventFilter(watched, event);
 }
 
 void CodeVerifyDialog::SetVerifyStatus(VerifyStatus status) {

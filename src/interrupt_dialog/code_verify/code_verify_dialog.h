@@ -8,6 +8,7 @@
 
 class InterruptWidgetBorder;
 class InterruptWidgetDialog;
+class QEvent;
 class QShowEvent;
 class Ui_CodeVerifyDialog;
 
@@ -32,9 +33,12 @@ class CodeVerifyDialog : public MovableWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Refits the prompt when the layout gives it its width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetTips(const QString& text, const QColor& color);
+  void FitTips();
   void InitTimeoutNotice();
 
   Ui_CodeVerifyDialog* ui_ = nullptr;

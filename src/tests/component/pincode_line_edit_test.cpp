@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QMetaType>
 #include <QSignalSpy>
@@ -302,6 +305,48 @@ TEST(PincodeLineEditTest, Screenshots) {
     QTest::keyClicks(w.edit, QStringLiteral("AB3"));
     w.edit->SetCompletePincode(QStringLiteral("AB3X5Z"), PincodeLineEdit::kCompleteMdns);
     testsupport::SaveScreenshot(w.edit, QStringLiteral("F02"), QStringLiteral("pincode_typed_with_suggestion"));
+    // The picture: the typed part in the code blue, the rest of the
+    // suggestion after it in a pale tint of it. The field draws the code in
+    // bold at 24 px.
+    QFont code = w.edit->font();
+    code.setPixelSize(24);
+    code.setBold(true);
+    const QFontMetrics metrics(code);
+    const int typed_end = metrics.horizontalAdvance(PincodeLineEdit::GetPincodeFormat(QStringLiteral("AB3")));
+    const int suggestion_end = metrics.horizontalAdvance(PincodeLineEdit::GetPincodeFormat(QStringLiteral("AB3X5Z")));
+    ASSERT_LT(suggestion_end, w.edit->width());
+    int blue_typed = 0;
+    int blue_after = 0;
+    int pale_after = 0;
+    const auto count = [&] {
+      // The field has no background: the code's pixels carry its colour, the
+      // suggestion's a fifth of its opacity.
+      const QImage picture = w.edit->grab().toImage();
+      blue_typed = blue_after = pale_after = 0;
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          const QColor c = picture.pixelColor(x, y);
+          const bool hue = c.red() < 110 && c.green() < 160 && c.blue() > 200;
+          const bool blue = hue && c.alpha() > 200;
+          const bool pale = hue && c.alpha() > 10 && c.alpha() < 80;
+          if (x < typed_end) blue_typed += blue;
+          if (x > typed_end + 2 && x < suggestion_end) {
+            blue_after += blue;
+            pale_after += pale;
+          }
+        }
+      }
+    };
+    // The blinking caret is a blue bar among the suggestion: a picture
+    // between two blinks has none.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          count();
+          return blue_after == 0;
+        },
+        kWait));
+    EXPECT_GT(blue_typed, 30);
+    EXPECT_GT(pale_after, 30);
   });
 }
 

@@ -119,7 +119,8 @@ TEST(ConnectDialogTest, ShowConnectingFillsTheStateOfItsInputs) {
         EXPECT_EQ(doc->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
       }
       QTest::qWait(100);
-      testsupport::SaveScreenshot(&dialog, "F03", QString("connecting_%1_%2_%3").arg(c.name, c.ssid).arg(c.confirmed));
+      testsupport::SaveDialogScreenshot(&dialog, "F03",
+                                        QString("connecting_%1_%2_%3").arg(c.name, c.ssid).arg(c.confirmed));
     });
   }
 }
@@ -220,10 +221,8 @@ TEST(ConnectDialogTest, ShowErrorExplainsTheCode) {
         EXPECT_TRUE(translator.Seen("ConnectDialog", "Confirm"));
         if (!box_before) {
           QTest::qWait(100);
-          testsupport::SaveScreenshot(&dialog, "F03", QString("connect_error_%1_%2_%3")
-                                                          .arg(c.code)
-                                                          .arg(c.hotspot)
-                                                          .arg(c.switch_failed));
+          testsupport::SaveDialogScreenshot(
+              &dialog, "F03", QString("connect_error_%1_%2_%3").arg(c.code).arg(c.hotspot).arg(c.switch_failed));
         }
         // Confirm only hides: no answer, nothing written.
         const QByteArray before = FileBytes();
@@ -280,7 +279,7 @@ TEST(ConnectDialogTest, NamesAndNetworkNamesStayText) {
               "Establishing connection with IFPD device <img src=\":/image/about_icon@2x.png\"> %2");
     ExpectPlainFormats(description->document());
     QTest::qWait(100);
-    testsupport::SaveScreenshot(&dialog, "F03", "connecting_markup_name");
+    testsupport::SaveDialogScreenshot(&dialog, "F03", "connecting_markup_name");
   });
 }
 

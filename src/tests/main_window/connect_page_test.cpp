@@ -141,7 +141,7 @@ TEST(ConnectPage, ATypedCodeAndReturnConnectsWithTheCodeUpperCased) {
     testsupport::SaveScreenshot(&page.window, "F14", "connect_page_typed");
     QTest::keyClick(page.edit, Qt::Key_Return);
     ASSERT_TRUE(Pump([&] { return !record.steps.empty(); }));
-    testsupport::SaveScreenshot(TopLevel<ConnectDialog>(), "F14", "connecting");
+    testsupport::SaveDialogScreenshot(TopLevel<ConnectDialog>(), "F14", "connecting");
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
     EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
     QCoreApplication::processEvents();
@@ -183,7 +183,7 @@ TEST(ConnectPage, AClosedPortShowsTheFailureWithItsCode) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Title(*dialog), "Connect failed");
     EXPECT_TRUE(Description(*dialog).endsWith("(" + QString::number(error) + ")")) << Description(*dialog).toStdString();
-    testsupport::SaveScreenshot(dialog, "F14", "connect_failed");
+    testsupport::SaveDialogScreenshot(dialog, "F14", "connect_failed");
     // Its Confirm closes it.
     QTest::mouseClick(Child<QPushButton>(*dialog, "main_btn"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
@@ -277,7 +277,7 @@ TEST(ConnectPage, TheSafeModeCodeIsTypedIntoFourBoxes) {
         QTest::keyClicks(input, "1111");
         EXPECT_EQ(tips->text(), "Input error");
         EXPECT_TRUE(dialog->isVisible());
-        testsupport::SaveScreenshot(dialog, "F14", "code_dialog");
+        testsupport::SaveDialogScreenshot(dialog, "F14", "code_dialog");
         for (int i = 0; i < 4; ++i) QTest::keyClick(input, Qt::Key_Backspace);
         EXPECT_NE(tips->text(), "Input error");
         QTest::keyClicks(input, "4321");

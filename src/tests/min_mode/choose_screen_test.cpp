@@ -1,6 +1,7 @@
 // The screen-choice card: its entries follow the mirroring model's screen
 // lists, its arrows page through them, a pick goes to the receiver's event
 // end, and screen names always show as plain text.
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -172,11 +173,23 @@ TEST(ChooseScreenTooltipTest, ScreenshotOfTheFirstRows) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
   const std::pair<QStringList, QString> rows[] = {
       {{"A", "B", "C"}, "C"}, {{"A", "B", "C"}, "A"}, {{"A", "B", "C", "D"}, "B"}};
+  // The picture marks the current screen with a blue frame: the top edge of
+  // each entry is blue exactly where the entry is the current one.
+  const auto framed = [&card](const QImage& picture, ChooseScreenItem* item) {
+    auto* frame = item->findChild<QWidget*>("main_widget");
+    const QColor c = picture.pixelColor(frame->mapTo(&card, QPoint(frame->width() / 2, 1)));
+    return c.blue() > 200 && c.red() < 120 && c.green() < 170;
+  };
   int n = 0;
   for (const auto& [names, current] : rows) {
     Mirror()->OnNotifyReceiverScreenInfo(names, "", current);
     ASSERT_TRUE(FadedIn(&card));
-    testsupport::SaveScreenshot(&card, "F11", QString("screen_card_row%1").arg(++n));
+    EXPECT_TRUE(testsupport::SaveDialogScreenshot(&card, "F11", QString("screen_card_row%1").arg(++n)));
+    const QImage picture = card.grab().toImage();
+    for (ChooseScreenItem* item : {Left(card), Right(card)}) {
+      SCOPED_TRACE(item->GetName().toStdString());
+      EXPECT_EQ(framed(picture, item), item->GetName() == current);
+    }
   }
 }
 

@@ -2,10 +2,12 @@
 // real pointer moves, the resets, the window-list toggle, the weak-network
 // note against a receiver reached as a picked device, and its screenshots.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 
 #include "component/button/custom_push_button.h"
 #include "component/tooltips/tooltips.h"
@@ -374,13 +376,38 @@ TEST(MirrorWidgetTest, WeakNetworkNote) {
   sim.Reset();
 }
 
+// Pixels inside the rectangle whose colour differs by more than the margin
+// in any channel.
+int ChangedPixels(const QImage& a, const QImage& b, const QRect& rect, int margin) {
+  int changed = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QColor p = a.pixelColor(x, y);
+      const QColor q = b.pixelColor(x, y);
+      if (std::abs(p.red() - q.red()) > margin || std::abs(p.green() - q.green()) > margin ||
+          std::abs(p.blue() - q.blue()) > margin)
+        ++changed;
+    }
+  }
+  return changed;
+}
+
 TEST(MirrorWidgetTest, Screenshots) {
   ShownBar shown;
   ASSERT_TRUE(shown.Ready());
-  testsupport::SaveScreenshot(&shown.bar, "F11", "mirror_bar");
+  EXPECT_TRUE(testsupport::SaveDialogScreenshot(&shown.bar, "F11", "mirror_bar"));
+  const QImage running = shown.bar.grab().toImage();
   shown.bar.PauseMirror();
   QApplication::processEvents();
   testsupport::SaveScreenshot(&shown.bar, "F11", "mirror_bar_paused");
+  const QImage paused = shown.bar.grab().toImage();
+  // Pausing changes the pause button's picture and leaves the stop button's.
+  const auto rect = [&](const char* name) {
+    QWidget* button = Button(shown.bar, name);
+    return QRect(button->mapTo(&shown.bar, QPoint(0, 0)), button->size());
+  };
+  EXPECT_GT(ChangedPixels(running, paused, rect("pause"), 60), 20);
+  EXPECT_EQ(ChangedPixels(running, paused, rect("exit"), 8), 0);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // to the card's priority; each case in a child process with its own home.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +70,17 @@ bool FadedIn(QWidget& card) {
   return effect && effect->opacity() > 0.98;
 }
 
+// The text drawn in black on white in that font.
+QImage Rendered(const QString& text, const QFont& font) {
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(image.rect(), Qt::AlignCenter, text);
+  return image;
+}
+
 QString PlainText(QWidget* w) {
   if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
   if (auto* box = qobject_cast<QTextEdit*>(w)) return box->toPlainText();
@@ -121,6 +135,13 @@ TEST(TooltipCardsTest, FormsTextsAndButtons) {
     QTextDocument doc;
     doc.setHtml(protocol->text());
     EXPECT_EQ(doc.toPlainText(), "《User protocol》");
+    // The full-width brackets draw as glyphs (from a fallback font), not as
+    // the missing-glyph box: none maps to glyph 0, and a bracket's pixels
+    // differ from those of a character no font has.
+    EXPECT_EQ(testsupport::BoxedCharacters(doc.toPlainText(), protocol->font()), QString());
+    const QString no_glyph = QString::fromUcs4(U"\U0010FFFD");
+    ASSERT_EQ(testsupport::BoxedCharacters(no_glyph, protocol->font()), no_glyph);
+    EXPECT_NE(Rendered(QStringLiteral("《"), protocol->font()), Rendered(no_glyph, protocol->font()));
     EXPECT_TRUE(policy->text().contains("\"> 《Privacy policy》</a>")) << policy->text().toStdString();
     EXPECT_EQ(Child<QLabel>(plan, "title")->font().pixelSize(), 14);
     auto* specific = Child<AdjustHeightLabel>(plan, "specific");

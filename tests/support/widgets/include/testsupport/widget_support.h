@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <vector>
 
 // Readable QString values in GoogleTest messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
+class QFont;
 class QImage;
 class QWidget;
 
@@ -48,6 +50,21 @@ class AppResourcesGone {
 // Loads each picture (a failure for one that cannot be read or has no alpha
 // channel) and fails for any two that are alike; the images in ARGB32, in order.
 std::vector<QImage> LoadDistinctPictures(const std::vector<QString>& paths);
+
+// The visible labels and read-only text boxes under root whose text does not
+// show whole: a wrapped label or a text box lower than its text needs at its
+// width, an unwrapped label narrower than its text, or one whose text reaches
+// outside a parent. One line each; empty when all fit.
+QStringList CutTexts(const QWidget* root);
+
+// SaveScreenshot of a dialog, and a test failure for each of its texts that
+// CutTexts finds cut. True when the texts fit.
+bool SaveDialogScreenshot(QWidget* dialog, const QString& label, const QString& name);
+
+// The characters of text that the font, with the fallbacks the font
+// database gives it, draws as the missing-glyph box; empty when all have
+// glyphs.
+QString BoxedCharacters(const QString& text, const QFont& font);
 
 // Registers DejaVu Sans and makes it the application font, so text metrics
 // agree across machines. Needs the QApplication.

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QWidget>
+#include <QtMath>
+
+#include "testsupport/widget_support.h"
+
+namespace testsupport {
+
+namespace {
+
+QString Describe(const QWidget* widget, const QString& text, const QSize& needed, const QSize& has) {
+  return QStringLiteral("%1 \"%2\": needs %3 x %4, has %5 x %6")
+      .arg(widget->objectName(), text)
+      .arg(needed.width())
+      .arg(needed.height())
+      .arg(has.width())
+      .arg(has.height());
+}
+
+// The columns a label's plain text takes inside it, over the label's height
+// (a line box is taller than the glyphs); its whole rectangle for rich text.
+QRect TextRect(const QLabel* label) {
+  const Qt::TextFormat format = label->textFormat();
+  if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()))) return label->rect();
+  const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+  const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+  return QRect(text.left(), 0, text.width(), label->height());
+}
+
+// The rectangle (in the widget) stays inside each of the widget's parents up
+// to the root.
+bool InsideParents(const QWidget* widget, QRect rect, const QWidget* root) {
+  for (const QWidget* w = widget; w != root && w->parentWidget(); w = w->parentWidget()) {
+    rect.translate(w->pos());
+    if (!w->parentWidget()->rect().contains(rect)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QStringList CutTexts(const QWidget* root) {
+  QStringList cut;
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(root) || label->text().isEmpty()) continue;
+    if (label->wordWrap()) {
+      const int needed = label->heightForWidth(label->width());
+      if (needed > label->height()) cut << Describe(label, label->text(), {label->width(), needed}, label->size());
+    } else {
+      const QSize needed = label->sizeHint();
+      if (needed.width() > label->width()) cut << Describe(label, label->text(), needed, label->size());
+    }
+    if (!InsideParents(label, TextRect(label), root))
+      cut << label->objectName() + QStringLiteral(" reaches outside its parent");
+  }
+  // Read-only text boxes used as multi-line labels: their text wraps at the
+  // viewport's width and must not need a scroll.
+  for (const QTextEdit* box : root->findChildren<QTextEdit*>()) {
+    if (!box->isVisibleTo(root) || !box->isReadOnly() || box->document()->isEmpty()) continue;
+    const QSize has = box->viewport()->size();
+    const QSizeF needed = box->document()->size();
+    if (qCeil(needed.height()) > has.height() || box->verticalScrollBar()->maximum() > 0) {
+      cut << Describe(box, box->toPlainText(), {qCeil(needed.width()), qCeil(needed.height())}, has);
+    }
+    if (!InsideParents(box, box->rect(), root))
+      cut << box->objectName() + QStringLiteral(" reaches outside its parent");
+  }
+  return cut;
+}
+
+bool SaveDialogScreenshot(QWidget* dialog, const QString& label, const QString& name) {
+  SaveScreenshot(dialog, label, name);
+  const QStringList cut = CutTexts(dialog);
+  for (const QString& line : cut)
+    ADD_FAILURE() << label.toStdString() << "/" << name.toStdString() << ": " << line.toStdString();
+  return cut.isEmpty();
+}
+
+QString BoxedCharacters(const QString& text, const QFont& font) {
+  QString boxed;
+  const QVector<uint> points = text.toUcs4();
+  for (uint point : points) {
+    const QString one = QString::fromUcs4(&point, 1);
+    if (one.trimmed().isEmpty()) continue;
+    QTextLayout layout(one, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool box = false;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      // Glyph 0 is every font's missing-glyph box.
+      for (quint32 glyph : run.glyphIndexes()) box = box || glyph == 0;
+    }
+    if (box) boxed += one;
+  }
+  return boxed;
+}
+
+}  // namespace testsupport
