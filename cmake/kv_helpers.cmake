@@ -27,17 +27,6 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-# Link with lld where the compiler can use it: a fraction of ld.bfd's time
-# for the many test binaries. KV_LINKER=default keeps the compiler's own.
-set(KV_LINKER lld CACHE STRING "Linker for -fuse-ld= (lld, mold, gold or default)")
-if(NOT KV_LINKER STREQUAL "default")
-  include(CheckLinkerFlag)
-  check_linker_flag(CXX -fuse-ld=${KV_LINKER} KV_HAVE_LINKER_${KV_LINKER})
-  if(KV_HAVE_LINKER_${KV_LINKER})
-    add_link_options(-fuse-ld=${KV_LINKER})
-  endif()
-endif()
-
 # Fuzz builds instrument every library for coverage; only fuzz targets link
 # libFuzzer's main.
 if(FUZZ)
