@@ -43,8 +43,9 @@ set(KV_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per unity batch")
 # RESOURCE_LOCK keeps the cases of binaries sharing the name (e.g. one port
 # range) from running at the same time. WHOLE_BINARY registers the binary as
 # one CTest test (its cases run in one process), which may carry several labels.
-# NO_UNITY compiles each source on its own: for binaries whose files define
-# file-local helpers of the same name.
+# NO_UNITY compiles each source on its own: for binaries whose files cannot
+# share one unit (file-local helpers of the same name, X11's macros, Boost.Asio
+# beside standalone asio).
 # One GoogleTest binary; each test case is its own CTest test with its own log
 # directory under the build tree and trace-level logging.
 function(kv_add_test target)
