@@ -35,15 +35,21 @@ if(FUZZ)
   add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
+option(KV_UNITY_TESTS "Compile each test binary's sources as unity batches" ON)
+set(KV_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per unity batch")
+
 # kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
-#             [RESOURCE_LOCK name] [WHOLE_BINARY])
+#             [RESOURCE_LOCK name] [WHOLE_BINARY] [NO_UNITY])
 # RESOURCE_LOCK keeps the cases of binaries sharing the name (e.g. one port
 # range) from running at the same time. WHOLE_BINARY registers the binary as
 # one CTest test (its cases run in one process), which may carry several labels.
+# NO_UNITY compiles each source on its own: for binaries whose files cannot
+# share one unit (file-local helpers of the same name, X11's macros, Boost.Asio
+# beside standalone asio).
 # One GoogleTest binary; each test case is its own CTest test with its own log
 # directory under the build tree and trace-level logging.
 function(kv_add_test target)
-  cmake_parse_arguments(T "NO_MAIN;WHOLE_BINARY" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;WHOLE_BINARY;NO_UNITY" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -80,6 +86,11 @@ function(kv_add_test target)
       COMPILE_DEFINITIONS "KV_LSAN_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/tests/lsan.supp\"")
   endif()
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
+  # A test binary's sources compile as one unit (in batches): the heavy
+  # headers every test file includes are parsed once per batch, not per file.
+  if(KV_UNITY_TESTS AND NOT T_NO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_TEST_BATCH})
+  endif()
   set(extra_props)
   if(KV_CTEST_ENV)
     # One entry only: discovered tests keep the first entry of a list.

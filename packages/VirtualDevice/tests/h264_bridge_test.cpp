@@ -16,7 +16,7 @@ using namespace virtual_device;
 using Bridge = VirtualCameraDeviceStreamServicesBridge;
 using platform::VideoDecompressionSession;
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t BridgeLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 struct Sink {
   std::mutex mutex;
@@ -173,11 +173,11 @@ TEST_F(BridgeTest, EqualDimensionsKeepTheSessionAndEarlyPicturesAreDropped) {
   auto sink = std::make_shared<Sink>();
   auto bridge = MakeBridge(sink);
   const auto seg = h264fixture::Encode({160, 120, 2});
-  const size_t sampleErrors = LogCount("create sample buffer error");
+  const size_t sampleErrors = BridgeLogCount("create sample buffer error");
   std::shared_ptr<platform::BlockBuffer> block;
   ASSERT_EQ(platform::BlockBuffer::Create(8, &block), 0);
   bridge->StreamDidHandleBuffer(block, 8, true, VideoTimePoint());
-  EXPECT_EQ(LogCount("create sample buffer error"), sampleErrors);
+  EXPECT_EQ(BridgeLogCount("create sample buffer error"), sampleErrors);
 
   const auto d = DescriptionOf(seg);
   bridge->StreamDidUpdateFormatDescription(d);
@@ -196,11 +196,11 @@ TEST_F(BridgeTest, EqualDimensionsKeepTheSessionAndEarlyPicturesAreDropped) {
 TEST_F(BridgeTest, RefusedSessionAndEmptyDescription) {
   auto sink = std::make_shared<Sink>();
   auto bridge = MakeBridge(sink, true);
-  const size_t before = LogCount("Video Decompression Session Create status: -12911");
+  const size_t before = BridgeLogCount("Video Decompression Session Create status: -12911");
   VideoDecompressionSession::InjectCreateStatuses({-12911});
   int64_t t = 0;
   Feed(*bridge, h264fixture::Encode({160, 120, 5}), t);
-  EXPECT_EQ(LogCount("Video Decompression Session Create status: -12911"), before + 1);
+  EXPECT_EQ(BridgeLogCount("Video Decompression Session Create status: -12911"), before + 1);
   EXPECT_EQ(sink->errors, std::vector<ErrorCode>{kDecoderInitFailed});
   EXPECT_EQ(sink->formats, (std::vector<std::pair<int32_t, int32_t>>{{160, 120}}));
   // A new format tries again.
@@ -218,25 +218,25 @@ TEST_F(BridgeTest, RefusedSessionAndEmptyDescription) {
 TEST_F(BridgeTest, LogLinesOncePerFormat) {
   auto sink = std::make_shared<Sink>();
   auto bridge = MakeBridge(sink);
-  const size_t yuv = LogCount("yuv format = ");
-  const size_t sample = LogCount("create sample buffer error, code = -12730");
-  const size_t decode = LogCount("VTDecompressionSessionDecode error, code = -12909");
+  const size_t yuv = BridgeLogCount("yuv format = ");
+  const size_t sample = BridgeLogCount("create sample buffer error, code = -12730");
+  const size_t decode = BridgeLogCount("VTDecompressionSessionDecode error, code = -12909");
   int64_t t = 0;
   VideoDecompressionSession::InjectSampleStatuses({0, -12730, -12730});
   VideoDecompressionSession::InjectOutputStatuses({0, 0, 0, -12909, -12909});
   Feed(*bridge, h264fixture::Encode({160, 120, 10}), t);
   bridge->StopDecoder();
-  EXPECT_EQ(LogCount("yuv format = "), yuv + 1);
-  EXPECT_EQ(LogCount("create sample buffer error, code = -12730"), sample + 1);
-  EXPECT_EQ(LogCount("VTDecompressionSessionDecode error, code = -12909"), decode + 1);
+  EXPECT_EQ(BridgeLogCount("yuv format = "), yuv + 1);
+  EXPECT_EQ(BridgeLogCount("create sample buffer error, code = -12730"), sample + 1);
+  EXPECT_EQ(BridgeLogCount("VTDecompressionSessionDecode error, code = -12909"), decode + 1);
   // The next format change lets each through once more.
   VideoDecompressionSession::InjectSampleStatuses({0, -12730, -12730});
   VideoDecompressionSession::InjectOutputStatuses({0, 0, -12909, -12909});
   Feed(*bridge, h264fixture::Encode({320, 240, 10}), t);
   bridge->StopDecoder();
-  EXPECT_EQ(LogCount("yuv format = "), yuv + 2);
-  EXPECT_EQ(LogCount("create sample buffer error, code = -12730"), sample + 2);
-  EXPECT_EQ(LogCount("VTDecompressionSessionDecode error, code = -12909"), decode + 2);
+  EXPECT_EQ(BridgeLogCount("yuv format = "), yuv + 2);
+  EXPECT_EQ(BridgeLogCount("create sample buffer error, code = -12730"), sample + 2);
+  EXPECT_EQ(BridgeLogCount("VTDecompressionSessionDecode error, code = -12909"), decode + 2);
 }
 
 TEST_F(BridgeTest, StopDecoderDeliversPendingFramesAndKeepsTheFrameCallback) {
@@ -310,7 +310,7 @@ TEST_F(BridgeTest, UndecodableSlicesFailOncePerFormat) {
   const auto seg = h264fixture::Encode({160, 120, 1});
   int64_t t = 0;
   Feed(*bridge, seg, t);  // parameter sets and one good picture
-  const size_t before = LogCount("VTDecompressionSessionDecode error");
+  const size_t before = BridgeLogCount("VTDecompressionSessionDecode error");
   std::vector<uint8_t> junk = {0, 0, 0, 1, 0x41};
   for (int i = 0; i < 64; ++i) junk.push_back(static_cast<uint8_t>(i * 37 + 5));
   for (int i = 0; i < 40; ++i) {
@@ -318,7 +318,7 @@ TEST_F(BridgeTest, UndecodableSlicesFailOncePerFormat) {
   }
   bridge->StopDecoder();
   EXPECT_EQ(sink->FrameCount(), 1u);
-  EXPECT_EQ(LogCount("VTDecompressionSessionDecode error"), before + 1);
+  EXPECT_EQ(BridgeLogCount("VTDecompressionSessionDecode error"), before + 1);
 }
 
 }  // namespace

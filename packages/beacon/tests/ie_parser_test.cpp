@@ -12,7 +12,7 @@ namespace {
 
 using beacon::bytes;
 
-bool Logged(const std::string& text) { return !testsupport::GrepOwnLog(text).empty(); }
+bool IeLogged(const std::string& text) { return !testsupport::GrepOwnLog(text).empty(); }
 
 TEST(BeaconIEParserTest, TooSmallDataGivesAnEmptyResult) {
   for (const bytes& data : {bytes{}, bytes{0}}) {
@@ -20,7 +20,7 @@ TEST(BeaconIEParserTest, TooSmallDataGivesAnEmptyResult) {
     EXPECT_TRUE(info.ssid.empty());
     EXPECT_TRUE(info.vendor_items.empty());
     EXPECT_TRUE(
-        Logged("BeaconIEParser::Parse: ie_data too small (size=" + std::to_string(data.size()) + "), skipping"));
+        IeLogged("BeaconIEParser::Parse: ie_data too small (size=" + std::to_string(data.size()) + "), skipping"));
   }
 }
 
@@ -28,14 +28,14 @@ TEST(BeaconIEParserTest, EmptySsidAndShortAndMinimalVendorElements) {
   const bytes data = {0, 0, 221, 3, 0x11, 0x22, 0x33, 221, 4, 0xDE, 0xBD, 0x7A, 0x01};
   const beacon::IEInfo info = beacon::BeaconIEParser().Parse(data);
   EXPECT_TRUE(info.ssid.empty());
-  EXPECT_TRUE(Logged("BeaconIEParser::Parse: SSID found: ''"));
-  EXPECT_TRUE(Logged("BeaconIEParser::Parse: vendor IE[0] size 3 is less than minimum required 4, skipping"));
+  EXPECT_TRUE(IeLogged("BeaconIEParser::Parse: SSID found: ''"));
+  EXPECT_TRUE(IeLogged("BeaconIEParser::Parse: vendor IE[0] size 3 is less than minimum required 4, skipping"));
   ASSERT_EQ(info.vendor_items.size(), 1u);
   EXPECT_EQ(info.vendor_items[0].oui, (std::array<unsigned char, 3>{0xDE, 0xBD, 0x7A}));
   EXPECT_EQ(info.vendor_items[0].oui_type, 0x01);
   EXPECT_TRUE(info.vendor_items[0].data.empty());
-  EXPECT_TRUE(Logged("BeaconIEParser::Parse: vendor IE[1] OUI=DE:BD:7A, OUI_TYPE=01"));
-  EXPECT_TRUE(Logged("BeaconIEParser::Parse: ie_data first 13 bytes: 00 00 DD 03 11 22 33 DD 04 DE BD 7A 01 "));
+  EXPECT_TRUE(IeLogged("BeaconIEParser::Parse: vendor IE[1] OUI=DE:BD:7A, OUI_TYPE=01"));
+  EXPECT_TRUE(IeLogged("BeaconIEParser::Parse: ie_data first 13 bytes: 00 00 DD 03 11 22 33 DD 04 DE BD 7A 01 "));
 }
 
 TEST(BeaconIEParserTest, FirstSsidCountsAndVendorItemsKeepFrameOrder) {
@@ -55,7 +55,7 @@ TEST(BeaconIEParserTest, ACutVendorElementIsDroppedWithEverythingAfterIt) {
   const bytes data = {221, 5, 1, 2, 3, 4, 0xAA, 221, 10, 1, 2, 3, 0, 1};
   const beacon::IEInfo info = beacon::BeaconIEParser().Parse(data);
   EXPECT_TRUE(info.ssid.empty());
-  EXPECT_TRUE(Logged("BeaconIEParser::Parse: No SSID found"));
+  EXPECT_TRUE(IeLogged("BeaconIEParser::Parse: No SSID found"));
   ASSERT_EQ(info.vendor_items.size(), 1u);
   EXPECT_EQ(info.vendor_items[0].data, (bytes{0xAA}));
 }
@@ -64,7 +64,7 @@ TEST(BeaconIEParserTest, NoVendorElements) {
   const beacon::IEInfo info = beacon::BeaconIEParser().Parse({0, 2, 'h', 'i', 48, 1, 0});
   EXPECT_EQ(info.ssid, "hi");
   EXPECT_TRUE(info.vendor_items.empty());
-  EXPECT_TRUE(Logged("BeaconIEParser::Parse: No vendor IEs found"));
+  EXPECT_TRUE(IeLogged("BeaconIEParser::Parse: No vendor IEs found"));
 }
 
 TEST(ErrorCodeTest, EveryCodeHasItsTextAndOthersTheDefault) {

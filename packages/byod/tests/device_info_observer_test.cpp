@@ -21,9 +21,9 @@ std::string Ids(const std::vector<DeviceInfo>& list) {
   return "[" + text + "]";
 }
 
-class Recorder : public ObserverBase {
+class ObserverRecorder : public ObserverBase {
  public:
-  explicit Recorder(DeviceInfoObserver& observer) {
+  explicit ObserverRecorder(DeviceInfoObserver& observer) {
     Connect(observer.DeviceAdded, [this, &observer](const DeviceInfo& d) {
       events.push_back(fmt::format("Added {}", d.id));
       seen_during_slots.push_back(Ids(observer.GetList()));
@@ -48,7 +48,7 @@ class Recorder : public ObserverBase {
 TEST(DeviceInfoObserver, UpdateSequence) {
   using V = std::vector<std::string>;
   DeviceInfoObserver observer;
-  Recorder rec(observer);
+  ObserverRecorder rec(observer);
   struct Step {
     std::vector<DeviceInfo> list;
     V want;

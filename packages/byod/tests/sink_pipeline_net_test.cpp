@@ -48,7 +48,7 @@ using Bytes = std::vector<uint8_t>;
 using Stream = testpeer::ByodStreamSender::Stream;
 using testsupport::WaitFor;
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t SinkLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 std::vector<std::string> Lines(const std::string& text) { return testsupport::GrepOwnLog(text); }
 
 // The client's test service: the pipelines made in InitSession, the offset
@@ -303,12 +303,12 @@ TEST_P(TcpPipeline, FramesArriveWholeAndInOrder) {
   const TcpCase& c = GetParam();
   const bool camera = c.stream == Stream::kCamera;
   const std::string created = camera ? "create tcp camera sink pipeline succeed, pipe id:" : "create mic sink pipeline succeed, pipe id:";
-  const size_t createdBefore = Count(created);
-  const size_t nodesBefore = Count(c.nodes);
+  const size_t createdBefore = SinkLogCount(created);
+  const size_t nodesBefore = SinkLogCount(c.nodes);
   ASSERT_NO_FATAL_FAILURE(Connect(c.words));
   EXPECT_TRUE(camera ? service_->cameraSetup_ : service_->micSetup_);
-  EXPECT_EQ(Count(created), createdBefore + 1);
-  EXPECT_EQ(Count(c.nodes), nodesBefore + 1);
+  EXPECT_EQ(SinkLogCount(created), createdBefore + 1);
+  EXPECT_EQ(SinkLogCount(c.nodes), nodesBefore + 1);
 
   std::shared_ptr<CameraRecorder> cam;
   std::shared_ptr<MicRecorder> mic;
@@ -361,9 +361,9 @@ TEST_P(Routing, PacketsReachTheirOwnSessionsWithTheOffsetApplied) {
   auto cam7 = StartCamera(7);
   auto cam8 = StartCamera(8);
   auto mic9 = StartMic(9);
-  const size_t cameraLatency = Count("camera latency:");
-  const size_t micLatency = Count("mic latency:");
-  const size_t invalid = Count("invalid mic packet");
+  const size_t cameraLatency = SinkLogCount("camera latency:");
+  const size_t micLatency = SinkLogCount("mic latency:");
+  const size_t invalid = SinkLogCount("invalid mic packet");
   for (uint8_t i = 0; i < 10; ++i) {
     const DeviceId id = i % 2 == 0 ? 7 : 8;
     Sender().SendPacket(Stream::kCamera, Tagged(i, 10 + i), kSeq, 1, id, 10250 + i);
@@ -389,7 +389,7 @@ TEST_P(Routing, PacketsReachTheirOwnSessionsWithTheOffsetApplied) {
   EXPECT_EQ(mic9->Got()[0].bytes, Tagged(103, 5));
   EXPECT_EQ(mic9->Got()[0].timestamp, 10250 - shift);
   // Packets without a session go silently on the TCP pipes.
-  EXPECT_EQ(Count("invalid mic packet"), invalid);
+  EXPECT_EQ(SinkLogCount("invalid mic packet"), invalid);
 
   const auto cameraLines = Lines("camera latency:");
   const auto micLines = Lines("mic latency:");
@@ -419,11 +419,11 @@ TEST_F(SinkPipelineTest, UdcCameraFramesTakeTheUdpLineAndSurviveASilence) {
   const std::string chain =
       "camera sink pipeline nodes: Head<-->ByodCameraSinkPacket<-->Crypto<-->Sequence analyzer<-->Sequence<-->"
       "Stream split<-->KCP<-->Tail";
-  const size_t chains = Count(chain);
-  const size_t created = Count("create udc camera sink pipeline, pipe id:");
+  const size_t chains = SinkLogCount(chain);
+  const size_t created = SinkLogCount("create udc camera sink pipeline, pipe id:");
   ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split", "udc"}, true));
-  EXPECT_EQ(Count(chain), chains + 1);
-  EXPECT_EQ(Count("create udc camera sink pipeline, pipe id:" + std::to_string(Sender().Pid(Stream::kCamera))),
+  EXPECT_EQ(SinkLogCount(chain), chains + 1);
+  EXPECT_EQ(SinkLogCount("create udc camera sink pipeline, pipe id:" + std::to_string(Sender().Pid(Stream::kCamera))),
             created + 1);
   auto cam = StartCamera(7);
   const auto frames = RandomFrames(300, 1, 20 * 1024, 132);
@@ -452,10 +452,10 @@ TEST_F(SinkPipelineTest, UdcMicPacketsArriveAndBadOnesAreReported) {
   const std::string chain =
       "mic sink pipeline nodes: Head<-->ByodMicSinkPacket<-->Crypto<-->Sequence analyzer<-->Sequence<-->"
       "TruncatePacket<-->FEC<-->Lossrate evaluator<-->FEC sequence<-->Tail";
-  const size_t chains = Count(chain);
+  const size_t chains = SinkLogCount(chain);
   ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split", "udc"}, true));
-  EXPECT_EQ(Count(chain), chains + 1);
-  EXPECT_EQ(Count("create udc mic sink pipeline succeed, pipe id:" + std::to_string(Sender().Pid(Stream::kMic))), 1u);
+  EXPECT_EQ(SinkLogCount(chain), chains + 1);
+  EXPECT_EQ(SinkLogCount("create udc mic sink pipeline succeed, pipe id:" + std::to_string(Sender().Pid(Stream::kMic))), 1u);
   auto mic = StartMic(9);
   const auto packets = RandomFrames(200, 40, 400, 122);
   // Nothing here resends a datagram: a window that must arrive before the
@@ -473,19 +473,19 @@ TEST_F(SinkPipelineTest, UdcMicPacketsArriveAndBadOnesAreReported) {
     EXPECT_EQ(got[i].timestamp, 700 + i);
   }
   // A camera header, then a microphone without a session, then a good one.
-  const size_t invalid = Count("invalid mic packet");
+  const size_t invalid = SinkLogCount("invalid mic packet");
   Sender().SendPacket(Stream::kMic, Tagged(1, 50), kSeq, 1, 9, 1);
   Sender().SendPacket(Stream::kMic, Tagged(2, 50), kSeq, 2, 42, 1);
   Sender().SendPacket(Stream::kMic, Tagged(3, 50), kSeq, 2, 9, 1);
   ASSERT_TRUE(WaitFor([&] { return mic->Size() == packets.size() + 1; }));
   EXPECT_EQ(mic->Got().back().bytes, Tagged(3, 50));
-  EXPECT_EQ(Count("invalid mic packet"), invalid + 2);
+  EXPECT_EQ(SinkLogCount("invalid mic packet"), invalid + 2);
 }
 
 TEST_F(SinkPipelineTest, UdcMicRecoversEveryTenthDatagramLostOnceFecHasAdapted) {
   ASSERT_NO_FATAL_FAILURE(Connect({"crypto", "mic", "stream_split", "udc"}, true));
   auto mic = StartMic(9);
-  const size_t lost = Count("ByodMic: [");
+  const size_t lost = SinkLogCount("ByodMic: [");
   receiver_->SetUdpDropEvery(0, 10);
   // 3 s to adapt, then 2 s that must come through whole; one packet per 20 ms.
   const size_t adapt = 150;
@@ -519,7 +519,7 @@ TEST_F(SinkPipelineTest, UdcMicRecoversEveryTenthDatagramLostOnceFecHasAdapted) 
     expected[1] = static_cast<uint8_t>(i >> 8);
     EXPECT_TRUE(it->second == expected) << it->second.size() << " vs " << expected.size();
   }
-  EXPECT_GT(Count("ByodMic: ["), lost);
+  EXPECT_GT(SinkLogCount("ByodMic: ["), lost);
 }
 
 // --- Set-up ---
@@ -565,11 +565,11 @@ TEST_F(SinkPipelineTest, SetupRefusesBadTextsAndTheContextOfAClosedSession) {
   for (auto& p : pipelines) {
     SCOPED_TRACE(p.name);
     EXPECT_EQ(p.init(context), json::object());
-    const size_t lines = Count("sink pipeline");
+    const size_t lines = SinkLogCount("sink pipeline");
     for (const json& bad : {json::object(), json{{"other", 1}}, json::array({p.good}), json("text"), json()}) {
       EXPECT_FALSE(Core().Exec("setup", [&] { return p.setup(bad); })) << bad.dump();
     }
-    EXPECT_EQ(Count("sink pipeline"), lines);
+    EXPECT_EQ(SinkLogCount("sink pipeline"), lines);
   }
   vexa_->CloseSession("receiver-uuid");
   ASSERT_TRUE(WaitFor([&] {
@@ -578,9 +578,9 @@ TEST_F(SinkPipelineTest, SetupRefusesBadTextsAndTheContextOfAClosedSession) {
   }));
   for (auto& p : pipelines) {
     SCOPED_TRACE(p.name);
-    const size_t failures = Count(p.failure);
+    const size_t failures = SinkLogCount(p.failure);
     EXPECT_FALSE(Core().Exec("setup", [&] { return p.setup(p.good); }));
-    EXPECT_EQ(Count(p.failure), failures + 1);
+    EXPECT_EQ(SinkLogCount(p.failure), failures + 1);
   }
 }
 
@@ -590,15 +590,15 @@ TEST_F(SinkPipelineTest, MicPipelinesNeedTheWordMic) {
   EXPECT_FALSE(service_->micSetup_);
   const vexa::v1::Context context = service_->context_;
   auto pipelines = AllPipelines(service_->manager_);
-  const size_t lines = Count("Create TcpLine:");
-  const size_t basePipes = Count("Create base pipe, pid = 9,");
+  const size_t lines = SinkLogCount("Create TcpLine:");
+  const size_t basePipes = SinkLogCount("Create base pipe, pid = 9,");
   for (size_t i = 2; i < pipelines.size(); ++i) {
     SCOPED_TRACE(pipelines[i].name);
     pipelines[i].init(context);
     EXPECT_FALSE(Core().Exec("setup", [&] { return pipelines[i].setup(pipelines[i].good); }));
   }
-  EXPECT_EQ(Count("Create TcpLine:"), lines);
-  EXPECT_EQ(Count("Create base pipe, pid = 9,"), basePipes);
+  EXPECT_EQ(SinkLogCount("Create TcpLine:"), lines);
+  EXPECT_EQ(SinkLogCount("Create base pipe, pid = 9,"), basePipes);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::string WriteFile(const std::string& path, size_t size, uint32_t seed = 7) {
   return data;
 }
 
-std::string Md5sumOf(const std::string& path) {
+std::string SentFileMd5(const std::string& path) {
   FILE* pipe = ::popen(("md5sum '" + path + "'").c_str(), "r");
   if (pipe == nullptr) return {};
   char buf[33] = {0};
@@ -148,7 +148,7 @@ TEST(FileSenderTest, SlicesAndTypes) {
     h.Pump();
     EXPECT_EQ(h.slices, c.slices);
     ASSERT_FALSE(h.events.empty());
-    EXPECT_EQ(h.events.back(), "md5:" + Md5sumOf(path));
+    EXPECT_EQ(h.events.back(), "md5:" + SentFileMd5(path));
     EXPECT_EQ(h.done, 0);
   }
 }
@@ -186,7 +186,7 @@ TEST(FileSenderTest, TenMebibytesProgressAndDigest) {
   EXPECT_EQ(h.progress[1], 0.01171875);
   EXPECT_EQ(h.progress.back(), 1.0);
   for (size_t i = 1; i < h.progress.size(); ++i) EXPECT_GT(h.progress[i], h.progress[i - 1]);
-  EXPECT_EQ(h.events.back(), "md5:" + Md5sumOf(path));
+  EXPECT_EQ(h.events.back(), "md5:" + SentFileMd5(path));
 }
 
 TEST(FileSenderTest, FailuresAndEnds) {

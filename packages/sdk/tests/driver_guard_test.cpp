@@ -17,7 +17,7 @@ namespace {
 using driver_testing::DriverFixture;
 using driver_testing::DriverState;
 
-size_t Lines(const std::string& text) {
+size_t GuardLogLines(const std::string& text) {
   size_t n = 0;
   for (const auto& line : testsupport::GrepOwnLog(text)) {
     if (line.find("\"Orrin\"") != std::string::npos) ++n;
@@ -35,8 +35,8 @@ TEST(DriverGuardTest, BothCurrentInstallNothing) {
     DriverFixture fixture;
     kvs::utils::DriverManager guard;
     guard.InstallDriverIfNeed();
-    EXPECT_EQ(Lines("drivers has installed"), 1u);
-    EXPECT_EQ(Lines("Install driver if Need"), 0u);
+    EXPECT_EQ(GuardLogLines("drivers has installed"), 1u);
+    EXPECT_EQ(GuardLogLines("Install driver if Need"), 0u);
     EXPECT_TRUE(fixture.auth()->runs().empty());
     EXPECT_EQ(fixture.auth()->prompt_count(), 0);
     EXPECT_EQ(fixture.ActivationRequests(), 0u);
@@ -48,12 +48,12 @@ TEST(DriverGuardTest, OnlyCameraOutdatedActivatesIt) {
     DriverFixture fixture(DriverState{true, false});
     kvs::utils::DriverManager guard;
     guard.InstallDriverIfNeed();
-    EXPECT_EQ(Lines("drivers has installed"), 0u);
-    EXPECT_EQ(Lines("Install driver if Need"), 1u);
+    EXPECT_EQ(GuardLogLines("drivers has installed"), 0u);
+    EXPECT_EQ(GuardLogLines("Install driver if Need"), 1u);
     EXPECT_EQ(fixture.SpeakerInstallRuns(), 0u);
-    EXPECT_EQ(Lines("should install audio driver"), 0u);
+    EXPECT_EQ(GuardLogLines("should install audio driver"), 0u);
     EXPECT_EQ(fixture.ActivationRequests(), 1u);
-    EXPECT_EQ(Lines("should install camera driver, install ret = true"), 1u);
+    EXPECT_EQ(GuardLogLines("should install camera driver, install ret = true"), 1u);
   });
 }
 
@@ -63,9 +63,9 @@ TEST(DriverGuardTest, BothOutdatedInstallSpeakerThenCamera) {
     kvs::utils::DriverManager guard;
     guard.InstallDriverIfNeed();
     EXPECT_EQ(fixture.SpeakerInstallRuns(), 1u);
-    EXPECT_EQ(Lines("should install audio driver, install ret = true"), 1u);
+    EXPECT_EQ(GuardLogLines("should install audio driver, install ret = true"), 1u);
     EXPECT_EQ(fixture.ActivationRequests(), 1u);
-    EXPECT_EQ(Lines("should install camera driver, install ret = true"), 1u);
+    EXPECT_EQ(GuardLogLines("should install camera driver, install ret = true"), 1u);
   });
 }
 
@@ -75,11 +75,11 @@ TEST(DriverGuardTest, CancelledSpeakerInstallKeepsTheCameraAlone) {
     fixture.auth()->ScriptPrompt(platform::kAuthorizationCanceled);
     kvs::utils::DriverManager guard;
     guard.InstallDriverIfNeed();
-    EXPECT_EQ(Lines("should install audio driver, install ret = false"), 1u);
+    EXPECT_EQ(GuardLogLines("should install audio driver, install ret = false"), 1u);
     const auto stop = testsupport::GrepOwnLog("stop install driver");
     ASSERT_EQ(stop.size(), 1u);
     EXPECT_NE(stop[0].find("[E]"), std::string::npos);
-    EXPECT_EQ(Lines("should install camera driver"), 0u);
+    EXPECT_EQ(GuardLogLines("should install camera driver"), 0u);
     EXPECT_EQ(fixture.ActivationRequests(), 0u);
   });
 }
@@ -93,13 +93,13 @@ TEST(DriverGuardTest, SecondCallDuringAnInstallReturnsAtOnce) {
     ASSERT_TRUE(fixture.auth()->WaitForHeldPrompt());
     // The first call is held inside its speaker install.
     guard.InstallDriverIfNeed();
-    EXPECT_EQ(Lines("other thread run install driver, exit"), 1u);
+    EXPECT_EQ(GuardLogLines("other thread run install driver, exit"), 1u);
     EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     fixture.auth()->HoldPrompts(false);
     first.get();
-    EXPECT_EQ(Lines("Install driver if Need"), 1u);
-    EXPECT_EQ(Lines("should install audio driver, install ret = true"), 1u);
-    EXPECT_EQ(Lines("should install camera driver, install ret = true"), 1u);
+    EXPECT_EQ(GuardLogLines("Install driver if Need"), 1u);
+    EXPECT_EQ(GuardLogLines("should install audio driver, install ret = true"), 1u);
+    EXPECT_EQ(GuardLogLines("should install camera driver, install ret = true"), 1u);
     EXPECT_EQ(fixture.ActivationRequests(), 1u);
   });
 }

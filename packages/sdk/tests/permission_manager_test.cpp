@@ -69,7 +69,7 @@ struct Recorded {
   platform::ScopedCommandRunner scoped{runner};
 };
 
-size_t Lines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t PermissionLogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 platform::SystemVersion Version(int major, int minor) { return platform::SystemVersion{major, minor, 0}; }
 
@@ -78,11 +78,11 @@ TEST_F(PermissionTest, PostEventTrustedAndUntrusted) {
     Recorded rec;
     auto* pm = PermissionManager::GetInstance();
     EXPECT_TRUE(pm->CheckPostEventAccess());
-    EXPECT_EQ(Lines("CheckPostEventAccess = true"), 1u);
+    EXPECT_EQ(PermissionLogLines("CheckPostEventAccess = true"), 1u);
     pm->RequestPostEventAccess();
     EXPECT_TRUE(rec.Steps().empty());
     EXPECT_EQ(platform::SimulatedPermissions()->accessibility_prompts(), 1);
-    EXPECT_EQ(Lines("RequestPostEventEnd"), 1u);
+    EXPECT_EQ(PermissionLogLines("RequestPostEventEnd"), 1u);
     EXPECT_EQ(rec.Opened(), std::vector<std::string>{kPane + "Accessibility"});
   });
   InChild([] {
@@ -95,8 +95,8 @@ TEST_F(PermissionTest, PostEventTrustedAndUntrusted) {
     const std::vector<platform::CommandStep> reset{{"tccutil", "reset", "Accessibility", kBundleId}};
     EXPECT_EQ(rec.Steps(), reset);  // once per process
     EXPECT_EQ(platform::SimulatedPermissions()->accessibility_prompts(), 2);
-    EXPECT_EQ(Lines("RequestPostEventEnd"), 0u);
-    EXPECT_EQ(Lines("ResetPostEventAccess"), 1u);
+    EXPECT_EQ(PermissionLogLines("RequestPostEventEnd"), 0u);
+    EXPECT_EQ(PermissionLogLines("ResetPostEventAccess"), 1u);
     EXPECT_EQ(rec.Opened(), std::vector<std::string>(2, kPane + "Accessibility"));
   });
   InChild([] {
@@ -106,8 +106,8 @@ TEST_F(PermissionTest, PostEventTrustedAndUntrusted) {
     auto* pm = PermissionManager::GetInstance();
     EXPECT_TRUE(pm->CheckPostEventAccess());
     pm->RequestPostEventAccess();
-    EXPECT_EQ(Lines("CheckPostEventAccess"), 0u);
-    EXPECT_EQ(Lines("RequestPostEventAccess"), 1u);
+    EXPECT_EQ(PermissionLogLines("CheckPostEventAccess"), 0u);
+    EXPECT_EQ(PermissionLogLines("RequestPostEventAccess"), 1u);
     EXPECT_TRUE(rec.Steps().empty());
     EXPECT_TRUE(rec.Opened().empty());
     EXPECT_EQ(platform::SimulatedPermissions()->accessibility_prompts(), 0);
@@ -125,10 +125,10 @@ TEST_F(PermissionTest, LocationStatusAndRequests) {
     for (const auto& c : cases) {
       store->SetLocationStatus(c.status);
       EXPECT_EQ(pm->CheckLocationAccess(), c.granted) << c.status;
-      EXPECT_EQ(Lines("CheckLocationAccess = " + std::to_string(c.status)), 1u) << c.status;
+      EXPECT_EQ(PermissionLogLines("CheckLocationAccess = " + std::to_string(c.status)), 1u) << c.status;
     }
     EXPECT_EQ(store->location_requests(), 1);
-    EXPECT_EQ(Lines("requestAlwaysAuthorization"), 1u);
+    EXPECT_EQ(PermissionLogLines("requestAlwaysAuthorization"), 1u);
 
     Recorded rec;
     pm->RequestLocationAccessAndOpenPreference();
@@ -144,10 +144,10 @@ TEST_F(PermissionTest, LocationStatusAndRequests) {
     auto* pm = PermissionManager::GetInstance();
     EXPECT_TRUE(pm->CheckLocationAccess());
     pm->RequestLocationAccessAndOpenPreference();
-    EXPECT_EQ(Lines("CheckLocationAccess"), 0u);
-    EXPECT_EQ(Lines("RequestLocationAccess"), 1u);
-    EXPECT_EQ(Lines("OpenLocationPreference"), 1u);
-    EXPECT_EQ(Lines("requestAlwaysAuthorization"), 0u);
+    EXPECT_EQ(PermissionLogLines("CheckLocationAccess"), 0u);
+    EXPECT_EQ(PermissionLogLines("RequestLocationAccess"), 1u);
+    EXPECT_EQ(PermissionLogLines("OpenLocationPreference"), 1u);
+    EXPECT_EQ(PermissionLogLines("requestAlwaysAuthorization"), 0u);
     EXPECT_EQ(store->location_requests(), 0);
     EXPECT_TRUE(rec.Opened().empty());
   });
@@ -160,8 +160,8 @@ TEST_F(PermissionTest, BluetoothCheckAndRequestAcrossProcesses) {
     EXPECT_TRUE(pm->CheckBluetoothAccess());
     store->SetBluetoothAuthorization(2);
     EXPECT_FALSE(pm->CheckBluetoothAccess());
-    EXPECT_EQ(Lines("CheckBluetoothAccess = true"), 1u);
-    EXPECT_EQ(Lines("CheckBluetoothAccess = false"), 1u);
+    EXPECT_EQ(PermissionLogLines("CheckBluetoothAccess = true"), 1u);
+    EXPECT_EQ(PermissionLogLines("CheckBluetoothAccess = false"), 1u);
     EXPECT_EQ(store->central_managers(), 0);
   });
   InChild([] {
@@ -207,8 +207,8 @@ TEST_F(PermissionTest, MicrophoneCheckAndRequestAcrossProcesses) {
     EXPECT_TRUE(pm->CheckMicrophoneAccess());
     store->SetMicrophoneStatus(2);
     EXPECT_FALSE(pm->CheckMicrophoneAccess());
-    EXPECT_EQ(Lines("CheckMicrophoneAccess = 3"), 1u);
-    EXPECT_EQ(Lines("CheckMicrophoneAccess = 2"), 1u);
+    EXPECT_EQ(PermissionLogLines("CheckMicrophoneAccess = 3"), 1u);
+    EXPECT_EQ(PermissionLogLines("CheckMicrophoneAccess = 2"), 1u);
     pm->RequestMicrophoneAccess();
     EXPECT_EQ(store->microphone_requests(), 1);
     EXPECT_TRUE(rec.Opened().empty());
@@ -223,8 +223,8 @@ TEST_F(PermissionTest, MicrophoneCheckAndRequestAcrossProcesses) {
     Recorded rec;
     platform::ScopedSystemVersion old(Version(10, 13));
     PermissionManager::GetInstance()->RequestMicrophoneAccess();
-    EXPECT_EQ(Lines("RequestMicrophoneAccess"), 1u);
-    EXPECT_EQ(Lines("OpenMicrophonePreference"), 0u);
+    EXPECT_EQ(PermissionLogLines("RequestMicrophoneAccess"), 1u);
+    EXPECT_EQ(PermissionLogLines("OpenMicrophonePreference"), 0u);
     EXPECT_EQ(platform::SimulatedPermissions()->microphone_requests(), 0);
     EXPECT_TRUE(rec.Opened().empty());
   });
@@ -308,13 +308,13 @@ TEST_F(PermissionTest, ScreenCaptureCheckWithoutWindowListOrBelow1015) {
     auto list = platform::WindowList::Get();
     ASSERT_EQ(list, nullptr);
     EXPECT_FALSE(PermissionManager::GetInstance()->CheckScreenCaptureAccess());
-    EXPECT_EQ(Lines("CheckScreenCaptureAccess"), 0u);
+    EXPECT_EQ(PermissionLogLines("CheckScreenCaptureAccess"), 0u);
   });
   InChild([] {
     OnlyOurWindows desk;
     platform::ScopedSystemVersion old(Version(10, 14));
     EXPECT_TRUE(PermissionManager::GetInstance()->CheckScreenCaptureAccess());
-    EXPECT_EQ(Lines("CheckScreenCaptureAccess"), 0u);
+    EXPECT_EQ(PermissionLogLines("CheckScreenCaptureAccess"), 0u);
   });
 }
 
@@ -378,7 +378,7 @@ TEST_F(PermissionTest, ScreenCaptureRequestOnOlderSystems) {
     OnlyOurWindows desk;
     PermissionManager::GetInstance()->RequestScreenCaptureAccess();
     EXPECT_TRUE(runner->Steps().empty());
-    EXPECT_EQ(Lines("ResetScreenCaptureAccess"), 1u);
+    EXPECT_EQ(PermissionLogLines("ResetScreenCaptureAccess"), 1u);
   });
 }
 

@@ -14,12 +14,12 @@ using vexa::v1::Timer;
 
 namespace {
 
-struct Owner : Life {};
+struct TimerOwner : Life {};
 
 TEST(LifeTest, GuardRunsWhileAliveAndIsInertAfter) {
   int calls = 0;
   int last = 0;
-  auto owner = std::make_unique<Owner>();
+  auto owner = std::make_unique<TimerOwner>();
   auto guard = owner->Guard([&](int v) {
     ++calls;
     last = v;
@@ -40,7 +40,7 @@ TEST(LifeTest, GuardRunsWhileAliveAndIsInertAfter) {
 }
 
 TEST(LifeTest, GuardOfEmptyFunctionRaisesOnlyWhileAlive) {
-  auto owner = std::make_unique<Owner>();
+  auto owner = std::make_unique<TimerOwner>();
   auto guard = owner->Guard(std::function<void()>());
   EXPECT_THROW(guard(), std::bad_function_call);
   owner.reset();
@@ -48,7 +48,7 @@ TEST(LifeTest, GuardOfEmptyFunctionRaisesOnlyWhileAlive) {
 }
 
 TEST(LifeTest, GuardForwardsReferences) {
-  Owner owner;
+  TimerOwner owner;
   auto guard = owner.Guard([](std::string& s) { s += "!"; });
   std::string text = "hi";
   guard(text);
@@ -65,8 +65,8 @@ TEST(LifeTest, AlwaysNeverDies) {
 }
 
 TEST(LifeTest, CopyHasItsOwnToken) {
-  auto original = std::make_unique<Owner>();
-  auto copy = std::make_unique<Owner>(*original);
+  auto original = std::make_unique<TimerOwner>();
+  auto copy = std::make_unique<TimerOwner>(*original);
   int calls = 0;
   auto guard = copy->Guard([&] { ++calls; });
   original.reset();

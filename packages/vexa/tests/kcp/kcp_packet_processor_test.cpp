@@ -17,7 +17,7 @@ using kcp_test::IoLoop;
 using kcp_test::UdpEnd;
 using vexa::KcpPacketProcessor;
 
-std::vector<uint8_t> Pattern(size_t n, size_t offset = 0) {
+std::vector<uint8_t> OffsetPattern(size_t n, size_t offset = 0) {
   std::vector<uint8_t> v(n);
   for (size_t i = 0; i < n; ++i) {
     const size_t k = i + offset;
@@ -87,7 +87,7 @@ TEST(KcpPacketProcessor, HeldWriteLeavesInsideInput) {
   IoLoop loop;
   std::unique_ptr<HeldPair> p;
   bool done = false, done_in_input = false;
-  const auto first = Pattern(66 * 1376);
+  const auto first = OffsetPattern(66 * 1376);
   loop.Run([&] {
     p = std::make_unique<HeldPair>(loop.io);
     bool first_done = false;
@@ -115,7 +115,7 @@ TEST(KcpPacketProcessor, SecondHeldWriteReplacesFirst) {
   IoLoop loop;
   std::unique_ptr<HeldPair> p;
   int done1 = 0, done2 = 0;
-  const auto first = Pattern(66 * 1376);
+  const auto first = OffsetPattern(66 * 1376);
   loop.Run([&] {
     p = std::make_unique<HeldPair>(loop.io);
     p->a.Write(first, [] {});
@@ -201,19 +201,19 @@ TEST(KcpPacketProcessor, EightMebibytesOverLossyLoopback) {
       const size_t at = written;
       written += n;
       ++write_depth;
-      a.proc->Write(Pattern(n, at), next);
+      a.proc->Write(OffsetPattern(n, at), next);
       --write_depth;
     };
     written = std::min(kChunk, kTotal);
     ++write_depth;
-    a.proc->Write(Pattern(written, 0), next);
+    a.proc->Write(OffsetPattern(written, 0), next);
     --write_depth;
   });
   ASSERT_TRUE(loop.WaitFor([&] { return got.size() >= kTotal; }, std::chrono::seconds(100)))
       << loop.Run([&] { return got.size(); });
   loop.Run([&] {
     EXPECT_EQ(got.size(), kTotal);
-    order_ok = got == Pattern(kTotal, 0);
+    order_ok = got == OffsetPattern(kTotal, 0);
     EXPECT_TRUE(order_ok);
     EXPECT_EQ(completions, kTotal / kChunk);
     EXPECT_GT(held_back, 0u);

@@ -29,13 +29,13 @@ Bytes Probe(uint32_t id, uint32_t kind, uint32_t seq, uint32_t ts) {
   return d;
 }
 
-constexpr uint32_t kConv = 0xABCD1234;
-constexpr uint32_t kId = kConv & 0xFFFF;
+constexpr uint32_t kRouteConv = 0xABCD1234;
+constexpr uint32_t kId = kRouteConv & 0xFFFF;
 
 class RouteInspectorTest : public ::testing::Test {
  protected:
   std::unique_ptr<RouteInspector> Make() {
-    auto r = std::make_unique<RouteInspector>(io_, static_cast<uint16_t>(kConv), std::chrono::milliseconds(20));
+    auto r = std::make_unique<RouteInspector>(io_, static_cast<uint16_t>(kRouteConv), std::chrono::milliseconds(20));
     r->SetOutput([this](const Bytes& d, const std::string& ip, uint16_t port) { sent_.push_back({d, ip, port}); });
     return r;
   }

@@ -31,7 +31,7 @@ using Direction = test_relay::TcpRelay::Direction;
 using vexa::v1::DataPipe;
 using vexa::v1::Requirement;
 
-Bytes Pattern(size_t size, uint8_t seed) {
+Bytes CapturePattern(size_t size, uint8_t seed) {
   Bytes bytes(size);
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * 29 + seed) ^ (i >> 7));
   return bytes;
@@ -42,9 +42,9 @@ Bytes Pattern(size_t size, uint8_t seed) {
 std::vector<Bytes> Series(uint8_t seed) {
   std::vector<Bytes> series;
   for (size_t size : {1, 15, 16, 17, 100, 1383, 1384, 1385, 1399, 1400, 1401, 2800, 4096, 65536}) {
-    series.push_back(Pattern(size, seed++));
+    series.push_back(CapturePattern(size, seed++));
   }
-  for (int i = 0; i < 24; ++i) series.push_back(Pattern(1000 + i * 97, seed++));
+  for (int i = 0; i < 24; ++i) series.push_back(CapturePattern(1000 + i * 97, seed++));
   return series;
 }
 
