@@ -6,6 +6,12 @@ if(SANITIZE)
   string(REPLACE ";" "," kv_san "${SANITIZE}")
   add_compile_options(-fsanitize=${kv_san} -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${kv_san})
+  if(SANITIZE MATCHES "undefined")
+    # A report of undefined behaviour ends the process: it fails the test or
+    # the fuzz run instead of only printing.
+    add_compile_options(-fno-sanitize-recover=undefined)
+    add_link_options(-fno-sanitize-recover=undefined)
+  endif()
 endif()
 
 # Environment every registered test gets from CTest itself: sanitizer
