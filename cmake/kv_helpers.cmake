@@ -11,6 +11,11 @@ if(SANITIZE)
     # the fuzz run instead of only printing.
     add_compile_options(-fno-sanitize-recover=undefined)
     add_link_options(-fno-sanitize-recover=undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC leaves float-to-integer overflow out of "undefined" (clang has it).
+      add_compile_options(-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+      add_link_options(-fsanitize=float-cast-overflow)
+    endif()
   endif()
 endif()
 
