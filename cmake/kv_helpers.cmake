@@ -6,6 +6,17 @@ if(SANITIZE)
   string(REPLACE ";" "," kv_san "${SANITIZE}")
   add_compile_options(-fsanitize=${kv_san} -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${kv_san})
+  if(SANITIZE MATCHES "undefined")
+    # A report of undefined behaviour ends the process: it fails the test or
+    # the fuzz run instead of only printing.
+    add_compile_options(-fno-sanitize-recover=undefined)
+    add_link_options(-fno-sanitize-recover=undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC leaves float-to-integer overflow out of "undefined" (clang has it).
+      add_compile_options(-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+      add_link_options(-fsanitize=float-cast-overflow)
+    endif()
+  endif()
 endif()
 
 # Environment every registered test gets from CTest itself: sanitizer

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -457,10 +458,18 @@ TEST(LoginRepliesTest, MobileFallback) {
 TEST(LoginRepliesTest, ExpirySaturates) {
   const std::string huge = R"({"data":{"accessToken":"a","refreshToken":"r","expiresIn":18446744073709551615}})";
   EXPECT_EQ(request::login_reply::ReadToken(huge, 1700000000).expiry, std::numeric_limits<int64_t>::max());
-  const std::string negative = R"({"data":{"accessToken":"a","refreshToken":"r","expiresIn":-1}})";
-  EXPECT_EQ(request::login_reply::ReadToken(negative, 1700000000).expiry, std::numeric_limits<int64_t>::max());
   const std::string normal = R"({"data":{"accessToken":"a","refreshToken":"r","expiresIn":7200}})";
   EXPECT_EQ(request::login_reply::ReadToken(normal, 1700000000).expiry, 1700007200);
+}
+
+TEST(LoginRepliesTest, ExpiryThatIsNoUnsignedIntegerIsAJsonError) {
+  // The reply handler answers a JSON error with 3 and stores nothing.
+  for (const char* expires : {"-1", "-8.4e11", "7200.0", "1e300", "\"7200\"", "true", "null"}) {
+    SCOPED_TRACE(expires);
+    const std::string body =
+        std::string(R"({"data":{"accessToken":"a","refreshToken":"r","expiresIn":)") + expires + "}}";
+    EXPECT_THROW(request::login_reply::ReadToken(body, 1700000000), nlohmann::json::exception);
+  }
 }
 
 TEST_P(LoginRequestTest, OrganisationList) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "utils/log_tag.h"
 
 using utils::kLogTag;
@@ -24,16 +25,10 @@ std::string StringField(const nlohmann::json& doc, const char* key) {
 int IntField(const nlohmann::json& doc, const char* key, int fallback) {
   const auto found = doc.find(key);
   if (found == doc.end()) return fallback;
-  if (found->is_number_unsigned()) {
-    const auto value = found->get<uint64_t>();
-    if (value > static_cast<uint64_t>(std::numeric_limits<int>::max())) throw std::out_of_range("number out of range");
-    return static_cast<int>(value);
-  }
   if (found->is_number_integer()) {
-    const auto value = found->get<int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-      throw std::out_of_range("number out of range");
-    return static_cast<int>(value);
+    const auto value = platform::JsonInteger<int>(*found);
+    if (!value) throw std::out_of_range("number out of range");
+    return *value;
   }
   throw std::invalid_argument(std::string("\"") + key + "\" is not an integer");
 }

@@ -15,6 +15,7 @@
 #include "byod/common/byod_types.h"
 #include "byod/common/device_session_message_pipe_adapter_manager.h"
 #include "kvlog/log.h"
+#include "platform/json_integer.h"
 #include "vexa/executor/executor.h"
 
 namespace {
@@ -55,11 +56,12 @@ struct Dispatcher {
     for (DeviceId id : {DeviceId{1}, DeviceId{2}}) {
       auto adapter = manager.Create(nullptr, id);
       adapter->Register(MessageId::kResponseStart, nullptr, [](const json& c) {
-        (void)c.at("resultType").get<int32_t>();
+        (void)platform::GetJsonInteger<int32_t>(c.at("resultType"));
         if (c.contains("pcmFormat")) (void)c.at("pcmFormat").get<PcmFormat>();
       });
-      adapter->Register(MessageId::kOnError, nullptr,
-                        [](const json& c) { (void)ToString(static_cast<ErrorCode>(c.at("errorCode").get<int32_t>())); });
+      adapter->Register(MessageId::kOnError, nullptr, [](const json& c) {
+        (void)ToString(static_cast<ErrorCode>(platform::GetJsonInteger<int32_t>(c.at("errorCode"))));
+      });
       adapter->Register(MessageId::kStop, nullptr, [](const json&) {});
     }
   }

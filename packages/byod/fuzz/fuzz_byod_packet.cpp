@@ -15,6 +15,7 @@
 #include "byod/common/ntp_client.h"
 #include "byod/common/truncate_packet_pipe_node.h"
 #include "kvlog/log.h"
+#include "platform/json_integer.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/data/pipe_node/linked_pipe_node.h"
 #include "vexa/data/pipe_node/stream_split_pipe_node.h"
@@ -31,7 +32,7 @@ class Sink : public vexa::v1::LinkedPipeNode {
   void Unpack(Bytes&& data, json&& meta) override {
     size += data.size();
     // The header keys are always there on a delivered packet.
-    (void)meta.at("deviceId").get<uint64_t>();
+    (void)platform::GetJsonInteger<uint64_t>(meta.at("deviceId"));
   }
   size_t size = 0;
 };

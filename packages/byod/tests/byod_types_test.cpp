@@ -34,6 +34,12 @@ TEST(ByodJson, DeviceReadingTable) {
       {R"({"id":7,"type":"1","name":"Cam"})", kTypeError},
       {R"({"id":7,"type":1,"name":5})", kTypeError},
       {R"({"type":1,"name":"Cam"})", kOutOfRange},
+      // Integers only, and only those the field holds.
+      {R"({"id":7.0,"type":1,"name":"Cam"})", kTypeError},
+      {R"({"id":-7,"type":1,"name":"Cam"})", kTypeError},
+      {R"({"id":7,"type":4294967296,"name":"Cam"})", kTypeError},
+      {R"({"id":7,"type":-1e300,"name":"Cam"})", kTypeError},
+      {R"({"id":7,"type":true,"name":"Cam"})", kTypeError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -107,6 +113,13 @@ TEST(ByodJson, PcmFormatNeedsEveryKey) {
     json broken = full;
     broken.erase(key);
     EXPECT_THROW(broken.get<PcmFormat>(), json::out_of_range);
+  }
+  // A float, negative or too large value is a bad field, never a cast.
+  for (const char* value : {"3.955e11", "48000.0", "-1", "4294967296", "\"48000\""}) {
+    SCOPED_TRACE(value);
+    json broken = full;
+    broken["sampleRate"] = json::parse(value);
+    EXPECT_THROW(broken.get<PcmFormat>(), json::type_error);
   }
 }
 

@@ -1,11 +1,13 @@
 // Peer texts through the readers of both sides: the sending side's of
 // messages 100, 201, 202, 203 and the set-up text, the receiving side's of
-// messages 1, 200 and 202. A reader gives a value or BadContent (the set-up
-// parser also JSON's parse error), nothing else. The first byte picks the
-// reader; the rest is the text.
+// messages 1, 200 and 202. A reader gives a value or BadContent, nothing else;
+// the set-up parser may throw any JSON error (a number overflowing is an
+// out_of_range), which the sessions catch as std::exception. The first byte
+// picks the reader; the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       nlohmann::json setup;
       try {
         setup = ParseSetupText(text);
-      } catch (const nlohmann::json::parse_error&) {
+      } catch (const std::exception&) {
         return 0;
       }
       (void)ReadMessagePipeId(setup);

@@ -12,6 +12,7 @@
 
 #include "fuzz_quiet_log.h"
 #include "kvlog/log.h"
+#include "platform/json_integer.h"
 #include "vexa/network/udc/control_pipe.h"
 #include "vexa/network/udc/secret_mask.h"
 
@@ -25,10 +26,10 @@ using vexa::v1::ControlPipe;
 ControlPipe::Handlers MakeHandlers() {
   ControlPipe::Handlers handlers;
   handlers[0] = [](const json&) {};
-  handlers[1] = [](const json& payload) { (void)payload.at("value").get<int>(); };
+  handlers[1] = [](const json& payload) { (void)platform::GetJsonInteger<int>(payload.at("value")); };
   handlers[2] = [](const json& payload) { (void)payload.at("name").get<std::string>(); };
   handlers[3] = [](const json& payload) {
-    for (const auto& item : payload.at("items")) (void)item.at("id").get<uint32_t>();
+    for (const auto& item : payload.at("items")) (void)platform::GetJsonInteger<uint32_t>(item.at("id"));
   };
   return handlers;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_integer.h"
 #include "request/mask_secrets.h"
 
 namespace request {
@@ -25,7 +26,7 @@ std::string ReadSession(const std::string& body) {
 
 int ReadCode(const std::string& body) {
   const json j = json::parse(body);
-  return j.at("code").get<int>();
+  return platform::GetJsonInteger<int>(j.at("code"));
 }
 
 LinkSessionToken ReadToken(const std::string& body, int64_t now_s) {
@@ -34,7 +35,7 @@ LinkSessionToken ReadToken(const std::string& body, int64_t now_s) {
   LinkSessionToken token;
   token.access_token = data.at("accessToken").get<std::string>();
   token.refresh_token = data.at("refreshToken").get<std::string>();
-  const uint64_t expires_in = data.at("expiresIn").get<uint64_t>();
+  const uint64_t expires_in = platform::GetJsonInteger<uint64_t>(data.at("expiresIn"));
   const uint64_t room = static_cast<uint64_t>(std::numeric_limits<int64_t>::max() - std::max<int64_t>(now_s, 0));
   token.expiry = expires_in > room ? std::numeric_limits<int64_t>::max() : now_s + static_cast<int64_t>(expires_in);
   return token;
@@ -57,7 +58,7 @@ UserReply ReadUser(const std::string& body) {
   UserReply r;
   const std::string safe_body = MaskSecrets(body);
   const json j = json::parse(body);
-  r.code = j.at("code").get<int>();
+  r.code = platform::GetJsonInteger<int>(j.at("code"));
   if (r.code != 200) return r;
   const json& data = j.at("data");
   auto user = std::make_shared<LinkSessionUser>();
@@ -91,7 +92,7 @@ UserReply ReadUser(const std::string& body) {
   try {
     const json& company = data.at("company");
     team->identity_id = company.at("identityId").get<std::string>();
-    team->identity_type = company.at("identityType").get<int>() == 1;
+    team->identity_type = platform::GetJsonInteger<int>(company.at("identityType")) == 1;
   } catch (const std::exception& e) {
     team.reset();
     r.logs.emplace_back('E', "team json error, ec: " + ErrorText(e) + ", json_str: " + safe_body);
@@ -105,13 +106,13 @@ UserReply ReadUser(const std::string& body) {
 TeamsReply ReadTeams(const std::string& body) {
   TeamsReply r;
   const json j = json::parse(body);
-  r.code = j.at("code").get<int>();
+  r.code = platform::GetJsonInteger<int>(j.at("code"));
   if (r.code != 200) return r;
   const auto& data = j.at("data").get_ref<const json::array_t&>();
   for (const json& element : data) {
     auto team = std::make_shared<LinkSessionTeam>();
     try {
-      team->identity_type = element.at("identityType").get<int>() == 1;
+      team->identity_type = platform::GetJsonInteger<int>(element.at("identityType")) == 1;
       team->identity_id = element.at("identityId").get<std::string>();
       team->company_name = Q(element.at("companyName").get<std::string>());
       team->short_name = Q(element.at("shortName").get<std::string>());

@@ -50,7 +50,7 @@ struct Relay {
   Relay() {
     QObject::connect(&center, &utils::NotificationCenter::DidReceiveNotification, &context,
                      [this](std::string name, UserInfo info) {
-                       got.push_back({name, info, QThread::currentThread() == qApp->thread()});
+                       got.push_back({name, info, QThread::currentThread() == QCoreApplication::instance()->thread()});
                      });
   }
   int Count(const std::string& name) const {

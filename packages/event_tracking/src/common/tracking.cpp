@@ -12,6 +12,7 @@
 #include "common/utils.h"
 #include "dns_query/dns_query.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 
 namespace tracking {
 
@@ -338,20 +339,15 @@ std::pair<uint64_t, uint64_t> Tracking::GetLastFlushResultByFile() {
     uint64_t since = now;
     if (value.contains("breackLine")) {
       const auto& field = value.at("breackLine");
-      if (field.is_number_unsigned()) {
-        resume = field.get<uint64_t>();
-      } else if (field.is_number_integer()) {
-        // A negative resume line would skip nothing real: start at 0.
-        const int64_t signed_line = field.get<int64_t>();
-        resume = signed_line < 0 ? 0 : static_cast<uint64_t>(signed_line);
-      } else {
-        throw std::runtime_error("breackLine is no integer");
-      }
+      if (!field.is_number_integer()) throw std::runtime_error("breackLine is no integer");
+      // A negative resume line would skip nothing real: start at 0.
+      resume = platform::JsonInteger<uint64_t>(field).value_or(0);
     }
     if (value.contains("deleteDate")) {
       const auto& field = value.at("deleteDate");
-      if (!field.is_number_unsigned()) throw std::runtime_error("deleteDate is no unsigned integer");
-      since = field.get<uint64_t>();
+      const auto date = platform::JsonInteger<uint64_t>(field);
+      if (!field.is_number_unsigned() || !date) throw std::runtime_error("deleteDate is no unsigned integer");
+      since = *date;
     }
     return {resume, since};
   } catch (const std::system_error& e) {

@@ -18,6 +18,7 @@
 #include "byod/common/device_session_message_pipe.h"
 #include "byod/common/ntp_client.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/udc/control_pipe.h"
 #include "vexa/network/udc/i_unified_data_channel.h"
@@ -86,16 +87,21 @@ bool ClientSession::Setup(const std::string& text) {
   uint32_t pid = 0;
   try {
     setup = nlohmann::json::parse(text);
-    if (setup.is_object() && setup.contains("messagePipeId")) pid = setup.at("messagePipeId").get<uint32_t>();
+    if (setup.is_object() && setup.contains("messagePipeId"))
+      pid = platform::GetJsonInteger<uint32_t>(setup.at("messagePipeId"));
     if (setup.is_object() && setup.contains("supportedAudioCodecs")) {
-      micSupportedCodecs_ = setup.at("supportedAudioCodecs").get<std::vector<AudioCodec>>();
+      std::vector<AudioCodec> codecs;
+      for (const auto& codec : setup.at("supportedAudioCodecs").get<std::vector<nlohmann::json>>()) {
+        codecs.push_back(static_cast<AudioCodec>(platform::GetJsonInteger<uint32_t>(codec)));
+      }
+      micSupportedCodecs_ = std::move(codecs);
     } else {
       micSupportedCodecs_ = {AudioCodec::kOpus};
     }
     PrintMicSupportedCodecs();
     if (setup.is_object() && setup.contains("ntpServerIpList") && setup.contains("ntpServerPort")) {
       const auto ips = setup.at("ntpServerIpList").get<std::vector<std::string>>();
-      const auto port = setup.at("ntpServerPort").get<uint16_t>();
+      const auto port = platform::GetJsonInteger<uint16_t>(setup.at("ntpServerPort"));
       clockProbe_ = std::make_unique<NtpClient>();
       clockProbe_->SetServerEndpoint(ips, port);
       clockProbe_->Run();
@@ -168,7 +174,7 @@ void ClientSession::UpdateCapabilities(const nlohmann::json& content) {
   }
   try {
     for (const auto& element : content.at("devicesCapabilities")) {
-      const auto id = element.at("id").get<DeviceId>();
+      const auto id = platform::GetJsonInteger<DeviceId>(element.at("id"));
       const auto capabilities = element.at("capabilities").get<std::vector<CameraCapability>>();
       devices_->UpdateCapabilities(id, capabilities);
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include "platform/json_integer.h"
 
 namespace vexa {
 namespace byod {
@@ -73,8 +74,8 @@ void to_json(nlohmann::json& j, const CameraCapability& value) {
 }
 
 void from_json(const nlohmann::json& j, DeviceInfo& value) {
-  value.id = j.at("id").get<uint64_t>();
-  value.type = static_cast<DeviceType>(j.at("type").get<uint32_t>());
+  value.id = platform::GetJsonInteger<uint64_t>(j.at("id"));
+  value.type = static_cast<DeviceType>(platform::GetJsonInteger<uint32_t>(j.at("type")));
   value.name = j.at("name").get<std::string>();
   value.isDefault = OptionalFlag(j, "default");
   value.inUse = OptionalFlag(j, "inUse");
@@ -82,18 +83,18 @@ void from_json(const nlohmann::json& j, DeviceInfo& value) {
 
 void from_json(const nlohmann::json& j, CameraCapability& value) {
   const auto& resolution = j.at("resolution");
-  value.resolution.width = resolution.at("width").get<int32_t>();
-  value.resolution.height = resolution.at("height").get<int32_t>();
-  value.maxFps = j.at("maxFps").get<int32_t>();
+  value.resolution.width = platform::GetJsonInteger<int32_t>(resolution.at("width"));
+  value.resolution.height = platform::GetJsonInteger<int32_t>(resolution.at("height"));
+  value.maxFps = platform::GetJsonInteger<int32_t>(j.at("maxFps"));
   value.codec = Lower(j.at("codec").get<std::string>());
   value.pixelFormat = PixelFormatFromString(j.at("pixelFormat").get<std::string>());
 }
 
 void from_json(const nlohmann::json& j, PcmFormat& value) {
-  value.sampleRate = j.at("sampleRate").get<uint32_t>();
-  value.channels = j.at("channels").get<uint32_t>();
-  value.samplesPerPacket = j.at("samplesPerPacket").get<uint32_t>();
-  value.bitDepth = j.at("bitDepth").get<uint32_t>();
+  value.sampleRate = platform::GetJsonInteger<uint32_t>(j.at("sampleRate"));
+  value.channels = platform::GetJsonInteger<uint32_t>(j.at("channels"));
+  value.samplesPerPacket = platform::GetJsonInteger<uint32_t>(j.at("samplesPerPacket"));
+  value.bitDepth = platform::GetJsonInteger<uint32_t>(j.at("bitDepth"));
 }
 
 std::string ToString(DeviceType value) {

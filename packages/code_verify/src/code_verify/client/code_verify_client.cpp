@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/base/base64.h"
 #include "vexa/context/context.h"
 #include "vexa/executor/executor.h"
@@ -148,17 +149,21 @@ class CodeVerifyClient::CodeVerifyClientImpl {
       KVLOGE(kTag, "Exception when InitSession, {}, context: {}", e.what(), text);
       return false;
     }
-    // Type errors below leave as JSON errors for the session layer.
-    if (config.value("version", 0u) != 0) {
-      session->length = static_cast<uint8_t>(config.value("codeVerifyLength", 0u));
+    // Type errors below leave as JSON errors for the session layer. A number
+    // converts as the JSON library does; an absent one counts as 0.
+    const auto number = [&config](const char* key) {
+      return platform::ConvertJsonNumber<unsigned>(config.value(key, nlohmann::json(0u)));
+    };
+    if (number("version") != 0) {
+      session->length = static_cast<uint8_t>(number("codeVerifyLength"));
       const auto infos = config.value("riskyOperationInfos", nlohmann::json::object());
       std::map<std::string, VerifyType> table;
       for (auto it = infos.begin(); it != infos.end(); ++it) {
-        table[it.key()] = static_cast<VerifyType>(it.value().get<uint32_t>());
+        table[it.key()] = static_cast<VerifyType>(platform::ConvertJsonNumber<uint32_t>(it.value()));
       }
       session->operations = std::move(table);
     } else {
-      session->length = static_cast<uint8_t>(config.value("length", 0u));
+      session->length = static_cast<uint8_t>(number("length"));
       const auto names = config.value("riskyOperations", std::vector<std::string>{});
       session->operations.clear();
       for (const auto& name : names) session->operations[name] = kCode;
@@ -172,7 +177,8 @@ class CodeVerifyClient::CodeVerifyClientImpl {
       KVLOGE(kTag, "Exception when InitSession, {}, context: {}", "no data channel", text);
       return false;
     }
-    auto pipe = udc->CreateControlPipe(config["ctrlPid"].get<uint32_t>(), std::make_unique<v1::IdFieldConverter>());
+    auto pipe = udc->CreateControlPipe(platform::ConvertJsonNumber<uint32_t>(config["ctrlPid"]),
+                                       std::make_unique<v1::IdFieldConverter>());
     if (!pipe) {
       KVLOGE(kTag, "Exception when InitSession, {}, context: {}", "no control pipe", text);
       return false;
@@ -287,7 +293,7 @@ class CodeVerifyClient::CodeVerifyClientImpl {
   }
 
   static bool Current(const ClientSession& session, const nlohmann::json& message) {
-    const uint32_t number = message.at("number").get<uint32_t>();
+    const uint32_t number = platform::GetJsonInteger<uint32_t>(message.at("number"));
     if (number != session.number) {
       KVLOGW(kTag, "current verfication code number is {}, but message is {}", session.number, number);
       return false;
@@ -337,9 +343,11 @@ class CodeVerifyClient::CodeVerifyClientImpl {
       names.clear();
     }
     try {
-      const auto infos = message.at("riskyOperationInfos").get<std::map<std::string, int64_t>>();
+      const auto infos = message.at("riskyOperationInfos").get<std::map<std::string, nlohmann::json>>();
       std::map<std::string, VerifyType> table;
-      for (const auto& [name, value] : infos) table[name] = static_cast<VerifyType>(static_cast<uint32_t>(value));
+      for (const auto& [name, value] : infos) {
+        table[name] = static_cast<VerifyType>(static_cast<uint32_t>(platform::ConvertJsonNumber<int64_t>(value)));
+      }
       session.operations = std::move(table);
     } catch (const nlohmann::json::exception& e) {
       KVLOGW(kTag, "prase json error,maybe server is old version,ec:[{}]", e.what());

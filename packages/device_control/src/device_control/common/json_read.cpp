@@ -1,8 +1,8 @@
 #include "device_control/common/json_read.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/json_integer.h"
 
 namespace vexa {
 namespace ctrl {
@@ -15,14 +15,9 @@ int32_t ReadInt32(const json& value, bool allowBool) {
       return static_cast<int32_t>(static_cast<uint32_t>(value.get<int64_t>()));
     case json::value_t::number_unsigned:
       return static_cast<int32_t>(static_cast<uint32_t>(value.get<uint64_t>()));
-    case json::value_t::number_float: {
-      const double d = std::trunc(value.get<double>());
-      // Beyond this range (or NaN) the cast to an integer is undefined.
-      if (!(d >= -9.2e18 && d <= 9.2e18)) {
-        throw json::type_error::create(302, "number out of range: " + value.dump(), &value);
-      }
-      return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(d)));
-    }
+    case json::value_t::number_float:
+      // Truncated toward zero; outside the 64-bit range a type error.
+      return static_cast<int32_t>(static_cast<uint32_t>(platform::ConvertJsonNumber<int64_t>(value)));
     case json::value_t::boolean:
       if (allowBool) return value.get<bool>() ? 1 : 0;
       break;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/base/config.h"
 #include "vexa/context/context.h"
 #include "vexa/executor/executor.h"
@@ -87,7 +88,8 @@ class DeviceInfoOffer::DeviceInfoOfferImpl {
       // Throws on a configuration that is not JSON; the transport catches it.
       const nlohmann::json remote = nlohmann::json::parse(config);
       uint32_t pid = 0;
-      if (remote.is_object() && remote.contains("messagePid")) pid = remote.at("messagePid").get<uint32_t>();
+      if (remote.is_object() && remote.contains("messagePid"))
+        pid = platform::GetJsonInteger<uint32_t>(remote.at("messagePid"));
       if (auto channel = it->second.context.GetUdc()) it->second.pipe = channel->CreateMessagePipe(pid);
       if (it->second.pipe) ReceiveNext(id);
     }

@@ -5,6 +5,7 @@
 
 #include "event_notify/receiver/event_notify_receiver_impl.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/udc/i_unified_data_channel.h"
 
@@ -60,10 +61,10 @@ bool Impl::SetupSession(const SessionId& session, const std::string& config) {
     KVLOGE(kTag, "No session [{}] found when SetupSession", session);
     return false;
   }
-  // Not JSON, or a "messagePid" that is not a number: the JSON error goes to
+  // Not JSON, or a "messagePid" that is no 32-bit integer: the JSON error goes to
   // the transport, which leaves the service out.
   const auto parsed = nlohmann::json::parse(config);
-  const uint32_t pid = parsed.value("messagePid", 0u);
+  const uint32_t pid = platform::GetJsonInteger<uint32_t>(parsed.value("messagePid", nlohmann::json(0u)));
   auto udc = it->second.context.GetUdc();
   if (!udc) {
     KVLOGE(kTag, "No data channel for session [{}]", session);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "file_transfer/common/file_transfer_protocol.h"
+#include "platform/json_integer.h"
 
 namespace vexa {
 namespace transfer {
@@ -36,26 +37,19 @@ bool ReadBool(const nlohmann::json& object, const char* key) {
 
 int32_t ReadInt32(const nlohmann::json& object, const char* key) {
   const auto& value = Member(object, key);
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<uint64_t>();
-    if (number > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-      throw BadContent(std::string("'") + key + "' out of range");
-    }
-    return static_cast<int32_t>(number);
-  }
   if (!value.is_number_integer()) WrongType(key, "integer", value);
-  const auto number = value.get<int64_t>();
-  if (number < std::numeric_limits<int32_t>::min()) throw BadContent(std::string("'") + key + "' out of range");
-  return static_cast<int32_t>(number);
+  const auto number = platform::JsonInteger<int32_t>(value);
+  if (!number) throw BadContent(std::string("'") + key + "' out of range");
+  return *number;
 }
 
 uint64_t ReadUnsigned(const nlohmann::json& object, const char* key, uint64_t max) {
   const auto& value = Member(object, key);
   if (!value.is_number_integer()) WrongType(key, "unsigned number", value);
   if (!value.is_number_unsigned() && value.get<int64_t>() < 0) throw BadContent(std::string("'") + key + "' is negative");
-  const auto number = value.get<uint64_t>();
-  if (number > max) throw BadContent(std::string("'") + key + "' out of range");
-  return number;
+  const auto number = platform::JsonInteger<uint64_t>(value);
+  if (!number || *number > max) throw BadContent(std::string("'") + key + "' out of range");
+  return *number;
 }
 
 std::vector<std::string> ReadStrings(const nlohmann::json& object, const char* key) {

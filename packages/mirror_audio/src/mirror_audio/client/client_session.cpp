@@ -15,6 +15,7 @@
 #include "mirror_audio/data/message_convert_pipe_node.h"
 #include "mirror_audio/data/message_packet.h"
 #include "mirror_audio/data/udp_packet.h"
+#include "platform/json_integer.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/data/pipe_node/fec_pipe_node.h"
@@ -96,11 +97,16 @@ bool ClientSession::Setup(const std::string& remoteConfig) {
   std::vector<std::string> codecs;
   try {
     const auto config = nlohmann::json::parse(remoteConfig);
-    const auto data = config.value("dataPort", uint32_t{0});
-    const auto cmd = config.value("cmdPort", uint32_t{0});
-    if (data > 65535 || cmd > 65535) throw std::out_of_range("port out of range");
-    dataPort = static_cast<uint16_t>(data);
-    cmdPort = static_cast<uint16_t>(cmd);
+    // A port is an integer of 16 bits; an absent one is 0.
+    const auto port = [&config](const char* key) {
+      const auto value = config.value(key, nlohmann::json(0u));
+      if (!value.is_number()) return platform::GetJsonInteger<uint16_t>(value);
+      const auto number = platform::JsonInteger<uint16_t>(value);
+      if (!number) throw std::out_of_range("port out of range");
+      return *number;
+    };
+    dataPort = port("dataPort");
+    cmdPort = port("cmdPort");
     codecs = config.at("codec").get<std::vector<std::string>>();
   } catch (const std::exception& e) {
     KVLOGE(kTag, "Exception when {}, {}, context: {}", "Setup", e.what(), remoteConfig);
@@ -224,7 +230,7 @@ void ClientSession::Stop() {
 void ClientSession::HandleStartRequest(const nlohmann::json& content) {
   if (running_) return;
   try {
-    const auto mode = content.at("displayMode").get<uint32_t>();
+    const auto mode = platform::GetJsonInteger<uint32_t>(content.at("displayMode"));
     if (mode != 0 && mode != 1) {
       KVLOGE(kTag, "Invalid mode: {}", mode);
       return;
@@ -238,7 +244,7 @@ void ClientSession::HandleStartRequest(const nlohmann::json& content) {
 void ClientSession::HandleStartReply(const nlohmann::json& content) {
   if (running_) return;
   try {
-    const auto result = content.at("resultType").get<int>();
+    const auto result = platform::GetJsonInteger<int>(content.at("resultType"));
     if (result != 0) {
       listener_->OnError(MakeErrorCode(result));
       return;

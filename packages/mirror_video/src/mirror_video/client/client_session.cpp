@@ -10,6 +10,7 @@
 #include "mirror_video/data/error_code.h"
 #include "mirror_video/data/message_packet.h"
 #include "mirror_video/data/pipe_node/message_convert_pipe_node.h"
+#include "platform/json_integer.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/udc/base_pipe.h"
@@ -31,7 +32,8 @@ uint64_t ReadUnsigned(const json& content, const char* key, uint64_t max) {
   if (!value.is_number_integer()) {
     throw json::type_error::create(302, std::string("\"") + key + "\" is not an integer", nullptr);
   }
-  if (value.is_number_unsigned() && value.get<uint64_t>() <= max) return value.get<uint64_t>();
+  const auto number = platform::JsonInteger<uint64_t>(value);
+  if (number && *number <= max) return *number;
   throw json::out_of_range::create(406, std::string("\"") + key + "\" is out of range", nullptr);
 }
 
@@ -39,13 +41,9 @@ int32_t ReadInt(const json& value, const char* key) {
   if (!value.is_number_integer()) {
     throw json::type_error::create(302, std::string("\"") + key + "\" is not an integer", nullptr);
   }
-  const int64_t number = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
-                             ? INT64_MAX
-                             : value.get<int64_t>();
-  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
-    throw json::out_of_range::create(406, std::string("\"") + key + "\" is out of range", nullptr);
-  }
-  return static_cast<int32_t>(number);
+  const auto number = platform::JsonInteger<int32_t>(value);
+  if (!number) throw json::out_of_range::create(406, std::string("\"") + key + "\" is out of range", nullptr);
+  return *number;
 }
 
 // Keys of a later object replace those of the earlier one; null adds nothing.
@@ -138,7 +136,7 @@ std::string ClientSession::Init(const vexa::v1::Context& context, std::shared_pt
 bool ClientSession::Setup(const std::string& text) {
   try {
     const json setup = json::parse(text);
-    const int64_t cmd_port = setup.value("cmdPort", int64_t{0});
+    const int64_t cmd_port = platform::ConvertJsonNumber<int64_t>(setup.value("cmdPort", json(0)));
     sinkCapabilities_ = ReadSinkCapabilities(setup, context_.CheckFeature("dynamic_capability"));
     if (sinkCapabilities_.empty()) {
       KVLOGE(kTag, "No supported capabilities");

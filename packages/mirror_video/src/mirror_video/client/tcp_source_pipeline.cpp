@@ -8,6 +8,7 @@
 #include "mirror_video/client/pipeline_loop.h"
 #include "mirror_video/data/pipe_node/buffer_feedback_pipe_node.h"
 #include "mirror_video/data/video_packet.h"
+#include "platform/json_integer.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/data/pipe_node/sequence_analyzer_pipe_node.h"
@@ -77,11 +78,12 @@ bool TcpSourcePipeline::Setup(const nlohmann::json& answer) {
   bool has_pipe = false;
   if (answer.is_object() && answer.contains("dataPort")) {
     const auto& value = answer["dataPort"];
-    if (!value.is_number_unsigned() || value.get<uint64_t>() > std::numeric_limits<uint16_t>::max()) {
+    const auto read = platform::JsonInteger<uint16_t>(value);
+    if (!read) {
       KVLOGE(kTag, "Video setup failed: invalid dataPort {}", value.dump());
       return false;
     }
-    const auto port = value.get<uint16_t>();
+    const uint16_t port = *read;
     const std::string ip = context_.GetRemoteIp();
     auto udc = context_.GetUdc();
     auto pipe = udc ? udc->CreatePipeWithTcpClient(ip, port, loop_->Io()) : nullptr;

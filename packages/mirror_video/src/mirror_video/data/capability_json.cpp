@@ -1,6 +1,7 @@
 #include "mirror_video/data/capability_json.h"
 
 #include <algorithm>
+#include "platform/json_integer.h"
 
 namespace video_common {
 
@@ -37,9 +38,9 @@ void from_json(const nlohmann::json& j, Capability& capability) {
   Capability read;
   read.codec = ReadCode(j.at("codec"));
   read.pixfmt = ReadCode(j.at("pixfmt"));
-  read.max_width = j.at("maxWidth").get<uint16_t>();
-  read.max_height = j.at("maxHeight").get<uint16_t>();
-  read.max_frame_rate = j.at("maxFrameRate").get<uint8_t>();
+  read.max_width = platform::GetJsonInteger<uint16_t>(j.at("maxWidth"));
+  read.max_height = platform::GetJsonInteger<uint16_t>(j.at("maxHeight"));
+  read.max_frame_rate = platform::GetJsonInteger<uint8_t>(j.at("maxFrameRate"));
   capability = read;
 }
 
@@ -49,10 +50,10 @@ void to_json(nlohmann::json& j, const Rect& rect) {
 
 void from_json(const nlohmann::json& j, Rect& rect) {
   Rect read;
-  read.x = j.at("x").get<int32_t>();
-  read.y = j.at("y").get<int32_t>();
-  read.width = j.at("w").get<int32_t>();
-  read.height = j.at("h").get<int32_t>();
+  read.x = platform::GetJsonInteger<int32_t>(j.at("x"));
+  read.y = platform::GetJsonInteger<int32_t>(j.at("y"));
+  read.width = platform::GetJsonInteger<int32_t>(j.at("w"));
+  read.height = platform::GetJsonInteger<int32_t>(j.at("h"));
   rect = read;
 }
 
@@ -63,8 +64,8 @@ void to_json(nlohmann::json& j, const Resolution& resolution) {
 
 void from_json(const nlohmann::json& j, Resolution& resolution) {
   Resolution read;
-  read.width = static_cast<uint32_t>(j.at("w").get<int32_t>());
-  read.height = static_cast<uint32_t>(j.at("h").get<int32_t>());
+  read.width = static_cast<uint32_t>(platform::GetJsonInteger<int32_t>(j.at("w")));
+  read.height = static_cast<uint32_t>(platform::GetJsonInteger<int32_t>(j.at("h")));
   resolution = read;
 }
 
@@ -113,8 +114,8 @@ void from_json(const nlohmann::json& j, OldCapability& capability) {
   OldCapability read;
   read.codec = j.at("codec").get<std::string>();
   read.pixfmt = j.at("pixfmt").get<std::string>();
-  read.maxPixelCount = j.at("maxPixelCount").get<uint32_t>();
-  read.maxFrameRate = j.at("maxFrameRate").get<uint8_t>();
+  read.maxPixelCount = platform::GetJsonInteger<uint32_t>(j.at("maxPixelCount"));
+  read.maxFrameRate = platform::GetJsonInteger<uint8_t>(j.at("maxFrameRate"));
   capability = read;
 }
 

@@ -8,18 +8,19 @@
 #include "AudioSource/audio_source_factory.h"
 #include "VideoSource/content/screen_content_manager.h"
 #include "kvlog/log_fmt.h"
-#include "nlohmann/json.hpp"
 #include "mirror_video/data/video_source_hub.h"
+#include "nlohmann/json.hpp"
 #include "orrin/controller/controller.h"
 #include "orrin/log_tag.h"
+#include "orrin/object/sdk_trace.h"
 #include "orrin/source/audio_source_adapter.h"
 #include "orrin/source/video_source_factory.h"
 #include "orrin/utils/env/env.h"
 #include "orrin/utils/prevent_sleep/mac/prevent_sleep.h"
 #include "orrin/utils/videotoolbox/VTCompressUtils.h"
+#include "platform/json_integer.h"
 #include "vexa/protocol/vexa.h"
 #include "virtual_screen/virtual_screen.h"
-#include "orrin/object/sdk_trace.h"
 
 namespace kvs {
 
@@ -625,21 +626,12 @@ bool ReadInt32(const nlohmann::json& object, const char* key, int32_t& out, std:
     error = std::string("key '") + key + "' is not an integer";
     return false;
   }
-  if (it->is_number_unsigned()) {
-    const uint64_t v = it->get<uint64_t>();
-    if (v > static_cast<uint64_t>(INT32_MAX)) {
-      error = std::string("key '") + key + "' is out of range";
-      return false;
-    }
-    out = static_cast<int32_t>(v);
-    return true;
-  }
-  const int64_t v = it->get<int64_t>();
-  if (v < INT32_MIN || v > INT32_MAX) {
+  const auto v = platform::JsonInteger<int32_t>(*it);
+  if (!v) {
     error = std::string("key '") + key + "' is out of range";
     return false;
   }
-  out = static_cast<int32_t>(v);
+  out = *v;
   return true;
 }
 

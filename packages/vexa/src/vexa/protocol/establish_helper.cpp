@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/base/base64.h"
 #include "vexa/protocol/auth_policy.h"
 
@@ -38,12 +39,9 @@ T GetNumber(const json& j, const char* key, const char* alternative = nullptr) {
   const json* value = FindNewOrOld(j, key, alternative);
   if (value == nullptr) return 0;
   if (!value->is_number_integer()) throw std::invalid_argument(fmt::format("\"{}\" is not an integer", key));
-  const bool fits = value->is_number_unsigned()
-                        ? value->get<uint64_t>() <= std::numeric_limits<T>::max()
-                        : value->get<int64_t>() >= 0 &&
-                              static_cast<uint64_t>(value->get<int64_t>()) <= std::numeric_limits<T>::max();
-  if (!fits) throw std::out_of_range(fmt::format("\"{}\" is out of range", key));
-  return static_cast<T>(value->get<uint64_t>());
+  const auto number = platform::JsonInteger<T>(*value);
+  if (!number) throw std::out_of_range(fmt::format("\"{}\" is out of range", key));
+  return *number;
 }
 
 std::vector<uint8_t> DecodeBase64(const std::string& text, const char* what) {

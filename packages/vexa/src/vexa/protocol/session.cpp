@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/base/base64.h"
 #include "vexa/base/error_code.h"
 #include "vexa/modules/crypto/crypto.h"
@@ -60,14 +61,9 @@ int64_t ReadInteger(const json& content, const char* key) {
   if (!value.is_number_integer()) {
     throw json::type_error::create(302, std::string("\"") + key + "\" is not an integer", nullptr);
   }
-  if (value.is_number_unsigned()) {
-    const uint64_t raw = value.get<uint64_t>();
-    if (raw > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-      throw json::out_of_range::create(406, std::string("\"") + key + "\" is out of range", nullptr);
-    }
-    return static_cast<int64_t>(raw);
-  }
-  return value.get<int64_t>();
+  const auto number = platform::JsonInteger<int64_t>(value);
+  if (!number) throw json::out_of_range::create(406, std::string("\"") + key + "\" is out of range", nullptr);
+  return *number;
 }
 
 }  // namespace

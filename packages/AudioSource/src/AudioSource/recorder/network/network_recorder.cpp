@@ -8,6 +8,7 @@
 #include "AudioSource/config.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 
 namespace audiosource {
 
@@ -224,7 +225,7 @@ void NetworkRecorder::HandlePackets(const nlohmann::json& json, const std::vecto
 
 void NetworkRecorder::HandleHandshakeResponseMessage(const nlohmann::json& json) {
   KVLOGI(kTag, "handshake response:{}", json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  const auto code = json.at("errorCode").get<int32_t>();
+  const auto code = platform::GetJsonInteger<int32_t>(json.at("errorCode"));
   if (code != 0) {
     KVLOGE(kTag, "handshake failed, ec: {}", code);
     asio::post(loop_, Guard([this] { RetryConnect(); }));
@@ -232,10 +233,10 @@ void NetworkRecorder::HandleHandshakeResponseMessage(const nlohmann::json& json)
   }
   const auto& f = json.at("pcmFormat");
   PcmFormat actual;
-  actual.sampleRate = f.at("sampleRate").get<uint32_t>();
-  actual.channels = f.at("channels").get<uint32_t>();
-  actual.samplesPerPacket = f.at("samplesPerPacket").get<uint32_t>();
-  actual.bitDepth = f.at("bitDepth").get<uint32_t>();
+  actual.sampleRate = platform::GetJsonInteger<uint32_t>(f.at("sampleRate"));
+  actual.channels = platform::GetJsonInteger<uint32_t>(f.at("channels"));
+  actual.samplesPerPacket = platform::GetJsonInteger<uint32_t>(f.at("samplesPerPacket"));
+  actual.bitDepth = platform::GetJsonInteger<uint32_t>(f.at("bitDepth"));
   if (actual == format_) {
     ready_ = true;
     if (running_) {

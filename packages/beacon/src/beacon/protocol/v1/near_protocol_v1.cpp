@@ -1,11 +1,11 @@
 #include "beacon/protocol/v1/near_protocol_v1.h"
 
-#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "beacon/config.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 
 namespace beacon {
 
@@ -60,12 +60,10 @@ void ReadNumber(const json& doc, const char* key, T& out, T fallback) {
     case json::value_t::number_integer:
       raw = static_cast<uint64_t>(value.get<int64_t>());
       break;
-    case json::value_t::number_float: {
-      const double d = std::trunc(value.get<double>());
+    case json::value_t::number_float:
       // Outside +-2^63 the low bits are gone anyway.
-      raw = (std::isfinite(d) && std::fabs(d) < 9.2e18) ? static_cast<uint64_t>(static_cast<int64_t>(d)) : 0;
+      raw = static_cast<uint64_t>(platform::JsonNumber<int64_t>(value).value_or(0));
       break;
-    }
     default:
       (void)value.get<int64_t>();  // throws the reader's type_error
       return;

@@ -5,6 +5,7 @@
 
 #include "byod/common/byod_packet.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
@@ -32,7 +33,7 @@ UdcCameraSinkPipeline::~UdcCameraSinkPipeline() = default;
 
 bool UdcCameraSinkPipeline::Setup(const nlohmann::json& setup) {
   if (!setup.is_object() || !setup.contains("dataPid")) return false;
-  const auto pid = setup.at("dataPid").get<uint32_t>();
+  const auto pid = platform::GetJsonInteger<uint32_t>(setup.at("dataPid"));
   auto udc = context_.GetUdc();
   if (udc) {
     pipe_ = udc->CreateBasePipe(pid, "camera", vexa::v1::Requirement{false, 3, -1},
@@ -61,8 +62,8 @@ void UdcCameraSinkPipeline::SetupPipeNode() {
 }
 
 void UdcCameraSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
-  const auto id = meta.at("deviceId").get<uint64_t>();
-  auto timestamp = meta.at("timestamp").get<uint64_t>();
+  const auto id = platform::GetJsonInteger<uint64_t>(meta.at("deviceId"));
+  auto timestamp = platform::GetJsonInteger<uint64_t>(meta.at("timestamp"));
   if (timeoffset_) {
     timestamp = ApplyTimeOffset(timestamp, timeoffset_->load());
     const int64_t latency = SteadyNowMillis() - static_cast<int64_t>(timestamp);
@@ -71,7 +72,7 @@ void UdcCameraSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann
   }
   auto session = lookup_.Find(id);
   if (!session) return;
-  session->OnRecvData(std::move(data), meta.at("deviceSessionSeq").get<uint16_t>(), timestamp);
+  session->OnRecvData(std::move(data), platform::GetJsonInteger<uint16_t>(meta.at("deviceSessionSeq")), timestamp);
 }
 
 }  // namespace client

@@ -7,6 +7,7 @@
 
 #include "byod/common/control_message_keys.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
 #include "vexa/executor/executor.h"
 
@@ -118,13 +119,11 @@ void DeviceSessionInternal::OnRequestReply(const nlohmann::json& reply) {
   try {
     if (reply.is_object() && reply.contains(keys::kDeviceSessionSeq)) {
       const auto& seq = reply.at(keys::kDeviceSessionSeq);
-      const auto value = seq.get<int64_t>();
-      if (!seq.is_number_integer() || value < 0 || value > 0xFFFF) {
-        throw std::out_of_range("deviceSessionSeq is not a 16-bit number");
-      }
-      deviceSessionSeq_ = static_cast<uint16_t>(value);
+      const auto value = platform::JsonInteger<uint16_t>(seq);
+      if (!value) throw std::out_of_range("deviceSessionSeq is not a 16-bit number");
+      deviceSessionSeq_ = *value;
     }
-    resultType = reply.at(keys::kResultType).get<int>();
+    resultType = platform::GetJsonInteger<int>(reply.at(keys::kResultType));
   } catch (const std::exception& e) {
     KVLOGE(kTag, "bad message content {}, {}", Dump(reply), e.what());
     return;
@@ -150,7 +149,7 @@ void DeviceSessionInternal::OnPanelStop() { EndStarted(); }
 void DeviceSessionInternal::OnError(const nlohmann::json& message) {
   int code = 0;
   try {
-    code = message.at(keys::kErrorCode).get<int>();
+    code = platform::GetJsonInteger<int>(message.at(keys::kErrorCode));
   } catch (const std::exception& e) {
     KVLOGE(kTag, "bad message content {}, {}", Dump(message), e.what());
     return;

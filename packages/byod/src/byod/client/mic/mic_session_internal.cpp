@@ -7,6 +7,7 @@
 
 #include "byod/common/control_message_keys.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 
 namespace vexa {
 namespace byod {
@@ -31,7 +32,7 @@ void MicSessionInternal::AppendRequestMessage(nlohmann::json& request) {
 bool MicSessionInternal::ParseRequestReplyMessage(const nlohmann::json& reply) {
   try {
     const PcmFormat format = reply.at(keys::kPcmFormat).get<PcmFormat>();
-    const int codec = reply.at(keys::kCodec).get<int>();
+    const int codec = platform::GetJsonInteger<int>(reply.at(keys::kCodec));
     pcmFormat_ = format;
     if (codec != static_cast<int>(codec_)) KVLOGE(kTag, "The codec is different");
     return true;

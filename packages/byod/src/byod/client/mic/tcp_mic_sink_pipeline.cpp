@@ -5,6 +5,7 @@
 
 #include "byod/common/byod_packet.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
@@ -29,7 +30,7 @@ TcpMicSinkPipeline::~TcpMicSinkPipeline() = default;
 
 bool TcpMicSinkPipeline::Setup(const nlohmann::json& setup) {
   if (!context_.CheckFeature("mic") || !setup.is_object() || !setup.contains("micDataPort")) return false;
-  const auto port = setup.at("micDataPort").get<uint16_t>();
+  const auto port = platform::GetJsonInteger<uint16_t>(setup.at("micDataPort"));
   auto udc = context_.GetUdc();
   if (udc) {
     pipe_ = udc->CreatePipeWithTcpClient(context_.GetHandshakeRemoteIp(), port, vexa::v1::Executor::GetCoreContext());
@@ -55,8 +56,8 @@ void TcpMicSinkPipeline::SetupPipeNode() {
 }
 
 void TcpMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
-  const auto id = meta.at("deviceId").get<uint64_t>();
-  auto timestamp = meta.at("timestamp").get<uint64_t>();
+  const auto id = platform::GetJsonInteger<uint64_t>(meta.at("deviceId"));
+  auto timestamp = platform::GetJsonInteger<uint64_t>(meta.at("timestamp"));
   if (timeoffset_) {
     timestamp = ApplyTimeOffset(timestamp, timeoffset_->load());
     const int64_t latency = SteadyNowMillis() - static_cast<int64_t>(timestamp);
@@ -67,7 +68,7 @@ void TcpMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::j
   }
   auto session = lookup_.Find(id);
   if (!session) return;
-  session->OnRecvData(std::move(data), meta.at("deviceSessionSeq").get<uint16_t>(), timestamp);
+  session->OnRecvData(std::move(data), platform::GetJsonInteger<uint16_t>(meta.at("deviceSessionSeq")), timestamp);
 }
 
 }  // namespace client

@@ -6,6 +6,7 @@
 #include "byod/common/byod_packet.h"
 #include "byod/common/truncate_packet_pipe_node.h"
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
@@ -32,7 +33,7 @@ UdcMicSinkPipeline::~UdcMicSinkPipeline() = default;
 
 bool UdcMicSinkPipeline::Setup(const nlohmann::json& setup) {
   if (!context_.CheckFeature("mic") || !setup.is_object() || !setup.contains("micDataPid")) return false;
-  const auto pid = setup.at("micDataPid").get<uint32_t>();
+  const auto pid = platform::GetJsonInteger<uint32_t>(setup.at("micDataPid"));
   auto udc = context_.GetUdc();
   if (udc) {
     pipe_ = udc->CreateBasePipe(pid, "mic", vexa::v1::Requirement{false, 3, -1}, vexa::v1::Executor::GetCoreContext());
@@ -62,12 +63,12 @@ void UdcMicSinkPipeline::SetupPipeNode() {
 }
 
 void UdcMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
-  if (meta.at("deviceType").get<uint32_t>() != static_cast<uint32_t>(DeviceType::kMic)) {
+  if (platform::GetJsonInteger<uint32_t>(meta.at("deviceType")) != static_cast<uint32_t>(DeviceType::kMic)) {
     KVLOGW(kTag, "invalid mic packet");
     return;
   }
-  const auto id = meta.at("deviceId").get<uint64_t>();
-  auto timestamp = meta.at("timestamp").get<uint64_t>();
+  const auto id = platform::GetJsonInteger<uint64_t>(meta.at("deviceId"));
+  auto timestamp = platform::GetJsonInteger<uint64_t>(meta.at("timestamp"));
   if (timeoffset_) {
     timestamp = ApplyTimeOffset(timestamp, timeoffset_->load());
     const int64_t latency = SteadyNowMillis() - static_cast<int64_t>(timestamp);
@@ -81,7 +82,7 @@ void UdcMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::j
     KVLOGW(kTag, "invalid mic packet");
     return;
   }
-  session->OnRecvData(std::move(data), meta.at("deviceSessionSeq").get<uint16_t>(), timestamp);
+  session->OnRecvData(std::move(data), platform::GetJsonInteger<uint16_t>(meta.at("deviceSessionSeq")), timestamp);
 }
 
 }  // namespace client

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 
 namespace vexa {
 namespace video {
@@ -49,7 +50,7 @@ void CursorSizeOptimizePipeNode::Pack(const std::vector<uint8_t>& data, nlohmann
 void CursorSizeOptimizePipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
   unsigned type = 0;
   try {
-    type = meta.at("cursorType").get<unsigned>();
+    type = platform::GetJsonInteger<unsigned>(meta.at("cursorType"));
   } catch (const nlohmann::json::exception& e) {
     KVLOGE("MIRROR_VIDEO", "Drop cursor update without its type: {}", e.what());
     return;

@@ -5,13 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 
 namespace vexa {
 namespace video {
 
 void MessageConvertPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
   const auto document = nlohmann::json::parse(data.begin(), data.end(), nullptr, true, false);
-  const auto id = document.at("id").get<uint32_t>();
+  const auto id = platform::GetJsonInteger<uint32_t>(document.at("id"));
   const auto message = document.at("message").get<std::string>();
   meta["id"] = id;
   if (next_) next_->Pack(std::vector<uint8_t>(message.begin(), message.end()), std::move(meta));
@@ -20,7 +21,7 @@ void MessageConvertPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::js
 void MessageConvertPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
   std::string text;
   try {
-    const auto id = meta.at("id").get<uint32_t>();
+    const auto id = platform::GetJsonInteger<uint32_t>(meta.at("id"));
     text = nlohmann::json{{"id", id}, {"message", std::string(data.begin(), data.end())}}.dump();
   } catch (const nlohmann::json::exception& e) {
     // One bad message from the peer must not stop the command channel.

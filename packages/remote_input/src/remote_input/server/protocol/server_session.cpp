@@ -1,11 +1,11 @@
 #include "remote_input/server/protocol/server_session.h"
 
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "remote_input/common/network/error_code.h"
 #include "remote_input/server/data/data_processor.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
@@ -31,13 +31,10 @@ uint32_t ReadPid(const json& object, const char* key) {
   if (it == object.end()) return 0;
   const json& value = *it;
   if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-  if (value.is_number_unsigned()) {
-    const auto v = value.get<uint64_t>();
-    if (v <= std::numeric_limits<uint32_t>::max()) return static_cast<uint32_t>(v);
-  } else if (value.is_number_float()) {
-    const double v = value.get<double>();
-    if (std::isfinite(v) && v >= 0 && v <= std::numeric_limits<uint32_t>::max()) return static_cast<uint32_t>(v);
-  }
+  // A fraction is truncated.
+  const auto number =
+      value.is_number_float() ? platform::JsonNumber<uint32_t>(value) : platform::JsonInteger<uint32_t>(value);
+  if (number) return *number;
   throw std::invalid_argument(std::string("\"") + key + "\" is not an unsigned 32-bit number: " + Compact(value));
 }
 
@@ -65,16 +62,8 @@ int ReadErrorCode(const json& content) {
   if (!content.is_object()) return unknown;
   auto it = content.find("code");
   if (it == content.end()) return unknown;
-  if (it->is_number_integer()) {
-    // Signed or unsigned: only values an int holds.
-    if (it->is_number_unsigned()) {
-      const auto v = it->get<uint64_t>();
-      return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v) : unknown;
-    }
-    const auto v = it->get<int64_t>();
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? static_cast<int>(v) : unknown;
-  }
-  return unknown;
+  // Signed or unsigned: only values an int holds.
+  return platform::JsonInteger<int>(*it).value_or(unknown);
 }
 
 ServerSession::ServerSession(std::shared_ptr<IListener> listener, DataProcessor& processor, SessionSettings settings)

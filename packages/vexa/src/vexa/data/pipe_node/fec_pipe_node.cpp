@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/modules/fec/fec_decoder.h"
 #include "vexa/modules/fec/fec_encoder.h"
 #include "vexa/modules/fec/fec_packet.h"
@@ -113,13 +114,13 @@ void LossrateEvaluatorPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann:
 
 void LossrateEvaluatorPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
   const auto it = meta.find("seq");
-  if (it == meta.end() || !it->is_number()) {
+  const auto seq = it == meta.end() ? std::nullopt : platform::JsonNumber<int64_t>(*it);
+  if (!seq) {
     // Nothing to measure; the message still goes on.
     if (prior_) prior_->Unpack(std::move(data), std::move(meta));
     return;
   }
-  const uint32_t s = static_cast<uint32_t>(it->is_number_float() ? static_cast<uint64_t>(it->get<double>())
-                                                                  : it->get<uint64_t>());
+  const uint32_t s = static_cast<uint32_t>(*seq);
   const uint16_t b = static_cast<uint16_t>((s % 1010) / 10);
   const uint16_t n = current_;
   if (b != n) {

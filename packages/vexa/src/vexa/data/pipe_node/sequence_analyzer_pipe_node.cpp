@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 
 namespace vexa {
 namespace v1 {
@@ -11,8 +12,10 @@ namespace {
 
 bool ReadSeq(const nlohmann::json& meta, uint32_t& seq) {
   const auto it = meta.find("seq");
-  if (it == meta.end() || !it->is_number()) return false;
-  seq = static_cast<uint32_t>(it->is_number_float() ? static_cast<int64_t>(it->get<double>()) : it->get<int64_t>());
+  if (it == meta.end()) return false;
+  const auto number = platform::JsonNumber<int64_t>(*it);
+  if (!number) return false;
+  seq = static_cast<uint32_t>(*number);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_integer.h"
 #include "vexa/data/pipe_node/timestamp_pipe_node.h"
 
 namespace vexa {
@@ -56,9 +57,9 @@ TimestampPipeNode::TimestampPipeNode() = default;
 void TimestampPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
   uint32_t stamp = 0;
   const auto it = meta.find("timestamp");
-  if (it != meta.end() && it->is_number()) {
-    stamp = static_cast<uint32_t>(it->is_number_float() ? static_cast<uint64_t>(it->get<double>())
-                                                          : it->get<uint64_t>());
+  const auto given = it == meta.end() ? std::nullopt : platform::JsonNumber<int64_t>(*it);
+  if (given) {
+    stamp = static_cast<uint32_t>(*given);
   } else {
     stamp = static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/data/packet/socket_factory.h"
 #include "vexa/network/line/history_queue.h"
 #include "vexa/network/line/tcp_line.h"
@@ -30,9 +31,9 @@ uint64_t ReadUnsigned(const nlohmann::json& json, const char* key, uint64_t max)
   if (!value.is_number_unsigned()) {
     throw std::invalid_argument(std::string("\"") + key + "\" is not an unsigned integer");
   }
-  const uint64_t number = value.get<uint64_t>();
-  if (number > max) throw std::out_of_range(std::string("\"") + key + "\" is out of range");
-  return number;
+  const auto number = platform::JsonInteger<uint64_t>(value);
+  if (!number || *number > max) throw std::out_of_range(std::string("\"") + key + "\" is out of range");
+  return *number;
 }
 }  // namespace
 

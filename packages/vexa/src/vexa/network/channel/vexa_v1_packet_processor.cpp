@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/base/error_code.h"
 #include "vexa/base/hex_view.h"
 #include "vexa/network/station/port.h"
@@ -69,7 +70,7 @@ std::pair<uint32_t, std::vector<uint8_t>> VexaV1PacketProcessor::ParseMessage(co
                                                                                std::error_code& ec) const {
   try {
     const nlohmann::json json = nlohmann::json::parse(text);
-    const uint32_t id = json.at("id").get<uint32_t>();
+    const uint32_t id = platform::GetJsonInteger<uint32_t>(json.at("id"));
     const nlohmann::json content = json.contains("content") ? json.at("content") : nlohmann::json();
     if (id == kTransferId) {
       const std::string service = content.at("serviceId").get<std::string>();

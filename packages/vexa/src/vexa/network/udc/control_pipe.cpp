@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/network/udc/secret_mask.h"
 
 namespace vexa {
@@ -19,9 +20,7 @@ using json = nlohmann::json;
 // "id" as an unsigned 32-bit number; anything else is a JSON type error.
 uint32_t ReadId(const json& message) {
   const json& id = message.at("id");
-  if (id.is_number_unsigned() && id.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) {
-    return static_cast<uint32_t>(id.get<uint64_t>());
-  }
+  if (const auto number = platform::JsonInteger<uint32_t>(id)) return *number;
   throw json::type_error::create(302, "\"id\" is not an unsigned 32-bit number", nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kvlog/log_fmt.h"
+#include "platform/json_integer.h"
 #include "vexa/base/error_code.h"
 #include "vexa/network/udc/message_pipe.h"
 
@@ -52,10 +53,9 @@ std::error_code FlowPipe::ReadFrame(const std::string& text, MessageId& id, nloh
     const auto frame = nlohmann::json::parse(text);
     if (!frame.is_object()) throw std::invalid_argument("frame is not an object");
     const auto& raw_id = frame.at("id");
-    if (!raw_id.is_number_unsigned() || raw_id.get<uint64_t>() > std::numeric_limits<uint32_t>::max()) {
-      throw std::invalid_argument("\"id\" is not an unsigned 32-bit number");
-    }
-    id = static_cast<MessageId>(raw_id.get<uint32_t>());
+    const auto number = platform::JsonInteger<uint32_t>(raw_id);
+    if (!number) throw std::invalid_argument("\"id\" is not an unsigned 32-bit number");
+    id = static_cast<MessageId>(*number);
     auto it = frame.find("content");
     content = it == frame.end() ? nlohmann::json::object() : *it;
     if (id != MessageId::kError) return make_error_code(Errc::kOk);
@@ -75,9 +75,8 @@ std::error_code FlowPipe::ReadErrorCode(const nlohmann::json& content) {
     if (code == content.end()) return make_error_code(Errc::kUnknownError);
     if (!code->is_number_integer()) {
       fault = "error \"code\" is not an integer";
-    } else if (!code->is_number_unsigned()) {
-      const int64_t value = code->get<int64_t>();
-      if (value < 0 && value >= std::numeric_limits<int>::min()) return make_error_code(static_cast<Errc>(value));
+    } else if (const auto value = platform::JsonInteger<int>(*code); value && *value < 0) {
+      return make_error_code(static_cast<Errc>(*value));
     }
   }
   if (fault != nullptr) {
