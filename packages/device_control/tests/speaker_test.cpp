@@ -65,10 +65,12 @@ TEST_F(SpeakerTest, ListIsReadWholeOrNotAtAll) {
   PanelSend(2, json{{"infos", same}});
   PanelSend(2, json{{"infos", {Entry("s2", 1), Entry("s1", 7)}}});
   PanelSend(2, json{{"infos", {Entry("s2", "loud")}}});
+  // A fraction truncates only to a value in range.
+  PanelSend(2, json{{"infos", {Entry("s2", 1e300)}}});
   Drain();
   ASSERT_EQ(changes_.Count(), 2u);
   EXPECT_EQ(changes_.Values()[1][0].id, "s2");
-  EXPECT_EQ(Log("invalid msg `").size(), 2u);
+  EXPECT_EQ(Log("invalid msg `").size(), 3u);
 }
 
 TEST_F(SpeakerTest, HandlerSetLaterHearsOnlyTheNextChange) {
