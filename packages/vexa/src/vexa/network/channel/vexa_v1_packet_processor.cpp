@@ -70,7 +70,8 @@ std::pair<uint32_t, std::vector<uint8_t>> VexaV1PacketProcessor::ParseMessage(co
                                                                                std::error_code& ec) const {
   try {
     const nlohmann::json json = nlohmann::json::parse(text);
-    const uint32_t id = platform::GetJsonInteger<uint32_t>(json.at("id"));
+    // A float id is truncated as the JSON library does; one out of range is refused.
+    const uint32_t id = platform::ConvertJsonNumber<uint32_t>(json.at("id"));
     const nlohmann::json content = json.contains("content") ? json.at("content") : nlohmann::json();
     if (id == kTransferId) {
       const std::string service = content.at("serviceId").get<std::string>();
