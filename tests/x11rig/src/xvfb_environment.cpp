@@ -136,6 +136,11 @@ void XvfbEnvironment::TearDown() {
   platform::WindowList::Set(nullptr);
   platform::ScreenCapture::Set(nullptr);
   if (pid_ <= 0) return;
+  // A connection still open elsewhere (a capture thread's, a library's) may
+  // write once more after the server is gone: that write must fail with
+  // EPIPE and reach Xlib's connection-loss handling, not end the process by
+  // signal after every case has passed.
+  signal(SIGPIPE, SIG_IGN);
   kill(pid_, SIGTERM);
   for (int i = 0; i < 100; ++i) {
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
