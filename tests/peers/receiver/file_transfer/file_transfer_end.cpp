@@ -254,13 +254,16 @@ void FileTransferEnd::SetAutoSend(bool on, SendOptions options) {
 }
 
 void FileTransferEnd::SendFile(uint16_t fid, const SendOptions& options) {
+  ExecOnEnd("FileTransferEnd::SendFile", [&] { SendFileOnCore(fid, options); });
+}
+
+void FileTransferEnd::ExecOnEnd(const char* tag, std::function<void()> task) {
   vexa::v1::Executor* executor = nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     executor = executor_;
   }
-  if (executor == nullptr) return;
-  executor->Exec("FileTransferEnd::SendFile", [&] { SendFileOnCore(fid, options); });
+  if (executor != nullptr) executor->Exec(tag, std::move(task));
 }
 
 void FileTransferEnd::SendFileOnCore(uint16_t fid, const SendOptions& options) {
@@ -362,35 +365,17 @@ void FileTransferEnd::SetAutoVerdict(bool on) {
 }
 
 void FileTransferEnd::SendControl(uint32_t id, const json& content) {
-  vexa::v1::Executor* executor = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    executor = executor_;
-  }
-  if (executor == nullptr) return;
-  executor->Exec("FileTransferEnd::SendControl", [this, id, &content] { Send(id, content); });
+  ExecOnEnd("FileTransferEnd::SendControl", [this, id, &content] { Send(id, content); });
 }
 
 void FileTransferEnd::SendData(uint16_t fid, uint8_t type, const std::vector<uint8_t>& payload) {
-  vexa::v1::Executor* executor = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    executor = executor_;
-  }
-  if (executor == nullptr) return;
-  executor->Exec("FileTransferEnd::SendData", [&] {
+  ExecOnEnd("FileTransferEnd::SendData", [&] {
     if (data_) data_->ForceSend(payload, json{{"fid", fid}, {"type", type}});
   });
 }
 
 void FileTransferEnd::SendWire(const std::vector<uint8_t>& unit) {
-  vexa::v1::Executor* executor = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    executor = executor_;
-  }
-  if (executor == nullptr) return;
-  executor->Exec("FileTransferEnd::SendWire", [&] {
+  ExecOnEnd("FileTransferEnd::SendWire", [&] {
     if (data_) data_->ForceSend({}, json{{"wire", unit}});
   });
 }

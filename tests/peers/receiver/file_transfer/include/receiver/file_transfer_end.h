@@ -150,6 +150,8 @@ class FileTransferEnd : public ReceiverService {
   // Sends the verdict once size and digest are both in.
   void Judge(uint16_t fid);
   void Send(uint32_t id, const nlohmann::json& content);
+  // Runs the task on the end's executor and waits; nothing before set-up.
+  void ExecOnEnd(const char* tag, std::function<void()> task);
   void SendFileOnCore(uint16_t fid, const SendOptions& options);
   void SendInterleavedOnCore(const std::vector<uint16_t>& fids);
   void LaunchSender(const vexa::v1::Context& context, const std::string& text, nlohmann::json& answer);
