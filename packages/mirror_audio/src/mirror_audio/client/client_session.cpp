@@ -99,11 +99,7 @@ bool ClientSession::Setup(const std::string& remoteConfig) {
     const auto config = nlohmann::json::parse(remoteConfig);
     // A port is an integer of 16 bits; an absent one is 0.
     const auto port = [&config](const char* key) {
-      const auto value = config.value(key, nlohmann::json(0u));
-      if (!value.is_number()) return platform::GetJsonInteger<uint16_t>(value);
-      const auto number = platform::JsonInteger<uint16_t>(value);
-      if (!number) throw std::out_of_range("port out of range");
-      return *number;
+      return platform::GetJsonInteger<uint16_t>(config.value(key, nlohmann::json(0u)));
     };
     dataPort = port("dataPort");
     cmdPort = port("cmdPort");
