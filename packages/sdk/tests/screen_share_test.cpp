@@ -952,6 +952,9 @@ TEST(ScreenShareObjTest, VideoDumpFilesAndIndex) {
 // of its own, HOME unset), so kvlog finds no directory; a temporary folder
 // is its root before the first frame.
 TEST(ScreenShareObjTest, NoLogDirectoryMeansNoDump) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer cannot start threads in a forked child";
+#endif
   constexpr int kNoUserNamespace = 77;
   constexpr int kDirectoryFixedBefore = 78;
   testsupport::TempDir root("dumproot");
