@@ -48,6 +48,9 @@ endif()
 
 option(KV_UNITY_TESTS "Compile each test binary's sources as unity batches" ON)
 set(KV_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per unity batch")
+# Test sources spend most of their compile time in the optimiser on GoogleTest's
+# macros; the libraries they test keep the build type's level.
+set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' own sources in a Release build (empty: the build type's)")
 
 # kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
 #             [RESOURCE_LOCK name] [WHOLE_BINARY] [NO_UNITY])
@@ -97,6 +100,9 @@ function(kv_add_test target)
       COMPILE_DEFINITIONS "KV_LSAN_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/tests/lsan.supp\"")
   endif()
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
+  if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
+  endif()
   # A test binary's sources compile as one unit (in batches): the heavy
   # headers every test file includes are parsed once per batch, not per file.
   if(KV_UNITY_TESTS AND NOT T_NO_UNITY)
