@@ -485,6 +485,11 @@ TEST(VirtualMicrophoneTest, FailedSocketGivesTheInputDeviceBack) {
     Rig t;
     auto mic = t.MakeMic();
     mic->Init();
+    // UndefinedBehaviorSanitizer's type check reads an object's memory through
+    // a pipe the first time it meets its type: a start and stop meets them all
+    // while descriptors are still free.
+    ASSERT_EQ(mic->Start(), kSuccess);
+    ASSERT_EQ(mic->Stop(), kSuccess);
     NewLines failed("create udp socket failed");
     // Use up the open-file limit.
     rlimit limit{};

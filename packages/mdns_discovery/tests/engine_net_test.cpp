@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <set>
 
+#include "kvlog/log_fmt.h"
 #include "mdns_discovery/mdns_discovery.h"
 #include "mdns_interface/zeroconf/zeroconf.h"
 #include "mdns_peer/mdns_responder.h"
@@ -237,6 +238,10 @@ TEST_F(EngineNetTest, FailingSendOnSecondInterfaceKeepsFirstDevices) {
 
 TEST(EngineLimitTest, SocketCreationFailsWhenOpenFilesAreUsedUp) {
   auto result = testsupport::RunInChild({}, [] {
+    // The first line builds the logger, and UndefinedBehaviorSanitizer's type
+    // check reads new objects' memory through a pipe: log once while
+    // descriptors are still free.
+    KVLOGE("EngineLimitTest", "before the open-file limit");
     rlimit limit{32, 32};
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
     while (::open("/dev/null", O_RDONLY) >= 0) {
