@@ -13,6 +13,7 @@
 #include "VideoSource/output/single_video_output.h"
 #include "VideoSource/output/video_output_director.h"
 #include "director_helpers.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ TEST(DirectorBackPressureTest, RefusingOutputBoundsTheQueuesAndFramesResume) {
   const auto ms = [](Clock::time_point t) {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
   };
-  // Pictures captured in the last 100 ms of the refusal may be encoded after it.
-  const uint32_t accept_ms = ms(accept_from - 100ms);
+  // Pictures captured in the last 100 ms of the refusal (longer in a sanitizer
+  // build, whose encoder is slower) may be encoded after it.
+  const uint32_t accept_ms = ms(accept_from - 100ms * testsupport::SlowBuildFactor());
   const size_t old =
       static_cast<size_t>(std::count_if(accepted.begin(), accepted.end(), [&](uint32_t t) { return t < accept_ms; }));
   // Only the held sample and those already queued were made while refused.
