@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/capture/test_pattern.h"
@@ -187,6 +190,62 @@ TEST_F(DecompressionTest, DecodesInOrderOnItsOwnThreadWithPaddedRows) {
   EXPECT_TRUE(records[0].invalidated);
   EXPECT_EQ(records[0].dimensions.width, 200);
   EXPECT_EQ(PixelBuffer::LiveCount(), 0);
+}
+
+// A decoder that falls behind makes its feeder wait rather than queue
+// without end, and loses no frame doing so.
+TEST_F(DecompressionTest, AFullQueueMakesTheFeederWaitAndLosesNothing) {
+  const int total = static_cast<int>(platform::kMaxQueuedDecodeSamples) + 4;
+  const Encoded e = Encode(64, 64, total);
+  ASSERT_EQ(e.frames.size(), static_cast<size_t>(total));
+  VideoFormatDescriptionRef format = Describe(e.sets);
+  std::unique_ptr<VideoDecompressionSession> session;
+  ASSERT_EQ(VideoDecompressionSession::Create(format, platform::kPixelFormat420YpCbCr8BiPlanar, &session), 0);
+
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool entered = false;
+  bool open = false;
+  Outputs out;
+  auto inner = out.Handler();
+  auto handler = [&](int32_t status, PixelBuffer* image) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      entered = true;
+      cv.notify_all();
+      cv.wait(lock, [&] { return open; });
+    }
+    inner(status, image);
+  };
+  std::atomic<int> accepted{0};
+  std::thread feeder([&] {
+    for (const auto& f : e.frames) {
+      EXPECT_EQ(session->DecodeFrame(Sample(f, format), 1, handler), 0);
+      ++accepted;
+    }
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return entered; }));
+  }
+  // The decoder holds what it is working on, the queue is full behind it,
+  // and the feeder waits with the rest.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_GE(accepted.load(), static_cast<int>(platform::kMaxQueuedDecodeSamples));
+  EXPECT_LT(accepted.load(), total);
+
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+    cv.notify_all();
+  }
+  feeder.join();
+  EXPECT_EQ(accepted.load(), total);
+  session->WaitForAsynchronousFrames();
+  ASSERT_EQ(out.counters.size(), static_cast<size_t>(total));
+  for (int i = 0; i < total; ++i) EXPECT_EQ(out.counters[static_cast<size_t>(i)], static_cast<uint32_t>(i));
+  session->Invalidate();
+  EXPECT_EQ(VideoDecompressionSession::Records().at(0).frames_out, total);
 }
 
 TEST_F(DecompressionTest, HooksAndBadSamplesFailWithoutImage) {

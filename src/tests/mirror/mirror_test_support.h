@@ -29,18 +29,11 @@ inline char CentreColour(const testpeer::DecodedPicture& p) {
 }
 
 // The last picture the receiver decoded so far, if any.
-inline bool LastPicture(const testpeer::MirrorVideoServiceEnd& end, testpeer::DecodedPicture* out) {
-  const auto frames = end.DecodeFrames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-    if (!it->empty()) {
-      *out = it->back();
-      return true;
-    }
-  }
-  return false;
+inline bool LastPicture(testpeer::MirrorVideoServiceEnd& end, testpeer::DecodedPicture* out) {
+  return end.LatestPicture(out);
 }
 
-inline bool WaitForPicture(const testpeer::MirrorVideoServiceEnd& end,
+inline bool WaitForPicture(testpeer::MirrorVideoServiceEnd& end,
                            const std::function<bool(const testpeer::DecodedPicture&)>& pred,
                            std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -52,11 +45,11 @@ inline bool WaitForPicture(const testpeer::MirrorVideoServiceEnd& end,
   return false;
 }
 
-inline bool WaitForColour(const testpeer::MirrorVideoServiceEnd& end, char colour) {
+inline bool WaitForColour(testpeer::MirrorVideoServiceEnd& end, char colour) {
   return WaitForPicture(end, [&](const testpeer::DecodedPicture& p) { return CentreColour(p) == colour; });
 }
 
-inline bool WaitForSize(const testpeer::MirrorVideoServiceEnd& end, int width, int height) {
+inline bool WaitForSize(testpeer::MirrorVideoServiceEnd& end, int width, int height) {
   return WaitForPicture(end, [&](const testpeer::DecodedPicture& p) { return p.width == width && p.height == height; });
 }
 

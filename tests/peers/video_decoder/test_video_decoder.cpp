@@ -37,11 +37,27 @@ struct TestVideoDecoder::Impl {
   AVCodecParserContext* parser = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
+  AVFrame* last = nullptr;
   ~Impl() {
+    av_frame_free(&last);
     av_frame_free(&frame);
     av_packet_free(&packet);
     if (parser != nullptr) av_parser_close(parser);
     avcodec_free_context(&context);
+  }
+
+  static DecodedPicture Copy(const AVFrame* frame) {
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    DecodedPicture picture;
+    picture.width = frame->width;
+    picture.height = frame->height;
+    picture.chroma_width = AV_CEIL_RSHIFT(frame->width, desc->log2_chroma_w);
+    picture.chroma_height = AV_CEIL_RSHIFT(frame->height, desc->log2_chroma_h);
+    picture.key_frame = frame->key_frame != 0;
+    CopyPlane(frame, 0, picture.width, picture.height, &picture.y);
+    CopyPlane(frame, 1, picture.chroma_width, picture.chroma_height, &picture.u);
+    CopyPlane(frame, 2, picture.chroma_width, picture.chroma_height, &picture.v);
+    return picture;
   }
 
   bool Receive(std::vector<DecodedPicture>* pictures) {
@@ -49,17 +65,7 @@ struct TestVideoDecoder::Impl {
       const int rc = avcodec_receive_frame(context, frame);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
       if (rc < 0) return false;
-      const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
-      DecodedPicture picture;
-      picture.width = frame->width;
-      picture.height = frame->height;
-      picture.chroma_width = AV_CEIL_RSHIFT(frame->width, desc->log2_chroma_w);
-      picture.chroma_height = AV_CEIL_RSHIFT(frame->height, desc->log2_chroma_h);
-      picture.key_frame = frame->key_frame != 0;
-      CopyPlane(frame, 0, picture.width, picture.height, &picture.y);
-      CopyPlane(frame, 1, picture.chroma_width, picture.chroma_height, &picture.u);
-      CopyPlane(frame, 2, picture.chroma_width, picture.chroma_height, &picture.v);
-      pictures->push_back(std::move(picture));
+      pictures->push_back(Copy(frame));
       av_frame_unref(frame);
     }
   }
@@ -77,7 +83,9 @@ std::unique_ptr<TestVideoDecoder> TestVideoDecoder::Create(const std::string& co
   impl.parser = av_parser_init(decoder->id);
   impl.packet = av_packet_alloc();
   impl.frame = av_frame_alloc();
-  if (impl.context == nullptr || impl.parser == nullptr || impl.packet == nullptr || impl.frame == nullptr) {
+  impl.last = av_frame_alloc();
+  if (impl.context == nullptr || impl.parser == nullptr || impl.packet == nullptr || impl.frame == nullptr ||
+      impl.last == nullptr) {
     return nullptr;
   }
   impl.context->thread_count = 1;
@@ -115,6 +123,29 @@ bool TestVideoDecoder::Decode(const uint8_t* data, size_t size, std::vector<Deco
   std::vector<uint8_t> padded(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   std::memcpy(padded.data(), data, size);
   return Send(padded.data(), size, pictures);
+}
+
+bool TestVideoDecoder::DecodeUnit(const uint8_t* data, size_t size, DecodedPicture* newest) {
+  if (data == nullptr || size == 0) return false;
+  Impl& impl = *impl_;
+  std::vector<uint8_t> padded(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+  std::memcpy(padded.data(), data, size);
+  impl.packet->data = padded.data();
+  impl.packet->size = static_cast<int>(size);
+  const int sent = avcodec_send_packet(impl.context, impl.packet);
+  impl.packet->data = nullptr;
+  impl.packet->size = 0;
+  if (sent < 0) return false;
+  bool got = false;
+  while (avcodec_receive_frame(impl.context, impl.frame) >= 0) {
+    // Only the last one of the unit is copied.
+    av_frame_unref(impl.last);
+    av_frame_move_ref(impl.last, impl.frame);
+    got = true;
+  }
+  if (got) *newest = Impl::Copy(impl.last);
+  av_frame_unref(impl.last);
+  return got;
 }
 
 bool TestVideoDecoder::Flush(std::vector<DecodedPicture>* pictures) {

@@ -36,6 +36,10 @@ class TestVideoDecoder {
   bool Decode(const uint8_t* data, size_t size, std::vector<DecodedPicture>* pictures);
   // Drains what the parser and the decoder still hold.
   bool Flush(std::vector<DecodedPicture>* pictures);
+  // Decodes one whole access unit (a live stream's frame) straight, without
+  // the parser, and copies out only the newest picture it completes: true
+  // when one did. Not to be mixed with Decode on one decoder.
+  bool DecodeUnit(const uint8_t* data, size_t size, DecodedPicture* newest);
 
  private:
   TestVideoDecoder();

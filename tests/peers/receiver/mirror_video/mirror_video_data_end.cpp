@@ -132,6 +132,12 @@ std::vector<MirrorVideoDataEnd::Frame> MirrorVideoDataEnd::Frames() const {
   return frames_;
 }
 
+std::vector<MirrorVideoDataEnd::Frame> MirrorVideoDataEnd::FramesFrom(size_t first) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (first >= frames_.size()) return {};
+  return std::vector<Frame>(frames_.begin() + static_cast<std::ptrdiff_t>(first), frames_.end());
+}
+
 size_t MirrorVideoDataEnd::FrameCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return frames_.size();

@@ -243,4 +243,18 @@ std::vector<std::vector<DecodedPicture>> MirrorVideoServiceEnd::DecodeFrames() c
   return out;
 }
 
+bool MirrorVideoServiceEnd::LatestPicture(DecodedPicture* out) {
+  std::lock_guard<std::mutex> lock(latest_mutex_);
+  if (!latest_decoder_) latest_decoder_ = TestVideoDecoder::Create("h264");
+  if (!latest_decoder_) return false;
+  for (const auto& frame : data_->FramesFrom(latest_decoded_)) {
+    ++latest_decoded_;
+    DecodedPicture picture;
+    if (latest_decoder_->DecodeUnit(frame.bytes.data(), frame.bytes.size(), &picture)) latest_ = std::move(picture);
+  }
+  if (!latest_) return false;
+  *out = *latest_;
+  return true;
+}
+
 }  // namespace testpeer

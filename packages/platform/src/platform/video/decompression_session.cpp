@@ -306,7 +306,10 @@ int32_t VideoDecompressionSession::DecodeFrame(std::shared_ptr<const DecodeSampl
                                                DecompressionOutputHandler handler) {
   if (!sample || !sample->format || !sample->data || !handler) return kDecompressionParameterErr;
   {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    if (std::this_thread::get_id() != impl_->thread_id) {
+      impl_->cv.wait(lock, [this] { return impl_->invalid || impl_->queue.size() < kMaxQueuedDecodeSamples; });
+    }
     if (impl_->invalid) return kDecompressionInvalidSessionErr;
     impl_->queue.push_back(Impl::Job{std::move(sample), std::move(handler)});
     impl_->cv.notify_all();

@@ -37,6 +37,10 @@ inline constexpr int32_t kSampleBufferRequiredParameterMissing = -12731;
 // Decode flag: the output handler may run after DecodeFrame returns.
 inline constexpr uint32_t kDecodeFrameEnableAsynchronousDecompression = 1u << 0;
 
+// Samples a session holds queued before DecodeFrame waits for room, as a
+// decoder that is full makes its caller wait.
+inline constexpr size_t kMaxQueuedDecodeSamples = 8;
+
 // Contiguous bytes shared by reference.
 class BlockBuffer {
  public:
@@ -90,7 +94,9 @@ class VideoDecompressionSession {
   VideoDecompressionSession(const VideoDecompressionSession&) = delete;
   VideoDecompressionSession& operator=(const VideoDecompressionSession&) = delete;
 
-  // Queues the sample; the handler runs on the session's thread.
+  // Queues the sample; the handler runs on the session's thread. With
+  // kMaxQueuedDecodeSamples queued it first waits for room (not when called
+  // from an output handler).
   // kDecompressionInvalidSessionErr after Invalidate, kDecompressionParameterErr
   // without sample or handler (no handler call follows either).
   int32_t DecodeFrame(std::shared_ptr<const DecodeSample> sample, uint32_t flags, DecompressionOutputHandler handler);

@@ -55,6 +55,8 @@ class MirrorVideoDataEnd : public ReceiverService {
   // Appends the bytes of every later frame to the file.
   void SetDumpPath(const std::string& path);
   std::vector<Frame> Frames() const;
+  // The frames from the first-th on.
+  std::vector<Frame> FramesFrom(size_t first) const;
   size_t FrameCount() const;
   uint16_t DataPort() const;
   std::vector<vexa::v1::Context> Contexts() const;

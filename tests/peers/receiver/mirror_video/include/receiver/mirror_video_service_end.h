@@ -87,6 +87,9 @@ class MirrorVideoServiceEnd : public ReceiverService {
   // Every received frame through one H.264 decoder: the pictures each one
   // completed (the last also gets what the flush gives).
   std::vector<std::vector<DecodedPicture>> DecodeFrames() const;
+  // The newest picture of the frames so far, false before the first. One
+  // decoder goes on across calls, so each frame is decoded once.
+  bool LatestPicture(DecodedPicture* out);
 
  private:
   class Recorder;
@@ -108,6 +111,10 @@ class MirrorVideoServiceEnd : public ReceiverService {
   std::vector<nlohmann::json> inits_;
   std::vector<std::string> answers_;
   std::vector<std::vector<std::string>> launch_features_;
+  std::mutex latest_mutex_;
+  std::unique_ptr<TestVideoDecoder> latest_decoder_;  // guarded by latest_mutex_
+  size_t latest_decoded_ = 0;                         // frames fed to it
+  std::optional<DecodedPicture> latest_;
 };
 
 }  // namespace testpeer
