@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -112,6 +113,68 @@ TEST(X11DisplayTest, VendorAndNameComeFromTheOutputsEdid) {
   EXPECT_EQ(vexa::ril::ChooseTouchTargetDisplay(), static_cast<uint32_t>(info.name));
   platform::DisplayList::Set(previous);
   client.DeleteMonitor("KV-EDID");
+}
+
+// Each change of the main display, made through RandR on another
+// connection, is in the very next MainDisplay read, which agrees with a full
+// read of the monitors.
+class X11MainDisplayTest : public ::testing::Test {
+ protected:
+  // Earlier cases in this process may have left other monitors.
+  void SetUp() override { x11rig::XvfbEnvironment::Instance()->RestoreDisplays(); }
+  void TearDown() override { x11rig::XvfbEnvironment::Instance()->RestoreDisplays(); }
+};
+
+TEST_F(X11MainDisplayTest, NextReadFollowsEachChange) {
+  using x11rig::kLeftMonitorName;
+  using x11rig::kRightMonitorName;
+  struct Step {
+    const char* what;
+    std::function<void(x11rig::TestClient&)> change;
+    const char* name;  // null: the output's automatic monitor
+    int x, y, width, height;
+  };
+  const Step steps[] = {
+      {"as set up", [](auto&) {}, kLeftMonitorName, 0, 0, 1920, 1080},
+      {"main monitor resized",
+       [](auto& c) { c.SetMonitor(kLeftMonitorName, 0, 0, 1280, 720, true, true); }, kLeftMonitorName,
+       0, 0, 1280, 720},
+      {"main monitor moved",
+       [](auto& c) { c.SetMonitor(kLeftMonitorName, 200, 100, 1280, 720, true, true); },
+       kLeftMonitorName, 200, 100, 1280, 720},
+      {"another monitor made primary",
+       [](auto& c) { c.SetMonitor(kRightMonitorName, 0, 0, 1600, 900, true); }, kRightMonitorName, 0, 0,
+       1600, 900},
+      {"client monitors deleted", [](auto& c) { c.DeleteClientMonitors(); }, nullptr, 0, 0, 3840, 1080},
+      {"output mode changed", [](auto& c) { ASSERT_TRUE(c.SetOutputSize(1024, 768)); }, nullptr, 0, 0, 1024, 768},
+      {"output mode changed back", [](auto& c) { ASSERT_TRUE(c.SetOutputSize(3840, 1080)); }, nullptr, 0, 0, 3840, 1080},
+  };
+  auto list = platform::MakeX11DisplayList();
+  ASSERT_TRUE(list);
+  x11rig::TestClient client;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(client);
+    if (HasFatalFailure()) return;
+    const auto main = list->MainDisplay();
+    ASSERT_TRUE(main);
+    if (step.name) {
+      EXPECT_EQ(main->name, step.name);
+    }
+    EXPECT_EQ(std::vector<int>({main->x, main->y, main->width, main->height}),
+              std::vector<int>({step.x, step.y, step.width, step.height}));
+    const auto full = list->Find(list->MainDisplayId());
+    ASSERT_TRUE(full);
+    EXPECT_EQ(main->id, full->id);
+    EXPECT_EQ(main->name, full->name);
+    EXPECT_EQ(std::vector<int>({main->x, main->y, main->width, main->height}),
+              std::vector<int>({full->x, full->y, full->width, full->height}));
+    // Read again with nothing changed: the same display.
+    const auto again = list->MainDisplay();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->id, main->id);
+    EXPECT_EQ(again->width, main->width);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "x11_input_window.h"  // Xlib after gtest: its macros clash
+#include "x11rig/test_client.h"
 #include <X11/keysym.h>
 
 namespace {
@@ -96,6 +98,64 @@ TEST_F(X11SimulatorTest, MovesScaleToTheMainMonitor) {
     EXPECT_EQ(Pointer(), expected) << c.x << "," << c.y;
   }
   EXPECT_TRUE(Drain().empty());
+}
+
+class X11SimulatorDisplayChangeTest : public X11SimulatorTest {
+ protected:
+  void SetUp() override {
+    x11rig::XvfbEnvironment::Instance()->RestoreDisplays();
+    X11SimulatorTest::SetUp();
+  }
+  void TearDown() override {
+    X11SimulatorTest::TearDown();
+    x11rig::XvfbEnvironment::Instance()->RestoreDisplays();
+  }
+};
+
+// Each change is made through RandR on another connection and followed by
+// exactly one move, which must land by the new main display's size.
+TEST_F(X11SimulatorDisplayChangeTest, NextMoveLandsInsideTheChangedMainDisplay) {
+  using x11rig::kLeftMonitorName;
+  using x11rig::kRightMonitorName;
+  struct Step {
+    const char* what;
+    std::function<void(x11rig::TestClient&)> change;
+    int x, y, width, height;  // the main display after it
+  };
+  const Step steps[] = {
+      {"main monitor resized", [](auto& c) { c.SetMonitor(kLeftMonitorName, 0, 0, 1280, 720, true, true); }, 0, 0,
+       1280, 720},
+      {"another monitor made main at the origin",
+       [](auto& c) {
+         c.SetMonitor(kRightMonitorName, 0, 0, 1600, 900, true);
+         c.SetMonitor(kLeftMonitorName, 1600, 0, 1280, 720, false, true);
+       },
+       0, 0, 1600, 900},
+      {"output mode changed under the automatic monitor",
+       [](auto& c) {
+         c.DeleteClientMonitors();
+         ASSERT_TRUE(c.SetOutputSize(1024, 768));
+       },
+       0, 0, 1024, 768},
+      {"set up again", [](auto&) { x11rig::XvfbEnvironment::Instance()->RestoreDisplays(); }, 0, 0, 1920, 1080},
+  };
+  // Half across, a quarter down.
+  constexpr uint16_t kX = 32768;
+  constexpr uint16_t kY = 16384;
+  Mouse(kX, kY, 0);
+  x11rig::TestClient client;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(client);
+    if (HasFatalFailure()) return;
+    Mouse(kX, kY, 0);
+    const auto expected = std::make_pair(step.width / 2, step.height / 4);
+    testsupport::WaitFor([&] { return Pointer() == expected; });
+    const auto at = Pointer();
+    EXPECT_EQ(at, expected);
+    EXPECT_TRUE(at.first >= step.x && at.first < step.x + step.width && at.second >= step.y &&
+                at.second < step.y + step.height);
+  }
 }
 
 TEST_F(X11SimulatorTest, ButtonsPressAndReleaseAtThePoint) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/x11/error_trap.h"
 
@@ -172,19 +174,81 @@ void TestClient::PublishStacking(bool on) {
   Sync();
 }
 
-void TestClient::SetMonitor(const std::string& name, int x, int y, int width, int height) {
+void TestClient::SetMonitor(const std::string& name, int x, int y, int width, int height, bool primary,
+                            bool claims_output) {
   // The server refuses to overwrite a monitor in place: delete it first.
   DeleteMonitor(name);
+  RROutput output = None;
+  if (claims_output) {
+    XRRScreenResources* res = XRRGetScreenResources(display_, root_);
+    if (res && res->noutput > 0) output = res->outputs[0];
+    if (res) XRRFreeScreenResources(res);
+  }
   XRRMonitorInfo info{};
   info.name = XInternAtom(display_, name.c_str(), False);
+  info.primary = primary;
   info.x = x;
   info.y = y;
   info.width = width;
   info.height = height;
   info.mwidth = width * 254 / 960;  // 96 dpi
   info.mheight = height * 254 / 960;
+  if (output != None) {
+    info.noutput = 1;
+    info.outputs = &output;
+  }
   XRRSetMonitor(display_, root_, &info);
   Sync();
+}
+
+void TestClient::DeleteClientMonitors() {
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display_, root_, False, &count);
+  std::vector<Atom> names;
+  for (int i = 0; i < count; ++i) {
+    if (!monitors[i].automatic) names.push_back(monitors[i].name);
+  }
+  if (monitors) XRRFreeMonitors(monitors);
+  for (Atom name : names) XRRDeleteMonitor(display_, root_, name);
+  Sync();
+}
+
+bool TestClient::SetOutputSize(int width, int height) {
+  platform::x11::ErrorTrap trap(display_);
+  XRRScreenResources* res = XRRGetScreenResources(display_, root_);
+  if (!res || res->noutput < 1 || res->ncrtc < 1) {
+    if (res) XRRFreeScreenResources(res);
+    return false;
+  }
+  RROutput output = res->outputs[0];
+  RRCrtc crtc = res->crtcs[0];
+  RRMode mode = None;
+  for (int i = 0; i < res->nmode; ++i) {
+    if (static_cast<int>(res->modes[i].width) == width && static_cast<int>(res->modes[i].height) == height) {
+      mode = res->modes[i].id;
+    }
+  }
+  if (mode == None) {
+    std::string name = std::to_string(width) + "x" + std::to_string(height);
+    XRRModeInfo info{};
+    info.width = width;
+    info.height = height;
+    info.hTotal = width;
+    info.vTotal = height;
+    info.dotClock = 60ul * width * height;
+    info.name = name.data();
+    info.nameLength = static_cast<unsigned>(name.size());
+    mode = XRRCreateMode(display_, root_, &info);
+  }
+  // An error for a mode the output already has changes nothing.
+  XRRAddOutputMode(display_, output, mode);
+  trap.Sync();
+  XRRCrtcInfo* crtc_info = XRRGetCrtcInfo(display_, res, crtc);
+  const Rotation rotation = crtc_info ? crtc_info->rotation : RR_Rotate_0;
+  if (crtc_info) XRRFreeCrtcInfo(crtc_info);
+  const Status status = XRRSetCrtcConfig(display_, res, crtc, CurrentTime, 0, 0, mode, rotation, &output, 1);
+  XRRFreeScreenResources(res);
+  return trap.Sync() == 0 && status == RRSetConfigSuccess;
 }
 
 void TestClient::DeleteMonitor(const std::string& name) {

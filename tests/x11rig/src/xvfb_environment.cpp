@@ -18,6 +18,7 @@
 #include "platform/display_configuration.h"
 #include "platform/display_list.h"
 #include "platform/window_list.h"
+#include "x11rig/test_client.h"
 
 namespace x11rig {
 
@@ -124,6 +125,13 @@ void XvfbEnvironment::SetUp() {
   XClearWindow(d, root);
   XSync(d, False);
   XCloseDisplay(d);
+}
+
+void XvfbEnvironment::RestoreDisplays() {
+  TestClient client;
+  client.DeleteClientMonitors();
+  EXPECT_TRUE(client.SetOutputSize(screen_width_, screen_height_));
+  SetMonitors(client.display());
 }
 
 void XvfbEnvironment::TearDown() {

@@ -150,3 +150,53 @@ TEST(XvfbRig, WorkAreaIsPublishedOnTheRootAndReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Monitors as "name x,y WxH primary outputs", and the output's CRTC size.
+std::vector<std::string> MonitorLines(Display* d) {
+  std::vector<std::string> lines;
+  int count = 0;
+  XRRMonitorInfo* m = XRRGetMonitors(d, DefaultRootWindow(d), True, &count);
+  for (int i = 0; i < count; ++i) {
+    char* name = XGetAtomName(d, m[i].name);
+    lines.push_back(std::string(name) + " " + std::to_string(m[i].x) + "," + std::to_string(m[i].y) + " " +
+                    std::to_string(m[i].width) + "x" + std::to_string(m[i].height) + " " +
+                    std::to_string(m[i].primary) + " " + std::to_string(m[i].noutput));
+    XFree(name);
+  }
+  if (m) XRRFreeMonitors(m);
+  XRRScreenResources* res = XRRGetScreenResources(d, DefaultRootWindow(d));
+  if (res && res->ncrtc > 0) {
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(d, res, res->crtcs[0]);
+    if (crtc) lines.push_back("crtc " + std::to_string(crtc->width) + "x" + std::to_string(crtc->height));
+    if (crtc) XRRFreeCrtcInfo(crtc);
+  }
+  if (res) XRRFreeScreenResources(res);
+  return lines;
+}
+
+TEST(XvfbRig, OutputSizeAndMonitorsChangeAndAreSetUpAgain) {
+  x11rig::TestClient client;
+  Display* d = client.display();
+  const std::vector<std::string> set_up = {"KV-LEFT 0,0 1920x1080 1 1", "KV-RIGHT 1920,0 1920x1080 0 0",
+                                           "crtc 3840x1080"};
+  ASSERT_EQ(MonitorLines(d), set_up);
+
+  client.SetMonitor("KV-LEFT", 10, 20, 1280, 720, true, true);
+  EXPECT_EQ(MonitorLines(d), (std::vector<std::string>{"KV-LEFT 10,20 1280x720 1 1", "KV-RIGHT 1920,0 1920x1080 0 0",
+                                                       "crtc 3840x1080"}));
+  client.DeleteClientMonitors();
+  ASSERT_TRUE(client.SetOutputSize(1024, 768));
+  const auto changed = MonitorLines(d);
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_NE(changed[0].find(" 0,0 1024x768 1 1"), std::string::npos) << changed[0];
+  EXPECT_EQ(changed[1], "crtc 1024x768");
+  // A second time reuses the mode made the first time.
+  ASSERT_TRUE(client.SetOutputSize(1024, 768));
+
+  x11rig::XvfbEnvironment::Instance()->RestoreDisplays();
+  EXPECT_EQ(MonitorLines(d), set_up);
+}
+
+}  // namespace

@@ -58,6 +58,8 @@ std::optional<DisplayInfo> DisplayList::Find(uint32_t display_id) {
   return std::nullopt;
 }
 
+std::optional<DisplayInfo> DisplayList::MainDisplay() { return Find(MainDisplayId()); }
+
 std::optional<DisplayInformation> DisplayList::Information(uint32_t display_id) {
   auto d = Find(display_id);
   if (!d) return std::nullopt;

@@ -57,6 +57,11 @@ class DisplayList {
   std::optional<DisplayInformation> Information(uint32_t display_id);
   // The active display of that id, if any.
   std::optional<DisplayInfo> Find(uint32_t display_id);
+  // The main display as Find(MainDisplayId()) gives it, except that the
+  // information record may be left out; none when there is no display.
+  // The x11 back end answers from what it read last, reading again only
+  // after the server announced a change (no round trip otherwise).
+  virtual std::optional<DisplayInfo> MainDisplay();
 
   // Listeners are called on the delivery queue (by default a thread of the
   // list's own), one change at a time. Returns a token for removal.

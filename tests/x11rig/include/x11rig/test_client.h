@@ -81,9 +81,17 @@ class TestClient {
   // Publishes the stacking list (bottom to top) of the windows this client
   // made and still has; after PublishStacking(false) the property is removed.
   void PublishStacking(bool on);
-  // Replaces (or adds) the RandR monitor of that name; it claims no output.
-  void SetMonitor(const std::string& name, int x, int y, int width, int height);
+  // Replaces (or adds) the RandR monitor of that name. It claims no output
+  // unless claims_output, which gives it the server's only output (as the
+  // rig's left monitor has it), so that output's automatic monitor goes.
+  void SetMonitor(const std::string& name, int x, int y, int width, int height, bool primary = false,
+                  bool claims_output = false);
   void DeleteMonitor(const std::string& name);
+  // Deletes every monitor a client set, leaving the automatic one.
+  void DeleteClientMonitors();
+  // Shows a mode of that size (made when the server has none) on the CRTC of
+  // the server's only output; false when the server refuses.
+  bool SetOutputSize(int width, int height);
   // _NET_WORKAREA on the root (one desktop), as a window manager publishes
   // the area that panels and docks leave free.
   void SetWorkArea(int x, int y, int width, int height);

@@ -28,6 +28,9 @@ class XvfbEnvironment : public ::testing::Environment {
       : screen_width_(screen_width), screen_height_(screen_height) {}
   void SetUp() override;
   void TearDown() override;
+  // Puts the output's mode and the two monitors back as SetUp made them,
+  // after a test changed them.
+  void RestoreDisplays();
 
   // The running environment of this binary, or null.
   static XvfbEnvironment* Instance();

@@ -2,7 +2,8 @@
 // display the primary monitor (else the first), one pixel per point. The
 // information record takes the vendor from the first output's EDID (0 when
 // there is none). A watcher thread on a connection of its own turns RandR
-// notifications into reconfiguration calls.
+// notifications into reconfiguration calls. The main display is kept and read
+// again only after the server sent a change on the list's own connection.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -121,6 +123,7 @@ class X11DisplayList : public DisplayList {
 
   std::vector<DisplayInfo> Displays() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    DrainChanges();
     std::vector<DisplayInfo> out;
     uint32_t main = 0;
     ReadMonitors(display_, out, main, true);
@@ -129,10 +132,40 @@ class X11DisplayList : public DisplayList {
 
   uint32_t MainDisplayId() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    DrainChanges();
     std::vector<DisplayInfo> out;
     uint32_t main = 0;
     ReadMonitors(display_, out, main, false);
     return main;
+  }
+
+  std::optional<DisplayInfo> MainDisplay() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!watching_changes_) {
+      // From here on each change that moves a monitor queues an event on
+      // this connection: RandR events for outputs, CRTCs and the screen, the
+      // root's ConfigureNotify for monitors set or deleted by clients.
+      Window root = DefaultRootWindow(display_);
+      XRRSelectInput(display_, root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+      XSelectInput(display_, root, StructureNotifyMask);
+      watching_changes_ = true;
+      main_stale_ = true;
+    }
+    // The server queues those events while it makes the change and writes
+    // them out in the same pass as its answers to the client that asked for
+    // it, so a change that client has seen done is read here.
+    DrainChanges();
+    if (main_stale_) {
+      main_stale_ = false;
+      std::vector<DisplayInfo> out;
+      uint32_t main = 0;
+      ReadMonitors(display_, out, main, false);
+      main_.reset();
+      for (const auto& d : out) {
+        if (d.id == main) main_ = d;
+      }
+    }
+    return main_;
   }
 
  protected:
@@ -187,8 +220,22 @@ class X11DisplayList : public DisplayList {
     XCloseDisplay(watch);
   }
 
+  // Takes the events queued on the connection or readable without
+  // blocking; any of them makes the kept main display stale.
+  void DrainChanges() {
+    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      XRRUpdateConfiguration(&event);
+      main_stale_ = true;
+    }
+  }
+
   std::mutex mutex_;
   Display* display_;
+  bool watching_changes_ = false;
+  bool main_stale_ = true;
+  std::optional<DisplayInfo> main_;
   std::chrono::milliseconds rescan_;
   std::thread watcher_;
   std::atomic<bool> stop_{false};

@@ -67,11 +67,11 @@ class SimulatorImpl {
 };
 
 platform::PointerPoint SimulatorImpl::Position(const MouseEvent& event) {
-  // The main display's size, read for every event; its origin is not added.
+  // The main display's size as the list keeps it; its origin is not added.
   auto displays = displays_ ? displays_ : platform::DisplayList::Get();
   double width = 0, height = 0;
   if (displays) {
-    if (auto main = displays->Find(displays->MainDisplayId())) {
+    if (auto main = displays->MainDisplay()) {
       width = main->width;
       height = main->height;
     }
