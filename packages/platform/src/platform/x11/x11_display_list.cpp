@@ -156,7 +156,6 @@ class X11DisplayList : public DisplayList {
     // it, so a change that client has seen done is read here.
     DrainChanges();
     if (main_stale_) {
-      main_stale_ = false;
       std::vector<DisplayInfo> out;
       uint32_t main = 0;
       ReadMonitors(display_, out, main, false);
@@ -164,6 +163,8 @@ class X11DisplayList : public DisplayList {
       for (const auto& d : out) {
         if (d.id == main) main_ = d;
       }
+      // A failed read (or no monitor) is tried again by the next call.
+      main_stale_ = !main_;
     }
     return main_;
   }
