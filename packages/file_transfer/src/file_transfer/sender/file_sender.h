@@ -43,6 +43,8 @@ class FileSender : public v1::Life {
  private:
   void SendSlice();
   void OnSliceSent(uint64_t n);
+  // Feeds the kept slice to the digest once.
+  void DigestPending();
   void OnMd5Finished(const std::string& md5);
   // Reports the error, then done.
   void Fail(ErrorCode code);
@@ -50,6 +52,9 @@ class FileSender : public v1::Life {
 
   FileInfo info_;
   std::shared_ptr<MD5Calculator> md5_calculator_;
+  // The slice in the pipeline, kept to be digested after the hand-off.
+  std::vector<uint8_t> digest_slice_;
+  bool digest_pending_ = false;
   std::shared_ptr<IFileReader> reader_;
   SendFunc send_func_;
   uint64_t sent_size_ = 0;
