@@ -1,7 +1,7 @@
 // Feeds an MD5Calculator on a thread of its own, one slice at a time, so
-// that digesting a slice overlaps with sending or writing it. The thread
-// starts with the first slice that is not also the last; a file of one slice
-// is digested in place. Called from one thread.
+// that digesting a slice overlaps with receiving and writing the next. The
+// thread starts with the first slice that is not also the last; a file of
+// one slice is digested in place. Called from one thread.
 #pragma once
 
 #include <condition_variable>

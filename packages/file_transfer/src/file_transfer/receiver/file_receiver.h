@@ -1,7 +1,8 @@
 // Receives one file: writes its slices to a cache file in the save
 // directory, checks free space first, checks size and MD5 at the end and
-// moves the cache file to a free name. Runs on one thread; emits on_done_
-// once, as the last act of the operation that ended the file.
+// moves the cache file to a free name. Runs on one thread, the digest of
+// each slice aside on a thread of its own; emits on_done_ once, as the last
+// act of the operation that ended the file.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// Sends one file: reads it slice by slice, digests each slice and hands it
-// to the send function, with exactly one slice outstanding. Runs on one
-// thread and takes no locks. Every way to the end emits on_done_ once, as
-// the operation's last act; the owner may release the sender from that slot.
+// Sends one file: reads it slice by slice, hands each slice to the send
+// function and digests it while the pipeline carries it, with exactly one
+// slice outstanding. Runs on one thread and takes no locks. Every way to the
+// end emits on_done_ once, as the operation's last act; the owner may
+// release the sender from that slot.
 #pragma once
 
 #include <cstdint>
