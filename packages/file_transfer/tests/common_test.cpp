@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_transfer/common/background_md5.h"
 #include "file_transfer/common/file_packet_helper.h"
 #include "file_transfer/common/file_transfer_types.h"
 #include "file_transfer/common/md5_calculator.h"
@@ -158,6 +159,47 @@ TEST(MD5CalculatorTest, SlicedFileMatchesMd5sumAndCopiesShareOneDigest) {
   const std::string expected = Md5sumOf(path);
   ASSERT_EQ(expected.size(), 32u);
   EXPECT_EQ(calc.Final(), expected);
+}
+
+// Slices digested on the worker thread give the digest of the same slices
+// fed in place, whether the thread ran or the file was one slice, and a
+// worker destroyed with a slice in hand still feeds it.
+TEST(BackgroundMd5Test, DigestEqualsThatOfTheSameSlicesInPlace) {
+  struct Case {
+    std::string name;
+    std::vector<size_t> sizes;  // the last one goes as the file's last slice
+    bool wait;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, true},
+      {"one last slice", {7}, true},
+      {"one empty last slice", {0}, true},
+      {"slices", {40960, 40960, 40960, 123}, true},
+      {"empty slices between", {40960, 0, 40960, 0}, true},
+      {"many slices", std::vector<size_t>(64, 40960), true},
+      {"destroyed without a wait", {40960, 40960, 40960, 1}, false},
+  };
+  std::mt19937 rng(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MD5Calculator expected;
+    auto calculator = std::make_shared<MD5Calculator>();
+    {
+      BackgroundMd5 worker(calculator);
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        std::vector<uint8_t> slice(c.sizes[i]);
+        for (auto& b : slice) b = static_cast<uint8_t>(rng());
+        expected.Update(slice);
+        worker.Update(std::move(slice), i + 1 == c.sizes.size());
+      }
+      if (c.wait) {
+        worker.Wait();
+        EXPECT_EQ(calculator->Final(), expected.Final());
+        continue;
+      }
+    }
+    EXPECT_EQ(calculator->Final(), expected.Final());
+  }
 }
 
 }  // namespace

@@ -153,6 +153,30 @@ TEST(FileSenderTest, SlicesAndTypes) {
   }
 }
 
+// A send function that completes each slice before it returns: the slices
+// still reach the digest once each, in order.
+TEST(FileSenderTest, CompletionFromInsideTheSendFunction) {
+  for (const size_t size : {size_t{0}, size_t{40960}, size_t{40961}, size_t{10 * 40960 + 5}}) {
+    SCOPED_TRACE(size);
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/f.bin";
+    WriteFile(path, size);
+    std::vector<size_t> sent;
+    std::vector<std::string> events;
+    FileInfo info{9, path, size, ""};
+    FileSender sender(info, std::make_shared<DefaultFileReader>(path),
+                      [&sent](std::vector<uint8_t>&& bytes, FilePacket::PacketType, std::function<void()> done) {
+                        sent.push_back(bytes.size());
+                        done();
+                      });
+    sender.on_state_changed_.connect([&events](TransferState s) { events.push_back(ToString(s)); });
+    sender.on_md5_finished_.connect([&events](const std::string& md5) { events.push_back("md5:" + md5); });
+    sender.Start();
+    EXPECT_EQ(sent.size(), size / 40960 + (size % 40960 != 0 || size == 0 ? 1 : 0));
+    EXPECT_EQ(events, (std::vector<std::string>{"Transfering", "Md5Checking", "md5:" + SentFileMd5(path)}));
+  }
+}
+
 TEST(FileSenderTest, EmptyFileEvents) {
   testsupport::TempDir dir;
   const std::string path = dir.path() + "/empty";

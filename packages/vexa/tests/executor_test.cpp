@@ -125,6 +125,38 @@ TEST(ExecutorTest, ExecFromAnotherThreadRunsAfterQueuedTasks) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// Io and Core threads that poll a while before they sleep still take every
+// post, from their own unit and from other threads, in order; and with a
+// spin far longer than the test they still end as soon as the executor goes.
+TEST(ExecutorTest, SpinningUnitsServePostsInOrderAndEndWithTheExecutor) {
+  for (const auto spin : {0us, 50us, std::chrono::microseconds(30s)}) {
+    SCOPED_TRACE(spin.count());
+    ExecutorTimings timings;
+    timings.spin = spin;
+    std::vector<int> order;  // touched on Core only
+    std::atomic<int> count{0};
+    const auto started = std::chrono::steady_clock::now();
+    {
+      Executor executor("Vexa", timings);
+      for (int i = 0; i < 50; ++i) {
+        executor.Post("from outside", nullptr, [&, i] { order.push_back(i); });
+        // Across the threads and back: Core to Io, Io to Core.
+        executor.Post("to io", nullptr, [&] {
+          executor.IoPost("on io", [&] { executor.Post("back", nullptr, [&] { ++count; }); });
+        });
+        if (i % 10 == 0) WaitFor([&] { return count.load() == i + 1; }, 30s);
+      }
+      EXPECT_TRUE(WaitFor([&] { return count.load() == 50; }, 30s));
+      executor.Exec("sync", [] {});
+      std::vector<int> expected(50);
+      for (int i = 0; i < 50; ++i) expected[i] = i;
+      EXPECT_EQ(order, expected);
+    }
+    for (const char* name : kUnitThreads) EXPECT_EQ(CountThreads(name), 0) << name;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the end waited for the spin";
+  }
+}
+
 TEST(ExecutorTest, IoRunsInPlaceOnIoAndWaitsFromCore) {
   Executor executor("Vexa");
   const bool in_place = executor.Io("outer", [&] {

@@ -48,7 +48,8 @@ void FileReceiver::SetSpaceQueryForTest(SpaceQuery query) {
 }
 
 FileReceiver::FileReceiver(const FileInfo& info, const std::string& save_dir)
-    : file_info_(info), save_dir_(save_dir), md5_calculator_(std::make_shared<MD5Calculator>()) {
+    : file_info_(info), save_dir_(save_dir), md5_calculator_(std::make_shared<MD5Calculator>()),
+      md5_worker_(md5_calculator_) {
   if (!CreateDir(save_dir_)) KVLOGE(kLogTag, "create dir failed! dir:{}", save_dir_);
   filename_ = LocalName(file_info_.filepath);
   // The cache path is chosen when the file is opened, so that two files of
@@ -75,7 +76,7 @@ void FileReceiver::Feed(std::vector<uint8_t>&& bytes, FilePacket::PacketType typ
     OnReceiveLast(std::move(bytes));
     return;
   }
-  if (OpenFile()) Write(bytes);
+  if (OpenFile()) Write(std::move(bytes), false);
 }
 
 bool FileReceiver::OpenFile() {
@@ -123,7 +124,7 @@ bool FileReceiver::CheckSpaceEnough() {
   return false;
 }
 
-bool FileReceiver::Write(const std::vector<uint8_t>& bytes) {
+bool FileReceiver::Write(std::vector<uint8_t>&& bytes, bool last) {
   if (bytes.empty()) return true;
   file_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!*file_) {
@@ -132,7 +133,7 @@ bool FileReceiver::Write(const std::vector<uint8_t>& bytes) {
     return false;
   }
   received_size_ += bytes.size();
-  md5_calculator_->Update(bytes);
+  md5_worker_.Update(std::move(bytes), last);
   const double fraction = static_cast<double>(received_size_) / static_cast<double>(file_info_.size);
   if (fraction - progress_ > 0.01) {
     progress_ = fraction;
@@ -145,7 +146,7 @@ bool FileReceiver::Write(const std::vector<uint8_t>& bytes) {
 
 void FileReceiver::OnReceiveLast(std::vector<uint8_t>&& bytes) {
   if (!OpenFile()) return;
-  if (!Write(bytes)) return;
+  if (!Write(std::move(bytes), true)) return;
   if (received_size_ != file_info_.size) {
     KVLOGE(kLogTag, "size mismatch, cache:{}, source:{}, filepath:[{}]", received_size_, file_info_.size,
            file_info_.filepath);
@@ -158,6 +159,7 @@ void FileReceiver::OnReceiveLast(std::vector<uint8_t>&& bytes) {
   if (alive.expired() || done_) return;
   on_state_changed_(Md5Checking, cache_path_);
   if (alive.expired() || done_) return;
+  md5_worker_.Wait();
   const std::string digest = md5_calculator_->Final();
   if (digest.empty()) {
     Fail(Md5CalculateFailed);

@@ -1,7 +1,8 @@
 // Receives one file: writes its slices to a cache file in the save
 // directory, checks free space first, checks size and MD5 at the end and
-// moves the cache file to a free name. Runs on one thread; emits on_done_
-// once, as the last act of the operation that ended the file.
+// moves the cache file to a free name. Runs on one thread, the digest of
+// each slice aside on a thread of its own; emits on_done_ once, as the last
+// act of the operation that ended the file.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "file_transfer/common/background_md5.h"
 #include "file_transfer/common/file_transfer_types.h"
 #include "file_transfer/common/md5_calculator.h"
 #include "file_transfer/common/signal.h"
@@ -44,7 +46,7 @@ class FileReceiver : private v1::Life {
   bool OpenFile();
   bool CheckSpaceEnough();
   // False when the write failed (reported).
-  bool Write(const std::vector<uint8_t>& bytes);
+  bool Write(std::vector<uint8_t>&& bytes, bool last);
   void OnReceiveLast(std::vector<uint8_t>&& bytes);
   void OnMd5Finished();
   void RemoveCache();
@@ -56,6 +58,8 @@ class FileReceiver : private v1::Life {
   std::string save_dir_;
   std::shared_ptr<std::ofstream> file_;
   std::shared_ptr<MD5Calculator> md5_calculator_;
+  // Digests each slice while the next one arrives.
+  BackgroundMd5 md5_worker_;
   uint64_t received_size_ = 0;
   double progress_ = 0.0;
   std::string cache_path_;

@@ -54,15 +54,28 @@ void FileSender::SendSlice() {
     Fail(FileReadFailed);
     return;
   }
-  md5_calculator_->Update(buffer);
+  // The slice is digested while the pipeline carries it, or at its
+  // completion if that comes first.
+  digest_slice_.assign(buffer.begin(), buffer.end());
+  digest_pending_ = true;
   const uint64_t length = buffer.size();
   auto completion = Guard([this, length] {
     if (!done_) OnSliceSent(length);
   });
+  std::weak_ptr<char> alive = alive_;
   send_func_(std::move(buffer), eof ? FilePacket::kLastSlice : FilePacket::kSlice, std::move(completion));
+  if (alive.expired() || done_) return;  // released or ended by the send
+  DigestPending();
+}
+
+void FileSender::DigestPending() {
+  if (!digest_pending_) return;
+  digest_pending_ = false;
+  md5_calculator_->Update(digest_slice_);
 }
 
 void FileSender::OnSliceSent(uint64_t n) {
+  DigestPending();
   std::weak_ptr<char> alive = alive_;
   sent_size_ += n;
   if (sent_size_ == info_.size) {

@@ -1,7 +1,8 @@
-// Sends one file: reads it slice by slice, digests each slice and hands it
-// to the send function, with exactly one slice outstanding. Runs on one
-// thread and takes no locks. Every way to the end emits on_done_ once, as
-// the operation's last act; the owner may release the sender from that slot.
+// Sends one file: reads it slice by slice, hands each slice to the send
+// function and digests it while the pipeline carries it, with exactly one
+// slice outstanding. Runs on one thread and takes no locks. Every way to the
+// end emits on_done_ once, as the operation's last act; the owner may
+// release the sender from that slot.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,8 @@ class FileSender : public v1::Life {
  private:
   void SendSlice();
   void OnSliceSent(uint64_t n);
+  // Feeds the kept slice to the digest once.
+  void DigestPending();
   void OnMd5Finished(const std::string& md5);
   // Reports the error, then done.
   void Fail(ErrorCode code);
@@ -50,6 +53,9 @@ class FileSender : public v1::Life {
 
   FileInfo info_;
   std::shared_ptr<MD5Calculator> md5_calculator_;
+  // The slice in the pipeline, kept to be digested after the hand-off.
+  std::vector<uint8_t> digest_slice_;
+  bool digest_pending_ = false;
   std::shared_ptr<IFileReader> reader_;
   SendFunc send_func_;
   uint64_t sent_size_ = 0;

@@ -55,8 +55,9 @@ Executor::Executor(const std::string& name) : Executor(name, ExecutorTimings{}) 
 Executor::Executor(const std::string& name, const ExecutorTimings& timings) : impl_(std::make_unique<ExecutorImpl>()) {
   TuneAllocator();
   impl_->monitor = std::make_unique<Monitor>(name + "Monitor");
-  impl_->io = std::make_unique<WorkUnit>(*impl_->monitor, name + "Io", 1);
-  impl_->core = std::make_unique<WorkUnit>(*impl_->monitor, name + "Core", 1);
+  impl_->io = std::make_unique<WorkUnit>(*impl_->monitor, name + "Io", 1, timings.replacement_delay, timings.spin);
+  impl_->core =
+      std::make_unique<WorkUnit>(*impl_->monitor, name + "Core", 1, timings.replacement_delay, timings.spin);
   impl_->external =
       std::make_unique<WorkUnit>(*impl_->monitor, name + "External", INT_MAX, timings.replacement_delay);
 

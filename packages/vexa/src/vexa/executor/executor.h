@@ -28,6 +28,9 @@ struct ExecutorTimings {
   std::chrono::milliseconds external_threshold{5000};
   // How long a replacement of a blocked External thread waits before serving.
   std::chrono::milliseconds replacement_delay{2000};
+  // How long an idle Io or Core thread keeps looking for work before it
+  // sleeps: a task posted meanwhile costs no wake-up. Zero: it sleeps at once.
+  std::chrono::microseconds spin{50};
 };
 
 class Executor {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+#include <sched.h>
+
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
@@ -25,6 +27,8 @@ struct WorkUnit::State {
   // The size of blocked, readable without the mutex.
   std::atomic<size_t> blocked_count{0};
   bool alive = true;
+  // Set once the unit is being destroyed: its threads no longer spin.
+  std::atomic<bool> ending{false};
   // Where the unit's running tasks are stamped for the monitor.
   std::shared_ptr<Monitor::Slot> slot;
 };
@@ -43,11 +47,13 @@ std::string CurrentExceptionText() {
 
 }  // namespace
 
-WorkUnit::WorkUnit(Monitor& monitor, const std::string& name, int limit, std::chrono::milliseconds replacement_delay)
+WorkUnit::WorkUnit(Monitor& monitor, const std::string& name, int limit, std::chrono::milliseconds replacement_delay,
+                   std::chrono::microseconds spin)
     : monitor_(monitor),
       name_(name),
       limit_(limit),
       replacement_delay_(replacement_delay),
+      spin_(spin),
       context_(std::make_shared<asio::io_context>()),
       guard_(asio::make_work_guard(*context_)),
       state_(std::make_shared<State>()) {
@@ -58,6 +64,7 @@ WorkUnit::WorkUnit(Monitor& monitor, const std::string& name, int limit, std::ch
 }
 
 WorkUnit::~WorkUnit() {
+  state_->ending.store(true);
   guard_.reset();
   std::thread current;
   {
@@ -182,6 +189,27 @@ void WorkUnit::OnBlocked(const std::thread::id& /*id*/) {
   ready->set_value();
 }
 
+void WorkUnit::RunLoop(asio::io_context& context, std::chrono::microseconds spin, const std::atomic<bool>& ending) {
+  if (spin.count() <= 0) {
+    context.run();
+    return;
+  }
+  // A thread that polls is not asleep in the reactor, so a post from another
+  // thread neither interrupts the reactor nor waits for this thread to wake.
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    if (context.poll() > 0) continue;
+    bool more = false;
+    for (const auto until = Clock::now() + spin; !more && !ending.load() && Clock::now() < until;) {
+      more = context.poll_one() > 0;
+      // Gives way to a thread this one may have just woken on its CPU.
+      if (!more) sched_yield();
+    }
+    // Stopped, or out of work: as run() returns.
+    if (!more && context.run_one() == 0) return;
+  }
+}
+
 void WorkUnit::Run(const std::string& name) {
   kvlog::v3::SetCurrentThreadName(name.c_str());
   started_.fetch_add(1);
@@ -189,10 +217,11 @@ void WorkUnit::Run(const std::string& name) {
   // Copies: the unit may be destroyed while this thread is still inside a task.
   std::shared_ptr<asio::io_context> context = context_;
   std::shared_ptr<State> state = state_;
+  const auto spin = spin_;
   if (context->stopped()) context->restart();
   for (;;) {
     try {
-      context->run();
+      RunLoop(*context, spin, state->ending);
       break;
     } catch (const ThreadBlockedException& e) {
       size_t others = 0;

@@ -29,9 +29,11 @@ class ThreadBlockedException : public std::runtime_error {
 
 class WorkUnit {
  public:
-  // replacement_delay: how long a replacement thread waits before serving.
+  // replacement_delay: how long a replacement thread waits before serving;
+  // spin: how long an idle thread polls for work before it sleeps.
   WorkUnit(Monitor& monitor, const std::string& name, int limit,
-           std::chrono::milliseconds replacement_delay = std::chrono::seconds(2));
+           std::chrono::milliseconds replacement_delay = std::chrono::seconds(2),
+           std::chrono::microseconds spin = std::chrono::microseconds(0));
   ~WorkUnit();
   WorkUnit(const WorkUnit&) = delete;
   WorkUnit& operator=(const WorkUnit&) = delete;
@@ -54,6 +56,8 @@ class WorkUnit {
   struct State;
 
   void Run(const std::string& name);
+  // context.run(), with a spin before each sleep until the unit is ending.
+  static void RunLoop(asio::io_context& context, std::chrono::microseconds spin, const std::atomic<bool>& ending);
   bool IsCurrentThread() const;
   void ExecHere(const std::string& tag, const std::function<void()>& task);
   void RunQueued(const std::string& tag, const std::function<void()>& task);
@@ -62,6 +66,7 @@ class WorkUnit {
   const std::string name_;
   const int limit_;
   const std::chrono::milliseconds replacement_delay_;
+  const std::chrono::microseconds spin_;
   std::shared_ptr<asio::io_context> context_;
   asio::executor_work_guard<asio::io_context::executor_type> guard_;
   std::atomic<int> started_{0};
