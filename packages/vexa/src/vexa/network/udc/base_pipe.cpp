@@ -72,8 +72,11 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
                                                OutputPipeNode::Done done) {
     OnPortOutput(data, std::move(done), fireAndForget);
   }));
-  head_->SetOutput(Guard([this](const std::vector<uint8_t>& data, const nlohmann::json& meta,
-                                OutputPipeNode::Done done) { OnUserOutput(data, meta, std::move(done)); }));
+  // Received messages reach the handler with their own bytes, no copy.
+  head_->SetOwnedOutput(
+      Guard([this](std::vector<uint8_t>&& data, const nlohmann::json& meta, OutputPipeNode::Done done) {
+        OnUserOutput(std::move(data), meta, std::move(done));
+      }));
   tail_->SetWindow(kTailWindow, kTailBusyWindow);
   head_->SetNext(tail_);
   tail_->SetPrior(head_);
@@ -178,10 +181,9 @@ void BasePipe::OnBatch(std::vector<std::vector<uint8_t>>&& batch) {
   (*idle)();
 }
 
-void BasePipe::OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::json& meta,
-                            std::function<void()> done) {
+void BasePipe::OnUserOutput(std::vector<uint8_t>&& data, const nlohmann::json& meta, std::function<void()> done) {
   auto handler = recv_handler_;
-  if (handler && *handler) (*handler)(std::vector<uint8_t>(data), meta);
+  if (handler && *handler) (*handler)(std::move(data), meta);
   done();
 }
 
