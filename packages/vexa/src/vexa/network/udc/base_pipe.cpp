@@ -189,7 +189,10 @@ void BasePipe::OnUserOutput(std::vector<uint8_t>&& data, const nlohmann::json& m
 
 void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget) {
   if (batching_ > 0) {
-    if (batch_.Empty()) batch_.Reserve(batch_bytes_, batch_count_);
+    if (batch_.Empty()) {
+      batch_.UseStorage(port_->TakeRoom(batch_bytes_));
+      batch_.Reserve(batch_bytes_, batch_count_);
+    }
     batch_.Append(data);
     if (!fireAndForget) {
       batch_done_.push_back(std::move(done));
