@@ -16,6 +16,7 @@
 #include "vexa/data/packet/vexa_packet.h"
 #include "vexa/network/channel/channel.h"
 #include "vexa/network/channel/priority_send_queue.h"
+#include "vexa/network/channel/private_channel_processor.h"
 #include "vexa/network/channel/vexa_v1_packet_processor.h"
 #include "vexa/network/channel/vexa_v2_packet_processor.h"
 #include "vexa/network/station/port.h"
@@ -589,6 +590,92 @@ TEST(PacketBatch, EachPayloadKeepsItsBytesAndBounds) {
   vexa::PacketBatch moved = std::move(batch);
   EXPECT_EQ(moved.Count(), texts.size());
   EXPECT_EQ(moved.Copy(3), B(texts[3]));
+}
+
+// Storage given to an empty batch is filled where it is and taken out as one
+// block without a copy, through the adopter when there is one.
+TEST(PacketBatch, GivenStorageIsFilledAndTakenWithoutACopy) {
+  Bytes storage;
+  storage.reserve(4096);
+  storage.push_back('x');
+  const uint8_t* room = storage.data();
+  vexa::PacketBatch batch;
+  batch.UseStorage(std::move(storage));
+  batch.Append(B("ab"));
+  batch.Append(B(""));
+  batch.Append(B("cd"));
+  EXPECT_EQ(batch.Data(0), room);
+  EXPECT_EQ(batch.Copy(2), B("cd"));
+  Bytes other(10, 'o');
+  batch.UseStorage(std::move(other));
+  EXPECT_EQ(batch.Data(0), room) << "a batch holding payloads keeps its storage";
+  int adopted = 0;
+  batch.SetAdopter([&adopted](Bytes&& bytes) {
+    ++adopted;
+    return std::make_shared<Bytes>(std::move(bytes));
+  });
+  auto block = batch.TakeShared();
+  EXPECT_EQ(S(*block), "abcd");
+  EXPECT_EQ(block->data(), room);
+  EXPECT_EQ(adopted, 1);
+  EXPECT_TRUE(batch.Empty());
+  EXPECT_EQ(batch.Bytes(), 0u);
+  vexa::PacketBatch plain;
+  plain.Append(B("e"));
+  const uint8_t* where = plain.Data(0);
+  Bytes taken = plain.TakeBytes();
+  EXPECT_EQ(S(taken), "e");
+  EXPECT_EQ(taken.data(), where);
+}
+
+// A batch of a private channel is the block as it stands, and a large single
+// V2 payload goes where the batch holds it, behind its header: the bytes of
+// packed copies, no copy of the payload, one completion after the write.
+TEST_F(ChannelTest, BatchStorageIsWrittenInPlaceWhereTheFramingAllows) {
+  struct Case {
+    const char* name;
+    bool v2;
+    std::vector<size_t> sizes;
+    size_t blocks;
+    bool in_place;
+  };
+  const Case cases[] = {
+      {"private single small", false, {100}, 1, true},    {"private single large", false, {70000}, 1, true},
+      {"private several", false, {10, 0, 5000}, 1, true}, {"v2 single small", true, {100}, 1, false},
+      {"v2 single large", true, {70000}, 2, true},        {"v2 several", true, {10, 5000}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    line_ = std::make_shared<LineState>();
+    line_->gathers = true;
+    if (c.v2) {
+      Make(std::make_unique<vexa::VexaV2PacketProcessor>(vexa::IProcessor::kStrict));
+    } else {
+      Make(std::make_unique<vexa::PrivateChannelProcessor>(9));
+    }
+    vexa::PacketBatch batch;
+    Bytes expected;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      Bytes payload(c.sizes[i]);
+      for (size_t k = 0; k < payload.size(); ++k) payload[k] = static_cast<uint8_t>(k * 3 + i);
+      batch.Append(payload);
+      const Bytes packed = c.v2 ? vexa::VexaV2PacketHelper().Pack(9, payload) : payload;
+      expected.insert(expected.end(), packed.begin(), packed.end());
+    }
+    const uint8_t* storage = batch.Data(0);
+    int dones = 0;
+    channel_->SendBatch(9, false, 0, std::move(batch), [&dones](bool ok) { dones += ok ? 1 : 100; });
+    ASSERT_EQ(line_->writes.size(), 1u);
+    const auto& write = line_->writes[0];
+    EXPECT_EQ(write.bytes, expected);
+    EXPECT_EQ(write.blocks, c.blocks);
+    EXPECT_EQ(write.sources.back() == storage, c.in_place);
+    EXPECT_EQ(dones, 0);
+    Complete(*line_);
+    EXPECT_EQ(dones, 1);
+    EXPECT_EQ(channel_->GetSentBytes(), expected.size());
+    EXPECT_EQ(channel_->GetPackedCount(), c.sizes.size());
+  }
 }
 
 // A batch of one pid: on a line that writes a stream its V2 packets go as

@@ -203,6 +203,36 @@ TEST(CipherTest, CryptoToReusedBufferMatchesCrypto) {
   }
 }
 
+// Deciphering in place gives what Crypto gives, through a series of packets
+// whose keystream carries on, bad padding and empty input included; the
+// prefixed form and CBC take the same path as Crypto.
+TEST(CipherTest, CryptoInPlaceMatchesCrypto) {
+  Bytes bad_padding = Pattern(32);
+  bad_padding.back() = 0x40;
+  for (const std::string method : {"aes-128-ctr", "aes-128-ctr-pkcs7", "aes-128-cbc"}) {
+    for (const bool prefix : {false, true}) {
+      SCOPED_TRACE(method + (prefix ? " prefix" : ""));
+      auto enc = CreateEncryptor(Make(method), prefix);
+      auto raw = CreateEncryptor(Make("aes-128-ctr"), prefix);
+      std::vector<Bytes> packets;
+      for (size_t size : {0u, 1400u, 70001u, 15u, 2000000u, 4096u}) {
+        packets.push_back(Apply(*enc, Pattern(size, static_cast<uint8_t>(size))));
+      }
+      packets.push_back(Bytes());
+      packets.push_back(Apply(*raw, bad_padding));
+      packets.push_back(Apply(*enc, Pattern(100)));
+      auto copying = CreateDecryptor(Make(method), prefix);
+      auto in_place = CreateDecryptor(Make(method), prefix);
+      for (size_t i = 0; i < packets.size(); ++i) {
+        const Bytes expected = Apply(*copying, packets[i]);
+        Bytes bytes = packets[i];
+        in_place->CryptoInPlace(bytes);
+        ASSERT_EQ(bytes, expected) << i;
+      }
+    }
+  }
+}
+
 TEST(CipherTest, PrefixedPacketsDecryptAlone) {
   auto enc = CreateEncryptor(Make("aes-128-ctr-pkcs7"), true);
   std::vector<Bytes> plains, packets;

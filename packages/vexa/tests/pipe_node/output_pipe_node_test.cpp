@@ -136,6 +136,47 @@ TEST(OutputPipeNode, OutputMayDestroyTheNode) {
   }
 }
 
+// With an owned output, an unpacked message is handed over in the storage it
+// arrived in, and the caller's bytes of a direct delivery as a copy; the
+// plain output is not used.
+TEST(OutputPipeNode, OwnedOutputTakesQueuedBytesAndCopiesTheCallers) {
+  OutputPipeNode node;
+  std::vector<Message> seen;
+  std::vector<OutputPipeNode::Done> pending;
+  bool plain = false;
+  node.SetOutput([&](const Bytes&, const nlohmann::json&, OutputPipeNode::Done done) {
+    plain = true;
+    done();
+  });
+  node.SetOwnedOutput([&](Bytes&& data, const nlohmann::json& meta, OutputPipeNode::Done done) {
+    seen.push_back({std::move(data), meta});
+    pending.push_back(std::move(done));
+  });
+  Bytes first = Pattern(3, 5000);
+  Bytes second = Pattern(4, 70);
+  const Bytes first_copy = first, second_copy = second;
+  const uint8_t* first_storage = first.data();
+  const uint8_t* second_storage = second.data();
+  node.Unpack(std::move(first), nlohmann::json{{"k", 1}});
+  node.Unpack(std::move(second), nlohmann::json{{"k", 2}});
+  ASSERT_EQ(seen.size(), 1u) << "the second waits for the first's done";
+  pending.at(0)();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].data, first_copy);
+  EXPECT_EQ(seen[0].data.data(), first_storage);
+  EXPECT_EQ(seen[0].meta, (nlohmann::json{{"k", 1}}));
+  EXPECT_EQ(seen[1].data, second_copy);
+  EXPECT_EQ(seen[1].data.data(), second_storage);
+  pending.at(1)();
+
+  const Bytes caller = Pattern(9, 300);
+  node.Pack(caller, nlohmann::json::object());
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].data, caller);
+  EXPECT_EQ(caller, Pattern(9, 300)) << "the caller keeps its bytes";
+  EXPECT_FALSE(plain);
+}
+
 TEST(OutputPipeNode, UserEndDeliversUnpackedMessagesAndLineEndPassesThemOn) {
   Chain chain({});
   chain.line->Unpack({7, 8}, nlohmann::json{{"k", 1}});

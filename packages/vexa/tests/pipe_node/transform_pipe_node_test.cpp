@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <asio/io_context.hpp>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "vexa/data/pipe_node/fec_pipe_node.h"
 #include "vexa/data/pipe_node/fragment_pipe_node.h"
 #include "vexa/data/pipe_node/kcp_pipe_node.h"
+#include "vexa/data/pipe_node/pack_buffer.h"
 #include "vexa/data/pipe_node/sequence_analyzer_pipe_node.h"
 #include "vexa/data/pipe_node/sequence_pipe_node.h"
 #include "vexa/data/pipe_node/stream_split_pipe_node.h"
@@ -400,6 +403,48 @@ class CustomPacket : public ::testing::Test {
 
 TEST_F(CustomPacket, PackPutsTheHeaderInFront) {
   EXPECT_EQ(Hex(Packed(0x0102, {9, 8})), "01 02 00 00 00 02 09 08");
+}
+
+// The packed bytes are header and body alone whatever size came before:
+// large storage kept from an earlier packet holds nothing of it.
+TEST_F(CustomPacket, PackedBytesDoNotDependOnEarlierSizes) {
+  const size_t sizes[] = {300000, 5, 400000, 290000, 0, 300000, 1};
+  for (size_t size : sizes) {
+    const Bytes body = Pattern(size, size);
+    const Bytes packed = Packed(9, body);
+    ASSERT_EQ(packed.size(), TestPacket::kHeaderSize + size);
+    EXPECT_EQ(Bytes(packed.begin(), packed.begin() + TestPacket::kHeaderSize),
+              TestPacket::Helper().PackHeader(body, nlohmann::json{{"type", 9}}));
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), packed.begin() + TestPacket::kHeaderSize)) << size;
+  }
+}
+
+// Storage above the limit stays while messages keep needing it and goes
+// with the first message that fits in less; a nested lease gets its own.
+TEST(PackBuffer, LargeStorageStaysWhileMessagesNeedIt) {
+  PackBuffer buffer;
+  const uint8_t* large = nullptr;
+  {
+    PackBuffer::Lease lease(buffer);
+    lease.Bytes().assign(PackBuffer::kKeepAtMost + 1, 1);
+    large = lease.Bytes().data();
+  }
+  {
+    PackBuffer::Lease lease(buffer);
+    EXPECT_EQ(lease.Bytes().data(), large) << "kept for the next message";
+    lease.Bytes().assign(2 * PackBuffer::kKeepAtMost, 2);
+    large = lease.Bytes().data();
+    PackBuffer::Lease nested(buffer);
+    EXPECT_TRUE(nested.Bytes().empty());
+    EXPECT_NE(&nested.Bytes(), &lease.Bytes());
+  }
+  {
+    PackBuffer::Lease lease(buffer);
+    EXPECT_EQ(lease.Bytes().data(), large);
+    lease.Bytes().assign(100, 3);
+  }
+  PackBuffer::Lease lease(buffer);
+  EXPECT_LE(lease.Bytes().capacity(), PackBuffer::kKeepAtMost) << "let go after a small message";
 }
 
 TEST_F(CustomPacket, TwoPacketsInOneChunk) {

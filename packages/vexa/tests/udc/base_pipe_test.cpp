@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -356,6 +357,71 @@ TEST_F(BasePipeTest, CopiedBuffersHoldExactlyTheirBytesWhenStorageIsReused) {
       EXPECT_EQ(S(*third), "third");
       EXPECT_NE(second.get(), third.get());
     }
+  });
+}
+
+// A large block made of a pipe's batch gives its storage back to the proxy
+// once let go, and the pipe's next large message is laid into it; every
+// message keeps its bytes, a block still held is not reused, and small rooms
+// are left to the allocator.
+TEST_F(BasePipeTest, LargeBatchStorageComesBackOnceItsBlockIsLetGo) {
+  constexpr size_t kLarge = 2 * 1000 * 1000;
+  std::vector<std::shared_ptr<Bytes>> blocks;  // Io only
+  std::atomic<size_t> count{0};
+  Io([&] {
+    a_->SetBatchOutput(nullptr, [&](uint32_t, vexa::PacketBatch&& batch, std::function<void(bool)> done) {
+      blocks.push_back(batch.TakeShared());
+      ++count;
+      if (done) done(true);
+    });
+  });
+  std::shared_ptr<vexa::PortProxy> proxy;
+  Exec([&] {
+    proxy = ProxyA(Executor::GetCoreContext());
+    a_pipe_ = std::make_unique<BasePipe>(proxy, false);
+  });
+  auto send = [&](char fill, size_t total) {
+    Exec([&] { a_pipe_->ForceSend(Bytes(kLarge, static_cast<uint8_t>(fill)), json()); });
+    ASSERT_TRUE(WaitOnCore([&] { return count == total; }));
+  };
+  auto room_capacity = [&](size_t bytes) {
+    size_t capacity = 0;
+    Exec([&] { capacity = proxy->TakeRoom(bytes).capacity(); });
+    return capacity;
+  };
+
+  send('a', 1);
+  const uint8_t* first = nullptr;
+  Io([&] {
+    EXPECT_EQ(*blocks.at(0), Bytes(kLarge, 'a'));
+    first = blocks.at(0)->data();
+  });
+  EXPECT_EQ(room_capacity(kLarge), 0u) << "the block is still held";
+  send('b', 2);
+  const uint8_t* second = nullptr;
+  Io([&] {
+    EXPECT_EQ(*blocks.at(1), Bytes(kLarge, 'b'));
+    second = blocks.at(1)->data();
+    blocks.clear();
+  });
+  EXPECT_NE(second, first);
+  send('c', 3);
+  Io([&] {
+    EXPECT_EQ(*blocks.at(0), Bytes(kLarge, 'c'));
+    EXPECT_TRUE(blocks.at(0)->data() == first || blocks.at(0)->data() == second);
+    blocks.clear();
+  });
+  EXPECT_EQ(room_capacity(1000), 0u);
+  Exec([&] {
+    for (int i = 0; i < 2; ++i) {
+      Bytes room = proxy->TakeRoom(kLarge);
+      EXPECT_GE(room.capacity(), kLarge) << i;
+      EXPECT_TRUE(room.data() == first || room.data() == second) << i;
+      EXPECT_TRUE(room.empty());
+    }
+    EXPECT_EQ(proxy->TakeRoom(kLarge).capacity(), 0u) << "two storages in all";
+    a_pipe_.reset();
+    proxy.reset();
   });
 }
 

@@ -141,8 +141,10 @@ void TcpSourcePipeline::Start(const std::string&) {
           // Without a chain nothing may pass, not even unframed bytes.
           if (!state->pipe || !state->feedback) return;
           nlohmann::json meta{{"timestamp", frame.timestamp}};
-          std::vector<uint8_t> bytes(frame.data, frame.data + frame.size);
-          taken = state->pipe->TrySend(bytes, meta);
+          // The chain copies what it keeps, so the storage is free again once
+          // the send returns.
+          state->frame.assign(frame.data, frame.data + frame.size);
+          taken = state->pipe->TrySend(state->frame, meta);
         });
         return taken;
       },
@@ -161,6 +163,7 @@ void TcpSourcePipeline::Stop(const std::string&) {
   RunInThisThread([state] {
     state->feedback.reset();
     if (state->pipe) state->pipe->ClearNodes();
+    std::vector<uint8_t>().swap(state->frame);
   });
 }
 

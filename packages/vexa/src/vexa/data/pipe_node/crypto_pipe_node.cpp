@@ -44,7 +44,8 @@ void CryptoPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) 
     }
     return;
   }
-  std::vector<uint8_t> out = decryptor_->Crypto(data.data(), static_cast<uint32_t>(data.size()));
+  std::vector<uint8_t> out = std::move(data);
+  decryptor_->CryptoInPlace(out);
   if (out.empty()) {
     if (decrypt_log_.Due()) {
       KVLOGE("VEXA", "Fail to decrypt, pipe: {}", DescribeChain());

@@ -15,6 +15,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/data/pipe_node/linked_pipe_node.h"
+#include "vexa/data/pipe_node/pack_buffer.h"
 
 namespace vexa {
 namespace v1 {
@@ -44,9 +45,12 @@ class CustomPacketPipeNode<P, true> : public LinkedPipeNode {
 
   // Errors of the helper's header writer (a missing meta key) reach the caller.
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override {
-    std::vector<uint8_t> header = helper_.PackHeader(data, meta);
-    header.insert(header.end(), data.begin(), data.end());
-    if (next_) next_->Pack(header, std::move(meta));
+    const std::vector<uint8_t> header = helper_.PackHeader(data, meta);
+    PackBuffer::Lease lease(pack_buffer_);
+    std::vector<uint8_t>& out = lease.Bytes();
+    out.assign(header.begin(), header.end());
+    out.insert(out.end(), data.begin(), data.end());
+    if (next_) next_->Pack(out, std::move(meta));
   }
 
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override {
@@ -78,6 +82,7 @@ class CustomPacketPipeNode<P, true> : public LinkedPipeNode {
   std::string name_;
   typename Traits::Helper helper_;
   std::vector<uint8_t> buffer_;
+  PackBuffer pack_buffer_;
 };
 
 }  // namespace v1

@@ -117,7 +117,7 @@ void OutputPipeNode::OutputNext() {
       item.data.clear();
       item.meta = nullptr;
       item.marker = true;
-      if (!CallOutput(bytes, meta)) return;
+      if (!CallOutput(bytes, meta, &bytes)) return;
     }
   } while (again_);
   delivering_ = false;
@@ -127,12 +127,13 @@ void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann
   queue_.push_back(Item{{}, nullptr, true});
   delivering_ = true;
   again_ = false;
-  if (!CallOutput(data, meta)) return;
+  if (!CallOutput(data, meta, nullptr)) return;
   delivering_ = false;
   if (again_) OutputNext();
 }
 
-bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta) {
+bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta,
+                                std::vector<uint8_t>* owned) {
   // One-shot: a second call must not release a later delivery.
   const uint64_t id = ++delivery_;
   in_flight_.push_back(id);
@@ -141,7 +142,11 @@ bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohman
   bool destroyed = false;
   bool* const outer = destroyed_flag_;
   destroyed_flag_ = &destroyed;
-  output_(bytes, meta, std::move(done));
+  if (owned_output_) {
+    owned_output_(owned != nullptr ? std::move(*owned) : std::vector<uint8_t>(bytes), meta, std::move(done));
+  } else {
+    output_(bytes, meta, std::move(done));
+  }
   if (destroyed) {
     if (outer != nullptr) *outer = true;
     return false;

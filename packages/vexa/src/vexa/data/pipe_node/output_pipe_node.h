@@ -22,6 +22,7 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
  public:
   using Done = std::function<void()>;
   using Output = std::function<void(const std::vector<uint8_t>&, const nlohmann::json&, Done)>;
+  using OwnedOutput = std::function<void(std::vector<uint8_t>&&, const nlohmann::json&, Done)>;
 
   // Exchanges one queue-size byte with the peer's pipe.
   class Feedbacker {
@@ -57,6 +58,9 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
 
   void SetOutput(Output output);
+  // Takes the place of the output: a queued message is handed over with its
+  // bytes, the caller's bytes of a direct delivery as a copy. Empty: the output.
+  void SetOwnedOutput(OwnedOutput output) { owned_output_ = std::move(output); }
   void EnableFeedback(uint8_t threshold);
   // Deliveries handed to the output whose done is still due, at most; 0 counts as 1.
   // Busy from busyWindow (the window when 0) plus three outstanding items on,
@@ -84,14 +88,16 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   void OutputNext();
   // Hands an item to the output when nothing is queued; the queue holds its marker.
   void DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta);
-  // False when the output destroyed the node.
-  bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta);
+  // False when the output destroyed the node. owned, when set, holds bytes
+  // the owned output may take.
+  bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta, std::vector<uint8_t>* owned);
   void OnDone(uint64_t id);
 
   std::shared_ptr<v1::IPipeNode> next_;
   std::shared_ptr<v1::IPipeNode> prior_;
   std::deque<Item> queue_;
   Output output_;
+  OwnedOutput owned_output_;
   std::unique_ptr<Feedbacker> feedbacker_;
   // Set while OutputNext runs, so a done called from inside the output
   // continues the loop instead of recursing.

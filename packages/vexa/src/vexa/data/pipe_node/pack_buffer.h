@@ -1,7 +1,9 @@
 // A node's reusable output buffer for Pack. Messages of a steady size then
 // cost neither an allocation nor a zero-fill per message. A Pack re-entered
 // from further down the chain, while the buffer is still being read, gets a
-// fresh vector instead.
+// fresh vector instead. Storage above kKeepAtMost is kept only until a
+// message that fits in less, so a stream of large messages (video frames)
+// reuses it while a rare large message does not pin it.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +21,10 @@ class PackBuffer {
     ~Lease() {
       if (!shared_) return;
       owner_.busy_ = false;
-      // A rare large message does not pin its storage for the node's lifetime.
-      if (owner_.bytes_.capacity() > kKeepAtMost) std::vector<uint8_t>().swap(owner_.bytes_);
+      // Large storage stays only while the latest message needed it.
+      if (owner_.bytes_.capacity() > kKeepAtMost && owner_.bytes_.size() <= kKeepAtMost) {
+        std::vector<uint8_t>().swap(owner_.bytes_);
+      }
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;

@@ -125,4 +125,19 @@ std::vector<uint8_t> AesCtrDecryptor::Crypto(const uint8_t* data, uint32_t size)
   return padding_->Remove(std::move(out));
 }
 
+void AesCtrDecryptor::CryptoInPlace(std::vector<uint8_t>& data) {
+  // A packet that carries its counter block loses it: no gain over a copy.
+  if (anti_packet_loss_ || data.empty()) {
+    ICrypto::CryptoInPlace(data);
+    return;
+  }
+  const size_t whole = data.size() / kBlock * kBlock;
+  // The bytes past the last whole block stay as they are, as in Crypto.
+  if (!Apply(data.data(), data.data(), whole)) {
+    data.clear();
+    return;
+  }
+  data = padding_->Remove(std::move(data));
+}
+
 }  // namespace vexa

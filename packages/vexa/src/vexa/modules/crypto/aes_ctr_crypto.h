@@ -62,6 +62,8 @@ class AesCtrDecryptor final : public AesCtrBase {
                   bool anti_packet_loss)
       : AesCtrBase(key, iv, std::move(padding), anti_packet_loss) {}
   std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) override;
+  // Deciphers where the bytes are, without a second buffer.
+  void CryptoInPlace(std::vector<uint8_t>& data) override;
 };
 
 }  // namespace vexa

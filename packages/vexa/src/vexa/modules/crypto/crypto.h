@@ -17,6 +17,10 @@ class ICrypto {
   virtual std::vector<uint8_t> Crypto(const uint8_t* data, uint32_t size) = 0;
   // The same result written over out, whose storage may be reused.
   virtual void CryptoTo(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out) { out = Crypto(data, size); }
+  // The result of Crypto over data, written over data.
+  virtual void CryptoInPlace(std::vector<uint8_t>& data) {
+    data = Crypto(data.data(), static_cast<uint32_t>(data.size()));
+  }
 };
 
 }  // namespace v1

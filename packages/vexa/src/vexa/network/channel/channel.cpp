@@ -93,8 +93,11 @@ void Channel::Send(uint32_t pid, bool urgent, uint8_t priority, std::shared_ptr<
   std::vector<uint8_t> header;
   if (processor_ && packed && packed->size() >= kFrameInPlaceFrom && line_ && line_->GathersWrites() &&
       processor_->PackHeader(pid, packed->size(), header)) {
-    body = std::move(packed);
-    packed = std::make_shared<std::vector<uint8_t>>(std::move(header));
+    // Without a header the payload is the packet, one block as it is.
+    if (!header.empty()) {
+      body = std::move(packed);
+      packed = std::make_shared<std::vector<uint8_t>>(std::move(header));
+    }
   } else if (processor_) {
     // Both sides lvalues: the processor reads the payload where it is, no copy.
     static const std::vector<uint8_t> kNoPayload;
@@ -119,10 +122,35 @@ void Channel::SendBatch(uint32_t pid, bool urgent, uint8_t priority, PacketBatch
     for (size_t i = 0; i < count; ++i) Send(pid, urgent, priority, payloads.SharedCopy(i), each);
     return;
   }
-  auto block = std::make_shared<std::vector<uint8_t>>();
-  block->reserve(payloads.Bytes() + count * kBatchHeaderRoom);
-  for (size_t i = 0; i < count; ++i) processor_->PackTo(pid, payloads.Data(i), payloads.Size(i), *block);
   packed_count_ += static_cast<uint32_t>(count);
+  // A large single payload goes where it is, behind its header in the same
+  // write, and payloads without headers are already the block: the same
+  // bytes as packed copies.
+  std::vector<uint8_t> header;
+  if (count == 1 && payloads.Bytes() >= kFrameInPlaceFrom && line_->GathersWrites() &&
+      processor_->PackHeader(pid, payloads.Bytes(), header)) {
+    auto body = payloads.TakeShared();
+    if (header.empty()) {
+      queue_->Push(priority, urgent, std::move(body), std::move(done));
+    } else {
+      queue_->Push(priority, urgent, std::make_shared<std::vector<uint8_t>>(std::move(header)), std::move(body),
+                   std::move(done));
+    }
+    SendLoop();
+    return;
+  }
+  bool bare = true;
+  for (size_t i = 0; i < count && bare; ++i) {
+    bare = processor_->PackHeader(pid, payloads.Size(i), header) && header.empty();
+  }
+  std::shared_ptr<std::vector<uint8_t>> block;
+  if (bare) {
+    block = payloads.TakeShared();
+  } else {
+    block = std::make_shared<std::vector<uint8_t>>();
+    block->reserve(payloads.Bytes() + count * kBatchHeaderRoom);
+    for (size_t i = 0; i < count; ++i) processor_->PackTo(pid, payloads.Data(i), payloads.Size(i), *block);
+  }
   queue_->Push(priority, urgent, std::move(block), std::move(done));
   SendLoop();
 }

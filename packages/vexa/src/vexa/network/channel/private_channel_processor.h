@@ -19,6 +19,9 @@ class PrivateChannelProcessor : public IProcessor {
   std::string GetName() const override { return "PrivateChannelProcessor"; }
   void SetValidityCheckPolicy(ValidityCheckPolicy) override {}
   std::vector<uint8_t> Pack(uint32_t pid, const std::vector<uint8_t>& payload) override;
+  void PackTo(uint32_t pid, const uint8_t* payload, size_t size, std::vector<uint8_t>& out) override;
+  // The payload is the packet: an empty header.
+  bool PackHeader(uint32_t pid, size_t size, std::vector<uint8_t>& header) override;
   Pairs Unpack(uint8_t stream, const std::vector<uint8_t>& bytes, std::error_code& ec) override;
 
  private:

@@ -167,33 +167,77 @@ class PortProxy::BufferPool {
     } else {
       bytes = std::make_unique<std::vector<uint8_t>>(data);
     }
-    return Buffer(bytes.release(),
-                  [this](std::vector<uint8_t>* released) { Keep(std::unique_ptr<std::vector<uint8_t>>(released)); });
+    return Wrap(std::move(bytes));
   }
+
+  // Storage of at least the given room when a large block was given back,
+  // otherwise an empty vector; small rooms are left to the allocator.
+  std::vector<uint8_t> TakeRoom(size_t bytes) {
+    std::vector<uint8_t> room;
+    if (bytes < kLargeFrom) return room;
+    std::lock_guard<SpinLock> lock(mutex_);
+    // The largest, so that a batch somewhat larger than the last still fits.
+    auto best = large_.end();
+    for (auto it = large_.begin(); it != large_.end(); ++it) {
+      if ((*it)->capacity() >= bytes && (best == large_.end() || (*it)->capacity() > (*best)->capacity())) best = it;
+    }
+    if (best == large_.end()) return room;
+    room.swap(**best);
+    large_bytes_ -= room.capacity();
+    large_.erase(best);
+    return room;
+  }
+
+  // The bytes as a shared block whose storage comes back here when the last
+  // holder lets go.
+  Buffer Adopt(std::vector<uint8_t>&& bytes) { return Wrap(std::make_unique<std::vector<uint8_t>>(std::move(bytes))); }
 
   // Frees what is kept, then gives the pool back for reuse.
   void Close() {
     std::vector<std::unique_ptr<std::vector<uint8_t>>> dropped;
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> large;
     {
       std::lock_guard<SpinLock> lock(mutex_);
       open_ = false;
       dropped.swap(free_);
+      large.swap(large_);
       kept_bytes_ = 0;
+      large_bytes_ = 0;
     }
     dropped.clear();
+    large.clear();
     Recycler<BufferPool>::Give(this);
   }
 
  private:
   static constexpr size_t kMaxBuffers = 128;
   static constexpr size_t kMaxBytes = 1024 * 1024;
+  // Blocks from this size on (the allocator's own mapping threshold, whose
+  // fresh pages fault in on every use) are kept apart for TakeRoom: a few
+  // of them, enough for a stream of large messages to circulate.
+  static constexpr size_t kLargeFrom = 1024 * 1024;
+  static constexpr size_t kMaxLarge = 4;
+  static constexpr size_t kMaxLargeBytes = 16 * 1024 * 1024;
+
+  Buffer Wrap(std::unique_ptr<std::vector<uint8_t>> bytes) {
+    return Buffer(bytes.release(),
+                  [this](std::vector<uint8_t>* released) { Keep(std::unique_ptr<std::vector<uint8_t>>(released)); });
+  }
 
   void Keep(std::unique_ptr<std::vector<uint8_t>> bytes) {
     // A buffer whose bytes were moved out has nothing worth keeping.
     const size_t capacity = bytes->capacity();
     if (capacity == 0) return;
     std::lock_guard<SpinLock> lock(mutex_);
-    if (!open_ || free_.size() >= kMaxBuffers || kept_bytes_ + capacity > kMaxBytes) return;
+    if (!open_) return;
+    if (capacity >= kLargeFrom) {
+      if (large_.size() >= kMaxLarge || large_bytes_ + capacity > kMaxLargeBytes) return;
+      bytes->clear();
+      large_bytes_ += capacity;
+      large_.push_back(std::move(bytes));
+      return;
+    }
+    if (free_.size() >= kMaxBuffers || kept_bytes_ + capacity > kMaxBytes) return;
     bytes->clear();
     kept_bytes_ += capacity;
     free_.push_back(std::move(bytes));
@@ -203,6 +247,8 @@ class PortProxy::BufferPool {
   bool open_ = false;
   std::vector<std::unique_ptr<std::vector<uint8_t>>> free_;
   size_t kept_bytes_ = 0;
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> large_;
+  size_t large_bytes_ = 0;
 };
 
 // The completions of single sends. The port gets for each a handle of two
@@ -350,6 +396,8 @@ std::function<void(bool)> PortProxy::Completion(v1::Life* life, SendHandler done
 
 PortProxy::Buffer PortProxy::CopyBuffer(const std::vector<uint8_t>& data) { return pool_->Copy(data); }
 
+std::vector<uint8_t> PortProxy::TakeRoom(size_t bytes) { return pool_->TakeRoom(bytes); }
+
 void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandler done) {
   // Outputs call what they get; a no-op needs no guard.
   std::function<void(bool)> completion = [](bool) {};
@@ -368,6 +416,8 @@ void PortProxy::Send(const std::vector<uint8_t>& data, v1::Life* life, SendHandl
 
 void PortProxy::SendBatch(PacketBatch&& batch, v1::Life* life, SendHandler done) {
   if (batch.Empty()) return;
+  // The block the channel makes of the batch gives its storage back here.
+  batch.SetAdopter([pool = pool_](std::vector<uint8_t>&& bytes) { return pool->Adopt(std::move(bytes)); });
   std::function<void(bool)> completion = Completion(life, std::move(done));
   if (unit_io_.get_executor().running_in_this_thread()) {
     auto send = [&] { port_->SendBatch(std::move(batch), std::move(completion)); };

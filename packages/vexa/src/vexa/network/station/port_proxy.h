@@ -54,6 +54,9 @@ class PortProxy {
   // A copy of data whose storage goes back to this proxy's pool once the
   // last holder lets go; any thread.
   Buffer CopyBuffer(const std::vector<uint8_t>& data);
+  // Storage for a batch of about this many bytes: a large block a batch gave
+  // back, or an empty vector; any thread.
+  std::vector<uint8_t> TakeRoom(size_t bytes);
   // Send for several payloads with one hand-off: the port gets each in order,
   // and done runs once, after the port has completed every one (false if any
   // failed). An empty done asks for no completion; an empty batch does nothing.

@@ -72,8 +72,11 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
                                                OutputPipeNode::Done done) {
     OnPortOutput(data, std::move(done), fireAndForget);
   }));
-  head_->SetOutput(Guard([this](const std::vector<uint8_t>& data, const nlohmann::json& meta,
-                                OutputPipeNode::Done done) { OnUserOutput(data, meta, std::move(done)); }));
+  // Received messages reach the handler with their own bytes, no copy.
+  head_->SetOwnedOutput(
+      Guard([this](std::vector<uint8_t>&& data, const nlohmann::json& meta, OutputPipeNode::Done done) {
+        OnUserOutput(std::move(data), meta, std::move(done));
+      }));
   tail_->SetWindow(kTailWindow, kTailBusyWindow);
   head_->SetNext(tail_);
   tail_->SetPrior(head_);
@@ -178,16 +181,18 @@ void BasePipe::OnBatch(std::vector<std::vector<uint8_t>>&& batch) {
   (*idle)();
 }
 
-void BasePipe::OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::json& meta,
-                            std::function<void()> done) {
+void BasePipe::OnUserOutput(std::vector<uint8_t>&& data, const nlohmann::json& meta, std::function<void()> done) {
   auto handler = recv_handler_;
-  if (handler && *handler) (*handler)(std::vector<uint8_t>(data), meta);
+  if (handler && *handler) (*handler)(std::move(data), meta);
   done();
 }
 
 void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget) {
   if (batching_ > 0) {
-    if (batch_.Empty()) batch_.Reserve(batch_bytes_, batch_count_);
+    if (batch_.Empty()) {
+      batch_.UseStorage(port_->TakeRoom(batch_bytes_));
+      batch_.Reserve(batch_bytes_, batch_count_);
+    }
     batch_.Append(data);
     if (!fireAndForget) {
       batch_done_.push_back(std::move(done));

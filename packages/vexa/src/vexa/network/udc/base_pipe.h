@@ -80,7 +80,7 @@ class BasePipe : public IPipe, public Life {
   void Send(const std::vector<uint8_t>& data, const nlohmann::json& meta);
   void ArmRecv();
   void OnBatch(std::vector<std::vector<uint8_t>>&& batch);
-  void OnUserOutput(const std::vector<uint8_t>& data, const nlohmann::json& meta, std::function<void()> done);
+  void OnUserOutput(std::vector<uint8_t>&& data, const nlohmann::json& meta, std::function<void()> done);
   void OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget);
   // Hands the gathered buffers to the port in one batch with one completion.
   void FlushBatch();
