@@ -139,7 +139,9 @@ void BM_OrrinMirrorToReceiver(benchmark::State& state) {
     const auto frames = video_end->Data().Frames();
     orrin.reset();
 
-    // Decode in order; pictures belong to the oldest frames not yet decoded.
+    // Decode in order, each frame as the whole access unit it arrived as (as
+    // the anchor's decoder gets its packets); pictures belong to the oldest
+    // frames not yet decoded.
     auto decoder = testpeer::TestVideoDecoder::Create("h264");
     if (!decoder) return state.SkipWithError("no H.264 decoder");
     const auto from = t0 + kWarmUp;
@@ -148,11 +150,11 @@ void BM_OrrinMirrorToReceiver(benchmark::State& state) {
     size_t count = 0;
     std::vector<double> latency;
     for (const auto& frame : frames) {
-      std::vector<testpeer::DecodedPicture> pictures;
+      size_t pictures = 0;
       const auto begin = Clock::now();
-      decoder->Decode(frame.bytes.data(), frame.bytes.size(), &pictures);
+      decoder->DecodeAccessUnit(frame.bytes.data(), frame.bytes.size(), &pictures);
       const auto decoded = frame.arrival + (Clock::now() - begin);
-      for (size_t i = 0; i < pictures.size() && next < frames.size(); ++i, ++next) {
+      for (size_t i = 0; i < pictures && next < frames.size(); ++i, ++next) {
         if (decoded < from || decoded >= to) continue;
         ++count;
         double ms = StampMs(decoded) - static_cast<double>(static_cast<uint32_t>(frames[next].timestamp));

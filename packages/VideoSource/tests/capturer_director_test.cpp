@@ -271,6 +271,56 @@ TEST_F(DirectorTest, NoCaptureWhilePausedOrWithoutContent) {
   director->Stop();
 }
 
+TEST_F(DirectorTest, AnnouncedPicturesAreTakenWithoutWaitingForTheTick) {
+  // Pictures announced while a capture runs (the first few captures each
+  // announce one) are taken right after it, too.
+  std::atomic<int> announce_during_capture{0};
+  state_->on_capture = [&] {
+    if (announce_during_capture > 0 && state_->Announce()) --announce_during_capture;
+  };
+  auto director = Make({builder_});
+  CaptureOption option = director->GetOption();
+  option.frame_rate = 1;  // a tick a second
+  director->ChangeOption(option);
+  director->ChangeContent(content_);
+  director->Start();
+  ASSERT_TRUE(WaitFor([&] { return state_->captures >= 1; }));
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    ASSERT_TRUE(state_->frame_notify);
+  }
+  constexpr int kAnnounced = 5;
+  const int before = state_->captures;
+  const auto begin = Clock::now();
+  for (int i = 1; i <= kAnnounced; ++i) {
+    std::shared_ptr<IPixmap> taken;
+    while (queue_.try_dequeue(taken)) {
+    }
+    ASSERT_TRUE(state_->Announce());
+    ASSERT_TRUE(WaitFor([&] { return state_->captures >= before + i; })) << i;
+  }
+  // By the ticks alone these captures would take about kAnnounced seconds.
+  EXPECT_LT(Clock::now() - begin, std::chrono::seconds(kAnnounced - 1));
+
+  const int chained = state_->captures;
+  const auto chain_begin = Clock::now();
+  announce_during_capture = kAnnounced;
+  std::shared_ptr<IPixmap> taken;
+  while (queue_.try_dequeue(taken)) {
+  }
+  ASSERT_TRUE(state_->Announce());
+  ASSERT_TRUE(WaitFor([&] {
+    while (queue_.try_dequeue(taken)) {
+    }
+    return state_->captures >= chained + 1 + kAnnounced;
+  }));
+  EXPECT_LT(Clock::now() - chain_begin, std::chrono::seconds(kAnnounced - 1));
+  director->Stop();
+  // The capturer is gone, and with it its announcements.
+  EXPECT_EQ(state_->alive, 0);
+  EXPECT_FALSE(state_->Announce());
+}
+
 TEST_F(DirectorTest, StartAfterStopKeepsContentAndOption) {
   auto director = Make({builder_});
   CaptureOption option = director->GetOption();

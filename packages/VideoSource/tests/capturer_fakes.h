@@ -56,6 +56,16 @@ struct FakeState {
   std::vector<std::string> gone;
   // Runs inside each capture, on the capture thread; set before the start.
   std::function<void()> on_capture;
+  // The frame notify of the newest capturer (under mutex); null once cleared.
+  std::function<void()> frame_notify;
+
+  // Calls the frame notify as a back end does after queueing a picture.
+  bool Announce() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!frame_notify) return false;
+    frame_notify();
+    return true;
+  }
 };
 
 class FakeCapturer : public videosource::IVideoCapturer {
@@ -65,7 +75,10 @@ class FakeCapturer : public videosource::IVideoCapturer {
       : name_(std::move(name)), content_(std::move(content)), state_(std::move(state)) {
     ++state_->alive;
   }
-  ~FakeCapturer() override { --state_->alive; }
+  ~FakeCapturer() override {
+    SetFrameNotify(nullptr);
+    --state_->alive;
+  }
   std::string GetName() const override { return name_; }
   std::shared_ptr<videosource::IVideoContent> GetContent() const override { return content_; }
   bool SetCaptureCursorEnabled(bool) override { return true; }
@@ -77,6 +90,10 @@ class FakeCapturer : public videosource::IVideoCapturer {
     return state_->content_available;
   }
   bool QueryCapturerAvailability() override { return state_->capturer_available; }
+  void SetFrameNotify(std::function<void()> notify) override {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->frame_notify = std::move(notify);
+  }
   std::shared_ptr<videosource::IPixmap> Capture() override {
     ++state_->captures;
     if (state_->on_capture) state_->on_capture();

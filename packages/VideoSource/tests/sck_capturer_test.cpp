@@ -2,6 +2,7 @@
 // end, the simulated display and window lists, and the stream layer's knobs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -157,6 +158,28 @@ TEST_F(Sck, GoodStartReachesStatusThreeAndReturnsTheNewestFrame) {
   EXPECT_EQ(engine->Capture(), nullptr);
   EXPECT_GE(Clock::now() - start, 9ms);
   EXPECT_EQ(layer_->RunningStreams(), 1);
+}
+
+TEST_F(Sck, EachQueuedFrameIsAnnouncedUntilTheNotifyIsCleared) {
+  auto capturer = Capturer(screen_, Option());
+  ASSERT_NE(capturer, nullptr);
+  auto engine = capturer->GetEngine();
+  ASSERT_TRUE(WaitFor([&] { return engine->GetStatus() == 3; }));
+  layer_->Drain();
+  std::atomic<int> announced{0};
+  capturer->SetFrameNotify([&] { ++announced; });
+  capture_->DeliverFrame();
+  capture_->DeliverFrame();
+  ASSERT_TRUE(WaitFor([&] { return announced == 2; }));
+  // Announced frames are already queued: the newest (counted from 0) comes.
+  auto frame = capturer->Capture();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(platform::TestPattern::ReadCounter(std::static_pointer_cast<CVPixelPixmap>(frame)->GetCVImage()), 1u);
+  capturer->SetFrameNotify(nullptr);
+  capture_->DeliverFrame();
+  ASSERT_TRUE(WaitFor([&] { return engine->Capture() != nullptr; }));
+  layer_->Drain();
+  EXPECT_EQ(announced, 2);
 }
 
 TEST_F(Sck, BgraVariableGivesBgraFramesOfTheDisplaysPixels) {

@@ -40,9 +40,15 @@ class TestVideoDecoder {
   // the parser, and copies out only the newest picture it completes: true
   // when one did. Not to be mixed with Decode on one decoder.
   bool DecodeUnit(const uint8_t* data, size_t size, DecodedPicture* newest);
+  // Decodes one whole access unit straight, without the parser, and adds to
+  // `count` the pictures it completes, without copying them out: a unit's
+  // picture comes out with it rather than once the next unit's start is seen.
+  // Not to be mixed with Decode.
+  bool DecodeAccessUnit(const uint8_t* data, size_t size, size_t* count);
 
  private:
   TestVideoDecoder();
+  bool SendUnit(const uint8_t* data, size_t size);
   bool Send(const uint8_t* data, size_t size, std::vector<DecodedPicture>* pictures);
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,11 @@ class IVideoCapturer {
   virtual bool QueryCapturerAvailability() = 0;
   // The newest picture, or null when none came within the back end's wait.
   virtual std::shared_ptr<IPixmap> Capture() = 0;
+  // A back end that is handed its pictures calls `notify` on its own thread
+  // after queueing each one for Capture, so that the capture thread takes it
+  // at once; null ends the calls, and once this returns no call of the old
+  // one runs. Back ends that take pictures on demand ignore it.
+  virtual void SetFrameNotify(std::function<void()> notify) { (void)notify; }
 };
 
 }  // namespace videosource

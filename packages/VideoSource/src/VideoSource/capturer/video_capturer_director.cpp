@@ -93,6 +93,13 @@ void VideoCapturerDirector::CreateCapturer() {
   capturer_.reset();
   capturer_ = factory_.Create(content_);
   recreate_ = false;
+  frame_ready_ = false;
+  if (capturer_) {
+    capturer_->SetFrameNotify([this] {
+      frame_ready_ = true;
+      cv_.notify_all();
+    });
+  }
   // As the encode side: a capturer of another name is announced.
   if (capturer_ && capturer_->GetName() != capturer_name_) {
     capturer_name_ = capturer_->GetName();
@@ -125,7 +132,9 @@ void VideoCapturerDirector::Run() {
 
     std::unique_lock<tracyplus::Lockable<std::mutex>> lock(mutex_);
     if (!running_) break;  // Stop clears it under the mutex: no lost wake-up
-    cv_.wait_until(lock, Clock::now() + wait);
+    // A picture announced since the last capture is taken without waiting.
+    if (!frame_ready_.exchange(false)) cv_.wait_until(lock, Clock::now() + wait);
+    frame_ready_ = false;
     deadline_ += std::chrono::milliseconds(interval_.load());
     if (!running_) break;
     if (paused_ || !content_ || queue_.size_approx() > 2) continue;

@@ -1,5 +1,7 @@
 // The capture thread of a video source: at the capture frame rate it asks the
-// current capturer for a picture and queues it for the encode thread. It
+// current capturer for a picture and queues it for the encode thread; a
+// capturer that announces its pictures wakes it for each one, so a picture
+// does not wait for the next tick. It
 // re-creates the capturer when the content, the hardware-acceleration option
 // or the capturer itself changes, and reports a lost content once.
 #pragma once
@@ -73,6 +75,9 @@ class VideoCapturerDirector {
   std::function<void(const std::string&)> capturer_changed_;
   std::atomic<bool> running_{false};
   std::atomic<bool> paused_{false};
+  // Set by the capturer's frame notify (its own thread, without mutex_: a
+  // capturer's teardown under mutex_ waits for that thread).
+  std::atomic<bool> frame_ready_{false};
   bool recreate_ = false;
   std::condition_variable_any cv_;
   tracyplus::Lockable<std::mutex> mutex_{"VideoCapturerDirector"};

@@ -31,7 +31,7 @@ inline constexpr int32_t kCaptureInvalidOperation = 1010;
 
 struct DisplayStreamProperties {
   int queue_depth = 3;              // buffers in flight at most
-  double minimum_frame_time = 0.0;  // seconds between frames at least; <= 0: none
+  double minimum_frame_time = 0.0;  // a grid step in seconds: one frame per step at most; <= 0: none
   bool preserve_aspect_ratio = true;  // recorded; frames always fill the output size
   bool show_cursor = false;
 };

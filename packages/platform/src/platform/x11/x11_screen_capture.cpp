@@ -2,7 +2,7 @@
 // it grabs the monitor's rectangle of the root with XShm once at start and
 // then after XDamage reported a change (or, when it shows the cursor, after
 // the pointer or the cursor changed), never faster than the minimum frame
-// time. Still images of windows come from their Composite pixmaps, so covered
+// time, on its grid. Still images of windows come from their Composite pixmaps, so covered
 // windows are whole. Every request naming a window of another program runs
 // under an error trap.
 #include <X11/Xlib.h>
@@ -358,7 +358,10 @@ class X11DisplayStream : public DisplayStream {
       }
       CopyBGRA(data, bytes_per_row, monitor->width, monitor->height, buffer);
       ScaleRects(dirty, *monitor);
-      last = now;
+      // Frames keep to the grid of the minimum frame time, as a display's
+      // refresh does: one taken a little late does not push back every later
+      // one (the rate stays the cap); after a still spell the grid restarts.
+      last = now - last < 2 * min_frame_time_ ? last + min_frame_time_ : now;
       first = false;
       pending = false;
       Deliver(buffer, std::move(dirty));

@@ -72,6 +72,8 @@ class CoreGraphicsScreenCapturer::Impl {
     pixmap->SetDisplayStreamUpdate(update);
     pixmap->SetTimestamp(std::chrono::steady_clock::now());
     frames.enqueue(std::move(pixmap));
+    std::lock_guard<std::mutex> lock(notify_mutex);
+    if (frame_notify) frame_notify();
   }
 
   std::shared_ptr<MacosResource> resource;
@@ -82,6 +84,8 @@ class CoreGraphicsScreenCapturer::Impl {
   Semaphore stop_semaphore;
   std::shared_ptr<platform::SerialQueue> handler_queue;
   FrameQueue frames;
+  std::mutex notify_mutex;  // held while the notify runs
+  std::function<void()> frame_notify;
 };
 
 std::string CoreGraphicsScreenCapturer::Builder::GetName() const { return kScreenName; }
@@ -100,6 +104,7 @@ CoreGraphicsScreenCapturer::CoreGraphicsScreenCapturer(std::shared_ptr<MacosReso
     : impl_(std::make_shared<Impl>(std::move(resource))) {}
 
 CoreGraphicsScreenCapturer::~CoreGraphicsScreenCapturer() {
+  SetFrameNotify(nullptr);
   if (impl_->stream) {
     // A stream that never started delivers no Stopped status: no wait.
     if (impl_->started) {
@@ -167,6 +172,11 @@ std::shared_ptr<IPixmap> CoreGraphicsScreenCapturer::Capture() {
   pixmap.reset();
   if (impl_->frames.wait_dequeue_timed(pixmap, kCaptureWait)) return pixmap;
   return nullptr;
+}
+
+void CoreGraphicsScreenCapturer::SetFrameNotify(std::function<void()> notify) {
+  std::lock_guard<std::mutex> lock(impl_->notify_mutex);
+  impl_->frame_notify = std::move(notify);
 }
 
 // ---- screen with window exclusions ----

@@ -44,6 +44,8 @@ class CoreGraphicsScreenCapturer : public IVideoCapturer {
   bool QueryCapturerAvailability() override { return true; }
   // The newest queued frame, or null when none comes within 10 ms.
   std::shared_ptr<IPixmap> Capture() override;
+  // Called on the stream's handler queue after each queued frame.
+  void SetFrameNotify(std::function<void()> notify) override;
 
   bool SetupDisplayStream();
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,6 +62,8 @@ class SckCapturerEngine : public platform::StreamOutput,
   bool CaptureIsRunning() const;
   bool CanBeReceivedFrame() const { return is_received_frame_.load(); }
   void NotifySckEngineError();
+  // Called on the output queue after each queued frame; see IVideoCapturer.
+  void SetFrameNotify(std::function<void()> notify);
 
   std::optional<platform::ContentFilter> GenerateFilterFromWindowContent(const platform::ShareableContent& content);
   std::optional<platform::ContentFilter> GenerateFilterFromScreenContent(const platform::ShareableContent& content);
@@ -111,6 +114,8 @@ class SckCapturerEngine : public platform::StreamOutput,
   const std::shared_ptr<IVideoContent> content_;
   const std::shared_ptr<MacosResource> resource_;
   std::mutex close_mutex_;
+  std::mutex notify_mutex_;  // held while the notify runs
+  std::function<void()> frame_notify_;
 };
 
 }  // namespace videosource

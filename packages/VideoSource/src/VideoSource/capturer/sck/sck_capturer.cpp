@@ -87,6 +87,8 @@ SckCapturer::~SckCapturer() {
   }
   wake_.notify_all();
   if (watchdog_.joinable()) watchdog_.join();
+  // The engine may outlive this capturer: its frames notify no one any more.
+  if (engine_) engine_->SetFrameNotify(nullptr);
   if (engine_) engine_->Close();
   engine_.reset();
   builder_.reset();
@@ -199,5 +201,9 @@ bool SckCapturer::QueryCapturerAvailability() {
 }
 
 std::shared_ptr<IPixmap> SckCapturer::Capture() { return engine_ ? engine_->Capture() : nullptr; }
+
+void SckCapturer::SetFrameNotify(std::function<void()> notify) {
+  if (engine_) engine_->SetFrameNotify(std::move(notify));
+}
 
 }  // namespace videosource

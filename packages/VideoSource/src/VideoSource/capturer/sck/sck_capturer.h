@@ -66,6 +66,7 @@ class SckCapturer : public IVideoCapturer {
   bool QueryContentAvailability() override;
   bool QueryCapturerAvailability() override;
   std::shared_ptr<IPixmap> Capture() override;
+  void SetFrameNotify(std::function<void()> notify) override;
 
   std::shared_ptr<SckCapturerEngine> GetEngine() const { return engine_; }
 
