@@ -52,6 +52,31 @@ set(KV_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per unity batch")
 # macros; the libraries they test keep the build type's level.
 set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' own sources in a Release build (empty: the build type's)")
 
+option(KV_UNITY_LIBS "Compile the libraries' sources as unity batches" ON)
+set(KV_UNITY_LIB_BATCH 8 CACHE STRING "Library sources per unity batch")
+
+# kv_unity_libs(<dir>): every library target defined in <dir> and the
+# directories below it compiles as unity batches, unless the target sets
+# UNITY_BUILD itself. A source that cannot share a unit sets
+# SKIP_UNITY_BUILD_INCLUSION. Run once, after every directory is added.
+function(kv_unity_libs dir)
+  if(NOT KV_UNITY_LIBS)
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_property(has_unity TARGET ${t} PROPERTY UNITY_BUILD SET)
+    if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$" AND NOT has_unity)
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_LIB_BATCH})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kv_unity_libs(${sub})
+  endforeach()
+endfunction()
+
 # kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
 #             [RESOURCE_LOCK name] [WHOLE_BINARY] [NO_UNITY])
 # RESOURCE_LOCK keeps the cases of binaries sharing the name (e.g. one port

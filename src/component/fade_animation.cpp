@@ -6,19 +6,19 @@
 
 namespace {
 constexpr int kDurationMs = 200;
-constexpr qreal kOpaque = 0.99;
+constexpr qreal kFadeOpaque = 0.99;
 }  // namespace
 
 FadeAnimation::FadeAnimation(QWidget* widget, bool fadeIn, QObject* parent)
     : QObject(parent), fade_in_(fadeIn), y_offset_(fadeIn ? 10 : -10), widget_(widget) {
   effect_ = new QGraphicsOpacityEffect(this);
-  effect_->setOpacity(fade_in_ ? 0.0 : kOpaque);
+  effect_->setOpacity(fade_in_ ? 0.0 : kFadeOpaque);
   widget_->setGraphicsEffect(effect_);
 
   opacity_animation_ = new QPropertyAnimation(effect_, "opacity", this);
   opacity_animation_->setDuration(kDurationMs);
-  opacity_animation_->setStartValue(fade_in_ ? 0.0 : kOpaque);
-  opacity_animation_->setEndValue(fade_in_ ? kOpaque : 0.0);
+  opacity_animation_->setStartValue(fade_in_ ? 0.0 : kFadeOpaque);
+  opacity_animation_->setEndValue(fade_in_ ? kFadeOpaque : 0.0);
 
   slide_animation_ = new QPropertyAnimation(widget_, "pos", this);
   slide_animation_->setDuration(kDurationMs);

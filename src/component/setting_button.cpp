@@ -7,7 +7,7 @@
 #include "utils/text_utils.h"
 
 namespace {
-constexpr int kTextPixelSize = 11;
+constexpr int kSettingTextPixelSize = 11;
 }  // namespace
 
 SettingButton::SettingButton(QWidget* parent) : QPushButton(parent), ui_(new Ui_SettingButton) {
@@ -33,7 +33,7 @@ SettingButton* SettingButton::SetActiveIcon(const QString& path) {
 
 SettingButton* SettingButton::SetText(const QString& text) {
   QFont font = ui_->text->font();
-  font.setPixelSize(component::Scaled(kTextPixelSize));
+  font.setPixelSize(component::Scaled(kSettingTextPixelSize));
   ui_->text->setText(GetElidedText(text, font, width(), 1));
   ui_->text->setToolTip(text);
   return this;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kIconSize = 52;
+constexpr int kConnectIconSize = 52;
 const char kSpinner[] = ":image/connecting.gif";
 const char kWifiPicture[] = ":/image/connect_wifi_icon@2x.png";
 const char kFailPicture[] = ":/image/macos_download_fail@2x.png";
@@ -41,7 +41,7 @@ ConnectDialog::ConnectDialog(QWidget* parent) : InterruptWidgetDialog(parent) {
   SetCheckboxVisiable(false);
   connect(this, &InterruptWidgetDialog::mainBtnClicked, this, &ConnectDialog::OnMainButton);
   ui_->icon->setScaledContents(true);
-  const int size = component::Scaled(kIconSize);
+  const int size = component::Scaled(kConnectIconSize);
   ui_->icon->setFixedSize(size, size);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kIconSize = 52;
+constexpr int kInterruptIconSize = 52;
 constexpr int kMaxDescriptionHeight = 382;
 constexpr int kTitleGap = 7;
 constexpr int kCheckboxGap = 8;
@@ -24,7 +24,7 @@ constexpr int kRefitDelayMs = 10;
 constexpr int kSpacerWidth = 20;
 
 
-QFont ButtonFont() {
+QFont InterruptButtonFont() {
   QFont font;
   font.setPixelSize(14);
   return font;
@@ -32,11 +32,11 @@ QFont ButtonFont() {
 
 // Both buttons take the same size rule, padding, colours and font.
 template <typename Button>
-void FillButton(Button* button, const QString& text, const QColor& textColor, const ColorSeries& series) {
+void FillInterruptButton(Button* button, const QString& text, const QColor& textColor, const ColorSeries& series) {
   button->SetSize(QSize(180, 36), QSize(400, 36));
   button->SetColor(series);
   button->SetPadding(40);
-  button->SetText(text, ButtonFont(), textColor);
+  button->SetText(text, InterruptButtonFont(), textColor);
   button->show();
 }
 
@@ -82,7 +82,7 @@ void InterruptWidgetDialog::SetIconUrl(const QUrl& url) {
   const QImage image(url.path(QUrl::FullyDecoded));
   ui_->icon->setPixmap(QPixmap::fromImage(image));
   ui_->icon->setScaledContents(true);
-  const int size = component::Scaled(kIconSize);
+  const int size = component::Scaled(kInterruptIconSize);
   ui_->icon->setMinimumSize(size, size);
   ui_->icon->setMaximumSize(size, size);
   UpdateSize();
@@ -133,7 +133,7 @@ void InterruptWidgetDialog::SetMainButtonText(const QString& text, const QColor&
     SetGap(ui_->main_btn_spacer, 0);
     return;
   }
-  FillButton(ui_->main_btn, text, textColor, series);
+  FillInterruptButton(ui_->main_btn, text, textColor, series);
   SetGap(ui_->main_btn_spacer, component::Scaled(kButtonGap));
   UpdateSize();
 }
@@ -145,7 +145,7 @@ void InterruptWidgetDialog::SetMinorButtonText(const QString& text, const QColor
     SetGap(ui_->minor_btn_spacer, 0);
     return;
   }
-  FillButton(ui_->minor_btn, text, textColor, series);
+  FillInterruptButton(ui_->minor_btn, text, textColor, series);
   SetGap(ui_->minor_btn_spacer, component::Scaled(kButtonGap));
   UpdateSize();
 }
@@ -170,7 +170,7 @@ bool InterruptWidgetDialog::eventFilter(QObject* watched, QEvent* event) {
 void InterruptWidgetDialog::showEvent(QShowEvent* event) {
   Q_UNUSED(event);
   SetAnchorPos(kCenter, kDefaultPos);
-  const int size = component::Scaled(kIconSize);
+  const int size = component::Scaled(kInterruptIconSize);
   ui_->icon->setMinimumSize(size, size);
   ui_->icon->setMaximumSize(size, size);
 }

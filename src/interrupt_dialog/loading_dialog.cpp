@@ -8,7 +8,7 @@
 #include "utils/app_utils.h"
 
 namespace {
-constexpr int kSpinnerSize = 34;
+constexpr int kLoadingSpinnerSize = 34;
 }  // namespace
 
 LoadingDialog::LoadingDialog(QWidget* parent) : InterruptWidgetDialog(parent) {
@@ -24,9 +24,9 @@ LoadingDialog::~LoadingDialog() = default;
 void LoadingDialog::Show() {
   movie_.setFileName(QStringLiteral(":image/loading.gif"));
   static const double factor = GetOriginFactorRatio();
-  const int movie_side = static_cast<int>(kSpinnerSize * factor);
+  const int movie_side = static_cast<int>(kLoadingSpinnerSize * factor);
   movie_.setScaledSize(QSize(movie_side, movie_side));
-  const int label_side = component::Scaled(kSpinnerSize);
+  const int label_side = component::Scaled(kLoadingSpinnerSize);
   ui_->icon->setFixedSize(label_side, label_side);
   ui_->icon->setMovie(&movie_);
   ui_->icon->setAlignment(Qt::AlignCenter);

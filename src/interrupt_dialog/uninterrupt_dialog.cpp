@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kButtonTextWidth = 310;
 
-QFont ButtonFont() {
+QFont UninterruptButtonFont() {
   QFont font;
   font.setPixelSize(14);
   return font;
@@ -75,12 +75,12 @@ void UninterruptDialog::SetIcon(const QString& path) {
 namespace {
 
 template <typename Button>
-bool FillButton(Button* button, const QString& text, const QColor& textColor, const ColorSeries& series) {
+bool FillUninterruptButton(Button* button, const QString& text, const QColor& textColor, const ColorSeries& series) {
   if (text.isEmpty()) {
     button->hide();
     return false;
   }
-  const QFont font = ButtonFont();
+  const QFont font = UninterruptButtonFont();
   button->SetSize(QSize(28, 36), QSize(kButtonTextWidth, 36));
   button->SetColor(series);
   button->SetPadding(16);
@@ -92,12 +92,12 @@ bool FillButton(Button* button, const QString& text, const QColor& textColor, co
 }  // namespace
 
 void UninterruptDialog::SetMainButtonText(const QString& text, const QColor& textColor, const ColorSeries& series) {
-  if (FillButton(ui_->main_btn, text, textColor, series)) UpdateSize();
+  if (FillUninterruptButton(ui_->main_btn, text, textColor, series)) UpdateSize();
 }
 
 void UninterruptDialog::SetMinorButtonText(const QString& text, const QColor& textColor,
                                            const ColorSeries& series) {
-  if (FillButton(ui_->minor_btn, text, textColor, series)) UpdateSize();
+  if (FillUninterruptButton(ui_->minor_btn, text, textColor, series)) UpdateSize();
 }
 
 void UninterruptDialog::UpdateSize() {

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr unsigned int kWeakNetworkMs = 3000;
+constexpr unsigned int kMainWidgetWeakNetworkMs = 3000;
 constexpr unsigned int kScreenShareBitrate = 8192;
 constexpr int kBackGuidePriority = 99;
 
@@ -393,7 +393,7 @@ void MinModeMainWidget::OnHeartBeatLostDurationChanged(unsigned int ms) {
     return;
   }
   if (!controller_) return;
-  if (ms < kWeakNetworkMs || !casting || isVisible() || weak_network_tip_) return;
+  if (ms < kMainWidgetWeakNetworkMs || !casting || isVisible() || weak_network_tip_) return;
   hide_timer_.start(weak_network_interval_);
   expand_button_.StartHidenAni(true);
   StartShowAni(true);

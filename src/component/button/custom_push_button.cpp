@@ -9,7 +9,7 @@
 #include "utils/app_utils.h"
 
 namespace {
-const QString kQssFileName = QStringLiteral(":/qss/custom_push_button.qss");
+const QString kPushButtonQssFileName = QStringLiteral(":/qss/custom_push_button.qss");
 constexpr int kReleaseWatchMs = 300;
 }  // namespace
 
@@ -76,7 +76,7 @@ void CustomPushButton::SetAntiShake(bool enable, unsigned int ms) {
 }
 
 void CustomPushButton::UpdateStyle() {
-  const QString style = component::ReadStyleTemplate(kQssFileName);
+  const QString style = component::ReadStyleTemplate(kPushButtonQssFileName);
   if (style.isEmpty()) return;
   using component::Scaled;
   // Two passes: the first fills %1-%9 and leaves %10-%13 for the second.

@@ -10,7 +10,7 @@
 #include "utils/log_tag.h"
 
 namespace {
-const QString kQssFileName = QStringLiteral(":/qss/check_box.qss");
+const QString kCheckBoxQssFileName = QStringLiteral(":/qss/check_box.qss");
 constexpr int kDefaultFontPixelSize = 14;
 }  // namespace
 
@@ -59,16 +59,16 @@ bool CheckBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CheckBox::UpdateStyle() {
-  QFile file(kQssFileName);
+  QFile file(kCheckBoxQssFileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    KVLOGE(utils::kLogTag, "open file {} error", kQssFileName.toStdString());
+    KVLOGE(utils::kLogTag, "open file {} error", kCheckBoxQssFileName.toStdString());
     return;
   }
   const QByteArray bytes = file.readAll();
   // The text ends at the first zero byte.
   const QString style = QString::fromLatin1(bytes.constData(), static_cast<int>(qstrnlen(bytes.constData(), bytes.size())));
   if (style.isEmpty()) {
-    KVLOGE(utils::kLogTag, "file {} read error", kQssFileName.toStdString());
+    KVLOGE(utils::kLogTag, "file {} read error", kCheckBoxQssFileName.toStdString());
     return;
   }
   using component::Scaled;

@@ -27,7 +27,7 @@ namespace {
 constexpr int kPressesToTrigger = 5;
 
 template <typename Button>
-void FillButton(Button* button, const QString& text) {
+void FillAboutButton(Button* button, const QString& text) {
   button->SetSize(QSize(154, 36), QSize(400, 36));
   button->SetPadding(40);
   button->SetColor(kBlueSeries);
@@ -68,8 +68,8 @@ AboutDialog::AboutDialog(QWidget* parent) : MovableWidget(parent), ui_(new Ui_Ab
   ui_->icon->setPixmap(QPixmap(QStringLiteral(":/image/about_icon@2x.png")));
   ui_->icon->setScaledContents(true);
   ui_->title->setText(tr("About"));
-  FillButton(ui_->main_btn, tr("User experience plan"));
-  FillButton(ui_->minor_btn, tr("Open source license"));
+  FillAboutButton(ui_->main_btn, tr("User experience plan"));
+  FillAboutButton(ui_->minor_btn, tr("Open source license"));
   ui_->filings->setText(QString());
   ui_->filings_2->setText(QString());
 

@@ -5,7 +5,7 @@
 #include "component/button/color_series.h"
 
 namespace {
-constexpr int kPollMs = 200;
+constexpr int kByodDriverInstallPollMs = 200;
 }  // namespace
 
 ByodDriverInstallDialog::ByodDriverInstallDialog(QWidget* parent) : InterruptWidgetDialog(parent) {
@@ -39,7 +39,7 @@ void ByodDriverInstallDialog::Poll() {
 
 void ByodDriverInstallDialog::showEvent(QShowEvent* event) {
   Q_UNUSED(event);
-  timer_.start(kPollMs);
+  timer_.start(kByodDriverInstallPollMs);
 }
 
 void ByodDriverInstallDialog::hideEvent(QHideEvent* event) {

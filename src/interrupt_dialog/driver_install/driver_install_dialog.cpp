@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kPollMs = 200;
+constexpr int kDriverInstallPollMs = 200;
 const QSize kButtonMin(214, 36);
 const QSize kButtonMax(400, 36);
 
-QFont Font14() {
+QFont DriverInstallFont14() {
   QFont font;
   font.setPixelSize(14);
   return font;
@@ -62,7 +62,7 @@ void DriverInstallDialog::InitUI() {
   ui_->minor_btn->SetSize(kButtonMin, kButtonMax);
   ui_->minor_btn->SetPadding(10);
   ui_->minor_btn->SetColor(ButtonColors());
-  ui_->minor_btn->SetText(tr("Restart app"), Font14(), kBlueSeries.normal);
+  ui_->minor_btn->SetText(tr("Restart app"), DriverInstallFont14(), kBlueSeries.normal);
 
   if (ProcessInfo::Compare("13.0") < 0) {
     ui_->install_spacer->changeSize(20, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -103,19 +103,19 @@ void DriverInstallDialog::SetInstallButton() {
   ui_->main_btn->SetSize(kButtonMin, kButtonMax);
   ui_->main_btn->SetColor(ButtonColors());
   ui_->main_btn->SetPadding(10);
-  ui_->main_btn->SetText(tr("Go to install"), Font14(), CustomPushButton::kDefaultTextColor);
+  ui_->main_btn->SetText(tr("Go to install"), DriverInstallFont14(), CustomPushButton::kDefaultTextColor);
 }
 
 void DriverInstallDialog::CheckInstalled() {
   if (!installed_ || !installed_()) return;
   ui_->main_btn->SetColor(kGraySeries);
   const QString text = ProcessInfo::Compare("13.0") < 0 ? tr("InstalledAndRebot") : tr("Installed");
-  ui_->main_btn->SetText(text, Font14(), Qt::white);
+  ui_->main_btn->SetText(text, DriverInstallFont14(), Qt::white);
 }
 
 void DriverInstallDialog::showEvent(QShowEvent* event) {
   MovableWidget::showEvent(event);
-  timer_.start(kPollMs);
+  timer_.start(kDriverInstallPollMs);
 }
 
 void DriverInstallDialog::hideEvent(QHideEvent* event) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSpinnerSize = 34;
+constexpr int kNoticesSpinnerSize = 34;
 
 ColorSeries ConfirmSeries() {
   ColorSeries series = kBlueSeries;
@@ -38,9 +38,9 @@ void QuestionFeedbackLoadingDialog::InitConnection() {
 
 void QuestionFeedbackLoadingDialog::Show() {
   movie_.setFileName(QStringLiteral(":image/loading.gif"));
-  const int movie_side = static_cast<int>(kSpinnerSize * GetOriginFactorRatio());
+  const int movie_side = static_cast<int>(kNoticesSpinnerSize * GetOriginFactorRatio());
   movie_.setScaledSize(QSize(movie_side, movie_side));
-  const int label_side = static_cast<int>(kSpinnerSize * ScaleCache() + 0.5);
+  const int label_side = static_cast<int>(kNoticesSpinnerSize * ScaleCache() + 0.5);
   ui_->icon->setFixedSize(label_side, label_side);
   ui_->icon->setMovie(&movie_);
   ui_->icon->setAlignment(Qt::AlignCenter);

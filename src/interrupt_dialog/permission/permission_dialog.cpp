@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kPollIntervalMs = 200;
 constexpr int kFirstInsertIndex = 4;
-constexpr int kTextPixelSize = 14;
+constexpr int kPermissionTextPixelSize = 14;
 const char kIconUrl[] = ":/image/permission_icon@2x.png";
 // Never opened: a click on a link runs the action instead.
 const char kLinkTarget[] = "#open";
@@ -36,7 +36,7 @@ QLabel* MakeTextLabel(QWidget* parent, const QRect& geometry, const QColor& colo
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
   QFont font = label->font();
-  font.setPixelSize(kTextPixelSize);
+  font.setPixelSize(kPermissionTextPixelSize);
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::All, label->foregroundRole(), color);

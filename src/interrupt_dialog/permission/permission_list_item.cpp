@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int kPollMs = 200;
+constexpr int kPermissionItemPollMs = 200;
 constexpr int kDescInset = 20;
 
-QFont Font14() {
+QFont PermissionItemFont14() {
   QFont font;
   font.setPixelSize(14);
   return font;
@@ -66,7 +66,7 @@ void PermissionListItem::Poll() {
     ui_->btn->SetColor(kBlueSeries);
     text = install_type_ == kInstallDriver ? tr("Install") : tr("Go to open");
   }
-  ui_->btn->SetText(text, Font14(), Qt::white);
+  ui_->btn->SetText(text, PermissionItemFont14(), Qt::white);
   // The explanation gives way to the button's text, never the other way round.
   ui_->btn->setMinimumWidth(ui_->btn->sizeHint().width());
   if (type_ == kBluetooth) DataCenter::GetBluetoothData()->SetEnable(allowed);
@@ -80,7 +80,7 @@ void PermissionListItem::Poll() {
 
 void PermissionListItem::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (timer_) timer_->start(kPollMs);
+  if (timer_) timer_->start(kPermissionItemPollMs);
 }
 
 void PermissionListItem::hideEvent(QHideEvent* event) {

@@ -31,7 +31,7 @@ struct SavelogLoadingDialog::Link {
 
 namespace {
 
-constexpr int kSpinnerSize = 34;
+constexpr int kSaveLogSpinnerSize = 34;
 constexpr char kCrashFolder[] = "CrashDumps";
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -118,12 +118,12 @@ SavelogLoadingDialog::SavelogLoadingDialog(QWidget* parent)
   link_->dialog = this;
   movie_.setCacheMode(QMovie::CacheAll);
   movie_.setFileName(QStringLiteral(":image/loading.gif"));
-  const int movie_side = static_cast<int>(kSpinnerSize * GetOriginFactorRatio());
+  const int movie_side = static_cast<int>(kSaveLogSpinnerSize * GetOriginFactorRatio());
   movie_.setScaledSize(QSize(movie_side, movie_side));
 
   SetTitle(tr("Saving logs to local"));
   SetDescription(QString(), Qt::AlignHCenter);
-  ui_->icon->setFixedSize(kSpinnerSize, kSpinnerSize);
+  ui_->icon->setFixedSize(kSaveLogSpinnerSize, kSaveLogSpinnerSize);
   ui_->icon->setMovie(&movie_);
   ui_->icon->setAlignment(Qt::AlignCenter);
   // The spinner runs while the dialog is shown (showEvent / hideEvent).

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kLinkTemplate =
+const QString kPlanDialogLinkTemplate =
     QStringLiteral("<a style=\"text-decoration:none; color:#2B8CFF\" href=\"#\">%1</a>");
 
 bool AgreedInSettings() { return Setting::GetInstance()->GetValueInternal<bool>(Setting::kAgreeUserPlan); }
@@ -49,9 +49,9 @@ void UserExperiencePlanDialog::InitUI() {
   palette.setBrush(QPalette::All, QPalette::WindowText, QColor(QStringLiteral("#80000000")));
   description->setPalette(palette);
 
-  user_agreement_ = new QLabel(kLinkTemplate.arg(QStringLiteral("《") + tr("User protocol") + QStringLiteral("》")));
+  user_agreement_ = new QLabel(kPlanDialogLinkTemplate.arg(QStringLiteral("《") + tr("User protocol") + QStringLiteral("》")));
   privacy_policy_ =
-      new QLabel(kLinkTemplate.arg(QStringLiteral(" 《") + tr("Privacy Policy") + QStringLiteral("》")));
+      new QLabel(kPlanDialogLinkTemplate.arg(QStringLiteral(" 《") + tr("Privacy Policy") + QStringLiteral("》")));
   QFont font = user_agreement_->font();
   font.setPixelSize(static_cast<int>(GetOriginFactorRatio() * 14));
   for (QLabel* label : {user_agreement_, privacy_policy_}) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qreal kOpaque = 0.99;
+constexpr qreal kToolsbarButtonOpaque = 0.99;
 constexpr int kZoomMs = 100;
 constexpr int kBreathMs = 4000;
 // A release this close to the press on both axes is a click.
@@ -72,9 +72,9 @@ ExpendToolsbarButton::~ExpendToolsbarButton() {
 void ExpendToolsbarButton::InitBreathAni() {
   breath_animation_ = new QPropertyAnimation(this, "windowOpacity", this);
   breath_animation_->setDuration(kBreathMs);
-  breath_animation_->setStartValue(kOpaque);
+  breath_animation_->setStartValue(kToolsbarButtonOpaque);
   breath_animation_->setKeyValueAt(0.5, 0.2);
-  breath_animation_->setEndValue(kOpaque);
+  breath_animation_->setEndValue(kToolsbarButtonOpaque);
   breath_animation_->setLoopCount(-1);
 }
 
@@ -143,12 +143,12 @@ void ExpendToolsbarButton::OnScreenResolutionChanged(const QRect& rect) {
 }
 
 void ExpendToolsbarButton::StartBreath() {
-  setWindowOpacity(kOpaque);
+  setWindowOpacity(kToolsbarButtonOpaque);
   breath_animation_->start();
 }
 
 void ExpendToolsbarButton::StopBreath() {
-  setWindowOpacity(kOpaque);
+  setWindowOpacity(kToolsbarButtonOpaque);
   breath_animation_->stop();
 }
 

@@ -26,7 +26,7 @@ const QString kResumeImage = QStringLiteral(":/image/resume@2x.png");
 const QString kAppCastImage = QStringLiteral(":/image/app_cast@2x.png");
 const QString kWindowListImage = QStringLiteral(":/image/switch_near_device_unfold@2x.png");
 const QString kStopImage = QStringLiteral(":/image/min_stop_mirror@2x.png");
-constexpr unsigned int kWeakNetworkMs = 3000;
+constexpr unsigned int kMirrorWidgetWeakNetworkMs = 3000;
 constexpr int kTipsGap = 17;
 
 }  // namespace
@@ -173,7 +173,7 @@ void MirrorWidget::OnServiceInitSuccess(ServiceClass service_class) {
 }
 
 void MirrorWidget::OnHeartBeatLostDurationChanged(unsigned int ms) {
-  const bool weak = ms > kWeakNetworkMs;
+  const bool weak = ms > kMirrorWidgetWeakNetworkMs;
   if (weak && ui_->network_weak->isHidden()) {
     const std::string mac_ssid = wlan::Wlan().GetCurrentWlanInfo().ssid;
     const std::string receiver_ssid = controller_ ? controller_->GetLastDeviceInfo().wifi_info.ssid : std::string();

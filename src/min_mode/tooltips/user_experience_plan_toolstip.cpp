@@ -16,7 +16,7 @@
 namespace {
 
 // The anchors' target is never opened: the plan's data decides the page.
-const QString kLinkTemplate =
+const QString kPlanTipLinkTemplate =
     QStringLiteral("<a style=\"text-decoration:none; color:#2B8CFF\" href=\"#\">%1</a>");
 
 }  // namespace
@@ -51,8 +51,8 @@ void UserExperiencePlanToolstip::InitText() {
   title_font.setPixelSize(pixel_size);
   ui_->title->setFont(title_font);
 
-  ui_->user_protocol->setText(kLinkTemplate.arg(QStringLiteral("《") + tr("User protocol") + QStringLiteral("》")));
-  ui_->privace_policy->setText(kLinkTemplate.arg(QStringLiteral(" 《") + tr("Privacy policy") + QStringLiteral("》")));
+  ui_->user_protocol->setText(kPlanTipLinkTemplate.arg(QStringLiteral("《") + tr("User protocol") + QStringLiteral("》")));
+  ui_->privace_policy->setText(kPlanTipLinkTemplate.arg(QStringLiteral(" 《") + tr("Privacy policy") + QStringLiteral("》")));
   QFont link_font = ui_->user_protocol->font();
   link_font.setPixelSize(pixel_size);
   ui_->user_protocol->setFont(link_font);

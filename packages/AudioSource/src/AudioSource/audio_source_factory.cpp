@@ -8,13 +8,11 @@
 
 #include "AudioSource/device/audio_device_control_policy_factory.h"
 #include "AudioSource/encoder/audio_encoder_factory.h"
+#include "AudioSource/log_tag.h"
 #include "AudioSource/recorder/audio_recorder_factory.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
-namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
-}
 
 // ---- AudioSource ----
 
@@ -29,7 +27,7 @@ AudioSource::AudioSource(std::shared_ptr<IAudioDeviceControlPolicy> policy, std:
 }
 
 AudioSource::~AudioSource() {
-  KVLOGI(kTag, "~AudioSource");
+  KVLOGI(kLogTag, "~AudioSource");
   if (started_) Stop();
   recorder_.reset();
   encoder_.reset();
@@ -38,14 +36,14 @@ AudioSource::~AudioSource() {
 }
 
 bool AudioSource::Start() {
-  KVLOGI(kTag, "Start");
+  KVLOGI(kLogTag, "Start");
   started_ = true;
   policy_->Apply();
   return recorder_->Start();
 }
 
 void AudioSource::Stop() {
-  KVLOGI(kTag, "Stop");
+  KVLOGI(kLogTag, "Stop");
   recorder_->Stop();
   policy_->Restore();
   started_ = false;
@@ -119,11 +117,11 @@ std::shared_ptr<IAudioSource> AudioSourceFactory::AudioSourceFactoryImpl::Create
     policy = policy_factory_.CreatePolicy(static_cast<AudioDeviceControlPolicyFactory::PolicyType>(type_));
   }
   if (!policy || !policy->Init()) {
-    KVLOGE(kTag, "Fail to create audio device control policy {}", static_cast<uint32_t>(type_));
+    KVLOGE(kLogTag, "Fail to create audio device control policy {}", static_cast<uint32_t>(type_));
     policy = policy_factory_.CreatePolicy(AudioDeviceControlPolicyFactory::kNone);
     policy->Init();
   }
-  KVLOGI(kTag, "Create audio device control policy {}", static_cast<uint32_t>(type_));
+  KVLOGI(kLogTag, "Create audio device control policy {}", static_cast<uint32_t>(type_));
 
   std::vector<std::pair<int32_t, std::shared_ptr<IAudioRecorder::IBuilder>>> ranked;
   for (auto& b : recorder_factory_->GetBuilders()) ranked.emplace_back(GetPriority(*b), std::move(b));
@@ -134,33 +132,33 @@ std::shared_ptr<IAudioSource> AudioSourceFactory::AudioSourceFactoryImpl::Create
   for (const auto& [priority, builder] : ranked) {
     if (priority < 1) break;
     const std::string name = builder->GetName();
-    if (priority > 99) KVLOGW(kTag, "{} recorder priority set to {}, only for debug", name, priority);
+    if (priority > 99) KVLOGW(kLogTag, "{} recorder priority set to {}, only for debug", name, priority);
     // A recorder that found no encoder goes before the next one is built.
     recorder.reset();
-    KVLOGI(kTag, "try to create {} recorder", name);
+    KVLOGI(kLogTag, "try to create {} recorder", name);
     recorder = builder->Build();
     if (!recorder) {
-      KVLOGW(kTag, "Fail to create {} recorder", name);
+      KVLOGW(kLogTag, "Fail to create {} recorder", name);
       continue;
     }
     const PcmFormat format = recorder->GetPcmFormat();
     for (const auto& encoder_builder : encoder_factory_->GetBuilders()) {
       // Builders of priority 0 (the file saver) are never chosen.
       if (encoder_builder->GetPriority() < 1) break;
-      KVLOGI(kTag, "try to create {} encoder", encoder_builder->GetName());
+      KVLOGI(kLogTag, "try to create {} encoder", encoder_builder->GetName());
       encoder = encoder_builder->Build(codec, format);
       if (encoder) break;
-      KVLOGW(kTag, "Fail to create {} encoder", encoder_builder->GetName());
+      KVLOGW(kLogTag, "Fail to create {} encoder", encoder_builder->GetName());
     }
     if (encoder) break;
   }
 
   if (!recorder || !encoder) {
-    KVLOGE(kTag, "Fail to create audio source");
+    KVLOGE(kLogTag, "Fail to create audio source");
     return nullptr;
   }
   const PcmFormat f = recorder->GetPcmFormat();
-  KVLOGI(kTag, "Create recorder: {}, encoder: {}, pcm format: {}", recorder->GetName(), encoder->GetName(),
+  KVLOGI(kLogTag, "Create recorder: {}, encoder: {}, pcm format: {}", recorder->GetName(), encoder->GetName(),
          fmt::format("sample rate: {}, channels: {}, bit depth: {}, samples per packet: {}", f.sampleRate, f.channels,
                      f.bitDepth, f.samplesPerPacket));
   recorder->SetAudioDevicePolicy(policy);

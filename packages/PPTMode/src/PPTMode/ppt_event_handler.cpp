@@ -1,15 +1,12 @@
 #include "PPTMode/ppt_event_handler.h"
 
 #include "PPTMode/SockManager.h"
+#include "PPTMode/log_tag.h"
 #include "PPTMode/ppt_mode_settings.h"
 #include "kvlog/log_fmt.h"
 #include "platform/pointer_events.h"
 
 namespace ppt {
-
-namespace {
-constexpr const char* kTag = "PPTMode";
-}  // namespace
 
 PPTEventHandler::PPTEventHandler() : PPTEventHandler(nullptr, GetPPTModeSettings().dongle_address) {}
 
@@ -22,21 +19,21 @@ PPTEventHandler::~PPTEventHandler() = default;
 void PPTEventHandler::GenerateEventWithKey(uint16_t key_code) {
   events_->PostKey(key_code, true);
   events_->PostKey(key_code, false);
-  KVLOGI(kTag, "posted event, key code:{}\n", key_code);
+  KVLOGI(kLogTag, "posted event, key code:{}\n", key_code);
 }
 
 void PPTEventHandler::PageUp() {
-  KVLOGI(kTag, "PageUp");
+  KVLOGI(kLogTag, "PageUp");
   GenerateEventWithKey(kKeyPageUp);
 }
 
 void PPTEventHandler::PageDown() {
-  KVLOGI(kTag, "PageDown");
+  KVLOGI(kLogTag, "PageDown");
   GenerateEventWithKey(kKeyPageDown);
 }
 
 void PPTEventHandler::ExitPPT() {
-  KVLOGI(kTag, "ExitPPT");
+  KVLOGI(kLogTag, "ExitPPT");
   GenerateEventWithKey(kKeyEscape);
 }
 

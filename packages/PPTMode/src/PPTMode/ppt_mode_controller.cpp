@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "PPTMode/log_tag.h"
 #include "PPTMode/ppt_event_handler.h"
 #include "PPTMode/ppt_mode_monitor.h"
 #include "PPTMode/protocol/protocol_x3.h"
@@ -22,7 +23,6 @@ namespace ppt {
 
 namespace {
 
-constexpr const char* kTag = "PPTMode";
 constexpr size_t kReceiveSize = 1024;
 
 // Waits for the events on fd, or for the stop signal; true when fd is ready.
@@ -129,7 +129,7 @@ void PPTModeController::SendPPTModeToServer(bool presenting) {
       return;
     }
   }
-  KVLOGI(kTag, "ppt send present status:{} result:{}", presenting ? 1 : 0, result);
+  KVLOGI(kLogTag, "ppt send present status:{} result:{}", presenting ? 1 : 0, result);
 }
 
 int64_t PPTModeController::SendLocked(const std::vector<uint8_t>& bytes) {
@@ -173,7 +173,7 @@ bool PPTModeController::ConnectToServer(uint16_t port) {
   if (address_.empty()) return false;
   std::vector<uint16_t> lists[2];
   if (port != 0) {
-    KVLOGI(kTag, "ppt receive port in args, use protocol x5");
+    KVLOGI(kLogTag, "ppt receive port in args, use protocol x5");
     lists[0] = {port};
   } else {
     lists[0] = settings_.x5_ports;
@@ -198,7 +198,7 @@ bool PPTModeController::ConnectToServer(uint16_t port) {
         socket_ = fd;
       }
       if (!valid_address || !ConnectSocket(fd, parsed.s_addr, p)) {
-        KVLOGI(kTag, "ppt try to connect port:{} failed", p);
+        KVLOGI(kLogTag, "ppt try to connect port:{} failed", p);
         {
           std::lock_guard<std::mutex> lock(send_mutex_);
           socket_ = -1;
@@ -207,15 +207,15 @@ bool PPTModeController::ConnectToServer(uint16_t port) {
         continue;
       }
       run_fd_ = fd;
-      KVLOGI(kTag, "ppt connect port:{}", p);
+      KVLOGI(kLogTag, "ppt connect port:{}", p);
       std::lock_guard<std::mutex> lock(send_mutex_);
       if (list == 0) {
-        KVLOGI(kTag, "ppt use protocol x5");
+        KVLOGI(kLogTag, "ppt use protocol x5");
         protocol_ = std::make_unique<ProtocolX5>();
         x5_selected_ = true;
         x3_selected_ = false;
       } else {
-        KVLOGI(kTag, "ppt use protocol x3");
+        KVLOGI(kLogTag, "ppt use protocol x3");
         protocol_ = std::make_unique<ProtocolX3>();
         x3_selected_ = true;
         x5_selected_ = false;
@@ -223,7 +223,7 @@ bool PPTModeController::ConnectToServer(uint16_t port) {
       return true;
     }
   }
-  KVLOGE(kTag, "ppt ERROR: fail to bind all ports");
+  KVLOGE(kLogTag, "ppt ERROR: fail to bind all ports");
   return false;
 }
 
@@ -236,7 +236,7 @@ void PPTModeController::Worker(uint16_t port) {
       protocol_->Reset();
       result = SendLocked(protocol_->GenerateData(ProtocolX5::kAuth));
     }
-    if (result < 0) KVLOGE(kTag, "ppt x5 send auth fail, status:{}", result);
+    if (result < 0) KVLOGE(kLogTag, "ppt x5 send auth fail, status:{}", result);
   }
   heartbeat_ = std::async(std::launch::async, [this] { Heartbeat(); });
   monitor_->RegisterCallback([this](bool presenting) { SendPPTModeToServer(presenting); });
@@ -262,7 +262,7 @@ void PPTModeController::Heartbeat() {
         }
       }
       if (result < 0) {
-        KVLOGE(kTag, "ppt send heart beat fail, status:{}", result);
+        KVLOGE(kLogTag, "ppt send heart beat fail, status:{}", result);
         return;
       }
     }
@@ -290,7 +290,7 @@ void PPTModeController::HandleMessage(const std::vector<uint8_t>& message) {
   const auto length = static_cast<uint32_t>(message.size());
   if (x5_selected_) {
     const uint32_t code = protocol_->ParseData(message.data(), length);
-    KVLOGI(kTag, "ppt recv action:{}", code);
+    KVLOGI(kLogTag, "ppt recv action:{}", code);
     if (code == ProtocolX5::kExit) action = Action::kExit;
     if (code == ProtocolX5::kPageUp) action = Action::kPageUp;
     if (code == ProtocolX5::kPageDown) action = Action::kPageDown;

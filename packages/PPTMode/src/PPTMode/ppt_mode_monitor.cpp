@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PPTMode/log_tag.h"
 #include "PPTMode/ppt_mode_settings.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
@@ -18,7 +19,6 @@ namespace ppt {
 
 namespace {
 
-constexpr const char* kTag = "PPTMode";
 
 // Stands for the shared workspace object's lock.
 std::mutex& WorkspaceLock() {
@@ -42,7 +42,7 @@ bool PresentingAppRunning() {
     std::lock_guard<std::mutex> lock(WorkspaceLock());
     for (const auto& app : platform::RunningApplications()) {
       if (app.bundle_id.empty()) continue;
-      KVLOGT(kTag, "running app = {}, {}, {}", app.bundle_id, app.pid, app.active);
+      KVLOGT(kLogTag, "running app = {}, {}, {}", app.bundle_id, app.pid, app.active);
     }
   }
   for (const char* bundle_id : kPresentingApps) {
@@ -52,11 +52,11 @@ bool PresentingAppRunning() {
 }
 
 int handleAppEvent(void* /*call_ref*/, void* /*event*/, void* user_data) {
-  KVLOGI(kTag, "handle app event");
+  KVLOGI(kLogTag, "handle app event");
   const bool running = PresentingAppRunning();
   const bool access = AccessibilityGranted();
-  KVLOGI(kTag, "postEventAccessState: {}", access);
-  KVLOGI(kTag, "is running:{}", running);
+  KVLOGI(kLogTag, "postEventAccessState: {}", access);
+  KVLOGI(kLogTag, "is running:{}", running);
   if (auto* monitor = static_cast<PPTModeMonitor*>(user_data)) monitor->UpdateState();
   return 0;
 }
@@ -71,7 +71,7 @@ PPTModeMonitor::~PPTModeMonitor() { Stop(); }
 
 void PPTModeMonitor::Start() {
   std::lock_guard<std::mutex> lock(mutex_);
-  KVLOGI(kTag, "start ppt mode monitor");
+  KVLOGI(kLogTag, "start ppt mode monitor");
   state_ = kStatusUnknown;
   handleAppEvent(nullptr, nullptr, this);
   if (event_handler_ == 0) {
@@ -81,7 +81,7 @@ void PPTModeMonitor::Start() {
 
 void PPTModeMonitor::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
-  KVLOGI(kTag, "stop ppt mode monitor");
+  KVLOGI(kLogTag, "stop ppt mode monitor");
   // First the handler, so that no event starts the thread again.
   if (event_handler_ != 0) {
     platform::RemoveApplicationEventHandler(event_handler_);
@@ -131,7 +131,7 @@ void PPTModeMonitor::Run() {
 
 void PPTModeMonitor::StateChange(kShowingStatus state) {
   if (state_.exchange(state) == state) return;
-  KVLOGI(kTag, "state changed to {}", static_cast<int>(state));
+  KVLOGI(kLogTag, "state changed to {}", static_cast<int>(state));
   std::function<void(bool)> callback;
   {
     std::lock_guard<std::mutex> lock(callback_mutex_);

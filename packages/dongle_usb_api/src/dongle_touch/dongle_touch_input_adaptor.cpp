@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kTag = "DKVX_API";
+constexpr const char* kTouchAdaptorTag = "DKVX_API";
 constexpr double kRemoteScale = 8192.0;
 
 double SteadySeconds() {
@@ -100,7 +100,7 @@ bool DongleTouchInputAdaptor::DequeueTapAndLongPressOperation() {
   } else if (duration < kShortTap && last_tap_event_ && first.date - last_tap_event_->date < kDoubleTapGap &&
              Close(first.point, last_tap_event_->point)) {
     DoMouseClickCount(last_tap_event_->point, 2);
-    KVLOGI(kTag, "double click");
+    KVLOGI(kTouchAdaptorTag, "double click");
     last_tap_event_.reset();
   } else {
     if (Legacy()) DoMouseClick(first.point);

@@ -10,7 +10,7 @@
 namespace usb {
 namespace {
 
-constexpr const char* kTag = "MacHostUSBController";
+constexpr const char* kControllerTag = "MacHostUSBController";
 constexpr uint16_t kProductWithoutTouch = 0x0F1C;
 // The IOKit results the failures stand for.
 constexpr int32_t kIOReturnError = static_cast<int32_t>(0xE00002BC);
@@ -41,7 +41,7 @@ MacHostUSBController::MacHostUSBController(std::shared_ptr<platform::HidLink> li
     HandleIOHIDDeviceIOHIDReportCallback(this, report, length);
   };
   link_->Start(match, std::move(callbacks));
-  KVLOGI(kTag, "HID link {} started", link_->BackendName());
+  KVLOGI(kControllerTag, "HID link {} started", link_->BackendName());
 }
 
 MacHostUSBController::~MacHostUSBController() { Stop(); }
@@ -60,9 +60,9 @@ int MacHostUSBController::SendReport(uint8_t* report, unsigned length) {
   if (result == platform::HidWriteResult::kNotOpen) {
     code = kIOReturnNotOpen;
     int ret = link_->Reopen();
-    KVLOGI(kTag, "IOHIDDeviceOpen ret {}", ret);
+    KVLOGI(kControllerTag, "IOHIDDeviceOpen ret {}", ret);
   }
-  KVLOGE(kTag, "SendReport error {}", code);
+  KVLOGE(kControllerTag, "SendReport error {}", code);
   return -10;
 }
 
@@ -75,13 +75,13 @@ void MacHostUSBController::OnDeviceMatched(uint16_t product_id) {
   g_pid = product_id;
   std::lock_guard<std::mutex> lock(mutex_);
   has_device_ = true;
-  KVLOGI(kTag, "device matched, product id {:#06x}", product_id);
+  KVLOGI(kControllerTag, "device matched, product id {:#06x}", product_id);
 }
 
 void MacHostUSBController::OnDeviceRemoved() {
   std::lock_guard<std::mutex> lock(mutex_);
   has_device_ = false;
-  KVLOGI(kTag, "device removed");
+  KVLOGI(kControllerTag, "device removed");
 }
 
 void MacHostUSBController::OnInputReport(const uint8_t* report, size_t length) {

@@ -9,7 +9,7 @@
 namespace usb {
 namespace {
 
-constexpr const char* kTag = "Host Sender";
+constexpr const char* kSenderTag = "Host Sender";
 
 void PutU32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -38,14 +38,14 @@ int HostUsbSender::SendBuffer(uint8_t* buffer, unsigned length) {
   std::lock_guard<std::mutex> lock(mutex_);
   // More than the staging area holds is refused before an op id is taken.
   if (length > kMaxBuffer || (length > 0 && buffer == nullptr)) {
-    KVLOGE(kTag, "SendBuffer length {} is more than {}", length, kMaxBuffer);
+    KVLOGE(kSenderTag, "SendBuffer length {} is more than {}", length, kMaxBuffer);
     return -6;
   }
   uint32_t op_id = NextOpId();
   sent_offset_ = 0;
   total_length_ = length;
   if (!buffers_->RegistorId(op_id)) {
-    KVLOGE(kTag, "Registor false");
+    KVLOGE(kSenderTag, "Registor false");
     return -6;
   }
 
@@ -73,7 +73,7 @@ int HostUsbSender::SendBuffer(uint8_t* buffer, unsigned length) {
   for (unsigned i = 0; i < reports; ++i) {
     int ret = controller_->SendUsbReport(staging_.data() + i * kReportSize, kReportSize);
     if (ret < 0) {
-      KVLOGW(kTag, "Send report faile op_id is :{}", op_id);
+      KVLOGW(kSenderTag, "Send report faile op_id is :{}", op_id);
       buffers_->Release(op_id);
       return ret;
     }

@@ -10,7 +10,7 @@
 namespace usb {
 namespace {
 
-constexpr const char* kTag = "SyncReceiver";
+constexpr const char* kReceiverTag = "SyncReceiver";
 constexpr int64_t kLongReceiveMs = 5001;
 
 // Ends a wait whose answer cannot be stored.
@@ -26,7 +26,7 @@ SyncReceiver::SyncReceiver(BufferManager* buffers) : buffers_(buffers) {}
 
 void SyncReceiver::OnReport(unsigned op_id, uint8_t* payload, unsigned total, uint8_t last) {
   if (!buffers_->IsVaildId(op_id)) {
-    KVLOGE(kTag, "Recv Roport, But op_id ist InVaild! : {}", op_id);
+    KVLOGE(kReceiverTag, "Recv Roport, But op_id ist InVaild! : {}", op_id);
     return;
   }
   auto package = buffers_->GetPackage(op_id);
@@ -38,7 +38,7 @@ void SyncReceiver::OnReport(unsigned op_id, uint8_t* payload, unsigned total, ui
   if (package->is_receive_end) return;
   if (package->first_total < 0) {
     if (total > kMaxAnswer) {
-      KVLOGE(kTag, "answer total {} of op_id {} is too large", total, op_id);
+      KVLOGE(kReceiverTag, "answer total {} of op_id {} is too large", total, op_id);
       package->data_length = total;
       Refuse(*package, *data_lock);
       return;
@@ -46,7 +46,7 @@ void SyncReceiver::OnReport(unsigned op_id, uint8_t* payload, unsigned total, ui
     package->first_total = total;
     package->data.assign(total, 0);
   } else if (package->first_total != static_cast<int64_t>(total)) {
-    KVLOGE(kTag, "answer total of op_id {} changed from {} to {}", op_id, package->first_total, total);
+    KVLOGE(kReceiverTag, "answer total of op_id {} changed from {} to {}", op_id, package->first_total, total);
     Refuse(*package, *data_lock);
     return;
   }
@@ -65,20 +65,20 @@ void SyncReceiver::OnReport(unsigned op_id, uint8_t* payload, unsigned total, ui
     package->is_receive_end = true;
     data_lock->cv.notify_one();
   } else {
-    KVLOGE(kTag, "Recv last report, flag is not end!");
+    KVLOGE(kReceiverTag, "Recv last report, flag is not end!");
   }
 }
 
 int SyncReceiver::ReceiverBuffer(unsigned op_id, uint8_t* buffer, unsigned size, unsigned wait_ms,
                                  unsigned overall_ms) {
   if (!buffers_->IsVaildId(op_id)) {
-    KVLOGE(kTag, "ReceiverBuffer op_id is InVaild");
+    KVLOGE(kReceiverTag, "ReceiverBuffer op_id is InVaild");
     return -4;
   }
   auto data_lock = buffers_->GetDataLock(op_id);
   auto package = buffers_->GetPackage(op_id);
   if (!data_lock || !package) {
-    KVLOGE(kTag, "ReceiverBuffer op_id is InVaild");
+    KVLOGE(kReceiverTag, "ReceiverBuffer op_id is InVaild");
     return -4;
   }
 
@@ -98,12 +98,12 @@ int SyncReceiver::ReceiverBuffer(unsigned op_id, uint8_t* buffer, unsigned size,
     } else if (data_lock->cv.wait_for(lock, wait_limit) == std::cv_status::timeout) {
       if (package->is_receive_end) break;
       buffers_->Release(op_id);
-      KVLOGW(kTag, "receive while end, but timeout, package->is_receive_end: {}, op_id: {}",
+      KVLOGW(kReceiverTag, "receive while end, but timeout, package->is_receive_end: {}, op_id: {}",
              package->is_receive_end.load(), op_id);
       return -11;
     }
     if (!package->is_receive_end && overall >= 0 && elapsed_ms() > overall) {
-      KVLOGE(kTag, "time out,cost: {} op_id: {}, wirte pos: {}, data length: {}", elapsed_ms(), op_id,
+      KVLOGE(kReceiverTag, "time out,cost: {} op_id: {}, wirte pos: {}, data length: {}", elapsed_ms(), op_id,
              package->write_pos, package->data_length);
       buffers_->Release(op_id);
       return -11;
@@ -112,19 +112,19 @@ int SyncReceiver::ReceiverBuffer(unsigned op_id, uint8_t* buffer, unsigned size,
 
   int64_t elapsed = elapsed_ms();
   if (elapsed >= kLongReceiveMs) {
-    KVLOGW(kTag, "receive long time, time: {}, op_id: {}, write_pos: {}, data_length: {}", elapsed, op_id,
+    KVLOGW(kReceiverTag, "receive long time, time: {}, op_id: {}, write_pos: {}, data_length: {}", elapsed, op_id,
            package->write_pos, package->data_length);
   }
   if (package->data_length < 0) {
     lock.unlock();
     buffers_->Release(op_id);
-    KVLOGE(kTag, "usb sender cancel");
+    KVLOGE(kReceiverTag, "usb sender cancel");
     return -5;
   }
   if (package->refused || package->data_length > static_cast<int64_t>(size)) {
     lock.unlock();
     buffers_->Release(op_id);
-    KVLOGE(kTag, "Receive data length > size");
+    KVLOGE(kReceiverTag, "Receive data length > size");
     return -5;
   }
   int64_t length = package->data_length;

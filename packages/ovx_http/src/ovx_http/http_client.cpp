@@ -10,12 +10,12 @@
 #include "kvlog/log_fmt.h"
 #include "ovx_http/common/dns_query/dns_query.h"
 #include "ovx_http/common/thread_pool/thread_pool.h"
+#include "ovx_http/log_tag.h"
 #include "ovx_http/session/session.h"
 
 namespace ovx_http {
 namespace {
 
-constexpr const char* kTag = "ovx_http";
 constexpr auto kWaitStep = std::chrono::milliseconds(30);
 
 int64_t NowNs() {
@@ -34,8 +34,8 @@ int64_t Deadline(int64_t start, int64_t ms) {
 
 void GlobalInitCurl() {
   const CURLcode ret = curl_global_init(CURL_GLOBAL_ALL);
-  KVLOGI(kTag, "ovx_http version: {}", GetVersionName());
-  if (ret != CURLE_OK) KVLOGE(kTag, "global init curl fail, ret: {}", ToString(ret));
+  KVLOGI(kLogTag, "ovx_http version: {}", GetVersionName());
+  if (ret != CURLE_OK) KVLOGE(kLogTag, "global init curl fail, ret: {}", ToString(ret));
 }
 
 void GlobalDeinitCurl(void*) { curl_global_cleanup(); }
@@ -113,9 +113,9 @@ class HttpClient::HttpClientImpl {
       if (*closed) return closed_response;
       const double cost = Seconds(NowNs() - start);
       if (cost > 3.0) {
-        KVLOGE(kTag, "dns request fail, all cost {:.2f}s", cost);
+        KVLOGE(kLogTag, "dns request fail, all cost {:.2f}s", cost);
       } else {
-        KVLOGD(kTag, "dns request fail, all cost {:.2f}s", cost);
+        KVLOGD(kLogTag, "dns request fail, all cost {:.2f}s", cost);
       }
       return dns_failed;
     }
@@ -137,7 +137,7 @@ class HttpClient::HttpClientImpl {
     const bool dns_ok = CheckDns(url, deadline);
     if (*closed_) return FixedResponse(kAborted);
     if (!dns_ok) {
-      KVLOGE(kTag, "dns request fail, all cost {:.2f}s", Seconds(NowNs() - start));
+      KVLOGE(kLogTag, "dns request fail, all cost {:.2f}s", Seconds(NowNs() - start));
       return FixedResponse(kConnectFailed);
     }
     auto promise = std::make_shared<std::promise<Response>>();
@@ -167,7 +167,7 @@ class HttpClient::HttpClientImpl {
       if (*closed_) return false;
       const int64_t now = NowNs();
       if (now > deadline) {
-        KVLOGE(kTag, "dns query [{}] timeout, cost {:.2f}s", origin, Seconds(now - start));
+        KVLOGE(kLogTag, "dns query [{}] timeout, cost {:.2f}s", origin, Seconds(now - start));
         return false;
       }
     }
@@ -191,9 +191,9 @@ class HttpClient::HttpClientImpl {
       if (future.wait_until(std::chrono::steady_clock::now() + kWaitStep) == std::future_status::ready) {
         const int64_t elapsed = NowNs() - start;
         if (elapsed > 3000000000LL) {
-          KVLOGI(kTag, "{} request cost time {:.2f}s", GetPathname(url), Seconds(elapsed));
+          KVLOGI(kLogTag, "{} request cost time {:.2f}s", GetPathname(url), Seconds(elapsed));
         } else if (option_form) {
-          KVLOGD(kTag, "{} request cost time {:.2f}s", GetPathname(url), Seconds(elapsed));
+          KVLOGD(kLogTag, "{} request cost time {:.2f}s", GetPathname(url), Seconds(elapsed));
         }
         return future.get();
       }
@@ -246,7 +246,7 @@ Response HttpClient::PostJson(const std::string& url, const std::string& body,
 }
 
 void HttpClient::Close() {
-  KVLOGI(kTag, "ovx_http close");
+  KVLOGI(kLogTag, "ovx_http close");
   impl_->Close();
 }
 

@@ -15,10 +15,10 @@
 namespace platform {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_profiles_mutex;
 std::shared_ptr<ColorProfiles> g_profiles;
 
-bool HaveDisplayEnv() {
+bool HaveDisplayEnvForProfiles() {
   const char* d = std::getenv("DISPLAY");
   return d && *d;
 }
@@ -96,9 +96,9 @@ class X11ColorProfiles : public ColorProfiles {
   Display* display_;
 };
 
-std::shared_ptr<ColorProfiles> Choose() {
+std::shared_ptr<ColorProfiles> ChooseColorProfiles() {
   std::vector<BackendBuilder<ColorProfiles>> builders{
-      {"x11", [] { return HaveDisplayEnv() ? 50 : 0; }, [] { return MakeX11ColorProfiles(); }},
+      {"x11", [] { return HaveDisplayEnvForProfiles() ? 50 : 0; }, [] { return MakeX11ColorProfiles(); }},
       {"simulated", [] { return 1; }, [] { return std::make_shared<SimulatedColorProfiles>(); }},
   };
   return ChooseBackend<ColorProfiles>("COLOR_PROFILES", builders);
@@ -107,13 +107,13 @@ std::shared_ptr<ColorProfiles> Choose() {
 }  // namespace
 
 std::shared_ptr<ColorProfiles> ColorProfiles::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_profiles) g_profiles = Choose();
+  std::lock_guard<std::mutex> lock(g_profiles_mutex);
+  if (!g_profiles) g_profiles = ChooseColorProfiles();
   return g_profiles;
 }
 
 std::shared_ptr<ColorProfiles> ColorProfiles::Set(std::shared_ptr<ColorProfiles> profiles) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_profiles_mutex);
   std::swap(g_profiles, profiles);
   return profiles;
 }

@@ -11,10 +11,10 @@ namespace {
 
 constexpr int32_t kConfigurationError = 1001;      // illegal argument
 constexpr int32_t kModeNotAvailable = 1004;        // no such mode
-std::mutex g_mutex;
+std::mutex g_configuration_mutex;
 std::shared_ptr<DisplayConfiguration> g_configuration;
 
-std::shared_ptr<DisplayConfiguration> Choose() {
+std::shared_ptr<DisplayConfiguration> ChooseDisplayConfiguration() {
   std::vector<BackendBuilder<DisplayConfiguration>> builders{
       {"x11",
        [] {
@@ -159,13 +159,13 @@ void DisplayConfiguration::Notify(uint32_t display, uint32_t flags) {
 }
 
 std::shared_ptr<DisplayConfiguration> DisplayConfiguration::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_configuration) g_configuration = Choose();
+  std::lock_guard<std::mutex> lock(g_configuration_mutex);
+  if (!g_configuration) g_configuration = ChooseDisplayConfiguration();
   return g_configuration;
 }
 
 std::shared_ptr<DisplayConfiguration> DisplayConfiguration::Set(std::shared_ptr<DisplayConfiguration> configuration) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_configuration_mutex);
   std::swap(g_configuration, configuration);
   return configuration;
 }

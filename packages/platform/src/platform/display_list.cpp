@@ -9,15 +9,15 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<DisplayList> g_list;
+std::mutex g_display_list_mutex;
+std::shared_ptr<DisplayList> g_display_list;
 
 bool HaveDisplayEnv() {
   const char* d = std::getenv("DISPLAY");
   return d && *d;
 }
 
-std::shared_ptr<DisplayList> Choose() {
+std::shared_ptr<DisplayList> ChooseDisplayList() {
   std::vector<BackendBuilder<DisplayList>> builders{
       {"x11", [] { return HaveDisplayEnv() ? 50 : 0; }, [] { return MakeX11DisplayList(); }},
       {"simulated", [] { return 1; }, [] { return std::make_shared<SimulatedDisplayList>(); }},
@@ -120,14 +120,14 @@ void DisplayList::NotifyReconfiguration(uint32_t display_id, uint32_t flags) {
 }
 
 std::shared_ptr<DisplayList> DisplayList::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_list) g_list = Choose();
-  return g_list;
+  std::lock_guard<std::mutex> lock(g_display_list_mutex);
+  if (!g_display_list) g_display_list = ChooseDisplayList();
+  return g_display_list;
 }
 
 std::shared_ptr<DisplayList> DisplayList::Set(std::shared_ptr<DisplayList> list) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  std::swap(g_list, list);
+  std::lock_guard<std::mutex> lock(g_display_list_mutex);
+  std::swap(g_display_list, list);
   return list;
 }
 

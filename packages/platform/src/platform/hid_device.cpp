@@ -17,7 +17,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kTag = "HidLink";
+constexpr const char* kHidLinkTag = "HidLink";
 constexpr size_t kInputBufferSize = 128;
 
 // ---- hidapi -----------------------------------------------------------------
@@ -81,7 +81,7 @@ class HidapiLink : public HidLink {
       std::fill(buffer, buffer + sizeof(buffer), 0);
       int n = hid_read_timeout(device, buffer, sizeof(buffer), 100);
       if (n < 0) {
-        KVLOGW(kTag, "read failed, device removed");
+        KVLOGW(kHidLinkTag, "read failed, device removed");
         {
           std::lock_guard<std::mutex> lock(mutex_);
           hid_close(device_);
@@ -112,14 +112,14 @@ class HidapiLink : public HidLink {
     if (path.empty()) return false;
     hid_device* device = hid_open_path(path.c_str());
     if (!device) {
-      KVLOG_THROTTLE(std::chrono::seconds(30), kTag, "cannot open {}", path);
+      KVLOG_THROTTLE(std::chrono::seconds(30), kHidLinkTag, "cannot open {}", path);
       return false;
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       device_ = device;
     }
-    KVLOGI(kTag, "opened {} product {:#06x}", path, product);
+    KVLOGI(kHidLinkTag, "opened {} product {:#06x}", path, product);
     if (callbacks_.on_match) callbacks_.on_match(product);
     return true;
   }
@@ -369,7 +369,7 @@ std::shared_ptr<HidLink> CreateHidLink(const std::string& name) {
   auto builders = HidBuilders();
   if (name.empty()) return ChooseBackend<HidLink>("HID", builders);
   if (auto link = MakeBackend<HidLink>(name, builders)) return link;
-  KVLOGW(kTag, "unknown or unavailable HID back end {}, using simulated", name);
+  KVLOGW(kHidLinkTag, "unknown or unavailable HID back end {}, using simulated", name);
   return std::make_shared<SimHidLink>();
 }
 

@@ -21,7 +21,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kTag = "PointerEvents";
+constexpr const char* kPointerEventsTag = "PointerEvents";
 
 // US-layout native key codes to keysyms: letters, digits and punctuation by
 // their unshifted key.
@@ -238,7 +238,7 @@ class XTestPointerEvents : public PointerEvents {
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (code == 0) {
       if (unmapped_keys_.insert(native_key).second)
-        KVLOGW(kTag, "native key {} has no key code on this display, not posted", native_key);
+        KVLOGW(kPointerEventsTag, "native key {} has no key code on this display, not posted", native_key);
       return;
     }
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
@@ -307,7 +307,7 @@ std::shared_ptr<PointerEvents> CreateXTestPointerEvents(const std::string& displ
   if (!display) return nullptr;
   int event_base, error_base, major, minor;
   if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
-    KVLOGW(kTag, "display has no XTest extension");
+    KVLOGW(kPointerEventsTag, "display has no XTest extension");
     XCloseDisplay(display);
     return nullptr;
   }
@@ -328,9 +328,9 @@ std::shared_ptr<PointerEvents> CreatePointerEvents(const std::string& name) {
   if (name.empty()) return ChooseBackend<PointerEvents>("POINTER", builders);
   if (auto events = MakeBackend<PointerEvents>(name, builders)) return events;
   if (name == "xtest")
-    KVLOGW(kTag, "cannot open the X display, recording pointer events instead");
+    KVLOGW(kPointerEventsTag, "cannot open the X display, recording pointer events instead");
   else if (name != "recording")
-    KVLOGW(kTag, "unknown pointer back end {}, recording pointer events instead", name);
+    KVLOGW(kPointerEventsTag, "unknown pointer back end {}, recording pointer events instead", name);
   return std::make_shared<RecordingPointerEvents>();
 }
 

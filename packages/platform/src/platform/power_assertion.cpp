@@ -7,10 +7,10 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_assertions_mutex;
 std::shared_ptr<PowerAssertions> g_assertions;
 
-std::shared_ptr<PowerAssertions> Choose() {
+std::shared_ptr<PowerAssertions> ChoosePowerAssertions() {
   std::vector<BackendBuilder<PowerAssertions>> builders{
       {"recording", [] { return 1; }, [] { return std::make_shared<RecordingPowerAssertions>(); }},
   };
@@ -19,13 +19,13 @@ std::shared_ptr<PowerAssertions> Choose() {
 }  // namespace
 
 std::shared_ptr<PowerAssertions> PowerAssertions::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_assertions) g_assertions = Choose();
+  std::lock_guard<std::mutex> lock(g_assertions_mutex);
+  if (!g_assertions) g_assertions = ChoosePowerAssertions();
   return g_assertions;
 }
 
 std::shared_ptr<PowerAssertions> PowerAssertions::Set(std::shared_ptr<PowerAssertions> assertions) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_assertions_mutex);
   std::swap(g_assertions, assertions);
   return assertions;
 }

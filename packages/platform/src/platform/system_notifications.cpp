@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kvlog/log_fmt.h"
+#include "platform/log_tag.h"
 #include "platform/unix_address.h"
 #include "platform/backend.h"
 
@@ -23,23 +24,22 @@ namespace platform {
 
 namespace {
 
-const char* const kTag = "PLATFORM";
 const char kSocketSuffix[] = ".sock";
 
 // A directory only the user can enter: made 0700 when missing, its mode
 // narrowed when it is ours; anything else (a link, another user's) refused.
 bool EnsurePrivateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    KVLOGW(kTag, "cannot make {}: {}", path, std::strerror(errno));
+    KVLOGW(kLogTag, "cannot make {}: {}", path, std::strerror(errno));
     return false;
   }
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-    KVLOGW(kTag, "{} is not a folder of this user, notifications off", path);
+    KVLOGW(kLogTag, "{} is not a folder of this user, notifications off", path);
     return false;
   }
   if ((st.st_mode & 07777) != 0700 && ::chmod(path.c_str(), 0700) != 0) {
-    KVLOGW(kTag, "cannot make {} private: {}", path, std::strerror(errno));
+    KVLOGW(kLogTag, "cannot make {} private: {}", path, std::strerror(errno));
     return false;
   }
   return true;
@@ -124,7 +124,7 @@ class NotificationRelay : public SystemNotificationCenter {
     const std::string path = folder_ + "/" + std::to_string(::getpid()) + kSocketSuffix;
     sockaddr_un addr;
     if (!FillUnixAddress(path, &addr)) {
-      KVLOGW(kTag, "notification relay path too long: {}", path);
+      KVLOGW(kLogTag, "notification relay path too long: {}", path);
       return false;
     }
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -137,7 +137,7 @@ class NotificationRelay : public SystemNotificationCenter {
     }
     const int wake = rc == 0 ? ::eventfd(0, EFD_CLOEXEC) : -1;
     if (wake < 0) {
-      KVLOGW(kTag, "notification relay cannot listen on {}: {}", path, std::strerror(errno));
+      KVLOGW(kLogTag, "notification relay cannot listen on {}: {}", path, std::strerror(errno));
       if (rc == 0) ::unlink(path.c_str());
       ::close(fd);
       return false;
@@ -164,7 +164,7 @@ class NotificationRelay : public SystemNotificationCenter {
       if (::lstat(path.c_str(), &now) == 0 && now.st_ino == before.st_ino) ::unlink(path.c_str());
       return;
     }
-    KVLOGD(kTag, "notification {} not sent to {}: {}", name, path, std::strerror(errno));
+    KVLOGD(kLogTag, "notification {} not sent to {}: {}", name, path, std::strerror(errno));
   }
 
   void Run() {
@@ -180,7 +180,7 @@ class NotificationRelay : public SystemNotificationCenter {
       const ssize_t n = ::recv(socket_, buffer, sizeof(buffer), MSG_TRUNC | MSG_DONTWAIT);
       if (n <= 0) continue;
       if (static_cast<std::size_t>(n) > kMaxNameLength) {
-        KVLOGD(kTag, "notification relay dropped a datagram of {} bytes", n);
+        KVLOGD(kLogTag, "notification relay dropped a datagram of {} bytes", n);
         continue;
       }
       Deliver(std::string(buffer, static_cast<std::size_t>(n)));

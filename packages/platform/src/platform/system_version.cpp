@@ -6,8 +6,8 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
-std::optional<SystemVersion> g_override;
+std::mutex g_version_mutex;
+std::optional<SystemVersion> g_version_override;
 
 bool ParseNumber(const std::string& s, int& out) {
   if (s.empty() || s.size() > 6) return false;
@@ -37,8 +37,8 @@ std::optional<SystemVersion> SystemVersion::Parse(const std::string& text) {
 
 SystemVersion SystemVersion::Current() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_override) return *g_override;
+    std::lock_guard<std::mutex> lock(g_version_mutex);
+    if (g_version_override) return *g_version_override;
   }
   if (const char* env = std::getenv("PLATFORM_SYSTEM_VERSION")) {
     if (auto v = Parse(env)) return *v;
@@ -47,14 +47,14 @@ SystemVersion SystemVersion::Current() {
 }
 
 ScopedSystemVersion::ScopedSystemVersion(SystemVersion version) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  previous_ = g_override;
-  g_override = version;
+  std::lock_guard<std::mutex> lock(g_version_mutex);
+  previous_ = g_version_override;
+  g_version_override = version;
 }
 
 ScopedSystemVersion::~ScopedSystemVersion() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_override = previous_;
+  std::lock_guard<std::mutex> lock(g_version_mutex);
+  g_version_override = previous_;
 }
 
 }  // namespace platform

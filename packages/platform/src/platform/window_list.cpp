@@ -12,10 +12,10 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<WindowList> g_list;
+std::mutex g_window_list_mutex;
+std::shared_ptr<WindowList> g_window_list;
 
-std::shared_ptr<WindowList> Choose() {
+std::shared_ptr<WindowList> ChooseWindowList() {
   std::vector<BackendBuilder<WindowList>> builders{
       {"x11",
        [] {
@@ -30,14 +30,14 @@ std::shared_ptr<WindowList> Choose() {
 }  // namespace
 
 std::shared_ptr<WindowList> WindowList::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_list) g_list = Choose();
-  return g_list;
+  std::lock_guard<std::mutex> lock(g_window_list_mutex);
+  if (!g_window_list) g_window_list = ChooseWindowList();
+  return g_window_list;
 }
 
 std::shared_ptr<WindowList> WindowList::Set(std::shared_ptr<WindowList> list) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  std::swap(g_list, list);
+  std::lock_guard<std::mutex> lock(g_window_list_mutex);
+  std::swap(g_window_list, list);
   return list;
 }
 

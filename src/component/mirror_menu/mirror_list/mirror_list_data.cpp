@@ -36,7 +36,7 @@ constexpr int kDeniedLogPeriod = 100;
 constexpr int kPreviewWidth = 194;
 constexpr int kPreviewHeight = 110;
 constexpr int kPreviewRadius = 8;
-constexpr int kIconSize = 16;
+constexpr int kMirrorListIconSize = 16;
 // The system whose version decides whether windows may be listed without
 // capture permission.
 constexpr char kProductName[] = "macOS";
@@ -265,7 +265,7 @@ class MirrorListData::MirrorListDataImpl {
     QImage view(icon.data.data(), icon.width, icon.height, static_cast<int>(row), QImage::Format_ARGB32);
     QPixmap picture = QPixmap::fromImage(view.copy());
     KVLOGI(kLogTag, "icon size: {}x{}, name: {}", icon.width, icon.height, name.toStdString());
-    const int side = qRound(kIconSize * ScaleCache());
+    const int side = qRound(kMirrorListIconSize * ScaleCache());
     return picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
 

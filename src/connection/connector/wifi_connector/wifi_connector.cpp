@@ -38,7 +38,7 @@ std::string FormatBssid(const std::vector<uint16_t>& octets) {
   return out;
 }
 
-std::string Upper(std::string text) {
+std::string UpperWifiText(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
 }
@@ -166,7 +166,7 @@ long long WifiConnector::ScanWifi(const std::string& bssid, int channel, const s
   long long result = -201;
   KVLOGI(kLogTag, "start scan wifi, bssid = {}, channel = {}", bssid, channel);
   const auto start = std::chrono::steady_clock::now();
-  const std::string wanted = Upper(bssid);
+  const std::string wanted = UpperWifiText(bssid);
   while (result != 0 && !cancel) {
     auto state = std::make_shared<ScanState>();
     {

@@ -39,7 +39,7 @@ IpInfo Decode(const std::string& code) {
   return out;
 }
 
-std::string Upper(std::string text) {
+std::string UpperPolicyText(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
 }
@@ -204,10 +204,10 @@ void PromiscuousPolicy::InitMdnsConnector() {
   const std::string code = Code();
   const IpInfo decoded = Decode(code);
   if (decoded.ip.empty()) return;
-  const std::string upper = Upper(code);
+  const std::string upper = UpperPolicyText(code);
   DeviceInfo taken;
   for (const DeviceInfo& d : lan_devices_) {
-    if (Upper(d.pin_code) == upper) taken = d;
+    if (UpperPolicyText(d.pin_code) == upper) taken = d;
   }
   if (taken.pin_code.empty()) return;
   KVLOGI(kLogTag, "Prepare to use mdns connector");

@@ -4,7 +4,7 @@
 
 // Q_INIT_RESOURCE and Q_CLEANUP_RESOURCE must stand outside any namespace.
 static void UnregisterAppResources() { Q_CLEANUP_RESOURCE(corvane_app); }
-static void RegisterAppResources() { Q_INIT_RESOURCE(corvane_app); }
+static void RegisterCorvaneResources() { Q_INIT_RESOURCE(corvane_app); }
 
 namespace testsupport {
 
@@ -15,7 +15,7 @@ AppResourcesGone::AppResourcesGone(const QString& replacement) : replacement_(re
 
 AppResourcesGone::~AppResourcesGone() {
   if (registered_) QResource::unregisterResource(replacement_);
-  RegisterAppResources();
+  RegisterCorvaneResources();
 }
 
 }  // namespace testsupport

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
 namespace {
 
-constexpr const char* kTag = "AUDIO_SOURCE";
 
 // Names under which the dongle's speaker is listed among the outputs.
 const char* const DongleSpeakerNames[] = {"ZENTOR-Audio", "Relay-Audio", "K-Sonic"};
@@ -48,13 +48,13 @@ bool TamselDeviceControlPolicy::Init() {
   {
     auto [found, name] = FindByName(*manager_);
     id = found;
-    if (!id.empty()) KVLOGI(kTag, "Found dongle, hardware id = {}", name);
+    if (!id.empty()) KVLOGI(kLogTag, "Found dongle, hardware id = {}", name);
   }
   if (!manager_->FindDeviceIdByHardwareId(kIntelUssController).empty()) {
     for (const char* hardware_id : kHardwareIdsWithIntelUss) {
       id = manager_->FindDeviceIdByHardwareId(hardware_id);
       if (!id.empty()) {
-        KVLOGI(kTag, "Found dongle with Intel USB smart sound driver, hardware id = {}", hardware_id);
+        KVLOGI(kLogTag, "Found dongle with Intel USB smart sound driver, hardware id = {}", hardware_id);
         break;
       }
     }
@@ -62,14 +62,14 @@ bool TamselDeviceControlPolicy::Init() {
   if (!manager_->FindDeviceIdByHardwareId(kAmdUsbAudioController).empty()) {
     auto [found, name] = FindByName(*manager_);
     id = found;
-    if (!id.empty()) KVLOGI(kTag, "Found dongle with AMD USB audio device driver, hardware name = {}", name);
+    if (!id.empty()) KVLOGI(kLogTag, "Found dongle with AMD USB audio device driver, hardware name = {}", name);
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     dongle_id_ = id;
   }
   if (id.empty()) {
-    KVLOGE(kTag, "No dongle audio device found");
+    KVLOGE(kLogTag, "No dongle audio device found");
     return false;
   }
   return true;
@@ -81,7 +81,7 @@ void TamselDeviceControlPolicy::Apply() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!saved_.id.empty() || dongle_id_.empty()) return;
-    KVLOGI(kTag, "Apply dongle audio device control policy");
+    KVLOGI(kLogTag, "Apply dongle audio device control policy");
     saved_ = manager_->GetDeviceInfo(manager_->GetDefaultDeviceId());
     volume_ = saved_.volume;
     mute_ = false;
@@ -103,7 +103,7 @@ void TamselDeviceControlPolicy::Restore() {
     dongle = dongle_id_;
     saved = std::exchange(saved_, AudioDeviceManager::DeviceInfo{});
   }
-  KVLOGI(kTag, "Restore dongle audio device control policy");
+  KVLOGI(kLogTag, "Restore dongle audio device control policy");
   manager_->MonitorDevice(dongle, nullptr);
   if (manager_->GetDefaultDeviceId() == dongle) manager_->SetDefaultDeviceById(saved.id);
 }

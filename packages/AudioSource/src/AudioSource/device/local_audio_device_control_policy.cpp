@@ -2,12 +2,10 @@
 
 #include <utility>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
-namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
-}
 
 void LocalAudioDeviceControlPolicy::AudioDeviceMonitor::OnVolumeChanged(float volume) {
   std::lock_guard<std::mutex> lock(policy_->mutex_);
@@ -35,7 +33,7 @@ void LocalAudioDeviceControlPolicy::Apply() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!saved_.id.empty()) return;
-    KVLOGI(kTag, "Apply local audio device control policy");
+    KVLOGI(kLogTag, "Apply local audio device control policy");
     saved_ = manager_->GetDeviceInfo(manager_->GetDefaultDeviceId());
     device_id_ = saved_.id;
     volume_ = saved_.volume;
@@ -54,7 +52,7 @@ void LocalAudioDeviceControlPolicy::Restore() {
     id = device_id_;
     saved = std::exchange(saved_, AudioDeviceManager::DeviceInfo{});
   }
-  KVLOGI(kTag, "Restore local audio device control policy");
+  KVLOGI(kLogTag, "Restore local audio device control policy");
   manager_->MonitorDevice(id, nullptr);
   manager_->SetVolume(saved.id, saved.volume);
   manager_->SetMute(saved.id, saved.mute);

@@ -1,11 +1,9 @@
 #include "AudioSource/device/none_audio_device_control_policy.h"
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
-namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
-}
 
 void NoneAudioDeviceControlPolicy::AudioDeviceMonitor::OnVolumeChanged(float volume) {
   std::lock_guard<std::mutex> lock(policy_->mutex_);
@@ -21,7 +19,7 @@ NoneAudioDeviceControlPolicy::~NoneAudioDeviceControlPolicy() = default;
 bool NoneAudioDeviceControlPolicy::Init() { return manager_->Init(); }
 
 void NoneAudioDeviceControlPolicy::Apply() {
-  KVLOGI(kTag, "Apply none audio device control policy");
+  KVLOGI(kLogTag, "Apply none audio device control policy");
   AudioDeviceManager::DeviceInfo device = manager_->GetDeviceInfo(manager_->GetDefaultDeviceId());
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -33,7 +31,7 @@ void NoneAudioDeviceControlPolicy::Apply() {
 void NoneAudioDeviceControlPolicy::Restore() {
   std::string id = GetId();
   if (id.empty()) return;
-  KVLOGI(kTag, "Restore none audio device control policy");
+  KVLOGI(kLogTag, "Restore none audio device control policy");
   manager_->MonitorDevice(id, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AudioSource/device/macos/sck/sck_audio_device_control_policy.h"
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
@@ -14,7 +15,6 @@ const char* const kVirtualAudioApplyNotificationTypeKey = "VirtualAudioApplyNoti
 
 namespace {
 
-constexpr const char* kTag = "AUDIO_SOURCE";
 
 bool UseBackupPolicy() { return std::getenv("AUDIO_SOURCE_VIRTUAL_DEVICE_USE_BACKUP_POLICY") != nullptr; }
 
@@ -45,7 +45,7 @@ bool VirtualAudioDeviceControlPolicy::Init() {
     virtual_id_ = id;
   }
   if (backup_policy_ && !backup_policy_->Init()) {
-    KVLOGE(kTag, "The backup_policy init failed");
+    KVLOGE(kLogTag, "The backup_policy init failed");
     backup_policy_.reset();
   }
   return true;
@@ -63,17 +63,17 @@ void VirtualAudioDeviceControlPolicy::Apply() {
     }
     saved = saved_;
   }
-  if (virtual_id.empty()) KVLOGE(kTag, "can't found virtual audio device by hardware id");
-  if (saved.id.empty()) KVLOGE(kTag, "can't found default audio device");
+  if (virtual_id.empty()) KVLOGE(kLogTag, "can't found virtual audio device by hardware id");
+  if (saved.id.empty()) KVLOGE(kLogTag, "can't found default audio device");
 
   std::string type;
   if (UseBackupPolicy() && backup_policy_) {
     type = "backup_device";
-    KVLOGI(kTag, "Apply backup audio device control policy");
+    KVLOGI(kLogTag, "Apply backup audio device control policy");
     ApplyTheBackupPolicy();
   } else if (!virtual_id.empty() && !saved.id.empty()) {
     type = "virtual_device";
-    KVLOGI(kTag, "Apply virtual audio device control policy");
+    KVLOGI(kLogTag, "Apply virtual audio device control policy");
     const float volume = saved.volume;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -90,30 +90,30 @@ void VirtualAudioDeviceControlPolicy::Apply() {
     manager_->MonitorDevice(virtual_id, std::make_shared<AudioDeviceMonitor>(this));
   } else if (backup_policy_) {
     type = "backup_device";
-    KVLOGI(kTag, "Apply backup audio device control policy");
+    KVLOGI(kLogTag, "Apply backup audio device control policy");
     ApplyTheBackupPolicy();
   } else {
     type = "none_device";
-    KVLOGE(kTag, "Don't found avaliable audio device control policy");
+    KVLOGE(kLogTag, "Don't found avaliable audio device control policy");
   }
   PostAudioNotification(kVirtualAudioApplyNotification, {{kVirtualAudioApplyNotificationTypeKey, type}});
 }
 
 void VirtualAudioDeviceControlPolicy::ApplyTheBackupPolicy() {
   if (backup_policy_) {
-    KVLOGI(kTag, "Apply the backup_policy");
+    KVLOGI(kLogTag, "Apply the backup_policy");
     backup_policy_->Apply();
   } else {
-    KVLOGI(kTag, "Don't find the backup_policy");
+    KVLOGI(kLogTag, "Don't find the backup_policy");
   }
 }
 
 void VirtualAudioDeviceControlPolicy::RestoreTheBackupPolicy() {
   if (backup_policy_) {
-    KVLOGI(kTag, "Restore the backup_policy");
+    KVLOGI(kLogTag, "Restore the backup_policy");
     backup_policy_->Restore();
   } else {
-    KVLOGI(kTag, "Don't find the backup_policy");
+    KVLOGI(kLogTag, "Don't find the backup_policy");
   }
 }
 
@@ -133,11 +133,11 @@ void VirtualAudioDeviceControlPolicy::Restore() {
     return;
   }
   if (virtual_id.empty() || saved.id.empty()) {
-    KVLOGE(kTag, "Either the Virtual audio device or the default audio device can't be found");
+    KVLOGE(kLogTag, "Either the Virtual audio device or the default audio device can't be found");
     RestoreTheBackupPolicy();
     return;
   }
-  KVLOGI(kTag, "Restore virtual audio device control policy");
+  KVLOGI(kLogTag, "Restore virtual audio device control policy");
   manager_->MonitorDevice(virtual_id, nullptr);
   if (manager_->GetDefaultDeviceId() == virtual_id) manager_->SetDefaultDeviceById(saved.id);
   manager_->SetVolume(saved.id, saved.volume);

@@ -4,6 +4,7 @@
 
 #include "camera_driver_manager_impl.h"
 #include "driver_files.h"
+#include "driver_manager/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/bundle/plist.h"
 #include "platform/command/system_root.h"
@@ -17,10 +18,9 @@ namespace driver_manager {
 
 namespace {
 
-const char* const kTag = "\"drivermanager\"";
 const char* const kDALFolder = "/Library/CoreMediaIO/Plug-Ins/DAL/";
 const char* const kDALBundleName = "corvane-mac-virtualcam.plugin";
-const std::string kDriverSuffix = ".plugin";
+const std::string kCameraDriverSuffix = ".plugin";
 const char* const kSecurityGeneral = "x-apple.systempreferences:com.apple.preference.security?General";
 const char* const kSecurity = "x-apple.systempreferences:com.apple.preference.security";
 constexpr uint64_t kRequestLimit = 1;
@@ -57,9 +57,9 @@ void CameraDriverManager::PrintCameraExtensionInfo() { impl_->PrintCameraExtensi
 
 // ---- implementation: frame ----
 
-using Impl = CameraDriverManager::CameraDriverManagerImpl;
+using CameraImpl = CameraDriverManager::CameraDriverManagerImpl;
 
-Impl::CameraDriverManagerImpl() {
+CameraImpl::CameraDriverManagerImpl() {
   program_driver_path_ = GetProgramDriverPath_();
   if (UsesExtension()) {
     initExtensionActivator();
@@ -69,56 +69,56 @@ Impl::CameraDriverManagerImpl() {
   }
 }
 
-Impl::~CameraDriverManagerImpl() = default;
+CameraImpl::~CameraDriverManagerImpl() = default;
 
-std::shared_ptr<BSCameraExtensionActivator> Impl::activator() const {
+std::shared_ptr<BSCameraExtensionActivator> CameraImpl::activator() const {
   std::lock_guard<std::mutex> lock(activator_mutex_);
   return activator_;
 }
 
-std::shared_ptr<BSCameraExtensionActivator> Impl::EnsureActivator() {
+std::shared_ptr<BSCameraExtensionActivator> CameraImpl::EnsureActivator() {
   if (auto existing = activator()) return existing;
   initExtensionActivator();
   return activator();
 }
 
-bool Impl::ShouldUpdateDriver() {
+bool CameraImpl::ShouldUpdateDriver() {
   if (UsesExtension()) {
     const bool ret = IsNeedUpdateExtension();
-    KVLOGI(kTag, "should update camera extension, ret = {}", ret);
+    KVLOGI(kLogTag, "should update camera extension, ret = {}", ret);
     return ret;
   }
   const bool ret = IsNeedUpdateDriver(program_driver_path_, system_driver_path_);
-  KVLOGI(kTag, "should update camera driver, ret = {}", ret);
+  KVLOGI(kLogTag, "should update camera driver, ret = {}", ret);
   return ret;
 }
 
-bool Impl::SystemDriverIsInstalled() {
+bool CameraImpl::SystemDriverIsInstalled() {
   return UsesExtension() ? IsCameraExtensionInstalled() : IsCameraDriver(system_driver_path_);
 }
 
-bool Impl::InstallDriver() {
+bool CameraImpl::InstallDriver() {
   return UsesExtension() ? InstallCameraExtension_() : InstallCameraDriver_(program_driver_path_);
 }
 
-bool Impl::UninstallDriver() {
+bool CameraImpl::UninstallDriver() {
   if (!UsesExtension()) return UninstallDALCameraDriver();
   auto current = activator();
   if (!current) return false;
   return current->syncDeactivateCameraExtensionWithTimeInterva(kRequestLimit);
 }
 
-bool Impl::IsInstallExtension() { return UsesExtension(); }
+bool CameraImpl::IsInstallExtension() { return UsesExtension(); }
 
-bool Impl::IsDALCameraDriverInstalled() { return IsCameraDriver(InstalledDALPath()); }
+bool CameraImpl::IsDALCameraDriverInstalled() { return IsCameraDriver(InstalledDALPath()); }
 
 // ---- implementation: DAL plug-in ----
 
-std::string Impl::DALFolder() { return platform::SystemPath(kDALFolder); }
+std::string CameraImpl::DALFolder() { return platform::SystemPath(kDALFolder); }
 
-std::string Impl::InstalledDALPath() { return DALFolder() + kDALBundleName; }
+std::string CameraImpl::InstalledDALPath() { return DALFolder() + kDALBundleName; }
 
-std::string Impl::GetProgramDriverPath_() {
+std::string CameraImpl::GetProgramDriverPath_() {
   const auto main = platform::Bundle::Main();
   if (UsesExtension()) return GetBundleDriverPath_(main);
   // The code's own bundle is the main bundle here: the manager is not built
@@ -128,96 +128,96 @@ std::string Impl::GetProgramDriverPath_() {
   return GetBundleDriverPath_(main);
 }
 
-std::string Impl::GetBundleDriverPath_(const std::optional<platform::Bundle>& bundle) {
+std::string CameraImpl::GetBundleDriverPath_(const std::optional<platform::Bundle>& bundle) {
   if (!bundle) return "";
   if (UsesExtension()) return FindNewestSystemExtension(bundle->path());
   return bundle->PathForResource(kDALBundleName);
 }
 
-bool Impl::IsCameraDriver(const std::string& path) {
-  if (path.size() < kDriverSuffix.size() ||
-      path.compare(path.size() - kDriverSuffix.size(), kDriverSuffix.size(), kDriverSuffix) != 0) {
-    KVLOGE(kTag, "!isDriverSuffix");
+bool CameraImpl::IsCameraDriver(const std::string& path) {
+  if (path.size() < kCameraDriverSuffix.size() ||
+      path.compare(path.size() - kCameraDriverSuffix.size(), kCameraDriverSuffix.size(), kCameraDriverSuffix) != 0) {
+    KVLOGE(kLogTag, "!isDriverSuffix");
     return false;
   }
   std::error_code ec;
   return std::filesystem::is_regular_file(path + "/Contents/Info.plist", ec);
 }
 
-bool Impl::IsNeedUpdateDriver(const std::string& program_path, const std::string& system_path) {
+bool CameraImpl::IsNeedUpdateDriver(const std::string& program_path, const std::string& system_path) {
   if (!IsCameraDriver(program_path)) {
-    KVLOGI(kTag, "camera driver not found in package");
+    KVLOGI(kLogTag, "camera driver not found in package");
     return false;
   }
   if (!IsCameraDriver(system_path)) {
-    KVLOGI(kTag, "camera driver not found in system");
+    KVLOGI(kLogTag, "camera driver not found in system");
     return true;
   }
   const auto app = platform::ReadPlistDictionary(program_path + "/Contents/Info.plist");
   const auto sys = platform::ReadPlistDictionary(system_path + "/Contents/Info.plist");
   const auto sys_version = Value(sys, "CFBundleShortVersionString");
   if (!sys_version) {
-    KVLOGI(kTag, "camera driver version string not found in system");
+    KVLOGI(kLogTag, "camera driver version string not found in system");
     return true;
   }
   const auto app_version = Value(app, "CFBundleShortVersionString");
   if (!app_version) {
-    KVLOGI(kTag, "camera driver version string not found in package");
+    KVLOGI(kLogTag, "camera driver version string not found in package");
     return false;
   }
   const auto sys_name = Value(sys, "CFBundleName");
   if (!sys_name) {
-    KVLOGI(kTag, "camera driver bundle name string not found in system");
+    KVLOGI(kLogTag, "camera driver bundle name string not found in system");
     return true;
   }
   const auto app_name = Value(app, "CFBundleName");
   if (!app_name) {
-    KVLOGI(kTag, "camera driver bundle name string not found in package");
+    KVLOGI(kLogTag, "camera driver bundle name string not found in package");
     return false;
   }
   if (*sys_name != *app_name) {
-    KVLOGI(kTag, "camera driver bundle name not equal, system = {}, app = {}", *sys_name, *app_name);
+    KVLOGI(kLogTag, "camera driver bundle name not equal, system = {}, app = {}", *sys_name, *app_name);
     return true;
   }
-  KVLOGI(kTag, "compare camera driver version, system = {}, app = {}", *sys_version, *app_version);
+  KVLOGI(kLogTag, "compare camera driver version, system = {}, app = {}", *sys_version, *app_version);
   return *sys_version != *app_version;
 }
 
-bool Impl::InstallCameraDriver_(const std::string& source) {
-  KVLOGI(kTag, "install camera driver start, path = {}", source);
+bool CameraImpl::InstallCameraDriver_(const std::string& source) {
+  KVLOGI(kLogTag, "install camera driver start, path = {}", source);
   std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
   if (!lock.owns_lock()) {
-    KVLOGI(kTag, "other thread run install driver, exit");
+    KVLOGI(kLogTag, "other thread run install driver, exit");
     return false;
   }
   if (!IsCameraDriver(source)) {
-    KVLOGE(kTag, "camera driver file is not existed");
+    KVLOGE(kLogTag, "camera driver file is not existed");
     return false;
   }
   platform::CommandScript script;
   const std::string installed = InstalledDALPath();
   if (Exists(installed)) script.Then({"rm", "-rf", installed});
   script.Then({"cp", "-rf", source, DALFolder()});
-  KVLOGI(kTag, "run command = {}", platform::FormatScript(script));
+  KVLOGI(kLogTag, "run command = {}", platform::FormatScript(script));
   if (utils::RunSudoCommand(script)) {
-    KVLOGI(kTag, "install camera driver success");
+    KVLOGI(kLogTag, "install camera driver success");
     return true;
   }
-  KVLOGE(kTag, "fatal error  install driver fail");
+  KVLOGE(kLogTag, "fatal error  install driver fail");
   return false;
 }
 
-bool Impl::UninstallDALCameraDriver() {
+bool CameraImpl::UninstallDALCameraDriver() {
   platform::CommandScript script;
   const std::string installed = InstalledDALPath();
   if (Exists(installed)) script.Then({"rm", "-rf", installed});
-  KVLOGI(kTag, "run command = {}", platform::FormatScript(script));
+  KVLOGI(kLogTag, "run command = {}", platform::FormatScript(script));
   return utils::RunSudoCommand(script);
 }
 
 // ---- implementation: system extension ----
 
-bool Impl::initExtensionActivator() {
+bool CameraImpl::initExtensionActivator() {
   const std::string path = GetProgramDriverPath_();
   std::optional<std::string> identifier;
   if (!path.empty()) identifier = Value(platform::ReadPlistDictionary(path + "/Contents/Info.plist"), "CFBundleIdentifier");
@@ -226,11 +226,11 @@ bool Impl::initExtensionActivator() {
     std::lock_guard<std::mutex> lock(activator_mutex_);
     activator_ = created;
   }
-  if (!created) KVLOGE(kTag, "init extension activator failed");
+  if (!created) KVLOGE(kLogTag, "init extension activator failed");
   return created != nullptr;
 }
 
-std::string Impl::GetSytemExtensionPath() {
+std::string CameraImpl::GetSytemExtensionPath() {
   if (!AtLeast(10, 15)) return "";
   auto current = activator();
   std::optional<BSCameraExtensionActivator::Properties> properties;
@@ -250,7 +250,7 @@ std::string Impl::GetSytemExtensionPath() {
   return "";
 }
 
-bool Impl::IsCameraExtensionInstalled() {
+bool CameraImpl::IsCameraExtensionInstalled() {
   if (!AtLeast(12, 0)) return false;
   auto current = EnsureActivator();
   if (!current) return false;
@@ -264,39 +264,39 @@ namespace {
 bool ShippedInState(std::shared_ptr<BSCameraExtensionActivator> current, const char* state,
                     const char* function) {
   if (!current) {
-    kvlog::Logi(kvlog::FileName(__FILE__), __LINE__, function, kTag, "activator_为空");
+    kvlog::Logi(kvlog::FileName(__FILE__), __LINE__, function, kLogTag, "activator_为空");
     return false;
   }
   const auto db = ReadDatabase();
   if (!db) {
-    kvlog::Logi(kvlog::FileName(__FILE__), __LINE__, function, kTag, "没找到dict");
+    kvlog::Logi(kvlog::FileName(__FILE__), __LINE__, function, kLogTag, "没找到dict");
     return false;
   }
   for (const auto& found : sysext_db::StatesOf(*db, current->identifier().value_or(""))) {
-    kvlog::Logi(kvlog::FileName(__FILE__), __LINE__, function, kTag, fmt::format("state : {}", found));
+    kvlog::Logi(kvlog::FileName(__FILE__), __LINE__, function, kLogTag, fmt::format("state : {}", found));
     if (found == state) return true;
   }
   return false;
 }
 }  // namespace
 
-bool Impl::IsCameraExtensionWaitingUserApproval_() {
+bool CameraImpl::IsCameraExtensionWaitingUserApproval_() {
   if (!AtLeast(12, 0)) return false;
   return ShippedInState(EnsureActivator(), sysext_db::kStateWaitingForUser, __func__);
 }
 
-bool Impl::IsCameraExtensionUserDisabled_() {
+bool CameraImpl::IsCameraExtensionUserDisabled_() {
   if (!AtLeast(12, 0)) return false;
   return ShippedInState(EnsureActivator(), sysext_db::kStateDisabled, __func__);
 }
 
-bool Impl::ShouldUnInstallOldCameraDriver() {
+bool CameraImpl::ShouldUnInstallOldCameraDriver() {
   if (!AtLeast(12, 0)) return false;
   const auto db = ReadDatabase();
   return db && sysext_db::OldCopyPresent(*db);
 }
 
-bool Impl::IsNeedUpdateExtension() {
+bool CameraImpl::IsNeedUpdateExtension() {
   if (!AtLeast(12, 0)) return false;
   auto current = EnsureActivator();
   if (!current) return false;
@@ -308,7 +308,7 @@ bool Impl::IsNeedUpdateExtension() {
   return sysext_db::NeedUpdate(db ? &*db : nullptr, current->identifier().value_or(""), *version);
 }
 
-void Impl::UnInstallOldCameraDriverIfNeed() {
+void CameraImpl::UnInstallOldCameraDriverIfNeed() {
   if (!AtLeast(12, 0)) return;
   PrintCameraExtensionInfo();
   const auto db = ReadDatabase();
@@ -320,37 +320,37 @@ void Impl::UnInstallOldCameraDriverIfNeed() {
     if (state && *state == sysext_db::kStateUninstallOnReboot) continue;
     auto old = BSCameraExtensionActivator::initWithIdentifier(std::string(sysext_db::kOldIdentifier));
     if (!old) {
-      KVLOGE(kTag, "init old extension activator failed");
+      KVLOGE(kLogTag, "init old extension activator failed");
       continue;
     }
     if (old->syncDeactivateCameraExtensionWithTimeInterva(kOldDeactivationLimit)) {
-      KVLOGI(kTag, "deactive old camera extension success");
+      KVLOGI(kLogTag, "deactive old camera extension success");
     } else {
-      KVLOGE(kTag, "deactive old camera extension failed");
+      KVLOGE(kLogTag, "deactive old camera extension failed");
     }
   }
 }
 
-bool Impl::InstallCameraExtension_() {
+bool CameraImpl::InstallCameraExtension_() {
   UnInstallOldCameraDriverIfNeed();
   if (IsCameraExtensionWaitingUserApproval_() || IsCameraExtensionUserDisabled_()) {
     OpenSecuritySettings();
     return false;
   }
   if (!AtLeast(12, 0)) return false;
-  KVLOGI(kTag, "install camera extension start");
+  KVLOGI(kLogTag, "install camera extension start");
   auto current = EnsureActivator();
   if (!current) return false;
-  KVLOGI(kTag, "sync activate camera extension , bundleid = {}", current->identifier().value_or(""));
+  KVLOGI(kLogTag, "sync activate camera extension , bundleid = {}", current->identifier().value_or(""));
   if (current->syncActivateCameraExtensionWithTimeInterval(kRequestLimit)) {
-    KVLOGI(kTag, "install camera extension success");
+    KVLOGI(kLogTag, "install camera extension success");
     return true;
   }
-  KVLOGE(kTag, "install camera extension failed");
+  KVLOGE(kLogTag, "install camera extension failed");
   return false;
 }
 
-void Impl::OpenSecuritySettings() {
+void CameraImpl::OpenSecuritySettings() {
   auto& opener = platform::UrlOpener::Shared();
   if (AtLeast(15, 0)) {
     opener.OpenLoginItemsSettings();
@@ -361,18 +361,18 @@ void Impl::OpenSecuritySettings() {
   }
 }
 
-void Impl::PrintCameraExtensionInfo() {
+void CameraImpl::PrintCameraExtensionInfo() {
   if (!AtLeast(12, 0)) return;
   const auto db = ReadDatabase();
   if (!db) return;
   for (const auto& [team, identifier, state] : sysext_db::Described(*db)) {
-    KVLOGI(kTag, "camera extension({},{},{})", team, identifier, state);
+    KVLOGI(kLogTag, "camera extension({},{},{})", team, identifier, state);
   }
 }
 
-void Impl::LogCameraExtensionProperties(const platform::SystemExtensionProperties& p) {
+void CameraImpl::LogCameraExtensionProperties(const platform::SystemExtensionProperties& p) {
   if (!AtLeast(12, 0)) return;
-  KVLOGI(kTag,
+  KVLOGI(kLogTag,
          "current OSSystemExtensionProperties URL = {}, bundleIdentifier = {}, bundleVersion = {}, "
          "bundleShortVersion = {}, isEnabled = {}, isAwaitingUserApproval = {}",
          p.url, p.bundleIdentifier, p.bundleVersion, p.bundleShortVersion, p.isEnabled ? 1 : 0,

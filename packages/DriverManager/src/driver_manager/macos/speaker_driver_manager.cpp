@@ -6,6 +6,7 @@
 
 #include "JxPrivilegedTask.h"
 #include "driver_files.h"
+#include "driver_manager/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/audio/audio_hal.h"
 #include "platform/bundle/bundle.h"
@@ -19,11 +20,10 @@ namespace driver_manager {
 
 namespace {
 
-using Impl = SpeakerDriverManager::SpeakerDriverManagerImpl;
+using SpeakerImpl = SpeakerDriverManager::SpeakerDriverManagerImpl;
 
-const char* const kTag = "\"drivermanager\"";
 const char* const kHalFolder = "/Library/Audio/Plug-Ins/HAL/";
-const std::string kDriverSuffix = ".driver";
+const std::string kSpeakerDriverSuffix = ".driver";
 const char* const kInfoPlist = "/Contents/Info.plist";
 const char* const kNameKey = "CFBundleDisplayName";
 const char* const kVersionKey = "CFBundleShortVersionString";
@@ -42,7 +42,7 @@ DriverInfo DriverFor(SpeakerDriverType type) {
 
 }  // namespace
 
-struct Impl::Semaphore {
+struct SpeakerImpl::Semaphore {
   std::mutex mutex;
   std::condition_variable cv;
   int count = 0;
@@ -60,7 +60,7 @@ struct Impl::Semaphore {
   }
 };
 
-struct Impl::Listener {
+struct SpeakerImpl::Listener {
   uint64_t token = 0;
 };
 
@@ -79,16 +79,16 @@ void SpeakerDriverManager::ResetIsCanceled() { impl_->ResetIsCanceled(); }
 
 // ---- implementation ----
 
-Impl::SpeakerDriverManagerImpl() : audio_device_manager_(std::make_shared<AudioDeviceManager>()) {
+SpeakerImpl::SpeakerDriverManagerImpl() : audio_device_manager_(std::make_shared<AudioDeviceManager>()) {
   SetDriverType(kSpeakerDriverZentor);
 }
 
-Impl::~SpeakerDriverManagerImpl() { RemoveListener(); }
+SpeakerImpl::~SpeakerDriverManagerImpl() { RemoveListener(); }
 
-std::string Impl::HalFolder() { return platform::SystemPath(kHalFolder); }
-std::string Impl::OldDriverPath() { return platform::SystemPath(kOldDriver); }
+std::string SpeakerImpl::HalFolder() { return platform::SystemPath(kHalFolder); }
+std::string SpeakerImpl::OldDriverPath() { return platform::SystemPath(kOldDriver); }
 
-void Impl::SetDriverType(SpeakerDriverType type) {
+void SpeakerImpl::SetDriverType(SpeakerDriverType type) {
   driver_type_ = type;
   const DriverInfo info = DriverFor(type);
   device_uid_ = info.uid;
@@ -98,31 +98,31 @@ void Impl::SetDriverType(SpeakerDriverType type) {
   program_driver_path_ = main ? main->PathForResource(info.bundle) : std::string();
 }
 
-void Impl::SetTiming(const Timing& timing) {
+void SpeakerImpl::SetTiming(const Timing& timing) {
   std::lock_guard<std::mutex> lock(timing_mutex_);
   timing_ = timing;
 }
 
-Impl::Timing Impl::timing() const {
+SpeakerImpl::Timing SpeakerImpl::timing() const {
   std::lock_guard<std::mutex> lock(timing_mutex_);
   return timing_;
 }
 
-bool Impl::HasListener() const {
+bool SpeakerImpl::HasListener() const {
   std::lock_guard<std::mutex> lock(listener_mutex_);
   return listener_ != nullptr;
 }
 
-bool Impl::IsAudioDriver(const std::string& path) {
-  if (path.size() < kDriverSuffix.size() ||
-      path.compare(path.size() - kDriverSuffix.size(), kDriverSuffix.size(), kDriverSuffix) != 0) {
+bool SpeakerImpl::IsAudioDriver(const std::string& path) {
+  if (path.size() < kSpeakerDriverSuffix.size() ||
+      path.compare(path.size() - kSpeakerDriverSuffix.size(), kSpeakerDriverSuffix.size(), kSpeakerDriverSuffix) != 0) {
     return false;
   }
   std::error_code ec;
   return std::filesystem::is_regular_file(path + kInfoPlist, ec);
 }
 
-bool Impl::IsNeedUpdateDriver(const std::string& program_path, const std::string& system_path) const {
+bool SpeakerImpl::IsNeedUpdateDriver(const std::string& program_path, const std::string& system_path) const {
   if (!IsAudioDriver(program_path)) return false;
   if (!IsAudioDriver(system_path)) return true;
   const auto sys = platform::ReadPlistDictionary(system_path + kInfoPlist);
@@ -132,36 +132,36 @@ bool Impl::IsNeedUpdateDriver(const std::string& program_path, const std::string
   const auto sys_name = Value(sys, kNameKey);
   const auto app_name = Value(app, kNameKey);
   if (!sys_name) {
-    KVLOGI(kTag, "audio driver bundle name string not found in system");
+    KVLOGI(kLogTag, "audio driver bundle name string not found in system");
     return true;
   }
   if (!app_name) {
-    KVLOGI(kTag, "audio driver bundle name string not found in package");
+    KVLOGI(kLogTag, "audio driver bundle name string not found in package");
     return false;
   }
   if (*sys_name != *app_name) {
-    KVLOGI(kTag, "audio driver bundle name not equal, system = {}, app = {}", *sys_name, *app_name);
+    KVLOGI(kLogTag, "audio driver bundle name not equal, system = {}, app = {}", *sys_name, *app_name);
     return true;
   }
   return sys_version && app_version && *sys_version != *app_version;
 }
 
-bool Impl::SystemDriverIsInstalled() { return !IsNeedUpdateDriver(program_driver_path_, system_driver_path_); }
+bool SpeakerImpl::SystemDriverIsInstalled() { return !IsNeedUpdateDriver(program_driver_path_, system_driver_path_); }
 
-bool Impl::ShouldUpdateDriver() {
+bool SpeakerImpl::ShouldUpdateDriver() {
   if (installing_.load()) {
-    KVLOGI(kTag, "install process exists, return false");
+    KVLOGI(kLogTag, "install process exists, return false");
     return false;
   }
   const bool ret = IsNeedUpdateDriver(program_driver_path_, system_driver_path_);
-  KVLOGI(kTag, "should update speaker driver, ret = {}", ret);
+  KVLOGI(kLogTag, "should update speaker driver, ret = {}", ret);
   if (ret) return true;
   const bool found = CanFindAudioDevce();
-  KVLOGI(kTag, "try find audio device, ret = {}", found);
+  KVLOGI(kLogTag, "try find audio device, ret = {}", found);
   return false;
 }
 
-bool Impl::CanFindAudioDevce() {
+bool SpeakerImpl::CanFindAudioDevce() {
   platform::AudioObjectId device = 0;
   uint32_t size = sizeof(device);
   platform::AudioPropertyAddress address{platform::audio_selector::kTranslateUidToDevice,
@@ -169,13 +169,13 @@ bool Impl::CanFindAudioDevce() {
   const int32_t status = platform::CurrentAudioHal()->GetPropertyData(
       platform::kAudioSystemObjectId, address, uint32_t(device_uid_.size()), device_uid_.data(), &size, &device);
   if (status == 0 && device != 0) return true;
-  KVLOGE(kTag, "Fail to Find Device by HardwareId({}): {}", device_uid_, status);
+  KVLOGE(kLogTag, "Fail to Find Device by HardwareId({}): {}", device_uid_, status);
   return false;
 }
 
-void Impl::ResetIsCanceled() { utils::ResetIsCanceled(); }
+void SpeakerImpl::ResetIsCanceled() { utils::ResetIsCanceled(); }
 
-bool Impl::HasOldDriver() {
+bool SpeakerImpl::HasOldDriver() {
   // The signing query runs elevated; its output (stdout and stderr) is read
   // from the run.
   JxPrivilegedTask task(platform::CommandScript{{"codesign", "-dvv", OldDriverPath()}});
@@ -186,7 +186,7 @@ bool Impl::HasOldDriver() {
   return !out.empty() && out.find(kOldDriverMaker) != std::string::npos;
 }
 
-void Impl::RemoveListener() {
+void SpeakerImpl::RemoveListener() {
   std::shared_ptr<Listener> old;
   {
     std::lock_guard<std::mutex> lock(listener_mutex_);
@@ -195,23 +195,23 @@ void Impl::RemoveListener() {
   if (old) platform::CurrentAudioHal()->RemovePropertyListener(old->token);
 }
 
-bool Impl::InstallDriver() {
+bool SpeakerImpl::InstallDriver() {
   const std::string source = program_driver_path_;
-  KVLOGI(kTag, "install audio driver start, path = {}", source);
+  KVLOGI(kLogTag, "install audio driver start, path = {}", source);
   std::unique_lock<std::mutex> lock(install_mutex_, std::try_to_lock);
   if (!lock.owns_lock()) {
-    KVLOGI(kTag, "other thread run install driver, exit");
+    KVLOGI(kLogTag, "other thread run install driver, exit");
     return false;
   }
   if (!IsAudioDriver(source)) {
-    KVLOGE(kTag, "input path not audio driver file");
+    KVLOGE(kLogTag, "input path not audio driver file");
     return false;
   }
 
   const std::string hal_folder = HalFolder();
   platform::CommandScript script;
   if (HasOldDriver()) {
-    KVLOGI(kTag, "find the old sound flower driver, will append remove script");
+    KVLOGI(kLogTag, "find the old sound flower driver, will append remove script");
     script.Then({"kextunload", OldDriverPath()});
     script.Then({"rm", "-rf", OldDriverPath()});
   }
@@ -226,20 +226,20 @@ bool Impl::InstallDriver() {
   const std::string in_id = audio_device_manager_->GetDefaultDeviceId(true);
   const AudioDeviceInfo out_info = audio_device_manager_->GetDeviceInfo(out_id);
   const AudioDeviceInfo in_info = audio_device_manager_->GetDeviceInfo(in_id);
-  KVLOGI(kTag, "before install the audio driver, default output id = {}", out_id);
-  KVLOGI(kTag, "before install the audio driver, default input id = {}", in_id);
+  KVLOGI(kLogTag, "before install the audio driver, default output id = {}", out_id);
+  KVLOGI(kLogTag, "before install the audio driver, default input id = {}", in_id);
 
   auto hal = platform::CurrentAudioHal();
   auto devices = audio_device_manager_;
   const std::string system_path = system_driver_path_;
   auto body = [devices, out_id, in_id, semaphore, system_path, pause = t.listener_pause] {
-    KVLOGI(kTag, "did recive kAudioHardwarePropertyDevices change");
+    KVLOGI(kLogTag, "did recive kAudioHardwarePropertyDevices change");
     if (!IsAudioDriver(system_path)) return;
     if (!devices->SetDefaultDeviceById(out_id, false)) {
-      KVLOGE(kTag, "reset default output device failed, id = {}", out_id);
+      KVLOGE(kLogTag, "reset default output device failed, id = {}", out_id);
     }
     if (!devices->SetDefaultDeviceById(in_id, true)) {
-      KVLOGE(kTag, "reset default input device failed, id = {}", in_id);
+      KVLOGE(kLogTag, "reset default input device failed, id = {}", in_id);
     }
     std::this_thread::sleep_for(pause);
     semaphore->Signal();
@@ -256,10 +256,10 @@ bool Impl::InstallDriver() {
   }
   if (replaced) hal->RemovePropertyListener(replaced->token);
 
-  KVLOGI(kTag, "run command = {}", platform::FormatScript(script));
+  KVLOGI(kLogTag, "run command = {}", platform::FormatScript(script));
   installing_ = true;
   if (!utils::RunSudoCommand(script)) {
-    KVLOGE(kTag, "fatal error  install driver fail");
+    KVLOGE(kLogTag, "fatal error  install driver fail");
     RemoveListener();
     installing_ = false;
     return false;
@@ -267,18 +267,18 @@ bool Impl::InstallDriver() {
 
   bool ok = semaphore->WaitFor(t.wait_limit);
   if (!ok) {
-    KVLOGE(kTag, "no device list change after {} ms, install audio driver fail", t.wait_limit.count());
+    KVLOGE(kLogTag, "no device list change after {} ms, install audio driver fail", t.wait_limit.count());
   } else {
-    KVLOGI(kTag, "wait coreaudiod process to restart");
+    KVLOGI(kLogTag, "wait coreaudiod process to restart");
     const auto deadline = std::chrono::steady_clock::now() + t.wait_limit;
     while (!(ok = CanFindAudioDevce())) {
       if (std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(t.poll_interval);
     }
     if (ok) {
-      KVLOGI(kTag, "coreaudiod process to restart");
+      KVLOGI(kLogTag, "coreaudiod process to restart");
     } else {
-      KVLOGE(kTag, "audio device not found after {} ms, install audio driver fail", t.wait_limit.count());
+      KVLOGE(kLogTag, "audio device not found after {} ms, install audio driver fail", t.wait_limit.count());
     }
   }
   RemoveListener();
@@ -289,12 +289,12 @@ bool Impl::InstallDriver() {
 
   const std::string new_out = audio_device_manager_->GetDefaultDeviceId(false);
   const std::string new_in = audio_device_manager_->GetDefaultDeviceId(true);
-  KVLOGI(kTag, "after install the audio driver, default output id = {}", new_out);
-  KVLOGI(kTag, "after install the audio driver, default input id = {}", new_in);
-  KVLOGI(kTag, "set speaker volume = {}, mic volume = {}", out_info.volume, in_info.volume);
+  KVLOGI(kLogTag, "after install the audio driver, default output id = {}", new_out);
+  KVLOGI(kLogTag, "after install the audio driver, default input id = {}", new_in);
+  KVLOGI(kLogTag, "set speaker volume = {}, mic volume = {}", out_info.volume, in_info.volume);
   audio_device_manager_->SetVolume(new_out, out_info.volume);
   audio_device_manager_->SetVolume(new_in, in_info.volume);
-  KVLOGI(kTag, "install audio driver success");
+  KVLOGI(kLogTag, "install audio driver success");
   installing_ = false;
   return true;
 }

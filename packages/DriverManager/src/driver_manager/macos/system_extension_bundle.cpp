@@ -7,13 +7,13 @@
 
 #include <fmt/format.h>
 
+#include "driver_manager/log_tag.h"
 #include "kvlog/log.h"
 #include "platform/bundle/plist.h"
 
 namespace driver_manager {
 
 namespace {
-const char* const kTag = "\"drivermanager\"";
 const char* const kFunction = "GetBundleDriverPath_";
 const std::string kSuffix = ".systemextension";
 
@@ -82,10 +82,10 @@ std::string FindNewestSystemExtension(const std::string& bundle_path) {
   std::string listing_error;
   const std::string path = NewestSystemExtension(bundle_path, &listing_error);
   if (!listing_error.empty()) {
-    kvlog::Loge(kvlog::FileName(__FILE__), __LINE__, kFunction, kTag,
+    kvlog::Loge(kvlog::FileName(__FILE__), __LINE__, kFunction, kLogTag,
                 fmt::format("Error reading directory: {}", listing_error));
   } else if (path.empty()) {
-    kvlog::Loge(kvlog::FileName(__FILE__), __LINE__, kFunction, kTag, "Can't find system extension");
+    kvlog::Loge(kvlog::FileName(__FILE__), __LINE__, kFunction, kLogTag, "Can't find system extension");
   }
   return path;
 }

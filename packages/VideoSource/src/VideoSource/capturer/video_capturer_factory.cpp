@@ -19,22 +19,22 @@ namespace videosource {
 
 namespace {
 
-std::string EnvWord(const std::string& name) {
+std::string CapturerEnvWord(const std::string& name) {
   std::string word = name;
   std::replace(word.begin(), word.end(), ' ', '_');
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return word;
 }
 
-std::string UseVariable(const std::string& name) { return "VIDEO_SOURCE_USE_" + EnvWord(name) + "_CAPTURER"; }
+std::string UseCapturerVariable(const std::string& name) { return "VIDEO_SOURCE_USE_" + CapturerEnvWord(name) + "_CAPTURER"; }
 
 }  // namespace
 
 int32_t VideoCapturerFactory::GetPriority(Builder& builder, const CaptureOption& option) {
   const int32_t p = builder.GetPriority(option);
   if (p < 0) return p;
-  if (std::getenv(UseVariable(builder.GetName()).c_str()) != nullptr) return 100;
-  const std::string disable = "VIDEO_SOURCE_DISABLE_" + EnvWord(builder.GetName()) + "_CAPTURER";
+  if (std::getenv(UseCapturerVariable(builder.GetName()).c_str()) != nullptr) return 100;
+  const std::string disable = "VIDEO_SOURCE_DISABLE_" + CapturerEnvWord(builder.GetName()) + "_CAPTURER";
   if (std::getenv(disable.c_str()) != nullptr) return -1;
   return p;
 }
@@ -61,7 +61,7 @@ void VideoCapturerFactory::Init() {
   std::call_once(switches, [this] {
     std::vector<std::string> names;
     for (const auto& builder : builders_) {
-      if (builder->GetPriority(option_) >= 0) names.push_back(UseVariable(builder->GetName()));
+      if (builder->GetPriority(option_) >= 0) names.push_back(UseCapturerVariable(builder->GetName()));
     }
     if (!tracyplus::Preprocess()) return;
     for (const auto& variable : names) {

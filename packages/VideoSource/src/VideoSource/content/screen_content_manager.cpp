@@ -9,7 +9,7 @@
 namespace videosource {
 
 namespace {
-constexpr size_t kMaxDisplays = 4;
+constexpr size_t kContentMaxDisplays = 4;
 }  // namespace
 
 class ScreenContentManager::ScreenContentManagerImpl {
@@ -45,7 +45,7 @@ class ScreenContentManager::ScreenContentManagerImpl {
   void UpdateContents() {
     contents_.clear();
     auto displays = platform::DisplayList::Get()->Displays();
-    if (displays.size() > kMaxDisplays) displays.resize(kMaxDisplays);
+    if (displays.size() > kContentMaxDisplays) displays.resize(kContentMaxDisplays);
     for (const auto& d : displays) {
       auto content = std::make_shared<MacosScreenContent>(d.id);
       KVLOGI("VIDEO_SOURCE", "Screen: {}", content->GetDescription());

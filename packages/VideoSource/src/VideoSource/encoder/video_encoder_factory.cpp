@@ -21,20 +21,20 @@ using video_common::Resolution;
 
 namespace {
 
-std::string EnvWord(const std::string& name) {
+std::string EncoderEnvWord(const std::string& name) {
   std::string word = name;
   std::replace(word.begin(), word.end(), ' ', '_');
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return word;
 }
 
-std::string UseVariable(const std::string& name) { return "VIDEO_SOURCE_USE_" + EnvWord(name) + "_ENCODER"; }
+std::string UseEncoderVariable(const std::string& name) { return "VIDEO_SOURCE_USE_" + EncoderEnvWord(name) + "_ENCODER"; }
 
 int GetPriority(const IVideoEncoder::IBuilder& builder, const EncodeOption& option) {
   const int p = builder.GetPriority(option);
   if (p < 0) return p;
-  if (std::getenv(UseVariable(builder.GetName()).c_str()) != nullptr) return 100;
-  const std::string disable = "VIDEO_SOURCE_DISABLE_" + EnvWord(builder.GetName()) + "_ENCODER";
+  if (std::getenv(UseEncoderVariable(builder.GetName()).c_str()) != nullptr) return 100;
+  const std::string disable = "VIDEO_SOURCE_DISABLE_" + EncoderEnvWord(builder.GetName()) + "_ENCODER";
   if (std::getenv(disable.c_str()) != nullptr) return -1;
   return p;
 }
@@ -81,7 +81,7 @@ VideoEncoderFactory::VideoEncoderFactory(std::shared_ptr<MacosResource> resource
     if (!tracyplus::Preprocess()) return;
     for (const auto& builder : builders_) {
       if (GetPriority(*builder, option_) < 0) continue;
-      const std::string variable = UseVariable(builder->GetName());
+      const std::string variable = UseEncoderVariable(builder->GetName());
       tracyplus::ParameterRegister(
           variable, true, 0,
           [variable](void*, int value) {

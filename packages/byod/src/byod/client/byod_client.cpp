@@ -4,6 +4,7 @@
 
 #include "byod/client/byod_client_impl.h"
 #include "byod/client/version.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 
@@ -13,11 +14,6 @@ namespace byod {
 std::string GetVersionName() { return kVersionName; }
 
 namespace client {
-namespace {
-
-constexpr const char* kTag = "BYOD";
-
-}  // namespace
 
 ByodClient::ByodClient(std::shared_ptr<vexa::v1::Executor> executor, CameraSessionTimings cameraTimings)
     : executor_(std::move(executor)) {
@@ -26,7 +22,7 @@ ByodClient::ByodClient(std::shared_ptr<vexa::v1::Executor> executor, CameraSessi
 }
 
 ByodClient::~ByodClient() {
-  KVLOGI(kTag, "destruct {}", "~ByodClient");
+  KVLOGI(kLogTag, "destruct {}", "~ByodClient");
   executor_->Exec("ByodClient::~ByodClient", [this] { impl_.reset(); });
 }
 
@@ -47,7 +43,7 @@ bool ByodClient::SetupSession(const std::string& sessionId, const std::string& c
 void ByodClient::Disconnect(const std::string& sessionId) { impl_->Disconnect(sessionId); }
 
 void ByodClient::Shutdown() {
-  KVLOGI(kTag, "shutdown");
+  KVLOGI(kLogTag, "shutdown");
   impl_->Shutdown();
 }
 

@@ -2,25 +2,21 @@
 
 #include <utility>
 
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 
 namespace vexa {
 namespace byod {
 namespace client {
-namespace {
-
-constexpr const char* kTag = "BYOD";
-
-}  // namespace
 
 ListenerProxy::ListenerProxy(std::shared_ptr<ByodClient::IListener> listener) : listener_(std::move(listener)) {}
 
 void ListenerProxy::OnDeviceListChanged(const std::vector<DeviceInfo>& devices) {
   auto* executor = vexa::v1::Executor::Current();
   auto task = [devices, listener = listener_] {
-    KVLOGI(kTag, "on device list changed, {} devices:", devices.size());
-    for (size_t i = 0; i < devices.size(); ++i) KVLOGI(kTag, "[{}]device info, {}", i, ToString(devices[i]));
+    KVLOGI(kLogTag, "on device list changed, {} devices:", devices.size());
+    for (size_t i = 0; i < devices.size(); ++i) KVLOGI(kLogTag, "[{}]device info, {}", i, ToString(devices[i]));
     listener->OnDeviceListChanged(devices);
   };
   if (executor) {
@@ -31,7 +27,7 @@ void ListenerProxy::OnDeviceListChanged(const std::vector<DeviceInfo>& devices) 
 }
 
 void NullListener::OnDeviceListChanged(const std::vector<DeviceInfo>&) {
-  KVLOGW(kTag, "NullListener, {}", "OnDeviceListChanged");
+  KVLOGW(kLogTag, "NullListener, {}", "OnDeviceListChanged");
 }
 
 }  // namespace client

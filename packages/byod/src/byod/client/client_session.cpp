@@ -17,6 +17,7 @@
 #include "byod/client/version.h"
 #include "byod/common/device_session_message_pipe.h"
 #include "byod/common/ntp_client.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "vexa/executor/executor.h"
@@ -28,7 +29,6 @@ namespace byod {
 namespace client {
 namespace {
 
-constexpr const char* kTag = "BYOD";
 
 // A device session owns pipes whose callbacks run on Core, so it must end
 // there too: a handle may drop the last reference on the user's thread.
@@ -57,25 +57,25 @@ ClientSession::ClientSession(CameraSessionTimings cameraTimings)
   Connect(devices_->ListChanged, [this](const std::vector<DeviceInfo>& list) { deviceListChanged(list); });
 }
 
-ClientSession::~ClientSession() { KVLOGI(kTag, "destruct {}", "~ClientSession"); }
+ClientSession::~ClientSession() { KVLOGI(kLogTag, "destruct {}", "~ClientSession"); }
 
 std::string ClientSession::Init(const vexa::v1::Context& context) {
   context_ = context;
   nlohmann::json result = {{"versionName", GetVersionName()}};
   const bool udc = context_.CheckFeature("udc");
   if (udc) {
-    KVLOGI(kTag, "create UdcCameraSinkPipeline");
+    KVLOGI(kLogTag, "create UdcCameraSinkPipeline");
     cameraPipeline_ = std::make_shared<UdcCameraSinkPipeline>(deviceSessions_);
   } else {
-    KVLOGI(kTag, "create TcpCameraSinkPipeline");
+    KVLOGI(kLogTag, "create TcpCameraSinkPipeline");
     cameraPipeline_ = std::make_shared<TcpCameraSinkPipeline>(deviceSessions_);
   }
   result.update(cameraPipeline_->Init(context_));
   if (udc) {
-    KVLOGI(kTag, "create UdcMicSinkPipeline");
+    KVLOGI(kLogTag, "create UdcMicSinkPipeline");
     micPipeline_ = std::make_shared<UdcMicSinkPipeline>(deviceSessions_);
   } else {
-    KVLOGI(kTag, "create TcpMicSinkPipeline");
+    KVLOGI(kLogTag, "create TcpMicSinkPipeline");
     micPipeline_ = std::make_shared<TcpMicSinkPipeline>(deviceSessions_);
   }
   result.update(micPipeline_->Init(context_));
@@ -109,12 +109,12 @@ bool ClientSession::Setup(const std::string& text) {
       if (micPipeline_) micPipeline_->SetTimeoffset(clockProbe_->GetTimeOffset());
     }
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Illegal message {}: {}", text, e.what());
+    KVLOGE(kLogTag, "Illegal message {}: {}", text, e.what());
     return false;
   }
   if (!InitControlPipe(pid)) {
     // Nothing can be asked or started without the control pipe.
-    KVLOGE(kTag, "create control pipe failed!");
+    KVLOGE(kLogTag, "create control pipe failed!");
     cameraPipeline_.reset();
     micPipeline_.reset();
     return false;
@@ -129,7 +129,7 @@ bool ClientSession::Setup(const std::string& text) {
 void ClientSession::PrintMicSupportedCodecs() {
   std::string text;
   for (AudioCodec codec : micSupportedCodecs_) text += ToString(codec) + ",";
-  KVLOGI(kTag, "mic supported codecs:[{}]", text);
+  KVLOGI(kLogTag, "mic supported codecs:[{}]", text);
 }
 
 bool ClientSession::InitControlPipe(uint32_t pid) {
@@ -161,7 +161,7 @@ void ClientSession::UpdateDeviceList(const nlohmann::json& content) {
   try {
     devices_->UpdateList(content.at("deviceList").get<std::vector<DeviceInfo>>());
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "bad message content {}, {}", content.dump(), e.what());
+    KVLOGE(kLogTag, "bad message content {}, {}", content.dump(), e.what());
   }
 }
 
@@ -179,7 +179,7 @@ void ClientSession::UpdateCapabilities(const nlohmann::json& content) {
       devices_->UpdateCapabilities(id, capabilities);
     }
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "bad message content {}, {}", content.dump(), e.what());
+    KVLOGE(kLogTag, "bad message content {}, {}", content.dump(), e.what());
   }
 }
 
@@ -198,16 +198,16 @@ void ClientSession::OnDeviceRemoved(const DeviceInfo& info) {
 
 bool ClientSession::CheckDeviceSession(DeviceId id, DeviceType type) {
   if (!devices_->Exist(id) || devices_->Get(id).type != type) {
-    KVLOGW(kTag, "device id not found, or type error");
+    KVLOGW(kLogTag, "device id not found, or type error");
     return false;
   }
   if (deviceSessions_->GetSession(id)) {
-    KVLOGW(kTag, "device session internal exist");
+    KVLOGW(kLogTag, "device session internal exist");
     return false;
   }
   if ((type == DeviceType::kCamera && !cameraPipeline_) || (type == DeviceType::kMic && !micPipeline_) ||
       !controlPipe_) {
-    KVLOGE(kTag, "data pipe is null!");
+    KVLOGE(kLogTag, "data pipe is null!");
     return false;
   }
   return true;
@@ -259,14 +259,14 @@ std::unique_ptr<ICameraSession> ClientSession::CreateCameraSession(DeviceId id) 
   }
   auto pipe = CreateDeviceSessionMessagePipe(id);
   if (!pipe) {
-    KVLOGE(kTag, "create device session message pipe failed!");
+    KVLOGE(kLogTag, "create device session message pipe failed!");
     return nullptr;
   }
   auto session = MakeEndingOnCore<CameraSessionInternal>(info, capabilities, SendFunction(id), pipe,
                                                          DeviceSessionTimings{}, cameraTimings_);
   WatchFinished(*session, pipe);
   deviceSessions_->AddSession(session);
-  KVLOGI(kTag, "create camera session succeed, {}", ToString(info));
+  KVLOGI(kLogTag, "create camera session succeed, {}", ToString(info));
   return std::make_unique<CameraSessionImpl>(session);
 }
 
@@ -275,13 +275,13 @@ std::unique_ptr<IMicSession> ClientSession::CreateMicSession(DeviceId id) {
   const DeviceInfo info = devices_->Get(id);
   auto pipe = CreateDeviceSessionMessagePipe(id);
   if (!pipe) {
-    KVLOGE(kTag, "create device session message pipe failed!");
+    KVLOGE(kLogTag, "create device session message pipe failed!");
     return nullptr;
   }
   auto session = MakeEndingOnCore<MicSessionInternal>(info, micSupportedCodecs_, SendFunction(id), pipe);
   WatchFinished(*session, pipe);
   deviceSessions_->AddSession(session);
-  KVLOGI(kTag, "create mic session succeed, {}", ToString(info));
+  KVLOGI(kLogTag, "create mic session succeed, {}", ToString(info));
   return std::make_unique<MicSessionImpl>(session);
 }
 
@@ -295,7 +295,7 @@ void ClientSession::RemoveDeviceSessionLatter(DeviceId id) {
 }
 
 void ClientSession::Close() {
-  KVLOGI(kTag, "Close");
+  KVLOGI(kLogTag, "Close");
   for (const auto& session : deviceSessions_->GetAllSessions()) session->Close();
 }
 

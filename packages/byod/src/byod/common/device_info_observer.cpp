@@ -4,6 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace vexa {
@@ -11,7 +12,6 @@ namespace byod {
 
 namespace {
 
-constexpr char kTag[] = "BYOD";
 
 bool ById(const DeviceInfo& a, const DeviceInfo& b) { return a.id < b.id; }
 
@@ -42,7 +42,7 @@ void DeviceInfoObserver::UpdateList(const std::vector<DeviceInfo>& list) {
 
 void DeviceInfoObserver::UpdateCapabilities(DeviceId id, const std::vector<CameraCapability>& capabilities) {
   capabilities_[id] = capabilities;
-  KVLOGI(kTag, "Camera capabilities for device_id={}, total count={}", id, capabilities.size());
+  KVLOGI(kLogTag, "Camera capabilities for device_id={}, total count={}", id, capabilities.size());
   for (size_t i = 0; i < capabilities.size(); ++i) {
     std::string text;
     try {
@@ -50,7 +50,7 @@ void DeviceInfoObserver::UpdateCapabilities(DeviceId id, const std::vector<Camer
     } catch (const std::exception& e) {
       text = e.what();
     }
-    KVLOGI(kTag, "\t\t[{}] camera capability: {}", i, text);
+    KVLOGI(kLogTag, "\t\t[{}] camera capability: {}", i, text);
   }
 }
 

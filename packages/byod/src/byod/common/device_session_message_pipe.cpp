@@ -9,6 +9,7 @@
 #include "byod/common/control_message_keys.h"
 #include "byod/common/device_session_message_pipe_adapter.h"
 #include "byod/common/device_session_message_pipe_adapter_manager.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/life.h"
 #include "vexa/network/udc/control_pipe.h"
@@ -18,7 +19,6 @@ namespace byod {
 
 namespace {
 
-constexpr char kTag[] = "BYOD";
 
 IDeviceSessionMessagePipe::Handler Guarded(vexa::v1::Life* owner, IDeviceSessionMessagePipe::Handler handler) {
   if (!owner) return handler;
@@ -64,7 +64,7 @@ void DeviceSessionMessagePipeAdapter::OnMessage(MessageId id, const nlohmann::js
     handler(content);
   } catch (const std::exception& e) {
     // Replacing broken bytes keeps the log line from throwing again.
-    KVLOGE(kTag, "bad message content {}, {}",
+    KVLOGE(kLogTag, "bad message content {}, {}",
            content.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), e.what());
   }
 }

@@ -6,6 +6,7 @@
 
 #include <asio/post.hpp>
 
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/data/packet/socket_factory.h"
 #include "vexa/network/socket/i_udp_socket.h"
@@ -14,7 +15,6 @@ namespace vexa {
 namespace byod {
 namespace {
 
-constexpr const char* kTag = "BYOD";
 constexpr std::chrono::milliseconds kIgnoredLogPeriod{5000};
 
 uint64_t ReadBig(const uint8_t* in) {
@@ -47,12 +47,12 @@ void NtpClient::SetServerEndpoint(const std::vector<std::string>& ips, uint16_t 
 
 void NtpClient::Run() {
   if (server_ips_.empty()) {
-    KVLOGE(kTag, "server_ips_ is empty, ntp client run failed.");
+    KVLOGE(kLogTag, "server_ips_ is empty, ntp client run failed.");
     return;
   }
   auto socket = vexa::v1::CreateUdpSocket(io_, 0);
   if (!socket) {
-    KVLOGE(kTag, "no udp socket, ntp client run failed.");
+    KVLOGE(kLogTag, "no udp socket, ntp client run failed.");
     return;
   }
   socket->Bind("0.0.0.0", 0);
@@ -119,12 +119,12 @@ void NtpClient::DoRecv() {
 void NtpClient::OnRecv(const std::error_code& ec, size_t bytes, const std::string& address, uint16_t port) {
   try {
     if (ec) {
-      KVLOGE(kTag, "Error({}) when recv: {}", ec.value(), ec.message());
+      KVLOGE(kLogTag, "Error({}) when recv: {}", ec.value(), ec.message());
     } else {
       OnDatagram(*buffer_, bytes, address, port);
     }
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when handling ntp answer: {}", e.what());
+    KVLOGE(kLogTag, "Exception when handling ntp answer: {}", e.what());
   }
   DoRecv();
 }
@@ -132,7 +132,7 @@ void NtpClient::OnRecv(const std::error_code& ec, size_t bytes, const std::strin
 void NtpClient::OnDatagram(const std::vector<uint8_t>& bytes, size_t size, const std::string& address,
                            uint16_t port) {
   if (size != sizeof(NtpRespPacket) || bytes.size() < size) {
-    KVLOGE(kTag, "bytes_transferred != sizeof(NtpRespPacket)");
+    KVLOGE(kLogTag, "bytes_transferred != sizeof(NtpRespPacket)");
     return;
   }
   HandleData(bytes.data(), address, port);
@@ -146,7 +146,7 @@ bool NtpClient::Accepts(const std::string& address, uint16_t port) const {
 
 void NtpClient::HandleData(const uint8_t* data, const std::string& address, uint16_t port) {
   if (!Accepts(address, port)) {
-    kvlog::Throttle(lastIgnoredLog_, kIgnoredLogPeriod, kvlog::FileName(__FILE__), __LINE__, __func__, kTag,
+    kvlog::Throttle(lastIgnoredLog_, kIgnoredLogPeriod, kvlog::FileName(__FILE__), __LINE__, __func__, kLogTag,
                     fmt::format("ignore ntp answer from {}:{}", address, port));
     return;
   }
@@ -158,7 +158,7 @@ void NtpClient::HandleData(const uint8_t* data, const std::string& address, uint
   int32_t offset = 0;
   Measure(t0, t1, t2, t3, &rtt, &offset);
   if (table_) {
-    KVLOGI(kTag, "probe----from:{}:{}, offset:{}, rtt:{}, t0:{}, t1:{}, t2:{}, t3:{}", address, port, offset, rtt, t0,
+    KVLOGI(kLogTag, "probe----from:{}:{}, offset:{}, rtt:{}, t0:{}, t1:{}, t2:{}, t3:{}", address, port, offset, rtt, t0,
            t1, t2, t3);
     (*table_)[address].push_back(rtt);
     const bool complete = std::all_of(table_->begin(), table_->end(), [](const ProbeTable::value_type& entry) {
@@ -170,7 +170,7 @@ void NtpClient::HandleData(const uint8_t* data, const std::string& address, uint
     }
     return;
   }
-  KVLOGI(kTag, "from:{}:{}, offset:{}, rtt:{}, t0:{}, t1:{}, t2:{}, t3:{}", address, port, offset, rtt, t0, t1, t2,
+  KVLOGI(kLogTag, "from:{}:{}, offset:{}, rtt:{}, t0:{}, t1:{}, t2:{}, t3:{}", address, port, offset, rtt, t0, t1, t2,
          t3);
   offset_->exchange(offset);
 }
@@ -178,7 +178,7 @@ void NtpClient::HandleData(const uint8_t* data, const std::string& address, uint
 void NtpClient::DoRequest(const std::string& address, uint16_t port) {
   if (!socket_) return;
   const uint64_t t0 = SteadyMillis();
-  KVLOGI(kTag, "send req to {}:{}, t0:{}", address, port, t0);
+  KVLOGI(kLogTag, "send req to {}:{}, t0:{}", address, port, t0);
   std::vector<uint8_t> request(8);
   for (size_t i = 0; i < 8; ++i) request[i] = static_cast<uint8_t>(t0 >> (8 * (7 - i)));
   socket_->SendTo(request, address, port);
@@ -190,7 +190,7 @@ void NtpClient::RequestProbe(int32_t left) {
     timer_.expires_after(timings_.roundInterval);
     timer_.async_wait([this, left](const std::error_code& ec) {
       if (ec) {
-        KVLOGW(kTag, "request ntp timer error:{}", ec.message());
+        KVLOGW(kLogTag, "request ntp timer error:{}", ec.message());
         return;
       }
       RequestProbe(left - 1);
@@ -200,13 +200,13 @@ void NtpClient::RequestProbe(int32_t left) {
   timer_.expires_after(timings_.probeTimeout);
   timer_.async_wait([this](const std::error_code& ec) {
     if (ec) {
-      KVLOGW(kTag, "request ntp timer error:{}", ec.message());
+      KVLOGW(kLogTag, "request ntp timer error:{}", ec.message());
       return;
     }
     if (!table_) return;
-    KVLOGW(kTag, "ntp probe timeout[{}ms].", timings_.probeTimeout.count());
+    KVLOGW(kLogTag, "ntp probe timeout[{}ms].", timings_.probeTimeout.count());
     for (const auto& entry : *table_) {
-      KVLOGW(kTag, "[{}] ntp probe count: {}/{}", entry.first, entry.second.size(), kProbeRounds);
+      KVLOGW(kLogTag, "[{}] ntp probe count: {}/{}", entry.first, entry.second.size(), kProbeRounds);
     }
     EndProbe();
   });
@@ -226,7 +226,7 @@ void NtpClient::RequestLoop(const std::string& address, uint16_t port) {
   timer_.expires_after(timings_.loopInterval);
   timer_.async_wait([this, address, port](const std::error_code& ec) {
     if (ec) {
-      KVLOGE(kTag, "request ntp timer error:{}", ec.message());
+      KVLOGE(kLogTag, "request ntp timer error:{}", ec.message());
       return;
     }
     RequestLoop(address, port);

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace vexa {
 namespace byod {
 namespace {
 
-constexpr const char* kTag = "BYOD";
 constexpr size_t kPrefix = 4;
 
 }  // namespace
@@ -53,11 +53,11 @@ void TruncatePacketPipeNode::LogIncomplete(size_t have, uint64_t declared) {
   for (;;) {
     const bool never = last == std::numeric_limits<int64_t>::min();
     if (!never && now - last < kIncompleteLogPeriodMs) {
-      KVLOGT(kTag, "recv packet is incomplete, {}/{}", have, declared);
+      KVLOGT(kLogTag, "recv packet is incomplete, {}/{}", have, declared);
       return;
     }
     if (lastInfo_.compare_exchange_weak(last, now, std::memory_order_acq_rel, std::memory_order_relaxed)) {
-      KVLOGI(kTag, "recv packet is incomplete, {}/{}", have, declared);
+      KVLOGI(kLogTag, "recv packet is incomplete, {}/{}", have, declared);
       return;
     }
   }

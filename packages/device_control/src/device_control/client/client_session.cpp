@@ -12,6 +12,7 @@
 #include "device_control/controller/misc/misc_queryer.h"
 #include "device_control/controller/speaker/speaker_queryer.h"
 #include "device_control/controller/udi/udi_queryer.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/udc/base_pipe.h"
@@ -23,7 +24,6 @@ namespace ctrl {
 
 namespace {
 
-constexpr const char* kTag = "DEVICE_CONTROL";
 
 using json = nlohmann::json;
 
@@ -50,7 +50,7 @@ DataPipeCreator MakeCreator(const v1::Context& context, const std::string& name)
 ClientSession::ClientSession(std::string sessionId) : session_id_(std::move(sessionId)) {}
 
 ClientSession::~ClientSession() {
-  KVLOGI(kTag, "destruct {}", "~ClientSession");
+  KVLOGI(kLogTag, "destruct {}", "~ClientSession");
   udi_.reset();
   misc_.reset();
   camera_.reset();
@@ -68,20 +68,20 @@ bool ClientSession::Setup(const std::string& config) {
   try {
     value = json::parse(config);
   } catch (const json::exception& e) {
-    KVLOGE(kTag, "Illegal message {}: {}", config, e.what());
+    KVLOGE(kLogTag, "Illegal message {}: {}", config, e.what());
     return false;
   }
   if (value.is_object() && value.contains("controllers")) CreateQueryers(value.at("controllers"));
   return true;
 }
 
-void ClientSession::Close() { KVLOGI(kTag, "Close"); }
+void ClientSession::Close() { KVLOGI(kLogTag, "Close"); }
 
 void ClientSession::CreateQueryers(const json& controllers) {
   const bool is_object = controllers.is_object();
   auto create = [&](const char* kind, auto make) {
     if (!is_object || !controllers.contains(kind)) {
-      KVLOGE(kTag, "{} controller json config not found, may be unsupported", kind);
+      KVLOGE(kLogTag, "{} controller json config not found, may be unsupported", kind);
       return;
     }
     const json& entry = controllers.at(kind);
@@ -90,7 +90,7 @@ void ClientSession::CreateQueryers(const json& controllers) {
     const auto pid = static_cast<uint32_t>(ReadInt32(entry.at("messagePipeId"), true));
     std::shared_ptr<v1::ControlPipe> pipe = CreatePipe(pid);
     if (!pipe) return;
-    KVLOGI(kTag, "setup {} queryer succeed", kind);
+    KVLOGI(kLogTag, "setup {} queryer succeed", kind);
     make(std::move(pipe));
   };
   create("mic", [this](auto pipe) { mic_ = std::make_shared<MicQueryerImpl>(std::move(pipe)); });
@@ -104,7 +104,7 @@ void ClientSession::CreateQueryers(const json& controllers) {
     try {
       apply(FeatureList(controllers.at(kind), std::move(defaults)));
     } catch (const json::exception& e) {
-      KVLOGI(kTag, "json exception when parse: `{}`:{}", Compact(controllers), e.what());
+      KVLOGI(kLogTag, "json exception when parse: `{}`:{}", Compact(controllers), e.what());
     }
   };
   if (camera_ && is_object && controllers.contains("camera")) {

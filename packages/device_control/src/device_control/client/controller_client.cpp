@@ -2,15 +2,12 @@
 
 #include "device_control/client/controller_client_impl.h"
 #include "device_control/controller/udi/udi_controller.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 
 namespace vexa {
 namespace ctrl {
-
-namespace {
-constexpr const char* kTag = "DEVICE_CONTROL";
-}
 
 ControllerClient::ControllerClient(std::shared_ptr<v1::Executor> executor) : executor_(std::move(executor)) {
   executor_->Exec("vexa::ctrl::ControllerClient::ControllerClient(std::shared_ptr<Executor>)",
@@ -18,7 +15,7 @@ ControllerClient::ControllerClient(std::shared_ptr<v1::Executor> executor) : exe
 }
 
 ControllerClient::~ControllerClient() {
-  KVLOGI(kTag, "destruct {}", "~ControllerClient");
+  KVLOGI(kLogTag, "destruct {}", "~ControllerClient");
   executor_->Exec("virtual vexa::ctrl::ControllerClient::~ControllerClient()", [this] { impl_.reset(); });
   executor_.reset();
 }
@@ -34,19 +31,19 @@ nlohmann::json ControllerClient::GetConfigInfo() const { return nullptr; }
 std::string ControllerClient::GetVersionName() const { return ctrl::GetVersionName(); }
 
 std::string ControllerClient::InitSession(const std::string& sessionId, const v1::Context& context) {
-  KVLOGI(kTag, "init session, session id:{}", sessionId);
+  KVLOGI(kLogTag, "init session, session id:{}", sessionId);
   return impl_->InitSession(sessionId, context);
 }
 
 bool ControllerClient::SetupSession(const std::string& sessionId, const std::string& config) {
-  KVLOGI(kTag, "setup session, session id:{}", sessionId);
+  KVLOGI(kLogTag, "setup session, session id:{}", sessionId);
   return impl_->SetupSession(sessionId, config);
 }
 
 void ControllerClient::Disconnect(const std::string& sessionId) { impl_->Disconnect(sessionId); }
 
 void ControllerClient::Shutdown() {
-  KVLOGI(kTag, "shutdown");
+  KVLOGI(kLogTag, "shutdown");
   impl_->Shutdown();
 }
 

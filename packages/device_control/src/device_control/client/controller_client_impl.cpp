@@ -1,16 +1,13 @@
 #include "device_control/client/controller_client_impl.h"
 
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace vexa {
 namespace ctrl {
 
-namespace {
-constexpr const char* kTag = "DEVICE_CONTROL";
-}
-
 ControllerClient::ControllerClientImpl::~ControllerClientImpl() {
-  KVLOGI(kTag, "destruct {}", "~ControllerClientImpl");
+  KVLOGI(kLogTag, "destruct {}", "~ControllerClientImpl");
   session_.reset();
 }
 
@@ -23,23 +20,23 @@ std::string ControllerClient::ControllerClientImpl::InitSession(const std::strin
 
 bool ControllerClient::ControllerClientImpl::SetupSession(const std::string& sessionId, const std::string& config) {
   if (IsCurrentSession(sessionId)) return session_->Setup(config);
-  KVLOGE(kTag, "No session {} found, context: {}", sessionId, config);
+  KVLOGE(kLogTag, "No session {} found, context: {}", sessionId, config);
   return false;
 }
 
 void ControllerClient::ControllerClientImpl::Disconnect(const std::string& sessionId) {
-  KVLOGI(kTag, "disconnect session, session id:{}", sessionId);
+  KVLOGI(kLogTag, "disconnect session, session id:{}", sessionId);
   if (!IsCurrentSession(sessionId)) {
-    KVLOGE(kTag, "No session {} found", sessionId);
+    KVLOGE(kLogTag, "No session {} found", sessionId);
     return;
   }
-  KVLOGI(kTag, "disconnect, {}", sessionId);
+  KVLOGI(kLogTag, "disconnect, {}", sessionId);
   session_->Close();
   session_.reset();
 }
 
 void ControllerClient::ControllerClientImpl::Shutdown() {
-  KVLOGI(kTag, "shutdown");
+  KVLOGI(kLogTag, "shutdown");
   if (session_) Disconnect(std::string(session_->SessionId()));
 }
 

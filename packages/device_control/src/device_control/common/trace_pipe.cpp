@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "device_control/common/json_read.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace vexa {
@@ -10,7 +11,6 @@ namespace ctrl {
 
 namespace {
 
-constexpr const char* kTag = "DEVICE_CONTROL";
 
 using json = nlohmann::json;
 
@@ -24,11 +24,11 @@ json Pack(const std::string& traceId, const json& content) {
 }
 
 TracePipe::TracePipe(std::shared_ptr<v1::ControlPipe> pipe) : pipe_(std::move(pipe)) {
-  KVLOGI(kTag, "{} construct", static_cast<const void*>(this));
+  KVLOGI(kLogTag, "{} construct", static_cast<const void*>(this));
 }
 
 TracePipe::~TracePipe() {
-  KVLOGI(kTag, "{} destroyed", static_cast<const void*>(this));
+  KVLOGI(kLogTag, "{} destroyed", static_cast<const void*>(this));
   pending_.clear();
 }
 
@@ -38,7 +38,7 @@ void TracePipe::Request(uint32_t id, const std::string& desc, const json& conten
   if (pending_.find(id) == pending_.end()) DoRegist(id, desc);
   auto& handlers = pending_[id];
   handlers[trace_id] = std::move(handler);
-  KVLOGI(kTag, "store a reply for `{}`, trace_id is {}, now size = {}", desc, trace_id, handlers.size());
+  KVLOGI(kLogTag, "store a reply for `{}`, trace_id is {}, now size = {}", desc, trace_id, handlers.size());
   pipe_->Send(id, desc, Pack(trace_id, content));
 }
 
@@ -54,22 +54,22 @@ void TracePipe::Dispatch(uint32_t id, const std::string& desc, const json& messa
     auto it = message.find("content");
     if (it != message.end()) content = *it;
   } catch (const json::exception& e) {
-    KVLOGW(kTag, "received invalid reply: `{}`:{}, ignore it", Compact(message), e.what());
+    KVLOGW(kLogTag, "received invalid reply: `{}`:{}, ignore it", Compact(message), e.what());
     return;
   }
   auto table = pending_.find(id);
   if (table == pending_.end()) {
-    KVLOGW(kTag, "no reply for invalid msg_id: `{}`, ignore it", id);
+    KVLOGW(kLogTag, "no reply for invalid msg_id: `{}`, ignore it", id);
     return;
   }
   auto entry = table->second.find(trace_id);
   if (entry == table->second.end()) {
-    KVLOGW(kTag, "no reply for invalid traceId: `{}`, ignore it", trace_id);
+    KVLOGW(kLogTag, "no reply for invalid traceId: `{}`, ignore it", trace_id);
     return;
   }
   Handler handler = std::move(entry->second);
   table->second.erase(entry);
-  KVLOGI(kTag, "fetch a reply for `{}`, trace_id is {}, now size = {}", desc, trace_id, table->second.size());
+  KVLOGI(kLogTag, "fetch a reply for `{}`, trace_id is {}, now size = {}", desc, trace_id, table->second.size());
   // The handler may destroy this trace pipe: nothing of it is used after.
   handler(content);
 }

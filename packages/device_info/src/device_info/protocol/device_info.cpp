@@ -4,15 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "device_info/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/host_facts.h"
 
 namespace vexa {
 namespace info {
-
-namespace {
-constexpr char kTag[] = "DEVICE_INFO";
-}  // namespace
 
 DeviceInfo GetDeviceInfo() {
   DeviceInfo info;
@@ -39,7 +36,7 @@ Properties ParseJsonData(const std::string& text) {
     if (!doc.is_object()) throw nlohmann::json::type_error::create(302, "not an object", &doc);
     for (const auto& item : doc.items()) result[item.key()] = item.value().get<std::string>();
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when parse json, {}", e.what());
+    KVLOGE(kLogTag, "Exception when parse json, {}", e.what());
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "device_info/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "vexa/base/config.h"
@@ -15,10 +16,6 @@
 
 namespace vexa {
 namespace info {
-
-namespace {
-constexpr char kTag[] = "DEVICE_INFO";
-}  // namespace
 
 class DeviceInfoOffer::DeviceInfoOfferImpl {
  public:
@@ -36,17 +33,17 @@ class DeviceInfoOffer::DeviceInfoOfferImpl {
     SetProperty("deviceName", local.deviceName);
     SetProperty("userName", local.userName);
     SetProperty("version", local.version);
-    KVLOGI(kTag, "Device Info version: {}", kDeviceInfoVersion);
+    KVLOGI(kLogTag, "Device Info version: {}", kDeviceInfoVersion);
   }
 
   void SetProperty(const std::string& key, const std::string& value) {
-    KVLOGI(kTag, "Set property ({}, {})", key, value);
+    KVLOGI(kLogTag, "Set property ({}, {})", key, value);
     local_[key] = value;
     std::string mail;
     try {
       mail = nlohmann::json{{key, value}}.dump();
     } catch (const std::exception& e) {
-      KVLOGE(kTag, "Json exception when SetProperty: {}", e.what());
+      KVLOGE(kLogTag, "Json exception when SetProperty: {}", e.what());
       return;
     }
     for (auto& [id, session] : sessions_) {
@@ -72,7 +69,7 @@ class DeviceInfoOffer::DeviceInfoOfferImpl {
     try {
       return config.dump();
     } catch (const std::exception& e) {
-      KVLOGE(kTag, "Json exception when InitConnection: {}", e.what());
+      KVLOGE(kLogTag, "Json exception when InitConnection: {}", e.what());
       return {};
     }
   }
@@ -80,7 +77,7 @@ class DeviceInfoOffer::DeviceInfoOfferImpl {
   bool SetupSession(const std::string& id, const std::string& config) {
     auto it = sessions_.find(id);
     if (it == sessions_.end()) {
-      KVLOGE(kTag, "No session [{}] found when SetupConnection", id);
+      KVLOGE(kLogTag, "No session [{}] found when SetupConnection", id);
       return false;
     }
     it->second.remote = ParseJsonData(config);
@@ -97,11 +94,11 @@ class DeviceInfoOffer::DeviceInfoOfferImpl {
   }
 
   void HandleMail(const std::string& id, const std::string& text) {
-    KVLOGI(kTag, "Receive message from {}", id);
+    KVLOGI(kLogTag, "Receive message from {}", id);
     auto it = sessions_.find(id);
     if (it == sessions_.end()) return;
     for (const auto& [key, value] : ParseJsonData(text)) {
-      KVLOGD(kTag, "Property ({}, {})", key, value);
+      KVLOGD(kLogTag, "Property ({}, {})", key, value);
       it->second.remote[key] = value;
     }
   }
@@ -167,7 +164,7 @@ DeviceInfoOffer::~DeviceInfoOffer() {
 void DeviceInfoOffer::SetProperty(const std::string& key, const std::string& value) {
   static const std::string kTask = __PRETTY_FUNCTION__;
   executor_->Exec(kTask, [&] {
-    KVLOGI(kTag, "Set property: {} = {}", key, value);
+    KVLOGI(kLogTag, "Set property: {} = {}", key, value);
     impl_->SetProperty(key, value);
   });
 }
@@ -175,7 +172,7 @@ void DeviceInfoOffer::SetProperty(const std::string& key, const std::string& val
 DeviceInfo DeviceInfoOffer::GetRemoteDeviceInfo(const std::string& sessionId) const {
   static const std::string kTask = __PRETTY_FUNCTION__;
   return executor_->Exec(kTask, [&] {
-    KVLOGI(kTag, "Get remote device info: {}", sessionId);
+    KVLOGI(kLogTag, "Get remote device info: {}", sessionId);
     return impl_->GetRemoteDeviceInfo(sessionId);
   });
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "event_notify/log_tag.h"
 #include "event_notify/receiver/event_notify_receiver_impl.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
@@ -11,10 +12,6 @@
 
 namespace vexa {
 namespace notify {
-
-namespace {
-constexpr char kTag[] = "EVENT_NOTIFY";
-}  // namespace
 
 using Impl = EventNotifyReceiver::EventNotifyReceiverImpl;
 
@@ -26,7 +23,7 @@ Impl::ListenerProxy::ListenerProxy(std::shared_ptr<IListener> listener, std::wea
 void Impl::ListenerProxy::OnRecvEvent(const SessionId& session, const std::string& event) {
   static const std::string kTask = __PRETTY_FUNCTION__;
   auto task = [listener = listener_, session, event] {
-    KVLOGI(kTag, "{} OnRecvEvent: {}", session, event);
+    KVLOGI(kLogTag, "{} OnRecvEvent: {}", session, event);
     listener->OnRecvEvent(session, event);
   };
   if (v1::Executor* current = v1::Executor::Current()) {
@@ -41,7 +38,7 @@ void Impl::ListenerProxy::OnRecvEvent(const SessionId& session, const std::strin
 // NullListener
 
 void Impl::NullListener::OnRecvEvent(const SessionId& session, const std::string& event) {
-  KVLOGW(kTag, "NullListener: {} OnRecvEvent: {}", session, event);
+  KVLOGW(kLogTag, "NullListener: {} OnRecvEvent: {}", session, event);
 }
 
 // EventNotifyReceiverImpl
@@ -58,7 +55,7 @@ std::string Impl::InitSession(const SessionId& session, const v1::Context& conte
 bool Impl::SetupSession(const SessionId& session, const std::string& config) {
   auto it = sessions_.find(session);
   if (it == sessions_.end()) {
-    KVLOGE(kTag, "No session [{}] found when SetupSession", session);
+    KVLOGE(kLogTag, "No session [{}] found when SetupSession", session);
     return false;
   }
   // Not JSON, or a "messagePid" that is no 32-bit integer: the JSON error goes to
@@ -67,7 +64,7 @@ bool Impl::SetupSession(const SessionId& session, const std::string& config) {
   const uint32_t pid = platform::GetJsonInteger<uint32_t>(parsed.value("messagePid", nlohmann::json(0u)));
   auto udc = it->second.context.GetUdc();
   if (!udc) {
-    KVLOGE(kTag, "No data channel for session [{}]", session);
+    KVLOGE(kLogTag, "No data channel for session [{}]", session);
     return false;
   }
   it->second.pipe = udc->CreateMessagePipe(pid);
@@ -81,17 +78,17 @@ void Impl::Shutdown() { sessions_.clear(); }
 
 void Impl::Subscribe(const std::string& channel, std::shared_ptr<IListener> listener) {
   if (!listener) {
-    KVLOGE(kTag, "Subscribe channel [{}] refused: empty listener", channel);
+    KVLOGE(kLogTag, "Subscribe channel [{}] refused: empty listener", channel);
     return;
   }
   if (channel != kRemoteControlChannel && listeners_.count(channel) != 0) {
-    KVLOGW(kTag, "Channel [{}] already subscribed", channel);
+    KVLOGW(kLogTag, "Channel [{}] already subscribed", channel);
   }
   listeners_[channel] = std::make_shared<ListenerProxy>(std::move(listener), executor_);
 }
 
 void Impl::Unsubscribe(const std::string& channel) {
-  if (listeners_.erase(channel) == 0) KVLOGW(kTag, "Channel [{}] not subscribed", channel);
+  if (listeners_.erase(channel) == 0) KVLOGW(kLogTag, "Channel [{}] not subscribed", channel);
 }
 
 void Impl::Receive(const SessionId& session) {
@@ -120,7 +117,7 @@ void Impl::Receive(const SessionId& session) {
 void Impl::HandleMail(const SessionId& session, const std::string& mail) {
   auto it = sessions_.find(session);
   if (it == sessions_.end()) {
-    KVLOGE(kTag, "No session [{}] found when HandleMail", session);
+    KVLOGE(kLogTag, "No session [{}] found when HandleMail", session);
     return;
   }
   std::string channel;
@@ -131,7 +128,7 @@ void Impl::HandleMail(const SessionId& session, const std::string& mail) {
       channel = parsed.at("channel").get<std::string>();
       event = parsed.at("event").get<std::string>();
     } catch (const nlohmann::json::exception& e) {
-      KVLOGE(kTag, "Exception when {} {}: {}", "HandleMail", mail, e.what());
+      KVLOGE(kLogTag, "Exception when {} {}: {}", "HandleMail", mail, e.what());
     }
   } else {
     channel = kRemoteControlChannel;
@@ -139,7 +136,7 @@ void Impl::HandleMail(const SessionId& session, const std::string& mail) {
   }
   auto listener = listeners_.find(channel);
   if (listener == listeners_.end()) {
-    KVLOGW(kTag, "No listener found for channel: {}", channel);
+    KVLOGW(kLogTag, "No listener found for channel: {}", channel);
   } else {
     listener->second->OnRecvEvent(session, event);
   }
@@ -187,13 +184,13 @@ void EventNotifyReceiver::Shutdown() {
 
 void EventNotifyReceiver::Subscribe(const std::string& channel, std::shared_ptr<IListener> listener) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  KVLOGI(kTag, "{}", kTask);
+  KVLOGI(kLogTag, "{}", kTask);
   executor_->Exec(kTask, [&] { impl_->Subscribe(channel, std::move(listener)); });
 }
 
 void EventNotifyReceiver::Unsubscribe(const std::string& channel) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  KVLOGI(kTag, "{}", kTask);
+  KVLOGI(kLogTag, "{}", kTask);
   executor_->Exec(kTask, [&] { impl_->Unsubscribe(channel); });
 }
 

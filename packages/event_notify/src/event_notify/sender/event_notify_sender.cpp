@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "event_notify/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/context/context.h"
 #include "vexa/executor/executor.h"
@@ -12,10 +13,6 @@
 
 namespace vexa {
 namespace notify {
-
-namespace {
-constexpr char kTag[] = "EVENT_NOTIFY";
-}  // namespace
 
 class EventNotifySender::EventNotifySenderImpl {
  public:
@@ -27,12 +24,12 @@ class EventNotifySender::EventNotifySenderImpl {
   std::string InitSession(const SessionId& session, const v1::Context& context) {
     auto udc = context.GetUdc();
     if (!udc) {
-      KVLOGE(kTag, "No data channel for session [{}]", session);
+      KVLOGE(kLogTag, "No data channel for session [{}]", session);
       return {};
     }
     std::unique_ptr<v1::MessagePipe> pipe = udc->CreateMessagePipe(0);
     if (!pipe) {
-      KVLOGE(kTag, "No message pipe for session [{}]", session);
+      KVLOGE(kLogTag, "No message pipe for session [{}]", session);
       return {};
     }
     // The partner only listens: whatever arrives is dropped, once.
@@ -44,16 +41,16 @@ class EventNotifySender::EventNotifySenderImpl {
 
   bool SetupSession(const SessionId& session) {
     if (sessions_.count(session) != 0) return true;
-    KVLOGE(kTag, "No session [{}] found when SetupSession", session);
+    KVLOGE(kLogTag, "No session [{}] found when SetupSession", session);
     return false;
   }
 
   bool SendEvent(const SessionId& session, const std::string& channel, const std::string& event,
                  const char* task) {
-    KVLOGI(kTag, "{} {}: channel = {}, event = {}", session, task, channel, event);
+    KVLOGI(kLogTag, "{} {}: channel = {}, event = {}", session, task, channel, event);
     auto it = sessions_.find(session);
     if (it == sessions_.end()) {
-      KVLOGE(kTag, "Session id {} not found", session);
+      KVLOGE(kLogTag, "Session id {} not found", session);
       return false;
     }
     if (it->second.context.CheckFeature(kChannelFeature)) {
@@ -65,7 +62,7 @@ class EventNotifySender::EventNotifySenderImpl {
       return true;
     }
     // A legacy peer knows one channel: nothing went out, so say so.
-    KVLOGW(kTag, "SendEvent channel {} is not supported", channel);
+    KVLOGW(kLogTag, "SendEvent channel {} is not supported", channel);
     return false;
   }
 

@@ -11,7 +11,7 @@ namespace transfer {
 
 namespace {
 
-void Relay(const std::string& tag, std::function<void()> task) {
+void RelayToReceiverListener(const std::string& tag, std::function<void()> task) {
   if (v1::Executor* executor = v1::Executor::Current()) {
     executor->Callback(tag, std::move(task));
     return;
@@ -27,7 +27,7 @@ ReceiverListenerProxy::ReceiverListenerProxy(std::shared_ptr<IFileTransferReceiv
 void ReceiverListenerProxy::OnAcceptRequest(const std::string& session_id,
                                             const std::vector<std::pair<std::string, uint64_t>>& files) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, files] {
+  RelayToReceiverListener(kTask, [listener = listener_, session_id, files] {
     KVLOGI(kLogTag, "on accept request, session_id:{}, filepaths:", session_id);
     for (const auto& file : files) KVLOGI(kLogTag, "filepath: {}, size:{}", file.first, file.second);
     listener->OnAcceptRequest(session_id, files);
@@ -37,7 +37,7 @@ void ReceiverListenerProxy::OnAcceptRequest(const std::string& session_id,
 void ReceiverListenerProxy::OnProgressUpdated(const std::string& session_id, const std::string& filepath,
                                               double progress) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, filepath, progress] {
+  RelayToReceiverListener(kTask, [listener = listener_, session_id, filepath, progress] {
     listener->OnProgressUpdated(session_id, filepath, progress);
   });
 }
@@ -45,7 +45,7 @@ void ReceiverListenerProxy::OnProgressUpdated(const std::string& session_id, con
 void ReceiverListenerProxy::OnStateChanged(const std::string& session_id, const std::string& filepath,
                                            TransferState state, const std::string& save_path) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, filepath, state, save_path] {
+  RelayToReceiverListener(kTask, [listener = listener_, session_id, filepath, state, save_path] {
     KVLOGI(kLogTag, "on state changed, filepath:{}, state:{}, save_path:{}, session_id:{}", filepath,
            ToString(state), save_path, session_id);
     listener->OnStateChanged(session_id, filepath, state, save_path);
@@ -54,7 +54,7 @@ void ReceiverListenerProxy::OnStateChanged(const std::string& session_id, const 
 
 void ReceiverListenerProxy::OnError(const std::string& session_id, const std::string& filepath, ErrorCode ec) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, filepath, ec] {
+  RelayToReceiverListener(kTask, [listener = listener_, session_id, filepath, ec] {
     KVLOGI(kLogTag, "on error, filepath:{}, ec:{}({}), session_id:{}", filepath, ToString(ec),
            static_cast<int32_t>(ec), session_id);
     listener->OnError(session_id, filepath, ec);
@@ -63,7 +63,7 @@ void ReceiverListenerProxy::OnError(const std::string& session_id, const std::st
 
 void ReceiverListenerProxy::OnStarted(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id] {
+  RelayToReceiverListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task started, session_id:{}", session_id);
     listener->OnStarted(session_id);
   });
@@ -71,7 +71,7 @@ void ReceiverListenerProxy::OnStarted(const std::string& session_id) {
 
 void ReceiverListenerProxy::OnFinished(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id] {
+  RelayToReceiverListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task finished, session_id:{}", session_id);
     listener->OnFinished(session_id);
   });

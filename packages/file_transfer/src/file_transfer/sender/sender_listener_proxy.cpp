@@ -14,7 +14,7 @@ namespace {
 
 // On the External unit of the calling thread's executor; in place off the
 // executor's threads.
-void Relay(const std::string& tag, std::function<void()> task) {
+void RelayToSenderListener(const std::string& tag, std::function<void()> task) {
   if (v1::Executor* executor = v1::Executor::Current()) {
     executor->Callback(tag, std::move(task));
     return;
@@ -29,7 +29,7 @@ SenderListenerProxy::SenderListenerProxy(std::shared_ptr<IFileTransferSenderList
 
 void SenderListenerProxy::OnAcceptConfirmed(const std::string& session_id, const std::vector<std::string>& filepaths) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, filepaths] {
+  RelayToSenderListener(kTask, [listener = listener_, session_id, filepaths] {
     KVLOGI(kLogTag, "on accept confirmed, session_id:{}, filepaths:", session_id);
     for (const auto& path : filepaths) KVLOGI(kLogTag, "filepath: {}", path);
     listener->OnAcceptConfirmed(session_id, filepaths);
@@ -39,7 +39,7 @@ void SenderListenerProxy::OnAcceptConfirmed(const std::string& session_id, const
 void SenderListenerProxy::OnProgressUpdated(const std::string& session_id, const std::string& filepath,
                                             double progress) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, filepath, progress] {
+  RelayToSenderListener(kTask, [listener = listener_, session_id, filepath, progress] {
     listener->OnProgressUpdated(session_id, filepath, progress);
   });
 }
@@ -47,7 +47,7 @@ void SenderListenerProxy::OnProgressUpdated(const std::string& session_id, const
 void SenderListenerProxy::OnStateChanged(const std::string& session_id, const std::string& filepath,
                                          TransferState state) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, filepath, state] {
+  RelayToSenderListener(kTask, [listener = listener_, session_id, filepath, state] {
     KVLOGI(kLogTag, "on state changed, filepath:{}, state:{}, session_id:{}", filepath, ToString(state), session_id);
     listener->OnStateChanged(session_id, filepath, state);
   });
@@ -55,7 +55,7 @@ void SenderListenerProxy::OnStateChanged(const std::string& session_id, const st
 
 void SenderListenerProxy::OnError(const std::string& session_id, const std::string& filepath, ErrorCode ec) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id, filepath, ec] {
+  RelayToSenderListener(kTask, [listener = listener_, session_id, filepath, ec] {
     KVLOGI(kLogTag, "on error, filepath:{}, ec:{}({}), session_id:{}", filepath, ToString(ec),
            static_cast<int32_t>(ec), session_id);
     listener->OnError(session_id, filepath, ec);
@@ -64,7 +64,7 @@ void SenderListenerProxy::OnError(const std::string& session_id, const std::stri
 
 void SenderListenerProxy::OnStarted(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id] {
+  RelayToSenderListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task started, session_id:{}", session_id);
     listener->OnStarted(session_id);
   });
@@ -72,7 +72,7 @@ void SenderListenerProxy::OnStarted(const std::string& session_id) {
 
 void SenderListenerProxy::OnFinished(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  Relay(kTask, [listener = listener_, session_id] {
+  RelayToSenderListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task finished, session_id:{}", session_id);
     listener->OnFinished(session_id);
   });

@@ -15,6 +15,7 @@
 #include "mirror_audio/data/message_convert_pipe_node.h"
 #include "mirror_audio/data/message_packet.h"
 #include "mirror_audio/data/udp_packet.h"
+#include "mirror_audio/log_tag.h"
 #include "platform/json_integer.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
@@ -34,7 +35,6 @@ namespace audio {
 
 namespace {
 
-constexpr const char* kTag = "MIRROR_AUDIO";
 constexpr const char* kVersionName = "R.3.17.3-25d860";
 constexpr const char* kDefaultCodec = "opus";
 constexpr std::chrono::nanoseconds kAnalyzerInterval = std::chrono::seconds(5);
@@ -105,7 +105,7 @@ bool ClientSession::Setup(const std::string& remoteConfig) {
     cmdPort = port("cmdPort");
     codecs = config.at("codec").get<std::vector<std::string>>();
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when {}, {}, context: {}", "Setup", e.what(), remoteConfig);
+    KVLOGE(kLogTag, "Exception when {}, {}, context: {}", "Setup", e.what(), remoteConfig);
     return false;
   }
 
@@ -114,7 +114,7 @@ bool ClientSession::Setup(const std::string& remoteConfig) {
     return std::find(supported.begin(), supported.end(), codec) != supported.end();
   });
   if (match == codecs.end()) {
-    KVLOGW(kTag, "No matched codec, use default codec: {}", kDefaultCodec);
+    KVLOGW(kLogTag, "No matched codec, use default codec: {}", kDefaultCodec);
     codec_ = kDefaultCodec;
   } else {
     codec_ = *match;
@@ -122,7 +122,7 @@ bool ClientSession::Setup(const std::string& remoteConfig) {
 
   auto source = factory_ ? factory_->CreateAudioSource(codec_) : nullptr;
   if (!source) {
-    KVLOGE(kTag, "Fail to create audio source with codec {}", codec_);
+    KVLOGE(kLogTag, "Fail to create audio source with codec {}", codec_);
     return false;
   }
   if (!MakeDataPipe(dataPort)) return false;
@@ -134,7 +134,7 @@ bool ClientSession::Setup(const std::string& remoteConfig) {
     const uint32_t timestamp = static_cast<uint32_t>(clock_()) - 20u;
     data_pipe_->ForceSend(std::vector<uint8_t>(data, data + size), nlohmann::json{{"timestamp", timestamp}});
   });
-  KVLOGI(kTag, "Audio client data pipe nodes: {}", data_pipe_->GetNodesName());
+  KVLOGI(kLogTag, "Audio client data pipe nodes: {}", data_pipe_->GetNodesName());
   data_pipe_->Recv([](std::vector<uint8_t>&&, const nlohmann::json&) {});
   RegisterHandlers();
   set_up_ = true;
@@ -144,17 +144,17 @@ bool ClientSession::Setup(const std::string& remoteConfig) {
 bool ClientSession::MakeDataPipe(uint16_t dataPort) {
   if (data_pipe_) return true;
   if (context_.CheckFeature("udc")) {
-    KVLOGE(kTag, "No audio data pipe on the data channel, fail to set up");
+    KVLOGE(kLogTag, "No audio data pipe on the data channel, fail to set up");
     return false;
   }
   auto udc = context_.GetUdc();
   if (dataPort == 0 || !udc) {
-    KVLOGE(kTag, "No data port for the audio data pipe, fail to set up");
+    KVLOGE(kLogTag, "No data port for the audio data pipe, fail to set up");
     return false;
   }
   auto pipe = udc->CreatePipeWithUdpClient(nullptr, context_.GetRemoteIp(), dataPort);
   if (!pipe) {
-    KVLOGE(kTag, "Fail to create audio data pipe to {}:{}", context_.GetRemoteIp(), dataPort);
+    KVLOGE(kLogTag, "Fail to create audio data pipe to {}:{}", context_.GetRemoteIp(), dataPort);
     return false;
   }
   pipe->AppendNode<vexa::v1::CustomPacketPipeNode<AudioPacket, true>>("Audio packet");
@@ -170,17 +170,17 @@ bool ClientSession::MakeDataPipe(uint16_t dataPort) {
 bool ClientSession::MakeControlPipe(uint16_t cmdPort) {
   if (control_pipe_) return true;
   if (context_.CheckFeature("postman")) {
-    KVLOGE(kTag, "No audio control pipe on the data channel, fail to set up");
+    KVLOGE(kLogTag, "No audio control pipe on the data channel, fail to set up");
     return false;
   }
   auto udc = context_.GetUdc();
   if (cmdPort == 0 || !udc) {
-    KVLOGE(kTag, "No command port for the audio control pipe, fail to set up");
+    KVLOGE(kLogTag, "No command port for the audio control pipe, fail to set up");
     return false;
   }
   auto base = udc->CreatePipeWithTcpClient(context_.GetRemoteIp(), cmdPort, vexa::v1::Executor::GetCoreContext());
   if (!base) {
-    KVLOGE(kTag, "Fail to create audio control pipe to {}:{}", context_.GetRemoteIp(), cmdPort);
+    KVLOGE(kLogTag, "Fail to create audio control pipe to {}:{}", context_.GetRemoteIp(), cmdPort);
     return false;
   }
   base->AppendNode<MessageConvertPipeNode>();
@@ -200,7 +200,7 @@ void ClientSession::RegisterHandlers() {
     try {
       if (content.is_object()) value = content.value("errorCode", value);
     } catch (const std::exception& e) {
-      KVLOGI(kTag, "Exception when {}, {}", "HandleError", e.what());
+      KVLOGI(kLogTag, "Exception when {}, {}", "HandleError", e.what());
       return;
     }
     listener_->OnError(MakeErrorCode(value));
@@ -228,12 +228,12 @@ void ClientSession::HandleStartRequest(const nlohmann::json& content) {
   try {
     const auto mode = platform::GetJsonInteger<uint32_t>(content.at("displayMode"));
     if (mode != 0 && mode != 1) {
-      KVLOGE(kTag, "Invalid mode: {}", mode);
+      KVLOGE(kLogTag, "Invalid mode: {}", mode);
       return;
     }
     SendStartRequest(static_cast<Mode>(mode));
   } catch (const std::exception& e) {
-    KVLOGI(kTag, "Exception when {}, {}", "HandleStartRequest", e.what());
+    KVLOGI(kLogTag, "Exception when {}, {}", "HandleStartRequest", e.what());
   }
 }
 
@@ -254,7 +254,7 @@ void ClientSession::HandleStartReply(const nlohmann::json& content) {
     source_->Start();
     listener_->OnStarted();
   } catch (const std::exception& e) {
-    KVLOGI(kTag, "Exception when {}, {}", "HandleStartReply", e.what());
+    KVLOGI(kLogTag, "Exception when {}, {}", "HandleStartReply", e.what());
     listener_->OnError(make_error_code(Errc::kIllegalMessage));
   }
 }

@@ -4,14 +4,11 @@
 
 #include "kvlog/log_fmt.h"
 #include "mirror_audio/data/error_code.h"
+#include "mirror_audio/log_tag.h"
 #include "vexa/executor/executor.h"
 
 namespace vexa {
 namespace audio {
-
-namespace {
-constexpr const char* kTag = "MIRROR_AUDIO";
-}  // namespace
 
 class MirrorAudioClient::MirrorAudioClientImpl {
  public:
@@ -29,9 +26,9 @@ class MirrorAudioClient::MirrorAudioClientImpl {
 
   class NullListener : public MirrorAudioClient::IListener {
    public:
-    void OnError(std::error_code ec) override { KVLOGW(kTag, "NullListener: ec = {}:{}", ec.value(), ec.message()); }
-    void OnStarted() override { KVLOGW(kTag, "NullListener: audio started"); }
-    void OnStopped() override { KVLOGW(kTag, "NullListener: audio stopped"); }
+    void OnError(std::error_code ec) override { KVLOGW(kLogTag, "NullListener: ec = {}:{}", ec.value(), ec.message()); }
+    void OnStarted() override { KVLOGW(kLogTag, "NullListener: audio started"); }
+    void OnStopped() override { KVLOGW(kLogTag, "NullListener: audio stopped"); }
   };
 
   // Calls the wrapped listener on the External unit of the executor that
@@ -43,19 +40,19 @@ class MirrorAudioClient::MirrorAudioClientImpl {
 
     void OnError(std::error_code ec) override {
       Post(__PRETTY_FUNCTION__, [listener = listener_, ec] {
-        KVLOGE(kTag, "Error({}): {}", ec.value(), ec.message());
+        KVLOGE(kLogTag, "Error({}): {}", ec.value(), ec.message());
         listener->OnError(ec);
       });
     }
     void OnStarted() override {
       Post(__PRETTY_FUNCTION__, [listener = listener_] {
-        KVLOGI(kTag, "started");
+        KVLOGI(kLogTag, "started");
         listener->OnStarted();
       });
     }
     void OnStopped() override {
       Post(__PRETTY_FUNCTION__, [listener = listener_] {
-        KVLOGI(kTag, "stopped");
+        KVLOGI(kLogTag, "stopped");
         listener->OnStopped();
       });
     }
@@ -92,12 +89,12 @@ class MirrorAudioClient::MirrorAudioClientImpl {
 
   void Start(Mode mode) {
     if (!session_) {
-      KVLOGE(kTag, "No session found, fail to start");
+      KVLOGE(kLogTag, "No session found, fail to start");
       listener_->OnError(make_error_code(Errc::kSessionNotFound));
       return;
     }
     if (!session_->IsSetUp()) {
-      KVLOGE(kTag, "Session {} is not set up, fail to start", session_id_);
+      KVLOGE(kLogTag, "Session {} is not set up, fail to start", session_id_);
       listener_->OnError(make_error_code(Errc::kSessionNotFound));
       return;
     }
@@ -106,7 +103,7 @@ class MirrorAudioClient::MirrorAudioClientImpl {
 
   void Stop() {
     if (!session_) {
-      KVLOGE(kTag, "No session found, fail to stop");
+      KVLOGE(kLogTag, "No session found, fail to stop");
       listener_->OnError(make_error_code(Errc::kSessionNotFound));
       return;
     }
@@ -115,7 +112,7 @@ class MirrorAudioClient::MirrorAudioClientImpl {
 
   std::string InitSession(const std::string& id, const vexa::v1::Context& context) {
     if (session_) {
-      KVLOGW(kTag, "A session[{}] exists, remove", session_id_);
+      KVLOGW(kLogTag, "A session[{}] exists, remove", session_id_);
       Disconnect(session_id_);
     }
     auto session = std::make_unique<ClientSession>(std::make_shared<SessionListener>(this), factory_, clock_);
@@ -129,7 +126,7 @@ class MirrorAudioClient::MirrorAudioClientImpl {
 
   bool SetupSession(const std::string& id, const std::string& config) {
     if (session_ && id == session_id_) return session_->Setup(config);
-    KVLOGE(kTag, "No session {} found, context: {}", id, config);
+    KVLOGE(kLogTag, "No session {} found, context: {}", id, config);
     return false;
   }
 
@@ -138,7 +135,7 @@ class MirrorAudioClient::MirrorAudioClientImpl {
       EndSession();
       return;
     }
-    KVLOGE(kTag, "No session {} found", id);
+    KVLOGE(kLogTag, "No session {} found", id);
   }
 
   void EndSession() {
@@ -180,14 +177,14 @@ void MirrorAudioClient::SetClientListener(std::shared_ptr<IListener> listener) {
 
 void MirrorAudioClient::Start(Mode mode) {
   executor_->Exec(__PRETTY_FUNCTION__, [this, mode] {
-    KVLOGI(kTag, "Start, mode = {}", static_cast<int32_t>(mode));
+    KVLOGI(kLogTag, "Start, mode = {}", static_cast<int32_t>(mode));
     impl_->Start(mode);
   });
 }
 
 void MirrorAudioClient::Stop() {
   executor_->Exec(__PRETTY_FUNCTION__, [this] {
-    KVLOGI(kTag, "Stop");
+    KVLOGI(kLogTag, "Stop");
     impl_->Stop();
   });
 }

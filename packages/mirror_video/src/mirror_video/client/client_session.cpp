@@ -10,6 +10,7 @@
 #include "mirror_video/data/error_code.h"
 #include "mirror_video/data/message_packet.h"
 #include "mirror_video/data/pipe_node/message_convert_pipe_node.h"
+#include "mirror_video/log_tag.h"
 #include "platform/json_integer.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/executor/executor.h"
@@ -22,7 +23,6 @@ namespace video {
 
 namespace {
 
-constexpr const char* kTag = "MIRROR_VIDEO";
 using json = nlohmann::json;
 
 // Numbers of a control message, range-checked: a value that does not fit
@@ -52,7 +52,7 @@ void Merge(json& into, const json& from) {
   into.update(from);
 }
 
-std::error_code MirrorError(int value) { return {value, MirrorVideoErrorCategory::Instance()}; }
+std::error_code SessionMirrorError(int value) { return {value, MirrorVideoErrorCategory::Instance()}; }
 
 }  // namespace
 
@@ -71,11 +71,11 @@ ClientSession::~ClientSession() {
 std::string ClientSession::Init(const vexa::v1::Context& context, std::shared_ptr<ISourcePipeline> multicast,
                                 int bufferCountThreshold) {
   bufferCountThreshold_ = bufferCountThreshold;
-  KVLOGI(kTag, "remote config info:{}", context.GetRemoteConfigInfo().dump());
-  KVLOGI(kTag, "local config info:{}", context.GetLocalConfigInfo().dump());
+  KVLOGI(kLogTag, "remote config info:{}", context.GetRemoteConfigInfo().dump());
+  KVLOGI(kLogTag, "local config info:{}", context.GetLocalConfigInfo().dump());
   config_.SetLocalConfigInfo(context.GetLocalConfigInfo());
   config_.SetRemoteConfigInfo(context.GetRemoteConfigInfo());
-  KVLOGE(kTag, "tcp_first:{}, tcp_enabled:{}, udp_enabled:{}", config_.IsTcpFirst(), config_.IsTcpEnabled(),
+  KVLOGE(kLogTag, "tcp_first:{}, tcp_enabled:{}, udp_enabled:{}", config_.IsTcpFirst(), config_.IsTcpEnabled(),
          context.CheckFeature("udp"));
 
   context_ = context;
@@ -91,7 +91,7 @@ std::string ClientSession::Init(const vexa::v1::Context& context, std::shared_pt
   const bool udp_enabled = context_.CheckFeature("udp");
   const char* kind = "TCP";
   if (context_.CheckFeature("pipeline_priority_v2")) {
-    KVLOGI(kTag, "pipeline priority v2");
+    KVLOGI(kLogTag, "pipeline priority v2");
     if (udc_enabled) {
       kind = "UDC";
     } else if (config_.IsTcpEnabled() && config_.IsTcpFirst()) {
@@ -100,7 +100,7 @@ std::string ClientSession::Init(const vexa::v1::Context& context, std::shared_pt
       kind = "UDP";
     }
   } else {
-    KVLOGI(kTag, "pipeline priority v1");
+    KVLOGI(kLogTag, "pipeline priority v1");
     if (udc_enabled) {
       kind = "UDC";
     } else if (udp_enabled) {
@@ -118,7 +118,7 @@ std::string ClientSession::Init(const vexa::v1::Context& context, std::shared_pt
     }
   }
   if (!singlecastPipeline_) {
-    KVLOGE(kTag, "Fail to create {} source pipeline for session {}", chosen, id_);
+    KVLOGE(kLogTag, "Fail to create {} source pipeline for session {}", chosen, id_);
     return {};
   }
   Merge(init, singlecastPipeline_->Init(context_));
@@ -128,7 +128,7 @@ std::string ClientSession::Init(const vexa::v1::Context& context, std::shared_pt
 
   if (context_.CheckFeature("postman")) {
     if (udc) controlPipe_ = udc->CreateControlPipe(pid, std::make_unique<vexa::v1::IdMessageConverter>());
-    if (!controlPipe_) KVLOGE(kTag, "Fail to create control pipe {}", pid);
+    if (!controlPipe_) KVLOGE(kLogTag, "Fail to create control pipe {}", pid);
   }
   return init.dump();
 }
@@ -139,7 +139,7 @@ bool ClientSession::Setup(const std::string& text) {
     const int64_t cmd_port = platform::ConvertJsonNumber<int64_t>(setup.value("cmdPort", json(0)));
     sinkCapabilities_ = ReadSinkCapabilities(setup, context_.CheckFeature("dynamic_capability"));
     if (sinkCapabilities_.empty()) {
-      KVLOGE(kTag, "No supported capabilities");
+      KVLOGE(kLogTag, "No supported capabilities");
       return false;
     }
     listener_->OnSinkCapabilitiesUpdated(sinkCapabilities_);
@@ -147,13 +147,13 @@ bool ClientSession::Setup(const std::string& text) {
     if (cmd_port != 0 && !OpenCommandPipe(static_cast<uint16_t>(cmd_port & 0xFFFF))) return false;
     if (!controlPipe_) {
       // Neither "postman" nor a command port: nothing to talk to the receiver on.
-      KVLOGE(kTag, "No control pipe for session {}", id_);
+      KVLOGE(kLogTag, "No control pipe for session {}", id_);
       return false;
     }
     RegisterHandlers();
     return true;
   } catch (const json::exception& e) {
-    KVLOGE(kTag, "Exception when {}, {}, config: {}", "Setup", e.what(), text);
+    KVLOGE(kLogTag, "Exception when {}, {}, config: {}", "Setup", e.what(), text);
     return false;
   }
 }
@@ -161,19 +161,19 @@ bool ClientSession::Setup(const std::string& text) {
 bool ClientSession::OpenCommandPipe(uint16_t port) {
   auto udc = context_.GetUdc();
   if (!udc || vexa::v1::Executor::Current() == nullptr) {
-    KVLOGE(kTag, "Fail to open command pipe to port {}", port);
+    KVLOGE(kLogTag, "Fail to open command pipe to port {}", port);
     return false;
   }
   auto pipe = udc->CreatePipeWithTcpClient(context_.GetRemoteIp(), port, vexa::v1::Executor::GetCoreContext());
   if (!pipe) {
-    KVLOGE(kTag, "Fail to open command pipe to {}:{}", context_.GetRemoteIp(), port);
+    KVLOGE(kLogTag, "Fail to open command pipe to {}:{}", context_.GetRemoteIp(), port);
     return false;
   }
   pipe->AppendNode<MessageConvertPipeNode>();
   pipe->AppendNode<vexa::v1::CustomPacketPipeNode<MessagePacket, true>>("Message Packet");
   controlPipe_ = std::make_unique<vexa::v1::ControlPipe>(std::move(pipe),
                                                          std::make_unique<vexa::v1::IdMessageConverter>());
-  KVLOGI(kTag, "Command pipe to {}:{}", context_.GetRemoteIp(), port);
+  KVLOGI(kLogTag, "Command pipe to {}:{}", context_.GetRemoteIp(), port);
   return true;
 }
 
@@ -201,7 +201,7 @@ std::shared_ptr<IVideoSource> ClientSession::ActiveSource() const {
 
 bool ClientSession::Send(MessageId id, const json& content) {
   if (!controlPipe_) {
-    KVLOGE(kTag, "No control pipe, {} not sent", ToString(id));
+    KVLOGE(kLogTag, "No control pipe, {} not sent", ToString(id));
     return false;
   }
   controlPipe_->Send(id, content);
@@ -214,16 +214,16 @@ void ClientSession::HandleStartRequest(const json& content) {
     if (mode < 2) {
       listener_->RequestStart(Mode(mode));
     } else {
-      KVLOGE(kTag, "Invalid mode: {}", mode);
+      KVLOGE(kLogTag, "Invalid mode: {}", mode);
     }
   } catch (const json::exception& e) {
-    KVLOGI(kTag, "Exception when {}, {}", "HandleStartRequest", e.what());
+    KVLOGI(kLogTag, "Exception when {}, {}", "HandleStartRequest", e.what());
   }
 }
 
 void ClientSession::HandleStopRequest() {
   if (!activePipeline_) {
-    KVLOGW(kTag, "pipeline is null");
+    KVLOGW(kLogTag, "pipeline is null");
     return;
   }
   auto pipeline = std::move(activePipeline_);
@@ -239,7 +239,7 @@ void ClientSession::OnWindowSizeChanged(const json& content) {
     windowHeight_ = height;
     if (auto source = ActiveSource()) source->SetMaxOutputSize(width, height);
   } catch (const json::exception& e) {
-    KVLOGE(kTag, "Exception when {}, {}", "OnWindowSizeChanged", e.what());
+    KVLOGE(kLogTag, "Exception when {}, {}", "OnWindowSizeChanged", e.what());
   }
 }
 
@@ -249,7 +249,7 @@ void ClientSession::OnBufferCountChanged(const json& content) {
     const auto count = static_cast<uint32_t>(ReadUnsigned(content, "bufferCount", INT32_MAX));
     activePipeline_->FeedbackServerBufferCount(id_, count);
   } catch (const json::exception& e) {
-    KVLOGI(kTag, "Exception when {}, {}", "OnBufferCountChanged", e.what());
+    KVLOGI(kLogTag, "Exception when {}, {}", "OnBufferCountChanged", e.what());
   }
 }
 
@@ -259,7 +259,7 @@ void ClientSession::OnFrameRateChanged(const json& content) {
     const auto rate = static_cast<uint32_t>(ReadUnsigned(content, "frameRate", 0xFF));
     if (auto source = ActiveSource()) source->SetFramerate(rate);
   } catch (const json::exception& e) {
-    KVLOGI(kTag, "Exception when {}, {}", "OnFrameRateChanged", e.what());
+    KVLOGI(kLogTag, "Exception when {}, {}", "OnFrameRateChanged", e.what());
   }
 }
 
@@ -270,7 +270,7 @@ void ClientSession::HandleCapabilityUpdateNotify(const json& content) {
     sinkCapabilities_ = std::move(capabilities);
     listener_->OnSinkCapabilitiesUpdated(sinkCapabilities_);
   } catch (const json::exception& e) {
-    KVLOGE(kTag, "Exception when {}, {}", "HandleCapabilityUpdateNotify", e.what());
+    KVLOGE(kLogTag, "Exception when {}, {}", "HandleCapabilityUpdateNotify", e.what());
   }
 }
 
@@ -280,8 +280,8 @@ void ClientSession::HandleStartReply(const json& content) {
   try {
     result = ReadInt(content.at("resultType"), "resultType");
   } catch (const json::exception& e) {
-    KVLOGI(kTag, "Exception when {}, {}", "HandleStartReply", e.what());
-    listener_->OnError(MirrorError(static_cast<int>(Errc::kIllegalMessage)));
+    KVLOGI(kLogTag, "Exception when {}, {}", "HandleStartReply", e.what());
+    listener_->OnError(SessionMirrorError(static_cast<int>(Errc::kIllegalMessage)));
     return;
   }
   if (result == 0) {
@@ -292,7 +292,7 @@ void ClientSession::HandleStartReply(const json& content) {
   }
   auto pipeline = std::move(activePipeline_);
   pipeline->Stop(id_);
-  listener_->OnError(MirrorError(result));
+  listener_->OnError(SessionMirrorError(result));
 }
 
 void ClientSession::HandleError(const json& content) {
@@ -300,21 +300,21 @@ void ClientSession::HandleError(const json& content) {
     const auto it = content.find("errorCode");
     const int32_t code =
         it == content.end() ? static_cast<int32_t>(Errc::kUnknown) : ReadInt(*it, "errorCode");
-    KVLOGE(kTag, "Received error message, {}", content.dump());
-    listener_->OnError(MirrorError(code));
+    KVLOGE(kLogTag, "Received error message, {}", content.dump());
+    listener_->OnError(SessionMirrorError(code));
   } catch (const json::exception& e) {
-    KVLOGE(kTag, "Exception when {}, {}", "HandleError", e.what());
+    KVLOGE(kLogTag, "Exception when {}, {}", "HandleError", e.what());
   }
 }
 
 void ClientSession::Start(Mode mode, std::shared_ptr<IVideoSource> source) {
   if (activePipeline_) {
-    KVLOGI(kTag, "video has been started");
+    KVLOGI(kLogTag, "video has been started");
     listener_->OnStarted();
     return;
   }
   if (!source || !singlecastPipeline_ || !controlPipe_) {
-    KVLOGE(kTag, "Fail to start session {}: not set up", id_);
+    KVLOGE(kLogTag, "Fail to start session {}: not set up", id_);
     return;
   }
   if (windowWidth_ > 0 && windowHeight_ > 0) {

@@ -12,6 +12,7 @@
 #include "mirror_video/data/config_helper.h"
 #include "mirror_video/data/error_code.h"
 #include "mirror_video/data/video_source_decorator.h"
+#include "mirror_video/log_tag.h"
 #include "vexa/executor/executor.h"
 
 namespace vexa {
@@ -19,10 +20,9 @@ namespace video {
 
 namespace {
 
-constexpr const char* kTag = "MIRROR_VIDEO";
 constexpr int kBufferCountThreshold = 3;
 
-std::error_code MirrorError(Errc e) { return make_error_code(e); }
+std::error_code ClientMirrorError(Errc e) { return make_error_code(e); }
 
 }  // namespace
 
@@ -31,14 +31,14 @@ std::string GetVersionName() { return kVersionName; }
 // Logs each event and hands it to nobody.
 class MirrorVideoClient::NullListener : public MirrorVideoClient::IListener {
  public:
-  void OnStarted(const SessionId& id) override { KVLOGW(kTag, "MirrorVideo NullListener: id = {}", id); }
-  void OnStopped(const SessionId& id) override { KVLOGW(kTag, "MirrorVideo NullListener: id = {}", id); }
+  void OnStarted(const SessionId& id) override { KVLOGW(kLogTag, "MirrorVideo NullListener: id = {}", id); }
+  void OnStopped(const SessionId& id) override { KVLOGW(kLogTag, "MirrorVideo NullListener: id = {}", id); }
   void OnError(const SessionId& id, std::error_code ec) override {
-    KVLOGW(kTag, "MirrorVideo NullListener: id = {}, ec = {}: {}", id, ec.value(), ec.message());
+    KVLOGW(kLogTag, "MirrorVideo NullListener: id = {}, ec = {}: {}", id, ec.value(), ec.message());
   }
   void OnSinkCapabilitiesUpdated(const SessionId& id,
                                  const std::vector<video_common::Capability>& capabilities) override {
-    KVLOGW(kTag, "{}: SessionId:{}, {} capabilities:", __PRETTY_FUNCTION__, id, capabilities.size());
+    KVLOGW(kLogTag, "{}: SessionId:{}, {} capabilities:", __PRETTY_FUNCTION__, id, capabilities.size());
   }
 };
 
@@ -51,19 +51,19 @@ class MirrorVideoClient::ListenerProxy : public MirrorVideoClient::IListener {
 
   void OnStarted(const SessionId& id) override {
     Post(__PRETTY_FUNCTION__, [listener = listener_, id] {
-      KVLOGI(kTag, "{} started", id);
+      KVLOGI(kLogTag, "{} started", id);
       listener->OnStarted(id);
     });
   }
   void OnStopped(const SessionId& id) override {
     Post(__PRETTY_FUNCTION__, [listener = listener_, id] {
-      KVLOGI(kTag, "{} stopped", id);
+      KVLOGI(kLogTag, "{} stopped", id);
       listener->OnStopped(id);
     });
   }
   void OnError(const SessionId& id, std::error_code ec) override {
     Post(__PRETTY_FUNCTION__, [listener = listener_, id, ec] {
-      KVLOGE(kTag, "Error({}) at {}: {}", ec.value(), id, ec.message());
+      KVLOGE(kLogTag, "Error({}) at {}: {}", ec.value(), id, ec.message());
       listener->OnError(id, ec);
     });
   }
@@ -71,9 +71,9 @@ class MirrorVideoClient::ListenerProxy : public MirrorVideoClient::IListener {
                                  const std::vector<video_common::Capability>& capabilities) override {
     const std::string name = __PRETTY_FUNCTION__;
     Post(name, [listener = listener_, id, capabilities, name] {
-      KVLOGI(kTag, "{}: SessionId:{}, {} capabilities:", name, id, capabilities.size());
+      KVLOGI(kLogTag, "{}: SessionId:{}, {} capabilities:", name, id, capabilities.size());
       for (size_t i = 0; i < capabilities.size(); ++i) {
-        KVLOGI(kTag, "[{}]{}", i, static_cast<std::string>(capabilities[i]));
+        KVLOGI(kLogTag, "[{}]{}", i, static_cast<std::string>(capabilities[i]));
       }
       listener->OnSinkCapabilitiesUpdated(id, capabilities);
     });
@@ -88,7 +88,7 @@ class MirrorVideoClient::ListenerProxy : public MirrorVideoClient::IListener {
       executor = keep.get();
     }
     if (executor == nullptr) {
-      KVLOGW(kTag, "No executor for {}", tag);
+      KVLOGW(kLogTag, "No executor for {}", tag);
       return;
     }
     executor->Callback(tag, std::move(task));
@@ -123,7 +123,7 @@ class MirrorVideoClient::MirrorVideoClientImpl {
   void Disconnect(const SessionId& id) {
     auto it = sessions.find(id);
     if (it == sessions.end()) {
-      KVLOGE(kTag, "No session {} found", id);
+      KVLOGE(kLogTag, "No session {} found", id);
       return;
     }
     auto session = std::move(it->second);
@@ -134,14 +134,14 @@ class MirrorVideoClient::MirrorVideoClientImpl {
   void StartSession(const SessionId& id, Mode mode) {
     auto it = sessions.find(id);
     if (it == sessions.end()) {
-      listener->OnError(id, MirrorError(Errc::kSessionNotFound));
+      listener->OnError(id, ClientMirrorError(Errc::kSessionNotFound));
       return;
     }
     const auto capabilities = it->second->GetSinkCapabilities();
     std::shared_ptr<IVideoSource> source = factory ? factory->Create(capabilities) : nullptr;
     if (!source) {
-      KVLOGE(kTag, "Fail to create video source");
-      listener->OnError(id, MirrorError(Errc::kNoVideoSource));
+      KVLOGE(kLogTag, "Fail to create video source");
+      listener->OnError(id, ClientMirrorError(Errc::kNoVideoSource));
       return;
     }
     source = std::make_shared<VideoSourceDecorator>(std::move(source));
@@ -207,7 +207,7 @@ std::string MirrorVideoClient::GetVersionName() const { return kVersionName; }
 std::string MirrorVideoClient::InitSession(const std::string& sessionId, const vexa::v1::Context& context) {
   auto& impl = *impl_;
   if (impl.sessions.count(sessionId) != 0) {
-    KVLOGW(kTag, "A session[{}] exists, remove", sessionId);
+    KVLOGW(kLogTag, "A session[{}] exists, remove", sessionId);
     impl.Disconnect(sessionId);
   }
   auto session = std::make_unique<ClientSession>(sessionId, std::make_shared<SessionListener>(&impl, sessionId),
@@ -228,7 +228,7 @@ std::string MirrorVideoClient::InitSession(const std::string& sessionId, const v
 bool MirrorVideoClient::SetupSession(const std::string& sessionId, const std::string& config) {
   auto it = impl_->sessions.find(sessionId);
   if (it == impl_->sessions.end()) {
-    KVLOGE(kTag, "No session {} found, context: {}", sessionId, config);
+    KVLOGE(kLogTag, "No session {} found, context: {}", sessionId, config);
     return false;
   }
   return it->second->Setup(config);
@@ -243,7 +243,7 @@ void MirrorVideoClient::Shutdown() {
 
 void MirrorVideoClient::SetClientListener(std::shared_ptr<IListener> listener) {
   executor_->Exec(__PRETTY_FUNCTION__, [this, &listener] {
-    KVLOGI(kTag, "Set client listener");
+    KVLOGI(kLogTag, "Set client listener");
     if (listener) {
       impl_->listener = std::make_shared<ListenerProxy>(std::move(listener), impl_->executor);
     } else {
@@ -254,7 +254,7 @@ void MirrorVideoClient::SetClientListener(std::shared_ptr<IListener> listener) {
 
 void MirrorVideoClient::SetMultiCastEnabled(bool enabled) {
   executor_->Exec(__PRETTY_FUNCTION__, [this, enabled] {
-    KVLOGI(kTag, "Set multi cast enabled, enabled: {}", enabled);
+    KVLOGI(kLogTag, "Set multi cast enabled, enabled: {}", enabled);
     if (enabled) {
       impl_->features.insert("multicast");
     } else {
@@ -265,7 +265,7 @@ void MirrorVideoClient::SetMultiCastEnabled(bool enabled) {
 
 void MirrorVideoClient::SetUdpTransferEnabled(bool enabled) {
   executor_->Exec(__PRETTY_FUNCTION__, [this, enabled] {
-    KVLOGI(kTag, "{}, enabled: {}", "SetUdpTransferEnabled", enabled);
+    KVLOGI(kLogTag, "{}, enabled: {}", "SetUdpTransferEnabled", enabled);
     if (enabled) {
       impl_->features.insert("udp");
     } else {
@@ -276,34 +276,34 @@ void MirrorVideoClient::SetUdpTransferEnabled(bool enabled) {
 
 void MirrorVideoClient::ChangeSinkOption(SinkOption option, bool enabled) {
   executor_->Exec(__PRETTY_FUNCTION__, [this, option, enabled] {
-    KVLOGI(kTag, "Change sink option, option: {}, enabled: {}", static_cast<uint32_t>(option), enabled);
+    KVLOGI(kLogTag, "Change sink option, option: {}, enabled: {}", static_cast<uint32_t>(option), enabled);
     if (option != kKeepAspectRatio) return;
     for (auto& entry : impl_->sessions) entry.second->NotifyAspectRatioPolicy(enabled);
   });
 }
 
 void MirrorVideoClient::Start(const SessionId& id, Mode mode) {
-  KVLOGI(kTag, "Start video, id = {},  mode = {}", id, static_cast<uint32_t>(mode));
+  KVLOGI(kLogTag, "Start video, id = {},  mode = {}", id, static_cast<uint32_t>(mode));
   executor_->Exec(__PRETTY_FUNCTION__, [this, &id, mode] { impl_->StartSession(id, mode); });
 }
 
 void MirrorVideoClient::Stop() {
   executor_->Exec(__PRETTY_FUNCTION__, [this] {
-    KVLOGI(kTag, "Stop video");
+    KVLOGI(kLogTag, "Stop video");
     for (auto& entry : impl_->sessions) entry.second->Stop();
   });
 }
 
 void MirrorVideoClient::Pause() {
   executor_->Exec(__PRETTY_FUNCTION__, [this] {
-    KVLOGI(kTag, "Pause video");
+    KVLOGI(kLogTag, "Pause video");
     for (auto& entry : impl_->sessions) entry.second->Pause();
   });
 }
 
 void MirrorVideoClient::Resume() {
   executor_->Exec(__PRETTY_FUNCTION__, [this] {
-    KVLOGI(kTag, "Resume video");
+    KVLOGI(kLogTag, "Resume video");
     for (auto& entry : impl_->sessions) entry.second->Resume();
   });
 }

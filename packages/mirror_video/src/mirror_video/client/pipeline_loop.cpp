@@ -8,13 +8,10 @@
 
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "mirror_video/log_tag.h"
 
 namespace vexa {
 namespace video {
-
-namespace {
-constexpr const char* kTag = "MIRROR_VIDEO";
-}
 
 PipelineLoop::PipelineLoop(std::string thread_name)
     : thread_name_(std::move(thread_name)), guard_(asio::make_work_guard(io_)) {
@@ -30,12 +27,12 @@ void PipelineLoop::Run() {
       io_.run();
       break;
     } catch (const std::exception& e) {
-      KVLOGE(kTag, "Task on the pipeline loop failed: {}", e.what());
+      KVLOGE(kLogTag, "Task on the pipeline loop failed: {}", e.what());
     } catch (...) {
-      KVLOGE(kTag, "Task on the pipeline loop failed");
+      KVLOGE(kLogTag, "Task on the pipeline loop failed");
     }
   }
-  KVLOGI(kTag, "thread exit");
+  KVLOGI(kLogTag, "thread exit");
 }
 
 bool PipelineLoop::RunInThisThread(const std::function<void()>& task) {
@@ -50,9 +47,9 @@ bool PipelineLoop::RunInThisThread(const std::function<void()>& task) {
       try {
         task();
       } catch (const std::exception& e) {
-        KVLOGE(kTag, "Task on the pipeline loop failed: {}", e.what());
+        KVLOGE(kLogTag, "Task on the pipeline loop failed: {}", e.what());
       } catch (...) {
-        KVLOGE(kTag, "Task on the pipeline loop failed");
+        KVLOGE(kLogTag, "Task on the pipeline loop failed");
       }
       done.set_value();
     });

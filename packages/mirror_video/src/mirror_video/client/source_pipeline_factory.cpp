@@ -2,23 +2,20 @@
 
 #include "kvlog/log_fmt.h"
 #include "mirror_video/client/tcp_source_pipeline.h"
+#include "mirror_video/log_tag.h"
 
 namespace vexa {
 namespace video {
 
-namespace {
-constexpr const char* kTag = "MIRROR_VIDEO";
-}  // namespace
-
 std::shared_ptr<ISourcePipeline> SourcePipelineFactory::CreateTcp() { return std::make_shared<TcpSourcePipeline>(); }
 
 std::shared_ptr<ISourcePipeline> SourcePipelineFactory::CreateUdc(const ConfigHelper&) {
-  KVLOGE(kTag, "UDC source pipeline is not available");
+  KVLOGE(kLogTag, "UDC source pipeline is not available");
   return nullptr;
 }
 
 std::shared_ptr<ISourcePipeline> SourcePipelineFactory::CreateUdp() {
-  KVLOGE(kTag, "UDP source pipeline is not available");
+  KVLOGE(kLogTag, "UDP source pipeline is not available");
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "mirror_video/client/pipeline_loop.h"
 #include "mirror_video/data/pipe_node/buffer_feedback_pipe_node.h"
 #include "mirror_video/data/video_packet.h"
+#include "mirror_video/log_tag.h"
 #include "platform/json_integer.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
@@ -19,13 +20,12 @@ namespace vexa {
 namespace video {
 
 namespace {
-constexpr const char* kTag = "MIRROR_VIDEO";
 constexpr int32_t kListenPolicy = 1;
 }  // namespace
 
 TcpSourcePipeline::TcpSourcePipeline()
     : state_(std::make_shared<PipeState>()), loop_(std::make_shared<PipelineLoop>("TcpSourcePipeline")) {
-  KVLOGI(kTag, "Create TCP source pipeline");
+  KVLOGI(kLogTag, "Create TCP source pipeline");
 }
 
 TcpSourcePipeline::~TcpSourcePipeline() {
@@ -60,17 +60,17 @@ nlohmann::json TcpSourcePipeline::Init(const vexa::v1::Context& context) {
   }
   auto udc = context_.GetUdc();
   if (!udc) {
-    KVLOGE(kTag, "Video listen failed: the session has no data channel");
+    KVLOGE(kLogTag, "Video listen failed: the session has no data channel");
     return nullptr;
   }
   auto server = udc->CreatePipeWithTcpServer(loop_->Io());
   if (!server.first) {
-    KVLOGE(kTag, "Video listen failed");
+    KVLOGE(kLogTag, "Video listen failed");
     return nullptr;
   }
   const uint16_t port = server.second;
   ReplacePipe(std::move(server.first));
-  KVLOGI(kTag, "Video listen at {}", port);
+  KVLOGI(kLogTag, "Video listen at {}", port);
   return nlohmann::json{{"dataPort", port}};
 }
 
@@ -80,7 +80,7 @@ bool TcpSourcePipeline::Setup(const nlohmann::json& answer) {
     const auto& value = answer["dataPort"];
     const auto read = platform::JsonInteger<uint16_t>(value);
     if (!read) {
-      KVLOGE(kTag, "Video setup failed: invalid dataPort {}", value.dump());
+      KVLOGE(kLogTag, "Video setup failed: invalid dataPort {}", value.dump());
       return false;
     }
     const uint16_t port = *read;
@@ -89,13 +89,13 @@ bool TcpSourcePipeline::Setup(const nlohmann::json& answer) {
     auto pipe = udc ? udc->CreatePipeWithTcpClient(ip, port, loop_->Io()) : nullptr;
     if (pipe) {
       ReplacePipe(std::move(pipe));
-      KVLOGI(kTag, "Video connect to {}:{}", ip, port);
+      KVLOGI(kLogTag, "Video connect to {}:{}", ip, port);
     }
   }
   auto state = state_;
   RunInThisThread([state, &has_pipe] { has_pipe = static_cast<bool>(state->pipe); });
   if (!has_pipe) {
-    KVLOGE(kTag, "Video setup failed: no data pipe");
+    KVLOGE(kLogTag, "Video setup failed: no data pipe");
     return false;
   }
   return true;
@@ -105,7 +105,7 @@ void TcpSourcePipeline::SetupPipe() {
   auto& state = *state_;
   state.feedback.reset();
   if (!state.pipe) {
-    KVLOGE(kTag, "Video pipeline not built: no data pipe");
+    KVLOGE(kLogTag, "Video pipeline not built: no data pipe");
     return;
   }
   auto& pipe = *state.pipe;
@@ -116,7 +116,7 @@ void TcpSourcePipeline::SetupPipe() {
   if (!cipher.method.empty()) pipe.AppendNode<vexa::v1::CryptoPipeNode>(cipher, false);
   pipe.AppendNode<vexa::v1::CustomPacketPipeNode<VideoPacket, true>>("Video packet");
   pipe.AppendNode<vexa::v1::SequenceAnalyzerPipeNode>("Video");
-  KVLOGI(kTag, "Video pipeline: {}", pipe.GetNodesName());
+  KVLOGI(kLogTag, "Video pipeline: {}", pipe.GetNodesName());
 }
 
 nlohmann::json TcpSourcePipeline::Prepare() {
@@ -125,9 +125,9 @@ nlohmann::json TcpSourcePipeline::Prepare() {
 }
 
 void TcpSourcePipeline::Start(const std::string&) {
-  KVLOGI(kTag, "Start tcp source pipeline");
+  KVLOGI(kLogTag, "Start tcp source pipeline");
   if (!source_) {
-    KVLOGE(kTag, "Start tcp source pipeline without a source");
+    KVLOGE(kLogTag, "Start tcp source pipeline without a source");
     return;
   }
   std::weak_ptr<PipelineLoop> weak_loop = loop_;
@@ -153,7 +153,7 @@ void TcpSourcePipeline::Start(const std::string&) {
 }
 
 void TcpSourcePipeline::Stop(const std::string&) {
-  KVLOGI(kTag, "Stop tcp source pipeline");
+  KVLOGI(kLogTag, "Stop tcp source pipeline");
   if (source_) {
     source_->Stop();
     source_->SetOutput(nullptr, nullptr);

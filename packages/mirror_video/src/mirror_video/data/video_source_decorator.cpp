@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kvlog/log_fmt.h"
+#include "mirror_video/log_tag.h"
 #include "tracyplus/profiler.h"
 #include "tracyplus/tracy_addon.h"
 
@@ -17,7 +18,6 @@ namespace vexa {
 namespace video {
 
 namespace {
-constexpr const char* kTag = "MIRROR_VIDEO";
 
 std::string Join(const std::deque<uint32_t>& values) {
   std::string out;
@@ -49,7 +49,7 @@ struct VideoSourceDecorator::Watch {
   bool Deliver(const VideoCallback& video, const VideoData& frame) {
     if (pending_since) {
       const size_t n = std::min({kCompareLength, frame.size, saved.size()});
-      if (n > 0 && std::memcmp(frame.data, saved.data(), n) != 0) KVLOGE(kTag, "Please resend the data that output fail");
+      if (n > 0 && std::memcmp(frame.data, saved.data(), n) != 0) KVLOGE(kLogTag, "Please resend the data that output fail");
     } else {
       pending_since = clock();
     }
@@ -70,7 +70,7 @@ struct VideoSourceDecorator::Watch {
     }
     if (!last_report || now2 - *last_report >= kReportPeriod) {
       last_report = now2;
-      KVLOGI(kTag, "Recent video packets output size: {},  time cost: {}, current packet output ret = {}, has cost {} ms",
+      KVLOGI(kLogTag, "Recent video packets output size: {},  time cost: {}, current packet output ret = {}, has cost {} ms",
              Join(sizes), Join(costs), ret, cost);
       sizes.clear();
       costs.clear();
@@ -87,11 +87,11 @@ struct VideoSourceDecorator::Watch {
 VideoSourceDecorator::VideoSourceDecorator(std::shared_ptr<IVideoSource> source, Clock clock)
     : source_(std::move(source)), watch_(std::make_shared<Watch>()) {
   watch_->clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
-  KVLOGI(kTag, "{} created, {}", "VideoSourceDecorator", Address(this));
+  KVLOGI(kLogTag, "{} created, {}", "VideoSourceDecorator", Address(this));
 }
 
 VideoSourceDecorator::~VideoSourceDecorator() {
-  KVLOGI(kTag, "{} destroyed, {}", "~VideoSourceDecorator", Address(this));
+  KVLOGI(kLogTag, "{} destroyed, {}", "~VideoSourceDecorator", Address(this));
 }
 
 video_common::Capability VideoSourceDecorator::GetCurrentCapability() { return source_->GetCurrentCapability(); }
@@ -116,11 +116,11 @@ void VideoSourceDecorator::SetMaxOutputSize(uint16_t width, uint16_t height) {
   source_->SetMaxOutputSize(width, height);
 }
 void VideoSourceDecorator::Start() {
-  KVLOGI(kTag, "{} called, {}", "Start", Address(this));
+  KVLOGI(kLogTag, "{} called, {}", "Start", Address(this));
   source_->Start();
 }
 void VideoSourceDecorator::Stop() {
-  KVLOGI(kTag, "{} called, {}", "Stop", Address(this));
+  KVLOGI(kLogTag, "{} called, {}", "Stop", Address(this));
   source_->Stop();
 }
 void VideoSourceDecorator::Pause() { source_->Pause(); }

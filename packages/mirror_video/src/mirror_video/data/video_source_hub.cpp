@@ -4,13 +4,10 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "mirror_video/log_tag.h"
 
 namespace vexa {
 namespace video {
-
-namespace {
-constexpr const char* kTag = "MIRROR_VIDEO";
-}
 
 VideoSourceHub::VideoSourceHub(std::shared_ptr<IVideoSource> source) : source_(std::move(source)) {
   source_->SetOutput([this](const IVideoSource::VideoData& frame) { return OutputVideo(frame); },
@@ -92,7 +89,7 @@ void VideoSourceHub::SetFramerate(uint32_t fps) {
     return;
   }
   source_->SetFramerate(kSharedFramerate);
-  KVLOGW(kTag, "Video source hub limit frame rate to {}, ignore SetFramerate {}", kSharedFramerate, fps);
+  KVLOGW(kLogTag, "Video source hub limit frame rate to {}, ignore SetFramerate {}", kSharedFramerate, fps);
 }
 
 void VideoSourceHub::SetBitrate(uint32_t rate) {
@@ -101,7 +98,7 @@ void VideoSourceHub::SetBitrate(uint32_t rate) {
     return;
   }
   source_->SetBitrate(kSharedBitrate);
-  KVLOGW(kTag, "Video source hub limit bitrate to {}, ignore SetBitrate{}", kSharedBitrate, rate);
+  KVLOGW(kLogTag, "Video source hub limit bitrate to {}, ignore SetBitrate{}", kSharedBitrate, rate);
 }
 
 void VideoSourceHub::SetMaxOutputSize(uint16_t width, uint16_t height) {
@@ -111,7 +108,7 @@ void VideoSourceHub::SetMaxOutputSize(uint16_t width, uint16_t height) {
     return;
   }
   source_->SetMaxOutputSize(kSharedWidth, kSharedHeight);
-  KVLOGW(kTag, "Video source hub limit max output size to {}x{}, ignore SetFramerate {}x{}", kSharedWidth,
+  KVLOGW(kLogTag, "Video source hub limit max output size to {}x{}, ignore SetFramerate {}x{}", kSharedWidth,
          kSharedHeight, width, height);
 }
 
@@ -144,11 +141,11 @@ VideoSourceHubPort::VideoSourceHubPort(std::shared_ptr<VideoSourceHub> hub, cons
     : hub_(std::move(hub)), capability_(capability) {
   hub_->AddPort(this);
   // Only ports own the hub, so its owner count is the port count.
-  KVLOGI(kTag, "Create VideoSourceHubPort, now hub has {} ports", hub_.use_count());
+  KVLOGI(kLogTag, "Create VideoSourceHubPort, now hub has {} ports", hub_.use_count());
 }
 
 VideoSourceHubPort::~VideoSourceHubPort() {
-  KVLOGI(kTag, "Destroy VideoSourceHubPort, now hub has {} ports", hub_.use_count() - 1);
+  KVLOGI(kLogTag, "Destroy VideoSourceHubPort, now hub has {} ports", hub_.use_count() - 1);
   hub_->RemovePort(this);
 }
 
@@ -178,14 +175,14 @@ class VideoSourceHubFactory::VideoSourceHubFactoryImpl {
           return std::make_shared<VideoSourceHubPort>(std::move(hub), capability);
         }
       }
-      KVLOGI(kTag, "Current capability is not supported: {}", static_cast<std::string>(capability_));
+      KVLOGI(kLogTag, "Current capability is not supported: {}", static_cast<std::string>(capability_));
       return nullptr;
     }
     if (!inner_) return nullptr;
     auto source = inner_->Create(sink_capabilities);
     if (!source) return nullptr;
     capability_ = source->GetCurrentCapability();
-    KVLOGI(kTag, "Create VideoSourceHub, capability = {}", static_cast<std::string>(capability_));
+    KVLOGI(kLogTag, "Create VideoSourceHub, capability = {}", static_cast<std::string>(capability_));
     auto hub = std::make_shared<VideoSourceHub>(std::move(source));
     hub_ = hub;
     return std::make_shared<VideoSourceHubPort>(std::move(hub), capability_);

@@ -9,11 +9,11 @@
 
 #include "kvlog/log_fmt.h"
 #include "ovx_http/error_code.h"
+#include "ovx_http/log_tag.h"
 
 namespace ovx_http {
 namespace {
 
-constexpr const char* kTag = "ovx_http";
 constexpr long kLowSpeedLimit = 5;  // bytes per second
 constexpr long kLowSpeedTime = 10;  // seconds
 
@@ -35,7 +35,7 @@ void PrintCurlInfo() {
     if (data->cainfo != nullptr) text = fmt::format("{} SSL cainfo: {}", text, data->cainfo);
     if (data->version != nullptr) text = fmt::format("{} CURL version: {}", text, data->version);
   }
-  KVLOGI(kTag, "{}", text);
+  KVLOGI(kLogTag, "{}", text);
 }
 
 bool IsSecretHeader(const std::string& name) {
@@ -84,7 +84,7 @@ int DebugCallback(CURL* handle, curl_infotype type, char* data, size_t size, voi
       text = data != nullptr ? std::string(data, size) : std::string();
       break;
   }
-  KVLOGI(kTag, "[curl_log][type:{}]: {}", static_cast<unsigned>(type), text);
+  KVLOGI(kLogTag, "[curl_log][type:{}]: {}", static_cast<unsigned>(type), text);
   return 0;
 }
 
@@ -171,7 +171,7 @@ Session::~Session() {
 std::shared_ptr<void> Session::InitCurlOptions(std::shared_ptr<Options> options) {
   auto handle = MakeHandle();
   if (!handle) {
-    KVLOGE(kTag, "create curl handler fail");
+    KVLOGE(kLogTag, "create curl handler fail");
     return nullptr;
   }
   CURL* curl = Handle(handle);
@@ -191,7 +191,7 @@ std::shared_ptr<void> Session::InitCurlOptions(std::shared_ptr<Options> options)
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
   }
-  KVLOGT(kTag,
+  KVLOGT(kLogTag,
          "{} init curl options, follow_location: {} proxy_enable: {}, connect_timeout: {}ms, LOW_SPEED_LIMIT: 5 "
          "Byte, LOW_SPEED_TIME: 10s",
          static_cast<const void*>(this), follow, proxy, connect_timeout);
@@ -203,7 +203,7 @@ std::shared_ptr<void> Session::InitCurlOptions(std::shared_ptr<Options> options)
 void Session::InitCurlOptions(std::shared_ptr<RequestOption> option) {
   auto handle = MakeHandle();
   if (!handle) {
-    KVLOGE(kTag, "create curl handler fail");
+    KVLOGE(kLogTag, "create curl handler fail");
     return;
   }
   CURL* curl = Handle(handle);
@@ -229,14 +229,14 @@ void Session::SetUrl(const std::string& url) {
 
 void Session::SetHeaders(const std::map<std::string, std::string>& headers) {
   if (!handle_) {
-    KVLOGE(kTag, "crul init fail");
+    KVLOGE(kLogTag, "crul init fail");
     return;
   }
   if (headers.empty()) return;
   header_list_.reset(ToCurlHeaders(headers), curl_slist_free_all);
   if (header_list_) {
     const CURLcode ret = curl_easy_setopt(Handle(handle_), CURLOPT_HTTPHEADER, header_list_.get());
-    if (ret != CURLE_OK) KVLOGE(kTag, "curl set headers fail, ret: {}", ToString(ret));
+    if (ret != CURLE_OK) KVLOGE(kLogTag, "curl set headers fail, ret: {}", ToString(ret));
   }
 }
 
@@ -290,7 +290,7 @@ Response Session::Request(const std::string& body, Method method) {
   response.SetError(error);
   if (!IsQuietError(error)) {
     // The query and fragment can carry codes and keys: they stay out of the log.
-    KVLOGE(kTag, "libcurl [{}] error, ec: {}, msg: {}", url_.substr(0, url_.find_first_of("?#")),
+    KVLOGE(kLogTag, "libcurl [{}] error, ec: {}, msg: {}", url_.substr(0, url_.find_first_of("?#")),
            static_cast<int>(code), curl_easy_strerror(code));
   }
   if (code != CURLE_OK) return response;

@@ -7,10 +7,10 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_activity_mutex;
 std::shared_ptr<ProcessActivity> g_activity;
 
-std::shared_ptr<ProcessActivity> Choose() {
+std::shared_ptr<ProcessActivity> ChooseProcessActivity() {
   std::vector<BackendBuilder<ProcessActivity>> builders{
       {"recording", [] { return 1; }, [] { return std::make_shared<RecordingProcessActivity>(); }},
   };
@@ -19,13 +19,13 @@ std::shared_ptr<ProcessActivity> Choose() {
 }  // namespace
 
 std::shared_ptr<ProcessActivity> ProcessActivity::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_activity) g_activity = Choose();
+  std::lock_guard<std::mutex> lock(g_activity_mutex);
+  if (!g_activity) g_activity = ChooseProcessActivity();
   return g_activity;
 }
 
 std::shared_ptr<ProcessActivity> ProcessActivity::Set(std::shared_ptr<ProcessActivity> activity) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_activity_mutex);
   std::swap(g_activity, activity);
   return activity;
 }

@@ -20,7 +20,7 @@ std::shared_ptr<AudioHal>& OverrideHal() {
   return hal;
 }
 
-std::vector<BackendBuilder<AudioHal>> Builders() {
+std::vector<BackendBuilder<AudioHal>> AudioHalBuilders() {
   return {
       {"PULSEAUDIO", [] { return PulseServerAnswers() ? 50 : 0; }, [] { return MakePulseAudioHal(); }},
       {"SIMULATED", [] { return 1; }, [] { return std::make_shared<SimulatedAudioHal>(); }},
@@ -32,11 +32,11 @@ std::vector<BackendBuilder<AudioHal>> Builders() {
 std::shared_ptr<AudioHal> CurrentAudioHal() {
   std::lock_guard<std::mutex> lock(HalMutex());
   if (OverrideHal()) return OverrideHal();
-  static std::shared_ptr<AudioHal> chosen = ChooseBackend<AudioHal>("AUDIO_HAL", Builders());
+  static std::shared_ptr<AudioHal> chosen = ChooseBackend<AudioHal>("AUDIO_HAL", AudioHalBuilders());
   return chosen;
 }
 
-std::shared_ptr<AudioHal> MakeAudioHal(const std::string& name) { return MakeBackend(name, Builders()); }
+std::shared_ptr<AudioHal> MakeAudioHal(const std::string& name) { return MakeBackend(name, AudioHalBuilders()); }
 
 ScopedAudioHal::ScopedAudioHal(std::shared_ptr<AudioHal> hal) {
   std::lock_guard<std::mutex> lock(HalMutex());

@@ -32,7 +32,7 @@ AudioObjectId MakeId(bool sink, uint32_t index, Part part) {
   return (sink ? kSinkBase : kSourceBase) + index * 4 + part;
 }
 
-struct Device {
+struct PulseDevice {
   bool sink = true;
   uint32_t index = 0;
   std::string name;
@@ -46,8 +46,8 @@ struct Device {
 struct Snapshot {
   PulseConnection* connection = nullptr;
   std::string default_sink;
-  std::vector<Device> devices;
-  const Device* Find(AudioObjectId id, Part* part) const {
+  std::vector<PulseDevice> devices;
+  const PulseDevice* Find(AudioObjectId id, Part* part) const {
     const AudioObjectId kind = id & kKindMask;
     if (kind != kSinkBase && kind != kSourceBase) return nullptr;
     const uint32_t rest = id & ~kKindMask;
@@ -69,8 +69,8 @@ void ServerAnswer(pa_context*, const pa_server_info* info, void* data) {
 
 // A pa_sink_info or pa_source_info as a device.
 template <typename Info>
-Device MakeDevice(bool sink, const Info& info) {
-  Device d;
+PulseDevice MakeDevice(bool sink, const Info& info) {
+  PulseDevice d;
   d.sink = sink;
   d.index = info.index;
   d.name = info.name ? info.name : "";
@@ -93,14 +93,14 @@ void SourceAnswer(pa_context*, const pa_source_info* info, int eol, void* data) 
   if (eol) s->connection->Signal();
 }
 
-struct Done {
-  explicit Done(PulseConnection* c) : connection(c) {}
+struct PulseDone {
+  explicit PulseDone(PulseConnection* c) : connection(c) {}
   PulseConnection* connection;
   bool success = false;
 };
 
 void DoneAnswer(pa_context*, int success, void* data) {
-  auto* d = static_cast<Done*>(data);
+  auto* d = static_cast<PulseDone*>(data);
   d->success = success != 0;
   d->connection->Signal();
 }
@@ -128,7 +128,7 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
         if (auto self = weak.lock()) self->Dispatch(event, index);
       });
     });
-    Done done{connection_.get()};
+    PulseDone done{connection_.get()};
     connection_->Wait(pa_context_subscribe(
         connection_->context(),
         static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
@@ -183,19 +183,19 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
       if (size != sizeof(id) || !data) return audio_status::kBadPropertySize;
       std::memcpy(&id, data, sizeof(id));
       Part part;
-      const Device* d = s.Find(id, &part);
+      const PulseDevice* d = s.Find(id, &part);
       if (!d || !d->sink || part != kDevicePart) return audio_status::kIllegalOperation;
       PulseLock lock(*connection_);
-      Done done{connection_.get()};
+      PulseDone done{connection_.get()};
       if (!connection_->Wait(pa_context_set_default_sink(ctx, d->name.c_str(), DoneAnswer, &done)) || !done.success)
         return audio_status::kUnspecified;
       return 0;
     }
     Part part;
-    const Device* d = s.Find(object, &part);
+    const PulseDevice* d = s.Find(object, &part);
     if (!d) return audio_status::kBadObject;
     PulseLock lock(*connection_);
-    Done done{connection_.get()};
+    PulseDone done{connection_.get()};
     pa_operation* op = nullptr;
     if (part == kVolumePart && address.selector == kScalarValue) {
       float v = 0;
@@ -296,7 +296,7 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
       }
     }
     Part part;
-    const Device* d = s.Find(object, &part);
+    const PulseDevice* d = s.Find(object, &part);
     if (!d) return audio_status::kBadObject;
     if (address.element != 0) return audio_status::kUnknownProperty;
     const bool global = address.scope == audio_scope::kGlobal;

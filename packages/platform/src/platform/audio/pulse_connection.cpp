@@ -3,11 +3,11 @@
 #include <pulse/pulseaudio.h>
 
 #include "kvlog/log_fmt.h"
+#include "platform/log_tag.h"
 
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "PLATFORM";
 
 struct Deadline {
   bool passed = false;
@@ -41,7 +41,7 @@ std::unique_ptr<PulseConnection> PulseConnection::Connect(const std::string& cli
 
   PulseLock lock(*c);
   if (pa_context_connect(c->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    KVLOGD(kTag, "no PulseAudio server: {}", pa_strerror(pa_context_errno(c->context_)));
+    KVLOGD(kLogTag, "no PulseAudio server: {}", pa_strerror(pa_context_errno(c->context_)));
     return nullptr;
   }
   Deadline deadline;
@@ -56,7 +56,7 @@ std::unique_ptr<PulseConnection> PulseConnection::Connect(const std::string& cli
   }
   if (timer) pa_threaded_mainloop_get_api(c->loop_)->time_free(timer);
   if (state != PA_CONTEXT_READY) {
-    KVLOGD(kTag, "no PulseAudio server: {}",
+    KVLOGD(kLogTag, "no PulseAudio server: {}",
            deadline.passed ? "time-out" : pa_strerror(pa_context_errno(c->context_)));
     return nullptr;
   }

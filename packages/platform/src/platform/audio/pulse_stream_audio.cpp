@@ -14,13 +14,13 @@
 #include "kvlog/log_fmt.h"
 #include "platform/audio/pulse_connection.h"
 #include "platform/capture/stream_capture.h"
+#include "platform/log_tag.h"
 #include "platform/serial_queue.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kTag = "PLATFORM";
 constexpr uint32_t kRate = 48000;
 constexpr uint32_t kChannels = 2;
 
@@ -133,7 +133,7 @@ std::shared_ptr<PulseRouter> PulseRouter::Acquire(bool exclude_own) {
   std::lock_guard<std::recursive_mutex> lock(g_router_mutex);
   if (auto router = g_router.lock()) {
     if (router->exclude_own_ != exclude_own)
-      KVLOGW(kTag, "stream audio: a running capture decides whether this process's audio is left out");
+      KVLOGW(kLogTag, "stream audio: a running capture decides whether this process's audio is left out");
     return router;
   }
   std::shared_ptr<PulseRouter> router(new PulseRouter(exclude_own), [](PulseRouter* r) {
@@ -154,7 +154,7 @@ bool PulseRouter::Qualifies(const SinkInput& input) const {
 
 void PulseRouter::MoveIn(const SinkInput& input) {
   moved_[input.index] = input.sink;
-  KVLOGD(kTag, "stream audio: sink input {} moves from sink {} to the capture sink", input.index, input.sink);
+  KVLOGD(kLogTag, "stream audio: sink input {} moves from sink {} to the capture sink", input.index, input.sink);
   if (pa_operation* o =
           pa_context_move_sink_input_by_index(connection_->context(), input.index, null_sink_, nullptr, nullptr))
     pa_operation_unref(o);
@@ -191,7 +191,7 @@ bool PulseRouter::Setup() {
   pa_context* ctx = connection_->context();
   Answer server{connection_.get()};
   if (!connection_->Wait(pa_context_get_server_info(ctx, DefaultSinkAnswer, &server)) || server.text.empty()) {
-    KVLOGE(kTag, "stream audio: the server has no default sink");
+    KVLOGE(kLogTag, "stream audio: the server has no default sink");
     return false;
   }
   user_sink_ = server.text;
@@ -202,14 +202,14 @@ bool PulseRouter::Setup() {
                                 " sink_properties=device.description=KvStreamCapture";
   if (!connection_->Wait(pa_context_load_module(ctx, "module-null-sink", null_args.c_str(), IndexAnswer, &null)) ||
       !null.success) {
-    KVLOGE(kTag, "stream audio: cannot load the capture sink: {}", connection_->LastError());
+    KVLOGE(kLogTag, "stream audio: cannot load the capture sink: {}", connection_->LastError());
     return false;
   }
   null_module_ = null.index;
   Answer sink{connection_.get()};
   connection_->Wait(pa_context_get_sink_info_by_name(ctx, null_name_.c_str(), SinkIndexAnswer, &sink));
   if (!sink.success) {
-    KVLOGE(kTag, "stream audio: the capture sink did not appear");
+    KVLOGE(kLogTag, "stream audio: the capture sink did not appear");
     return false;
   }
   null_sink_ = sink.index;
@@ -220,7 +220,7 @@ bool PulseRouter::Setup() {
                                 " source_dont_move=true sink_dont_move=true latency_msec=20";
   if (!connection_->Wait(pa_context_load_module(ctx, "module-loopback", loop_args.c_str(), IndexAnswer, &loop)) ||
       !loop.success) {
-    KVLOGE(kTag, "stream audio: cannot load the loopback: {}", connection_->LastError());
+    KVLOGE(kLogTag, "stream audio: cannot load the loopback: {}", connection_->LastError());
     return false;
   }
   loopback_module_ = loop.index;
@@ -248,7 +248,7 @@ bool PulseRouter::Setup() {
   for (const auto& input : list.inputs) {
     if (Qualifies(input) && !moved_.count(input.index)) MoveIn(input);
   }
-  KVLOGI(kTag, "stream audio: capturing {} (played on to {}), {} streams moved", monitor(), user_sink_,
+  KVLOGI(kLogTag, "stream audio: capturing {} (played on to {}), {} streams moved", monitor(), user_sink_,
          moved_.size());
   return true;
 }
@@ -275,18 +275,18 @@ void PulseRouter::Teardown() {
           connection_->Wait(
               pa_context_move_sink_input_by_name(ctx, input.index, user_sink_.c_str(), SuccessAnswer, &back));
         }
-        if (!back.success) KVLOGW(kTag, "stream audio: sink input {} could not be moved back", input.index);
+        if (!back.success) KVLOGW(kLogTag, "stream audio: sink input {} could not be moved back", input.index);
       }
       for (uint32_t module : {loopback_module_, null_module_}) {
         if (module == PA_INVALID_INDEX) continue;
         Answer unloaded{connection_.get()};
         connection_->Wait(pa_context_unload_module(ctx, module, SuccessAnswer, &unloaded));
-        if (!unloaded.success) KVLOGW(kTag, "stream audio: module {} could not be unloaded", module);
+        if (!unloaded.success) KVLOGW(kLogTag, "stream audio: module {} could not be unloaded", module);
       }
     }
     connection_->OnEvent(nullptr);
   }
-  KVLOGI(kTag, "stream audio: {} released, {} streams moved back", null_name_, moved_.size());
+  KVLOGI(kLogTag, "stream audio: {} released, {} streams moved back", null_name_, moved_.size());
   connection_.reset();
 }
 
@@ -329,17 +329,17 @@ class PulseCapture : public StreamAudioCapture {
     if (pa_stream_connect_record(stream_, monitor.c_str(), &attr,
                                  static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE)) <
         0) {
-      KVLOGE(kTag, "stream audio: cannot record {}: {}", monitor, c.LastError());
+      KVLOGE(kLogTag, "stream audio: cannot record {}: {}", monitor, c.LastError());
       return false;
     }
     pa_stream_state_t state;
     while ((state = pa_stream_get_state(stream_)) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(c.loop());
     if (state != PA_STREAM_READY) {
-      KVLOGE(kTag, "stream audio: cannot record {}: {}", monitor, c.LastError());
+      KVLOGE(kLogTag, "stream audio: cannot record {}: {}", monitor, c.LastError());
       return false;
     }
     if (const pa_buffer_attr* got = pa_stream_get_buffer_attr(stream_)) fragment_ = got->fragsize;
-    KVLOGI(kTag, "stream audio: recording {} in fragments of {} bytes", monitor, fragment_.load());
+    KVLOGI(kLogTag, "stream audio: recording {} in fragments of {} bytes", monitor, fragment_.load());
     return true;
   }
 
@@ -349,7 +349,7 @@ class PulseCapture : public StreamAudioCapture {
   static void StateChanged(pa_stream* stream, void* self) {
     auto* capture = static_cast<PulseCapture*>(self);
     capture->router_->connection().Signal();
-    if (pa_stream_get_state(stream) == PA_STREAM_FAILED) KVLOGW(kTag, "stream audio: the record stream failed");
+    if (pa_stream_get_state(stream) == PA_STREAM_FAILED) KVLOGW(kLogTag, "stream audio: the record stream failed");
   }
 
   static void Readable(pa_stream* stream, size_t, void* self) {
@@ -397,7 +397,7 @@ class PulseStreamAudio : public StreamAudio {
   std::unique_ptr<StreamAudioCapture> Start(bool exclude_own_audio, Sink sink) override {
     auto router = PulseRouter::Acquire(exclude_own_audio);
     if (!router) {
-      KVLOGE(kTag, "stream audio: no PulseAudio capture");
+      KVLOGE(kLogTag, "stream audio: no PulseAudio capture");
       return nullptr;
     }
     auto capture = std::make_unique<PulseCapture>(std::move(router), std::move(sink));

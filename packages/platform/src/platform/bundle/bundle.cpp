@@ -7,9 +7,9 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
-bool g_overridden = false;
-std::optional<std::string> g_override;
+std::mutex g_bundle_mutex;
+bool g_bundle_overridden = false;
+std::optional<std::string> g_bundle_override;
 }  // namespace
 
 Bundle::Bundle(std::string path) : path_(std::move(path)) {
@@ -18,10 +18,10 @@ Bundle::Bundle(std::string path) : path_(std::move(path)) {
 
 std::optional<Bundle> Bundle::Main() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_overridden) {
-      if (!g_override) return std::nullopt;
-      return Bundle(*g_override);
+    std::lock_guard<std::mutex> lock(g_bundle_mutex);
+    if (g_bundle_overridden) {
+      if (!g_bundle_override) return std::nullopt;
+      return Bundle(*g_bundle_override);
     }
   }
   const char* env = std::getenv("PLATFORM_MAIN_BUNDLE");
@@ -41,17 +41,17 @@ std::string Bundle::InfoPlistPath() const { return path_ + "/Contents/Info.plist
 std::optional<PlistValue> Bundle::InfoDictionary() const { return ReadPlistDictionary(InfoPlistPath()); }
 
 ScopedMainBundle::ScopedMainBundle(std::optional<std::string> path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  had_previous_ = g_overridden;
-  previous_ = g_override;
-  g_overridden = true;
-  g_override = std::move(path);
+  std::lock_guard<std::mutex> lock(g_bundle_mutex);
+  had_previous_ = g_bundle_overridden;
+  previous_ = g_bundle_override;
+  g_bundle_overridden = true;
+  g_bundle_override = std::move(path);
 }
 
 ScopedMainBundle::~ScopedMainBundle() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_overridden = had_previous_;
-  g_override = previous_;
+  std::lock_guard<std::mutex> lock(g_bundle_mutex);
+  g_bundle_overridden = had_previous_;
+  g_bundle_override = previous_;
 }
 
 }  // namespace platform

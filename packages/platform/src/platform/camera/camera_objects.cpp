@@ -27,24 +27,24 @@ struct Stream {
   int32_t copy_status = kCameraNoError;
 };
 
-struct Device {
+struct CameraObjectsDevice {
   std::string uid;
   std::vector<CameraObjectID> streams;
   int32_t start_status = kCameraNoError;
 };
 
-struct Registry {
+struct CameraRegistry {
   std::mutex mutex;
   CameraObjectID next_id = 0x20;
   std::vector<CameraObjectID> device_order;
-  std::map<CameraObjectID, Device> devices;
+  std::map<CameraObjectID, CameraObjectsDevice> devices;
   std::map<CameraObjectID, Stream> streams;
   std::vector<CameraObjectID> queue_requests;
   std::vector<std::pair<CameraObjectID, CameraObjectID>> start_requests;
 };
 
-Registry& R() {
-  static auto* registry = new Registry();
+CameraRegistry& R() {
+  static auto* registry = new CameraRegistry();
   return *registry;
 }
 
@@ -54,7 +54,7 @@ bool ValidAddress(const CameraPropertyAddress& address) {
 
 // Ids of a list property, or an error.
 int32_t ListOf(CameraObjectID object, const CameraPropertyAddress& address, std::vector<CameraObjectID>* ids) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   if (!ValidAddress(address)) return kCameraUnknownPropertyError;
   if (address.selector == kCameraPropertyDevices) {
     if (object != kCameraSystemObject) return kCameraUnknownPropertyError;
@@ -87,7 +87,7 @@ long CameraString::LiveCount() { return g_live_strings.load(); }
 int32_t CameraObjectGetPropertyDataSize(CameraObjectID object, const CameraPropertyAddress& address,
                                         uint32_t /*qualifierSize*/, const void* /*qualifier*/, uint32_t* dataSize) {
   if (dataSize == nullptr) return kCameraBadPropertySizeError;
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   if (address.selector == kCameraPropertyDeviceUID && ValidAddress(address)) {
     if (r.devices.count(object) == 0) return kCameraBadObjectError;
@@ -106,7 +106,7 @@ int32_t CameraObjectGetPropertyData(CameraObjectID object, const CameraPropertyA
                                     uint32_t* dataUsed, void* data) {
   if (dataUsed == nullptr) return kCameraBadPropertySizeError;
   *dataUsed = 0;
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   if (address.selector == kCameraPropertyDeviceUID && ValidAddress(address)) {
     auto it = r.devices.find(object);
@@ -133,7 +133,7 @@ int32_t CameraStreamCopyBufferQueue(CameraObjectID stream, CameraStreamQueueAlte
   *queue = nullptr;
   std::shared_ptr<SimpleQueue::Storage> storage;
   {
-    Registry& r = R();
+    CameraRegistry& r = R();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.queue_requests.push_back(stream);
     auto it = r.streams.find(stream);
@@ -161,7 +161,7 @@ int32_t CameraStreamCopyBufferQueue(CameraObjectID stream, CameraStreamQueueAlte
 }
 
 int32_t CameraDeviceStartStream(CameraObjectID device, CameraObjectID stream) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.start_requests.emplace_back(device, stream);
   auto it = r.devices.find(device);
@@ -174,10 +174,10 @@ int32_t CameraDeviceStartStream(CameraObjectID device, CameraObjectID stream) {
 
 CameraObjectID SimulatedCameraObjects::AddDevice(const std::string& uniqueID, int streamCount,
                                                  int32_t queueCapacity) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   const CameraObjectID device = r.next_id++;
-  Device d;
+  CameraObjectsDevice d;
   d.uid = uniqueID;
   for (int i = 0; i < streamCount; ++i) {
     const CameraObjectID stream = r.next_id++;
@@ -190,7 +190,7 @@ CameraObjectID SimulatedCameraObjects::AddDevice(const std::string& uniqueID, in
 }
 
 void SimulatedCameraObjects::RemoveDevice(CameraObjectID device) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.devices.find(device);
   if (it == r.devices.end()) return;
@@ -200,28 +200,28 @@ void SimulatedCameraObjects::RemoveDevice(CameraObjectID device) {
 }
 
 std::vector<CameraObjectID> SimulatedCameraObjects::StreamsOf(CameraObjectID device) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.devices.find(device);
   return it == r.devices.end() ? std::vector<CameraObjectID>{} : it->second.streams;
 }
 
 void SimulatedCameraObjects::SetCopyQueueStatus(CameraObjectID stream, int32_t status) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.streams.find(stream);
   if (it != r.streams.end()) it->second.copy_status = status;
 }
 
 void SimulatedCameraObjects::SetStartStreamStatus(CameraObjectID device, int32_t status) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.devices.find(device);
   if (it != r.devices.end()) it->second.start_status = status;
 }
 
 SimpleQueue* SimulatedCameraObjects::ConsumerQueue(CameraObjectID stream) {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.streams.find(stream);
   if (it == r.streams.end()) return nullptr;
@@ -231,7 +231,7 @@ SimpleQueue* SimulatedCameraObjects::ConsumerQueue(CameraObjectID stream) {
 bool SimulatedCameraObjects::HasQueueRegistration(CameraObjectID stream) {
   std::shared_ptr<SimpleQueue::Storage> storage;
   {
-    Registry& r = R();
+    CameraRegistry& r = R();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.streams.find(stream);
     if (it == r.streams.end()) return false;
@@ -242,13 +242,13 @@ bool SimulatedCameraObjects::HasQueueRegistration(CameraObjectID stream) {
 }
 
 std::vector<CameraObjectID> SimulatedCameraObjects::QueueRequests() {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   return r.queue_requests;
 }
 
 std::vector<std::pair<CameraObjectID, CameraObjectID>> SimulatedCameraObjects::StartRequests() {
-  Registry& r = R();
+  CameraRegistry& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
   return r.start_requests;
 }

@@ -10,10 +10,10 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_capture_mutex;
 std::shared_ptr<ScreenCapture> g_capture;
 
-std::shared_ptr<ScreenCapture> Choose() {
+std::shared_ptr<ScreenCapture> ChooseScreenCapture() {
   std::vector<BackendBuilder<ScreenCapture>> builders{
       {"x11",
        [] {
@@ -28,13 +28,13 @@ std::shared_ptr<ScreenCapture> Choose() {
 }  // namespace
 
 std::shared_ptr<ScreenCapture> ScreenCapture::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_capture) g_capture = Choose();
+  std::lock_guard<std::mutex> lock(g_capture_mutex);
+  if (!g_capture) g_capture = ChooseScreenCapture();
   return g_capture;
 }
 
 std::shared_ptr<ScreenCapture> ScreenCapture::Set(std::shared_ptr<ScreenCapture> capture) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_capture_mutex);
   std::swap(g_capture, capture);
   return capture;
 }

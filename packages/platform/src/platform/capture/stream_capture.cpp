@@ -25,7 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-uint64_t NowNs() {
+uint64_t StreamNowNs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
 }
@@ -184,7 +184,7 @@ class PumpProducer : public Stream::Producer {
       lock.unlock();
       if (auto image = make_()) {
         if (PixelBuffer* buffer = ring.Acquire()) {
-          if (CopyBGRA(*image, buffer)) deliver_(buffer, NowNs());
+          if (CopyBGRA(*image, buffer)) deliver_(buffer, StreamNowNs());
         }
       }
       lock.lock();

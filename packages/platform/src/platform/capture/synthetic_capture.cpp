@@ -14,7 +14,7 @@
 namespace platform {
 
 namespace {
-uint64_t NowNs() {
+uint64_t SyntheticNowNs() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
                                    .count());
@@ -62,7 +62,7 @@ class SyntheticDisplayStream : public DisplayStream {
       r.erase(std::remove(r.begin(), r.end(), this), r.end());
     }
     auto handler = handler_;
-    queue_->Async([handler] { handler(FrameStatus::Stopped, NowNs(), nullptr, nullptr); });
+    queue_->Async([handler] { handler(FrameStatus::Stopped, SyntheticNowNs(), nullptr, nullptr); });
     return kCaptureSuccess;
   }
 
@@ -99,7 +99,7 @@ class SyntheticDisplayStream : public DisplayStream {
     buffer->Retain();
     auto* update = DisplayStreamUpdate::Create(std::move(dirty), {});
     auto handler = handler_;
-    const uint64_t time = NowNs();
+    const uint64_t time = SyntheticNowNs();
     queue_->Async([handler, buffer, update, time] {
       handler(FrameStatus::Complete, time, buffer, update);
       update->Release();

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kWhite = 0xffffffff;
 constexpr uint32_t kBlack = 0xff000000;
 
-inline void Put(uint8_t* data, size_t bytes_per_row, uint32_t x, uint32_t y, uint32_t bgra) {
+inline void PutPixel(uint8_t* data, size_t bytes_per_row, uint32_t x, uint32_t y, uint32_t bgra) {
   uint8_t* p = data + y * bytes_per_row + size_t{x} * 4;
   p[0] = static_cast<uint8_t>(bgra);
   p[1] = static_cast<uint8_t>(bgra >> 8);
@@ -51,19 +51,19 @@ void TestPattern::FillBGRA(uint8_t* data, size_t bytes_per_row, uint32_t width, 
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       int q = y < half_h ? (x < half_w ? 0 : 1) : (x < half_w ? 3 : 2);
-      Put(data, bytes_per_row, x, y, QuadrantColor(q));
+      PutPixel(data, bytes_per_row, x, y, QuadrantColor(q));
     }
   }
   PatternRect s = Square(width, height, frame);
   for (uint32_t y = s.y; y < s.y + s.height; ++y) {
-    for (uint32_t x = s.x; x < s.x + s.width; ++x) Put(data, bytes_per_row, x, y, kWhite);
+    for (uint32_t x = s.x; x < s.x + s.width; ++x) PutPixel(data, bytes_per_row, x, y, kWhite);
   }
   const uint32_t cell = CellSize(width, height);
   const uint32_t counter = static_cast<uint32_t>(frame);
   for (uint32_t bit = 0; cell > 0 && bit < kCounterBits; ++bit) {
     const bool one = (counter >> (kCounterBits - 1 - bit)) & 1u;
     for (uint32_t y = 0; y < cell; ++y) {
-      for (uint32_t x = bit * cell; x < (bit + 1) * cell; ++x) Put(data, bytes_per_row, x, y, one ? kWhite : kBlack);
+      for (uint32_t x = bit * cell; x < (bit + 1) * cell; ++x) PutPixel(data, bytes_per_row, x, y, one ? kWhite : kBlack);
     }
   }
 }

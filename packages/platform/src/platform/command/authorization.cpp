@@ -7,16 +7,16 @@
 #include "kvlog/log_fmt.h"
 #include "platform/backend.h"
 #include "platform/command/system_root.h"
+#include "platform/log_tag.h"
 
 namespace platform {
 
 namespace {
 
-const char* const kTag = "PLATFORM";
 
-std::mutex g_mutex;
-bool g_overridden = false;
-std::shared_ptr<Authorization> g_override;
+std::mutex g_authorization_mutex;
+bool g_authorization_overridden = false;
+std::shared_ptr<Authorization> g_authorization_override;
 
 CommandResult Fail(int status, std::string err) {
   CommandResult r;
@@ -25,7 +25,7 @@ CommandResult Fail(int status, std::string err) {
   return r;
 }
 
-CommandResult Done() {
+CommandResult AuthorizationDone() {
   CommandResult r;
   r.status = 0;
   return r;
@@ -64,7 +64,7 @@ CommandResult MakeDirectories(const std::string& options, const std::vector<std:
     }
     if (ec) return Fail(1, "mkdir: " + path + ": " + ec.message());
   }
-  return Done();
+  return AuthorizationDone();
 }
 
 CommandResult Copy(const std::string& options, const std::vector<std::string>& paths) {
@@ -84,7 +84,7 @@ CommandResult Copy(const std::string& options, const std::vector<std::string>& p
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                         ec);
   if (ec) return Fail(1, "cp: " + paths[1] + ": " + ec.message());
-  return Done();
+  return AuthorizationDone();
 }
 
 CommandResult Remove(const std::string& options, const std::vector<std::string>& paths) {
@@ -103,7 +103,7 @@ CommandResult Remove(const std::string& options, const std::vector<std::string>&
     }
     if (ec) return Fail(1, "rm: " + path + ": " + ec.message());
   }
-  return Done();
+  return AuthorizationDone();
 }
 
 CommandResult WriteFile(const CommandStep& step) {
@@ -111,7 +111,7 @@ CommandResult WriteFile(const CommandStep& step) {
   std::ofstream out(step[1], std::ios::binary | std::ios::trunc);
   out << step[2];
   if (!out) return Fail(1, "write-file: " + step[1] + ": cannot write");
-  return Done();
+  return AuthorizationDone();
 }
 
 class SimulatedProcess : public PrivilegedProcess {
@@ -152,8 +152,8 @@ std::shared_ptr<SimulatedAuthorization::Gate> SimulatedAuthorization::MakeGate()
 
 std::shared_ptr<Authorization> Authorization::Get() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_overridden) return g_override;
+    std::lock_guard<std::mutex> lock(g_authorization_mutex);
+    if (g_authorization_overridden) return g_authorization_override;
   }
   static const std::vector<BackendBuilder<Authorization>> builders = {
       // Only on request: nothing here can grant real administrator rights.
@@ -164,17 +164,17 @@ std::shared_ptr<Authorization> Authorization::Get() {
 }
 
 ScopedAuthorization::ScopedAuthorization(std::shared_ptr<Authorization> authorization) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  had_previous_ = g_overridden;
-  previous_ = g_override;
-  g_overridden = true;
-  g_override = std::move(authorization);
+  std::lock_guard<std::mutex> lock(g_authorization_mutex);
+  had_previous_ = g_authorization_overridden;
+  previous_ = g_authorization_override;
+  g_authorization_overridden = true;
+  g_authorization_override = std::move(authorization);
 }
 
 ScopedAuthorization::~ScopedAuthorization() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_overridden = had_previous_;
-  g_override = previous_;
+  std::lock_guard<std::mutex> lock(g_authorization_mutex);
+  g_authorization_overridden = had_previous_;
+  g_authorization_override = previous_;
 }
 
 int32_t SimulatedAuthorization::CreateReference(Ref* out) {
@@ -200,7 +200,7 @@ int32_t SimulatedAuthorization::CopyRights(Ref ref, const AuthorizationRightsReq
     answers_.pop_front();
   }
   if (status == 0) held_rights_.emplace_back(ref, request.right);
-  KVLOGI(kTag, "administrator prompt for {} answered {}", request.right, status);
+  KVLOGI(kLogTag, "administrator prompt for {} answered {}", request.right, status);
   return status;
 }
 
@@ -250,7 +250,7 @@ CommandResult SimulatedAuthorization::RunPrivilegedStep(const CommandStep& step)
   std::vector<std::string> paths = operands;
   if (program == "write-file") paths = {step.size() > 1 ? step[1] : std::string()};
   if (auto outside = OutsideSandbox(paths)) {
-    KVLOGE(kTag, "privileged {} refused outside the system root: {}", program, *outside);
+    KVLOGE(kLogTag, "privileged {} refused outside the system root: {}", program, *outside);
     return Fail(1, program + ": " + *outside + ": Operation not permitted");
   }
   if (program == "mkdir") return MakeDirectories(options, operands);

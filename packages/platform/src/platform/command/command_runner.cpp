@@ -12,6 +12,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "platform/backend.h"
+#include "platform/log_tag.h"
 
 extern char** environ;
 
@@ -19,7 +20,6 @@ namespace platform {
 
 namespace {
 
-const char* const kTag = "PLATFORM";
 
 bool NeedsQuotes(const std::string& word) {
   if (word.empty()) return true;
@@ -63,7 +63,7 @@ ToolState& Tools() {
 }
 
 std::mutex g_runner_mutex;
-std::shared_ptr<CommandRunner> g_override;
+std::shared_ptr<CommandRunner> g_runner_override;
 
 // Reads both pipes until both ends close, so a chatty program never blocks.
 void Drain(int out_fd, int err_fd, std::string& out, std::string& err) {
@@ -169,7 +169,7 @@ CommandResult CommandRunner::RunScript(const CommandScript& script) {
 std::shared_ptr<CommandRunner> CommandRunner::Default() {
   {
     std::lock_guard<std::mutex> lock(g_runner_mutex);
-    if (g_override) return g_override;
+    if (g_runner_override) return g_runner_override;
   }
   static const std::vector<BackendBuilder<CommandRunner>> builders = {
       {"SPAWN", [] { return 10; }, [] { return std::make_shared<SpawnCommandRunner>(); }},
@@ -211,7 +211,7 @@ CommandResult SpawnCommandRunner::Run(const CommandStep& step) {
   if (rc != 0) {
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
-    KVLOGI(kTag, "cannot start {}: {}", step[0], rc);
+    KVLOGI(kLogTag, "cannot start {}: {}", step[0], rc);
     result.status = kCommandNotFound;
     return result;
   }
@@ -267,13 +267,13 @@ std::vector<CommandStep> RecordingCommandRunner::Steps() const {
 
 ScopedCommandRunner::ScopedCommandRunner(std::shared_ptr<CommandRunner> runner) {
   std::lock_guard<std::mutex> lock(g_runner_mutex);
-  previous_ = g_override;
-  g_override = std::move(runner);
+  previous_ = g_runner_override;
+  g_runner_override = std::move(runner);
 }
 
 ScopedCommandRunner::~ScopedCommandRunner() {
   std::lock_guard<std::mutex> lock(g_runner_mutex);
-  g_override = previous_;
+  g_runner_override = previous_;
 }
 
 }  // namespace platform

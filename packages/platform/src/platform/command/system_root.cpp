@@ -8,8 +8,8 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
-std::optional<std::string> g_override;
+std::mutex g_root_mutex;
+std::optional<std::string> g_root_override;
 
 std::string Trimmed(std::string root) {
   while (root.size() > 1 && root.back() == '/') root.pop_back();
@@ -45,8 +45,8 @@ std::filesystem::path Resolved(const std::string& path) {
 
 std::string SystemRoot() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_override) return *g_override;
+    std::lock_guard<std::mutex> lock(g_root_mutex);
+    if (g_root_override) return *g_root_override;
   }
   const char* env = std::getenv("PLATFORM_SYSTEM_ROOT");
   if (env && *env == '/') return Trimmed(env);
@@ -71,14 +71,14 @@ bool IsInsideSandbox(const std::string& path) {
 }
 
 ScopedSystemRoot::ScopedSystemRoot(std::string root) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  previous_ = g_override;
-  g_override = Trimmed(std::move(root));
+  std::lock_guard<std::mutex> lock(g_root_mutex);
+  previous_ = g_root_override;
+  g_root_override = Trimmed(std::move(root));
 }
 
 ScopedSystemRoot::~ScopedSystemRoot() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_override = previous_;
+  std::lock_guard<std::mutex> lock(g_root_mutex);
+  g_root_override = previous_;
 }
 
 }  // namespace platform

@@ -9,9 +9,9 @@ namespace platform {
 
 namespace {
 
-std::mutex g_mutex;
-bool g_overridden = false;
-std::optional<std::string> g_override;
+std::mutex g_defaults_mutex;
+bool g_defaults_overridden = false;
+std::optional<std::string> g_defaults_override;
 
 bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -21,8 +21,8 @@ bool PlainName(const std::string& name) {
 
 std::string PreferencesFolder() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_overridden && g_override) return *g_override;
+    std::lock_guard<std::mutex> lock(g_defaults_mutex);
+    if (g_defaults_overridden && g_defaults_override) return *g_defaults_override;
   }
   if (const char* env = std::getenv("PLATFORM_PREFERENCES_DIR"); env && *env) return env;
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/corvane/preferences";
@@ -30,17 +30,17 @@ std::string PreferencesFolder() {
 }
 
 ScopedPreferencesFolder::ScopedPreferencesFolder(std::optional<std::string> path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  had_previous_ = g_overridden;
-  previous_ = g_override;
-  g_overridden = true;
-  g_override = std::move(path);
+  std::lock_guard<std::mutex> lock(g_defaults_mutex);
+  had_previous_ = g_defaults_overridden;
+  previous_ = g_defaults_override;
+  g_defaults_overridden = true;
+  g_defaults_override = std::move(path);
 }
 
 ScopedPreferencesFolder::~ScopedPreferencesFolder() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_overridden = had_previous_;
-  g_override = previous_;
+  std::lock_guard<std::mutex> lock(g_defaults_mutex);
+  g_defaults_overridden = had_previous_;
+  g_defaults_override = previous_;
 }
 
 UserDefaults::UserDefaults(std::string suiteName) : suite_(std::move(suiteName)) {

@@ -436,7 +436,7 @@ class SimulatedInterfaceAddresses : public InterfaceAddresses {
   std::shared_ptr<SimulatedState::Stream> stream_;
 };
 
-const std::vector<BackendBuilder<InterfaceAddresses>>& Builders() {
+const std::vector<BackendBuilder<InterfaceAddresses>>& InterfaceAddressesBuilders() {
   static const std::vector<BackendBuilder<InterfaceAddresses>> builders = {
       {"rtnetlink", [] { return 10; }, [] { return std::make_shared<RtnetlinkAddresses>(); }},
       {"simulated", [] { return 1; }, [] { return std::make_shared<SimulatedInterfaceAddresses>(); }},
@@ -447,11 +447,11 @@ const std::vector<BackendBuilder<InterfaceAddresses>>& Builders() {
 }  // namespace
 
 std::shared_ptr<InterfaceAddresses> MakeInterfaceAddresses() {
-  return ChooseBackend<InterfaceAddresses>("interface addresses", Builders());
+  return ChooseBackend<InterfaceAddresses>("interface addresses", InterfaceAddressesBuilders());
 }
 
 std::shared_ptr<InterfaceAddresses> MakeInterfaceAddresses(const std::string& name) {
-  return MakeBackend<InterfaceAddresses>(name, Builders());
+  return MakeBackend<InterfaceAddresses>(name, InterfaceAddressesBuilders());
 }
 
 SimulatedAddresses& SimulatedAddressSource() { return State(); }

@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_store_mutex;
 std::shared_ptr<PermissionStore> g_store;
 }  // namespace
 
@@ -18,7 +18,7 @@ bool SimulatedPermissionStore::PromptAccessibility() {
 }
 
 std::shared_ptr<PermissionStore> PermissionStore::Get() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_store_mutex);
   if (!g_store) {
     std::vector<BackendBuilder<PermissionStore>> builders{
         {"simulated", [] { return 1; }, [] { return std::make_shared<SimulatedPermissionStore>(); }},
@@ -30,7 +30,7 @@ std::shared_ptr<PermissionStore> PermissionStore::Get() {
 }
 
 std::shared_ptr<PermissionStore> PermissionStore::Set(std::shared_ptr<PermissionStore> store) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_store_mutex);
   std::swap(g_store, store);
   return store;
 }

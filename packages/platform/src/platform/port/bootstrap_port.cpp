@@ -17,13 +17,13 @@
 #include <random>
 
 #include "kvlog/log_fmt.h"
+#include "platform/log_tag.h"
 #include "platform/unix_address.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kTag = "PLATFORM";
 
 std::mutex g_folder_mutex;
 bool g_folder_overridden = false;
@@ -208,7 +208,7 @@ std::shared_ptr<ReceivePort> ReceivePort::RegisterService(const std::string& nam
   std::string error;
   const std::string folder = PrepareServicePortFolder(&error);
   if (folder.empty()) {
-    KVLOGE(kTag, "service port folder unusable: {}", error);
+    KVLOGE(kLogTag, "service port folder unusable: {}", error);
     return nullptr;
   }
   const std::string path = PathFor(folder, name);
@@ -345,7 +345,7 @@ void ReceivePort::Serve() {
   }
   std::vector<uint8_t> chunk(256 * 1024);
   auto drop = [&](size_t i, const std::string& why) {
-    if (!why.empty()) KVLOGE(kTag, "port {}: dropping a connection, {}", name_, why);
+    if (!why.empty()) KVLOGE(kLogTag, "port {}: dropping a connection, {}", name_, why);
     ::close(connections[i]->fd);
     connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
   };
@@ -366,7 +366,7 @@ void ReceivePort::Serve() {
         ucred cred{};
         socklen_t len = sizeof(cred);
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) {
-          KVLOGE(kTag, "port {}: refusing a connection of another user", name_);
+          KVLOGE(kLogTag, "port {}: refusing a connection of another user", name_);
           ::close(fd);
           continue;
         }

@@ -5,7 +5,7 @@ namespace platform {
 namespace {
 
 template <typename T>
-void Put(std::vector<uint8_t>* out, T value) {
+void PutValue(std::vector<uint8_t>* out, T value) {
   const size_t at = out->size();
   out->resize(at + sizeof(T));
   std::memcpy(out->data() + at, &value, sizeof(T));
@@ -72,11 +72,11 @@ std::vector<uint8_t> EncodePortMessageHeader(uint32_t msgid, const std::string& 
   }
   std::vector<uint8_t> out;
   out.reserve(4 + 4 + 2 + replyName.size() + 4);
-  Put<uint32_t>(&out, static_cast<uint32_t>(body));
-  Put<uint32_t>(&out, msgid);
-  Put<uint16_t>(&out, static_cast<uint16_t>(replyName.size()));
+  PutValue<uint32_t>(&out, static_cast<uint32_t>(body));
+  PutValue<uint32_t>(&out, msgid);
+  PutValue<uint16_t>(&out, static_cast<uint16_t>(replyName.size()));
   out.insert(out.end(), replyName.begin(), replyName.end());
-  Put<uint32_t>(&out, static_cast<uint32_t>(blocks.size()));
+  PutValue<uint32_t>(&out, static_cast<uint32_t>(blocks.size()));
   return out;
 }
 

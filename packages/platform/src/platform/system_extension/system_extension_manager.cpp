@@ -1,11 +1,11 @@
 #include "platform/system_extension/system_extension_manager.h"
 
 #include "kvlog/log_fmt.h"
+#include "platform/log_tag.h"
 
 namespace platform {
 
 namespace {
-const char* const kTag = "PLATFORM";
 
 const char* KindName(SystemExtensionRequestKind kind) {
   switch (kind) {
@@ -63,7 +63,7 @@ void SystemExtensionManager::SubmitRequest(const std::shared_ptr<SystemExtension
     for (const auto& e : events) ended = ended || Ends(e);
     if (!ended) pending_[request->id()] = submitted;
   }
-  KVLOGI(kTag, "system extension {} request {} for {}", KindName(request->kind()), request->id(),
+  KVLOGI(kLogTag, "system extension {} request {} for {}", KindName(request->kind()), request->id(),
          request->identifier());
   for (const auto& event : events) {
     Post(submitted, event);

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t kMaxSide = 16384;
 
-struct Hooks {
+struct CompressionHooks {
   std::mutex mutex;
   std::deque<int32_t> create_statuses;
   std::deque<int32_t> encode_statuses;
@@ -34,13 +34,13 @@ struct Hooks {
   std::vector<std::shared_ptr<const CompressionSessionRecord>> records;
 };
 
-Hooks& TestHooks() {
-  static Hooks hooks;
+CompressionHooks& CompressionTestHooks() {
+  static CompressionHooks hooks;
   return hooks;
 }
 
 std::optional<int32_t> NextCreateStatus() {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   if (h.create_statuses.empty()) return std::nullopt;
   const int32_t status = h.create_statuses.front();
@@ -49,7 +49,7 @@ std::optional<int32_t> NextCreateStatus() {
 }
 
 std::optional<int32_t> NextEncodeStatus() {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   if (h.encode_statuses.empty()) return std::nullopt;
   const int32_t status = h.encode_statuses.front();
@@ -58,7 +58,7 @@ std::optional<int32_t> NextEncodeStatus() {
 }
 
 std::optional<VideoCompressionSession::CallbackInjection> NextCallbackInjection() {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   if (h.callbacks.empty()) return std::nullopt;
   const auto injection = h.callbacks.front();
@@ -97,7 +97,7 @@ bool IsParameterSet(uint32_t codec, uint8_t header) {
   return type == 32 || type == 33 || type == 34;
 }
 
-AVPixelFormat ToAv(PixelFormatType type) {
+AVPixelFormat CompressionToAv(PixelFormatType type) {
   switch (type) {
     case kPixelFormat32BGRA:
       return AV_PIX_FMT_BGRA;
@@ -108,10 +108,10 @@ AVPixelFormat ToAv(PixelFormatType type) {
   }
 }
 
-struct FrameDeleter {
+struct CompressionFrameDeleter {
   void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, CompressionFrameDeleter>;
 
 }  // namespace
 
@@ -222,7 +222,7 @@ bool VideoCompressionSession::Impl::Open() {
 }
 
 FramePtr VideoCompressionSession::Impl::Convert(PixelBuffer& image) {
-  const AVPixelFormat source = ToAv(image.PixelFormat());
+  const AVPixelFormat source = CompressionToAv(image.PixelFormat());
   if (source == AV_PIX_FMT_NONE || image.Width() == 0 || image.Height() == 0) return nullptr;
   FramePtr frame(av_frame_alloc());
   if (!frame) return nullptr;
@@ -371,7 +371,7 @@ int32_t VideoCompressionSession::Create(int32_t width, int32_t height, uint32_t 
   impl.record->encoder_spec = encoder_spec;
   if (source_attributes != nullptr) impl.record->source_attributes = *source_attributes;
   {
-    Hooks& h = TestHooks();
+    CompressionHooks& h = CompressionTestHooks();
     std::lock_guard<std::mutex> lock(h.mutex);
     h.records.push_back(impl.record);
   }
@@ -485,31 +485,31 @@ void VideoCompressionSession::Invalidate() {
 }
 
 void VideoCompressionSession::InjectCreateStatuses(std::vector<int32_t> statuses) {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   h.create_statuses.assign(statuses.begin(), statuses.end());
 }
 
 void VideoCompressionSession::InjectEncodeStatuses(std::vector<int32_t> statuses) {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   h.encode_statuses.assign(statuses.begin(), statuses.end());
 }
 
 void VideoCompressionSession::InjectCallbacks(std::vector<CallbackInjection> injections) {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   h.callbacks.assign(injections.begin(), injections.end());
 }
 
 std::vector<std::shared_ptr<const CompressionSessionRecord>> VideoCompressionSession::Records() {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   return h.records;
 }
 
 void VideoCompressionSession::ClearTestHooks() {
-  Hooks& h = TestHooks();
+  CompressionHooks& h = CompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   h.create_statuses.clear();
   h.encode_statuses.clear();

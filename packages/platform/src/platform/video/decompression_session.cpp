@@ -21,7 +21,7 @@ constexpr size_t kMaxBlockLength = size_t{1} << 30;
 // Handlers the decoder has not answered after this many later samples fail.
 constexpr size_t kMaxPendingOutputs = 32;
 
-struct Hooks {
+struct DecompressionHooks {
   std::mutex mutex;
   std::deque<int32_t> create_statuses;
   std::deque<int32_t> sample_statuses;
@@ -29,13 +29,13 @@ struct Hooks {
   std::vector<DecompressionSessionRecord> records;
 };
 
-Hooks& TestHooks() {
-  static Hooks hooks;
+DecompressionHooks& DecompressionTestHooks() {
+  static DecompressionHooks hooks;
   return hooks;
 }
 
 std::optional<int32_t> Next(std::deque<int32_t>& queue) {
-  std::lock_guard<std::mutex> lock(TestHooks().mutex);
+  std::lock_guard<std::mutex> lock(DecompressionTestHooks().mutex);
   if (queue.empty()) return std::nullopt;
   const int32_t status = queue.front();
   queue.pop_front();
@@ -44,12 +44,12 @@ std::optional<int32_t> Next(std::deque<int32_t>& queue) {
 
 template <typename F>
 void UpdateRecord(size_t index, F&& update) {
-  Hooks& h = TestHooks();
+  DecompressionHooks& h = DecompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   if (index < h.records.size()) update(h.records[index]);
 }
 
-struct FrameDeleter {
+struct DecompressionFrameDeleter {
   void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
 struct PacketDeleter {
@@ -73,7 +73,7 @@ int32_t SampleBufferCreateReady(std::shared_ptr<const BlockBuffer> data, VideoFo
                                 std::shared_ptr<DecodeSample>* out) {
   if (out == nullptr) return kSampleBufferRequiredParameterMissing;
   out->reset();
-  if (auto status = Next(TestHooks().sample_statuses); status && *status != 0) return *status;
+  if (auto status = Next(DecompressionTestHooks().sample_statuses); status && *status != 0) return *status;
   if (!data || !format || sample_count != 1 || size_count != 1 || sizes == nullptr ||
       sizes[0] > data->DataLength()) {
     return kSampleBufferRequiredParameterMissing;
@@ -146,7 +146,7 @@ void VideoDecompressionSession::Impl::Output(DecompressionOutputHandler& handler
 }
 
 void VideoDecompressionSession::Impl::Decode(const DecodeSample& sample, DecompressionOutputHandler handler) {
-  if (auto status = Next(TestHooks().output_statuses); status && *status != 0) {
+  if (auto status = Next(DecompressionTestHooks().output_statuses); status && *status != 0) {
     Output(handler, *status, nullptr);
     return;
   }
@@ -214,7 +214,7 @@ void VideoDecompressionSession::Impl::Decode(const DecodeSample& sample, Decompr
 }
 
 void VideoDecompressionSession::Impl::Receive() {
-  std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+  std::unique_ptr<AVFrame, DecompressionFrameDeleter> frame(av_frame_alloc());
   if (!frame) return;
   while (avcodec_receive_frame(context, frame.get()) == 0) {
     auto it = pending.find(frame->pts);
@@ -262,7 +262,7 @@ int32_t VideoDecompressionSession::Create(VideoFormatDescriptionRef format, Pixe
                                           std::unique_ptr<VideoDecompressionSession>* out) {
   if (out == nullptr) return kDecompressionParameterErr;
   out->reset();
-  if (auto status = Next(TestHooks().create_statuses); status && *status != 0) return *status;
+  if (auto status = Next(DecompressionTestHooks().create_statuses); status && *status != 0) return *status;
   const VideoDimensions dims = VideoFormatDescriptionGetDimensions(format.get());
   if (!format || format->media_subtype != kMediaSubTypeH264 || dims.width <= 0 || dims.height <= 0) {
     return kDecompressionParameterErr;
@@ -281,7 +281,7 @@ int32_t VideoDecompressionSession::Create(VideoFormatDescriptionRef format, Pixe
   impl->context->thread_type = 0;
   if (avcodec_open2(impl->context, codec, nullptr) < 0) return kDecompressionMalfunctionErr;
   {
-    Hooks& h = TestHooks();
+    DecompressionHooks& h = DecompressionTestHooks();
     std::lock_guard<std::mutex> lock(h.mutex);
     impl->record = h.records.size();
     DecompressionSessionRecord record;
@@ -355,27 +355,27 @@ void VideoDecompressionSession::Invalidate() {
 }
 
 void VideoDecompressionSession::InjectCreateStatuses(std::vector<int32_t> statuses) {
-  std::lock_guard<std::mutex> lock(TestHooks().mutex);
-  TestHooks().create_statuses.assign(statuses.begin(), statuses.end());
+  std::lock_guard<std::mutex> lock(DecompressionTestHooks().mutex);
+  DecompressionTestHooks().create_statuses.assign(statuses.begin(), statuses.end());
 }
 
 void VideoDecompressionSession::InjectSampleStatuses(std::vector<int32_t> statuses) {
-  std::lock_guard<std::mutex> lock(TestHooks().mutex);
-  TestHooks().sample_statuses.assign(statuses.begin(), statuses.end());
+  std::lock_guard<std::mutex> lock(DecompressionTestHooks().mutex);
+  DecompressionTestHooks().sample_statuses.assign(statuses.begin(), statuses.end());
 }
 
 void VideoDecompressionSession::InjectOutputStatuses(std::vector<int32_t> statuses) {
-  std::lock_guard<std::mutex> lock(TestHooks().mutex);
-  TestHooks().output_statuses.assign(statuses.begin(), statuses.end());
+  std::lock_guard<std::mutex> lock(DecompressionTestHooks().mutex);
+  DecompressionTestHooks().output_statuses.assign(statuses.begin(), statuses.end());
 }
 
 std::vector<DecompressionSessionRecord> VideoDecompressionSession::Records() {
-  std::lock_guard<std::mutex> lock(TestHooks().mutex);
-  return TestHooks().records;
+  std::lock_guard<std::mutex> lock(DecompressionTestHooks().mutex);
+  return DecompressionTestHooks().records;
 }
 
 void VideoDecompressionSession::ClearTestHooks() {
-  Hooks& h = TestHooks();
+  DecompressionHooks& h = DecompressionTestHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   h.create_statuses.clear();
   h.sample_statuses.clear();

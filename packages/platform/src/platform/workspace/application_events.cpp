@@ -18,22 +18,22 @@ struct Entry {
   std::vector<std::thread::id> callers;
 };
 
-struct Registry {
+struct EventRegistry {
   std::mutex mutex;
   std::condition_variable idle;
   std::map<uint64_t, std::shared_ptr<Entry>> entries;
   uint64_t next = 1;
 };
 
-Registry& TheRegistry() {
-  static Registry* registry = new Registry;  // handlers may be removed at exit
+EventRegistry& TheRegistry() {
+  static EventRegistry* registry = new EventRegistry;  // handlers may be removed at exit
   return *registry;
 }
 
 }  // namespace
 
 uint64_t InstallSystemUIModeChangedHandler(ApplicationEventHandler handler) {
-  Registry& r = TheRegistry();
+  EventRegistry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto entry = std::make_shared<Entry>();
   entry->handler = std::move(handler);
@@ -43,7 +43,7 @@ uint64_t InstallSystemUIModeChangedHandler(ApplicationEventHandler handler) {
 }
 
 void RemoveApplicationEventHandler(uint64_t token) {
-  Registry& r = TheRegistry();
+  EventRegistry& r = TheRegistry();
   std::unique_lock<std::mutex> lock(r.mutex);
   auto it = r.entries.find(token);
   if (it == r.entries.end()) return;
@@ -59,7 +59,7 @@ void RemoveApplicationEventHandler(uint64_t token) {
 }
 
 void FireSystemUIModeChanged() {
-  Registry& r = TheRegistry();
+  EventRegistry& r = TheRegistry();
   std::vector<std::shared_ptr<Entry>> entries;
   {
     std::lock_guard<std::mutex> lock(r.mutex);

@@ -14,6 +14,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "platform/display_configuration.h"
+#include "platform/log_tag.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/virtual_monitors.h"
 
@@ -50,7 +51,6 @@ std::optional<DisplayInformation> VirtualMonitorInformation(uint32_t id) {
 
 namespace {
 
-constexpr const char* kTag = "PLATFORM";
 
 class X11DisplayConfiguration : public DisplayConfiguration {
  public:
@@ -67,7 +67,7 @@ class X11DisplayConfiguration : public DisplayConfiguration {
       std::lock_guard<std::mutex> lock(mutex_);
       x11::ErrorTrap trap(display_);
       XRRDeleteMonitor(display_, DefaultRootWindow(display_), Atom(id));
-      if (trap.Sync() != 0) KVLOGW(kTag, "cannot delete the monitor of virtual display {}", id);
+      if (trap.Sync() != 0) KVLOGW(kLogTag, "cannot delete the monitor of virtual display {}", id);
     }
     x11::UnregisterVirtualMonitor(id);
     ForgetModes(id);
@@ -140,7 +140,7 @@ std::unique_ptr<VirtualDisplay> X11DisplayConfiguration::CreateVirtualDisplay(
     x11::RegisterVirtualMonitor(uint32_t(info.name), record);
     XRRSetMonitor(display_, root, &info);
     if (trap.Sync() != 0 || info.name == None) {
-      KVLOGW(kTag, "cannot add a monitor for virtual display {}", descriptor.name);
+      KVLOGW(kLogTag, "cannot add a monitor for virtual display {}", descriptor.name);
       x11::UnregisterVirtualMonitor(uint32_t(info.name));
     } else {
       id = uint32_t(info.name);
@@ -161,11 +161,11 @@ std::shared_ptr<DisplayConfiguration> MakeX11DisplayConfiguration(std::shared_pt
   x11::InstallErrorHandler();
   ::Display* display = x11::OpenDisplay(nullptr);
   if (!display) {
-    KVLOGW(kTag, "no X server at DISPLAY, virtual displays unavailable");
+    KVLOGW(kLogTag, "no X server at DISPLAY, virtual displays unavailable");
     return nullptr;
   }
   if (!x11::HasRandrMonitors(display)) {
-    KVLOGW(kTag, "X server lacks RandR 1.5 monitors, virtual displays unavailable");
+    KVLOGW(kLogTag, "X server lacks RandR 1.5 monitors, virtual displays unavailable");
     XCloseDisplay(display);
     return nullptr;
   }

@@ -19,6 +19,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "platform/display_list.h"
+#include "platform/log_tag.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/virtual_monitors.h"
 
@@ -26,7 +27,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kTag = "PLATFORM";
 
 // Vendor (bytes 8 and 9, big-endian) and the monitor-name descriptor.
 DisplayInformation ParseEdid(const unsigned char* edid, unsigned long size) {
@@ -178,11 +178,11 @@ class X11DisplayList : public DisplayList {
     }
     Display* watch = x11::OpenDisplay(name.c_str());
     if (!watch) {
-      KVLOGW(kTag, "cannot open a second X connection, no display reconfiguration events");
+      KVLOGW(kLogTag, "cannot open a second X connection, no display reconfiguration events");
       return;
     }
     if (::pipe(wake_) != 0) {
-      KVLOGW(kTag, "cannot make the watcher's pipe, no display reconfiguration events");
+      KVLOGW(kLogTag, "cannot make the watcher's pipe, no display reconfiguration events");
       XCloseDisplay(watch);
       return;
     }
@@ -249,11 +249,11 @@ std::shared_ptr<DisplayList> MakeX11DisplayList(std::chrono::milliseconds rescan
   x11::InstallErrorHandler();
   Display* display = x11::OpenDisplay(nullptr);
   if (!display) {
-    KVLOGW(kTag, "no X server at DISPLAY, display list unavailable");
+    KVLOGW(kLogTag, "no X server at DISPLAY, display list unavailable");
     return nullptr;
   }
   if (!x11::HasRandrMonitors(display)) {
-    KVLOGW(kTag, "X server lacks RandR 1.5 monitors");
+    KVLOGW(kLogTag, "X server lacks RandR 1.5 monitors");
     XCloseDisplay(display);
     return nullptr;
   }

@@ -42,7 +42,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-uint64_t NowNs() {
+uint64_t X11NowNs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
 }
@@ -207,7 +207,7 @@ class X11DisplayStream : public DisplayStream {
     close(wake_);
     wake_ = -1;
     auto handler = handler_;
-    queue_->Async([handler] { handler(FrameStatus::Stopped, NowNs(), nullptr, nullptr); });
+    queue_->Async([handler] { handler(FrameStatus::Stopped, X11NowNs(), nullptr, nullptr); });
     return kCaptureSuccess;
   }
 
@@ -433,7 +433,7 @@ class X11DisplayStream : public DisplayStream {
     buffer->Retain();
     auto* update = DisplayStreamUpdate::Create(std::move(dirty), {});
     auto handler = handler_;
-    const uint64_t time = NowNs();
+    const uint64_t time = X11NowNs();
     queue_->Async([handler, buffer, update, time] {
       handler(FrameStatus::Complete, time, buffer, update);
       update->Release();

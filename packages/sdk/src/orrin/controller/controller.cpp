@@ -42,18 +42,18 @@ std::atomic<bool> gEndVexa{false};
 
 namespace {
 
-std::mutex g_timing_mutex;
+std::mutex g_controller_timing_mutex;
 Controller::ReleaseTiming g_timing;
 
 }  // namespace
 
 void Controller::SetReleaseTiming(const ReleaseTiming& timing) {
-  std::lock_guard<std::mutex> lock(g_timing_mutex);
+  std::lock_guard<std::mutex> lock(g_controller_timing_mutex);
   g_timing = timing;
 }
 
 Controller::ReleaseTiming Controller::GetReleaseTiming() {
-  std::lock_guard<std::mutex> lock(g_timing_mutex);
+  std::lock_guard<std::mutex> lock(g_controller_timing_mutex);
   return g_timing;
 }
 

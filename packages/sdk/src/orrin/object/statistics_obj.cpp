@@ -9,7 +9,7 @@ namespace kvs {
 
 namespace {
 
-std::mutex g_timing_mutex;
+std::mutex g_statistics_timing_mutex;
 StatisticsObj::Timing g_default_timing;
 
 constexpr uint32_t kUnreachable = 4294967295u;
@@ -18,12 +18,12 @@ constexpr std::chrono::nanoseconds kWindow{1000999999};
 }  // namespace
 
 void StatisticsObj::SetDefaultTiming(const Timing& timing) {
-  std::lock_guard<std::mutex> lock(g_timing_mutex);
+  std::lock_guard<std::mutex> lock(g_statistics_timing_mutex);
   g_default_timing = timing;
 }
 
 StatisticsObj::StatisticsObj() {
-  std::lock_guard<std::mutex> lock(g_timing_mutex);
+  std::lock_guard<std::mutex> lock(g_statistics_timing_mutex);
   timing_ = g_default_timing;
 }
 

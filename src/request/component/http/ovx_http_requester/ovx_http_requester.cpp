@@ -39,7 +39,7 @@ ReqErrCode LibErrorToCode(int error) {
   }
 }
 
-ReqErrCode StatusToCode(int status) {
+ReqErrCode OvxStatusToCode(int status) {
   if (status == 200) return kSuccess;
   if (status == 401) return kUnauthorized;
   if (status >= 400 && status <= 499) return kClientError;
@@ -167,7 +167,7 @@ void RunTask(const OvxHttpRequester::Task& t) {
       KVLOGI(kLogTag, "Get {}{} error {}", t.url, t.path, status);
     }
   }
-  t.callback(StatusToCode(status), response.GetBody());
+  t.callback(OvxStatusToCode(status), response.GetBody());
 }
 
 IHttpRequester::HeaderMap TokenHeaders(const std::string& token) {

@@ -41,7 +41,7 @@ class MyProxyFactory : public QNetworkProxyFactory {
   }
 };
 
-ReqErrCode StatusToCode(int status) {
+ReqErrCode QtStatusToCode(int status) {
   if (status == 200) return kSuccess;
   if (status == 401) return kUnauthorized;
   if (status >= 300 && status <= 399) return kRedirection;
@@ -64,13 +64,13 @@ ReqErrCode ParseQtError(QNetworkReply* reply) {
   const int error = static_cast<int>(reply->error());
   if ((error >= 101 && error <= 105) || error == 199) return kProxyError;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (status.isValid() && status.toInt() >= 400) return StatusToCode(status.toInt());
+  if (status.isValid() && status.toInt() >= 400) return QtStatusToCode(status.toInt());
   if (error != QNetworkReply::NoError) return NetworkErrorToCode(error);
   if (!status.isValid()) {
     KVLOGE(kLogTag, "get http status fail, will return succuss");
     return kSuccess;
   }
-  return StatusToCode(status.toInt());
+  return QtStatusToCode(status.toInt());
 }
 
 QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<int>(text.size())); }

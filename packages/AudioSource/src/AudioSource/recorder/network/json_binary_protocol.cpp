@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
 
 namespace {
 
-constexpr const char* kTag = "AUDIO_SOURCE";
 constexpr int64_t kReportPeriodMs = 1000;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
@@ -73,9 +73,9 @@ void StreamUnserializeWrapper::PushData(const uint8_t* data, size_t size) {
       }
     }
     if (info) {
-      KVLOGI(kTag, "buffer size over {}, data dropped!", kMaxJsonBinaryBuffer);
+      KVLOGI(kLogTag, "buffer size over {}, data dropped!", kMaxJsonBinaryBuffer);
     } else {
-      KVLOGT(kTag, "buffer size over {}, data dropped!", kMaxJsonBinaryBuffer);
+      KVLOGT(kLogTag, "buffer size over {}, data dropped!", kMaxJsonBinaryBuffer);
     }
     return;
   }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AudioSource/config.h"
+#include "AudioSource/log_tag.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
@@ -13,7 +14,6 @@
 namespace audiosource {
 
 namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
 constexpr const char* kName = "NETWORK";
 constexpr const char* kThreadName = "AudioNetworkRecorder";
 constexpr int32_t kPriority = 85;
@@ -29,7 +29,7 @@ int32_t NetworkRecorder::Builder::GetPriority() const { return kPriority; }
 std::unique_ptr<IAudioRecorder> NetworkRecorder::Builder::Build() {
   auto recorder = std::make_unique<NetworkRecorder>();
   if (!recorder->Init()) {
-    KVLOGI(kTag, "Fail to create {} recorder", kName);
+    KVLOGI(kLogTag, "Fail to create {} recorder", kName);
     return nullptr;
   }
   return recorder;
@@ -71,10 +71,10 @@ void NetworkRecorder::Run() {
       loop_.run();
       break;
     } catch (const std::exception& e) {
-      KVLOGE(kTag, "Exception when {}", e.what());
+      KVLOGE(kLogTag, "Exception when {}", e.what());
     }
   }
-  KVLOGI(kTag, "thread {} exit", kThreadName);
+  KVLOGI(kLogTag, "thread {} exit", kThreadName);
 }
 
 std::string NetworkRecorder::GetName() const { return kName; }
@@ -95,10 +95,10 @@ bool NetworkRecorder::Init() {
   connector_ = CreateTcpConnector(loop_);
   const auto endpoint = Config::GetNetworkRecorderEndpoint();
   if (endpoint.first.empty() || endpoint.second == 0) {
-    KVLOGE(kTag, "invalid network recorder endpoint");
+    KVLOGE(kLogTag, "invalid network recorder endpoint");
     return false;
   }
-  KVLOGI(kTag, "start connect, ip:{}, port:{}", endpoint.first, endpoint.second);
+  KVLOGI(kLogTag, "start connect, ip:{}, port:{}", endpoint.first, endpoint.second);
   connector_->AsyncConnect(
       endpoint.first, endpoint.second,
       Guard([this](std::unique_ptr<ITcpSocket> socket, std::error_code ec) { ConnectHandler(std::move(socket), ec); }));
@@ -114,33 +114,33 @@ bool NetworkRecorder::Start() {
   if (ready_) {
     if (socket_) socket_->Send(SerializeJsonBinary(StartMessage(), {}));
   } else {
-    KVLOGI(kTag, "no ready, will delay start when ready");
+    KVLOGI(kLogTag, "no ready, will delay start when ready");
   }
   return true;
 }
 
 void NetworkRecorder::Stop() {
-  KVLOGI(kTag, "stop 0");
+  KVLOGI(kLogTag, "stop 0");
   std::lock_guard<std::mutex> lock(mutex_);
-  KVLOGI(kTag, "stop 1");
+  KVLOGI(kLogTag, "stop 1");
   if (!running_) return;
   running_ = false;
   if (ready_) {
     auto frame = SerializeJsonBinary(StopMessage(), {});
-    KVLOGI(kTag, "stop 2");
+    KVLOGI(kLogTag, "stop 2");
     if (socket_) socket_->Send(frame);
-    KVLOGI(kTag, "stop 3");
+    KVLOGI(kLogTag, "stop 3");
   }
 }
 
 void NetworkRecorder::ConnectHandler(std::unique_ptr<ITcpSocket> socket, std::error_code ec) {
   if (ec || !socket) {
     if (!ec) ec = std::make_error_code(std::errc::not_connected);
-    KVLOGE(kTag, "connect failed, ec:{}({})", ec.value(), ec.message());
+    KVLOGE(kLogTag, "connect failed, ec:{}({})", ec.value(), ec.message());
     asio::post(loop_, Guard([this] { RetryConnect(); }));
     return;
   }
-  KVLOGI(kTag, "connected");
+  KVLOGI(kLogTag, "connected");
   // Bytes left from an earlier connection are no frame of this one.
   stream_.Clear();
   recv_buffer_->assign(kReceiveSize, 0);
@@ -150,10 +150,10 @@ void NetworkRecorder::ConnectHandler(std::unique_ptr<ITcpSocket> socket, std::er
   try {
     frame = SerializeJsonBinary(request, {});
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when {}", e.what());
+    KVLOGE(kLogTag, "Exception when {}", e.what());
   }
   if (!frame.empty()) {
-    KVLOGI(kTag, "send message:{}", request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    KVLOGI(kLogTag, "send message:{}", request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     socket->Send(frame);
   }
   std::unique_ptr<ITcpSocket> previous;
@@ -166,7 +166,7 @@ void NetworkRecorder::ConnectHandler(std::unique_ptr<ITcpSocket> socket, std::er
 
 void NetworkRecorder::RecvHandler(std::error_code ec, size_t count) {
   if (ec) {
-    KVLOGE(kTag, "recv failed, ec:{}({})", ec.value(), ec.message());
+    KVLOGE(kLogTag, "recv failed, ec:{}({})", ec.value(), ec.message());
     asio::post(loop_, Guard([this] { RetryConnect(); }));
     return;
   }
@@ -191,7 +191,7 @@ bool NetworkRecorder::DataHandler(const std::vector<uint8_t>& bytes) {
   try {
     for (;;) {
       if (JsonBinaryFrameTooLarge(buffer)) {
-        KVLOGE(kTag, "frame too large, json:{} binary:{} limit:{}",
+        KVLOGE(kLogTag, "frame too large, json:{} binary:{} limit:{}",
                (uint32_t{buffer[0]} << 24) | (uint32_t{buffer[1]} << 16) | (uint32_t{buffer[2]} << 8) | buffer[3],
                (uint32_t{buffer[4]} << 24) | (uint32_t{buffer[5]} << 16) | (uint32_t{buffer[6]} << 8) | buffer[7],
                kMaxJsonBinaryBuffer);
@@ -206,7 +206,7 @@ bool NetworkRecorder::DataHandler(const std::vector<uint8_t>& bytes) {
       HandlePackets(json, binary);
     }
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when {}", e.what());
+    KVLOGE(kLogTag, "Exception when {}", e.what());
     stream_.Clear();
     return false;
   }
@@ -224,10 +224,10 @@ void NetworkRecorder::HandlePackets(const nlohmann::json& json, const std::vecto
 }
 
 void NetworkRecorder::HandleHandshakeResponseMessage(const nlohmann::json& json) {
-  KVLOGI(kTag, "handshake response:{}", json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  KVLOGI(kLogTag, "handshake response:{}", json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   const auto code = platform::GetJsonInteger<int32_t>(json.at("errorCode"));
   if (code != 0) {
-    KVLOGE(kTag, "handshake failed, ec: {}", code);
+    KVLOGE(kLogTag, "handshake failed, ec: {}", code);
     asio::post(loop_, Guard([this] { RetryConnect(); }));
     return;
   }
@@ -240,13 +240,13 @@ void NetworkRecorder::HandleHandshakeResponseMessage(const nlohmann::json& json)
   if (actual == format_) {
     ready_ = true;
     if (running_) {
-      KVLOGI(kTag, "delay start");
+      KVLOGI(kLogTag, "delay start");
       running_ = false;
       Start();
     }
     return;
   }
-  KVLOGE(kTag, "format not match, expect:{} actual:{}", nlohmann::json(format_).dump(), nlohmann::json(actual).dump());
+  KVLOGE(kLogTag, "format not match, expect:{} actual:{}", nlohmann::json(format_).dump(), nlohmann::json(actual).dump());
 }
 
 void NetworkRecorder::HandlePcmData(const nlohmann::json&, const std::vector<uint8_t>& binary) {
@@ -261,11 +261,11 @@ void NetworkRecorder::HandlePcmData(const nlohmann::json&, const std::vector<uin
 
 void NetworkRecorder::RetryConnect() {
   ready_ = false;
-  KVLOGI(kTag, "retry connect after {}s", std::chrono::duration<double>(retry_delay_).count());
+  KVLOGI(kLogTag, "retry connect after {}s", std::chrono::duration<double>(retry_delay_).count());
   retry_timer_.expires_after(retry_delay_);
   retry_timer_.async_wait(Guard([this](std::error_code ec) {
     if (ec) return;
-    KVLOGI(kTag, "retrying connect, ready:{}, running:{}", BoolText(ready_), BoolText(running_));
+    KVLOGI(kLogTag, "retrying connect, ready:{}, running:{}", BoolText(ready_), BoolText(running_));
     Init();
   }));
 }

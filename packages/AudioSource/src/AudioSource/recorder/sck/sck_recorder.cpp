@@ -2,11 +2,11 @@
 
 #include <atomic>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
 namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
 std::atomic<uint64_t> g_sent{0};
 }  // namespace
 
@@ -18,7 +18,7 @@ void SckAudioRecorder::setOutput(AudioOutputCallback* output) {
 
 void SckAudioRecorder::Emit(const uint8_t* data, size_t size) {
   if (output_) output_(data, static_cast<uint32_t>(size));
-  if (++g_sent % 500 == 0) KVLOGI(kTag, "send pcm 500 packets");
+  if (++g_sent % 500 == 0) KVLOGI(kLogTag, "send pcm 500 packets");
 }
 
 std::atomic<bool>& SckAudioRecorder::FormatLogged() {
@@ -31,12 +31,12 @@ class SCKRecorder::SCKRecorderImpl {
   SCKRecorderImpl() : recorder(std::make_shared<SckAudioRecorder>()) {}
   ~SCKRecorderImpl() { recorder->stop(); }
   bool Start() {
-    KVLOGI(kTag, "start");
+    KVLOGI(kLogTag, "start");
     if (!started.exchange(true)) recorder->start();
     return true;
   }
   void Stop() {
-    KVLOGI(kTag, "stop");
+    KVLOGI(kLogTag, "stop");
     if (started.exchange(false)) recorder->stop();
   }
 
@@ -69,7 +69,7 @@ int32_t SCKRecorder::Builder::GetPriority() const { return SckAudioAvailable() ?
 std::unique_ptr<IAudioRecorder> SCKRecorder::Builder::Build() {
   auto r = std::make_unique<SCKRecorder>();
   if (!r->Init()) {
-    KVLOGI(kTag, "Fail to create {} recorder", r->GetName());
+    KVLOGI(kLogTag, "Fail to create {} recorder", r->GetName());
     return nullptr;
   }
   return r;

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "driver_manager/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/audio/audio_hal.h"
 
 namespace driver_manager {
 namespace {
 
-const char* const kTag = "\"drivermanager\"";
 
 using platform::AudioObjectId;
 using platform::AudioPropertyAddress;
@@ -73,13 +73,13 @@ class AudioDeviceManager::AudioDeviceManagerImpl {
     if (GetDefaultDeviceId(input) == device_id) return true;
     auto id = ParseId(device_id);
     if (!id) {
-      KVLOGE(kTag, "Fail to SetDefaultDeviceById({}): {}", device_id, "not a device id");
+      KVLOGE(kLogTag, "Fail to SetDefaultDeviceById({}): {}", device_id, "not a device id");
       return false;
     }
     AudioPropertyAddress address{DefaultSelector(input), scope::kGlobal, 0};
     int32_t status = platform::CurrentAudioHal()->SetPropertyData(platform::kAudioSystemObjectId, address, 0,
                                                                    nullptr, sizeof(*id), &*id);
-    if (status != 0) KVLOGE(kTag, "Fail to SetDefaultDeviceById({}): {}", device_id, status);
+    if (status != 0) KVLOGE(kLogTag, "Fail to SetDefaultDeviceById({}): {}", device_id, status);
     return status == 0;
   }
 
@@ -122,7 +122,7 @@ class AudioDeviceManager::AudioDeviceManagerImpl {
     auto id = ParseId(device_id);
     if (!id) return;
     AudioObjectId control = GetAudioObjectByClassID(*id, platform::audio_class::kVolumeControl);
-    KVLOGI(kTag, "set volume: {}, device_id: {}", volume, device_id);
+    KVLOGI(kLogTag, "set volume: {}, device_id: {}", volume, device_id);
     if (control == 0) return;
     AudioPropertyAddress address{sel::kScalarValue, scope::kGlobal, 0};
     platform::CurrentAudioHal()->SetPropertyData(control, address, 0, nullptr, sizeof(volume), &volume);

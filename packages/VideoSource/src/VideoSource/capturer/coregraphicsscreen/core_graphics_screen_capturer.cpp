@@ -21,9 +21,9 @@ namespace videosource {
 namespace {
 constexpr char kScreenName[] = "Core Graphics Screen";
 constexpr char kPrivateName[] = "Core Graphics Screen In Private";
-constexpr size_t kMaxDisplays = 4;
-constexpr int kQueueDepth = 4;
-constexpr std::chrono::milliseconds kCaptureWait{10};
+constexpr size_t kScreenMaxDisplays = 4;
+constexpr int kScreenQueueDepth = 4;
+constexpr std::chrono::milliseconds kScreenCaptureWait{10};
 
 // A count-0 semaphore signalled once per Stopped status.
 class Semaphore {
@@ -47,7 +47,7 @@ class Semaphore {
 
 bool DisplayIsActive(uint64_t id) {
   auto displays = platform::DisplayList::Get()->Displays();
-  if (displays.size() > kMaxDisplays) displays.resize(kMaxDisplays);
+  if (displays.size() > kScreenMaxDisplays) displays.resize(kScreenMaxDisplays);
   return std::any_of(displays.begin(), displays.end(), [id](const auto& d) { return d.id == id; });
 }
 }  // namespace
@@ -138,7 +138,7 @@ bool CoreGraphicsScreenCapturer::SetupDisplayStream() {
   const video_common::Rect rect = impl_->content->GetRect();
   if (rect.width <= 0 || rect.height <= 0) return false;
   platform::DisplayStreamProperties properties;
-  properties.queue_depth = kQueueDepth;
+  properties.queue_depth = kScreenQueueDepth;
   properties.minimum_frame_time = 1.0 / static_cast<double>(impl_->option.frame_rate);
   properties.preserve_aspect_ratio = false;
   properties.show_cursor = impl_->option.capture_cursor;
@@ -170,7 +170,7 @@ std::shared_ptr<IPixmap> CoreGraphicsScreenCapturer::Capture() {
   std::shared_ptr<CVPixelPixmap> pixmap;
   while (impl_->frames.size_approx() > 1) impl_->frames.try_dequeue(pixmap);
   pixmap.reset();
-  if (impl_->frames.wait_dequeue_timed(pixmap, kCaptureWait)) return pixmap;
+  if (impl_->frames.wait_dequeue_timed(pixmap, kScreenCaptureWait)) return pixmap;
   return nullptr;
 }
 

@@ -13,11 +13,11 @@
 namespace videosource {
 
 namespace {
-constexpr char kName[] = "Core Graphics Window";
+constexpr char kWindowCapturerName[] = "Core Graphics Window";
 constexpr char kStatusItemClone[] = "System Status Item Clone";
 }  // namespace
 
-std::string CoreGraphicsWindowCapturer::Builder::GetName() const { return kName; }
+std::string CoreGraphicsWindowCapturer::Builder::GetName() const { return kWindowCapturerName; }
 
 int32_t CoreGraphicsWindowCapturer::Builder::GetPriority(const CaptureOption&) { return 80; }
 
@@ -34,7 +34,7 @@ CoreGraphicsWindowCapturer::CoreGraphicsWindowCapturer(std::shared_ptr<MacosReso
                                                        const CaptureOption& option)
     : resource_(std::move(resource)), content_(std::move(content)), option_(option) {}
 
-std::string CoreGraphicsWindowCapturer::GetName() const { return kName; }
+std::string CoreGraphicsWindowCapturer::GetName() const { return kWindowCapturerName; }
 
 std::shared_ptr<IVideoContent> CoreGraphicsWindowCapturer::GetContent() const { return content_; }
 

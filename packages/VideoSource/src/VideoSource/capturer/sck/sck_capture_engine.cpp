@@ -5,15 +5,15 @@
 
 #include "VideoSource/content/screen_content.h"
 #include "VideoSource/content/window_content.h"
+#include "VideoSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace videosource {
 
 namespace {
-constexpr char kTag[] = "VIDEO_SOURCE";
 constexpr size_t kInitialFrames = 15;
-constexpr int kQueueDepth = 8;
-constexpr std::chrono::milliseconds kCaptureWait{10};
+constexpr int kEngineQueueDepth = 8;
+constexpr std::chrono::milliseconds kEngineCaptureWait{10};
 std::atomic<int64_t> g_close_timeout_ms{2000};
 
 int64_t CodeOf(const std::optional<platform::StreamError>& error) { return error ? error->code : 0; }
@@ -47,7 +47,7 @@ std::shared_ptr<SckCapturerEngine> SckCapturerEngine::InitWithResource(std::shar
                                                                        std::shared_ptr<IVideoContent> content,
                                                                        CaptureOption option) {
   std::shared_ptr<SckCapturerEngine> engine(new SckCapturerEngine(std::move(resource), std::move(content), option));
-  KVLOGI(kTag, "init SckCapturerEngine");
+  KVLOGI(kLogTag, "init SckCapturerEngine");
   auto bridge = std::make_shared<SCStreamBridge>();
   bridge->SetBridgeDelegate(engine);
   {
@@ -63,7 +63,7 @@ std::shared_ptr<SckCapturerEngine> SckCapturerEngine::InitWithResource(std::shar
   return engine;
 }
 
-SckCapturerEngine::~SckCapturerEngine() { KVLOGI(kTag, "SckCapturerEngine dealloc"); }
+SckCapturerEngine::~SckCapturerEngine() { KVLOGI(kLogTag, "SckCapturerEngine dealloc"); }
 
 void SckCapturerEngine::SetCloseTimeout(std::chrono::milliseconds timeout) {
   g_close_timeout_ms.store(timeout.count());
@@ -131,7 +131,7 @@ std::optional<platform::ContentFilter> SckCapturerEngine::GenerateFilterFromWind
   for (const auto& w : content.windows) {
     if (w.id == id) return platform::ContentFilter::DesktopIndependentWindow(w);
   }
-  KVLOGE(kTag, "no match window found, window id = {}", id);
+  KVLOGE(kLogTag, "no match window found, window id = {}", id);
   return std::nullopt;
 }
 
@@ -152,7 +152,7 @@ std::optional<platform::ContentFilter> SckCapturerEngine::GenerateFilterFromScre
     const platform::ShareableContent& content) {
   const platform::ShareableDisplay* display = FindDisplay(content, content_->GetId());
   if (!display) {
-    KVLOGE(kTag, "no match display found, display id = {}", content_->GetId());
+    KVLOGE(kLogTag, "no match display found, display id = {}", content_->GetId());
     return std::nullopt;
   }
   const auto excluded = ExcludedApplications(content);
@@ -165,7 +165,7 @@ std::optional<platform::ContentFilter> SckCapturerEngine::UpdateFilterFromScreen
     const platform::ShareableContent& content) {
   const platform::ShareableDisplay* display = FindDisplay(content, content_->GetId());
   if (!display) {
-    KVLOGE(kTag, "no match display found, display id = {}", content_->GetId());
+    KVLOGE(kLogTag, "no match display found, display id = {}", content_->GetId());
     return std::nullopt;
   }
   const auto excluded = ExcludedApplications(content);
@@ -191,24 +191,24 @@ platform::StreamConfiguration SckCapturerEngine::GenerateStreamConfiguration() {
   // A rate of 0 would be an interval of 1/0: one frame per second instead.
   config.minimum_frame_interval_value = 1;
   config.minimum_frame_interval_timescale = option.frame_rate == 0 ? 1 : static_cast<int32_t>(option.frame_rate);
-  config.queue_depth = kQueueDepth;
+  config.queue_depth = kEngineQueueDepth;
   config.pixel_format =
       option.output_format_allways_bgra ? platform::kPixelFormat32BGRA : platform::kPixelFormat420YpCbCr8BiPlanar;
-  KVLOGI(kTag, "SCK CONFIG = ({},{},{})", config.width, config.height, window ? "window" : "screen");
+  KVLOGI(kLogTag, "SCK CONFIG = ({},{},{})", config.width, config.height, window ? "window" : "screen");
   return config;
 }
 
 void SckCapturerEngine::OnGetShareableContent(std::shared_ptr<const platform::ShareableContent> content,
                                               const std::optional<platform::StreamError>& error) {
   if (error || !content) {
-    KVLOGE(kTag, "Error({}) when getShareableContentExcludingDesktopWindows: {}", CodeOf(error), TextOf(error));
+    KVLOGE(kLogTag, "Error({}) when getShareableContentExcludingDesktopWindows: {}", CodeOf(error), TextOf(error));
     MoveStatus(status_, 2);
     return;
   }
-  KVLOGI(kTag, "getShareableContent success");
+  KVLOGI(kLogTag, "getShareableContent success");
   // The watchdog may have given up on an answer this late: start nothing.
   if (status_.load() != 0) {
-    KVLOGW(kTag, "shareable content came after status {}, no stream started", status_.load());
+    KVLOGW(kLogTag, "shareable content came after status {}, no stream started", status_.load());
     return;
   }
   auto filter = content_->GetType() != ContentType::Screen ? GenerateFilterFromWindowContent(*content)
@@ -221,20 +221,20 @@ void SckCapturerEngine::OnGetShareableContent(std::shared_ptr<const platform::Sh
   auto layer = platform::StreamCapture::Get();
   auto stream = layer->CreateStream(*filter, config, GetScDelegate());
   if (!stream) {
-    KVLOGE(kTag, "Error({}) when initWithFilter: {}", 0, "the content has no size");
+    KVLOGE(kLogTag, "Error({}) when initWithFilter: {}", 0, "the content has no size");
     MoveStatus(status_, 2);
     return;
   }
   SetStream(stream);
   platform::StreamError add_error;
   if (!stream->AddStreamOutput(shared_from_this(), platform::StreamOutputType::kScreen, nullptr, &add_error)) {
-    KVLOGE(kTag, "Error({}) when addStreamOutput: {}", add_error.code, add_error.description);
+    KVLOGE(kLogTag, "Error({}) when addStreamOutput: {}", add_error.code, add_error.description);
     MoveStatus(status_, 2);
     return;
   }
   int32_t expected = 0;
   if (!status_.compare_exchange_strong(expected, 3)) return;
-  KVLOGI(kTag, "start capture");
+  KVLOGI(kLogTag, "start capture");
   std::weak_ptr<SckCapturerEngine> weak = shared_from_this();
   stream->StartCapture([weak](std::optional<platform::StreamError> e) {
     if (auto self = weak.lock()) self->OnOperation("startCaptureWithCompletionHandler", e);
@@ -244,7 +244,7 @@ void SckCapturerEngine::OnGetShareableContent(std::shared_ptr<const platform::Sh
 void SckCapturerEngine::UpdateShareableContent(std::shared_ptr<const platform::ShareableContent> content,
                                                const std::optional<platform::StreamError>& error) {
   if (error || !content) {
-    KVLOGE(kTag, "Error({}) when getShareableContentExcludingDesktopWindows: {}", CodeOf(error), TextOf(error));
+    KVLOGE(kLogTag, "Error({}) when getShareableContentExcludingDesktopWindows: {}", CodeOf(error), TextOf(error));
     MoveStatus(status_, 2);
     return;
   }
@@ -260,11 +260,11 @@ void SckCapturerEngine::UpdateShareableContent(std::shared_ptr<const platform::S
 
 void SckCapturerEngine::OnOperation(const std::string& operation, const std::optional<platform::StreamError>& error) {
   if (error) {
-    KVLOGE(kTag, "Error({}) when {}: {}", error->code, operation, error->description);
+    KVLOGE(kLogTag, "Error({}) when {}: {}", error->code, operation, error->description);
     MoveStatus(status_, 2);
     return;
   }
-  KVLOGI(kTag, "{} success", operation);
+  KVLOGI(kLogTag, "{} success", operation);
 }
 
 void SckCapturerEngine::StreamDidOutputSampleBuffer(platform::Stream&, platform::PixelBuffer* image, uint64_t,
@@ -285,9 +285,9 @@ void SckCapturerEngine::SetFrameNotify(std::function<void()> notify) {
 
 void SckCapturerEngine::StreamDidStopWithError(platform::Stream&, const std::optional<platform::StreamError>& error) {
   const int64_t code = CodeOf(error);
-  KVLOGE(kTag, "Error({}) when stream capturing: {}", code, TextOf(error));
+  KVLOGE(kLogTag, "Error({}) when stream capturing: {}", code, TextOf(error));
   if (code == platform::kStreamErrorUserStopped) {
-    KVLOGI(kTag, "User stopped screen sharing via system button");
+    KVLOGI(kLogTag, "User stopped screen sharing via system button");
     user_stopped_sharing_.store(true);
     return;
   }
@@ -296,7 +296,7 @@ void SckCapturerEngine::StreamDidStopWithError(platform::Stream&, const std::opt
 
 std::shared_ptr<CVPixelPixmap> SckCapturerEngine::Capture() {
   if (content_->GetType() == ContentType::Window && static_cast<WindowContent*>(content_.get())->IsMinimized()) {
-    KVLOGI(kTag, "Window is minimized");
+    KVLOGI(kLogTag, "Window is minimized");
     return nullptr;
   }
   if (content_->GetType() == ContentType::Screen) {
@@ -314,7 +314,7 @@ std::shared_ptr<CVPixelPixmap> SckCapturerEngine::Capture() {
   std::unique_ptr<CVPixelPixmap> pixmap;
   while (pixmaps_.size_approx() > 1) pixmaps_.try_dequeue(pixmap);
   pixmap.reset();
-  if (pixmaps_.wait_dequeue_timed(pixmap, kCaptureWait)) return std::shared_ptr<CVPixelPixmap>(std::move(pixmap));
+  if (pixmaps_.wait_dequeue_timed(pixmap, kEngineCaptureWait)) return std::shared_ptr<CVPixelPixmap>(std::move(pixmap));
   return nullptr;
 }
 
@@ -335,16 +335,16 @@ void SckCapturerEngine::SetOption(const CaptureOption& option) {
 
 void SckCapturerEngine::Close() {
   if (status_.load() != 3) {
-    KVLOGW(kTag, "status is not started, return directly");
+    KVLOGW(kLogTag, "status is not started, return directly");
     return;
   }
-  KVLOGE(kTag, "close capture engine start");
+  KVLOGE(kLogTag, "close capture engine start");
   std::lock_guard<std::mutex> close_lock(close_mutex_);
   auto stream = GetStream();
   if (stream) {
     platform::StreamError remove_error;
     if (!stream->RemoveStreamOutput(shared_from_this(), platform::StreamOutputType::kScreen, &remove_error)) {
-      KVLOGE(kTag, "Error({}) when removeStreamOutput", remove_error.code);
+      KVLOGE(kLogTag, "Error({}) when removeStreamOutput", remove_error.code);
     }
     // Shared with the completion, which may come after the wait gave up.
     struct Done {
@@ -355,8 +355,8 @@ void SckCapturerEngine::Close() {
     auto done = std::make_shared<Done>();
     std::weak_ptr<SckCapturerEngine> weak = shared_from_this();
     stream->StopCapture([weak, done](std::optional<platform::StreamError> e) {
-      KVLOGE(kTag, "stopCaptureWithCompletionHandler block callback");
-      if (e) KVLOGE(kTag, "stopCaptureWithCompletionHandler error: {}", e->code);
+      KVLOGE(kLogTag, "stopCaptureWithCompletionHandler block callback");
+      if (e) KVLOGE(kLogTag, "stopCaptureWithCompletionHandler error: {}", e->code);
       if (auto self = weak.lock()) self->OnOperation("stopCaptureWithCompletionHandler", std::nullopt);
       std::lock_guard<std::mutex> lock(done->mutex);
       done->done = true;
@@ -365,11 +365,11 @@ void SckCapturerEngine::Close() {
     const auto timeout = CloseTimeout();
     std::unique_lock<std::mutex> lock(done->mutex);
     if (!done->cv.wait_for(lock, timeout, [&] { return done->done; })) {
-      KVLOGE(kTag, "stopCaptureWithCompletionHandler did not complete within {} ms", timeout.count());
+      KVLOGE(kLogTag, "stopCaptureWithCompletionHandler did not complete within {} ms", timeout.count());
     }
   }
   SetStream(nullptr);
-  KVLOGE(kTag, "close finish");
+  KVLOGE(kLogTag, "close finish");
 }
 
 }  // namespace videosource

@@ -4,6 +4,7 @@
 
 #include "VideoSource/capturer/sck/sck_capture_engine.h"
 #include "VideoSource/content/window_content.h"
+#include "VideoSource/log_tag.h"
 #include "VideoSource/platform/macos/platform.h"
 #include "kvlog/log_fmt.h"
 #include "platform/capture/stream_capture.h"
@@ -15,9 +16,8 @@ namespace videosource {
 std::atomic<bool> gSckAvaliable{false};
 
 namespace {
-constexpr char kTag[] = "VIDEO_SOURCE";
-constexpr char kName[] = "Screen Capture Kit";
-constexpr size_t kMaxDisplays = 4;
+constexpr char kSckCapturerName[] = "Screen Capture Kit";
+constexpr size_t kSckMaxDisplays = 4;
 
 std::mutex gLastKillReplaydTimeMutex;
 std::chrono::steady_clock::time_point lastKillReplaydTime;
@@ -34,12 +34,12 @@ SckCapturer::Builder::Builder() {
   if (!Available("13.0")) gSckAvaliable.store(true);
 }
 
-std::string SckCapturer::Builder::GetName() const { return kName; }
+std::string SckCapturer::Builder::GetName() const { return kSckCapturerName; }
 
 int32_t SckCapturer::Builder::GetPriority(const CaptureOption& option) {
   if (gSckAvaliable.load()) return -1;
   if (option.snapshot_mode) {
-    KVLOGI(kTag, "SckCapturer is not supported in snapshot mode");
+    KVLOGI(kLogTag, "SckCapturer is not supported in snapshot mode");
     return -1;
   }
   return priority_.load();
@@ -54,7 +54,7 @@ std::unique_ptr<IVideoCapturer> SckCapturer::Builder::Build(std::shared_ptr<Maco
 }
 
 void SckCapturer::Builder::MakeDisable() {
-  KVLOGI(kTag, "{} is disabled", kName);
+  KVLOGI(kLogTag, "{} is disabled", kSckCapturerName);
   priority_.store(-1);
 }
 
@@ -123,7 +123,7 @@ void SckCapturer::Watch(std::shared_ptr<IVideoContent> content) {
     wake_.wait_for(lock, timings.step, [this] { return !running_.load(); });
   }
   if (!running_.load() || !engine_->CaptureIsRunning() || engine_->CanBeReceivedFrame()) return;
-  KVLOGE(kTag, "SckCapturer is not received frame");
+  KVLOGE(kLogTag, "SckCapturer is not received frame");
   bool restart = true;
   {
     std::lock_guard<std::mutex> lock(gLastKillReplaydTimeMutex);
@@ -133,7 +133,7 @@ void SckCapturer::Watch(std::shared_ptr<IVideoContent> content) {
       lastKillReplaydTimeSet = true;
     }
     if (isNotFirstKill && now - lastKillReplaydTime < timings.kill_interval) {
-      KVLOGE(kTag, "Kill replayd too frequently");
+      KVLOGE(kLogTag, "Kill replayd too frequently");
       restart = false;
     } else if (isNotFirstKill) {
       lastKillReplaydTime = now;
@@ -141,7 +141,7 @@ void SckCapturer::Watch(std::shared_ptr<IVideoContent> content) {
     isNotFirstKill = true;
   }
   if (restart) {
-    KVLOGE(kTag, "Kill replayd");
+    KVLOGE(kLogTag, "Kill replayd");
     platform::StreamCapture::Get()->RestartCaptureService();
   }
   // Even without a restart the capturer is given up, so the director moves on.
@@ -149,7 +149,7 @@ void SckCapturer::Watch(std::shared_ptr<IVideoContent> content) {
   engine_->NotifySckEngineError();
 }
 
-std::string SckCapturer::GetName() const { return kName; }
+std::string SckCapturer::GetName() const { return kSckCapturerName; }
 
 std::shared_ptr<IVideoContent> SckCapturer::GetContent() const { return engine_ ? engine_->GetContent() : nullptr; }
 
@@ -164,14 +164,14 @@ bool SckCapturer::SetCaptureCursorEnabled(bool enabled) {
 bool SckCapturer::QueryContentAvailability() {
   if (!engine_) return false;
   if (engine_->UserStoppedSharing()) {
-    KVLOGI(kTag, "User stopped sharing, content is lost");
+    KVLOGI(kLogTag, "User stopped sharing, content is lost");
     return false;
   }
   auto content = engine_->GetContent();
   if (!content) return false;
   if (content->GetType() == ContentType::Screen) {
     auto displays = platform::DisplayList::Get()->Displays();
-    if (displays.size() > kMaxDisplays) displays.resize(kMaxDisplays);
+    if (displays.size() > kSckMaxDisplays) displays.resize(kSckMaxDisplays);
     const uint64_t id = content->GetId();
     return std::any_of(displays.begin(), displays.end(), [id](const auto& d) { return d.id == id; });
   }

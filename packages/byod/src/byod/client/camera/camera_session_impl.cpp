@@ -4,15 +4,12 @@
 #include <utility>
 
 #include "byod/client/camera/camera_session_internal.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace vexa {
 namespace byod {
 namespace client {
-
-namespace {
-constexpr char kTag[] = "BYOD";
-}  // namespace
 
 CameraSessionImpl::CameraSessionImpl(std::weak_ptr<CameraSessionInternal> session)
     : session_(std::move(session)), id_(0) {
@@ -20,7 +17,7 @@ CameraSessionImpl::CameraSessionImpl(std::weak_ptr<CameraSessionInternal> sessio
 }
 
 CameraSessionImpl::~CameraSessionImpl() {
-  KVLOGI(kTag, "destruct {}, device id:[{}]", "~CameraSessionImpl", id_);
+  KVLOGI(kLogTag, "destruct {}, device id:[{}]", "~CameraSessionImpl", id_);
   if (auto s = session_.lock()) {
     s->RunInCoreThread(__PRETTY_FUNCTION__, [s] { s->Close(); });
   }
@@ -31,7 +28,7 @@ CameraSessionImpl::~CameraSessionImpl() {
 
 std::shared_ptr<CameraSessionInternal> CameraSessionImpl::Lock() const {
   auto s = session_.lock();
-  if (!s) KVLOGW(kTag, "session expired!");
+  if (!s) KVLOGW(kLogTag, "session expired!");
   return s;
 }
 
@@ -45,7 +42,7 @@ void CameraSessionImpl::SetListener(std::shared_ptr<IListener> listener) {
   auto s = Lock();
   if (!s) return;
   s->RunInCoreThread(__PRETTY_FUNCTION__, [this, &s, &listener] {
-    KVLOGI(kTag, "set camera session listener, device id:[{}]", id_);
+    KVLOGI(kLogTag, "set camera session listener, device id:[{}]", id_);
     listener_ = std::move(listener);
     if (!listener_ || connected_) return;
     connected_ = true;
@@ -63,7 +60,7 @@ void CameraSessionImpl::Start(const CameraCapability& capability) {
   auto s = Lock();
   if (!s) return;
   s->RunInCoreThread(__PRETTY_FUNCTION__, [this, &s, &capability] {
-    KVLOGI(kTag, "start camera session, device id:[{}], capability:[{}]", id_, ToString(capability));
+    KVLOGI(kLogTag, "start camera session, device id:[{}], capability:[{}]", id_, ToString(capability));
     s->SetCapability(capability);
     s->Start();
   });
@@ -73,7 +70,7 @@ void CameraSessionImpl::Stop() {
   auto s = Lock();
   if (!s) return;
   s->RunInCoreThread(__PRETTY_FUNCTION__, [this, &s] {
-    KVLOGI(kTag, "stop camera session, device id:[{}]", id_);
+    KVLOGI(kLogTag, "stop camera session, device id:[{}]", id_);
     s->Stop();
   });
 }
@@ -82,7 +79,7 @@ void CameraSessionImpl::RequestKeyFrame() {
   auto s = Lock();
   if (!s) return;
   s->RunInCoreThread(__PRETTY_FUNCTION__, [this, &s] {
-    KVLOGI(kTag, "request key frame, device id:[{}]", id_);
+    KVLOGI(kLogTag, "request key frame, device id:[{}]", id_);
     s->RequestKeyFrame();
   });
 }
@@ -94,7 +91,7 @@ std::vector<CameraCapability> CameraSessionImpl::GetCapabilities() const {
     auto capabilities = s->GetCapabilities();
     std::string text;
     for (const auto& c : capabilities) text += ToString(c) + "\n";
-    KVLOGI(kTag, "id:{}, get camera capabilities:\n[{}]", id_, text);
+    KVLOGI(kLogTag, "id:{}, get camera capabilities:\n[{}]", id_, text);
     return capabilities;
   });
 }
@@ -109,7 +106,7 @@ void CameraSessionImpl::OnStarted() {
   auto s = session_.lock();
   if (!s) return;
   s->RunInCallbackThread(__PRETTY_FUNCTION__, [id = id_, listener = listener_] {
-    KVLOGI(kTag, "camera session started, device id:[{}]", id);
+    KVLOGI(kLogTag, "camera session started, device id:[{}]", id);
     if (listener) listener->OnStarted();
   });
 }
@@ -118,7 +115,7 @@ void CameraSessionImpl::OnStopped() {
   auto s = session_.lock();
   if (!s) return;
   s->RunInCallbackThread(__PRETTY_FUNCTION__, [id = id_, listener = listener_] {
-    KVLOGI(kTag, "camera session stopped, device id:[{}]", id);
+    KVLOGI(kLogTag, "camera session stopped, device id:[{}]", id);
     if (listener) listener->OnStopped();
   });
 }
@@ -127,7 +124,7 @@ void CameraSessionImpl::OnError(ErrorCode code) {
   auto s = session_.lock();
   if (!s) return;
   s->RunInCallbackThread(__PRETTY_FUNCTION__, [id = id_, listener = listener_, code] {
-    KVLOGE(kTag, "camera session error, device id:[{}], error code:[{}]({})", id, ToString(code),
+    KVLOGE(kLogTag, "camera session error, device id:[{}], error code:[{}]({})", id, ToString(code),
            static_cast<int>(code));
     if (listener) listener->OnError(code);
   });

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "byod/common/control_message_keys.h"
+#include "byod/log_tag.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "tracyplus/profiler.h"
@@ -13,10 +14,6 @@
 namespace vexa {
 namespace byod {
 namespace client {
-
-namespace {
-constexpr char kTag[] = "BYOD";
-}  // namespace
 
 CameraSessionInternal::CameraSessionInternal(const DeviceInfo& deviceInfo, std::vector<CameraCapability> capabilities,
                                              SendRequest sendRequest,
@@ -33,7 +30,7 @@ CameraSessionInternal::CameraSessionInternal(const DeviceInfo& deviceInfo, std::
 }
 
 CameraSessionInternal::~CameraSessionInternal() {
-  KVLOGI(kTag, "destruct {}, device id:[{}]", "~CameraSessionInternal", Id());
+  KVLOGI(kLogTag, "destruct {}, device id:[{}]", "~CameraSessionInternal", Id());
   EndSinkThread();
 }
 
@@ -49,15 +46,15 @@ bool CameraSessionInternal::ParseRequestReplyMessage(const nlohmann::json& /*rep
 
 void CameraSessionInternal::OnRecvData(std::vector<uint8_t>&& data, uint16_t seq, uint64_t timestamp) {
   if (GetState() != DeviceSessionState::kStarted) {
-    KVLOGW(kTag, "not started\xEF\xBC\x8C" "dropped");
+    KVLOGW(kLogTag, "not started\xEF\xBC\x8C" "dropped");
     return;
   }
   if (!CheckSeq(seq)) {
-    KVLOGW(kTag, "bad packet received, bad seq:{}, expected seq:{}", seq, DeviceSessionSeq());
+    KVLOGW(kLogTag, "bad packet received, bad seq:{}, expected seq:{}", seq, DeviceSessionSeq());
     return;
   }
   const auto size = static_cast<uint32_t>(data.size());
-  KVLOGT(kTag, "recv camera frame, size: {}, timestamp: {}, device_id: {}, seq: {}", size, timestamp, Id(), seq);
+  KVLOGT(kLogTag, "recv camera frame, size: {}, timestamp: {}, device_id: {}, seq: {}", size, timestamp, Id(), seq);
   TickRecvFrameRate(size);
   TickBitrate(size);
   Frame frame{std::make_shared<std::vector<uint8_t>>(std::move(data)), timestamp};

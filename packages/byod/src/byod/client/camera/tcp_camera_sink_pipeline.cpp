@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "byod/common/byod_packet.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
@@ -18,8 +19,7 @@ namespace byod {
 namespace client {
 namespace {
 
-constexpr const char* kTag = "BYOD";
-constexpr std::chrono::milliseconds kLatencyLogPeriod{30000};
+constexpr std::chrono::milliseconds kTcpCameraLatencyLogPeriod{30000};
 
 }  // namespace
 
@@ -38,10 +38,10 @@ bool TcpCameraSinkPipeline::Setup(const nlohmann::json& setup) {
     pipe_.reset();
   }
   if (!pipe_) {
-    KVLOGE(kTag, "create tcp camera sink pipeline failed!");
+    KVLOGE(kLogTag, "create tcp camera sink pipeline failed!");
     return false;
   }
-  KVLOGI(kTag, "create tcp camera sink pipeline succeed, pipe id:{}", pipe_->GetPid());
+  KVLOGI(kLogTag, "create tcp camera sink pipeline succeed, pipe id:{}", pipe_->GetPid());
   SetupPipeNode();
   StartRecv();
   return true;
@@ -52,7 +52,7 @@ void TcpCameraSinkPipeline::SetupPipeNode() {
   pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<ByodPacket, true>>("ByodCameraSinkPacket");
   if (context_.CheckFeature("crypto")) pipe_->AppendNode<vexa::v1::CryptoPipeNode>(context_.GetCipher(), false);
   if (context_.CheckFeature("stream_split")) pipe_->AppendNode<vexa::v1::StreamSplitPipeNode<4>>();
-  KVLOGI(kTag, "camera pipe nodes: {}", pipe_->GetNodesName());
+  KVLOGI(kLogTag, "camera pipe nodes: {}", pipe_->GetNodesName());
 }
 
 void TcpCameraSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
@@ -62,7 +62,7 @@ void TcpCameraSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann
     timestamp = ApplyTimeOffset(timestamp, timeoffset_->load());
     const int64_t latency = SteadyNowMillis() - static_cast<int64_t>(timestamp);
     if (tracyplus::Preprocess()) tracyplus::profiler::Plot("bCameraRecvLatency", latency);
-    KVLOG_THROTTLE_SLOT(0, kLatencyLogPeriod, kTag, "camera latency:{}", latency);
+    KVLOG_THROTTLE_SLOT(0, kTcpCameraLatencyLogPeriod, kLogTag, "camera latency:{}", latency);
   }
   auto session = lookup_.Find(id);
   if (!session) return;

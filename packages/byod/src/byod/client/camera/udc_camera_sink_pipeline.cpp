@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "byod/common/byod_packet.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
@@ -21,8 +22,7 @@ namespace byod {
 namespace client {
 namespace {
 
-constexpr const char* kTag = "BYOD";
-constexpr std::chrono::milliseconds kLatencyLogPeriod{30000};
+constexpr std::chrono::milliseconds kUdcCameraLatencyLogPeriod{30000};
 
 }  // namespace
 
@@ -42,10 +42,10 @@ bool UdcCameraSinkPipeline::Setup(const nlohmann::json& setup) {
     pipe_.reset();
   }
   if (!pipe_) {
-    KVLOGE(kTag, "create udc camera sink pipeline failed!");
+    KVLOGE(kLogTag, "create udc camera sink pipeline failed!");
     return false;
   }
-  KVLOGI(kTag, "create udc camera sink pipeline, pipe id:{}", pipe_->GetPid());
+  KVLOGI(kLogTag, "create udc camera sink pipeline, pipe id:{}", pipe_->GetPid());
   SetupPipeNode();
   StartRecv();
   return true;
@@ -58,7 +58,7 @@ void UdcCameraSinkPipeline::SetupPipeNode() {
   pipe_->AppendNode<vexa::v1::SequencePipeNode>(0u);
   pipe_->AppendNode<vexa::v1::StreamSplitPipeNode<4>>();
   pipe_->AppendNode<vexa::v1::KcpPipeNode>(pipe_->GetIoContext(), 1u);
-  KVLOGI(kTag, "camera sink pipeline nodes: {}", pipe_->GetNodesName());
+  KVLOGI(kLogTag, "camera sink pipeline nodes: {}", pipe_->GetNodesName());
 }
 
 void UdcCameraSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
@@ -68,7 +68,7 @@ void UdcCameraSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann
     timestamp = ApplyTimeOffset(timestamp, timeoffset_->load());
     const int64_t latency = SteadyNowMillis() - static_cast<int64_t>(timestamp);
     if (tracyplus::Preprocess()) tracyplus::profiler::Plot("bCameraRecvLatency", latency);
-    KVLOG_THROTTLE_SLOT(0, kLatencyLogPeriod, kTag, "camera latency:{}", latency);
+    KVLOG_THROTTLE_SLOT(0, kUdcCameraLatencyLogPeriod, kLogTag, "camera latency:{}", latency);
   }
   auto session = lookup_.Find(id);
   if (!session) return;

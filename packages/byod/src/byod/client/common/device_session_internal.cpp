@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "byod/common/control_message_keys.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
@@ -17,7 +18,6 @@ namespace client {
 
 namespace {
 
-constexpr char kTag[] = "BYOD";
 
 std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
@@ -63,12 +63,12 @@ DeviceSessionInternal::DeviceSessionInternal(const DeviceInfo& deviceInfo, SendR
 }
 
 DeviceSessionInternal::~DeviceSessionInternal() {
-  KVLOGI(kTag, "destruct {}, device id:[{}]", "~DeviceSessionInternal", id_);
+  KVLOGI(kLogTag, "destruct {}, device id:[{}]", "~DeviceSessionInternal", id_);
 }
 
 void DeviceSessionInternal::Start() {
   if (state_ != DeviceSessionState::kStopped) {
-    KVLOGW(kTag, "state_ != kStopped, current state:{}", static_cast<int>(state_));
+    KVLOGW(kLogTag, "state_ != kStopped, current state:{}", static_cast<int>(state_));
     return;
   }
   state_ = DeviceSessionState::kRequest;
@@ -79,7 +79,7 @@ void DeviceSessionInternal::Start() {
 
 void DeviceSessionInternal::Stop() {
   if (state_ != DeviceSessionState::kRequest && state_ != DeviceSessionState::kStarted) {
-    KVLOGW(kTag, "state_ != kRequest && state_ != kStarted, current state:{}", static_cast<int>(state_));
+    KVLOGW(kLogTag, "state_ != kRequest && state_ != kStarted, current state:{}", static_cast<int>(state_));
     return;
   }
   messagePipe_->Send(MessageId::kStop, nlohmann::json());
@@ -87,7 +87,7 @@ void DeviceSessionInternal::Stop() {
 }
 
 void DeviceSessionInternal::Close() {
-  KVLOGI(kTag, "close device session, device id:[{}]", id_);
+  KVLOGI(kLogTag, "close device session, device id:[{}]", id_);
   Stop();
   finished_();
 }
@@ -125,7 +125,7 @@ void DeviceSessionInternal::OnRequestReply(const nlohmann::json& reply) {
     }
     resultType = platform::GetJsonInteger<int>(reply.at(keys::kResultType));
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "bad message content {}, {}", Dump(reply), e.what());
+    KVLOGE(kLogTag, "bad message content {}, {}", Dump(reply), e.what());
     return;
   }
   if (resultType != 0) {
@@ -151,7 +151,7 @@ void DeviceSessionInternal::OnError(const nlohmann::json& message) {
   try {
     code = platform::GetJsonInteger<int>(message.at(keys::kErrorCode));
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "bad message content {}, {}", Dump(message), e.what());
+    KVLOGE(kLogTag, "bad message content {}, {}", Dump(message), e.what());
     return;
   }
   if (code == 0) return;
@@ -160,11 +160,11 @@ void DeviceSessionInternal::OnError(const nlohmann::json& message) {
 }
 
 void DeviceSessionInternal::TickOutputFrameRate(bool processed, uint32_t frameSize) {
-  KVLOGT(kTag, "{} processed:{}, frame_size:{}", typeText_, processed, frameSize);
+  KVLOGT(kLogTag, "{} processed:{}, frame_size:{}", typeText_, processed, frameSize);
   const ProfileNames names = NamesOf(deviceInfo_.type);
   std::lock_guard<std::mutex> lock(statsMutex_);
   if (processed) {
-    if (outputCount_ <= 9) KVLOGI(kTag, "{} first[{}] frame_size:{}", typeText_, outputCount_, frameSize);
+    if (outputCount_ <= 9) KVLOGI(kLogTag, "{} first[{}] frame_size:{}", typeText_, outputCount_, frameSize);
     outputFrameRate_.Tick();
     ++outputCount_;
     if (names.output && Profiling()) tracyplus::profiler::FrameMark(names.output);
@@ -179,7 +179,7 @@ void DeviceSessionInternal::TickOutputFrameRate(bool processed, uint32_t frameSi
   if (elapsed < timings_.outputRateLogMs) return;
   const int32_t rate = outputFrameRate_.FrameRate();
   if (names.outputFrameRate && Profiling()) tracyplus::profiler::Plot(names.outputFrameRate, static_cast<int64_t>(rate));
-  KVLOGT(kTag, "{} frame rate, output: {}fps, interval:{}ms", typeText_, rate, elapsed);
+  KVLOGT(kLogTag, "{} frame rate, output: {}fps, interval:{}ms", typeText_, rate, elapsed);
   lastOutputRateTime_ = now;
 }
 
@@ -197,9 +197,9 @@ void DeviceSessionInternal::PrintLogIfTimeUp(uint64_t now) {
   }
   if (static_cast<int64_t>(now - lastSummaryTime_) < timings_.summaryLogMs) return;
   const std::string prefix = fmt::format("{} last {}s", typeText_, 30);
-  KVLOGI(kTag, "{} frame rate, recv: {}\noutput: {}", prefix, recvFrameRate_.GetHistoryFrameRateString(),
+  KVLOGI(kLogTag, "{} frame rate, recv: {}\noutput: {}", prefix, recvFrameRate_.GetHistoryFrameRateString(),
          outputFrameRate_.GetHistoryFrameRateString());
-  KVLOGI(kTag, "{} frame count:{}, total count:{}", prefix, outputFrameRate_.GetHistoryFrameRateTotal(), outputCount_);
+  KVLOGI(kLogTag, "{} frame count:{}, total count:{}", prefix, outputFrameRate_.GetHistoryFrameRateTotal(), outputCount_);
   lastSummaryTime_ = now;
 }
 
@@ -217,7 +217,7 @@ void DeviceSessionInternal::TickBitrate(uint32_t frameSize) {
   if (elapsed < timings_.bitrateLogMs) return;
   const double kBps = (recvBitrate_.GetSum() * 1000.0 / static_cast<double>(elapsed)) * 0.0009765625;
   const double kbps = 8 * kBps;
-  KVLOGT(kTag, "{} bitrate: {:.0f}kbps ({:.0f}KB/s, interval:{}ms)", typeText_, kbps, kBps, elapsed);
+  KVLOGT(kLogTag, "{} bitrate: {:.0f}kbps ({:.0f}KB/s, interval:{}ms)", typeText_, kbps, kBps, elapsed);
   lastBitrateTime_ = now;
   if (names.recvBitrate && Profiling()) tracyplus::profiler::Plot(names.recvBitrate, static_cast<int64_t>(kbps));
 }

@@ -4,22 +4,19 @@
 #include <utility>
 
 #include "byod/client/mic/mic_session_internal.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace vexa {
 namespace byod {
 namespace client {
 
-namespace {
-constexpr char kTag[] = "BYOD";
-}  // namespace
-
 MicSessionImpl::MicSessionImpl(std::weak_ptr<MicSessionInternal> session) : session_(std::move(session)), id_(0) {
   if (auto s = session_.lock()) id_ = s->Id();
 }
 
 MicSessionImpl::~MicSessionImpl() {
-  KVLOGI(kTag, "destruct {}, device id:[{}]", "~MicSessionImpl", id_);
+  KVLOGI(kLogTag, "destruct {}, device id:[{}]", "~MicSessionImpl", id_);
   if (auto s = session_.lock()) {
     s->RunInCoreThread(__PRETTY_FUNCTION__, [s] { s->Close(); });
   }
@@ -30,7 +27,7 @@ MicSessionImpl::~MicSessionImpl() {
 
 std::shared_ptr<MicSessionInternal> MicSessionImpl::Lock() const {
   auto s = session_.lock();
-  if (!s) KVLOGW(kTag, "session expired!");
+  if (!s) KVLOGW(kLogTag, "session expired!");
   return s;
 }
 
@@ -44,7 +41,7 @@ void MicSessionImpl::SetListener(std::shared_ptr<IListener> listener) {
   auto s = Lock();
   if (!s) return;
   s->RunInCoreThread(__PRETTY_FUNCTION__, [this, &s, &listener] {
-    KVLOGI(kTag, "set mic session listener, device id:[{}]", id_);
+    KVLOGI(kLogTag, "set mic session listener, device id:[{}]", id_);
     listener_ = std::move(listener);
     if (listener_ && !connected_) ConnectSlot(*s);
   });
@@ -65,7 +62,7 @@ void MicSessionImpl::Start(AudioCodec codec) {
   auto s = Lock();
   if (!s) return;
   s->RunInCoreThread(__PRETTY_FUNCTION__, [this, &s, codec] {
-    KVLOGI(kTag, "start mic session, device id:[{}], codec:[{}]", id_, ToString(codec));
+    KVLOGI(kLogTag, "start mic session, device id:[{}], codec:[{}]", id_, ToString(codec));
     s->SetCodec(codec);
     s->Start();
   });
@@ -75,7 +72,7 @@ void MicSessionImpl::Stop() {
   auto s = Lock();
   if (!s) return;
   s->RunInCoreThread(__PRETTY_FUNCTION__, [this, &s] {
-    KVLOGI(kTag, "stop mic session, device id:[{}]", id_);
+    KVLOGI(kLogTag, "stop mic session, device id:[{}]", id_);
     s->Stop();
   });
 }
@@ -87,7 +84,7 @@ std::vector<AudioCodec> MicSessionImpl::GetSupportedCodecs() const {
     auto codecs = s->GetSupportedCodecs();
     std::string text;
     for (auto c : codecs) text += ToString(c) + ",";
-    KVLOGI(kTag, "get supported codecs:[{}]", text);
+    KVLOGI(kLogTag, "get supported codecs:[{}]", text);
     return codecs;
   });
 }
@@ -104,7 +101,7 @@ void MicSessionImpl::OnStarted() {
   const PcmFormat format = s->GetPcmFormat();
   const AudioCodec codec = s->GetCodec();
   s->RunInCallbackThread(__PRETTY_FUNCTION__, [id = id_, listener = listener_, format, codec] {
-    KVLOGI(kTag, "mic session started, device id:[{}]", id);
+    KVLOGI(kLogTag, "mic session started, device id:[{}]", id);
     if (listener) listener->OnStarted(format, codec);
   });
 }
@@ -113,7 +110,7 @@ void MicSessionImpl::OnStopped() {
   auto s = session_.lock();
   if (!s) return;
   s->RunInCallbackThread(__PRETTY_FUNCTION__, [id = id_, listener = listener_] {
-    KVLOGI(kTag, "mic session stopped, device id:[{}]", id);
+    KVLOGI(kLogTag, "mic session stopped, device id:[{}]", id);
     if (listener) listener->OnStopped();
   });
 }
@@ -122,7 +119,7 @@ void MicSessionImpl::OnError(ErrorCode code) {
   auto s = session_.lock();
   if (!s) return;
   s->RunInCallbackThread(__PRETTY_FUNCTION__, [id = id_, listener = listener_, code] {
-    KVLOGE(kTag, "mic session error,  device id:[{}], error code:[{}]({})", id, static_cast<int>(code),
+    KVLOGE(kLogTag, "mic session error,  device id:[{}], error code:[{}]({})", id, static_cast<int>(code),
            ToString(code));
     if (listener) listener->OnError(code);
   });

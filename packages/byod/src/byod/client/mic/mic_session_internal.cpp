@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "byod/common/control_message_keys.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 
@@ -13,17 +14,13 @@ namespace vexa {
 namespace byod {
 namespace client {
 
-namespace {
-constexpr char kTag[] = "BYOD";
-}  // namespace
-
 MicSessionInternal::MicSessionInternal(const DeviceInfo& deviceInfo, std::vector<AudioCodec> supportedCodecs,
                                        SendRequest sendRequest, std::shared_ptr<IDeviceSessionMessagePipe> messagePipe,
                                        DeviceSessionTimings timings)
     : DeviceSessionInternal(deviceInfo, std::move(sendRequest), std::move(messagePipe), std::move(timings)),
       supportedCodecs_(std::move(supportedCodecs)) {}
 
-MicSessionInternal::~MicSessionInternal() { KVLOGI(kTag, "destruct {}, device id:[{}]", "~MicSessionInternal", Id()); }
+MicSessionInternal::~MicSessionInternal() { KVLOGI(kLogTag, "destruct {}, device id:[{}]", "~MicSessionInternal", Id()); }
 
 void MicSessionInternal::AppendRequestMessage(nlohmann::json& request) {
   request[keys::kRequestCodec] = static_cast<int>(codec_);
@@ -34,10 +31,10 @@ bool MicSessionInternal::ParseRequestReplyMessage(const nlohmann::json& reply) {
     const PcmFormat format = reply.at(keys::kPcmFormat).get<PcmFormat>();
     const int codec = platform::GetJsonInteger<int>(reply.at(keys::kCodec));
     pcmFormat_ = format;
-    if (codec != static_cast<int>(codec_)) KVLOGE(kTag, "The codec is different");
+    if (codec != static_cast<int>(codec_)) KVLOGE(kLogTag, "The codec is different");
     return true;
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "bad message content {}, {}", reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+    KVLOGE(kLogTag, "bad message content {}, {}", reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
            e.what());
     return false;
   }
@@ -45,11 +42,11 @@ bool MicSessionInternal::ParseRequestReplyMessage(const nlohmann::json& reply) {
 
 void MicSessionInternal::OnRecvData(std::vector<uint8_t>&& data, uint16_t seq, uint64_t timestamp) {
   if (GetState() != DeviceSessionState::kStarted) {
-    KVLOGW(kTag, "not started\xEF\xBC\x8C" "dropped");
+    KVLOGW(kLogTag, "not started\xEF\xBC\x8C" "dropped");
     return;
   }
   if (!CheckSeq(seq)) {
-    KVLOGW(kTag, "bad packet received, bad seq:{}, expected seq:{}", seq, DeviceSessionSeq());
+    KVLOGW(kLogTag, "bad packet received, bad seq:{}, expected seq:{}", seq, DeviceSessionSeq());
     return;
   }
   const auto size = static_cast<uint32_t>(data.size());

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "byod/common/byod_packet.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
@@ -18,8 +19,7 @@ namespace byod {
 namespace client {
 namespace {
 
-constexpr const char* kTag = "BYOD";
-constexpr std::chrono::milliseconds kLatencyLogPeriod{30000};
+constexpr std::chrono::milliseconds kTcpMicLatencyLogPeriod{30000};
 
 }  // namespace
 
@@ -38,10 +38,10 @@ bool TcpMicSinkPipeline::Setup(const nlohmann::json& setup) {
     pipe_.reset();
   }
   if (!pipe_) {
-    KVLOGE(kTag, "create mic sink pipeline failed!");
+    KVLOGE(kLogTag, "create mic sink pipeline failed!");
     return false;
   }
-  KVLOGI(kTag, "create mic sink pipeline succeed, pipe id:{}", pipe_->GetPid());
+  KVLOGI(kLogTag, "create mic sink pipeline succeed, pipe id:{}", pipe_->GetPid());
   SetupPipeNode();
   StartRecv();
   return true;
@@ -52,7 +52,7 @@ void TcpMicSinkPipeline::SetupPipeNode() {
   pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<ByodPacket, true>>("ByodMicSinkPacket");
   if (context_.CheckFeature("crypto")) pipe_->AppendNode<vexa::v1::CryptoPipeNode>(context_.GetCipher(), false);
   if (context_.CheckFeature("stream_split")) pipe_->AppendNode<vexa::v1::StreamSplitPipeNode<4>>();
-  KVLOGI(kTag, "mic sink pipeline nodes: {}", pipe_->GetNodesName());
+  KVLOGI(kLogTag, "mic sink pipeline nodes: {}", pipe_->GetNodesName());
 }
 
 void TcpMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
@@ -64,7 +64,7 @@ void TcpMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::j
     if (tracyplus::Preprocess() && tracyplus::profiler::IsConnected()) {
       tracyplus::profiler::Plot("bMicRecvLatency", latency);
     }
-    KVLOG_THROTTLE_SLOT(0, kLatencyLogPeriod, kTag, "mic latency:{}", latency);
+    KVLOG_THROTTLE_SLOT(0, kTcpMicLatencyLogPeriod, kLogTag, "mic latency:{}", latency);
   }
   auto session = lookup_.Find(id);
   if (!session) return;

@@ -5,6 +5,7 @@
 
 #include "byod/common/byod_packet.h"
 #include "byod/common/truncate_packet_pipe_node.h"
+#include "byod/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "tracyplus/profiler.h"
@@ -21,8 +22,7 @@ namespace byod {
 namespace client {
 namespace {
 
-constexpr const char* kTag = "BYOD";
-constexpr std::chrono::milliseconds kLatencyLogPeriod{30000};
+constexpr std::chrono::milliseconds kUdcMicLatencyLogPeriod{30000};
 
 }  // namespace
 
@@ -41,10 +41,10 @@ bool UdcMicSinkPipeline::Setup(const nlohmann::json& setup) {
     pipe_.reset();
   }
   if (!pipe_) {
-    KVLOGE(kTag, "create udc mic sink pipeline failed!");
+    KVLOGE(kLogTag, "create udc mic sink pipeline failed!");
     return false;
   }
-  KVLOGI(kTag, "create udc mic sink pipeline succeed, pipe id:{}", pipe_->GetPid());
+  KVLOGI(kLogTag, "create udc mic sink pipeline succeed, pipe id:{}", pipe_->GetPid());
   SetupPipeNode();
   StartRecv();
   return true;
@@ -59,12 +59,12 @@ void UdcMicSinkPipeline::SetupPipeNode() {
   pipe_->AppendNode<vexa::v1::FecPipeNode>();
   pipe_->AppendNode<vexa::v1::LossrateEvaluatorPipeNode>();
   pipe_->AppendNode<vexa::v1::FecSequencePipeNode>();
-  KVLOGI(kTag, "mic sink pipeline nodes: {}", pipe_->GetNodesName());
+  KVLOGI(kLogTag, "mic sink pipeline nodes: {}", pipe_->GetNodesName());
 }
 
 void UdcMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::json& meta) {
   if (platform::GetJsonInteger<uint32_t>(meta.at("deviceType")) != static_cast<uint32_t>(DeviceType::kMic)) {
-    KVLOGW(kTag, "invalid mic packet");
+    KVLOGW(kLogTag, "invalid mic packet");
     return;
   }
   const auto id = platform::GetJsonInteger<uint64_t>(meta.at("deviceId"));
@@ -75,11 +75,11 @@ void UdcMicSinkPipeline::Dispatch(std::vector<uint8_t>&& data, const nlohmann::j
     if (tracyplus::Preprocess() && tracyplus::profiler::IsConnected()) {
       tracyplus::profiler::Plot("bMicRecvLatency", latency);
     }
-    KVLOG_THROTTLE_SLOT(0, kLatencyLogPeriod, kTag, "mic latency:{}", latency);
+    KVLOG_THROTTLE_SLOT(0, kUdcMicLatencyLogPeriod, kLogTag, "mic latency:{}", latency);
   }
   auto session = lookup_.Find(id);
   if (!session) {
-    KVLOGW(kTag, "invalid mic packet");
+    KVLOGW(kLogTag, "invalid mic packet");
     return;
   }
   session->OnRecvData(std::move(data), platform::GetJsonInteger<uint16_t>(meta.at("deviceSessionSeq")), timestamp);

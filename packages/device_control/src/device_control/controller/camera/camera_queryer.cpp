@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device_control/common/json_read.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 
@@ -13,11 +14,10 @@ namespace ctrl {
 
 namespace {
 
-constexpr const char* kTag = "DEVICE_CONTROL";
 
 using json = nlohmann::json;
 
-v1::Executor* CurrentExecutor() {
+v1::Executor* CameraQueryExecutor() {
   v1::Executor* executor = v1::Executor::Current();
   if (executor == nullptr) throw std::logic_error("a device-control controller needs an executor thread");
   return executor;
@@ -38,7 +38,7 @@ void AnswerSet(const SetReply& reply, const json& content, bool warn) {
     try {
       code = ReadErrorCode(content, true);
     } catch (const json::exception& e) {
-      KVLOGW(kTag, "invalid msg `{}`: {}", Compact(content), e.what());
+      KVLOGW(kLogTag, "invalid msg `{}`: {}", Compact(content), e.what());
       return;
     }
   }
@@ -73,7 +73,7 @@ void from_json(const json& j, PresetInfo& info) {
 }
 
 CameraQueryerImpl::CameraQueryerImpl(std::shared_ptr<v1::ControlPipe> pipe)
-    : executor_(CurrentExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {
+    : executor_(CameraQueryExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {
   auto guard = [this](void (CameraQueryerImpl::*handler)(const json&)) {
     return trace_pipe_->Guard([this, handler](const json& content) { (this->*handler)(content); });
   };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device_control/common/json_read.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 #include "vexa/network/udc/base_pipe.h"
@@ -14,11 +15,10 @@ namespace ctrl {
 
 namespace {
 
-constexpr const char* kTag = "DEVICE_CONTROL";
 
 using json = nlohmann::json;
 
-v1::Executor* CurrentExecutor() {
+v1::Executor* MicQueryExecutor() {
   v1::Executor* executor = v1::Executor::Current();
   if (executor == nullptr) throw std::logic_error("a device-control controller needs an executor thread");
   return executor;
@@ -41,7 +41,7 @@ void from_json(const json& j, MicInfo& info) {
 }
 
 MicQueryerImpl::MicQueryerImpl(std::shared_ptr<v1::ControlPipe> pipe)
-    : executor_(CurrentExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {
+    : executor_(MicQueryExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {
   trace_pipe_->WhenNotify(MicMessageId::kDeviceInfosChanged,
                           trace_pipe_->Guard([this](const json& content) { OnDeviceInfosReply(content); }));
   QueryMicInfos();
@@ -93,7 +93,7 @@ void MicQueryerImpl::StartCheckVolume(const std::string& id, OnVolume onVolume) 
       [&] {
         std::unique_ptr<v1::BasePipe> pipe = creator_();
         if (!pipe) {
-          KVLOGE(kTag, "no data pipe for the volume of `{}`, nothing sent", id);
+          KVLOGE(kLogTag, "no data pipe for the volume of `{}`, nothing sent", id);
           return;
         }
         volume_handlers_[id] = std::move(onVolume);
@@ -130,18 +130,18 @@ std::optional<std::pair<ErrorCode, double>> MicQueryerImpl::ReadLevel(const std:
     const double level = ReadDouble(message.at("volume"));
     return std::make_pair(code, level);
   } catch (const json::exception& e) {
-    KVLOGW(kTag, "invalid msg: `{}`:{}", text, e.what());
+    KVLOGW(kLogTag, "invalid msg: `{}`:{}", text, e.what());
     return std::nullopt;
   }
 }
 
 float MicQueryerImpl::ClampLevel(double level) {
   if (level < 0) {
-    KVLOGW(kTag, "invalid volume {}, change it to {}", level, 0);
+    KVLOGW(kLogTag, "invalid volume {}, change it to {}", level, 0);
     return 0.0f;
   }
   if (level > 100) {
-    KVLOGW(kTag, "invalid volume {}, change it to {}", level, 100);
+    KVLOGW(kLogTag, "invalid volume {}, change it to {}", level, 100);
     return 100.0f;
   }
   return static_cast<float>(level);
@@ -169,7 +169,7 @@ void MicQueryerImpl::OnLevel(const std::string& id, const std::vector<uint8_t>& 
   if (!level) return;
   auto it = volume_handlers_.find(id);
   if (it == volume_handlers_.end()) {
-    KVLOGW(kTag, "volume_handler for `{}` not found", id);
+    KVLOGW(kLogTag, "volume_handler for `{}` not found", id);
     return;
   }
   OnVolume handler = it->second;

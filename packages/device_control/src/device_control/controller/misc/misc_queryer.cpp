@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device_control/common/json_read.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/base/hex_view.h"
 #include "vexa/executor/executor.h"
@@ -16,7 +17,6 @@ namespace ctrl {
 
 namespace {
 
-constexpr const char* kTag = "DEVICE_CONTROL";
 constexpr const char* kClickHomeTag = "virtual void vexa::ctrl::MiscQueryerImpl::ClickHome(vexa::ctrl::SetReply)";
 constexpr const char* kShutDownTag = "virtual void vexa::ctrl::MiscQueryerImpl::ShutDown(vexa::ctrl::SetReply)";
 constexpr const char* kScreenShotTag =
@@ -29,7 +29,7 @@ constexpr size_t kShownBytes = 16;
 
 using json = nlohmann::json;
 
-v1::Executor* CurrentExecutor() {
+v1::Executor* MiscQueryExecutor() {
   v1::Executor* executor = v1::Executor::Current();
   if (executor == nullptr) throw std::logic_error("a device-control controller needs an executor thread");
   return executor;
@@ -48,7 +48,7 @@ std::optional<std::pair<std::string, std::vector<uint8_t>>> UnpackStrBin(const s
 }
 
 MiscQueryerImpl::MiscQueryerImpl(std::shared_ptr<v1::ControlPipe> pipe)
-    : executor_(CurrentExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {}
+    : executor_(MiscQueryExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {}
 
 MiscQueryerImpl::~MiscQueryerImpl() {
   // Pending screenshots close here; their handlers are guarded by this.
@@ -79,7 +79,7 @@ void MiscQueryerImpl::Request(MiscMessageId id, SetReply reply) {
       try {
         code = ReadErrorCode(content, false);
       } catch (const json::exception& e) {
-        KVLOGW(kTag, "invalid msg: `{}`:{}", Compact(content), e.what());
+        KVLOGW(kLogTag, "invalid msg: `{}`:{}", Compact(content), e.what());
         return;
       }
       executor->Callback(tag, [reply, code] { reply(code); });
@@ -91,7 +91,7 @@ void MiscQueryerImpl::GetScreenShot(OnImage onImage) {
   executor_->Exec(kScreenShotTag, [&] {
     std::unique_ptr<v1::BasePipe> pipe = creator_();
     if (!pipe) {
-      KVLOGE(kTag, "no data pipe for a screenshot, nothing sent");
+      KVLOGE(kLogTag, "no data pipe for a screenshot, nothing sent");
       executor_->Callback(kScreenShotTag, [onImage = std::move(onImage)] { onImage(kErrorInvalidReply, {}); });
       return;
     }
@@ -112,7 +112,7 @@ std::optional<std::pair<ErrorCode, std::vector<uint8_t>>> MiscQueryerImpl::ReadS
   auto parts = UnpackStrBin(bytes);
   if (!parts) {
     const std::vector<uint8_t> shown(bytes.begin(), bytes.begin() + std::min(bytes.size(), kShownBytes));
-    KVLOGW(kTag, "invalid msg: `{}`:{}", GetHexView(shown),
+    KVLOGW(kLogTag, "invalid msg: `{}`:{}", GetHexView(shown),
            fmt::format("a StrBin message of {} bytes is shorter than its text", bytes.size()));
     return std::nullopt;
   }
@@ -120,7 +120,7 @@ std::optional<std::pair<ErrorCode, std::vector<uint8_t>>> MiscQueryerImpl::ReadS
     const json text = json::parse(parts->first);
     return std::make_pair(ReadErrorCode(text, false), std::move(parts->second));
   } catch (const json::exception& e) {
-    KVLOGW(kTag, "invalid msg: `{}`:{}", parts->first, e.what());
+    KVLOGW(kLogTag, "invalid msg: `{}`:{}", parts->first, e.what());
     return std::nullopt;
   }
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device_control/common/json_read.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 
@@ -13,11 +14,10 @@ namespace ctrl {
 
 namespace {
 
-constexpr const char* kTag = "DEVICE_CONTROL";
 
 using json = nlohmann::json;
 
-v1::Executor* CurrentExecutor() {
+v1::Executor* SpeakerQueryExecutor() {
   v1::Executor* executor = v1::Executor::Current();
   if (executor == nullptr) throw std::logic_error("a device-control controller needs an executor thread");
   return executor;
@@ -29,9 +29,9 @@ ErrorCode ReadSetReply(const json& content, bool volume) {
     return ReadErrorCode(content, true);
   } catch (const json::exception& e) {
     if (volume) {
-      KVLOGW(kTag, "Error when `{}`:{}", Compact(content), e.what());
+      KVLOGW(kLogTag, "Error when `{}`:{}", Compact(content), e.what());
     } else {
-      KVLOGW(kTag, "invalid msg `{}`:{}, ignore it", Compact(content), e.what());
+      KVLOGW(kLogTag, "invalid msg `{}`:{}, ignore it", Compact(content), e.what());
     }
     return kErrorInvalidReply;
   }
@@ -55,7 +55,7 @@ void from_json(const json& j, SpeakerInfo& info) {
 }
 
 SpeakerQueryerImpl::SpeakerQueryerImpl(std::shared_ptr<v1::ControlPipe> pipe)
-    : executor_(CurrentExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {
+    : executor_(SpeakerQueryExecutor()), trace_pipe_(std::make_unique<TracePipe>(std::move(pipe))) {
   trace_pipe_->WhenNotify(SpeakerMessageId::kDeviceInfosChanged,
                           trace_pipe_->Guard([this](const json& content) { OnDeviceInfosReply(content); }));
   QuerySpeakerInfos();
@@ -89,7 +89,7 @@ void SpeakerQueryerImpl::SetVolume(const std::string& id, int volume, SetReply r
   int sent = volume;
   if (volume < 0) sent = 0;
   if (volume > 100) sent = 100;
-  if (sent != volume) KVLOGW(kTag, "invalid volume {}, change it to {}", volume, sent);
+  if (sent != volume) KVLOGW(kLogTag, "invalid volume {}, change it to {}", volume, sent);
   executor_->Exec(
       "virtual void vexa::ctrl::SpeakerQueryerImpl::SetVolume(const std::string &, int, vexa::ctrl::SetReply)", [&] {
         trace_pipe_->Request(SpeakerMessageId::kSetVolume, json{{"id", id}, {"volume", sent}},
@@ -124,7 +124,7 @@ void SpeakerQueryerImpl::OnDeviceInfosReply(const json& content) {
   try {
     infos = ReadInfos(content);
   } catch (const json::exception& e) {
-    KVLOGW(kTag, "invalid msg `{}`:{}, ignore it", Compact(content), e.what());
+    KVLOGW(kLogTag, "invalid msg `{}`:{}, ignore it", Compact(content), e.what());
     return;
   }
   if (infos == infos_) return;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device_control/common/json_read.h"
+#include "device_control/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
 
@@ -13,7 +14,6 @@ namespace ctrl {
 
 namespace {
 
-constexpr const char* kTag = "DEVICE_CONTROL";
 constexpr const char* kGetTag =
     "virtual void vexa::ctrl::UdiQueryerImpl::Get(const vexa::ctrl::UdiRequest &, "
     "vexa::ctrl::IUdiController::ResponseCallback)";
@@ -24,7 +24,7 @@ constexpr const char* kNotifyTag = "void vexa::ctrl::UdiQueryerImpl::OnNotify(co
 
 using json = nlohmann::json;
 
-v1::Executor* CurrentExecutor() {
+v1::Executor* UdiQueryExecutor() {
   v1::Executor* executor = v1::Executor::Current();
   if (executor == nullptr) throw std::logic_error("a device-control controller needs an executor thread");
   return executor;
@@ -51,7 +51,7 @@ void from_json(const json& j, UdiResponse& response) {
 }
 
 UdiQueryerImpl::UdiQueryerImpl(std::shared_ptr<v1::ControlPipe> pipe)
-    : executor_(CurrentExecutor()), trace_pipe_(std::make_shared<TracePipe>(std::move(pipe))) {
+    : executor_(UdiQueryExecutor()), trace_pipe_(std::make_shared<TracePipe>(std::move(pipe))) {
   trace_pipe_->WhenNotify(UdiMessageId::kNotify, trace_pipe_->Guard([this](const json& content) { OnNotify(content); }));
 }
 
@@ -72,7 +72,7 @@ void UdiQueryerImpl::Request(UdiMessageId id, const char* tag, const UdiRequest&
       try {
         response = content.get<UdiResponse>();
       } catch (const json::exception& e) {
-        KVLOGW(kTag, "invalid json `{}`: {}, ignore it", Compact(content), e.what());
+        KVLOGW(kLogTag, "invalid json `{}`: {}, ignore it", Compact(content), e.what());
         return;
       }
       executor->Callback(tag, [callback, response] { callback(response); });
@@ -106,12 +106,12 @@ void UdiQueryerImpl::OnNotify(const json& content) {
   try {
     event = ReadNotify(content);
   } catch (const json::exception& e) {
-    KVLOGW(kTag, "invalid json `{}`: {}, ignore it", Compact(content), e.what());
+    KVLOGW(kLogTag, "invalid json `{}`: {}, ignore it", Compact(content), e.what());
     return;
   }
   auto it = listeners_.find(event.first);
   if (it == listeners_.end()) {
-    KVLOGW(kTag, "no notify_callback for target `{}`, ignore it", event.first);
+    KVLOGW(kLogTag, "no notify_callback for target `{}`, ignore it", event.first);
     return;
   }
   executor_->Callback(kNotifyTag, [listener = it->second, data = std::move(event.second)] { listener(data); });

@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "kvlog/log_fmt.h"
+#include "ovx_http/log_tag.h"
 #include "ovx_http/url.h"
 
 namespace ovx_http {
 namespace {
 
-constexpr const char* kTag = "ovx_http";
 constexpr int kThreadCount = 3;
 
 struct Resolver {
@@ -115,7 +115,7 @@ class DnsQuery::DnsQueryImpl {
 
  private:
   void DoResolve(const std::string& host, const std::string& protocol, Callback callback) {
-    KVLOGD(kTag, "start resolve dns: {}", host);
+    KVLOGD(kLogTag, "start resolve dns: {}", host);
     std::string name;
     std::string service;
     SplitHost(host, protocol, &name, &service);
@@ -162,7 +162,7 @@ std::shared_ptr<DnsQuery> GetGlobalDnsQuery() {
   static std::weak_ptr<DnsQuery> kDnsQuery;
   std::lock_guard<std::mutex> guard(lock);
   if (auto live = kDnsQuery.lock()) return live;
-  KVLOGI(kTag, "init Global DnsQuery");
+  KVLOGI(kLogTag, "init Global DnsQuery");
   auto created = std::make_shared<DnsQuery>(std::chrono::nanoseconds(30000000000LL));
   kDnsQuery = created;
   return created;

@@ -3,11 +3,9 @@
 #include <chrono>
 
 #include "kvlog/log_fmt.h"
+#include "ovx_http/log_tag.h"
 
 namespace ovx_http {
-namespace {
-constexpr const char* kTag = "ovx_http";
-}
 
 TaskQueue::TaskQueue() : state_(std::make_shared<State>()) {
   worker_ = std::thread(&TaskQueue::Run, state_);
@@ -56,11 +54,11 @@ void TaskQueue::Run(std::shared_ptr<State> state) {
       task();
       const auto cost =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-      if (cost > 10000) KVLOGI(kTag, "run task cost: {}ms", cost);
+      if (cost > 10000) KVLOGI(kLogTag, "run task cost: {}ms", cost);
     }
     const int32_t count = state->running_task_count_.load();
     if (count < 1) {
-      KVLOGE(kTag, "running_task_count_ size is {}", count);
+      KVLOGE(kLogTag, "running_task_count_ size is {}", count);
       state->running_task_count_ = 0;
     } else {
       --state->running_task_count_;

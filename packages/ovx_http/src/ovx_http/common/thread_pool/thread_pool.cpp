@@ -5,22 +5,20 @@
 
 #include "kvlog/log_fmt.h"
 #include "ovx_http/common/task_queue/task_queue.h"
+#include "ovx_http/log_tag.h"
 
 namespace ovx_http {
-namespace {
-constexpr const char* kTag = "ovx_http";
-}
 
 ThreadPool::ThreadPool(uint64_t min, uint64_t max) : min_count(min), max_count(max) {
   if (min_count == 0) {
-    KVLOGE(kTag, "thread_pool min count must greater than 0");
+    KVLOGE(kLogTag, "thread_pool min count must greater than 0");
     min_count = 1;
   }
   if (max_count < min_count) {
-    KVLOGE(kTag, "thread_pool max_count < min_count, will set min_count");
+    KVLOGE(kLogTag, "thread_pool max_count < min_count, will set min_count");
     max_count = min_count;
   }
-  KVLOGI(kTag, "thread_pool thread count: [{}, {}]", min_count, max_count);
+  KVLOGI(kLogTag, "thread_pool thread count: [{}, {}]", min_count, max_count);
   for (uint64_t i = 0; i < min; ++i) task_queues.push_back(std::make_shared<TaskQueue>());
 }
 
@@ -44,7 +42,7 @@ void ThreadPool::UpdateThreadCount() {
 
 void ThreadPool::UpdateThreadCountLocked() {
   if (task_queues.empty()) {
-    KVLOGW(kTag, "task_queues is empty");
+    KVLOGW(kLogTag, "task_queues is empty");
     task_queues.push_back(std::make_shared<TaskQueue>());
     return;
   }
@@ -59,7 +57,7 @@ void ThreadPool::UpdateThreadCountLocked() {
   const size_t load = loads.back().first;
   if (load > 0 && n < max_count) {
     task_queues.push_back(std::make_shared<TaskQueue>());
-    KVLOGI(kTag, "add ovx_http woker, new worker size: {} -> {}", n, n + 1);
+    KVLOGI(kLogTag, "add ovx_http woker, new worker size: {} -> {}", n, n + 1);
     return;
   }
   if (n > min_count && load == 0) {
@@ -70,7 +68,7 @@ void ThreadPool::UpdateThreadCountLocked() {
       task_queues.pop_back();
     }
     if (task_queues.size() != n) {
-      KVLOGI(kTag, "remove ovx_http woker, worker size: {} -> {}", n, task_queues.size());
+      KVLOGI(kLogTag, "remove ovx_http woker, worker size: {} -> {}", n, task_queues.size());
     }
   }
 }

@@ -7,13 +7,13 @@
 
 #include "kvlog/log_fmt.h"
 #include "remote_input/common/data/input_event_format.h"
+#include "remote_input/log_tag.h"
 
 namespace vexa {
 namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 
 uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 uint32_t Be32(const uint8_t* p) {
@@ -24,7 +24,7 @@ uint32_t Be32(const uint8_t* p) {
 
 bool Deserialize(const uint8_t* data, size_t length, EventPacketHeader& header) {
   if (data == nullptr || length < kEventPacketHeaderSize) {
-    KVLOGW(kTag, "buffer size {} is not enough for make a header", length);
+    KVLOGW(kLogTag, "buffer size {} is not enough for make a header", length);
     return false;
   }
   header.type = data[0];
@@ -38,25 +38,25 @@ namespace detail {
 
 bool IsDeserializable(const uint8_t* data, size_t length, uint8_t type, size_t needed) {
   if (data == nullptr || length < needed) {
-    KVLOGW(kTag, "buffer size {} is not enough for make a event", length);
+    KVLOGW(kLogTag, "buffer size {} is not enough for make a event", length);
     return false;
   }
   EventPacketHeader header;
   if (!Deserialize(data, length, header)) {
-    KVLOGE(kTag, "fail to Deserialize packet header");
+    KVLOGE(kLogTag, "fail to Deserialize packet header");
     return false;
   }
   if (header.type != type) {
-    KVLOGE(kTag, "current packet is not event {}", unsigned(type));
+    KVLOGE(kLogTag, "current packet is not event {}", unsigned(type));
     return false;
   }
   if (header.size < needed) {
-    KVLOGE(kTag, "Packet size {} in header is less than needed {}, maybe uncompatible protocol", header.size,
+    KVLOGE(kLogTag, "Packet size {} in header is less than needed {}, maybe uncompatible protocol", header.size,
            needed);
     return false;
   }
   if (header.size > needed) {
-    KVLOGW(kTag, "Packet size {} in header is greater than needed {}", header.size, needed);
+    KVLOGW(kLogTag, "Packet size {} in header is greater than needed {}", header.size, needed);
   }
   return true;
 }
@@ -65,7 +65,7 @@ bool IsDeserializable(const uint8_t* data, size_t length, uint8_t type, size_t n
 
 bool Deserialize(const uint8_t* data, size_t length, MouseEvent& event) {
   if (!IsDeserializable<MouseEvent>(data, length)) {
-    KVLOGE(kTag, "Fail to deserialize buffer to mouse event");
+    KVLOGE(kLogTag, "Fail to deserialize buffer to mouse event");
     return false;
   }
   const uint8_t* p = data + kEventPacketHeaderSize;
@@ -77,7 +77,7 @@ bool Deserialize(const uint8_t* data, size_t length, MouseEvent& event) {
 
 bool Deserialize(const uint8_t* data, size_t length, WheelEvent& event) {
   if (!IsDeserializable<WheelEvent>(data, length)) {
-    KVLOGE(kTag, "Fail to deserialize buffer to wheel event");
+    KVLOGE(kLogTag, "Fail to deserialize buffer to wheel event");
     return false;
   }
   event.delta = static_cast<int16_t>(Be16(data + kEventPacketHeaderSize));
@@ -86,7 +86,7 @@ bool Deserialize(const uint8_t* data, size_t length, WheelEvent& event) {
 
 bool Deserialize(const uint8_t* data, size_t length, TouchEvent& event) {
   if (!IsDeserializable<TouchEvent>(data, length)) {
-    KVLOGE(kTag, "Fail to deserialize buffer to touch event");
+    KVLOGE(kLogTag, "Fail to deserialize buffer to touch event");
     return false;
   }
   const uint8_t* p = data + kEventPacketHeaderSize;
@@ -103,7 +103,7 @@ bool Deserialize(const uint8_t* data, size_t length, TouchEvent& event) {
 
 bool Deserialize(const uint8_t* data, size_t length, KeyboardEvent& event) {
   if (!IsDeserializable<KeyboardEvent>(data, length)) {
-    KVLOGE(kTag, "Fail to deserialize buffer to keyboard event");
+    KVLOGE(kLogTag, "Fail to deserialize buffer to keyboard event");
     return false;
   }
   const uint8_t* p = data + kEventPacketHeaderSize;
@@ -114,7 +114,7 @@ bool Deserialize(const uint8_t* data, size_t length, KeyboardEvent& event) {
 
 bool Deserialize(const uint8_t* data, size_t length, PenEvent& event) {
   if (!IsDeserializable<PenEvent>(data, length)) {
-    KVLOGE(kTag, "Fail to deserialize buffer to pen event");
+    KVLOGE(kLogTag, "Fail to deserialize buffer to pen event");
     return false;
   }
   const uint8_t* p = data + kEventPacketHeaderSize;

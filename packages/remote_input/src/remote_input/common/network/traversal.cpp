@@ -3,14 +3,11 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "remote_input/log_tag.h"
 #include "vexa/base/hex_view.h"
 
 namespace vexa {
 namespace ril {
-
-namespace {
-constexpr const char* kTag = "REMOTE_INPUT";
-}  // namespace
 
 Traversal::Traversal(std::chrono::milliseconds period) : period_(period) {}
 
@@ -35,12 +32,12 @@ void Traversal::Startup(asio::io_context& io, std::function<void(const std::vect
 
 bool Traversal::Check(const std::vector<uint8_t>& bytes) {
   if (remote_port_ != 0) return false;
-  KVLOGI(kTag, "Recv NAT traversal data, data: {}", GetHexView(bytes));
+  KVLOGI(kLogTag, "Recv NAT traversal data, data: {}", GetHexView(bytes));
   return true;
 }
 
 void Traversal::Probe() {
-  KVLOGI(kTag, "Send traversal data, remote port = {}", remote_port_);
+  KVLOGI(kLogTag, "Send traversal data, remote port = {}", remote_port_);
   const std::vector<uint8_t> datagram{0x00};
   for (int i = 0; i < kBurst; ++i) {
     if (send_) send_(datagram);
@@ -49,7 +46,7 @@ void Traversal::Probe() {
   timer_->expires_after(period_);
   timer_->async_wait([this, weak = std::weak_ptr<asio::steady_timer>(timer_)](const std::error_code& ec) {
     if (ec) {
-      KVLOGE(kTag, "Error({}) when timer async_wait, {}", ec.value(), ec.message());
+      KVLOGE(kLogTag, "Error({}) when timer async_wait, {}", ec.value(), ec.message());
       return;
     }
     // The timer is destroyed before this object: alive timer, alive object.

@@ -3,13 +3,13 @@
 #include <chrono>
 
 #include "kvlog/log_fmt.h"
+#include "remote_input/log_tag.h"
 
 namespace vexa {
 namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 constexpr uint8_t kTouchDown = 0;
 constexpr uint8_t kTouchMove = 1;
 constexpr uint8_t kTouchUp = 2;
@@ -77,7 +77,7 @@ void DataMulticaster::Handle(const TouchEvent& event) {
     case kTouchMove: {
       auto it = touches_.find(id);
       if (it == touches_.end()) {
-        KVLOGW(kTag, "Touch move event before touch down, ignored");
+        KVLOGW(kLogTag, "Touch move event before touch down, ignored");
         return;
       }
       it->second = {event, now};
@@ -106,7 +106,7 @@ void DataMulticaster::Handle(const KeyboardEvent& event) {
     case kKeyRelease: {
       auto it = keys_.find(event.code);
       if (it == keys_.end()) {
-        KVLOGW(kTag, "Keyboard release event {} has been up", ToString(event));
+        KVLOGW(kLogTag, "Keyboard release event {} has been up", ToString(event));
         return;
       }
       keys_.erase(it);
@@ -160,7 +160,7 @@ size_t DataMulticaster::HeldKeyCount() {
 
 void DataMulticaster::CleanTouchEventsLocked() {
   for (const auto& [id, record] : touches_) {
-    KVLOGW(kTag, "Clean touch event {}", ToString(record.event));
+    KVLOGW(kLogTag, "Clean touch event {}", ToString(record.event));
     TouchEvent up = record.event;
     up.status = kTouchUp;
     for (const auto& sink : sinks_) sink->Handle(up);
@@ -170,7 +170,7 @@ void DataMulticaster::CleanTouchEventsLocked() {
 
 void DataMulticaster::CleanKeyboardEventsLocked() {
   for (const auto& [code, record] : keys_) {
-    KVLOGW(kTag, "Clean keyboard event {}", ToString(record.event));
+    KVLOGW(kLogTag, "Clean keyboard event {}", ToString(record.event));
     KeyboardEvent release = record.event;
     release.status = kKeyRelease;
     for (const auto& sink : sinks_) sink->Handle(release);
@@ -182,7 +182,7 @@ void DataMulticaster::RemoveOutdateTouchEventLocked(uint64_t now) {
   std::vector<int32_t> outdated;
   for (const auto& [id, record] : touches_) {
     if (Age(now, record.last_update) > kTouchTimeoutMs) {
-      KVLOGW(kTag, "Remove outdate touch event {}, last update time: {}, now: {}", ToString(record.event),
+      KVLOGW(kLogTag, "Remove outdate touch event {}, last update time: {}, now: {}", ToString(record.event),
              record.last_update, now);
       outdated.push_back(id);
     }
@@ -200,7 +200,7 @@ void DataMulticaster::RemoveOutdateKeyboardEventLocked(uint64_t now) {
   std::vector<uint16_t> outdated;
   for (const auto& [code, record] : keys_) {
     if (Age(now, record.last_update) > kKeyboardTimeoutMs) {
-      KVLOGW(kTag, "Remove outdate key event {}, last update time: {}, now: {}", ToString(record.event),
+      KVLOGW(kLogTag, "Remove outdate key event {}, last update time: {}, now: {}", ToString(record.event),
              record.last_update, now);
       outdated.push_back(code);
     }

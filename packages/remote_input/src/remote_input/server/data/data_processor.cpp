@@ -4,13 +4,13 @@
 
 #include "kvlog/log.h"
 #include "remote_input/common/data/input_event_format.h"
+#include "remote_input/log_tag.h"
 
 namespace vexa {
 namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 
 template <typename Event>
 void Dispatch(DataMulticaster& multicaster, const uint8_t* data, size_t remaining) {
@@ -22,7 +22,7 @@ void Dispatch(DataMulticaster& multicaster, const uint8_t* data, size_t remainin
   line.append(kPrefix.data(), kPrefix.data() + kPrefix.size());
   AppendTo(line, event);
   line.push_back('\0');
-  kvlog::v3::Logi(kvlog::FileName(__FILE__), __LINE__, __func__, kTag, line.data());
+  kvlog::v3::Logi(kvlog::FileName(__FILE__), __LINE__, __func__, kLogTag, line.data());
   multicaster.Handle(event);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "remote_input/log_tag.h"
 #include "remote_input/server/data/data_multicaster.h"
 #include "remote_input/server/data/data_processor.h"
 #include "vexa/executor/executor.h"
@@ -13,7 +14,6 @@ namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 constexpr const char* kVersionName = "R.5.25.2-cf6be6";
 
 constexpr const char* kConstructTag =
@@ -32,9 +32,9 @@ class RemoteInputServer::RemoteInputServerImpl {
  public:
   class NullListener : public RemoteInputServer::IListener {
    public:
-    void OnStart(bool started) override { KVLOGW(kTag, "NullListener: started: {}", started); }
-    void OnStop() override { KVLOGW(kTag, "NullListener: stopped"); }
-    void OnError(std::error_code ec) override { KVLOGE(kTag, "NullListener: Error({}): {}", ec.value(), ec.message()); }
+    void OnStart(bool started) override { KVLOGW(kLogTag, "NullListener: started: {}", started); }
+    void OnStop() override { KVLOGW(kLogTag, "NullListener: stopped"); }
+    void OnError(std::error_code ec) override { KVLOGE(kLogTag, "NullListener: Error({}): {}", ec.value(), ec.message()); }
   };
 
   // Re-posts every call to the External unit of the calling thread's executor.
@@ -45,21 +45,21 @@ class RemoteInputServer::RemoteInputServerImpl {
     void OnStart(bool started) override {
       Post("virtual void vexa::ril::RemoteInputServer::RemoteInputServerImpl::ListenerProxy::OnStart(bool)",
            [listener = listener_, started] {
-             KVLOGI(kTag, "started: {}", started);
+             KVLOGI(kLogTag, "started: {}", started);
              listener->OnStart(started);
            });
     }
     void OnStop() override {
       Post("virtual void vexa::ril::RemoteInputServer::RemoteInputServerImpl::ListenerProxy::OnStop()",
            [listener = listener_] {
-             KVLOGI(kTag, "stopped");
+             KVLOGI(kLogTag, "stopped");
              listener->OnStop();
            });
     }
     void OnError(std::error_code ec) override {
       Post("virtual void vexa::ril::RemoteInputServer::RemoteInputServerImpl::ListenerProxy::OnError(std::error_code)",
            [listener = listener_, ec] {
-             KVLOGE(kTag, "Error({}): {}", ec.value(), ec.message());
+             KVLOGE(kLogTag, "Error({}): {}", ec.value(), ec.message());
              listener->OnError(ec);
            });
     }
@@ -113,7 +113,7 @@ class RemoteInputServer::RemoteInputServerImpl {
   bool SetupSession(const std::string& sessionId, const std::string& text) {
     auto it = sessions_.find(sessionId);
     if (it == sessions_.end()) {
-      KVLOGW(kTag, "No remote input session {} to set up", sessionId);
+      KVLOGW(kLogTag, "No remote input session {} to set up", sessionId);
       return false;
     }
     return it->second->Setup(text);
@@ -135,7 +135,7 @@ class RemoteInputServer::RemoteInputServerImpl {
 
   void SetListener(std::shared_ptr<RemoteInputServer::IListener> listener) {
     if (!listener) {
-      KVLOGW(kTag, "Empty listener, the current one stays");
+      KVLOGW(kLogTag, "Empty listener, the current one stays");
       return;
     }
     listener_owner_ = std::make_shared<ListenerProxy>(std::move(listener));
@@ -197,28 +197,28 @@ void RemoteInputServer::Shutdown() { impl_->Shutdown(); }
 
 void RemoteInputServer::SetListener(std::shared_ptr<IListener> listener) {
   executor_->Exec(kSetListenerTag, [this, &listener] {
-    KVLOGI(kTag, "operator()");
+    KVLOGI(kLogTag, "operator()");
     impl_->SetListener(std::move(listener));
   });
 }
 
 void RemoteInputServer::Start() {
   executor_->Exec(kStartTag, [this] {
-    KVLOGI(kTag, "operator()");
+    KVLOGI(kLogTag, "operator()");
     impl_->Start();
   });
 }
 
 void RemoteInputServer::Stop() {
   executor_->Exec(kStopTag, [this] {
-    KVLOGI(kTag, "operator()");
+    KVLOGI(kLogTag, "operator()");
     impl_->Stop();
   });
 }
 
 bool RemoteInputServer::HasStarted() const {
   return executor_->Exec(kHasStartedTag, [this] {
-    KVLOGI(kTag, "operator()");
+    KVLOGI(kLogTag, "operator()");
     return impl_->HasStarted();
   });
 }

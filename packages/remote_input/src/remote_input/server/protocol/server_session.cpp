@@ -7,6 +7,7 @@
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "remote_input/common/network/error_code.h"
+#include "remote_input/log_tag.h"
 #include "remote_input/server/data/data_processor.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/network/udc/control_pipe.h"
@@ -18,7 +19,6 @@ namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 constexpr int32_t kListenPolicy = 1;
 
 using json = nlohmann::json;
@@ -79,16 +79,16 @@ json ServerSession::Init(const v1::Context& context) {
   if (!context_.CheckFeature("udc") && static_cast<int32_t>(context_.GetConnectPolicy()) == kListenPolicy) {
     auto udc = context_.GetUdc();
     if (!udc) {
-      KVLOGE(kTag, "No unified data channel, remote input data pipe not created");
+      KVLOGE(kLogTag, "No unified data channel, remote input data pipe not created");
       return json::object();
     }
     auto server = udc->CreatePipeWithUdpServer(nullptr);
     if (!server.first) {
-      KVLOGE(kTag, "Fail to create remote input data pipe");
+      KVLOGE(kLogTag, "Fail to create remote input data pipe");
       return json::object();
     }
     data_pipe_ = std::move(server.first);
-    KVLOGI(kTag, "remote input data pipe listen at: {}", server.second);
+    KVLOGI(kLogTag, "remote input data pipe listen at: {}", server.second);
     return json{{"data_port", server.second}};
   }
   return json::object();
@@ -99,18 +99,18 @@ bool ServerSession::Setup(const std::string& text) {
   try {
     info = ReadSetupText(text);
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when Setup with context: {}, {}", text, e.what());
+    KVLOGE(kLogTag, "Exception when Setup with context: {}, {}", text, e.what());
     return false;
   }
   auto udc = context_.GetUdc();
   if (!udc) {
-    KVLOGE(kTag, "Exception when Setup with context: {}, {}", text, "no unified data channel");
+    KVLOGE(kLogTag, "Exception when Setup with context: {}, {}", text, "no unified data channel");
     return false;
   }
 
   control_pipe_ = udc->CreateControlPipe(info.ctrl_pid);
   if (!control_pipe_) {
-    KVLOGE(kTag, "Fail to create remote input control pipe {}", info.ctrl_pid);
+    KVLOGE(kLogTag, "Fail to create remote input control pipe {}", info.ctrl_pid);
     return false;
   }
   const auto handler = [this](void (ServerSession::*member)(const json&)) {
@@ -131,24 +131,24 @@ bool ServerSession::Setup(const std::string& text) {
     const std::string ip = context_.GetRemoteIp();
     const auto port = static_cast<uint16_t>(info.listen_port);
     data_pipe_ = udc->CreatePipeWithUdpClient(std::make_unique<Traversal>(settings_.traversal_period), ip, port);
-    KVLOGI(kTag, "Connect to {}:{}", ip, port);
+    KVLOGI(kLogTag, "Connect to {}:{}", ip, port);
   }
   if (data_pipe_) {
     data_pipe_->Recv([this](std::vector<uint8_t>&& data, const json&) { OnData(data); });
   } else {
-    KVLOGE(kTag, "No remote input data pipe");
+    KVLOGE(kLogTag, "No remote input data pipe");
   }
   return true;
 }
 
 void ServerSession::Start() {
-  KVLOGI(kTag, "send start request to client");
+  KVLOGI(kLogTag, "send start request to client");
   wanted_ = true;
   Send(MessageId::kStartRequest, "StartRequest", nullptr);
 }
 
 void ServerSession::Stop() {
-  KVLOGI(kTag, "send stop request to client");
+  KVLOGI(kLogTag, "send stop request to client");
   wanted_ = false;
   Send(MessageId::kStopRequest, "StopRequest", nullptr);
   processor_.CleanEvents();
@@ -156,16 +156,16 @@ void ServerSession::Stop() {
 
 void ServerSession::Send(MessageId id, const char* description, const json& content) {
   if (!control_pipe_) {
-    KVLOGW(kTag, "No control pipe, {} not sent", description);
+    KVLOGW(kLogTag, "No control pipe, {} not sent", description);
     return;
   }
   control_pipe_->Send(static_cast<uint32_t>(id), description, content);
 }
 
 void ServerSession::OnStartRequest(const json&) {
-  KVLOGI(kTag, "receive start request from client");
+  KVLOGI(kLogTag, "receive start request from client");
   if (!wanted_) {
-    KVLOGW(kTag, "Remote input is not enabled here, start request refused");
+    KVLOGW(kLogTag, "Remote input is not enabled here, start request refused");
     Send(MessageId::kStartReply, "StartReply", json{{"result", false}});
     return;
   }
@@ -175,16 +175,16 @@ void ServerSession::OnStartRequest(const json&) {
 }
 
 void ServerSession::OnStartReply(const json& content) {
-  KVLOGI(kTag, "received start response from client");
+  KVLOGI(kLogTag, "received start response from client");
   if (!wanted_) {
-    KVLOGW(kTag, "Remote input is not enabled here, start response ignored: {}", Compact(content));
+    KVLOGW(kLogTag, "Remote input is not enabled here, start response ignored: {}", Compact(content));
     return;
   }
   bool result = false;
   try {
     result = ReadStartReply(content);
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Bad message content: {}: {}", Compact(content), e.what());
+    KVLOGE(kLogTag, "Bad message content: {}: {}", Compact(content), e.what());
     listener_->OnError(make_error_code(Errc::kInvalidMessage));
     return;
   }
@@ -193,21 +193,21 @@ void ServerSession::OnStartReply(const json& content) {
 }
 
 void ServerSession::OnStopRequest(const json&) {
-  KVLOGI(kTag, "receive stop request from client");
+  KVLOGI(kLogTag, "receive stop request from client");
   Send(MessageId::kStopReply, "StopReply", nullptr);
   started_ = false;
   listener_->OnStop();
 }
 
 void ServerSession::OnStopReply(const json&) {
-  KVLOGI(kTag, "received stop response from client");
+  KVLOGI(kLogTag, "received stop response from client");
   started_ = false;
   processor_.CleanEvents();
   listener_->OnStop();
 }
 
 void ServerSession::OnErrorMessage(const json& content) {
-  KVLOGE(kTag, "Received error message, {}", Compact(content));
+  KVLOGE(kLogTag, "Received error message, {}", Compact(content));
   listener_->OnError(MakeErrorCode(ReadErrorCode(content)));
 }
 

@@ -3,12 +3,12 @@
 #include "kvlog/log_fmt.h"
 #include "vexa/base/hex_view.h"
 #include "vexa/base/version.h"
+#include "vexa/log_tag.h"
 
 namespace vexa {
 
 namespace {
 
-constexpr const char* kTag = "VEXA";
 
 void PutBe(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v >> 24);
@@ -53,7 +53,7 @@ std::string ToString(const HeartBeatV1Packet& p) {
 
 std::vector<uint8_t> Serialize(const HeartBeatV1Packet& packet) {
   if (!IsLegal(packet)) {
-    KVLOGE(kTag, "Cannot serialize a illegal heart beat packet {}", ToString(packet));
+    KVLOGE(kLogTag, "Cannot serialize a illegal heart beat packet {}", ToString(packet));
     return {};
   }
   std::vector<uint8_t> out(kHeartBeatV1PacketSize);
@@ -66,11 +66,11 @@ std::vector<uint8_t> Serialize(const HeartBeatV1Packet& packet) {
 
 bool Deserialize(const uint8_t* data, size_t size, HeartBeatV1Packet& out) {
   if (data == nullptr || size < kHeartBeatV1PacketSize) {
-    KVLOGE(kTag, "Cannot deserialize the buffer as a heart beat packet: {}", GetHexView(data, data ? size : 0));
+    KVLOGE(kLogTag, "Cannot deserialize the buffer as a heart beat packet: {}", GetHexView(data, data ? size : 0));
     return false;
   }
   if (size > kHeartBeatV1PacketSize) {
-    KVLOGW(kTag, "Received packet size is {}, expect size is {}: {}", size, kHeartBeatV1PacketSize,
+    KVLOGW(kLogTag, "Received packet size is {}, expect size is {}: {}", size, kHeartBeatV1PacketSize,
            GetHexView(data, kHeartBeatV1PacketSize));
     return false;
   }
@@ -79,7 +79,7 @@ bool Deserialize(const uint8_t* data, size_t size, HeartBeatV1Packet& out) {
   out.invert_seq_num = GetBe(data + 8);
   out.version = GetLe(data + 12);
   if (!IsLegal(out)) {
-    KVLOGE(kTag, "Received illegal heart beat: {}", ToString(out));
+    KVLOGE(kLogTag, "Received illegal heart beat: {}", ToString(out));
     return false;
   }
   return true;
@@ -87,7 +87,7 @@ bool Deserialize(const uint8_t* data, size_t size, HeartBeatV1Packet& out) {
 
 std::vector<uint8_t> Serialize(const HeartBeatV2Packet& packet) {
   if (packet.seq == 0) {
-    KVLOGE(kTag, "Cannot serialize a illegal heart beat packet : `{}`", fmt::format("seq = {}", packet.seq));
+    KVLOGE(kLogTag, "Cannot serialize a illegal heart beat packet : `{}`", fmt::format("seq = {}", packet.seq));
     return {};
   }
   std::vector<uint8_t> out(kHeartBeatPacketV2Size);
@@ -97,17 +97,17 @@ std::vector<uint8_t> Serialize(const HeartBeatV2Packet& packet) {
 
 bool Deserialize(const uint8_t* data, size_t size, HeartBeatV2Packet& out) {
   if (data == nullptr || size < kHeartBeatPacketV2Size) {
-    KVLOGE(kTag, "Cannot deserialize the buffer as a heart beat packet: {}", GetHexView(data, data ? size : 0));
+    KVLOGE(kLogTag, "Cannot deserialize the buffer as a heart beat packet: {}", GetHexView(data, data ? size : 0));
     return false;
   }
   if (size > kHeartBeatPacketV2Size) {
-    KVLOGW(kTag, "Received packet size is {}, expect size is {}: {}", size, kHeartBeatPacketV2Size,
+    KVLOGW(kLogTag, "Received packet size is {}, expect size is {}: {}", size, kHeartBeatPacketV2Size,
            GetHexView(data, kHeartBeatPacketV2Size));
     return false;
   }
   out.seq = GetBe(data);
   if (out.seq == 0) {
-    KVLOGT(kTag, "Received illegal heart beat: {}", fmt::format("seq = {}", out.seq));
+    KVLOGT(kLogTag, "Received illegal heart beat: {}", fmt::format("seq = {}", out.seq));
     return false;
   }
   return true;

@@ -7,12 +7,12 @@
 #include "kvlog/log_fmt.h"
 #include "vexa/base/error_code.h"
 #include "vexa/base/version.h"
+#include "vexa/log_tag.h"
 
 namespace vexa {
 
 namespace {
 
-constexpr const char* kTag = "VEXA";
 
 void PutU32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v >> 24);
@@ -110,7 +110,7 @@ std::vector<uint8_t> VexaV1PacketHelper::Pack(const std::vector<uint8_t>& body) 
 
 bool VexaV1PacketHelper::IsValid(const VexaV1Packet::Header& h) const {
   if (h.size > kMaxPacketBodySize) {
-    KVLOGE(kTag, "Abnormal body size: {}", h.size);
+    KVLOGE(kLogTag, "Abnormal body size: {}", h.size);
     return false;
   }
   if (KnownVersion(h.version)) return h.seq == static_cast<uint32_t>(~h.invert_seq);
@@ -124,7 +124,7 @@ std::vector<VexaV1Packet> VexaV1PacketHelper::Unpack(const std::vector<uint8_t>&
     if (available < VexaV1Packet::kHeaderSize) return 0;
     VexaV1Packet::Header h = ReadV1Header(p);
     if (!IsValid(h)) {
-      KVLOGE(kTag, "Received a illegal message packet header: {}",
+      KVLOGE(kLogTag, "Received a illegal message packet header: {}",
              fmt::format("seq = {}, size = {}, timestamp = {}, version = {}, invert_seq = {}", h.seq, h.size,
                          h.timestamp, h.version, h.invert_seq));
       ec = make_error_code(Errc::kIllegalMessage);
@@ -170,12 +170,12 @@ void VexaV2PacketHelper::PutHeader(uint32_t pid, size_t size, uint8_t* out) {
 
 bool VexaV2PacketHelper::IsValid(const VexaV2Packet::Header& h) const {
   if (h.magic != VexaV2Packet::kMagic) {
-    KVLOGE(kTag, "Invalid VexaV2Packet header, {}",
+    KVLOGE(kLogTag, "Invalid VexaV2Packet header, {}",
            fmt::format("VexaV2Packet Header: size = {}, pid = {}, magic = {:x}", h.size, h.pid, h.magic));
     return false;
   }
   if (h.size > kMaxPacketBodySize) {
-    KVLOGE(kTag, "Abnormal body size, {}",
+    KVLOGE(kLogTag, "Abnormal body size, {}",
            fmt::format("VexaV2Packet Header: size = {}, pid = {}, magic = {:x}", h.size, h.pid, h.magic));
     return false;
   }

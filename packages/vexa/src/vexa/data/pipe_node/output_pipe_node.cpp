@@ -13,7 +13,7 @@ constexpr size_t kBusyItems = 3;
 constexpr size_t kReportBacklog = 4;
 constexpr uint32_t kReportPeriodMs = 1000;
 
-uint32_t NowMs() {
+uint32_t OutputNowMs() {
   return static_cast<uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());
@@ -21,7 +21,7 @@ uint32_t NowMs() {
 
 }  // namespace
 
-bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q) { return NeedFeedback(q, NowMs()); }
+bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q) { return NeedFeedback(q, OutputNowMs()); }
 
 bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q, uint32_t nowMs) {
   const size_t last = last_reported_;

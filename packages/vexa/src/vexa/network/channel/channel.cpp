@@ -8,12 +8,12 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/base/error_code.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/channel/count_down.h"
 
 namespace vexa {
 
 namespace {
-constexpr const char* kTag = "VEXA";
 // A gathered write holds at most this many queued blocks (the writev limit
 // asio uses) and this many bytes, the top block aside.
 constexpr size_t kGatherBlocks = 64;
@@ -64,7 +64,7 @@ void Channel::SetCloseHandler(CloseHandler handler) {
     close_handler_ = std::move(handler);
     return;
   }
-  close_handler_ = [](const std::error_code& ec) { KVLOGW(kTag, "Warning({}) : {}", ec.value(), ec.message()); };
+  close_handler_ = [](const std::error_code& ec) { KVLOGW(kLogTag, "Warning({}) : {}", ec.value(), ec.message()); };
 }
 
 void Channel::ChangeDataProcessor(std::unique_ptr<IProcessor> processor) { processor_ = std::move(processor); }
@@ -285,7 +285,7 @@ bool Channel::Unpack(uint8_t stream, const std::vector<uint8_t>& bytes) {
 
 void Channel::CheckPendingSwitch() {
   if (!pending_switch_.first || !pending_switch_.first(packed_count_, unpacked_count_)) return;
-  KVLOGI(kTag, "Change processor_ from {} to {}", processor_ ? processor_->GetName() : std::string(),
+  KVLOGI(kLogTag, "Change processor_ from {} to {}", processor_ ? processor_->GetName() : std::string(),
          pending_switch_.second ? pending_switch_.second->GetName() : std::string());
   processor_ = std::move(pending_switch_.second);
   pending_switch_ = {};
@@ -311,7 +311,7 @@ void Channel::Repair() {
 }
 
 void Channel::OnRepairResult(std::unique_ptr<v1::ILine> line, std::vector<uint8_t>&& resend) {
-  KVLOGI(kTag, "queue: {}, line: {}", queue_->IsEmpty() ? "true" : "false", line ? "true" : "false");
+  KVLOGI(kLogTag, "queue: {}, line: {}", queue_->IsEmpty() ? "true" : "false", line ? "true" : "false");
   if (!line) {
     // Released after the repairman's own call has returned.
     if (repairman_) {

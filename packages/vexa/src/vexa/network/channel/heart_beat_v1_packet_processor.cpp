@@ -3,13 +3,10 @@
 #include "kvlog/log_fmt.h"
 #include "vexa/base/error_code.h"
 #include "vexa/data/packet/heart_beat_packet.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/station/port.h"
 
 namespace vexa {
-
-namespace {
-constexpr const char* kTag = "VEXA";
-}
 
 HeartBeatV1PacketProcessor::HeartBeatV1PacketProcessor(const PortList& ports) : ports_(ports) {}
 
@@ -26,7 +23,7 @@ IProcessor::Pairs HeartBeatV1PacketProcessor::Unpack(uint8_t, const std::vector<
                                                      std::error_code& ec) {
   if (!pid_) pid_ = FindHeartBeatPid();
   if (!pid_) {
-    KVLOGW(kTag, "Heart beat line id is not found, drop heart beat ");
+    KVLOGW(kLogTag, "Heart beat line id is not found, drop heart beat ");
     ec = make_error_code(Errc::kUnknownUdcPortId);
     return {};
   }
@@ -44,7 +41,7 @@ std::optional<uint32_t> HeartBeatV1PacketProcessor::FindHeartBeatPid() const {
   for (const auto& port : ports_) {
     if (!port) continue;
     const std::string consigner = port->GetConsigner();
-    KVLOGI(kTag, "Consigner = {}", consigner);
+    KVLOGI(kLogTag, "Consigner = {}", consigner);
     if (consigner == "HeartBeat") return port->GetPid();
   }
   return std::nullopt;
@@ -54,7 +51,7 @@ std::vector<uint8_t> HeartBeatV1PacketProcessor::ConvertV1ToV2(const std::vector
   HeartBeatV1Packet packet;
   if (!Deserialize(bytes.data(), bytes.size(), packet)) return {};
   if (packet.conv != 0 && packet.conv != *pid_) {
-    KVLOGW(kTag, "[{}] Receive wrong conv heart beat: `{}`", *pid_, ToString(packet));
+    KVLOGW(kLogTag, "[{}] Receive wrong conv heart beat: `{}`", *pid_, ToString(packet));
     return {};
   }
   return Serialize(HeartBeatV2Packet(packet.seq_num));

@@ -7,13 +7,10 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/data/packet/heart_beat_packet.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/station/port.h"
 
 namespace vexa {
-
-namespace {
-constexpr const char* kTag = "VEXA";
-}
 
 struct SimpleHeartBeat::TimerHolder {
   explicit TimerHolder(asio::io_context& io) : timer(io) {}
@@ -42,9 +39,9 @@ void SimpleHeartBeat::SendHeartBeat() {
   auto beat = std::make_shared<std::vector<uint8_t>>(Serialize(HeartBeatV2Packet(n)));
   port_->Send(beat, Guard([this, n](bool) {
     if (n <= 10 || n % 100 == 0) {
-      KVLOGI(kTag, "[{}] Send No.{} heart beat", port_->GetPid(), n);
+      KVLOGI(kLogTag, "[{}] Send No.{} heart beat", port_->GetPid(), n);
     } else {
-      KVLOGT(kTag, "[{}] Send No.{} heart beat", port_->GetPid(), n);
+      KVLOGT(kLogTag, "[{}] Send No.{} heart beat", port_->GetPid(), n);
     }
     if (n == 1) StartTimer();
   }));
@@ -54,7 +51,7 @@ void SimpleHeartBeat::StartTimer() {
   timer_->timer.expires_after(interval_);
   timer_->timer.async_wait(Guard([this](const std::error_code& ec) {
     if (ec) {
-      KVLOGE(kTag, "Error({}) when async_wait: {}", ec.value(), ec.message());
+      KVLOGE(kLogTag, "Error({}) when async_wait: {}", ec.value(), ec.message());
       return;
     }
     SendHeartBeat();
@@ -66,18 +63,18 @@ void SimpleHeartBeat::OnRecvHeartBeat(std::vector<uint8_t>&& payload) {
   const uint32_t pid = port_->GetPid();
   HeartBeatV2Packet beat;
   const uint32_t r = Deserialize(payload.data(), payload.size(), beat) ? beat.seq : 0;
-  KVLOGT(kTag, "[{}] Receive No.{} heart beat", pid, r);
+  KVLOGT(kLogTag, "[{}] Receive No.{} heart beat", pid, r);
   if (r > last_received_) {
-    if (last_received_ == 0) KVLOGI(kTag, "[{}] Heart beat is enabled", pid);
+    if (last_received_ == 0) KVLOGI(kLogTag, "[{}] Heart beat is enabled", pid);
     if (r != last_received_ + 1) {
-      KVLOGE(kTag, "[{}] Heart beat [{}, {}] lost, count: {} ", pid, last_received_ + 1, r - 1,
+      KVLOGE(kLogTag, "[{}] Heart beat [{}, {}] lost, count: {} ", pid, last_received_ + 1, r - 1,
              r - last_received_ - 1);
     }
     last_received_ = r;
-    if (r <= 9 || r % 100 == 0) KVLOGI(kTag, "[{}] Receive No.{} heart beat", pid, r);
+    if (r <= 9 || r % 100 == 0) KVLOGI(kLogTag, "[{}] Receive No.{} heart beat", pid, r);
     return;
   }
-  KVLOGE(kTag, "[{}] current seq No.({}) is <= received seq No.({})", pid, r, last_received_);
+  KVLOGE(kLogTag, "[{}] current seq No.({}) is <= received seq No.({})", pid, r, last_received_);
 }
 
 }  // namespace vexa

@@ -14,6 +14,7 @@
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
 #include "vexa/data/packet/socket_factory.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/line/history_queue.h"
 #include "vexa/network/line/tcp_line.h"
 #include "vexa/network/socket/i_tcp_acceptor.h"
@@ -23,7 +24,6 @@
 namespace vexa {
 
 namespace {
-constexpr const char* kTag = "VEXA";
 constexpr std::chrono::milliseconds kLogPeriod{1000};
 
 uint64_t ReadUnsigned(const nlohmann::json& json, const char* key, uint64_t max) {
@@ -99,16 +99,16 @@ TcpRepairman::Request TcpRepairman::ParseRequest(const std::string& text) {
 }
 
 void TcpRepairman::HandleRequest(const std::string& text) {
-  KVLOG_THROTTLE_SLOT(1, kLogPeriod, kTag, "Recv request: {}", text);
+  KVLOG_THROTTLE_SLOT(1, kLogPeriod, kLogTag, "Recv request: {}", text);
   Request request;
   try {
     request = ParseRequest(text);
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when OnRecv {}: {}", text, e.what());
+    KVLOGE(kLogTag, "Exception when OnRecv {}: {}", text, e.what());
     return;
   }
   if (request.seq < repair_count_) {
-    KVLOGI(kTag, "Ignore old repair request");
+    KVLOGI(kLogTag, "Ignore old repair request");
     return;
   }
   remote_rx_ = request.rx;
@@ -123,13 +123,13 @@ void TcpRepairman::HandleRequest(const std::string& text) {
 void TcpRepairman::Repair(std::unique_ptr<v1::ILine>&& line) {
   if (IsRepairing()) return;
   repairing_ = std::make_shared<bool>(true);
-  KVLOGI(kTag, "Start repair broken line: {}", repair_count_);
+  KVLOGI(kLogTag, "Start repair broken line: {}", repair_count_);
   auto* tcp = dynamic_cast<TcpLine*>(line.get());
   if (tcp != nullptr) {
     std::tie(local_tx_, local_rx_) = tcp->GetSendAndRecvBytes();
     history_ = tcp->GetHistory();
   } else {
-    KVLOGE(kTag, "The broken line is no tcp line, nothing to resend from");
+    KVLOGE(kLogTag, "The broken line is no tcp line, nothing to resend from");
     local_tx_ = 0;
     local_rx_ = 0;
     history_.reset();
@@ -142,7 +142,7 @@ void TcpRepairman::Repair(std::unique_ptr<v1::ILine>&& line) {
 void TcpRepairman::SendRequest() {
   if (!port_) return;
   const std::string text = MakeRequest(listen_port_, local_rx_, repair_count_);
-  KVLOG_THROTTLE_SLOT(2, kLogPeriod, kTag, "Send request: {}", text);
+  KVLOG_THROTTLE_SLOT(2, kLogPeriod, kLogTag, "Send request: {}", text);
   port_->Send(std::make_shared<std::vector<uint8_t>>(text.begin(), text.end()),
               Guard([this, cycle = repairing_](bool ok) { OnSendResult(ok, cycle); }));
 }
@@ -158,7 +158,7 @@ void TcpRepairman::OnSendResult(bool ok, const std::shared_ptr<bool>& cycle) {
   timer_->timer.async_wait(Guard([this, cycle](const std::error_code& ec) {
     if (!*cycle) return;
     if (ec) {
-      KVLOGE(kTag, "Error({}) when {}: {}", ec.value(), "operator()", ec.message());
+      KVLOGE(kLogTag, "Error({}) when {}: {}", ec.value(), "operator()", ec.message());
       return;
     }
     SendRequest();
@@ -173,17 +173,17 @@ void TcpRepairman::BuildLine(uint16_t port) {
     if (port == 0) return;
     std::unique_ptr<v1::ITcpConnector> connector = makers_.connector ? makers_.connector(io_) : nullptr;
     if (!connector) {
-      KVLOGE(kTag, "No tcp connector to repair with");
+      KVLOGE(kLogTag, "No tcp connector to repair with");
       return;
     }
     replacement_ = std::make_unique<TcpLine>(std::shared_ptr<v1::ITcpConnector>(std::move(connector)), remote_ip_,
                                              port, std::move(connected));
-    KVLOGI(kTag, "Repair client, port = {}", port);
+    KVLOGI(kLogTag, "Repair client, port = {}", port);
     return;
   }
   std::unique_ptr<v1::ITcpAcceptor> acceptor = makers_.acceptor ? makers_.acceptor(io_) : nullptr;
   if (!acceptor) {
-    KVLOGE(kTag, "No tcp acceptor to repair with");
+    KVLOGE(kLogTag, "No tcp acceptor to repair with");
     return;
   }
   // A failed listen is tried again on the next request.
@@ -191,7 +191,7 @@ void TcpRepairman::BuildLine(uint16_t port) {
   listen_port_ = acceptor->GetLocalEndpoint().second;
   replacement_ = std::make_unique<TcpLine>(std::shared_ptr<v1::ITcpAcceptor>(std::move(acceptor)),
                                            std::move(connected));
-  KVLOGI(kTag, "Repair server, port = {}", listen_port_);
+  KVLOGI(kLogTag, "Repair server, port = {}", listen_port_);
 }
 
 void TcpRepairman::OnLineConnected(bool connected) {
@@ -200,7 +200,7 @@ void TcpRepairman::OnLineConnected(bool connected) {
   // A connect to a port of this host that nobody listens on can meet itself
   // (TCP simultaneous open) when the local port is taken from the same range.
   if (connected && line->GetLocalEndpoint() == line->GetRemoteEndpoint()) {
-    KVLOGW(kTag, "Repair line is connected to itself, drop it");
+    KVLOGW(kLogTag, "Repair line is connected to itself, drop it");
     connected = false;
   }
   if (!connected) {
@@ -219,7 +219,7 @@ void TcpRepairman::Finish(std::unique_ptr<TcpLine> line) {
   timer_->timer.cancel();
   RepairResult result = repair_result_;
   if (!line) {
-    KVLOGE(kTag, "Fail to repair");
+    KVLOGE(kLogTag, "Fail to repair");
     history_.reset();
     if (result) result(nullptr, {});
     return;
@@ -243,7 +243,7 @@ void TcpRepairman::Finish(std::unique_ptr<TcpLine> line) {
   }
   const auto local = line->GetLocalEndpoint();
   const auto remote = line->GetRemoteEndpoint();
-  KVLOGI(kTag,
+  KVLOGI(kLogTag,
          "Repaire successfully, new line: {}:{} -> {}:{}, local tx = {}, local rx = {}, remote rx = {}, resend bytes = "
          "{}",
          local.first, local.second, remote.first, remote.second, local_tx_, local_rx_, remote_rx_, count);

@@ -6,12 +6,12 @@
 #include "platform/json_integer.h"
 #include "vexa/base/error_code.h"
 #include "vexa/base/hex_view.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/station/port.h"
 
 namespace vexa {
 
 namespace {
-constexpr const char* kTag = "VEXA";
 constexpr uint32_t kTransferId = 202;
 constexpr uint32_t kFlowPid = 1;
 }  // namespace
@@ -29,7 +29,7 @@ std::vector<uint8_t> VexaV1PacketProcessor::Pack(uint32_t pid, const std::vector
     }
   }
   if (port == nullptr) {
-    KVLOGE(kTag, "No transit line({}) found, drop ({}) bytes data", pid, payload.size());
+    KVLOGE(kLogTag, "No transit line({}) found, drop ({}) bytes data", pid, payload.size());
     return {};
   }
   if (port->GetConsigner() == "VEXA") return helper_.Pack(payload);
@@ -41,7 +41,7 @@ std::vector<uint8_t> VexaV1PacketProcessor::Pack(uint32_t pid, const std::vector
     message["id"] = kTransferId;
     body = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "[{}] Cannot write transfer message, drop ({}) bytes data: {}", pid, payload.size(), e.what());
+    KVLOGE(kLogTag, "[{}] Cannot write transfer message, drop ({}) bytes data: {}", pid, payload.size(), e.what());
     return {};
   }
   return helper_.Pack(std::vector<uint8_t>(body.begin(), body.end()));
@@ -81,13 +81,13 @@ std::pair<uint32_t, std::vector<uint8_t>> VexaV1PacketProcessor::ParseMessage(co
           return {p->GetPid(), std::vector<uint8_t>(message.begin(), message.end())};
         }
       }
-      KVLOGE(kTag, "No service({}) found, drop transfer message: {}", service, message);
+      KVLOGE(kLogTag, "No service({}) found, drop transfer message: {}", service, message);
       ec = make_error_code(Errc::kUnknownUdcPortId);
       return {0, {}};
     }
     return {kFlowPid, std::vector<uint8_t>(text.begin(), text.end())};
   } catch (const std::exception& e) {
-    KVLOGE(kTag, "Exception when {}, {}, msg = [{}] `{}` ", "ParseMessage", e.what(), GetHexView(text), text);
+    KVLOGE(kLogTag, "Exception when {}, {}, msg = [{}] `{}` ", "ParseMessage", e.what(), GetHexView(text), text);
     ec = make_error_code(Errc::kIllegalMessage);
     return {0, {}};
   }

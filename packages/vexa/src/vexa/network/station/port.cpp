@@ -4,26 +4,23 @@
 #include <utility>
 
 #include "kvlog/log_fmt.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/channel/count_down.h"
 
 namespace vexa {
 
-namespace {
-constexpr const char* kTag = "VEXA";
-}
-
 Port::Port(uint32_t pid, v1::Requirement requirement) : pid_(pid), requirement_(requirement) {}
 
-Port::~Port() { KVLOGI(kTag, "Port {} closed", pid_); }
+Port::~Port() { KVLOGI(kLogTag, "Port {} closed", pid_); }
 
 void Port::SetConsigner(const std::string& consigner) {
   consigner_ = consigner;
-  KVLOGI(kTag, "[{}] Consigner is {}", pid_, consigner_);
+  KVLOGI(kLogTag, "[{}] Consigner is {}", pid_, consigner_);
 }
 
 void Port::SetConsignee(const std::string& consignee) {
   consignee_ = consignee;
-  KVLOGI(kTag, "[{}] Consignee is {}", pid_, consignee_);
+  KVLOGI(kLogTag, "[{}] Consignee is {}", pid_, consignee_);
 }
 
 void Port::SetOutput(v1::Life* life, Output output) {
@@ -72,7 +69,7 @@ void Port::Input(std::shared_ptr<std::vector<uint8_t>> data) {
   queue_.push_back(std::move(message));
   RecvCallback();
   if (queue_.size() > kPileUpThreshold) {
-    KVLOG_THROTTLE_SLOT(0, std::chrono::milliseconds(5000), kTag, "[{}] data queue size = {}, DATA PILING UP!!!", pid_,
+    KVLOG_THROTTLE_SLOT(0, std::chrono::milliseconds(5000), kLogTag, "[{}] data queue size = {}, DATA PILING UP!!!", pid_,
                         queue_.size());
   }
 }

@@ -13,14 +13,11 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/base/spin_lock.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/station/port.h"
 #include "vexa/network/station/station.h"
 
 namespace vexa {
-
-namespace {
-constexpr const char* kTag = "VEXA";
-}
 
 // Tasks for one context, run there in the order pushed. The push that finds
 // the list empty posts the task that runs the list, so a burst costs one post
@@ -362,7 +359,7 @@ PortProxy::PortProxy(asio::io_context& io, std::shared_ptr<Port> port)
 }
 
 PortProxy::~PortProxy() {
-  KVLOGI(kTag, "PortProxy {} closed", pid_);
+  KVLOGI(kLogTag, "PortProxy {} closed", pid_);
   executor_->Io("vexa::PortProxy::~PortProxy()", [this] {
     // The station may go with the last reference taken here; that is fine on Io.
     if (auto station = station_.lock()) station->RemovePort(pid_);

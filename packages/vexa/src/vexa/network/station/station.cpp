@@ -7,6 +7,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/channel/channel.h"
 #include "vexa/network/channel/count_down.h"
 #include "vexa/network/channel/heart_beat_v1_packet_processor.h"
@@ -27,7 +28,6 @@
 namespace vexa {
 
 namespace {
-constexpr const char* kTag = "VEXA";
 constexpr uint8_t kRepairPriority = 3;
 }  // namespace
 
@@ -45,7 +45,7 @@ class Station::StationImpl : public v1::Life {
 
   Endpoint GetEndpoint(size_t index, bool local) const {
     if (index >= channels_.size() || !channels_[index]) {
-      KVLOGE(kTag, "No channel with index = {}", index);
+      KVLOGE(kLogTag, "No channel with index = {}", index);
       return {"", 0};
     }
     return local ? channels_[index]->GetLocalEndpoint() : channels_[index]->GetRemoteEndpoint();
@@ -55,7 +55,7 @@ class Station::StationImpl : public v1::Life {
                     std::unique_ptr<v1::ITraversal> traversal, Channel::CloseHandler closeHandler) {
     const auto local = line ? line->GetLocalEndpoint() : v1::ILine::Endpoint{"", 0};
     const auto remote = line ? line->GetRemoteEndpoint() : v1::ILine::Endpoint{"", 0};
-    KVLOGI(kTag, "CreateChannel, index = {}, local endpoint = {}:{}, remote endpoint = {}:{}", index, local.first,
+    KVLOGI(kLogTag, "CreateChannel, index = {}, local endpoint = {}:{}, remote endpoint = {}:{}", index, local.first,
            local.second, remote.first, remote.second);
     auto channel = std::make_unique<Channel>(io_context_, std::move(line), std::move(processor), std::move(traversal));
     channel->SetCloseHandler(std::move(closeHandler));
@@ -93,7 +93,7 @@ class Station::StationImpl : public v1::Life {
                                     std::make_unique<VexaV2PacketProcessor>(IProcessor::kStrict), nullptr,
                                     KillWatchdog());
     main_channel_index_ = index;
-    KVLOGI(kTag, "Main channel index change to {}", index);
+    KVLOGI(kLogTag, "Main channel index change to {}", index);
     return index;
   }
 
@@ -105,7 +105,7 @@ class Station::StationImpl : public v1::Life {
 
   Channel* ChannelAt(size_t index, const char* what) {
     if (index < channels_.size() && channels_[index]) return channels_[index].get();
-    KVLOGE(kTag, "No channel with index = {} for the {}", index, what);
+    KVLOGE(kLogTag, "No channel with index = {} for the {}", index, what);
     return nullptr;
   }
 
@@ -162,7 +162,7 @@ class Station::StationImpl : public v1::Life {
       port->Input(std::move(data));
       return true;
     }
-    KVLOGE(kTag, "No port({}) found, stash ({}) bytes data", pid, data ? data->size() : 0);
+    KVLOGE(kLogTag, "No port({}) found, stash ({}) bytes data", pid, data ? data->size() : 0);
     stash_.Put(pid, std::move(data));
     return false;
   }
@@ -171,14 +171,14 @@ class Station::StationImpl : public v1::Life {
     watchdog_.Check();
     Port* port = GetPort(pid);
     if (port == nullptr) {
-      KVLOGE(kTag, "Drop {} bytes data", data ? data->size() : 0);
+      KVLOGE(kLogTag, "Drop {} bytes data", data ? data->size() : 0);
       if (done) done(false);
       return;
     }
     const v1::Requirement requirement = port->GetRequirement();
     Channel* channel = Route(requirement);
     if (channel == nullptr) {
-      KVLOGE(kTag, "[{}] No suitable channel to send data", pid);
+      KVLOGE(kLogTag, "[{}] No suitable channel to send data", pid);
       if (done) done(false);
       return;
     }
@@ -216,7 +216,7 @@ class Station::StationImpl : public v1::Life {
   // FindPort that logs a miss.
   Port* GetPort(uint32_t pid) {
     Port* port = FindPort(pid);
-    if (port == nullptr) KVLOGW(kTag, "No port({}) found", pid);
+    if (port == nullptr) KVLOGW(kLogTag, "No port({}) found", pid);
     return port;
   }
 

@@ -6,6 +6,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "platform/json_integer.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/udc/secret_mask.h"
 
 namespace vexa {
@@ -13,7 +14,6 @@ namespace v1 {
 
 namespace {
 
-constexpr const char* kTag = "VEXA";
 
 using json = nlohmann::json;
 
@@ -107,7 +107,7 @@ void ControlPipe::Dispatch(IConverter& converter, const Handlers& handlers, cons
     auto [id, payload] = converter.Parse(text);
     auto it = handlers.find(id);
     if (it == handlers.end()) {
-      KVLOGI(kTag, "No handler found. id = {}, message = {}", id,
+      KVLOGI(kLogTag, "No handler found. id = {}, message = {}", id,
              MaskSecrets(payload.dump(-1, ' ', false, json::error_handler_t::replace)));
       return;
     }
@@ -115,7 +115,7 @@ void ControlPipe::Dispatch(IConverter& converter, const Handlers& handlers, cons
     Handler handler = it->second;
     handler(payload);
   } catch (const json::exception& e) {
-    KVLOGE(kTag, "Exception when handle message, {}", e.what());
+    KVLOGE(kLogTag, "Exception when handle message, {}", e.what());
   }
 }
 

@@ -12,13 +12,13 @@
 
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "vexa/log_tag.h"
 
 namespace vexa {
 namespace v1 {
 
 namespace {
 
-constexpr const char* kTag = "VEXA";
 using Clock = std::chrono::steady_clock;
 
 // How long the pipe's thread looks for more work, and a caller for its
@@ -95,17 +95,17 @@ DataPipe::DataPipe(const std::string& name, std::unique_ptr<asio::io_context> io
       pipe_(std::move(pipe)) {
   thread_ = std::thread([this] {
     kvlog::v3::SetCurrentThreadName(name_.c_str());
-    KVLOGI(kTag, "Thread {} run", name_);
+    KVLOGI(kLogTag, "Thread {} run", name_);
     for (;;) {
       try {
         RunSpinning();
         break;
       } catch (const std::exception& e) {
         // A node or callback threw; the thread goes on serving the pipe.
-        KVLOGE(kTag, "Thread {} caught: {}", name_, e.what());
+        KVLOGE(kLogTag, "Thread {} caught: {}", name_, e.what());
       }
     }
-    KVLOGI(kTag, "Thread {} exit", name_);
+    KVLOGI(kLogTag, "Thread {} exit", name_);
   });
   thread_id_ = thread_.get_id();
 }
@@ -167,7 +167,7 @@ void DataPipe::Run(std::function<void()> fn) {
       std::rethrow_exception(call->error);
     case Call::kDropped:
       // The pipe was destroyed before the call ran; this object is gone.
-      KVLOGW(kTag, "Call dropped: data pipe destroyed");
+      KVLOGW(kLogTag, "Call dropped: data pipe destroyed");
       return;
     default:
       return;

@@ -8,14 +8,11 @@
 #include "kvlog/log_fmt.h"
 #include "vexa/base/error_code.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/udc/secret_mask.h"
 
 namespace vexa {
 namespace v1 {
-
-namespace {
-constexpr const char* kTag = "VEXA";
-}
 
 MessagePipe::MessagePipe(std::unique_ptr<BasePipe> pipe) : pipe_(std::move(pipe)), timer_(pipe_->GetIoContext()) {
   pipe_->Recv([this](std::vector<uint8_t>&& bytes, const nlohmann::json&) { OnBuffer(std::move(bytes)); });
@@ -34,7 +31,7 @@ void MessagePipe::EnableCrypto(const Cipher& cipher) {
 }
 
 void MessagePipe::Send(const std::string& message) {
-  KVLOGI(kTag, "[{}] Send: {}", pipe_->GetPid(), MaskSecrets(message));
+  KVLOGI(kLogTag, "[{}] Send: {}", pipe_->GetPid(), MaskSecrets(message));
   pipe_->ForceSend(std::vector<uint8_t>(message.begin(), message.end()), nlohmann::json());
 }
 
@@ -54,7 +51,7 @@ void MessagePipe::Recv(Handler handler, std::chrono::milliseconds timeout) {
   timer_.async_wait(pipe_->Guard([this, generation](const std::error_code& ec) {
     if (ec == asio::error::operation_aborted) return;
     if (ec) {
-      KVLOGW(kTag, "Error({}) when timer async_wait: {}", ec.value(), ec.message());
+      KVLOGW(kLogTag, "Error({}) when timer async_wait: {}", ec.value(), ec.message());
       return;
     }
     // A message already won this wait, or a newer timed Recv replaced it.
@@ -82,7 +79,7 @@ void MessagePipe::OnBuffer(std::vector<uint8_t>&& bytes) {
 }
 
 void MessagePipe::Deliver(const std::string& text, std::error_code ec) {
-  KVLOGI(kTag, "[{}] Recv: {}", pipe_->GetPid(), MaskSecrets(text));
+  KVLOGI(kLogTag, "[{}] Recv: {}", pipe_->GetPid(), MaskSecrets(text));
   Handler handler = std::move(handler_);
   handler_ = nullptr;
   // The handler may re-arm, or destroy this pipe: nothing is touched after.

@@ -4,6 +4,7 @@
 
 #include "kvlog/log_fmt.h"
 #include "vexa/executor/executor.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/channel/private_channel_processor.h"
 #include "vexa/network/line/i_line.h"
 #include "vexa/network/line/line_factory.h"
@@ -20,7 +21,6 @@ namespace vexa {
 
 namespace {
 
-constexpr const char* kTag = "VEXA";
 constexpr const char* kLine = ".line";
 constexpr const char* kTcpServer = ".tcp_server";
 constexpr const char* kTcpClient = ".tcp_client";
@@ -197,11 +197,11 @@ UnifiedDataChannel::BasePipePtr UnifiedDataChannel::CreateBasePipe(uint32_t pid,
                                                                    asio::io_context& io, bool fireAndForget) {
   auto station = station_.lock();
   if (!station) {
-    KVLOGW(kTag, "station is nullptr, create base pipe failed!");
+    KVLOGW(kLogTag, "station is nullptr, create base pipe failed!");
     return nullptr;
   }
   if (pid == 0) pid = station->GeneratePid();
-  KVLOGI(kTag, "Create base pipe, pid = {}, consigner = {}, consignee = {}", pid, local_, remote_);
+  KVLOGI(kLogTag, "Create base pipe, pid = {}, consigner = {}, consignee = {}", pid, local_, remote_);
   auto port = station->CreatePort(pid, io, requirement);
   port->SetStation(station);
   port->SetConsigner(local_ + NameSuffix(name));
@@ -218,7 +218,7 @@ UnifiedDataChannel::DataPipePtr UnifiedDataChannel::CreateDataPipe(uint32_t pid,
 }
 
 std::unique_ptr<v1::MessagePipe> UnifiedDataChannel::CreateMessagePipe(uint32_t pid, asio::io_context& io) {
-  KVLOGI(kTag, "Create message pipe");
+  KVLOGI(kLogTag, "Create message pipe");
   auto pipe = CreateBasePipe(pid, "", v1::Requirement{true, 3, -1}, io, true);
   if (!pipe) return nullptr;
   auto message = std::make_unique<v1::MessagePipe>(std::move(pipe));

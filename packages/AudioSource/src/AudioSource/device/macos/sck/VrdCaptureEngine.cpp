@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/serial_queue.h"
 #include "platform/system_version.h"
 
 namespace audiosource {
 namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
 std::atomic<uint64_t> g_audio_buffers{0};
 
 VrdError FromStream(const platform::StreamError& e) { return VrdError{kSckStreamErrorDomain, e.code, e.description}; }
@@ -20,7 +20,7 @@ bool SckAudioAvailable() { return platform::SystemVersion::Current().major >= 13
 
 // ---- stream output ----
 
-VrdCaptureEngineStreamOutput::~VrdCaptureEngineStreamOutput() { KVLOGI(kTag, "~VrdCaptureEngineStreamOutput"); }
+VrdCaptureEngineStreamOutput::~VrdCaptureEngineStreamOutput() { KVLOGI(kLogTag, "~VrdCaptureEngineStreamOutput"); }
 
 void VrdCaptureEngineStreamOutput::StreamDidOutputSampleBuffer(platform::Stream&, platform::PixelBuffer* image,
                                                                uint64_t, platform::StreamOutputType type) {
@@ -32,16 +32,16 @@ void VrdCaptureEngineStreamOutput::StreamDidOutputSampleBuffer(platform::Stream&
 void VrdCaptureEngineStreamOutput::StreamDidOutputAudioSampleBuffer(platform::Stream&,
                                                                     const platform::AudioSampleBuffer& buffer) {
   if (buffer.planes.empty() && buffer.frames == 0 && !buffer.format) return;  // not a valid buffer
-  if (++g_audio_buffers % 500 == 0) KVLOGI(kTag, "be recieved 500 packets of audio");
+  if (++g_audio_buffers % 500 == 0) KVLOGI(kLogTag, "be recieved 500 packets of audio");
   if (capturedAudioHandler) capturedAudioHandler(buffer);
 }
 
 void VrdCaptureEngineStreamOutput::StreamDidStopWithError(platform::Stream&,
                                                           const std::optional<platform::StreamError>& error) {
-  KVLOGI(kTag, "stream did stop");
+  KVLOGI(kLogTag, "stream did stop");
   std::optional<VrdError> e;
   if (error) {
-    KVLOGE(kTag, "stream did stop with error = {}", error->code);
+    KVLOGE(kLogTag, "stream did stop with error = {}", error->code);
     e = FromStream(*error);
   }
   if (capturedDidStopedHandler) capturedDidStopedHandler(e);
@@ -68,7 +68,7 @@ VrdCaptureEngine::~VrdCaptureEngine() {
     stream = std::move(stream_);
   }
   stream.reset();  // a destroyed running stream stops without a completion
-  KVLOGI(kTag, "~VrdCaptureEngine");
+  KVLOGI(kLogTag, "~VrdCaptureEngine");
 }
 
 std::shared_ptr<platform::Stream> VrdCaptureEngine::stream() const {
@@ -83,7 +83,7 @@ std::shared_ptr<VrdCaptureEngineStreamOutput> VrdCaptureEngine::streamOutput() c
 
 void VrdCaptureEngine::startCapture(const platform::StreamConfiguration& configuration,
                                     const platform::ContentFilter& filter) {
-  KVLOGI(kTag, "start capture");
+  KVLOGI(kLogTag, "start capture");
   auto output = std::make_shared<VrdCaptureEngineStreamOutput>();
   std::weak_ptr<VrdCaptureEngine> weak = weak_from_this();
   output->capturedFrameHandler = [weak](const VrdCapturedFrame* frame) {
@@ -99,9 +99,9 @@ void VrdCaptureEngine::startCapture(const platform::StreamConfiguration& configu
   output->capturedDidStopedHandler = [weak, configuration, filter](const std::optional<VrdError>& error) {
     auto self = weak.lock();
     if (!self) return;
-    KVLOGI(kTag, "stream did stop");
+    KVLOGI(kLogTag, "stream did stop");
     if (error && (error->code == -3805 || error->code == -3821)) {
-      KVLOGI(kTag, "replayd was killed, restart the stream");
+      KVLOGI(kLogTag, "replayd was killed, restart the stream");
       self->startCapture(configuration, filter);
       return;
     }
@@ -116,7 +116,7 @@ void VrdCaptureEngine::startCapture(const platform::StreamConfiguration& configu
   }
   if (!stream) {
     VrdError e{kSckStreamErrorDomain, -3802, "The stream could not be made"};
-    KVLOGE(kTag, "stream start capture with error = {}", e.code);
+    KVLOGE(kLogTag, "stream start capture with error = {}", e.code);
     if (auto d = delegate.lock()) d->captureEngineWithStartCaptureWithError(*this, e);
     return;
   }
@@ -124,14 +124,14 @@ void VrdCaptureEngine::startCapture(const platform::StreamConfiguration& configu
   stream->AddStreamOutput(output, platform::StreamOutputType::kScreen, videoSampleBufferQueue, &error);
   if (SckAudioAvailable()) {
     if (!stream->AddStreamOutput(output, platform::StreamOutputType::kAudio, audioSampleBufferQueue, &error)) {
-      KVLOGE(kTag, "add audio stream error = {}", error.code);
+      KVLOGE(kLogTag, "add audio stream error = {}", error.code);
     }
   }
-  KVLOGI(kTag, "stream start capture");
+  KVLOGI(kLogTag, "stream start capture");
   stream->StartCapture([weak](std::optional<platform::StreamError> error) {
-    KVLOGI(kTag, "stream start capture completion handler");
+    KVLOGI(kLogTag, "stream start capture completion handler");
     if (!error) return;
-    KVLOGE(kTag, "stream start capture with error = {}", error->code);
+    KVLOGE(kLogTag, "stream start capture with error = {}", error->code);
     auto self = weak.lock();
     if (!self) return;
     if (auto d = self->delegate.lock()) d->captureEngineWithStartCaptureWithError(*self, FromStream(*error));

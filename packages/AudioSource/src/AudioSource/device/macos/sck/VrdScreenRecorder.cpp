@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/display_list.h"
 
 namespace audiosource {
 namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
 constexpr const char* kNotificationCenter = "com.apple.notificationcenterui";
 
 double MainScale() {
@@ -33,7 +33,7 @@ VrdScreenRecorder::VrdScreenRecorder()
       engine_(std::make_shared<VrdCaptureEngine>()),
       converter_(std::make_shared<VrdAudioConverter>()) {}
 
-VrdScreenRecorder::~VrdScreenRecorder() { KVLOGI(kTag, "~VrdScreenRecorder"); }
+VrdScreenRecorder::~VrdScreenRecorder() { KVLOGI(kLogTag, "~VrdScreenRecorder"); }
 
 std::shared_ptr<VrdCaptureRecorderDelegate> VrdScreenRecorder::Delegate() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -68,7 +68,7 @@ void VrdScreenRecorder::startCapture() {
       if (auto d = self->Delegate()) d->captureRecorderWithStartCaptureWithError(*self, *error);
       return;
     }
-    KVLOGI(kTag, "start capture");
+    KVLOGI(kLogTag, "start capture");
     {
       std::lock_guard<std::mutex> lock(self->mutex_);
       self->running_ = true;

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 #include "platform/display_list.h"
 #include "platform/serial_queue.h"
 
 namespace audiosource {
-namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
-}
 
 PcmPacketiser::PcmPacketiser()
     : command_queue_(std::make_shared<platform::SerialQueue>("com.audiosource.sck.command")),
@@ -36,7 +34,7 @@ uint64_t PcmPacketiser::balancesLength() const {
 }
 
 void PcmPacketiser::start() {
-  KVLOGI(kTag, "start");
+  KVLOGI(kLogTag, "start");
   command_queue_->Sync([this] {
     if (running_.load()) return;
     running_ = true;
@@ -53,7 +51,7 @@ void PcmPacketiser::start() {
 }
 
 void PcmPacketiser::stop() {
-  KVLOGI(kTag, "stop");
+  KVLOGI(kLogTag, "stop");
   command_queue_->Sync([this] {
     if (!running_.load()) return;
     stopSckEngine();
@@ -98,18 +96,18 @@ void PcmPacketiser::stopSckEngine() {
 void PcmPacketiser::captureRecorderWithFrame(VrdScreenRecorder&, const VrdCapturedFrame*) {}
 
 void PcmPacketiser::captureRecorderWithDidStopWithError(VrdScreenRecorder&, const std::optional<VrdError>& error) {
-  KVLOGE(kTag, "did stop with error = {}", error ? error->code : 0);
+  KVLOGE(kLogTag, "did stop with error = {}", error ? error->code : 0);
 }
 
 void PcmPacketiser::captureRecorderWithStartCaptureWithError(VrdScreenRecorder&, const VrdError& error) {
-  KVLOGE(kTag, "start capture with error = {}", error.code);
+  KVLOGE(kLogTag, "start capture with error = {}", error.code);
 }
 
 void PcmPacketiser::captureRecorderWithPcmBuffer(VrdScreenRecorder&, const uint8_t* data, int32_t length,
                                                  const PcmDesc& desc) {
   if (desc.sampleRate != 48000 || desc.bitsPerChannel != 32 || desc.channels != 2) {
     if (!FormatLogged().exchange(true)) {
-      KVLOGE(kTag, "format({},{},{}) is invalid", desc.sampleRate, desc.bitsPerChannel, desc.channels);
+      KVLOGE(kLogTag, "format({},{},{}) is invalid", desc.sampleRate, desc.bitsPerChannel, desc.channels);
     }
     return;
   }
@@ -117,7 +115,7 @@ void PcmPacketiser::captureRecorderWithPcmBuffer(VrdScreenRecorder&, const uint8
   std::lock_guard<std::mutex> lock(data_mutex_);
   if (!accepting_) return;
   if (!PrepareBlock()) return;
-  KVLOGD(kTag, "start spilt the pcm data(len:{})", length);
+  KVLOGD(kLogTag, "start spilt the pcm data(len:{})", length);
   size_t left = static_cast<size_t>(length);
   while (left > 0) {
     const size_t piece = std::min<size_t>(kPacketBytes - balances_length_, left);
@@ -126,11 +124,11 @@ void PcmPacketiser::captureRecorderWithPcmBuffer(VrdScreenRecorder&, const uint8
     left -= piece;
     balances_length_ = (balances_length_ + piece) % kPacketBytes;
     if (balances_length_ == 0) {
-      KVLOGD(kTag, "send pcm data(len:{})", kPacketBytes);
+      KVLOGD(kLogTag, "send pcm data(len:{})", kPacketBytes);
       Emit(buffer_.data(), kPacketBytes);
     }
   }
-  KVLOGD(kTag, "deal pcm end");
+  KVLOGD(kLogTag, "deal pcm end");
 }
 
 }  // namespace audiosource

@@ -9,13 +9,11 @@
 #include <optional>
 
 #include "AudioSource/device/macos/audio_device_manager.h"
+#include "AudioSource/log_tag.h"
 #include "AudioSource/recorder/virtual_driver/virtual_driver_recorder.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
-namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
-}
 
 // ---- engine ----
 
@@ -30,7 +28,7 @@ void SckAudioEngine::createSocket() {
     timeval tv{1, 0};
     ::setsockopt(audio_sock_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
   }
-  KVLOGI(kTag, "create socket");
+  KVLOGI(kLogTag, "create socket");
 }
 
 void SckAudioEngine::closeSocket() {
@@ -43,7 +41,7 @@ void SckAudioEngine::closeSocket() {
 bool SckAudioEngine::PrepareBlock() {
   port_ = VirtualDriverRecorder::GetRecordPort();
   if (port_ == 0) {
-    KVLOGD(kTag, "record port not set");
+    KVLOGD(kLogTag, "record port not set");
     return false;
   }
   return true;

@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "kvlog/log_fmt.h"
+#include "remote_input/log_tag.h"
 
 namespace vexa {
 namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 
 uint16_t MapAxis(uint16_t value, double content, double physical) {
   double v = (value / 65535.0 * content + (physical - content) * 0.5) / physical * 65535.0;
@@ -26,7 +26,7 @@ OriginCorrector::OriginCorrector(MonitorQueries queries) : queries_(std::move(qu
 
 void OriginCorrector::Update() {
   resolution_ = monitor_index_ < 0 ? queries_.primary_resolution() : queries_.resolution(monitor_index_);
-  KVLOGI(kTag, "desktop resloution:{}x{}, physical resolution:{}x{}", resolution_.desktop.first,
+  KVLOGI(kLogTag, "desktop resloution:{}x{}, physical resolution:{}x{}", resolution_.desktop.first,
          resolution_.desktop.second, resolution_.physical.first, resolution_.physical.second);
 }
 

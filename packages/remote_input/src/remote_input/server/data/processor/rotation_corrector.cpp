@@ -1,13 +1,13 @@
 #include "remote_input/server/data/processor/rotation_corrector.h"
 
 #include "kvlog/log_fmt.h"
+#include "remote_input/log_tag.h"
 
 namespace vexa {
 namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 
 template <typename Event>
 Event Rotate(Event e, int32_t rotation) {
@@ -40,7 +40,7 @@ void RotationCorrector::UpdateRotate() {
   const int32_t rotation = monitor_index_ == -1 ? queries_.primary_rotation() : queries_.rotation(monitor_index_);
   if (rotation != rotation_) {
     rotation_ = rotation;
-    KVLOGI(kTag, "Screen {} rotate {} degree", monitor_index_, int64_t(rotation) * 90);
+    KVLOGI(kLogTag, "Screen {} rotate {} degree", monitor_index_, int64_t(rotation) * 90);
   }
 }
 

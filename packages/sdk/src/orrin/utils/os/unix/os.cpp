@@ -6,7 +6,7 @@
 namespace kvs::utils {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_os_mutex;
 SleepFunction g_sleep;
 }  // namespace
 
@@ -14,7 +14,7 @@ void MySleep(unsigned ms) {
   if (ms == 0) return;
   SleepFunction sleep;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_os_mutex);
     sleep = g_sleep;
   }
   const std::chrono::milliseconds duration(ms);
@@ -26,7 +26,7 @@ void MySleep(unsigned ms) {
 }
 
 SleepFunction SetSleepFunction(SleepFunction sleep) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_os_mutex);
   std::swap(g_sleep, sleep);
   return sleep;
 }

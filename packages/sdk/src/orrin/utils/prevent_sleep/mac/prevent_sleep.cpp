@@ -8,12 +8,12 @@
 namespace kvs::utils {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_prevent_sleep_mutex;
 uint32_t g_assertion_id = 0;  // 0 while none is held
 }  // namespace
 
 void PreventSystemSleep() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_prevent_sleep_mutex);
   if (g_assertion_id != 0) return;
   const auto assertions = platform::PowerAssertions::Get();
   if (!assertions) return;
@@ -23,7 +23,7 @@ void PreventSystemSleep() {
 }
 
 void RestoreDefaultSleepCategory() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_prevent_sleep_mutex);
   if (g_assertion_id == 0) return;
   const auto assertions = platform::PowerAssertions::Get();
   if (assertions && assertions->Release(g_assertion_id) == platform::kPowerAssertionSuccess) g_assertion_id = 0;

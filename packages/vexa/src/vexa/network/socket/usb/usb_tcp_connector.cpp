@@ -8,31 +8,31 @@
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "posix_api/usb_dkvx_api.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/socket/usb/usb_error.h"
 #include "vexa/network/socket/usb/usb_tcp_socket.h"
 
 namespace vexa {
 namespace {
-constexpr const char* kTag = "VEXA";
-constexpr int kOpenTries = 3;
+constexpr int kConnectorOpenTries = 3;
 }  // namespace
 
 UsbTcpConnector::UsbTcpConnector(asio::io_context& io) : io_(io) { thread_ = std::thread([this] { Run(); }); }
 
 UsbTcpConnector::~UsbTcpConnector() {
-  KVLOGI(kTag, "{} {} begin", "~UsbTcpConnector", static_cast<const void*>(this));
+  KVLOGI(kLogTag, "{} {} begin", "~UsbTcpConnector", static_cast<const void*>(this));
   {
     std::lock_guard<std::mutex> lock(mutex_);
     running_ = false;
   }
   cv_.notify_all();
   if (thread_.joinable()) thread_.join();
-  KVLOGI(kTag, "{} {} end", "~UsbTcpConnector", static_cast<const void*>(this));
+  KVLOGI(kLogTag, "{} {} end", "~UsbTcpConnector", static_cast<const void*>(this));
 }
 
 void UsbTcpConnector::Run() {
   kvlog::v3::SetCurrentThreadName("UsbTcpSocketConnector");
-  KVLOGI(kTag, "Current thread is for SocketConnector");
+  KVLOGI(kLogTag, "Current thread is for SocketConnector");
   std::unique_lock<std::mutex> lock(mutex_);
   while (running_) {
     cv_.wait(lock, [&] { return !running_ || handler_; });
@@ -52,34 +52,34 @@ void UsbTcpConnector::Run() {
 
 void UsbTcpConnector::ConnectImpl(const std::string ip, uint16_t port, std::error_code& ec) {
   int fd = 0;
-  for (int i = 0; i < kOpenTries; ++i) {
+  for (int i = 0; i < kConnectorOpenTries; ++i) {
     fd = UsbSocket(2, 1, 0);
     if (fd > 0) break;
   }
   fd_ = fd;
   if (fd <= 0) {
-    KVLOGE(kTag, "Fail to create socket: {}", fd);
+    KVLOGE(kLogTag, "Fail to create socket: {}", fd);
     // No socket is a failure: the last result, or EBADF when it was 0.
     ec = fd == 0 ? usb_detail::SystemError(EBADF) : ConvertToStdError(fd);
     return;
   }
-  KVLOGI(kTag, "Create usb socket: {}", fd);
+  KVLOGI(kLogTag, "Create usb socket: {}", fd);
   UsbSockAddrIn address;
   if (!usb_detail::MakeAddress(ip, port, &address)) {
-    KVLOGE(kTag, "Invalid ip: {}", ip);
+    KVLOGE(kLogTag, "Invalid ip: {}", ip);
     ec = usb_detail::SystemError(EINVAL);
     UsbClose(fd);
     fd_ = 0;
     return;
   }
-  KVLOGI(kTag, "Begin connect");
+  KVLOGI(kLogTag, "Begin connect");
   int ret = UsbConnect(fd, &address, sizeof(address));
-  KVLOGI(kTag, "Socket {} connect return {}", fd, ret);
+  KVLOGI(kLogTag, "Socket {} connect return {}", fd, ret);
   ec = ConvertToStdError(ret);
   if (ec) {
     UsbClose(fd);
     fd_ = 0;
-    KVLOGE(kTag, "Error({}) when {}: {}", ec.value(), "ConnectImpl", ec.message());
+    KVLOGE(kLogTag, "Error({}) when {}: {}", ec.value(), "ConnectImpl", ec.message());
   }
 }
 

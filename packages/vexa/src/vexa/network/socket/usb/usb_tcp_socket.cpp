@@ -12,12 +12,12 @@
 #include "kvlog/log_fmt.h"
 #include "posix_api/usb_dkvx_api.h"
 #include "vexa/base/config.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/socket/usb/usb_error.h"
 
 namespace vexa {
 namespace {
 
-constexpr const char* kTag = "VEXA";
 constexpr int kProbeIntervalMs = 10;
 // The dongle's -6009 and -6010, as the interface passes them on.
 constexpr int kDongleRecovered = -12509;
@@ -69,7 +69,7 @@ void UsbTcpSocket::UsbTcpSocketReader::Stop() {
 
 void UsbTcpSocket::UsbTcpSocketReader::Run() {
   kvlog::v3::SetCurrentThreadName("UsbTcpSocketReader");
-  KVLOGI(kTag, "Current thread is for UsbTcpSocketReader");
+  KVLOGI(kLogTag, "Current thread is for UsbTcpSocketReader");
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     cv_.wait(lock, [&] { return !running_ || callback_; });
@@ -77,15 +77,15 @@ void UsbTcpSocket::UsbTcpSocketReader::Run() {
     size_t collected = 0;
     int failed = 1;
     while (collected < minimum_ && running_) {
-      KVLOGT(kTag, "Begin receive tcp data");
+      KVLOGT(kLogTag, "Begin receive tcp data");
       size_t want = std::min<size_t>(wanted_ - collected, INT_MAX);
       int ret = UsbRecv(fd_, reinterpret_cast<char*>(buffer_->data() + collected), static_cast<int>(want), 0);
       if (ret < 1) {
-        KVLOGI(kTag, "Fail to receive data, return {}", ret);
+        KVLOGI(kLogTag, "Fail to receive data, return {}", ret);
         failed = ret;
         break;
       }
-      KVLOGT(kTag, "Received tcp data");
+      KVLOGT(kLogTag, "Received tcp data");
       collected += std::min<size_t>(size_t(ret), want);
     }
     ReceiveCallback cb = std::move(callback_);
@@ -134,7 +134,7 @@ void UsbTcpSocket::UsbTcpSocketWriter::Stop() {
 
 void UsbTcpSocket::UsbTcpSocketWriter::Run() {
   kvlog::v3::SetCurrentThreadName("UsbTcpSocketWriter");
-  KVLOGI(kTag, "Current thread is for UsbTcpSocketWriter");
+  KVLOGI(kLogTag, "Current thread is for UsbTcpSocketWriter");
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     cv_.wait(lock, [&] { return !running_ || callback_; });
@@ -142,11 +142,11 @@ void UsbTcpSocket::UsbTcpSocketWriter::Run() {
     SendCallback cb = std::move(callback_);
     callback_ = nullptr;
     auto buffer = std::move(buffer_);
-    KVLOGT(kTag, "Begin send tcp data");
+    KVLOGT(kLogTag, "Begin send tcp data");
     std::error_code ec = Send(buffer ? *buffer : std::vector<uint8_t>());
     if (!running_) return;  // closing: the completion is dropped
     asio::post(io_, [cb = std::move(cb), ec] { cb(ec); });
-    KVLOGT(kTag, "Sent tcp data");
+    KVLOGT(kLogTag, "Sent tcp data");
   }
 }
 
@@ -158,13 +158,13 @@ std::error_code UsbTcpSocket::UsbTcpSocketWriter::Send(const std::vector<uint8_t
     if (ret >= 0) return ConvertToStdError(ret);
     if (ret == kUsbErrNoResult) continue;
     if (ret == kUsbErrNoAnswer || ret == kDongleBusy) {
-      if (!current->empty()) KVLOGW(kTag, "send zero length packet");
+      if (!current->empty()) KVLOGW(kLogTag, "send zero length packet");
       v1::SleepFor(kProbeIntervalMs);
       current = &empty;
       continue;
     }
     if (ret == kDongleRecovered) {
-      KVLOGW(kTag, "dongle socket has been recovered");
+      KVLOGW(kLogTag, "dongle socket has been recovered");
       current = &data;
       continue;
     }
@@ -191,9 +191,9 @@ UsbTcpSocket::~UsbTcpSocket() {
   // the descriptor is refused at once, so the threads can be joined.
   reader_->Halt();
   writer_->Halt();
-  KVLOGI(kTag, "Close tcp socket {} begin", fd_);
+  KVLOGI(kLogTag, "Close tcp socket {} begin", fd_);
   UsbClose(fd_);
-  KVLOGI(kTag, "Close tcp socket {} end", fd_);
+  KVLOGI(kLogTag, "Close tcp socket {} end", fd_);
   reader_->Stop();
   writer_->Stop();
 }

@@ -12,13 +12,13 @@
 #include "kvlog/log_fmt.h"
 #include "posix_api/usb_dkvx_api.h"
 #include "vexa/base/config.h"
+#include "vexa/log_tag.h"
 #include "vexa/network/socket/usb/usb_error.h"
 
 namespace vexa {
 namespace {
 
-constexpr const char* kTag = "VEXA";
-constexpr int kOpenTries = 3;
+constexpr int kUdpOpenTries = 3;
 constexpr auto kDropLogPeriod = std::chrono::milliseconds(1000);
 
 }  // namespace
@@ -50,18 +50,18 @@ void UsbUdpSocket::UsbUdpSocketReader::Stop() {
 
 void UsbUdpSocket::UsbUdpSocketReader::Run() {
   kvlog::v3::SetCurrentThreadName("UdpSocketReader");
-  KVLOGI(kTag, "Current thread is for UDP SocketReader");
+  KVLOGI(kLogTag, "Current thread is for UDP SocketReader");
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     while (running_ && !callback_) {
-      KVLOGT(kTag, "handler is nullptr");
+      KVLOGT(kLogTag, "handler is nullptr");
       cv_.wait(lock);
     }
     if (!running_) {
-      KVLOGI(kTag, "UdpSocketReader is not running");
+      KVLOGI(kLogTag, "UdpSocketReader is not running");
       return;
     }
-    KVLOGT(kTag, "Start receive udp data");
+    KVLOGT(kLogTag, "Start receive udp data");
     UsbSockAddrIn from{};
     int from_length = sizeof(from);
     int size = static_cast<int>(std::min<size_t>(buffer_->size(), INT_MAX));
@@ -69,11 +69,11 @@ void UsbUdpSocket::UsbUdpSocketReader::Run() {
     std::error_code ec;
     size_t received = 0;
     if (ret < 0) {
-      KVLOGI(kTag, "Fail to receive data, return {}", ret);
+      KVLOGI(kLogTag, "Fail to receive data, return {}", ret);
       ec = ConvertToStdError(ret);
     } else {
       // An empty datagram is a datagram too.
-      KVLOGT(kTag, "Received udp data");
+      KVLOGT(kLogTag, "Received udp data");
       char text[INET_ADDRSTRLEN] = {};
       inet_ntop(AF_INET, &from.sin_addr, text, sizeof(text));
       last_address_ = text;
@@ -95,15 +95,15 @@ void UsbUdpSocket::UsbUdpSocketReader::Run() {
 
 UsbUdpSocket::UsbUdpSocket(asio::io_context& io, int protocol) : io_(io), protocol_(protocol) {
   int fd = 0;
-  for (int i = 0; i < kOpenTries; ++i) {
+  for (int i = 0; i < kUdpOpenTries; ++i) {
     fd = UsbSocket(2, 2, protocol);
     if (fd > 0) break;
   }
   fd_ = fd;
   if (fd > 0) {
-    KVLOGI(kTag, "Create usb socket: {}", fd);
+    KVLOGI(kLogTag, "Create usb socket: {}", fd);
   } else {
-    KVLOGE(kTag, "Fail to create socket: {}", fd);
+    KVLOGE(kLogTag, "Fail to create socket: {}", fd);
   }
   if (fd > 0 && protocol == 0) reader_ = std::make_unique<UsbUdpSocketReader>(io, fd);
 }
@@ -112,9 +112,9 @@ UsbUdpSocket::~UsbUdpSocket() {
   // Closing first wakes a receive in flight; the reader then ends.
   if (reader_) reader_->Halt();
   if (fd_ > 0) {
-    KVLOGI(kTag, "Close udp socket {}", fd_);
+    KVLOGI(kLogTag, "Close udp socket {}", fd_);
     UsbClose(fd_);
-    KVLOGI(kTag, "Closed udp socket {}", fd_);
+    KVLOGI(kLogTag, "Closed udp socket {}", fd_);
   }
   if (reader_) reader_->Stop();
 }
@@ -134,11 +134,11 @@ std::error_code UsbUdpSocket::Bind(const std::string&, uint16_t port) {
     usb_detail::MakeAddress("0.0.0.0", static_cast<uint16_t>(p), &address);
     int ret = UsbBind(fd_, &address, sizeof(address));
     if (ret < 0) {
-      KVLOGE(kTag, "Fail to bind {}, error code: {}", p, ret);
+      KVLOGE(kLogTag, "Fail to bind {}, error code: {}", p, ret);
       last = ConvertToStdError(ret);
       continue;
     }
-    KVLOGI(kTag, "Succeed to bind remote_port {}", ret);
+    KVLOGI(kLogTag, "Succeed to bind remote_port {}", ret);
     local_port_ = static_cast<uint16_t>(ret);
     return {};
   }
@@ -146,7 +146,7 @@ std::error_code UsbUdpSocket::Bind(const std::string&, uint16_t port) {
 }
 
 std::error_code UsbUdpSocket::Connect(const std::string& ip, uint16_t port) {
-  KVLOGI(kTag, "Connect to {}:{}", ip, port);
+  KVLOGI(kLogTag, "Connect to {}:{}", ip, port);
   std::lock_guard<std::mutex> lock(remote_mutex_);
   remote_address_ = ip;
   remote_port_ = port;
@@ -189,7 +189,7 @@ void UsbUdpSocket::Arm(std::shared_ptr<PendingReceive> pending) {
   DatagramCallback filtered = Guard([this, pending](const std::error_code& ec, size_t n, const std::string& address,
                                                     uint16_t port) {
     if (!ec && !pending->remote_address.empty() && pending->remote_port != 0 && address != pending->remote_address) {
-      KVLOG_THROTTLE_SLOT(0, kDropLogPeriod, kTag, "Drop data from {}:{}", address, port);
+      KVLOG_THROTTLE_SLOT(0, kDropLogPeriod, kLogTag, "Drop data from {}:{}", address, port);
       Arm(pending);
       return;
     }
@@ -202,7 +202,7 @@ std::error_code UsbUdpSocket::SendTo(const std::vector<uint8_t>& data, const std
   if (fd_ <= 0) return usb_detail::SystemError(EBADF);
   UsbSockAddrIn to{};
   if (!usb_detail::MakeAddress(ip, port, &to)) {
-    KVLOGE(kTag, "Invalid ip: {}", ip);
+    KVLOGE(kLogTag, "Invalid ip: {}", ip);
     return usb_detail::SystemError(EINVAL);
   }
   int ret = UsbSendto(fd_, data.data(), static_cast<int>(std::min<size_t>(data.size(), INT_MAX)), 0, &to, sizeof(to));

@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 
+#include "AudioSource/log_tag.h"
 #include "AudioSource/recorder/network/socket/asio/asio_tcp_socket.h"
 #include "AudioSource/recorder/network/socket/asio/socket_option.h"
 #include "kvlog/log_fmt.h"
@@ -9,7 +10,6 @@
 namespace audiosource {
 
 namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
 constexpr int kKeepIdleS = 60;
 constexpr int kKeepIntervalS = 60;
 constexpr int kKeepCount = 100;
@@ -83,7 +83,7 @@ void AsioTcpConnector::AsyncConnect(const std::string& address, uint16_t port, C
                            if (pending_.get() == attempt) socket = std::move(pending_);
                            if (result || !socket) {
                              if (!result) result = asio::error::operation_aborted;
-                             KVLOGE(kTag, "Error({}) when AsyncConnect: {}", result.value(), result.message());
+                             KVLOGE(kLogTag, "Error({}) when AsyncConnect: {}", result.value(), result.message());
                              callback(nullptr, result);
                              if (socket) {
                                std::error_code ignored;

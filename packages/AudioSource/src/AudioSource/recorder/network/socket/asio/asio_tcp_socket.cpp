@@ -3,13 +3,13 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
+#include "AudioSource/log_tag.h"
 #include "AudioSource/recorder/network/socket/asio/socket_option.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
 
 namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
 constexpr int kDscp = 40;
 
 TcpEndpoint ToEndpoint(const asio::ip::tcp::endpoint& ep) { return {ep.address().to_string(), ep.port()}; }
@@ -18,7 +18,7 @@ TcpEndpoint ToEndpoint(const asio::ip::tcp::endpoint& ep) { return {ep.address()
 AsioTcpSocket::AsioTcpSocket(asio::ip::tcp::socket socket) : socket_(std::move(socket)) { EnableDscp(socket_, kDscp); }
 
 AsioTcpSocket::~AsioTcpSocket() {
-  KVLOGI(kTag, "close tcp socket");
+  KVLOGI(kLogTag, "close tcp socket");
   std::error_code ec;
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
   socket_.close(ec);

@@ -5,16 +5,13 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include "AudioSource/log_tag.h"
 #include "kvlog/log_fmt.h"
 
 namespace audiosource {
 
-namespace {
-constexpr const char* kTag = "AUDIO_SOURCE";
-}
-
 bool EnableKeepAlive(asio::ip::tcp::socket& socket, int idle_s, int interval_s, int count) {
-  KVLOGI(kTag, "Enable TCP socket option: keep alive, idle = {}s, interval = {}s, count = {}", idle_s, interval_s,
+  KVLOGI(kLogTag, "Enable TCP socket option: keep alive, idle = {}s, interval = {}s, count = {}", idle_s, interval_s,
          count);
   const int fd = socket.native_handle();
   const int on = 1;
@@ -23,7 +20,7 @@ bool EnableKeepAlive(asio::ip::tcp::socket& socket, int idle_s, int interval_s, 
   ok = (setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval_s, sizeof(interval_s)) == 0) && ok;
   ok = (setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof(count)) == 0) && ok;
   if (!ok) {
-    KVLOGE(kTag, "Error when setsockopt");
+    KVLOGE(kLogTag, "Error when setsockopt");
     return false;
   }
   return true;
@@ -32,10 +29,10 @@ bool EnableKeepAlive(asio::ip::tcp::socket& socket, int idle_s, int interval_s, 
 bool EnableDscp(asio::ip::tcp::socket& socket, int dscp) { return EnableDscp(socket.native_handle(), dscp); }
 
 bool EnableDscp(int handle, int dscp) {
-  KVLOGI(kTag, "Enable socket option: DSCP, dscp = {}", dscp);
+  KVLOGI(kLogTag, "Enable socket option: DSCP, dscp = {}", dscp);
   const int tos = dscp << 2;
   if (setsockopt(handle, IPPROTO_IP, IP_TOS, &tos, sizeof(tos)) != 0) {
-    KVLOGE(kTag, "Error when setsockopt");
+    KVLOGE(kLogTag, "Error when setsockopt");
     return false;
   }
   return true;

@@ -14,9 +14,9 @@ namespace {
 constexpr const char* kRun = "-[DALMachServer run]";
 constexpr const char* kHandle = "-[DALMachServer handlePortMessage:]";
 constexpr const char* kFanOut = "-[DALMachServer sendMessageToClientsWithMsgId:components:]";
-constexpr const char* kH264 = "-[DALMachServer sendH264HDVFrame:length:]";
+constexpr const char* kSendH264 = "-[DALMachServer sendH264HDVFrame:length:]";
 constexpr const char* kRGB = "-[DALMachServer sendRGBFrame:length:size:]";
-constexpr const char* kI420 =
+constexpr const char* kSendI420 =
     "-[DALMachServer sendI420Frame:linesizeY:uBuffer:linesizeU:vBuffer:linesizeV:width:height:timestamp:"
     "fpsNumerator:fpsDenominator:]";
 constexpr const char* kFlush = "-[DALMachServer flush]";
@@ -115,7 +115,7 @@ void DALMachServer::SendFrameWithSize(double width, double height, uint64_t time
 
 void DALMachServer::SendH264HDVFrame(const uint8_t* frameBytes, uint32_t length) {
   if (ClientCountUnlocked() == 0 || length == 0 || frameBytes == nullptr) {
-    SERVER_LOG(kH264, "clientPorts is nil");
+    SERVER_LOG(kSendH264, "clientPorts is nil");
     return;
   }
   const std::vector<platform::PortData> components = {platform::PortData::Value(length),
@@ -139,7 +139,7 @@ void DALMachServer::SendI420Frame(const uint8_t* yBuffer, uint64_t linesizeY, co
                                   int32_t height, uint64_t timestamp, uint32_t fpsNumerator,
                                   uint32_t fpsDenominator) {
   if (ClientCountUnlocked() == 0 || width <= 0 || height <= 0) {
-    SERVER_LOG(kI420, "clientPorts is nil");
+    SERVER_LOG(kSendI420, "clientPorts is nil");
     return;
   }
   const uint64_t h = static_cast<uint64_t>(height);
@@ -159,7 +159,7 @@ void DALMachServer::SendI420Frame(const uint8_t* yBuffer, uint64_t linesizeY, co
       platform::PortData::Copy(vBuffer, (linesizeV * h) / 2),
       platform::PortData::Value(lv),
   };
-  SERVER_LOG(kI420, "sendI420Frame width = {}, height = {}, linesizeY = {}, linesizeU = {}, linesizeV = {}", width,
+  SERVER_LOG(kSendI420, "sendI420Frame width = {}, height = {}, linesizeY = {}, linesizeU = {}, linesizeV = {}", width,
              height, ly, lu, lv);
   SendMessageToClientsWithMsgId(kDALMachMessageI420Frame, &components);
 }

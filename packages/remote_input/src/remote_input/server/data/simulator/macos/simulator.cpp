@@ -10,6 +10,7 @@
 #include "platform/main_queue.h"
 #include "platform/pointer_events.h"
 #include "remote_input/common/data/key_mapper.h"
+#include "remote_input/log_tag.h"
 #include "remote_input/server/data/simulator/macos/mac_touch_simulator.h"
 
 namespace vexa {
@@ -17,7 +18,6 @@ namespace ril {
 
 namespace {
 
-constexpr const char* kTag = "REMOTE_INPUT";
 constexpr int64_t kDoubleClickMs = 500;
 constexpr uint32_t kNoButton = 0xFFFFFFFF;
 constexpr uint32_t kLeftButton = 0;
@@ -105,18 +105,18 @@ void SimulatorImpl::HandleMouse(MouseEvent event) {
       events_->PostMouseEvent(platform::kMouseEventMoved, p, kLeftButton, 0);
       events_->PostMouseEvent(platform::kMouseEventLeftDown, p, kLeftButton, 2);
       events_->PostMouseEvent(platform::kMouseEventLeftUp, p, kLeftButton, 2);
-      KVLOGI(kTag, "left mouse button double click, check time ms : {}, max is {}", elapsed, kDoubleClickMs);
+      KVLOGI(kLogTag, "left mouse button double click, check time ms : {}, max is {}", elapsed, kDoubleClickMs);
       held_ = false;
       return;
     }
-    KVLOGI(kTag, "left mouse button click, check time ms : {} ", elapsed);
+    KVLOGI(kLogTag, "left mouse button click, check time ms : {} ", elapsed);
     last_click_ = current_;
     click_pending_ = true;
   }
 
   const platform::PointerPoint p = Position(event);
   events_->PostMouseEvent(type, p, button, 0);
-  KVLOGI(kTag, "set mouse event {}", type);
+  KVLOGI(kLogTag, "set mouse event {}", type);
 
   if (event.status == 1) held_ = true;
   if (event.status == 2) {
@@ -175,7 +175,7 @@ void Simulator::Close() { impl_->open = false; }
 namespace {
 bool IsOpen(const SimulatorImpl& impl) {
   if (impl.open) return true;
-  KVLOGW(kTag, "Simulator is not open");
+  KVLOGW(kLogTag, "Simulator is not open");
   return false;
 }
 }  // namespace

@@ -1,0 +1,8 @@
+// The tag of the presentation mode's log lines.
+#pragma once
+
+namespace ppt {
+
+inline constexpr char kLogTag[] = "PPTMode";
+
+}  // namespace ppt
