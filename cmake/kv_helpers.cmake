@@ -69,6 +69,11 @@ function(kv_unity_libs dir)
     get_property(has_unity TARGET ${t} PROPERTY UNITY_BUILD SET)
     if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$" AND NOT has_unity)
       set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_LIB_BATCH})
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # In a batch every source counts as a header of the unit, so GCC warns
+        # of a class using a type of its own file's anonymous namespace.
+        target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+      endif()
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

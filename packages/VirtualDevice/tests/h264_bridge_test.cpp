@@ -8,6 +8,7 @@
 
 #include "h264_fixture.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 #include "virtual_device/virtual_video_device/virtual_camera_device/mac/byod-cam/virtual_camera_device_stream_services_bridge.h"
 
 namespace {
@@ -271,7 +272,9 @@ TEST_F(BridgeTest, DestroyedWithFramesPending) {
   int64_t t = 0;
   Feed(*bridge, seg, t);
   bridge.reset();  // pending handlers find the bridge gone
-  EXPECT_EQ(VideoDecompressionSession::Records().back().invalidated, true);
+  // A handler running at the reset holds the last reference; the session
+  // then ends on its own thread just after.
+  EXPECT_TRUE(testsupport::WaitFor([] { return VideoDecompressionSession::Records().back().invalidated; }));
   EXPECT_LT(sink->FrameCount(), 30u + 1);
 }
 
