@@ -152,7 +152,7 @@ void BM_OrrinMirrorToReceiver(benchmark::State& state) {
     for (const auto& frame : frames) {
       size_t pictures = 0;
       const auto begin = Clock::now();
-      decoder->DecodeAccessUnit(frame.bytes.data(), frame.bytes.size(), &pictures);
+      decoder->DecodeUnit(frame.bytes.data(), frame.bytes.size(), &pictures);
       const auto decoded = frame.arrival + (Clock::now() - begin);
       for (size_t i = 0; i < pictures && next < frames.size(); ++i, ++next) {
         if (decoded < from || decoded >= to) continue;

@@ -125,7 +125,8 @@ bool TestVideoDecoder::Decode(const uint8_t* data, size_t size, std::vector<Deco
   return Send(padded.data(), size, pictures);
 }
 
-bool TestVideoDecoder::SendUnit(const uint8_t* data, size_t size) {
+bool TestVideoDecoder::DecodeUnit(const uint8_t* data, size_t size, size_t* count, DecodedPicture* newest) {
+  if (data == nullptr || size == 0) return true;
   Impl& impl = *impl_;
   std::vector<uint8_t> padded(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   std::memcpy(padded.data(), data, size);
@@ -134,36 +135,18 @@ bool TestVideoDecoder::SendUnit(const uint8_t* data, size_t size) {
   const int sent = avcodec_send_packet(impl.context, impl.packet);
   impl.packet->data = nullptr;
   impl.packet->size = 0;
-  return sent >= 0;
-}
-
-bool TestVideoDecoder::DecodeUnit(const uint8_t* data, size_t size, DecodedPicture* newest) {
-  if (data == nullptr || size == 0) return false;
-  Impl& impl = *impl_;
-  if (!SendUnit(data, size)) return false;
-  bool got = false;
-  while (avcodec_receive_frame(impl.context, impl.frame) >= 0) {
-    // Only the last one of the unit is copied.
+  if (sent < 0) return false;
+  size_t got = 0;
+  int rc = 0;
+  while ((rc = avcodec_receive_frame(impl.context, impl.frame)) >= 0) {
+    ++got;
     av_frame_unref(impl.last);
     av_frame_move_ref(impl.last, impl.frame);
-    got = true;
   }
-  if (got) *newest = Impl::Copy(impl.last);
+  *count += got;
+  if (got > 0 && newest != nullptr) *newest = Impl::Copy(impl.last);
   av_frame_unref(impl.last);
-  return got;
-}
-
-bool TestVideoDecoder::DecodeAccessUnit(const uint8_t* data, size_t size, size_t* count) {
-  if (data == nullptr || size == 0) return true;
-  if (!SendUnit(data, size)) return false;
-  Impl& impl = *impl_;
-  for (;;) {
-    const int rc = avcodec_receive_frame(impl.context, impl.frame);
-    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-    if (rc < 0) return false;
-    av_frame_unref(impl.frame);
-    ++*count;
-  }
+  return rc == AVERROR(EAGAIN) || rc == AVERROR_EOF;
 }
 
 bool TestVideoDecoder::Flush(std::vector<DecodedPicture>* pictures) {

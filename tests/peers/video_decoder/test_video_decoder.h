@@ -37,18 +37,14 @@ class TestVideoDecoder {
   // Drains what the parser and the decoder still hold.
   bool Flush(std::vector<DecodedPicture>* pictures);
   // Decodes one whole access unit (a live stream's frame) straight, without
-  // the parser, and copies out only the newest picture it completes: true
-  // when one did. Not to be mixed with Decode on one decoder.
-  bool DecodeUnit(const uint8_t* data, size_t size, DecodedPicture* newest);
-  // Decodes one whole access unit straight, without the parser, and adds to
-  // `count` the pictures it completes, without copying them out: a unit's
-  // picture comes out with it rather than once the next unit's start is seen.
-  // Not to be mixed with Decode.
-  bool DecodeAccessUnit(const uint8_t* data, size_t size, size_t* count);
+  // the parser, so its picture comes out with it rather than once the next
+  // unit's start is seen. Adds to `count` the pictures it completes; with
+  // `newest`, copies out the last of them (only that one is copied). False
+  // on a decoder error. Not to be mixed with Decode on one decoder.
+  bool DecodeUnit(const uint8_t* data, size_t size, size_t* count, DecodedPicture* newest = nullptr);
 
  private:
   TestVideoDecoder();
-  bool SendUnit(const uint8_t* data, size_t size);
   bool Send(const uint8_t* data, size_t size, std::vector<DecodedPicture>* pictures);
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -249,8 +249,10 @@ bool MirrorVideoServiceEnd::LatestPicture(DecodedPicture* out) {
   if (!latest_decoder_) return false;
   for (const auto& frame : data_->FramesFrom(latest_decoded_)) {
     ++latest_decoded_;
+    size_t count = 0;
     DecodedPicture picture;
-    if (latest_decoder_->DecodeUnit(frame.bytes.data(), frame.bytes.size(), &picture)) latest_ = std::move(picture);
+    latest_decoder_->DecodeUnit(frame.bytes.data(), frame.bytes.size(), &count, &picture);
+    if (count > 0) latest_ = std::move(picture);
   }
   if (!latest_) return false;
   *out = *latest_;

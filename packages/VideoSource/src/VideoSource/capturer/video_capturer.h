@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "VideoSource/content/video_content.h"
@@ -45,6 +46,25 @@ class IVideoCapturer {
   // at once; null ends the calls, and once this returns no call of the old
   // one runs. Back ends that take pictures on demand ignore it.
   virtual void SetFrameNotify(std::function<void()> notify) { (void)notify; }
+};
+
+// The notify of a back end that is handed its pictures, as SetFrameNotify
+// asks: set and called from any thread; once Set returns, no call of the
+// old notify runs.
+class FrameNotify {
+ public:
+  void Set(std::function<void()> notify) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    notify_ = std::move(notify);
+  }
+  void operator()() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (notify_) notify_();
+  }
+
+ private:
+  std::mutex mutex_;  // held while the notify runs
+  std::function<void()> notify_;
 };
 
 }  // namespace videosource

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "VideoSource/builder_env.h"
 #include "VideoSource/capturer/coregraphicsscreen/core_graphics_screen_capturer.h"
 #include "VideoSource/capturer/coregraphicswindow/core_graphics_window_capturer.h"
 #include "VideoSource/capturer/sck/sck_capturer.h"
@@ -17,26 +18,8 @@
 
 namespace videosource {
 
-namespace {
-
-std::string CapturerEnvWord(const std::string& name) {
-  std::string word = name;
-  std::replace(word.begin(), word.end(), ' ', '_');
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word;
-}
-
-std::string UseCapturerVariable(const std::string& name) { return "VIDEO_SOURCE_USE_" + CapturerEnvWord(name) + "_CAPTURER"; }
-
-}  // namespace
-
 int32_t VideoCapturerFactory::GetPriority(Builder& builder, const CaptureOption& option) {
-  const int32_t p = builder.GetPriority(option);
-  if (p < 0) return p;
-  if (std::getenv(UseCapturerVariable(builder.GetName()).c_str()) != nullptr) return 100;
-  const std::string disable = "VIDEO_SOURCE_DISABLE_" + CapturerEnvWord(builder.GetName()) + "_CAPTURER";
-  if (std::getenv(disable.c_str()) != nullptr) return -1;
-  return p;
+  return BuilderEnvPriority(builder.GetPriority(option), builder.GetName(), "CAPTURER");
 }
 
 VideoCapturerFactory::VideoCapturerFactory(std::shared_ptr<MacosResource> resource)
@@ -61,7 +44,7 @@ void VideoCapturerFactory::Init() {
   std::call_once(switches, [this] {
     std::vector<std::string> names;
     for (const auto& builder : builders_) {
-      if (builder->GetPriority(option_) >= 0) names.push_back(UseCapturerVariable(builder->GetName()));
+      if (builder->GetPriority(option_) >= 0) names.push_back(BuilderUseVariable(builder->GetName(), "CAPTURER"));
     }
     if (!tracyplus::Preprocess()) return;
     for (const auto& variable : names) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "VideoSource/builder_env.h"
 #include "VideoSource/encoder/capability_ranking.h"
 #include "VideoSource/encoder/raw_encoder.h"
 #include "VideoSource/encoder/videotoolbox/video_toolbox_encoder.h"
@@ -21,22 +22,8 @@ using video_common::Resolution;
 
 namespace {
 
-std::string EncoderEnvWord(const std::string& name) {
-  std::string word = name;
-  std::replace(word.begin(), word.end(), ' ', '_');
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word;
-}
-
-std::string UseEncoderVariable(const std::string& name) { return "VIDEO_SOURCE_USE_" + EncoderEnvWord(name) + "_ENCODER"; }
-
 int GetPriority(const IVideoEncoder::IBuilder& builder, const EncodeOption& option) {
-  const int p = builder.GetPriority(option);
-  if (p < 0) return p;
-  if (std::getenv(UseEncoderVariable(builder.GetName()).c_str()) != nullptr) return 100;
-  const std::string disable = "VIDEO_SOURCE_DISABLE_" + EncoderEnvWord(builder.GetName()) + "_ENCODER";
-  if (std::getenv(disable.c_str()) != nullptr) return -1;
-  return p;
+  return BuilderEnvPriority(builder.GetPriority(option), builder.GetName(), "ENCODER");
 }
 
 using Builders = std::vector<std::shared_ptr<IVideoEncoder::IBuilder>>;
@@ -81,7 +68,7 @@ VideoEncoderFactory::VideoEncoderFactory(std::shared_ptr<MacosResource> resource
     if (!tracyplus::Preprocess()) return;
     for (const auto& builder : builders_) {
       if (GetPriority(*builder, option_) < 0) continue;
-      const std::string variable = UseEncoderVariable(builder->GetName());
+      const std::string variable = BuilderUseVariable(builder->GetName(), "ENCODER");
       tracyplus::ParameterRegister(
           variable, true, 0,
           [variable](void*, int value) {

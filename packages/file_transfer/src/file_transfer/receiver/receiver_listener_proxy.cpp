@@ -3,23 +3,11 @@
 #include <functional>
 
 #include "file_transfer/common/file_transfer_protocol.h"
+#include "file_transfer/common/listener_relay.h"
 #include "kvlog/log_fmt.h"
-#include "vexa/executor/executor.h"
 
 namespace vexa {
 namespace transfer {
-
-namespace {
-
-void RelayToReceiverListener(const std::string& tag, std::function<void()> task) {
-  if (v1::Executor* executor = v1::Executor::Current()) {
-    executor->Callback(tag, std::move(task));
-    return;
-  }
-  task();
-}
-
-}  // namespace
 
 ReceiverListenerProxy::ReceiverListenerProxy(std::shared_ptr<IFileTransferReceiverListener> listener)
     : listener_(std::move(listener)) {}
@@ -27,7 +15,7 @@ ReceiverListenerProxy::ReceiverListenerProxy(std::shared_ptr<IFileTransferReceiv
 void ReceiverListenerProxy::OnAcceptRequest(const std::string& session_id,
                                             const std::vector<std::pair<std::string, uint64_t>>& files) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToReceiverListener(kTask, [listener = listener_, session_id, files] {
+  RelayToListener(kTask, [listener = listener_, session_id, files] {
     KVLOGI(kLogTag, "on accept request, session_id:{}, filepaths:", session_id);
     for (const auto& file : files) KVLOGI(kLogTag, "filepath: {}, size:{}", file.first, file.second);
     listener->OnAcceptRequest(session_id, files);
@@ -37,7 +25,7 @@ void ReceiverListenerProxy::OnAcceptRequest(const std::string& session_id,
 void ReceiverListenerProxy::OnProgressUpdated(const std::string& session_id, const std::string& filepath,
                                               double progress) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToReceiverListener(kTask, [listener = listener_, session_id, filepath, progress] {
+  RelayToListener(kTask, [listener = listener_, session_id, filepath, progress] {
     listener->OnProgressUpdated(session_id, filepath, progress);
   });
 }
@@ -45,7 +33,7 @@ void ReceiverListenerProxy::OnProgressUpdated(const std::string& session_id, con
 void ReceiverListenerProxy::OnStateChanged(const std::string& session_id, const std::string& filepath,
                                            TransferState state, const std::string& save_path) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToReceiverListener(kTask, [listener = listener_, session_id, filepath, state, save_path] {
+  RelayToListener(kTask, [listener = listener_, session_id, filepath, state, save_path] {
     KVLOGI(kLogTag, "on state changed, filepath:{}, state:{}, save_path:{}, session_id:{}", filepath,
            ToString(state), save_path, session_id);
     listener->OnStateChanged(session_id, filepath, state, save_path);
@@ -54,7 +42,7 @@ void ReceiverListenerProxy::OnStateChanged(const std::string& session_id, const 
 
 void ReceiverListenerProxy::OnError(const std::string& session_id, const std::string& filepath, ErrorCode ec) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToReceiverListener(kTask, [listener = listener_, session_id, filepath, ec] {
+  RelayToListener(kTask, [listener = listener_, session_id, filepath, ec] {
     KVLOGI(kLogTag, "on error, filepath:{}, ec:{}({}), session_id:{}", filepath, ToString(ec),
            static_cast<int32_t>(ec), session_id);
     listener->OnError(session_id, filepath, ec);
@@ -63,7 +51,7 @@ void ReceiverListenerProxy::OnError(const std::string& session_id, const std::st
 
 void ReceiverListenerProxy::OnStarted(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToReceiverListener(kTask, [listener = listener_, session_id] {
+  RelayToListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task started, session_id:{}", session_id);
     listener->OnStarted(session_id);
   });
@@ -71,7 +59,7 @@ void ReceiverListenerProxy::OnStarted(const std::string& session_id) {
 
 void ReceiverListenerProxy::OnFinished(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToReceiverListener(kTask, [listener = listener_, session_id] {
+  RelayToListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task finished, session_id:{}", session_id);
     listener->OnFinished(session_id);
   });

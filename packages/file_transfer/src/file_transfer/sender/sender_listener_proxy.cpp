@@ -4,32 +4,18 @@
 #include <utility>
 
 #include "file_transfer/common/file_transfer_protocol.h"
+#include "file_transfer/common/listener_relay.h"
 #include "kvlog/log_fmt.h"
-#include "vexa/executor/executor.h"
 
 namespace vexa {
 namespace transfer {
-
-namespace {
-
-// On the External unit of the calling thread's executor; in place off the
-// executor's threads.
-void RelayToSenderListener(const std::string& tag, std::function<void()> task) {
-  if (v1::Executor* executor = v1::Executor::Current()) {
-    executor->Callback(tag, std::move(task));
-    return;
-  }
-  task();
-}
-
-}  // namespace
 
 SenderListenerProxy::SenderListenerProxy(std::shared_ptr<IFileTransferSenderListener> listener)
     : listener_(std::move(listener)) {}
 
 void SenderListenerProxy::OnAcceptConfirmed(const std::string& session_id, const std::vector<std::string>& filepaths) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToSenderListener(kTask, [listener = listener_, session_id, filepaths] {
+  RelayToListener(kTask, [listener = listener_, session_id, filepaths] {
     KVLOGI(kLogTag, "on accept confirmed, session_id:{}, filepaths:", session_id);
     for (const auto& path : filepaths) KVLOGI(kLogTag, "filepath: {}", path);
     listener->OnAcceptConfirmed(session_id, filepaths);
@@ -39,7 +25,7 @@ void SenderListenerProxy::OnAcceptConfirmed(const std::string& session_id, const
 void SenderListenerProxy::OnProgressUpdated(const std::string& session_id, const std::string& filepath,
                                             double progress) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToSenderListener(kTask, [listener = listener_, session_id, filepath, progress] {
+  RelayToListener(kTask, [listener = listener_, session_id, filepath, progress] {
     listener->OnProgressUpdated(session_id, filepath, progress);
   });
 }
@@ -47,7 +33,7 @@ void SenderListenerProxy::OnProgressUpdated(const std::string& session_id, const
 void SenderListenerProxy::OnStateChanged(const std::string& session_id, const std::string& filepath,
                                          TransferState state) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToSenderListener(kTask, [listener = listener_, session_id, filepath, state] {
+  RelayToListener(kTask, [listener = listener_, session_id, filepath, state] {
     KVLOGI(kLogTag, "on state changed, filepath:{}, state:{}, session_id:{}", filepath, ToString(state), session_id);
     listener->OnStateChanged(session_id, filepath, state);
   });
@@ -55,7 +41,7 @@ void SenderListenerProxy::OnStateChanged(const std::string& session_id, const st
 
 void SenderListenerProxy::OnError(const std::string& session_id, const std::string& filepath, ErrorCode ec) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToSenderListener(kTask, [listener = listener_, session_id, filepath, ec] {
+  RelayToListener(kTask, [listener = listener_, session_id, filepath, ec] {
     KVLOGI(kLogTag, "on error, filepath:{}, ec:{}({}), session_id:{}", filepath, ToString(ec),
            static_cast<int32_t>(ec), session_id);
     listener->OnError(session_id, filepath, ec);
@@ -64,7 +50,7 @@ void SenderListenerProxy::OnError(const std::string& session_id, const std::stri
 
 void SenderListenerProxy::OnStarted(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToSenderListener(kTask, [listener = listener_, session_id] {
+  RelayToListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task started, session_id:{}", session_id);
     listener->OnStarted(session_id);
   });
@@ -72,7 +58,7 @@ void SenderListenerProxy::OnStarted(const std::string& session_id) {
 
 void SenderListenerProxy::OnFinished(const std::string& session_id) {
   static const std::string kTask = __PRETTY_FUNCTION__;
-  RelayToSenderListener(kTask, [listener = listener_, session_id] {
+  RelayToListener(kTask, [listener = listener_, session_id] {
     KVLOGI(kLogTag, "on transfer task finished, session_id:{}", session_id);
     listener->OnFinished(session_id);
   });

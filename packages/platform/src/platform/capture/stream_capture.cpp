@@ -13,6 +13,7 @@
 #include "platform/capture/convert.h"
 #include "platform/capture/cursor_blend.h"
 #include "platform/capture/frame_ring.h"
+#include "platform/capture/frame_time.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/capture/stream_audio.h"
 #include "platform/display_list.h"
@@ -24,11 +25,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-uint64_t StreamNowNs() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
-}
 
 std::mutex g_layer_mutex;
 std::shared_ptr<StreamCapture> g_layer;
@@ -184,7 +180,7 @@ class PumpProducer : public Stream::Producer {
       lock.unlock();
       if (auto image = make_()) {
         if (PixelBuffer* buffer = ring.Acquire()) {
-          if (CopyBGRA(*image, buffer)) deliver_(buffer, StreamNowNs());
+          if (CopyBGRA(*image, buffer)) deliver_(buffer, SteadyNowNs());
         }
       }
       lock.lock();

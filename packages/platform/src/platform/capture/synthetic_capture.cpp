@@ -8,17 +8,13 @@
 #include "platform/capture/convert.h"
 #include "platform/capture/cursor_blend.h"
 #include "platform/capture/frame_ring.h"
+#include "platform/capture/frame_time.h"
 #include "platform/capture/test_pattern.h"
 #include "platform/serial_queue.h"
 
 namespace platform {
 
 namespace {
-uint64_t SyntheticNowNs() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
-}
 
 void FillRect(CapturedImage& image, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t argb) {
   const int64_t x0 = std::max<int64_t>(x, 0);
@@ -62,7 +58,7 @@ class SyntheticDisplayStream : public DisplayStream {
       r.erase(std::remove(r.begin(), r.end(), this), r.end());
     }
     auto handler = handler_;
-    queue_->Async([handler] { handler(FrameStatus::Stopped, SyntheticNowNs(), nullptr, nullptr); });
+    queue_->Async([handler] { handler(FrameStatus::Stopped, SteadyNowNs(), nullptr, nullptr); });
     return kCaptureSuccess;
   }
 
@@ -99,7 +95,7 @@ class SyntheticDisplayStream : public DisplayStream {
     buffer->Retain();
     auto* update = DisplayStreamUpdate::Create(std::move(dirty), {});
     auto handler = handler_;
-    const uint64_t time = SyntheticNowNs();
+    const uint64_t time = SteadyNowNs();
     queue_->Async([handler, buffer, update, time] {
       handler(FrameStatus::Complete, time, buffer, update);
       update->Release();

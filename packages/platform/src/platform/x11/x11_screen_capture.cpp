@@ -31,6 +31,7 @@
 #include "platform/capture/convert.h"
 #include "platform/capture/cursor_blend.h"
 #include "platform/capture/frame_ring.h"
+#include "platform/capture/frame_time.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/display_list.h"
 #include "platform/serial_queue.h"
@@ -41,11 +42,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-uint64_t X11NowNs() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
-}
 
 struct MonitorRect {
   int x = 0;
@@ -207,7 +203,7 @@ class X11DisplayStream : public DisplayStream {
     close(wake_);
     wake_ = -1;
     auto handler = handler_;
-    queue_->Async([handler] { handler(FrameStatus::Stopped, X11NowNs(), nullptr, nullptr); });
+    queue_->Async([handler] { handler(FrameStatus::Stopped, SteadyNowNs(), nullptr, nullptr); });
     return kCaptureSuccess;
   }
 
@@ -433,7 +429,7 @@ class X11DisplayStream : public DisplayStream {
     buffer->Retain();
     auto* update = DisplayStreamUpdate::Create(std::move(dirty), {});
     auto handler = handler_;
-    const uint64_t time = X11NowNs();
+    const uint64_t time = SteadyNowNs();
     queue_->Async([handler, buffer, update, time] {
       handler(FrameStatus::Complete, time, buffer, update);
       update->Release();

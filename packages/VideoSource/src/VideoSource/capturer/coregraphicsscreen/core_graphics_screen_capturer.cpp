@@ -72,8 +72,7 @@ class CoreGraphicsScreenCapturer::Impl {
     pixmap->SetDisplayStreamUpdate(update);
     pixmap->SetTimestamp(std::chrono::steady_clock::now());
     frames.enqueue(std::move(pixmap));
-    std::lock_guard<std::mutex> lock(notify_mutex);
-    if (frame_notify) frame_notify();
+    frame_notify();
   }
 
   std::shared_ptr<MacosResource> resource;
@@ -84,8 +83,7 @@ class CoreGraphicsScreenCapturer::Impl {
   Semaphore stop_semaphore;
   std::shared_ptr<platform::SerialQueue> handler_queue;
   FrameQueue frames;
-  std::mutex notify_mutex;  // held while the notify runs
-  std::function<void()> frame_notify;
+  FrameNotify frame_notify;
 };
 
 std::string CoreGraphicsScreenCapturer::Builder::GetName() const { return kScreenName; }
@@ -175,8 +173,7 @@ std::shared_ptr<IPixmap> CoreGraphicsScreenCapturer::Capture() {
 }
 
 void CoreGraphicsScreenCapturer::SetFrameNotify(std::function<void()> notify) {
-  std::lock_guard<std::mutex> lock(impl_->notify_mutex);
-  impl_->frame_notify = std::move(notify);
+  impl_->frame_notify.Set(std::move(notify));
 }
 
 // ---- screen with window exclusions ----

@@ -274,13 +274,11 @@ void SckCapturerEngine::StreamDidOutputSampleBuffer(platform::Stream&, platform:
   auto pixmap = std::make_unique<CVPixelPixmap>(resource_, image);
   pixmap->SetTimestamp(std::chrono::steady_clock::now());
   pixmaps_.enqueue(std::move(pixmap));
-  std::lock_guard<std::mutex> lock(notify_mutex_);
-  if (frame_notify_) frame_notify_();
+  frame_notify_();
 }
 
 void SckCapturerEngine::SetFrameNotify(std::function<void()> notify) {
-  std::lock_guard<std::mutex> lock(notify_mutex_);
-  frame_notify_ = std::move(notify);
+  frame_notify_.Set(std::move(notify));
 }
 
 void SckCapturerEngine::StreamDidStopWithError(platform::Stream&, const std::optional<platform::StreamError>& error) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include "VideoSource/capturer/video_capturer.h"
 #include "VideoSource/content/video_content.h"
 #include "VideoSource/pixmap/device/cvpixel/cvpixel_pixmap.h"
 #include "VideoSource/video_option.h"
@@ -114,8 +115,7 @@ class SckCapturerEngine : public platform::StreamOutput,
   const std::shared_ptr<IVideoContent> content_;
   const std::shared_ptr<MacosResource> resource_;
   std::mutex close_mutex_;
-  std::mutex notify_mutex_;  // held while the notify runs
-  std::function<void()> frame_notify_;
+  FrameNotify frame_notify_;
 };
 
 }  // namespace videosource

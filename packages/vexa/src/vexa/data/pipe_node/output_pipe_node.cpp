@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "kvlog/log_fmt.h"
+#include "vexa/base/steady_ms.h"
 
 namespace vexa {
 
@@ -13,15 +14,9 @@ constexpr size_t kBusyItems = 3;
 constexpr size_t kReportBacklog = 4;
 constexpr uint32_t kReportPeriodMs = 1000;
 
-uint32_t OutputNowMs() {
-  return static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
-}
-
 }  // namespace
 
-bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q) { return NeedFeedback(q, OutputNowMs()); }
+bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q) { return NeedFeedback(q, SteadyNowMs()); }
 
 bool OutputPipeNode::Feedbacker::NeedFeedback(size_t q, uint32_t nowMs) {
   const size_t last = last_reported_;

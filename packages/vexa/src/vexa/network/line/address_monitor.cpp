@@ -7,24 +7,15 @@
 #include <asio/post.hpp>
 
 #include "kvlog/log_fmt.h"
+#include "vexa/base/le32.h"
+#include "vexa/base/steady_ms.h"
 
 namespace vexa {
 
 namespace {
 
-uint32_t MonitorReadLe32(const std::vector<uint8_t>& d, size_t at) {
-  return static_cast<uint32_t>(d[at]) | static_cast<uint32_t>(d[at + 1]) << 8 |
-         static_cast<uint32_t>(d[at + 2]) << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
-}
-
 void PutLe32(std::vector<uint8_t>& d, uint32_t v) {
   for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-uint32_t MonitorNowMs() {
-  return static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
 }
 
 }  // namespace
@@ -54,8 +45,8 @@ void AddressMonitor::SetNotify(std::function<void(const std::vector<std::string>
 }
 
 bool AddressMonitor::Input(const std::string&, uint16_t, const std::vector<uint8_t>& datagram) {
-  if (datagram.size() < 8 || MonitorReadLe32(datagram, 0) != conv_) return false;
-  uint32_t kind = MonitorReadLe32(datagram, 4);
+  if (datagram.size() < 8 || ReadLe32(datagram.data()) != conv_) return false;
+  uint32_t kind = ReadLe32(datagram.data() + 4);
   if (kind == kAck) {
     if (datagram.size() >= 16) OnNotifyAcked(datagram);
     return true;
@@ -76,7 +67,7 @@ void AddressMonitor::OnIpChanged(const std::map<std::string, std::string>& addre
   KVLOGI("VEXA", "Local address changed: {}", text);
   asio::post(io_, Guard([this, addresses]() {
                local_addresses_ = addresses;
-               local_ts_ = MonitorNowMs();
+               local_ts_ = SteadyNowMs();
                SendNotify();
              }));
 }
@@ -119,7 +110,7 @@ void AddressMonitor::SendAck(const std::vector<uint8_t>& notify) {
 }
 
 void AddressMonitor::OnNotifyReceived(const std::vector<uint8_t>& datagram) {
-  uint32_t ts = MonitorReadLe32(datagram, 8);
+  uint32_t ts = ReadLe32(datagram.data() + 8);
   if (ts == received_ts_) {
     SendAck(datagram);
     return;
@@ -137,11 +128,11 @@ void AddressMonitor::OnNotifyReceived(const std::vector<uint8_t>& datagram) {
   }
   KVLOGI("VEXA", "Remote address chanegd, {}", text);
   SendAck(datagram);
-  if (notify_) notify_(ips, static_cast<uint16_t>(MonitorReadLe32(datagram, 12) & 0xFFFF));
+  if (notify_) notify_(ips, static_cast<uint16_t>(ReadLe32(datagram.data() + 12) & 0xFFFF));
 }
 
 void AddressMonitor::OnNotifyAcked(const std::vector<uint8_t>& datagram) {
-  uint32_t ts = MonitorReadLe32(datagram, 8);
+  uint32_t ts = ReadLe32(datagram.data() + 8);
   KVLOGI("VEXA", "Recv notify ack, local ts = {}, ack ts = {}", local_ts_, ts);
   if (ts == local_ts_) retry_timer_.reset();
 }

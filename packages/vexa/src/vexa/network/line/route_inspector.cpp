@@ -1,32 +1,19 @@
 #include "vexa/network/line/route_inspector.h"
 
 #include "kvlog/log_fmt.h"
+#include "vexa/base/le32.h"
+#include "vexa/base/steady_ms.h"
 
 namespace vexa {
 
 namespace {
 
-uint32_t InspectorReadLe32(const std::vector<uint8_t>& d, size_t at) {
-  return static_cast<uint32_t>(d[at]) | static_cast<uint32_t>(d[at + 1]) << 8 |
-         static_cast<uint32_t>(d[at + 2]) << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
-}
-
-void InspectorWriteLe32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t InspectorNowMs() {
-  return static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
-}
-
 std::vector<uint8_t> Probe(uint32_t id, uint32_t kind, uint32_t seq, uint32_t ts) {
   std::vector<uint8_t> d(16);
-  InspectorWriteLe32(d, 0, id);
-  InspectorWriteLe32(d, 4, kind);
-  InspectorWriteLe32(d, 8, seq);
-  InspectorWriteLe32(d, 12, ts);
+  WriteLe32(d.data(), id);
+  WriteLe32(d.data() + 4, kind);
+  WriteLe32(d.data() + 8, seq);
+  WriteLe32(d.data() + 12, ts);
   return d;
 }
 
@@ -48,27 +35,27 @@ void RouteInspector::Route::SendPing() {
     samples[index] = kMissed;
     index = (index + 1) % kSamples;
   }
-  auto ping = Probe(id, kPing, next_seq, InspectorNowMs());
+  auto ping = Probe(id, kPing, next_seq, SteadyNowMs());
   ++next_seq;
   if (output) output(ping, ip, port);
 }
 
 void RouteInspector::Route::HandlePing(const std::vector<uint8_t>& datagram) {
   if (datagram.size() != 16) return;
-  KVLOGD("VEXA", "[{}:{}] Handle ping, seq = {}", ip, port, InspectorReadLe32(datagram, 8));
+  KVLOGD("VEXA", "[{}:{}] Handle ping, seq = {}", ip, port, ReadLe32(datagram.data() + 8));
   std::vector<uint8_t> pong = datagram;
-  InspectorWriteLe32(pong, 4, kPong);
+  WriteLe32(pong.data() + 4, kPong);
   if (output) output(pong, ip, port);
 }
 
 void RouteInspector::Route::HandlePong(const std::vector<uint8_t>& datagram) {
   if (datagram.size() < 16) return;
-  uint32_t seq = InspectorReadLe32(datagram, 8);
+  uint32_t seq = ReadLe32(datagram.data() + 8);
   KVLOGD("VEXA", "[{}:{}] Handle pong, seq = {}", ip, port, seq);
   // Only an answer to the latest ping counts; before the first ping there is
   // nothing to answer.
   if (next_seq == 1 || seq + 1 != next_seq) return;
-  samples[index] = static_cast<uint16_t>(InspectorNowMs() - InspectorReadLe32(datagram, 12));
+  samples[index] = static_cast<uint16_t>(SteadyNowMs() - ReadLe32(datagram.data() + 12));
   index = (index + 1) % kSamples;
   eligible = true;
 }
@@ -122,8 +109,8 @@ void RouteInspector::AddRoutes(const std::vector<std::string>& ips, uint16_t por
 }
 
 bool RouteInspector::Input(const std::string& ip, uint16_t port, const std::vector<uint8_t>& datagram) {
-  if (datagram.size() < 8 || InspectorReadLe32(datagram, 0) != id_) return false;
-  uint32_t kind = InspectorReadLe32(datagram, 4);
+  if (datagram.size() < 8 || ReadLe32(datagram.data()) != id_) return false;
+  uint32_t kind = ReadLe32(datagram.data() + 4);
   if (kind != kPing && kind != kPong && kind != kEnd) return false;
   if (kind == kEnd) {
     // Only a known route may end the line.

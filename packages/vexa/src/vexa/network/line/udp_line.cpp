@@ -4,24 +4,13 @@
 #include <chrono>
 
 #include "kvlog/log_fmt.h"
+#include "vexa/base/le32.h"
 
 namespace vexa {
 
 namespace {
 
 constexpr auto kRemoteChangeLogPeriod = std::chrono::milliseconds(3000);
-
-uint32_t LineReadLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void LineWriteLe32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 }  // namespace
 
@@ -135,7 +124,7 @@ UdpPacketProcessor::~UdpPacketProcessor() = default;
 
 bool UdpPacketProcessor::Input(const std::string& /*ip*/, uint16_t /*port*/, const std::vector<uint8_t>& datagram) {
   if (datagram.size() < kHeaderSize) return false;
-  if (LineReadLe32(datagram.data()) != conv_ || LineReadLe32(datagram.data() + 4) != kKind) return false;
+  if (ReadLe32(datagram.data()) != conv_ || ReadLe32(datagram.data() + 4) != kKind) return false;
   received_.emplace_back(datagram.begin() + kHeaderSize, datagram.end());
   return true;
 }
@@ -146,8 +135,8 @@ void UdpPacketProcessor::SetOutput(std::function<void(const std::vector<uint8_t>
 
 void UdpPacketProcessor::Write(const std::vector<uint8_t>& payload, std::function<void()> done) {
   std::vector<uint8_t> datagram(kHeaderSize + payload.size());
-  LineWriteLe32(datagram.data(), conv_);
-  LineWriteLe32(datagram.data() + 4, kKind);
+  WriteLe32(datagram.data(), conv_);
+  WriteLe32(datagram.data() + 4, kKind);
   std::copy(payload.begin(), payload.end(), datagram.begin() + kHeaderSize);
   if (output_) {
     output_(datagram);
