@@ -104,8 +104,12 @@ TEST_F(DalServerTest, ConnectMessages) {
   auto other = DalClient::Create();
   ASSERT_EQ(other->Connect(virtual_device::kDALMachServiceName, 1, false), platform::PortSendResult::kSent);
   ASSERT_EQ(other->Connect(virtual_device::kDALMachServiceName, 9), platform::PortSendResult::kSent);
-  ASSERT_TRUE(testsupport::WaitFor([] { return DalLogCount("Unexpected mach message ID 9") == 1; }));
-  // Messages from one connection arrive in order: both connects came first.
+  // Each send opens a connection of its own, and the server reads ready
+  // connections in no set order: wait for all four.
+  ASSERT_TRUE(testsupport::WaitFor([] {
+    return DalLogCount("Unexpected mach message ID 9") == 1 &&
+           DalLogCount("mach server received connect message from port") >= 2;
+  }));
   const auto lines = GrepOwnLog("mach server received connect message from port");
   ASSERT_EQ(lines.size(), 2u);
   const std::string number = std::to_string(server->clientPorts().begin()->get()->Number());
