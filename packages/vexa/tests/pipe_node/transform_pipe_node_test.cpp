@@ -471,6 +471,30 @@ TEST_F(CustomPacket, PacketSplitOverThreeChunks) {
   EXPECT_EQ(user->unpacked[0].meta.at("type"), 7);
 }
 
+// A message holding one whole packet reaches the user in its own storage;
+// a packet and the start of the next keeps the rest for the next message.
+TEST_F(CustomPacket, WholePacketMessageIsHandedOverInItsOwnStorage) {
+  const Bytes body = Pattern(3, 5000);
+  Bytes packet = Packed(4, body);
+  const uint8_t* storage = packet.data();
+  node->Unpack(std::move(packet), nlohmann::json::object());
+  ASSERT_EQ(user->unpacked.size(), 1u);
+  EXPECT_EQ(user->unpacked[0].data, body);
+  EXPECT_EQ(user->unpacked[0].data.data(), storage);
+  EXPECT_EQ(user->unpacked[0].meta, (nlohmann::json{{"type", 4}, {"length", 5000}}));
+
+  Bytes chunk = Packed(5, {1, 2});
+  const Bytes next = Packed(6, {7, 8, 9});
+  chunk.insert(chunk.end(), next.begin(), next.begin() + 4);
+  node->Unpack(std::move(chunk), nlohmann::json::object());
+  ASSERT_EQ(user->unpacked.size(), 2u);
+  EXPECT_EQ(user->unpacked[1].data, (Bytes{1, 2}));
+  node->Unpack(Bytes(next.begin() + 4, next.end()), nlohmann::json::object());
+  ASSERT_EQ(user->unpacked.size(), 3u);
+  EXPECT_EQ(user->unpacked[2].data, (Bytes{7, 8, 9}));
+  EXPECT_EQ(user->unpacked[2].meta, (nlohmann::json{{"type", 6}, {"length", 3}}));
+}
+
 TEST_F(CustomPacket, HeaderSplitAfterThreeBytesWaitsWithoutDecoding) {
   const Bytes packet = Packed(3, {5, 6});
   node->Unpack(Bytes(packet.begin(), packet.begin() + 3), nlohmann::json::object());

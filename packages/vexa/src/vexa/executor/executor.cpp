@@ -18,15 +18,17 @@ namespace {
 
 thread_local Executor* gCurrent = nullptr;
 
-// Packets of up to some 100 KB are allocated and freed at a high rate. With
-// glibc's defaults a freed block at the top of a heap is given back to the
-// system and its pages fault in again on the next packet; blocks below 1 MiB
-// stay in the heap, up to 16 MiB of free top is kept, and a heap grows 1 MiB
-// beyond the need at a time. Once per process.
+// Packets and frames (up to a few MB) are allocated and freed at a high rate.
+// With glibc's defaults a freed block at the top of a heap is given back to
+// the system, and a block above the mmap threshold is always fresh memory:
+// either way its pages fault in again on the next packet. Blocks below 32 MiB
+// (glibc's own upper bound for the threshold) stay in the heap, up to 16 MiB
+// of free top is kept, and a heap grows 1 MiB beyond the need at a time.
+// Once per process.
 void TuneAllocator() {
   static std::once_flag once;
   std::call_once(once, [] {
-    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
     ::mallopt(M_TOP_PAD, 1 << 20);
   });

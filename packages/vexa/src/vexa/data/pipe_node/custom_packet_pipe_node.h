@@ -54,28 +54,41 @@ class CustomPacketPipeNode<P, true> : public LinkedPipeNode {
   }
 
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override {
-    buffer_.insert(buffer_.end(), data.begin(), data.end());
+    // With nothing buffered, packets are cut straight from the message, and a
+    // message that is one whole packet becomes its payload in its own storage.
+    const bool direct = buffer_.empty();
+    if (!direct) buffer_.insert(buffer_.end(), data.begin(), data.end());
+    std::vector<uint8_t>& bytes = direct ? data : buffer_;
     size_t offset = 0;
-    while (buffer_.size() - offset >= Traits::kHeaderSize) {
+    while (bytes.size() - offset >= Traits::kHeaderSize) {
       size_t body = 0;
       try {
-        const auto header = helper_.UnpackHeader(buffer_.data() + offset, buffer_.size() - offset, meta);
+        const auto header = helper_.UnpackHeader(bytes.data() + offset, bytes.size() - offset, meta);
         body = Traits::BodySize(header);
       } catch (const std::exception& e) {
         // No way to find the next header: discard what is buffered.
-        KVLOGE("VEXA", "{}: cannot decode packet header, {} bytes discarded: {}", name_, buffer_.size() - offset,
+        KVLOGE("VEXA", "{}: cannot decode packet header, {} bytes discarded: {}", name_, bytes.size() - offset,
                e.what());
         buffer_.clear();
         return;
       }
-      const size_t available = buffer_.size() - offset - Traits::kHeaderSize;
+      const size_t available = bytes.size() - offset - Traits::kHeaderSize;
       if (available < body) break;
-      const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(offset + Traits::kHeaderSize);
+      if (direct && offset == 0 && available == body) {
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(Traits::kHeaderSize));
+        if (prior_) prior_->Unpack(std::move(bytes), nlohmann::json(meta));
+        return;
+      }
+      const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(offset + Traits::kHeaderSize);
       std::vector<uint8_t> payload(begin, begin + static_cast<std::ptrdiff_t>(body));
       offset += Traits::kHeaderSize + body;
       if (prior_) prior_->Unpack(std::move(payload), nlohmann::json(meta));
     }
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
+    if (direct) {
+      buffer_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
+    } else {
+      buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
   }
 
  private:
