@@ -58,8 +58,13 @@ TEST(QlinkLog, CallSitesBelowTheGlobalLevelMakeNoLine) {
   NUB_LOG_INFO << text();
   NUB_LOG_ERROR << text();
   NUB_LOG_WARN << text();
+  const bool yes = evaluated > 0;
+  if (yes)
+    NUB_LOG_ERROR << "then";
+  else
+    NUB_LOG_ERROR << "else";
   EXPECT_EQ(evaluated, 2);
-  EXPECT_THAT(qlinktest::CapturedTexts(), ElementsAre("made", "made"));
+  EXPECT_THAT(qlinktest::CapturedTexts(), ElementsAre("made", "made", "then"));
   EXPECT_EQ(nub::impl::getLogLevel(), nub::LOG_WARN);
 }
 

@@ -77,6 +77,11 @@ class LogLine {
   std::string function_;
 };
 
+// Turns a streamed line into a void expression for the call-site macros.
+struct LogVoidify {
+  void operator&(const LogLine&) const {}
+};
+
 }  // namespace nub
 
 namespace util {
@@ -114,11 +119,12 @@ void setThreadIdSource(uint32_t (*threadId)());
 #define NUB_LOG_FILE __FILE__
 #endif
 
-// Call sites test the level before they build a line.
-#define NUB_LOG_MODULE(module, level)                     \
-  if (::nub::Log::getLevel() >= (level) + 1) {            \
-  } else                                                  \
-    ::nub::LogLine(module, level, NUB_LOG_FILE, __FUNCTION__, __LINE__)
+// Call sites test the level before they build a line; one expression, so a
+// call site is safe inside an unbraced if.
+#define NUB_LOG_MODULE(module, level)                 \
+  (::nub::Log::getLevel() >= (level) + 1)             \
+      ? (void)0                                       \
+      : ::nub::LogVoidify() & ::nub::LogLine(module, level, NUB_LOG_FILE, __FUNCTION__, __LINE__)
 
 #define NUB_LOG(level) NUB_LOG_MODULE(LOG_TAG_BASE, level)
 #define NUB_LOG_DEBUG NUB_LOG(::nub::LOG_DEBUG)
