@@ -15,7 +15,11 @@
 namespace {
 
 // Libraries the base library may need at load time.
-const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so"};
+const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so",
+#if defined(QLINK_BASE_SANITIZED)
+                                      "libasan.so", "libubsan.so", "libtsan.so",
+#endif
+};
 
 // Namespaces and C names it may export.
 const char* const kNamespaces[] = {"nub::", "net::", "mo::", "sqlite::", "ms::", "qlink::", "util::", "rtmp::", "rtp::"};
