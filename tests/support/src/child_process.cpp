@@ -107,9 +107,9 @@ std::unique_ptr<ChildProcess> ChildProcess::Spawn(const std::vector<std::string>
   child->out_fd_ = ::mkostemp(out_tmpl, O_CLOEXEC);
   child->err_fd_ = ::mkostemp(err_tmpl, O_CLOEXEC);
   const int in_fd = ::mkostemp(in_tmpl, O_CLOEXEC);
-  child->out_path_ = out_tmpl;
-  child->err_path_ = err_tmpl;
-  ::unlink(in_tmpl);
+  if (child->out_fd_ >= 0) child->out_path_ = out_tmpl;
+  if (child->err_fd_ >= 0) child->err_path_ = err_tmpl;
+  if (in_fd >= 0) ::unlink(in_tmpl);
   std::string failure;
   if (child->out_fd_ < 0 || child->err_fd_ < 0 || in_fd < 0) failure = "temporary files: " + std::string(std::strerror(errno));
   if (failure.empty() && argv.empty()) failure = "empty argument vector";
