@@ -157,6 +157,30 @@ TEST(QlinkRcVar, CountsInTheObjectAndIgnoresNull) {
   EXPECT_EQ(deaths, 1);
 }
 
+TEST(QlinkRcVar, HoldersCopiedAndDroppedOnManyThreadsDestroyOnce) {
+  int smart_deaths = 0;
+  int rc_deaths = 0;
+  {
+    const nub::SmartPtr<Counted> smart(new Counted(&smart_deaths));
+    const nub::RcVar<Shared> rc(new Shared(&rc_deaths));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 20000; ++i) {
+          nub::SmartPtr<Counted> s(smart);
+          nub::RcVar<Shared> r(rc);
+        }
+      });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(smart_deaths, 0);
+    EXPECT_EQ(rc_deaths, 0);
+    EXPECT_EQ(rc->refCount(), 1);
+  }
+  EXPECT_EQ(smart_deaths, 1);
+  EXPECT_EQ(rc_deaths, 1);
+}
+
 TEST(QlinkQueue, PopBlocksUntilAPushAndANullWakesIt) {
   nub::Queue<int> queue;
   int item = 3;
