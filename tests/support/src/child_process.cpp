@@ -1,13 +1,23 @@
 #include "testsupport/child_process.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+extern char** environ;
 
 #include <gtest/gtest.h>
 
@@ -78,25 +88,140 @@ ChildProcess::ChildProcess(const std::map<std::string, std::optional<std::string
   }
 }
 
-ChildProcess::~ChildProcess() { Wait(); }
+ChildProcess::~ChildProcess() {
+  if (spawned_) {
+    Stop();
+  } else {
+    Wait();
+  }
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::Spawn(const std::vector<std::string>& argv,
+                                                  const std::string& stdin_text) {
+  std::unique_ptr<ChildProcess> child(new ChildProcess());
+  child->spawned_ = true;
+  char out_tmpl[] = "/tmp/kvtest-out-XXXXXX";
+  char err_tmpl[] = "/tmp/kvtest-err-XXXXXX";
+  char in_tmpl[] = "/tmp/kvtest-in-XXXXXX";
+  // Close-on-exec: only the duplicates on 0, 1 and 2 reach the program.
+  child->out_fd_ = ::mkostemp(out_tmpl, O_CLOEXEC);
+  child->err_fd_ = ::mkostemp(err_tmpl, O_CLOEXEC);
+  const int in_fd = ::mkostemp(in_tmpl, O_CLOEXEC);
+  if (child->out_fd_ >= 0) child->out_path_ = out_tmpl;
+  if (child->err_fd_ >= 0) child->err_path_ = err_tmpl;
+  if (in_fd >= 0) ::unlink(in_tmpl);
+  std::string failure;
+  if (child->out_fd_ < 0 || child->err_fd_ < 0 || in_fd < 0) failure = "temporary files: " + std::string(std::strerror(errno));
+  if (failure.empty() && argv.empty()) failure = "empty argument vector";
+  size_t written = 0;
+  while (failure.empty() && written < stdin_text.size()) {
+    const ssize_t n = ::write(in_fd, stdin_text.data() + written, stdin_text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failure = "writing standard input: " + std::string(std::strerror(errno));
+    else written += static_cast<size_t>(n);
+  }
+  if (failure.empty() && ::lseek(in_fd, 0, SEEK_SET) < 0) failure = "rewinding standard input";
+  if (failure.empty()) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, child->out_fd_, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, child->err_fd_, STDERR_FILENO);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = -1;
+    const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc == 0) {
+      child->pid_ = pid;
+    } else {
+      failure = "cannot start " + argv[0] + ": " + std::strerror(rc);
+    }
+  }
+  if (in_fd >= 0) ::close(in_fd);
+  if (!failure.empty()) {
+    child->result_.exit_code = 127;
+    child->result_.err = failure + "\n";
+  }
+  return child;
+}
+
+void ChildProcess::Collect(int status) {
+  reaped_ = true;
+  status_ = status;
+}
+
+bool ChildProcess::Ended() {
+  if (pid_ <= 0 || reaped_) return true;
+  int status = 0;
+  pid_t r;
+  while ((r = ::waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (r == pid_) {
+    Collect(status);
+    return true;
+  }
+  return r < 0;
+}
+
+bool ChildProcess::WaitForPort(uint16_t port, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!Ended()) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    if (connected) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+const ChildResult& ChildProcess::Stop(std::chrono::milliseconds grace) {
+  if (!waited_ && !Ended()) {
+    ::kill(pid_, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + grace;
+    while (!Ended()) {
+      if (std::chrono::steady_clock::now() >= end) {
+        ::kill(pid_, SIGKILL);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return Wait();
+}
 
 const ChildResult& ChildProcess::Wait() {
   if (waited_) return result_;
   waited_ = true;
-  int status = 0;
-  if (pid_ > 0) {
+  if (pid_ > 0 && !reaped_) {
+    int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status)) result_.exit_code = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+    Collect(status);
   }
-  ::close(out_fd_);
-  ::close(err_fd_);
-  result_.out = Slurp(out_path_);
-  result_.err = Slurp(err_path_);
-  if (pid_ < 0) result_.err += "fork failed\n";
-  ::unlink(out_path_.c_str());
-  ::unlink(err_path_.c_str());
+  if (pid_ > 0) {
+    if (WIFEXITED(status_)) result_.exit_code = WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_)) result_.signal = WTERMSIG(status_);
+  }
+  if (out_fd_ >= 0) ::close(out_fd_);
+  if (err_fd_ >= 0) ::close(err_fd_);
+  std::string failure = result_.err;
+  result_.out = out_path_.empty() ? std::string() : Slurp(out_path_);
+  result_.err = err_path_.empty() ? std::string() : Slurp(err_path_);
+  result_.err += failure;
+  if (pid_ < 0 && !spawned_) result_.err += "fork failed\n";
+  if (!out_path_.empty()) ::unlink(out_path_.c_str());
+  if (!err_path_.empty()) ::unlink(err_path_.c_str());
   return result_;
 }
 

@@ -1,0 +1,17 @@
+// Hooks of the monitor that other parts of the library call.
+#pragma once
+
+#include <string>
+
+namespace mo {
+
+// Offered every line the library logger writes, line end included.
+void setRemoteLog(unsigned short level, const std::string& line);
+
+namespace probe {
+// Observes setRemoteLog calls (tests); null removes the observer.
+typedef void (*RemoteLogObserver)(unsigned short level, const std::string& line);
+void setRemoteLogObserver(RemoteLogObserver observer);
+}  // namespace probe
+
+}  // namespace mo
