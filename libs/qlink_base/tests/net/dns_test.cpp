@@ -43,9 +43,9 @@ TEST(QlinkDns, DottedQuadShape) {
     const char* text;
     bool ip;
   } const cases[] = {
-      {"1.2.3.4", true},   {"1.2.3.", true},     {"999.999.999.999", true}, {"1..2.3", false},
-      {"a.b.c.d", false},  {"10.0.0", false},    {".1.2.3", false},         {"1.2.3.4.", false},
-      {"", false},         {"1.2.3.4 ", false},  {"1.2.3.4.5", false},      {"-1.2.3.4", false},
+      {"1.2.3.4", true},  {"1.2.3.", true},    {"999.999.999.999", true}, {"1..2.3", false},
+      {"a.b.c.d", false}, {"10.0.0", false},   {".1.2.3", false},         {"1.2.3.4.", false},
+      {"", false},        {"1.2.3.4 ", false}, {"1.2.3.4.5", false},      {"-1.2.3.4", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -113,21 +113,24 @@ TEST(QlinkDns, ResolvedNameIsCachedForTenMinutes) {
 }
 
 TEST(QlinkDns, UnansweredNameGivesNoneAfterTheWait) {
-  InNamespace("timeout:3 attempts:1", [] {
-    testsupport::SilentDnsServer silent;
-    ASSERT_TRUE(silent.ok());
-    const int64_t start = nub::clock();
-    EXPECT_EQ(net::gethostbyname("quiet.test"), kNone);
-    EXPECT_GE(nub::clock() - start, 950);
-    EXPECT_EQ(net::Hostent::resolverStarts(), 1u);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return silent.Received() >= 1; }));
+  InNamespace(
+      "timeout:3 attempts:1",
+      [] {
+        testsupport::SilentDnsServer silent;
+        ASSERT_TRUE(silent.ok());
+        const int64_t start = nub::clock();
+        EXPECT_EQ(net::gethostbyname("quiet.test"), kNone);
+        EXPECT_GE(nub::clock() - start, 950);
+        EXPECT_EQ(net::Hostent::resolverStarts(), 1u);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return silent.Received() >= 1; }));
 
-    // The resolver gives up on its own; the next lookup tries again.
-    ASSERT_TRUE(testsupport::WaitFor(ResolversIdle, std::chrono::seconds(60)));
-    net::LocalDNS::setWaitMs(50);
-    EXPECT_EQ(net::gethostbyname("quiet.test"), kNone);
-    EXPECT_EQ(net::Hostent::resolverStarts(), 2u);
-  }, 1000);
+        // The resolver gives up on its own; the next lookup tries again.
+        ASSERT_TRUE(testsupport::WaitFor(ResolversIdle, std::chrono::seconds(60)));
+        net::LocalDNS::setWaitMs(50);
+        EXPECT_EQ(net::gethostbyname("quiet.test"), kNone);
+        EXPECT_EQ(net::Hostent::resolverStarts(), 2u);
+      },
+      1000);
 }
 
 TEST(QlinkDns, FallbackTableAnswersForUnresolvedNames) {
@@ -144,8 +147,8 @@ TEST(QlinkDns, FallbackTableAnswersForUnresolvedNames) {
       const char* host;
       const char* address;
     } const steps[] = {
-        {"four.test", "10.4.0.2"}, {"one.test", "10.1.1.1"}, {"four.test", "10.4.0.4"},
-        {"four.test", "10.4.0.1"}, {"four.test", "10.4.0.2"}, {"svc.test", "10.9.8.7"},
+        {"four.test", "10.4.0.2"},         {"one.test", "10.1.1.1"},         {"four.test", "10.4.0.4"},
+        {"four.test", "10.4.0.1"},         {"four.test", "10.4.0.2"},        {"svc.test", "10.9.8.7"},
         {"other.test", "255.255.255.255"}, {"none.test", "255.255.255.255"},
     };
     unsigned long starts = 0;

@@ -54,7 +54,9 @@ TEST(QlinkPack, WritesInTheByteOrderAndReadsBack) {
       {"varstr length little", nub::ORDER_LITTLE, [](nub::Pack& p) { p.push_varstr("xyz", 3); }, "03 00 78 79 7a",
        [](nub::Unpack& u) { EXPECT_EQ(u.pop_varstr(), "xyz"); }},
       {"container", nub::ORDER_BIG,
-       [](nub::Pack& p) { nub::marshal_container(p, std::vector<std::string>{"a", "", "bc"}); },
+       [](nub::Pack& p) {
+         nub::marshal_container(p, std::vector<std::string>{"a", "", "bc"});
+       },
        "00 00 00 03 00 01 61 00 00 00 02 62 63",
        [](nub::Unpack& u) {
          std::list<std::string> out;
@@ -236,8 +238,7 @@ TEST(QlinkUnpack, ShortReadsThrowAndLeaveTheCursor) {
       {"u64 on six", 0, [](nub::Unpack& u) { u.pop_uint64(); }, "Deserializer.read_uint64(): not enough data"},
       {"fetch past the end", 2, [](nub::Unpack& u) { u.pop_fetch_ptr(5); }, "pop_fetch_ptr: not enough data"},
       {"varstr longer than the rest", 0, [](nub::Unpack& u) { u.pop_varstr(); }, "pop_fetch_ptr: not enough data"},
-      {"varstr length cut", 5, [](nub::Unpack& u) { u.pop_varstr(); },
-       "Deserializer.read_uint16(): not enough data"},
+      {"varstr length cut", 5, [](nub::Unpack& u) { u.pop_varstr(); }, "Deserializer.read_uint16(): not enough data"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -118,8 +118,7 @@ void SocketHelper::setReuse() {
 void SocketHelper::setIngoreSignal_SIGPIPE() {
 #if defined(SO_NOSIGPIPE)
   const int on = 1;
-  if (!setSockopt(SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof(on)))
-    throw nub::Exception(-1, "set ingore signal : SIGPIPE");
+  if (!setSockopt(SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof(on))) throw nub::Exception(-1, "set ingore signal : SIGPIPE");
 #else
   // The sends carry MSG_NOSIGNAL; the descriptor must be a socket for that.
   int type = 0;
@@ -252,8 +251,7 @@ int SocketHelper::acceptfrom(std::string* first, unsigned int* addr, unsigned sh
   peer.socket(TYPE_DATAGRAM);
   peer.setReuse();
   const sockaddr_in sa = makeAddr(local, local_port);
-  if (::bind(peer.fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) != 0)
-    throw nub::Exception(-1, "bind error");
+  if (::bind(peer.fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) != 0) throw nub::Exception(-1, "bind error");
   if (::connect(peer.fd_, reinterpret_cast<const sockaddr*>(&from), sizeof(from)) != 0)
     throw nub::Exception(-1, "connect error");
   if (port) *port = ntohs(from.sin_port);
@@ -354,8 +352,7 @@ int SocketHelper::sendto(const void* data, unsigned long len, void* sockaddr, in
 int SocketHelper::recvfrom(void* buf, unsigned long len, void* sockaddr, int* addrlen) {
   flags_ |= FLAG_RECEIVED;
   socklen_t sl = addrlen ? static_cast<socklen_t>(*addrlen) : 0;
-  const ssize_t n =
-      ::recvfrom(fd_, buf, len, 0, static_cast<struct sockaddr*>(sockaddr), addrlen ? &sl : nullptr);
+  const ssize_t n = ::recvfrom(fd_, buf, len, 0, static_cast<struct sockaddr*>(sockaddr), addrlen ? &sl : nullptr);
   if (addrlen) *addrlen = static_cast<int>(sl);
   if (n >= 0) return static_cast<int>(n);
   const int error = errno;

@@ -9,12 +9,7 @@ namespace nub {
 SerializerError::~SerializerError() = default;
 
 ByteBuffer::ByteBuffer()
-    : storage_(inline_),
-      begin_(inline_),
-      end_(inline_),
-      capacity_(INLINE_SIZE),
-      max_size_(MAX_SIZE),
-      doubling_(true) {}
+    : storage_(inline_), begin_(inline_), end_(inline_), capacity_(INLINE_SIZE), max_size_(MAX_SIZE), doubling_(true) {}
 
 ByteBuffer::~ByteBuffer() {
   if (storage_ != inline_) std::free(storage_);
@@ -99,8 +94,7 @@ void Serializer::push_varstr(const void* data, size_t len) {
 }
 
 size_t Serializer::replace_uint32(size_t pos, uint32_t v) {
-  if (buffer_->size() < offset_ || pos > buffer_->size() - offset_ ||
-      buffer_->size() - offset_ - pos < 4)
+  if (buffer_->size() < offset_ || pos > buffer_->size() - offset_ || buffer_->size() - offset_ - pos < 4)
     throw SerializerError("Serializer.replace() : position out of range");
   encode(v, 4, order_, reinterpret_cast<unsigned char*>(buffer_->begin() + pos));
   return pos + 4;
@@ -133,9 +127,7 @@ uint64_t Deserializer::read(size_t n, const char* error) {
   return v;
 }
 
-uint8_t Deserializer::pop_uint8() {
-  return static_cast<uint8_t>(read(1, "Deserializer.read_byte(): not enough data"));
-}
+uint8_t Deserializer::pop_uint8() { return static_cast<uint8_t>(read(1, "Deserializer.read_byte(): not enough data")); }
 
 uint16_t Deserializer::pop_uint16() {
   return static_cast<uint16_t>(read(2, "Deserializer.read_uint16(): not enough data"));
