@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -88,8 +89,9 @@ TEST(QlinkDns, OtherShapesAreLookedUpAsNames) {
   });
 }
 
-time_t g_now = 1000000;
-time_t FakeNow() { return g_now; }
+// Read by the resolver threads too.
+std::atomic<time_t> g_now{1000000};
+time_t FakeNow() { return g_now.load(); }
 
 TEST(QlinkDns, ResolvedNameIsCachedForTenMinutes) {
   InNamespace("", [] {

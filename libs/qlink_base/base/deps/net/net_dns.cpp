@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "base/deps/log/nub_log.h"
@@ -17,12 +18,15 @@ namespace {
 const unsigned int kNone = 0xFFFFFFFFu;
 const time_t kFreshSeconds = 600;
 
-volatile long g_starts = 0;
-volatile long g_ends = 0;
-time_t (*g_now)() = nullptr;
-volatile long g_wait_ms = 1000;
+std::atomic<unsigned long> g_starts{0};
+std::atomic<unsigned long> g_ends{0};
+std::atomic<time_t (*)()> g_now{nullptr};
+std::atomic<int> g_wait_ms{1000};
 
-time_t now() { return g_now ? g_now() : ::time(nullptr); }
+time_t now() {
+  time_t (*source)() = g_now.load();
+  return source ? source() : ::time(nullptr);
+}
 
 // The fallback table and its one counter.
 struct Table {
@@ -78,7 +82,7 @@ unsigned int Hostent::getIPV4(int waitMs) {
       delete worker;
       throw;
     }
-    nub::Atomic::increment32(&g_starts);
+    ++g_starts;
     resolving_ = true;
     // Spurious wake-ups go back to waiting for what is left of the time.
     const int64_t deadline = nub::clock() + waitMs;
@@ -100,9 +104,9 @@ void Hostent::setIPV4(int address, bool ok) {
   cond_.signal();
 }
 
-unsigned long Hostent::resolverStarts() { return static_cast<unsigned long>(g_starts); }
+unsigned long Hostent::resolverStarts() { return g_starts.load(); }
 
-unsigned long Hostent::resolverEnds() { return static_cast<unsigned long>(g_ends); }
+unsigned long Hostent::resolverEnds() { return g_ends.load(); }
 
 void Hostent::setTimeSource(time_t (*source)()) { g_now = source; }
 
@@ -124,7 +128,7 @@ void Hostent::Worker::run() {
   }
   host_->setIPV4(static_cast<int>(address), address != kNone);
   NUB_LOG_DEBUG << "dns result:" << rc << " host:" << host << " ip:" << static_cast<int>(address);
-  nub::Atomic::increment32(&g_ends);
+  ++g_ends;
 }
 
 unsigned int LocalDNS::gethostbyname(const std::string& host) {
@@ -135,7 +139,7 @@ unsigned int LocalDNS::gethostbyname(const std::string& host) {
     nub::SmartPtr<Hostent> fresh(new Hostent(host));
     hosts->insert(host, fresh, record);
   }
-  return record->getIPV4(static_cast<int>(g_wait_ms));
+  return record->getIPV4(g_wait_ms.load());
 }
 
 void LocalDNS::setWaitMs(int ms) { g_wait_ms = ms; }
