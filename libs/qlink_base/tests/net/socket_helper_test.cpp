@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/deps/net/net_socket_helper.h"
 #include "base/deps/utils/nub_thread.h"
@@ -229,6 +231,35 @@ TEST(QlinkSocketHelper, LoopbackBehaviour) {
     Pair pair;
     c.check(pair);
   }
+}
+
+TEST(QlinkSocketHelper, AcceptOutOfDescriptorsTriesAgainLater) {
+  Pair p;
+  SocketHelper second;
+  second.socket(SocketHelper::TYPE_STREAM);
+  ASSERT_TRUE(second.connect(kLoopback, p.port, 30000));
+  ASSERT_EQ(p.listener.waitEvent(1, 30000), 1);
+  p.listener.setBlocking(false);
+  // Take every descriptor the limit allows.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  std::vector<int> fillers;
+  for (int fd; (fd = ::dup(0)) >= 0;) fillers.push_back(fd);
+  const int out_of_descriptors = errno;
+  unsigned int addr = 0;
+  const int refused = p.listener.accept(&addr, nullptr);
+  for (int fd : fillers) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(out_of_descriptors, EMFILE);
+  EXPECT_EQ(refused, -1);
+  // The connection still waits and is taken once descriptors are free.
+  const int fd = p.listener.accept(&addr, nullptr);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(addr, kLoopback);
+  SocketHelper::soclose(fd);
 }
 
 TEST(QlinkSocketHelper, SendAfterResetThrowsWithoutSigpipe) {
