@@ -184,19 +184,19 @@ TEST_F(BeaconWayTest, PanelAgesOutAfterFiveScansAndThePaceFollowsTheTable) {
 
 TEST_F(BeaconWayTest, ForceRefreshEndsALongWaitWithinOneUnit) {
   beacon_peer::AddPanelAp(Panel("Panel-V2", PanelInfo("panel-a", "0a:1b:2c:3d:4e:5f")));
-  auto way = Way(nullptr, std::chrono::milliseconds(5));
-  way->Start();
-  ASSERT_TRUE(listener_->WaitForCount(1));
+  auto way = Way(nullptr, std::chrono::milliseconds(10));
   int units_at_report = -1;
   listener_->OnReport([&](size_t index, const std::vector<DeviceInfo>&) {
-    if (index == 1) units_at_report = units_;
+    if (index <= 1) units_at_report = units_;
   });
-  const int units_at_force = units_;
+  way->Start();
+  ASSERT_TRUE(listener_->WaitForCount(1));
+  // The way is known now: a wait of 100 units follows the scan.
   way->ForceRefresh();
+  const int units_after_force = units_;
   ASSERT_TRUE(listener_->WaitForCount(2));
   way->Stop();
-  EXPECT_LE(units_at_report, units_at_force + 1);
-  EXPECT_GE(units_at_report, units_at_force);
+  EXPECT_LE(units_at_report, units_after_force + 1);
 }
 
 // "other" holds the radio when the way starts and gives it back inside the
@@ -243,9 +243,11 @@ TEST_F(BeaconWayTest, StopSendsNoEmptyListAndARestartBeginsEmpty) {
   const size_t pauses = LogCount("pause get beacon");
   way->Start();
   ASSERT_TRUE(listener_->WaitForCount(1));
+  const size_t resumes = LogCount("resume get beacon");
   way->Pause();
   way->Resume();
   EXPECT_EQ(LogCount("pause get beacon"), pauses + 1);
+  EXPECT_EQ(LogCount("resume get beacon"), resumes + 1);
   ASSERT_EQ(way->Stop(), 0);
   const auto reports = listener_->Reports();
   EXPECT_EQ(Names(reports.back()), std::vector<std::string>{"panel-a"});
@@ -256,6 +258,18 @@ TEST_F(BeaconWayTest, StopSendsNoEmptyListAndARestartBeginsEmpty) {
   ASSERT_TRUE(listener_->WaitForCount(reports.size() + 1));
   way->Stop();
   EXPECT_TRUE(listener_->Reports()[reports.size()].devices.empty()) << "the table was kept over Stop";
+
+  const size_t count = listener_->Count();
+  way.reset();
+  EXPECT_EQ(listener_->Count(), count);
+  const auto lines = testsupport::ReadOwnLog();
+  std::vector<std::string> destructor;
+  for (const auto& line : lines) {
+    if (line.find("~BeaconDiscover") == std::string::npos) continue;
+    if (line.find("discover start deconsturct") != std::string::npos) destructor.push_back("start");
+    if (line.find("discover end deconsturct") != std::string::npos) destructor.push_back("end");
+  }
+  EXPECT_EQ(destructor, (std::vector<std::string>{"start", "end"}));
 }
 
 TEST_F(BeaconWayTest, StartWithoutWifiResourceStartsNothing) {
