@@ -20,8 +20,8 @@ namespace {
 
 using connection::BeaconDiscover;
 using connection::DeviceInfo;
-using distest::RecordingListener;
 using distest::LogCount;
+using distest::RecordingListener;
 using distest::Report;
 
 beacon::NearInfo PanelInfo(const std::string& name, const std::string& bssid) {
@@ -171,8 +171,8 @@ TEST_F(BeaconWayTest, PanelAgesOutAfterFiveScansAndThePaceFollowsTheTable) {
   way->Stop();
 
   const auto reports = listener_->Reports();
-  const std::vector<std::vector<std::string>> listed = {{}, {}, {"panel-a"}, {"panel-a"}, {"panel-a"},
-                                                        {"panel-a"}, {"panel-a"}, {}, {}};
+  const std::vector<std::vector<std::string>> listed = {{},          {},          {"panel-a"}, {"panel-a"}, {"panel-a"},
+                                                        {"panel-a"}, {"panel-a"}, {},          {}};
   for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(Names(reports[i]), listed[i]) << "after scan " << i + 1;
   std::lock_guard<std::mutex> lock(mutex);
   const std::vector<int> waits = {10, 10, 100, 100, 100, 100, 100, 10};

@@ -26,8 +26,8 @@ namespace {
 using connection::DeviceInfo;
 using connection::MdnsDecrypt;
 using connection::MdnsDiscover;
-using distest::RecordingListener;
 using distest::LogCount;
+using distest::RecordingListener;
 using distest::Report;
 using kvs::utils::MdnsInfo;
 
@@ -254,7 +254,8 @@ TEST_F(MdnsWayTest, OneRecordPerCodeTheLaterAnswerWins) {
 }
 
 TEST_F(MdnsWayTest, FailedQueryEmptiesTheTableAtOnce) {
-  ScriptedQuery query({{0, {Info("A1", "a"), Info("B1", "b")}, nullptr}, {3, {}, nullptr}, {0, {Info("B1", "b")}, nullptr}});
+  ScriptedQuery query(
+      {{0, {Info("A1", "a"), Info("B1", "b")}, nullptr}, {3, {}, nullptr}, {0, {Info("B1", "b")}, nullptr}});
   auto way = ScriptedWay(query);
   const size_t errors_before = LogCount("get mdns device error 3");
   way->Start();
@@ -279,7 +280,8 @@ TEST_F(MdnsWayTest, JoiningAnotherNetworkClearsTheTable) {
   wifi_.sim().SetAssociated(office.bssid);
 
   const std::vector<MdnsInfo> a = {Info("A1", "a")};
-  ScriptedQuery query({{0, a, nullptr}, {0, a, [this, guest] { wifi_.sim().SetAssociated(guest.bssid); }}, {0, a, nullptr}});
+  ScriptedQuery query(
+      {{0, a, nullptr}, {0, a, [this, guest] { wifi_.sim().SetAssociated(guest.bssid); }}, {0, a, nullptr}});
   auto way = ScriptedWay(query);
   const size_t clears_before = LogCount("ip change, clear all devices");
   const size_t joins_before = LogCount("ssid = , ssid =Office");

@@ -128,9 +128,8 @@ DeviceInfo MdnsDiscover::MdnsInfo2DeviceInfo(const MdnsDeviceAndServialTime& ent
   const kvs::utils::MdnsInfo& info = entry.info;
   DeviceInfo device;
   device.wifi_info.ssid = info.name;
-  device.wifi_info.password = (info.device_type == "Android" || info.password.empty())
-                                  ? info.password
-                                  : MdnsDecrypt::Decrypt(info.password);
+  device.wifi_info.password =
+      (info.device_type == "Android" || info.password.empty()) ? info.password : MdnsDecrypt::Decrypt(info.password);
   device.wifi_info.bssid = info.bssid;
   device.ip_infos[0] = {info.ip, info.port};
   device.ip_infos[1] = {info.local_ip, info.port};
