@@ -303,7 +303,9 @@ TEST_F(MdnsWayTest, JoiningAnotherNetworkClearsTheTable) {
 
 TEST_F(MdnsWayTest, ForceRefreshEndsTheWaitAndASecondStartChangesNothing) {
   ScriptedQuery query({{0, {Info("A1", "a")}, nullptr}});
-  auto way = std::make_unique<MdnsDiscover>();  // the 3 s wait between cycles
+  auto way = std::make_unique<MdnsDiscover>();
+  // A 30 s wait between cycles, so a late thread cannot pass for a refresh.
+  way->SetCycleWait(300, std::chrono::milliseconds(100));
   way->SetQuery(query.Func());
   way->SetDiscoverListener(listener_);
   ASSERT_EQ(way->Start(), 0);
@@ -313,7 +315,7 @@ TEST_F(MdnsWayTest, ForceRefreshEndsTheWaitAndASecondStartChangesNothing) {
   way->ForceRefresh();
   ASSERT_TRUE(listener_->WaitForCount(2));
   const auto elapsed = std::chrono::steady_clock::now() - forced;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(2000)) << "the next query came only after the wait";
+  EXPECT_LT(elapsed, std::chrono::seconds(15)) << "the next query came only after the wait";
   EXPECT_EQ(query.Calls(), 2u);
   way->Stop();
   EXPECT_FALSE(query.Overlapped()) << "a second thread ran";
