@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <atomic>
 #include <cstdlib>
 
 #include "kvlog/log_fmt.h"
@@ -34,7 +35,19 @@ std::string DependenciesInfoOf(const QString& path) {
   return text.toUtf8().toStdString();
 }
 
-bool IsSupportP2p() { return false; }
+namespace {
+// -1: the platform's own answer.
+std::atomic<int> g_support_p2p_override{-1};
+}  // namespace
+
+bool IsSupportP2p() {
+  const int forced = g_support_p2p_override.load();
+  return forced >= 0 ? forced != 0 : false;
+}
+
+ScopedSupportP2p::ScopedSupportP2p(bool supported) : previous_(g_support_p2p_override.exchange(supported ? 1 : 0)) {}
+
+ScopedSupportP2p::~ScopedSupportP2p() { g_support_p2p_override.store(previous_); }
 bool IsSupportBLE() { return true; }
 
 bool IsAspectRatio23(int width, int height) {

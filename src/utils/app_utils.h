@@ -48,7 +48,20 @@ void ScaleWindow(QWidget* window);
 
 namespace utils {
 
+// False on this platform, unless a ScopedSupportP2p says otherwise.
 bool IsSupportP2p();
+// While it lives, IsSupportP2p answers the given value; the previous answer
+// comes back when it ends.
+class ScopedSupportP2p {
+ public:
+  explicit ScopedSupportP2p(bool supported = false);
+  ~ScopedSupportP2p();
+  ScopedSupportP2p(const ScopedSupportP2p&) = delete;
+  ScopedSupportP2p& operator=(const ScopedSupportP2p&) = delete;
+
+ private:
+  int previous_;
+};
 bool IsSupportBLE();
 // Width / height times 10, rounded down, is 23.
 bool IsAspectRatio23(int width, int height);

@@ -3,15 +3,11 @@
 // the receiver.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "mdns_discovery/mdns_discovery.h"
 #include "mdns_peer/packet_builder.h"
+#include "mdns_peer/zeroconf_peer.h"
 #include "testsupport/network_namespace.h"
 
 namespace {
@@ -57,53 +53,9 @@ TEST_F(EngineNetnsTest, InterfaceListHasOneEntryPerAddressAndTheMacOnTheFirst) {
   EXPECT_EQ(link[1].mac, "");
 }
 
-// python3-zeroconf in a child process, ended by its pid.
-class ZeroconfPeer {
- public:
-  bool Start(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], STDOUT_FILENO);
-      close(fds[0]);
-      close(fds[1]);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>("/usr/bin/python3"));
-      std::string script = MDNS_ZEROCONF_PEER;
-      argv.push_back(const_cast<char*>(script.c_str()));
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return false;
-    }
-    FILE* out = fdopen(fds[0], "r");
-    char line[64] = {};
-    bool ready = out && fgets(line, sizeof(line), out) && std::string(line) == "ready\n";
-    if (out) fclose(out);
-    return ready;
-  }
-  ~ZeroconfPeer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
 TEST_F(EngineNetnsTest, FindsZeroconfReceiverOverMulticast) {
-  if (access("/usr/bin/python3", X_OK) != 0 ||
-      testsupport::Shell("/usr/bin/python3 -c 'import zeroconf'").rfind("ERR", 0) == 0) {
-    GTEST_SKIP() << "python3-zeroconf is not installed";
-  }
+  const std::string unavailable = mdns_peer::ZeroconfPeer::Unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
   Ok("ip link add mdnsv0 type veth peer name mdnsv1");
   Ok("ip addr add 10.77.0.1/24 dev mdnsv0");
   Ok("ip addr add 10.77.0.2/24 dev mdnsv1");
@@ -111,7 +63,7 @@ TEST_F(EngineNetnsTest, FindsZeroconfReceiverOverMulticast) {
   Ok("ip link set mdnsv1 up");
   Ok("ip route add 224.0.0.0/4 dev mdnsv0");
 
-  ZeroconfPeer peer;
+  mdns_peer::ZeroconfPeer peer;
   ASSERT_TRUE(peer.Start({"Panel-Z", "panel-z", "10.77.0.99", mdns_peer::Complement("QX7734")}));
 
   mdns_discovery::MdnsDiscovery engine;
