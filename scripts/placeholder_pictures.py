@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the project's own placeholder pictures for the dialog frame into
 src/resources/image: the close buttons, the check-box images, the on/off
-switch, the loading and connecting spinners (animated GIFs), the dialogs' icons
-and the feature guide's pictures. Standard library only; the output is deterministic."""
+switch, the loading and connecting spinners (animated GIFs), the dialogs' icons,
+the feature guide's pictures, the BYOD device rows' icons and level
+segments and the log-in prompt's picture. Standard library only; the output is deterministic."""
 import math
 import os
 import struct
