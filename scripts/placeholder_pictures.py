@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the project's own placeholder pictures for the dialog frame into
 src/resources/image: the close buttons, the check-box images, the on/off
-switch, the loading and connecting spinners (animated GIFs), the dialogs' icons
-and the feature guide's pictures. Standard library only; the output is deterministic."""
+switch, the loading and connecting spinners (animated GIFs), the dialogs' icons,
+the feature guide's pictures, the BYOD device rows' icons and level
+segments and the log-in prompt's picture. Standard library only; the output is deterministic."""
 import math
 import os
 import struct
@@ -435,6 +436,53 @@ def page_arrow(right):
     return shade
 
 
+def device_icon(mark):
+    """A blue rounded tile (48 px, shown at 24) with a white device mark(x, y)."""
+    def shade(x, y):
+        if not rounded_rect(x, y, 0, 0, 48, 48, 10):
+            return CLEAR
+        return (255, 255, 255, 255) if mark(x, y) else (0x49, 0x81, 0xF2, 255)
+    return shade
+
+
+def camera_mark(x, y):
+    body = rounded_rect(x, y, 8, 15, 32, 35, 4)
+    lens = 32 <= x <= 40 and abs(y - 25) <= (x - 30) * 0.9
+    return body or lens
+
+
+def microphone_mark(x, y):
+    capsule = rounded_rect(x, y, 19, 8, 29, 28, 5)
+    arc = 13 <= math.hypot(x - 24, y - 22) <= 16 and y >= 22
+    stem = abs(x - 24) <= 1.5 and 37 <= y <= 41
+    foot = rounded_rect(x, y, 17, 40, 31, 43, 1.5)
+    return capsule or arc or stem or foot
+
+
+def speaker_mark(x, y):
+    box = rounded_rect(x, y, 9, 19, 17, 29, 2)
+    cone = 15 <= x <= 26 and abs(y - 24) <= 5 + (x - 15) * 0.9
+    wave = 3 <= math.hypot(x - 26, y - 24) - 8 <= 5.5 and x > 30
+    return box or cone or wave
+
+
+def level_segment(on):
+    def shade(x, y):
+        if not rounded_rect(x, y, 0, 0, 6, 36, 3):
+            return CLEAR
+        return (0x49, 0x81, 0xF2, 255) if on else (0xD6, 0xD9, 0xE0, 255)
+    return shade
+
+
+def login_mark(x, y):
+    """A person's head and shoulders over the card."""
+    if math.hypot(x - 164, y - 96) <= 34:
+        return (0x49, 0x81, 0xF2, 255)
+    if y >= 146 and rounded_rect(x, y, 104, 146, 224, 210, 40):
+        return (0x49, 0x81, 0xF2, 255)
+    return None
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     out = lambda name: os.path.join(OUT, name)
@@ -503,6 +551,14 @@ def main():
     # The mini-mode bar's expand button: a bar, and a chevron under the pointer.
     png(out("tool_bar_nor@2x.png"), 30, 2, tool_bar_line())
     png(out("tool_bar_hover@2x.png"), 32, 8, tool_bar_chevron())
+    # The BYOD page's device rows: icons and the input-level segments.
+    png(out("camera_icon@2x.png"), 48, 48, device_icon(camera_mark))
+    png(out("microphone_icon@2x.png"), 48, 48, device_icon(microphone_mark))
+    png(out("speaker_icon@2x.png"), 48, 48, device_icon(speaker_mark))
+    png(out("level_on@2x.png"), 6, 36, level_segment(True))
+    png(out("level_off@2x.png"), 6, 36, level_segment(False))
+    # The log-in prompt's picture (shown at 164 x 124).
+    png(out("login_empty@2x.png"), 328, 248, panel(328, 248, 20, (0xE6, 0xF0, 0xFF), (0xFF, 0xFF, 0xFF), login_mark), 1)
     return 0
 
 
