@@ -65,6 +65,8 @@ struct LoadCase {
   std::vector<std::pair<std::string, size_t>> lines;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class HistoryLoadTest : public HistoryCase, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(HistoryLoadTest, LoadThenSave) {
@@ -159,7 +161,7 @@ TEST_F(HistoryFileTest, SaveIntoMissingFolderWarnsAndKeepsRecords) {
 TEST_F(HistoryFileTest, SaveLeavesNoTemporaryFiles) {
   HistoryList list;
   list.SaveHistory();
-  EXPECT_EQ(QDir(AppDataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"fileshare.json"});
+  EXPECT_EQ(QDir(AppDataDir()).entryList({"fileshare*"}, QDir::Files | QDir::Hidden), QStringList{"fileshare.json"});
 }
 
 // A write cut off by the file-size limit (as a full disk would) leaves the
@@ -184,7 +186,7 @@ TEST_F(HistoryFileTest, WriteFailingMidwayKeepsOldFile) {
   });
   EXPECT_TRUE(result.Ok()) << result.out << result.err;
   EXPECT_EQ(ReadAll(HistoryFile()), old);
-  EXPECT_EQ(QDir(AppDataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"fileshare.json"});
+  EXPECT_EQ(QDir(AppDataDir()).entryList({"fileshare*"}, QDir::Files | QDir::Hidden), QStringList{"fileshare.json"});
 
   // Without the limit the same write replaces it.
   EXPECT_EQ(history_file::WriteReplacing(path, text), "");

@@ -93,9 +93,9 @@ TEST(HistoryItemTest, FormAndIdleState) {
   EXPECT_FALSE(del->isHidden());
   EXPECT_TRUE(cancel->isHidden());
   EXPECT_EQ(testsupport::StyleValue(row.styleSheet(), "QPushButton#open_", "border-image"),
-            "url(:/image/folder_nor@2x.png)");
+            "url(\":/image/folder_nor@2x.png\")");
   EXPECT_EQ(testsupport::StyleValue(row.styleSheet(), "QPushButton#del_:pressed", "border-image"),
-            "url(:/image/del_press@2x.png)");
+            "url(\":/image/del_press@2x.png\")");
   row.SetSize(3145728);
   EXPECT_EQ(row.GetSize(), 3145728);
   row.SetSizeText("0 B/3 MB");

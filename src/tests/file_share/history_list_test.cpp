@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "data_center/data_center.h"
 #include "event_report/event_define.h"
 #include "file_share/history_test_support.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
@@ -39,7 +40,17 @@ int LoggedType(const QString& path, QPixmap* icon = nullptr) {
 QImage Icon(int type) {
   static const char* const kNames[] = {"unknown", "gif", "ppt",  "mp4", "excel", "pdf",   "word",  "psd",   "eps",
                                        "sketch",  "cdr", "html", "zip", "xmind", "video", "audio", "image", "txt"};
-  return QImage(QStringLiteral(":/image/%1_file_icon@2x.png").arg(QLatin1String(kNames[type])));
+  return QImage(QStringLiteral(":/image/%1_file_icon@2x.png").arg(QLatin1String(kNames[type])))
+      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool Uniform(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+    }
+  }
+  return true;
 }
 
 const QByteArray kGifHead("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
@@ -122,7 +133,7 @@ TEST_F(HistoryListTest, FileTypesAndIcons) {
     const QString path = c.content.isEmpty() ? Files() + "/" + c.name : MakeFile(c.name, 0, c.content);
     QPixmap icon;
     EXPECT_EQ(LoggedType(path, &icon), c.type);
-    EXPECT_EQ(icon.toImage(), Icon(c.type));
+    EXPECT_EQ(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), Icon(c.type));
   }
   // A Keynote file is not in the patterns: its MIME type decides.
   const QString key = Files() + "/talk.key";
@@ -212,6 +223,18 @@ TEST_F(HistoryListTest, FilterButtonsReportAndCheckTheirGroup) {
       [&] { return line->grab().toImage().pixelColor(line->width() / 2, 1) == QColor(73, 129, 242); }, kWait));
   EXPECT_NE(list->findChild<QLabel*>("all_line")->grab().toImage().pixelColor(2, 1), QColor(73, 129, 242));
   testsupport::SaveScreenshot(list.get(), "G04", "filter_video");
+
+  // A receiver connecting brings back "all"; a disconnect changes nothing.
+  const auto checked = [&](const char* group) {
+    return list->findChild<QWidget*>(QString::fromLatin1(group) + "_widget")->property("checked").toBool();
+  };
+  emit DataCenter::GetConnectionData()->ConnectChanged(false);
+  Drain(list.get());
+  EXPECT_TRUE(checked("video"));
+  emit DataCenter::GetConnectionData()->ConnectChanged(true);
+  Drain(list.get());
+  EXPECT_TRUE(checked("all"));
+  EXPECT_FALSE(checked("video"));
 }
 
 TEST_F(HistoryListTest, FilterTypesOfReports) {
@@ -266,6 +289,11 @@ TEST_F(HistoryListTest, PendingSendRowsUnderOneTodayLabel) {
   EXPECT_EQ(mark.Count("is already pending"), 1u);
   list->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get(), kWait));
+  // Each pending row draws its spinner where the delete button would be.
+  for (int i : {1, 2, 3}) {
+    auto* spinner = RowAt(*list, i)->findChild<QWidget*>("cancel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Uniform(spinner->grab().toImage()); }, kWait)) << i;
+  }
   testsupport::SaveScreenshot(list.get(), "G04", "pending_rows");
 }
 
@@ -319,7 +347,8 @@ TEST_F(HistoryListTest, ReceivedFileUnderAnotherSavedPath) {
   Drain(list.get());
   EXPECT_EQ(Layout(*list), (QStringList{"#Today", "clip (1).mp4 2 KB"}));
   HistoryItem* row = RowAt(*list, 1);
-  EXPECT_EQ(row->findChild<QLabel*>("icon_")->pixmap()->toImage(), Icon(3));
+  EXPECT_EQ(row->findChild<QLabel*>("icon_")->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            Icon(3));
   const auto saved = history_file::Parse(ReadAll(HistoryFile()).toStdString());
   ASSERT_EQ(saved.records.size(), 1u);
   EXPECT_EQ(saved.records[0]->GetUrl(), saved_path);

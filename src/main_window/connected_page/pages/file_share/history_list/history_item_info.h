@@ -46,8 +46,9 @@ struct ParseResult {
 ParseResult Parse(const std::string& text);
 // The file's text: 4-space pretty form and a final newline.
 std::string Render(const HistoryRecords& records);
-// Writes the text to a temporary file beside path and renames it over path,
-// so a failed write leaves the old file whole. Empty on success, else why.
+// Writes the text to a temporary file beside path (all of it, synced) and
+// renames it over path, so a failed write leaves the old file whole. Empty on
+// success, else why.
 std::string WriteReplacing(const QString& path, const std::string& text);
 
 }  // namespace history_file
