@@ -18,6 +18,8 @@ PACKAGES=(
   libasio-dev
   # forward error correction: ISA-L, only for the oracle test and the benchmark
   libisal-dev
+  # the file-share history's file types: the MIME database (shared-mime-info)
+  shared-mime-info
   # x264 input pictures for the frame pool
   libx264-dev
   # HTTP client library (ovx_http); cpp-httplib for its test server, netbase for /etc/services
