@@ -20,7 +20,6 @@
 #include "file_transfer/common/md5_calculator.h"
 #include "file_transfer/receiver/file_receiver.h"
 #include "file_transfer/receiver/receiving_task.h"
-#include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
 
@@ -226,27 +225,30 @@ TEST(ReceivingTaskTest, FailuresLeaveNothingBehind) {
 }
 
 // Writes refused by the file-size limit end the file with FileWriteFailed.
+// The limit and the signal are process-wide: each case runs in a process of
+// its own, and both are put back before the checks. (A forked child would do,
+// but the receiver starts threads, which a thread sanitizer's child cannot.)
 TEST(ReceivingTaskTest, RefusedWritesFailTheFile) {
-  // The child logs into this process's log file.
   const size_t lines = testsupport::GrepOwnLog("file write failed, filepath:[f.bin]").size();
-  const auto result = testsupport::RunInChild({}, [] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const Bytes data = Random(3 * 1024 * 1024);
-    Rx rx({{1, "f.bin", data.size(), ""}});
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit limit = old;
-    limit.rlim_cur = 1024 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const Bytes data = Random(3 * 1024 * 1024);
+  Rx rx({{1, "f.bin", data.size(), ""}});
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old;
+  limit.rlim_cur = 1024 * 1024;
+  const bool limited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  if (limited) {
     rx.task->Accept({"f.bin"});
     rx.Slices(1, data);
     rx.task->OnReceiveSourceMd5("f.bin", Md5(data));
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
-    EXPECT_EQ(rx.events, (std::vector<std::string>{"started", "f.bin:Transfering", "f.bin:error 11", "finished"}));
-    EXPECT_TRUE(Listing(rx.save_dir).empty());  // no cache file, nothing saved
-    testsupport::ReadOwnLog();                  // flushes
-  });
-  EXPECT_TRUE(result.Ok()) << result.out << result.err;
+  }
+  const bool restored = ::setrlimit(RLIMIT_FSIZE, &old) == 0;
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(limited);
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(rx.events, (std::vector<std::string>{"started", "f.bin:Transfering", "f.bin:error 11", "finished"}));
+  EXPECT_TRUE(Listing(rx.save_dir).empty());  // no cache file, nothing saved
   EXPECT_EQ(testsupport::GrepOwnLog("file write failed, filepath:[f.bin]").size(), lines + 1);
 }
 
