@@ -109,4 +109,6 @@ const char* PersistName(const std::string& name) {
   return table[slot].c_str();
 }
 
+uint32_t PersistedNameCount() { return gNameCounter.load() - 1; }
+
 }  // namespace tracyplus

@@ -35,6 +35,17 @@ constexpr std::chrono::milliseconds kDefaultRepeat{100};
 
 // ---- the dispatch pool --------------------------------------------------
 
+// Delegate calls queued or running in every pool, and the test's hold.
+std::atomic<int> g_outstanding{0};
+std::mutex g_hold_mutex;
+std::condition_variable g_hold_cv;
+bool g_held = false;
+
+void WaitWhileHeld() {
+  std::unique_lock<std::mutex> lock(g_hold_mutex);
+  g_hold_cv.wait(lock, [] { return !g_held; });
+}
+
 struct PoolState {
   std::mutex mutex;
   std::condition_variable cv;
@@ -67,6 +78,7 @@ class Pool {
     }
   }
   void Post(std::function<void()> task) {
+    ++g_outstanding;
     {
       std::lock_guard<std::mutex> lock(state_->mutex);
       state_->tasks.push_back(std::move(task));
@@ -98,8 +110,10 @@ class Pool {
         task = std::move(state->tasks.front());
         state->tasks.pop_front();
       }
+      WaitWhileHeld();
       task();
       task = nullptr;
+      --g_outstanding;
     }
   }
 
@@ -780,7 +794,25 @@ void SimulatedAir::SetRepeatInterval(std::chrono::milliseconds interval) {
   g_repeat = interval;
 }
 
+void SimulatedAir::SetDispatchHeld(bool held) {
+  {
+    std::lock_guard<std::mutex> lock(g_hold_mutex);
+    g_held = held;
+  }
+  g_hold_cv.notify_all();
+}
+
+bool SimulatedAir::WaitIdle(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (g_outstanding.load() == 0) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void SimulatedAir::Reset() {
+  SetDispatchHeld(false);
   {
     std::lock_guard<std::mutex> lock(g_settings_mutex);
     g_override.reset();

@@ -140,7 +140,12 @@ class SimulatedAir {
   static void SetStateOverride(std::optional<ManagerState> state);
   // How often beacons repeat (default 100 ms).
   static void SetRepeatInterval(std::chrono::milliseconds interval);
-  // Ends the override and puts the interval back.
+  // While held, delegate calls wait in the queue (a test orders its steps
+  // before the first state report).
+  static void SetDispatchHeld(bool held);
+  // Polls until no delegate call is queued or running; false after the limit.
+  static bool WaitIdle(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Ends the override and the hold and puts the interval back.
   static void Reset();
 };
 
