@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct RssiCase {
   std::vector<int> samples;
   std::vector<std::string> updates;
 };
+
+void PrintTo(const RssiCase& c, std::ostream* os) { *os << c.name; }
 
 class BleRssiTest : public BleAgentTest, public ::testing::WithParamInterface<RssiCase> {};
 

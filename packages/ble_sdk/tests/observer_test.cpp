@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct DroppedCase {
   const char* name;
   platform::ble::Advertisement (*make)();
 };
+
+void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
 
 class BleDroppedTest : public BleTest, public ::testing::WithParamInterface<DroppedCase> {};
 
@@ -203,6 +206,8 @@ struct StateCase {
   ble::ErrorCode error;
   const char* text;
 };
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 class BleStateTest : public BleTest, public ::testing::WithParamInterface<StateCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct CodeCase {
   unsigned long long value;
   std::string read_back;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 
 class BleCodeTest : public ::testing::TestWithParam<CodeCase> {};
 
@@ -107,6 +110,8 @@ struct FieldCase {
   void (*check)(const Bytes& payload, const KvDiscoveryInfo& back);
   const char* log;  // expected error line, or empty
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 class BleFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
