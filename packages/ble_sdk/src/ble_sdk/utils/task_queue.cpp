@@ -83,16 +83,22 @@ TaskQueue::Timer TaskQueue::PostDelayed(Life* life, std::chrono::milliseconds de
   // its last handle goes is skipped too.
   auto cancelled = std::make_shared<std::atomic<bool>>(false);
   std::weak_ptr<Context> context = context_;
-  Timer handle(new bool(true), [timer, cancelled, context](bool* flag) {
+  // Only the wait owns the timer: it must go with the I/O context, never
+  // after it, whenever the last handle is dropped.
+  std::weak_ptr<asio::steady_timer> weak_timer = timer;
+  Timer handle(new bool(true), [weak_timer, cancelled, context](bool* flag) {
     cancelled->store(true);
     delete flag;
     auto ctx = context.lock();
     if (!ctx) return;
     // asio timers are not thread-safe: cancel on the queue thread.
+    auto cancel = [weak_timer] {
+      if (auto t = weak_timer.lock()) t->cancel();
+    };
     if (ctx->thread_id.load() == std::this_thread::get_id()) {
-      timer->cancel();
+      cancel();
     } else {
-      asio::post(ctx->io, [timer] { timer->cancel(); });
+      asio::post(ctx->io, cancel);
     }
   });
   std::weak_ptr<bool> weak = handle;
