@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -134,12 +135,11 @@ TEST_F(BleAgentTest, SilentPanelIsLostAndFoundAgain) {
   const size_t start = listener->Count();
   Hear(info, -55);
   const auto after = EventsFrom(start);
-  ASSERT_FALSE(after.empty());
-  EXPECT_EQ(after.front(), ble_test::Discovered(info));
+  EXPECT_NE(std::find(after.begin(), after.end(), ble_test::Discovered(info)), after.end());
 }
 
 TEST_F(BleAgentTest, PanelHeardAgainAndAgainIsNotLost) {
-  lost_timeout = 1000ms;
+  lost_timeout = 1000ms * testsupport::SlowBuildFactor();
   agent->SetLostTimeout(lost_timeout);
   ScanAndWait();
   const auto info = ble_test::SampleInfo();

@@ -87,17 +87,25 @@ TEST(BleTaskQueueTest, DelayedTasks) {
   std::atomic<int> dropped{0};
   std::atomic<int> replaced{0};
   std::atomic<int> replacement{0};
+  // Tasks that must never run wait an hour: only a cancellation keeps them
+  // from running, however slow this machine is.
+  constexpr auto kNever = std::chrono::hours(1);
   ble::TaskQueue::Timer kept_timer;
   {
     ble::TaskQueue queue("bleq-timer");
+    auto pending = queue.PostDelayed(nullptr, kNever, [] {});
+    bool flag = false;
+    queue.Exec([&] { flag = *pending; });  // the flag belongs to the queue thread
+    EXPECT_TRUE(flag);
+    pending.reset();
     kept_timer = queue.PostDelayed(nullptr, 20ms, [&] { ++kept; });
-    EXPECT_TRUE(*kept_timer);
-    queue.PostDelayed(nullptr, 40ms, [&] { ++dropped; });  // handle dropped at once
-    auto handle = queue.PostDelayed(nullptr, 40ms, [&] { ++replaced; });
+    queue.PostDelayed(nullptr, kNever, [&] { ++dropped; });  // handle dropped at once
+    auto handle = queue.PostDelayed(nullptr, kNever, [&] { ++replaced; });
     handle = queue.PostDelayed(nullptr, 40ms, [&] { ++replacement; });
     ASSERT_TRUE(testsupport::WaitFor([&] { return kept.load() == 1 && replacement.load() == 1; }));
-    EXPECT_FALSE(*kept_timer);
-    ASSERT_TRUE(testsupport::WaitFor([] { return !testsupport::GrepOwnLog("Timer error").empty(); }));
+    queue.Exec([&] { flag = *kept_timer; });
+    EXPECT_FALSE(flag);
+    ASSERT_TRUE(testsupport::WaitFor([] { return testsupport::GrepOwnLog("Timer error").size() >= 3; }));
   }
   // The queue has run everything it will ever run.
   EXPECT_EQ(kept.load(), 1);
@@ -109,9 +117,12 @@ TEST(BleTaskQueueTest, DelayedTasks) {
 TEST(BleTaskQueueTest, DelayedTaskForADestroyedLifeIsSkipped) {
   std::atomic<int> ran{0};
   ble::TaskQueue queue("bleq-dlife");
+  Gate gate;  // the timer cannot fire before the Life has gone
+  gate.Block(queue);
   auto life = std::make_unique<Life>();
   auto timer = queue.PostDelayed(life.get(), 20ms, [&] { ++ran; });
   life.reset();
+  gate.open.set_value();
   std::atomic<bool> marker{false};
   auto later = queue.PostDelayed(nullptr, 60ms, [&] { marker = true; });
   ASSERT_TRUE(testsupport::WaitFor([&] { return marker.load(); }));
@@ -126,8 +137,8 @@ TEST(BleTaskQueueTest, DestructionWaitsForAHeldPendingTimer) {
     timer = queue.PostDelayed(nullptr, 100ms, [&] { ++ran; });
   }
   EXPECT_EQ(ran.load(), 1);
-  EXPECT_FALSE(*timer);
-  timer.reset();  // after the queue: harmless
+  EXPECT_FALSE(*timer);  // the queue thread has ended
+  timer.reset();         // after the queue: harmless
 }
 
 TEST(BleMedianFilterTest, UpperMiddleOfTheWindow) {

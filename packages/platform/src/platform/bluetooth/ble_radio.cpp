@@ -572,6 +572,22 @@ namespace {
 constexpr const char* kSocketPrefix = "air-";
 constexpr const char* kSocketSuffix = ".sock";
 
+// The socket of one shared air and its wake-up pipe; the receiving thread
+// keeps them, so that it may outlive its air for a moment.
+struct AirSocket {
+  ~AirSocket() {
+    if (fd >= 0) ::close(fd);
+    for (int w : wake) {
+      if (w >= 0) ::close(w);
+    }
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+  int fd = -1;
+  int wake[2] = {-1, -1};
+  std::string path;
+  std::atomic<bool> stop{false};
+};
+
 class SharedAir : public Air {
  public:
   static std::shared_ptr<Air> Open() {
@@ -588,18 +604,18 @@ class SharedAir : public Air {
     return air;
   }
 
-  explicit SharedAir(std::string dir) : dir_(std::move(dir)) {}
+  explicit SharedAir(std::string dir) : dir_(std::move(dir)), socket_(std::make_shared<AirSocket>()) {}
   ~SharedAir() override {
-    if (thread_.joinable()) {
-      const char one = 1;
-      (void)::write(wake_[1], &one, 1);
+    if (!thread_.joinable()) return;
+    socket_->stop = true;
+    const char one = 1;
+    (void)::write(socket_->wake[1], &one, 1);
+    // The last holder of this air may be a delivery on the receiving thread.
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      thread_.detach();
+    } else {
       thread_.join();
     }
-    if (fd_ >= 0) ::close(fd_);
-    for (int fd : wake_) {
-      if (fd >= 0) ::close(fd);
-    }
-    if (!path_.empty()) ::unlink(path_.c_str());
   }
 
   std::string Name() const override { return "shared air"; }
@@ -617,7 +633,7 @@ class SharedAir : public Air {
         continue;
       }
       const std::string path = dir_ + "/" + name;
-      if (path != path_) peers.push_back(path);
+      if (path != socket_->path) peers.push_back(path);
     }
     ::closedir(d);
     for (const auto& path : peers) {
@@ -625,7 +641,7 @@ class SharedAir : public Air {
       to.sun_family = AF_UNIX;
       if (path.size() >= sizeof(to.sun_path)) continue;
       std::memcpy(to.sun_path, path.c_str(), path.size() + 1);
-      const ssize_t sent = ::sendto(fd_, datagram.data(), datagram.size(), MSG_DONTWAIT,
+      const ssize_t sent = ::sendto(socket_->fd, datagram.data(), datagram.size(), MSG_DONTWAIT,
                                     reinterpret_cast<const sockaddr*>(&to), sizeof(to));
       // Nobody is bound there any more: a process that ended left it behind.
       if (sent < 0 && errno == ECONNREFUSED) ::unlink(path.c_str());
@@ -645,50 +661,52 @@ class SharedAir : public Air {
     }
     if ((st.st_mode & 0777) != 0700) ::chmod(dir_.c_str(), 0700);
     static std::atomic<int> counter{0};
-    path_ = dir_ + "/" + kSocketPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kSocketSuffix;
+    const std::string path =
+        dir_ + "/" + kSocketPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kSocketSuffix;
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (path_.size() >= sizeof(addr.sun_path)) {
+    if (path.size() >= sizeof(addr.sun_path)) {
       KVLOGE(kTag, "the BLE air folder path is too long: {}", dir_);
-      path_.clear();
       return false;
     }
-    std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
-    ::unlink(path_.c_str());
-    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::pipe2(wake_, O_CLOEXEC) != 0) {
-      KVLOGE(kTag, "cannot open the BLE air socket {}: {}", path_, std::strerror(errno));
-      path_.clear();
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ::unlink(path.c_str());
+    socket_->fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket_->fd < 0 || ::bind(socket_->fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+      KVLOGE(kTag, "cannot open the BLE air socket {}: {}", path, std::strerror(errno));
+      return false;
+    }
+    socket_->path = path;
+    if (::pipe2(socket_->wake, O_CLOEXEC) != 0) {
+      KVLOGE(kTag, "cannot make the BLE air wake-up pipe: {}", std::strerror(errno));
       return false;
     }
     return true;
   }
 
   void Listen() {
-    thread_ = std::thread([this] {
+    // The air is only compared, never touched, from the receiving thread.
+    thread_ = std::thread([socket = socket_, self = static_cast<const Air*>(this)] {
       kvlog::v3::SetCurrentThreadName("ble-shared-air");
       std::vector<uint8_t> buffer(65536);
-      for (;;) {
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+      while (!socket->stop) {
+        pollfd fds[2] = {{socket->fd, POLLIN, 0}, {socket->wake[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
           if (errno == EINTR) continue;
           return;
         }
         if (fds[1].revents != 0) return;
         if (fds[0].revents & POLLIN) {
-          const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+          const ssize_t n = ::recv(socket->fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
           if (n <= 0) continue;
-          if (auto adv = DecodeAirDatagram(buffer.data(), static_cast<size_t>(n))) DeliverLocal(this, *adv);
+          if (auto adv = DecodeAirDatagram(buffer.data(), static_cast<size_t>(n))) DeliverLocal(self, *adv);
         }
       }
     });
   }
 
   std::string dir_;
-  std::string path_;
-  int fd_ = -1;
-  int wake_[2] = {-1, -1};
+  std::shared_ptr<AirSocket> socket_;
   std::thread thread_;
 };
 
