@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "tracyplus/persisted_names.h"
 #include "tracyplus/profiler.h"
 
 namespace tracyplus {

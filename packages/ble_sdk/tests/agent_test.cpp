@@ -16,6 +16,7 @@
 #include "platform/bluetooth/bluetooth_power.h"
 #include "testsupport/child_process.h"
 #include "testsupport/wait.h"
+#include "tracyplus/persisted_names.h"
 #include "tracyplus/profiler.h"
 #include "tracyplus/tracy_addon.h"
 

@@ -35,7 +35,5 @@ TRACYPLUS_API void ParameterRegister(const std::string& name, bool is_bool, int 
 TRACYPLUS_API void TracyParameterCallback(void* table, uint32_t index, int32_t value);
 // A copy of the name valid until exit; "ExceedNamesCountLimit" once the table is full.
 TRACYPLUS_API const char* PersistName(const std::string& name);
-// How many names PersistName has been asked to keep (for tests).
-TRACYPLUS_API uint32_t PersistedNameCount();
 
 }  // namespace tracyplus
