@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "tracyplus/persisted_names.h"
 #include "tracyplus/profiler.h"
 
 namespace tracyplus {
@@ -108,5 +109,7 @@ const char* PersistName(const std::string& name) {
   table[slot] = name;
   return table[slot].c_str();
 }
+
+uint32_t PersistedNameCount() { return gNameCounter.load() - 1; }
 
 }  // namespace tracyplus

@@ -1,19 +1,13 @@
-// The openssl command as an oracle: one child process per call (pid kept,
-// waited for), input on its standard input, output from its standard output.
+// The openssl command as an oracle (shared test support).
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "testsupport/openssl_oracle.h"
 
 namespace beacon_test {
 
-using Bytes = std::vector<uint8_t>;
-
-// Runs "openssl <args...>"; false when it cannot start or does not exit 0.
-bool RunOpenssl(const std::vector<std::string>& args, const Bytes& in, Bytes& out);
-
-std::string Hex(const Bytes& data);
-Bytes FromHex(const std::string& hex);
+using testsupport::Bytes;
+using testsupport::FromHex;
+using testsupport::Hex;
+using testsupport::RunOpenssl;
 
 }  // namespace beacon_test

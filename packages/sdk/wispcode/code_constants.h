@@ -46,4 +46,8 @@ inline constexpr std::array<uint32_t, 7> kRadix8{13, 64, 7, 16, 3, 16, 16};
 
 }  // namespace v2
 
+// Digits of base-38 connect-code numbers ("_" is 0, "=" is 37): the BLE
+// discovery packet and the ultrasonic payload carry codes in this base.
+inline constexpr char kBase38Alphabet[] = "_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ=";
+
 }  // namespace wispcode

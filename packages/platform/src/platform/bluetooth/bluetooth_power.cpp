@@ -4,6 +4,11 @@
 
 namespace platform {
 
+namespace ble {
+// Managers of the simulated radio report the new state.
+void PowerStateChanged();
+}  // namespace ble
+
 namespace {
 std::atomic<BluetoothPower> g_power{BluetoothPower::kOn};
 }  // namespace
@@ -20,7 +25,9 @@ std::optional<int> DefaultBluetoothControllerPowerState() {
   return std::nullopt;
 }
 
-void SetSimulatedBluetoothPower(BluetoothPower power) { g_power.store(power); }
+void SetSimulatedBluetoothPower(BluetoothPower power) {
+  if (g_power.exchange(power) != power) ble::PowerStateChanged();
+}
 
 BluetoothPower SimulatedBluetoothPower() { return g_power.load(); }
 

@@ -1,4 +1,4 @@
-#include "openssl_oracle.h"
+#include "testsupport/openssl_oracle.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
-namespace beacon_test {
+namespace testsupport {
 
 bool RunOpenssl(const std::vector<std::string>& args, const Bytes& in, Bytes& out) {
   // A child that exits early must not end this process with SIGPIPE.
@@ -97,4 +97,4 @@ Bytes FromHex(const std::string& hex) {
   return out;
 }
 
-}  // namespace beacon_test
+}  // namespace testsupport
