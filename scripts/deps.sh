@@ -52,6 +52,8 @@ PACKAGES=(
   python3-zeroconf
   # beacon payload ciphers: ChaCha20-Poly1305 and SHA-512 (Crypto++)
   libcrypto++-dev
+  # ultrasonic modem: KISS FFT (float); FFTW3 only as the demodulator benchmark's anchor
+  libkissfft-dev libfftw3-dev
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
   libboost-dev
   # application core: colour profile descriptions (lcms2)

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace ultrasound {
+inline constexpr char kTag[] = "UltraSound";
+}
