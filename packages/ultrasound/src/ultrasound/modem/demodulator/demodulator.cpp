@@ -1,6 +1,7 @@
 #include "ultrasound/modem/demodulator/demodulator.h"
 
 #include <kissfft/kiss_fft.h>
+#include <kissfft/kiss_fftr.h>
 
 #include <cmath>
 #include <memory>
@@ -23,11 +24,47 @@ struct Plan {
   }
 };
 
+// Real-input plan for even sizes: the same bins, half the work.
+struct RealPlan {
+  int size = 0;
+  kiss_fftr_cfg cfg = nullptr;
+  ~RealPlan() { kiss_fftr_free(cfg); }
+  kiss_fftr_cfg Get(int n) {
+    if (n != size) {
+      kiss_fftr_free(cfg);
+      cfg = kiss_fftr_alloc(n, 0, nullptr, nullptr);
+      size = n;
+    }
+    return cfg;
+  }
+};
+
 }  // namespace
 
 std::vector<double> Fft(const short* samples, int count, const std::vector<int>& bins) {
   std::vector<double> out(bins.size(), 0.0);
   if (count <= 0 || samples == nullptr) return out;
+  if (count % 2 == 0) {
+    thread_local RealPlan real_plan;
+    thread_local std::vector<kiss_fft_scalar> real_in;
+    thread_local std::vector<kiss_fft_cpx> half;
+    kiss_fftr_cfg cfg = real_plan.Get(count);
+    if (cfg == nullptr) return out;
+    real_in.resize(count);
+    half.resize(count / 2 + 1);
+    for (int i = 0; i < count; ++i) real_in[i] = static_cast<float>(samples[i]);
+    kiss_fftr(cfg, real_in.data(), half.data());
+    for (size_t i = 0; i < bins.size(); ++i) {
+      int b = bins[i];
+      if (b < 0 || b >= count) continue;
+      // The upper half mirrors the lower one (conjugate symmetry).
+      const kiss_fft_cpx& c = half[b <= count / 2 ? b : count - b];
+      double re = c.r;
+      double im = c.i;
+      out[i] = std::sqrt(re * re + im * im) / count;
+    }
+    return out;
+  }
   thread_local Plan plan;
   thread_local std::vector<kiss_fft_cpx> in;
   thread_local std::vector<kiss_fft_cpx> spectrum;
