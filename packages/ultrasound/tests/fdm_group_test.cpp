@@ -67,11 +67,7 @@ TEST(FdmParserTest, LoudestTonesGiveTheSymbol) {
 }
 
 TEST(FdmParserTest, FrameBitsDropTheEndFlag) {
-  // N = 6, M = 3: C(6, 3) = 20, 4 bits per symbol, 3 data bits.
-  FdmConfig config(30, 6, 3, 3, 1);
-  ASSERT_EQ(config.GetSymbolBitLen(), 4);
-  // Symbols 4 and 7 (pattern ranks): 4 -> 2 -> 010, 7 -> 3 -> 011 with 3 data bits.
-  // With a 3-bit symbol (2 data bits): 10 11 -> 101 after cropping.
+  // With a 3-bit symbol (2 data bits): 4 -> 2 -> 10, 7 -> 3 -> 11; 1011 -> 101 after cropping.
   FdmConfig three(30, 5, 2, 3, 1);  // C(5, 2) = 10: 3 bits
   ASSERT_EQ(three.GetSymbolBitLen(), 3);
   FdmDemodulator::Parser parser(&three);

@@ -143,6 +143,26 @@ TEST(MfskDemodulatorTest, VoteOutputsTheStrongerFrameOnce) {
   EXPECT_NE(a_lines.back().find(", average_snr: "), std::string::npos);
 }
 
+TEST(MfskDemodulatorTest, VoteClosesOneSymbolAfterTheLastAcceptedFrame) {
+  MfskDemodulator demod(DefaultConfig(), -1);
+  // The first 4 windows are accepted (as empty frames); none after.
+  int windows = 0;
+  demod.filter_ = [&windows](const std::vector<bool>&) { return ++windows <= 4; };
+  std::vector<int> output_windows;
+  std::vector<size_t> output_sizes;
+  demod.output_ = [&](std::vector<bool> bits) {
+    output_windows.push_back(windows);
+    output_sizes.push_back(bits.size());
+  };
+  std::vector<short> step(240, 0);
+  std::vector<short> first(1440 - 240, 0);
+  demod.Feed(first.data(), static_cast<int>(first.size()));
+  for (int i = 0; i < 20; ++i) demod.Feed(step.data(), static_cast<int>(step.size()));
+  // Last accept at 20 ms of stream time; 5 ms per window: closes at 55 ms.
+  EXPECT_EQ(output_windows, (std::vector<int>{11}));
+  EXPECT_EQ(output_sizes, (std::vector<size_t>{0}));
+}
+
 struct EndToEndCase {
   std::string pin;
   size_t payload_bits;
@@ -167,7 +187,7 @@ TEST_P(MfskEndToEndTest, DecodesAtRandomOffsetsWithNoise) {
     for (const auto& bits : out) EXPECT_EQ(bits, payload) << "run " << run;
   }
   // Far below the noise: decoding may fail, but never yields other bits.
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < 20; ++run) {
     Channel channel;
     channel.snr_db = -5;
     channel.offset = static_cast<int>(rng() % 4800);
