@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,30 @@ TEST(FdmDemodulatorTest, ModulatedBurstDecodes) {
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.front(), payload);
   EXPECT_FALSE(testsupport::GrepOwnLog("cnt of " + BitText(payload) + " = ").empty());
+}
+
+TEST(DemodulatorBufferTest, StaysBoundedOverLongNoise) {
+  // 20 s of loud noise in blocks of 480: the buffers are compacted above
+  // 10 symbol lengths, and noise never yields a frame that passes the filters.
+  std::vector<short> noise(480);
+  std::mt19937 rng(7);
+  MfskDemodulator mfsk(MfskConfig(30, 8, 19000, 3, 0.05, 18500, 10), -1);
+  FdmDemodulator fdm(FdmConfig(30, 16, 4, 3, 10), -1);
+  int outputs = 0;
+  mfsk.filter_ = [](const std::vector<bool>& bits) { return bits.size() == 36; };
+  mfsk.output_ = [&outputs](std::vector<bool>) { ++outputs; };
+  size_t most_mfsk = 0;
+  size_t most_fdm = 0;
+  for (int block = 0; block < 2000; ++block) {
+    for (short& s : noise) s = static_cast<short>(static_cast<int>(rng() % 65536) - 32768);
+    mfsk.Feed(noise.data(), static_cast<int>(noise.size()));
+    fdm.Feed(noise.data(), static_cast<int>(noise.size()));
+    most_mfsk = std::max(most_mfsk, mfsk.buffered());
+    most_fdm = std::max(most_fdm, fdm.buffered());
+  }
+  EXPECT_LE(most_mfsk, 11u * 1440 + 480);
+  EXPECT_LE(most_fdm, 11u * 1440 + 480);
+  EXPECT_EQ(outputs, 0);
 }
 
 std::vector<bool> Packet(int index, bool tail, const std::string& data13) {

@@ -47,6 +47,7 @@ class MfskDemodulator : public IDemodulator {
 
   int parser_count() const { return static_cast<int>(parsers_.size()); }
   int step() const { return step_; }
+  size_t buffered() const { return buffer_.size(); }
 
  private:
   MfskConfig config_;
