@@ -141,4 +141,4 @@ TEST_F(QlinkManager, OnCloseTellsTheOwnerBeforeTheEntryGoes) {
   EXPECT_TRUE(gone);
 }
 
-}  // namespace
+}  // namespace manager_cases

@@ -172,7 +172,6 @@ TEST_F(QlinkScheduler, SynchronousTaskDroppedUnrunReportsFailure) {
   EXPECT_EQ(out, 0) << "the function never ran";
 }
 
-
 struct Named : Scheduler::Task {
   std::string n = "t";
   int run() override { throw std::runtime_error("x"); }
@@ -246,4 +245,4 @@ TEST_F(QlinkScheduler, MemberTasksRunWithACopiedArgument) {
   ASSERT_TRUE(testsupport::WaitFor([&] { return sink.sum.load() == 10; }));
 }
 
-}  // namespace
+}  // namespace scheduler_cases

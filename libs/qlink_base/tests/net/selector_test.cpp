@@ -80,9 +80,7 @@ int CountLines(int level, const std::string& prefix, const std::string& part) {
 
 class QlinkSelector : public ::testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override {
-    nub::Log::setLogCallback(qlinktest::CaptureA, "");
-  }
+  void SetUp() override { nub::Log::setLogCallback(qlinktest::CaptureA, ""); }
   void TearDown() override { nub::Log::setLogCallback(nullptr, ""); }
   net::Selector* Install() {
     net::Selector* s;
@@ -314,4 +312,4 @@ TEST(QlinkSelectorSelect, DescriptorBeyondTheSetSizeIsRefused) {
   nub::Log::setLogCallback(nullptr, "");
 }
 
-}  // namespace
+}  // namespace selector_cases

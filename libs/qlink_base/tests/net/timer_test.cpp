@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Spans, QlinkWheelBucket,
                          ::testing::Values(BucketCase{0, 0}, BucketCase{4, 0}, BucketCase{5, 1}, BucketCase{9, 1},
                                            BucketCase{10, 2}, BucketCase{100, 5}, BucketCase{10239, 11},
                                            BucketCase{10240, 12}, BucketCase{600000, 12}),
-                         [](const ::testing::TestParamInfo<BucketCase>& i) { return "Ms" + std::to_string(i.param.ms); });
+                         [](const ::testing::TestParamInfo<BucketCase>& i) {
+                           return "Ms" + std::to_string(i.param.ms);
+                         });
 
 TEST(QlinkWheel, ShortTimeoutFiresOnceFiveMillisecondsAccumulated) {
   net::Selector* s = net::Selector::me();
@@ -154,4 +156,4 @@ TEST(QlinkWheel, DestroyedHandlerLeavesTheWheel) {
   EXPECT_EQ(s->countdown().next_timeout(), 1000000);
 }
 
-}  // namespace
+}  // namespace timer_cases

@@ -101,10 +101,7 @@ class ManagerHandler {
   virtual void onConnected(Connection* connection) = 0;
 };
 
-class ClientHandler : public InputHandler,
-                      public OutputHandler,
-                      public ManagerHandler,
-                      public nub::LockedRefCount {
+class ClientHandler : public InputHandler, public OutputHandler, public ManagerHandler, public nub::LockedRefCount {
  public:
   ~ClientHandler() override = default;
 };

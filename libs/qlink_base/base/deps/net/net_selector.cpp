@@ -11,8 +11,7 @@ namespace {
 typedef nub::SingletonThreadLocal<Selector> Slot;
 }
 
-Selector::Selector()
-    : now_(::time(nullptr)), clock_(nub::clock()), rounds_(0), accumulated_(0), interrupt_(nullptr) {}
+Selector::Selector() : now_(::time(nullptr)), clock_(nub::clock()), rounds_(0), accumulated_(0), interrupt_(nullptr) {}
 
 Selector::~Selector() { delete interrupt_; }
 
