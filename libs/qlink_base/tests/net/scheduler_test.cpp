@@ -125,6 +125,10 @@ TEST_F(QlinkScheduler, QueueTakesCapPlusOneTasks) {
 
 TEST_F(QlinkScheduler, StoppedSchedulerRefuses) {
   Scheduler::instance().start(1, 100);
+  // The io worker is past its set-up before the restart below rewrites the
+  // worker count.
+  uint32_t up = 0;
+  ASSERT_TRUE(Scheduler::instance().schedule(0u, &RecordThread, 0, up, "up"));
   Scheduler::instance().stop();
   EXPECT_EQ(Scheduler::instance().workers(), 0u);
   EXPECT_FALSE(Scheduler::instance().schedule(0u, &CountRun, 0, "late"));

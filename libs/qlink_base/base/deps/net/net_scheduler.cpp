@@ -39,10 +39,14 @@ Scheduler::Notifier::Notifier() {
   attach(rfd_);
 }
 
-Scheduler::Notifier::~Notifier() {
-  // The read end is the socket's descriptor and closes with it.
+Scheduler::Notifier::~Notifier() { closePipe(); }
+
+void Scheduler::Notifier::closePipe() {
   if (wfd_ != -1) ::close(wfd_);
   wfd_ = -1;
+  // The read end is the socket's descriptor.
+  close();
+  rfd_ = -1;
 }
 
 bool Scheduler::Notifier::notify(unsigned char bits) {
@@ -79,13 +83,19 @@ void Scheduler::Notifier::handle(int event) {
   }
 }
 
-Scheduler::Worker::~Worker() {
-  std::list<Task*> left;
-  queue_.swap(left);
-  for (Task* t : left) delete t;
+namespace {
+// Deletes the queued tasks unrun; a waiting synchronous caller is released.
+void DropQueued(Scheduler::Queue<Scheduler::Task*>& queue) {
+  std::list<Scheduler::Task*> left;
+  queue.swap(left);
+  for (Scheduler::Task* t : left) delete t;
 }
+}  // namespace
+
+Scheduler::Worker::~Worker() { DropQueued(queue_); }
 
 void Scheduler::Worker::run() {
+  __atomic_store_n(&tid_, getId(), __ATOMIC_RELEASE);
   Selector* selector = Selector::me();
   queue_.setSignalHandler(this);
   queue_.select(0, SEL_READ);
@@ -95,6 +105,10 @@ void Scheduler::Worker::run() {
   queue_.setSignalHandler(nullptr);
   queue_.remove();
   selector->countdown().select_timeout(&queue_, -1);
+  // Done while the thread still counts as live, so that waiting for all
+  // threads to quit also waits for this.
+  DropQueued(queue_);
+  queue_.closePipe();
   Selector::finalize();
 }
 
@@ -164,7 +178,7 @@ bool Scheduler::push(unsigned int index, Task* task) {
 
 void Scheduler::getQueueSize(std::vector<std::pair<unsigned int, unsigned int>>& out) {
   for (Worker* w : workers_) {
-    out.emplace_back(w->getId(), static_cast<unsigned int>(w->queue_.size()));
+    out.emplace_back(w->threadId(), static_cast<unsigned int>(w->queue_.size()));
   }
 }
 

@@ -37,6 +37,8 @@ class Scheduler {
     bool notify(unsigned char bits);
     unsigned char read();
     void setSignalHandler(SignalHandler* handler) { handler_ = handler; }
+    // Closes both ends of the pipe.
+    void closePipe();
 
    private:
     int rfd_ = -1;
@@ -50,15 +52,15 @@ class Scheduler {
     void push_back(T task) {
       nub::ScopLock<nub::SpinLock> lock(lock_);
       list_.push_back(task);
-      ++count_;
+      __atomic_add_fetch(&count_, 1, __ATOMIC_RELEASE);
       notify(1);
     }
     void swap(std::list<T>& out) {
       nub::ScopLock<nub::SpinLock> lock(lock_);
       out.swap(list_);
-      count_ = 0;
+      __atomic_store_n(&count_, 0, __ATOMIC_RELEASE);
     }
-    size_t size() const { return __atomic_load_n(&count_, __ATOMIC_RELAXED); }
+    size_t size() const { return __atomic_load_n(&count_, __ATOMIC_ACQUIRE); }
 
    private:
     nub::SpinLock lock_;
@@ -72,8 +74,11 @@ class Scheduler {
     ~Worker() override;
     void run() override;
     void onSignals(unsigned char bits) override;
+    // The thread's id once it runs, 0 before; safe to read from any thread.
+    uint32_t threadId() const { return __atomic_load_n(&tid_, __ATOMIC_ACQUIRE); }
 
     bool stop_ = false;
+    uint32_t tid_ = 0;
     unsigned int index_;
     unsigned int cap_;
     Queue<Task*> queue_;
