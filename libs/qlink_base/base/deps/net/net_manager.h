@@ -1,0 +1,78 @@
+// The table of the connections living on one io thread, and the connection
+// ids it hands out: every id made on io worker i is congruent to i - 1
+// modulo the number of io workers, so tasks addressed by it come back here.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "base/deps/net/net_handler.h"
+#include "base/deps/utils/nub_container.h"
+
+namespace net {
+
+class IConnection : public nub::LockedRefCount {
+ public:
+  ~IConnection() override = default;
+  virtual std::string dump() const = 0;
+  virtual int getSocket() = 0;
+  virtual int clientId() { return getSocket(); }
+  virtual unsigned int getConnId() const = 0;
+  // 0 TCP, 1 UDP.
+  virtual int type() const = 0;
+  // 1 opened by this side, 0 accepted.
+  virtual int side() const = 0;
+  // 0 connecting, 1 connected, 2 closed, 3 failed.
+  virtual int status() const = 0;
+  virtual unsigned short getPeerPort() const = 0;
+  virtual unsigned int getPeerIp() const = 0;
+  virtual unsigned short getLocalPort() const = 0;
+  virtual unsigned int getLocalIp() const = 0;
+  virtual uint64_t getRecvBytes() const = 0;
+  virtual uint64_t getSendBytes() const = 0;
+  virtual uint64_t getSentBytes() const = 0;
+  virtual void close() = 0;
+  virtual void close(int code, const char* reason) = 0;
+  virtual unsigned int send(const char* data, unsigned int size) = 0;
+  virtual unsigned int send(const std::string& data) {
+    return send(data.data(), static_cast<unsigned int>(data.size()));
+  }
+  virtual void setBufferSize(int send, int recv) = 0;
+  virtual int getKeepaliveTimeout() = 0;
+  virtual void setKeepaliveTimeout(int ms) = 0;
+  virtual ClientHandler* getHandler() = 0;
+  virtual bool flush() = 0;
+};
+
+class Connection : public IConnection {};
+
+class Manager : public ManagerHandler {
+ public:
+  // Number of io workers; set by the scheduler's start.
+  static uint32_t _step;
+
+  // The calling thread's manager, seeded with index mod _step on the
+  // thread's first call.
+  static Manager* get(unsigned int index);
+
+  explicit Manager(unsigned int seed) : next_(seed) {}
+  ~Manager() override = default;
+
+  unsigned int getConnectionId();
+  bool addConnection(Connection* connection);
+  void removeConnection(unsigned int id);
+  // No reference is taken; null when unknown.
+  Connection* getConnection(unsigned int id);
+
+  // Tells the connection's owner, then drops the entry.
+  void onClose(Connection* connection, int code, const char* reason) override;
+  void onConnected(Connection*) override {}
+  std::string dump(const std::string&) { return std::string(); }
+
+ private:
+  uint32_t next_;
+  std::map<uint32_t, nub::RcVar<Connection>> connections_;
+};
+
+}  // namespace net
