@@ -39,7 +39,7 @@ TEST(ScreenshareFilterTest, AcceptsTheFourLengthsStartingWithZero) {
 
 TEST(PinToBitsTest, TableCodesUseFiveBitPositions) {
   const std::string table = wispcode::v1::kAlphabet;
-  for (const std::string pin : {std::string("W8ZK4R"), std::string("23456789"), std::string("TXJ5DGQ6")}) {
+  for (const std::string& pin : {std::string("W8ZK4R"), std::string("23456789"), std::string("TXJ5DGQ6")}) {
     std::vector<bool> bits = PinToBits(pin);
     ASSERT_EQ(bits.size(), pin.size() * 5) << pin;
     for (size_t i = 0; i < pin.size(); ++i) {
@@ -64,7 +64,9 @@ TEST(PinToBitsTest, OtherCodesUseBase38) {
   for (const Case& c : cases) {
     std::vector<bool> bits = PinToBits(c.pin);
     ASSERT_EQ(bits.size(), c.size) << c.pin;
-    if (c.pin != "A0A0A0") EXPECT_EQ(bits, Value(c.value, static_cast<int>(c.size))) << c.pin;
+    if (c.pin != "A0A0A0") {
+      EXPECT_EQ(bits, Value(c.value, static_cast<int>(c.size))) << c.pin;
+    }
     EXPECT_EQ(BitsToPin(bits), c.pin);
   }
 }
@@ -94,7 +96,7 @@ TEST(StartWithTest, PatternPrefix) {
 }
 
 TEST(ScreenshareInfoTest, RoundTripsEachLength) {
-  for (const std::string pin : {std::string("W8ZK4R"), std::string("A0B1C2"), std::string("W8ZK4RMA"),
+  for (const std::string& pin : {std::string("W8ZK4R"), std::string("A0B1C2"), std::string("W8ZK4RMA"),
                                 std::string("AB0CD1EF")}) {
     for (bool f1 : {false, true}) {
       std::vector<bool> bits{false, true, true, true, f1, !f1};

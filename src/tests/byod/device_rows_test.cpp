@@ -160,7 +160,9 @@ TEST(DeviceRowsTest, ClicksAskForTheOppositeStateAndLeaveTheRow) {
     QTest::mouseClick(button, Qt::LeftButton);
 
     ASSERT_EQ(spy->count(), 1);
-    if (c.row != 2) EXPECT_EQ(spy->at(0).at(0).toBool(), c.expected);
+    if (c.row != 2) {
+      EXPECT_EQ(spy->at(0).at(0).toBool(), c.expected);
+    }
     if (c.log) {
       EXPECT_EQ(LogCount(c.log), logged + 1);
     } else {

@@ -71,7 +71,9 @@ class HistoryLoadTest : public HistoryCase, public ::testing::WithParamInterface
 
 TEST_P(HistoryLoadTest, LoadThenSave) {
   const LoadCase& c = GetParam();
-  if (c.content) ASSERT_TRUE(WriteAll(HistoryFile(), QByteArray::fromStdString(*c.content)));
+  if (c.content) {
+    ASSERT_TRUE(WriteAll(HistoryFile(), QByteArray::fromStdString(*c.content)));
+  }
   LogMark mark;
   HistoryList list;
   EXPECT_EQ(ReadAll(HistoryFile()).toStdString(), c.saved);

@@ -68,7 +68,7 @@ struct RowWindow {
 // The row is at least this wide around the name label.
 int NameWidthFor(RowWindow& w, int row_width) {
   w.window.resize(row_width, 56);
-  QTest::qWaitFor([&] { return w.row->width() == row_width; }, kWait);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.row->width() == row_width; }, kWait));
   return w.Name()->width();
 }
 

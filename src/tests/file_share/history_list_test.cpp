@@ -347,7 +347,7 @@ TEST_F(HistoryListTest, ReceivedFileUnderAnotherSavedPath) {
   Drain(list.get());
   EXPECT_EQ(Layout(*list), (QStringList{"#Today", "clip (1).mp4 2 KB"}));
   HistoryItem* row = RowAt(*list, 1);
-  EXPECT_EQ(row->findChild<QLabel*>("icon_")->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+  EXPECT_EQ(row->findChild<QLabel*>("icon_")->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
             Icon(3));
   const auto saved = history_file::Parse(ReadAll(HistoryFile()).toStdString());
   ASSERT_EQ(saved.records.size(), 1u);

@@ -118,4 +118,12 @@ std::vector<bool> CheckedPayload(const std::vector<bool>& bits, int len) {
   return payload;
 }
 
+void SampleWindows::Append(const short* samples, int count) {
+  if (buffer_.size() > window_ * 10) {
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(read_pos_));
+    read_pos_ = 0;
+  }
+  buffer_.insert(buffer_.end(), samples, samples + count);
+}
+
 }  // namespace ultrasound

@@ -38,15 +38,14 @@ class FdmDemodulator : public IDemodulator {
 
   int parser_count() const { return static_cast<int>(parsers_.size()); }
   int step() const { return step_; }
-  size_t buffered() const { return buffer_.size(); }
+  size_t buffered() const { return samples_.held(); }
 
  private:
   FdmConfig config_;
   std::vector<std::unique_ptr<Parser>> parsers_;
   int turn_ = 0;
-  size_t read_pos_ = 0;
   int symbol_size_;
-  std::vector<short> buffer_;
+  SampleWindows samples_;
   int step_ = 0;
   std::unordered_map<std::vector<bool>, int> votes_;
   double last_accept_ms_ = 0;

@@ -67,28 +67,24 @@ void MfskDemodulator::Parser::DoLog() {
 }
 
 MfskDemodulator::MfskDemodulator(MfskConfig config, int parser_count)
-    : config_(std::move(config)), symbol_size_(config_.GetOneSymbolSampleSize()) {
+    : config_(std::move(config)),
+      symbol_size_(config_.GetOneSymbolSampleSize()),
+      samples_(static_cast<size_t>(symbol_size_ > 0 ? symbol_size_ : 0)) {
   if (parser_count <= 0) {
     parser_count = config_.GetOneSymbolDurationMs() / 5;
     KVLOGI(kTag, "parser_size: {}", parser_count);
   }
   for (int i = 0; i < parser_count; ++i) parsers_.push_back(std::make_unique<Parser>(i, &config_));
   step_ = parser_count > 0 ? symbol_size_ / parser_count : 0;
-  buffer_.reserve(1024);
   votes_.max_load_factor(1.0);
 }
 
 void MfskDemodulator::Feed(const short* samples, int count) {
   if (samples == nullptr || count <= 0 || parsers_.empty() || step_ <= 0 || symbol_size_ <= 0) return;
-  if (buffer_.size() > static_cast<size_t>(symbol_size_) * 10) {
-    buffer_.erase(buffer_.begin(), buffer_.begin() + read_pos_);
-    read_pos_ = 0;
-  }
-  buffer_.insert(buffer_.end(), samples, samples + count);
-  const size_t window = static_cast<size_t>(symbol_size_);
-  while (buffer_.size() - read_pos_ >= window) {
+  samples_.Append(samples, count);
+  while (const short* window = samples_.Next()) {
     stream_ms_ += step_ / (config_.GetSampleRate() / 1000.0);
-    std::vector<double> magnitudes = Fft(buffer_.data() + read_pos_, symbol_size_, config_.GetIndexes());
+    std::vector<double> magnitudes = Fft(window, symbol_size_, config_.GetIndexes());
     Parser& parser = *parsers_[turn_];
     auto result = parser.Parse(magnitudes);
     if (filter_(result.second)) {
@@ -111,7 +107,7 @@ void MfskDemodulator::Feed(const short* samples, int count) {
       output_(std::move(chosen));
     }
     turn_ = (turn_ + 1) % static_cast<int>(parsers_.size());
-    read_pos_ += step_;
+    samples_.Advance(static_cast<size_t>(step_));
   }
 }
 
