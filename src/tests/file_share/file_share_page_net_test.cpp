@@ -1,0 +1,130 @@
+// The file-share page with a controller connected to a test receiver over
+// loopback: a dropped batch reaches the receiver's folder byte for byte.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QSharedPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "controller/controller.h"
+#include "controller/sdk_obj.h"
+#include "file_share/history_test_support.h"
+#include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
+#include "main_window/connected_page/pages/file_share/file_share_page.h"
+#include "main_window/connected_page/pages/file_share/history_list/history_item.h"
+#include "main_window/connected_page/pages/file_share/history_list/history_list.h"
+#include "receiver/file_transfer_host.h"
+#include "receiver/test_receiver.h"
+#include "testsupport/temp_dir.h"
+#include "utils/app_switches.h"
+#include "vexa/base/config.h"
+
+namespace historytest {
+namespace {
+
+constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+QByteArray Random(size_t size) {
+  QByteArray data(static_cast<int>(size), '\0');
+  std::mt19937 rng(static_cast<uint32_t>(size) + 7);
+  for (char& ch : data) ch = static_cast<char>(rng());
+  return data;
+}
+
+class FileSharePageNetTest : public HistoryCase {
+ protected:
+  void SetUp() override {
+    HistoryCase::SetUp();
+    utils::InitCppMeteType();
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    controller_ = QSharedPointer<Controller>(new Controller("client-uuid", kFlags));
+    page_ = std::make_unique<FileSharePage>();
+    page_->SetController(controller_);
+    controller_->InitService();
+    drag_ = page_->findChild<DragArea*>(QStringLiteral("file_drag"));
+    history_ = page_->findChild<HistoryList*>(QStringLiteral("history"));
+    ASSERT_TRUE(drag_ && history_);
+
+    host_ = std::make_unique<testpeer::HostFileTransfer>(host_dir_.path());
+    testpeer::ReceiverConfig config;
+    host_->AddTo(config);
+    receiver_ = std::make_unique<testpeer::TestReceiver>(config);
+    ASSERT_TRUE(receiver_->Start());
+    auto sdk = controller_->GetSdkObj();
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    ASSERT_TRUE(sdk->Connect(receiver_->Ip(), receiver_->Port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, 30000));
+    ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
+  }
+  void TearDown() override {
+    page_.reset();
+    if (controller_) controller_->ReleaseSdkObj();
+    receiver_.reset();
+    controller_.reset();
+    host_.reset();
+    HistoryCase::TearDown();
+  }
+  // Visible file rows as "name size", sorted.
+  QStringList Rows() const {
+    QStringList out;
+    auto* rows = history_->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    for (int i = 0; rows && i < rows->count(); ++i) {
+      auto* row = qobject_cast<HistoryItem*>(rows->itemWidget(rows->item(i)));
+      if (row && !rows->item(i)->isHidden()) out << row->GetNmae() + " " + row->findChild<QLabel*>("size_")->text();
+    }
+    out.sort();
+    return out;
+  }
+
+  testsupport::TempDir host_dir_{"page-host"};
+  QSharedPointer<Controller> controller_;
+  std::unique_ptr<FileSharePage> page_;
+  DragArea* drag_ = nullptr;
+  HistoryList* history_ = nullptr;
+  std::unique_ptr<testpeer::HostFileTransfer> host_;
+  std::unique_ptr<testpeer::TestReceiver> receiver_;
+};
+
+TEST_F(FileSharePageNetTest, DroppedFilesArriveAndTheDropZoneComesBack) {
+  const QString pdf = MakeFile(QStringLiteral("a.pdf"), 0);
+  const QString plain = MakeFile(QStringLiteral("noext"), 0);
+  ASSERT_TRUE(WriteAll(pdf, Random(3 * 1024 * 1024 + 5)));
+  ASSERT_TRUE(WriteAll(plain, Random(4096)));
+  const QString folder = QDir(Files()).filePath(QStringLiteral("folder"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const LogMark mark;
+
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(plain), QUrl::fromLocalFile(folder)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("DragArea SetDisable: true") == 1; }, kWait));
+  EXPECT_EQ(mark.Count("skip dir file: " + folder.toStdString()), 1u);
+  EXPECT_FALSE(drag_->acceptDrops());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("filesender stoped") == 1; }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
+
+  for (const QString& path : {pdf, plain}) {
+    SCOPED_TRACE(path.toStdString());
+    const std::string arrived = host_dir_.path() + "/" + QFileInfo(path).fileName().toStdString();
+    EXPECT_TRUE(ReadFile(arrived) == ReadAll(path).toStdString());
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"a.pdf 3 MB", "noext 4 KB"}; }, kWait))
+      << Rows().join(", ").toStdString();
+  EXPECT_EQ(mark.Count("send file state changed: 3"), 2u);
+}
+
+}  // namespace
+}  // namespace historytest
