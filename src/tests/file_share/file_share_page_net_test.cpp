@@ -22,6 +22,7 @@
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
+#include "interrupt_dialog/uninterrupt_dialog.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/temp_dir.h"
@@ -124,6 +125,51 @@ TEST_F(FileSharePageNetTest, DroppedFilesArriveAndTheDropZoneComesBack) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"a.pdf 3 MB", "noext 4 KB"}; }, kWait))
       << Rows().join(", ").toStdString();
   EXPECT_EQ(mark.Count("send file state changed: 3"), 2u);
+}
+
+// The receiver's offers: the first rejected (an empty acceptance reaches the
+// receiver), the second accepted into the download folder.
+TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
+  const QString downloads = QDir::home().filePath(QStringLiteral("Downloads"));
+  ASSERT_TRUE(QDir().mkpath(downloads));
+  const QString one = MakeFile(QStringLiteral("one.bin"), 0);
+  const QString two = MakeFile(QStringLiteral("two.txt"), 0);
+  ASSERT_TRUE(WriteAll(one, Random(200 * 1024 + 3)));
+  ASSERT_TRUE(WriteAll(two, Random(10)));
+  auto* banner = page_->findChild<UninterruptDialog*>();
+  ASSERT_TRUE(banner);
+
+  struct Case {
+    const char* name;
+    bool accept;
+  };
+  for (const Case& c : {Case{"reject", false}, Case{"accept", true}}) {
+    SCOPED_TRACE(c.name);
+    const LogMark mark;
+    const size_t events = host_->SenderEvents().Texts().size();
+    host_->Sender().SendFiles("client-uuid", {one.toStdString(), two.toStdString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("AcceptReques, files count: 2") == 1; }, 30000));
+    EXPECT_TRUE(banner->isVisibleTo(page_.get()));
+    if (!c.accept) {
+      emit banner->minorBtnClicked();
+      EXPECT_EQ(mark.Count("client refuses accept file"), 1u);
+      EXPECT_TRUE(host_->SenderEvents().WaitForText("accept:"));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisibleTo(page_.get()); }, kWait));
+      EXPECT_TRUE(Rows().isEmpty());
+      continue;
+    }
+    emit banner->mainBtnClicked();
+    EXPECT_EQ(mark.Count("need disk space 204813, remaining disk space: "), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisibleTo(page_.get()); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("receive file state changed: 3") == 2; }, 30000));
+    for (const QString& path : {one, two}) {
+      SCOPED_TRACE(path.toStdString());
+      EXPECT_EQ(ReadAll(QDir(downloads).filePath(QFileInfo(path).fileName())), ReadAll(path));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"one.bin 200 KB", "two.txt 10 B"}; }, kWait))
+        << Rows().join(", ").toStdString();
+    EXPECT_LT(events, host_->SenderEvents().Texts().size());
+  }
 }
 
 }  // namespace
