@@ -22,7 +22,10 @@
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
+#include "component/adjust_height_label.h"
+#include "interrupt_dialog/interrupt_widget_dialog.h"
 #include "interrupt_dialog/uninterrupt_dialog.h"
+#include <QApplication>
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/temp_dir.h"
@@ -125,6 +128,31 @@ TEST_F(FileSharePageNetTest, DroppedFilesArriveAndTheDropZoneComesBack) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"a.pdf 3 MB", "noext 4 KB"}; }, kWait))
       << Rows().join(", ").toStdString();
   EXPECT_EQ(mark.Count("send file state changed: 3"), 2u);
+}
+
+// A receiver that accepts none of the files: failure notice, no rows, the
+// drop zone back, the pending list kept.
+TEST_F(FileSharePageNetTest, RefusedBatchShowsTheFailureAndFreesTheDropZone) {
+  host_->ReceiverEvents().SetAutoAccept(true, std::vector<std::string>{});
+  const QString file = MakeFile(QStringLiteral("refused.pdf"), 64);
+  const LogMark mark;
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("not accept files") == 1; }, 30000));
+  EXPECT_EQ(mark.Count("the sending request is approved by the other party\xEF\xBC\x8C files count: 0, catch files count: 1"),
+            1u);
+  EXPECT_TRUE(drag_->acceptDrops());
+  InterruptWidgetDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* candidate = qobject_cast<InterruptWidgetDialog*>(widget);
+    auto* title = candidate ? candidate->findChild<AdjustHeightLabel*>(QStringLiteral("title")) : nullptr;
+    if (title && title->toPlainText() == "files share fail") dialog = candidate;
+  }
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->findChild<AdjustHeightLabel*>(QStringLiteral("description"))->toPlainText(),
+            "The other party refuses to receive the file");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Rows().isEmpty(); }, kWait)) << Rows().join(", ").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(host_dir_.path()) + "/refused.pdf"));
 }
 
 // The receiver's offers: the first rejected (an empty acceptance reaches the
