@@ -15,17 +15,17 @@
 #include <iterator>
 #include <random>
 
+#include <QApplication>
+#include "component/adjust_height_label.h"
 #include "controller/controller.h"
 #include "controller/sdk_obj.h"
 #include "file_share/history_test_support.h"
+#include "interrupt_dialog/interrupt_widget_dialog.h"
+#include "interrupt_dialog/uninterrupt_dialog.h"
 #include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
-#include "component/adjust_height_label.h"
-#include "interrupt_dialog/interrupt_widget_dialog.h"
-#include "interrupt_dialog/uninterrupt_dialog.h"
-#include <QApplication>
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/temp_dir.h"
@@ -125,7 +125,11 @@ TEST_F(FileSharePageNetTest, DroppedFilesArriveAndTheDropZoneComesBack) {
     const std::string arrived = host_dir_.path() + "/" + QFileInfo(path).fileName().toStdString();
     EXPECT_TRUE(ReadFile(arrived) == ReadAll(path).toStdString());
   }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"a.pdf 3 MB", "noext 4 KB"}; }, kWait))
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Rows() == QStringList{"a.pdf 3 MB", "noext 4 KB"};
+      },
+      kWait))
       << Rows().join(", ").toStdString();
   EXPECT_EQ(mark.Count("send file state changed: 3"), 2u);
 }
@@ -138,8 +142,9 @@ TEST_F(FileSharePageNetTest, RefusedBatchShowsTheFailureAndFreesTheDropZone) {
   const LogMark mark;
   emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
   ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("not accept files") == 1; }, 30000));
-  EXPECT_EQ(mark.Count("the sending request is approved by the other party\xEF\xBC\x8C files count: 0, catch files count: 1"),
-            1u);
+  EXPECT_EQ(
+      mark.Count("the sending request is approved by the other party\xEF\xBC\x8C files count: 0, catch files count: 1"),
+      1u);
   EXPECT_TRUE(drag_->acceptDrops());
   InterruptWidgetDialog* dialog = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -194,7 +199,11 @@ TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
       SCOPED_TRACE(path.toStdString());
       EXPECT_EQ(ReadAll(QDir(downloads).filePath(QFileInfo(path).fileName())), ReadAll(path));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"one.bin 200 KB", "two.txt 10 B"}; }, kWait))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return Rows() == QStringList{"one.bin 200 KB", "two.txt 10 B"};
+        },
+        kWait))
         << Rows().join(", ").toStdString();
     EXPECT_LT(events, host_->SenderEvents().Texts().size());
   }

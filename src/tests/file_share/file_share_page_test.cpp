@@ -169,6 +169,47 @@ TEST_F(FileSharePageTest, ErrorCodesChooseTheFailureText) {
   testsupport::SaveScreenshot(FailDialog(), QStringLiteral("G05"), QStringLiteral("failure_unknown"));
 }
 
+// Deleting pending send rows: only the last one gives the drop zone back; a
+// receive row goes to the receiver service (none here: logged).
+TEST_F(FileSharePageTest, CancellingPendingFilesFreesTheDropZoneAtTheLast) {
+  const QString a = MakeFile(QStringLiteral("a.txt"), 8);
+  const QString b = MakeFile(QStringLiteral("b.txt"), 8);
+  DropUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+  ASSERT_FALSE(drag_->acceptDrops());
+  struct Case {
+    QString path;
+    bool is_send;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {QStringLiteral("/not/pending"), true, false}, {a, true, false}, {a, true, false}, {b, true, true},
+      {QStringLiteral("offered.bin"), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    const LogMark mark;
+    emit history_->Deleted(c.path, c.is_send);
+    EXPECT_EQ(drag_->acceptDrops(), c.enabled);
+    EXPECT_EQ(mark.Count(c.is_send ? "file sender not found" : "file receiver not found"), 1u);
+  }
+}
+
+// A connect shows the content again; a disconnect frees a waiting batch.
+TEST_F(FileSharePageTest, ConnectionChangesResetThePage) {
+  auto* stack = page_->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+  stack->setCurrentIndex(0);
+  emit DataCenter::GetConnectionData()->ConnectChanged(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(stack->currentWidget()->objectName(), "content");
+  DropUrls({QUrl::fromLocalFile(MakeFile(QStringLiteral("c.txt"), 8))});
+  ASSERT_FALSE(drag_->acceptDrops());
+  stack->setCurrentIndex(0);
+  emit DataCenter::GetConnectionData()->ConnectChanged(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(drag_->acceptDrops());
+  EXPECT_EQ(stack->currentWidget()->objectName(), "content");
+}
+
 // A screenshot row shows among the rows; the image filter hides the rest.
 TEST_F(FileSharePageTest, ScreenshotSlotsWorkByName) {
   const QString shot = MakeFile(QStringLiteral("shot.png"), 64);
