@@ -17,15 +17,18 @@
 
 #include <QApplication>
 #include "component/adjust_height_label.h"
+#include "controller/code_verify_client_service.h"
 #include "controller/controller.h"
 #include "controller/sdk_obj.h"
 #include "file_share/history_test_support.h"
+#include "interrupt_dialog/code_verify/code_verify_dialog.h"
 #include "interrupt_dialog/interrupt_widget_dialog.h"
 #include "interrupt_dialog/uninterrupt_dialog.h"
 #include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
+#include "receiver/code_verify_panel.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/temp_dir.h"
@@ -67,6 +70,7 @@ class FileSharePageNetTest : public HistoryCase {
     host_ = std::make_unique<testpeer::HostFileTransfer>(host_dir_.path());
     testpeer::ReceiverConfig config;
     host_->AddTo(config);
+    AddServices(config);
     receiver_ = std::make_unique<testpeer::TestReceiver>(config);
     ASSERT_TRUE(receiver_->Start());
     auto sdk = controller_->GetSdkObj();
@@ -75,6 +79,9 @@ class FileSharePageNetTest : public HistoryCase {
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, 30000));
     ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
   }
+  // More receiver ends, before the receiver starts.
+  virtual void AddServices(testpeer::ReceiverConfig&) {}
+
   void TearDown() override {
     page_.reset();
     if (controller_) controller_->ReleaseSdkObj();
@@ -207,6 +214,57 @@ TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
         << Rows().join(", ").toStdString();
     EXPECT_LT(events, host_->SenderEvents().Texts().size());
   }
+}
+
+// A receiver that asks for a code before it takes files.
+class FileSharePageCodeTest : public FileSharePageNetTest {
+ protected:
+  void AddServices(testpeer::ReceiverConfig& config) override {
+    panel_ = std::make_shared<testpeer::CodeVerifyPanel>();
+    panel_->SetSetup(
+        nlohmann::json{{"version", 1}, {"codeVerifyLength", 6}, {"riskyOperationInfos", {{"file_share", 1}}}});
+    panel_->SetCode("482913");
+    config.services.push_back(panel_);
+  }
+  static CodeVerifyDialog* CodeDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<CodeVerifyDialog*>(widget)) return dialog;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<testpeer::CodeVerifyPanel> panel_;
+};
+
+TEST_F(FileSharePageCodeTest, FilesGoOnlyAfterTheRightCode) {
+  const QString file = MakeFile(QStringLiteral("coded.txt"), 0);
+  ASSERT_TRUE(WriteAll(file, Random(1000)));
+  const std::string arrived = host_dir_.path() + "/coded.txt";
+  auto service = controller_->GetCodeVerifyClientService();
+  ASSERT_TRUE(service);
+  QSignalSpy checked(service.get(), &CodeVerifyClientService::Checked);
+  const LogMark mark;
+
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CodeDialog() && CodeDialog()->isVisible(); }, 30000));
+  EXPECT_FALSE(drag_->acceptDrops());
+
+  // Too short: never reaches the receiver.
+  emit CodeDialog()->inputChanged(QStringLiteral("48291"));
+  EXPECT_EQ(mark.Count("Controller call Check"), 0u);
+  // Wrong: the dialog stays, the drop zone stays disabled, nothing is sent.
+  emit CodeDialog()->inputChanged(QStringLiteral("000000"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return checked.count() == 1; }, 30000));
+  EXPECT_FALSE(checked.at(0).at(0).toBool());
+  EXPECT_TRUE(CodeDialog()->isVisible());
+  EXPECT_FALSE(drag_->acceptDrops());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(arrived)));
+  EXPECT_EQ(mark.Count("sender is null"), 0u);
+
+  emit CodeDialog()->inputChanged(QStringLiteral("482913"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("filesender stoped") == 1; }, 60000));
+  EXPECT_TRUE(checked.at(1).at(0).toBool());
+  EXPECT_TRUE(ReadFile(arrived) == ReadAll(file).toStdString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
 }
 
 }  // namespace
