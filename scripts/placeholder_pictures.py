@@ -3,7 +3,7 @@
 src/resources/image: the close buttons, the check-box images, the on/off
 switch, the loading and connecting spinners (animated GIFs), the dialogs' icons,
 the feature guide's pictures, the BYOD device rows' icons and level
-segments and the log-in prompt's picture. Standard library only; the output is deterministic."""
+segments, the log-in prompt's picture and the file-share icons. Standard library only; the output is deterministic."""
 import math
 import os
 import struct
@@ -436,6 +436,31 @@ def page_arrow(right):
     return shade
 
 
+def file_send_icon(x, y):
+    """A blue upward arrow over an open tray (36 px, shown at 18)."""
+    blue = (0x49, 0x81, 0xF2, 255)
+    if 16 <= x <= 20 and 8 <= y <= 24:
+        return blue
+    if y >= 6 and y <= 16 and abs(x - 18) <= (y - 6) and abs(x - 18) >= (y - 6) - 3:
+        return blue
+    if (5 <= x <= 8 or 28 <= x <= 31) and 20 <= y <= 31:
+        return blue
+    if 5 <= x <= 31 and 28 <= y <= 31:
+        return blue
+    return CLEAR
+
+
+def default_file_icon(x, y):
+    """A blue sheet with a folded corner and three text lines (80 px)."""
+    if not rounded_rect(x, y, 14, 4, 66, 76, 6) or (x > 48 and y < 4 + (x - 48)):
+        return CLEAR
+    if x > 48 and y < 22 and y >= 4 + (x - 48) - 2:
+        return (0xB8, 0xCF, 0xFA, 255)
+    if any(rounded_rect(x, y, 24, ly, 56, ly + 4, 2) for ly in (34, 46, 58)):
+        return (255, 255, 255, 255)
+    return (0x49, 0x81, 0xF2, 255)
+
+
 def device_icon(mark):
     """A blue rounded tile (48 px, shown at 24) with a white device mark(x, y)."""
     def shade(x, y):
@@ -559,6 +584,9 @@ def main():
     png(out("level_off@2x.png"), 6, 36, level_segment(False))
     # The log-in prompt's picture (shown at 164 x 124).
     png(out("login_empty@2x.png"), 328, 248, panel(328, 248, 20, (0xE6, 0xF0, 0xFF), (0xFF, 0xFF, 0xFF), login_mark), 1)
+    # The file-share drop zone's icon and the receive banner's file icon.
+    png(out("file_send_icon@2x.png"), 36, 36, file_send_icon)
+    png(out("default_file_icon@2x.png"), 80, 80, default_file_icon)
     return 0
 
 

@@ -1,0 +1,271 @@
+// The file-share page with a controller connected to a test receiver over
+// loopback: a dropped batch reaches the receiver's folder byte for byte.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QSharedPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include <QApplication>
+#include "component/adjust_height_label.h"
+#include "controller/code_verify_client_service.h"
+#include "controller/controller.h"
+#include "controller/sdk_obj.h"
+#include "file_share/history_test_support.h"
+#include "interrupt_dialog/code_verify/code_verify_dialog.h"
+#include "interrupt_dialog/interrupt_widget_dialog.h"
+#include "interrupt_dialog/uninterrupt_dialog.h"
+#include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
+#include "main_window/connected_page/pages/file_share/file_share_page.h"
+#include "main_window/connected_page/pages/file_share/history_list/history_item.h"
+#include "main_window/connected_page/pages/file_share/history_list/history_list.h"
+#include "receiver/code_verify_panel.h"
+#include "receiver/file_transfer_host.h"
+#include "receiver/test_receiver.h"
+#include "testsupport/temp_dir.h"
+#include "utils/app_switches.h"
+#include "vexa/base/config.h"
+
+namespace historytest {
+namespace {
+
+constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+QByteArray Random(size_t size) {
+  QByteArray data(static_cast<int>(size), '\0');
+  std::mt19937 rng(static_cast<uint32_t>(size) + 7);
+  for (char& ch : data) ch = static_cast<char>(rng());
+  return data;
+}
+
+class FileSharePageNetTest : public HistoryCase {
+ protected:
+  void SetUp() override {
+    HistoryCase::SetUp();
+    utils::InitCppMeteType();
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    controller_ = QSharedPointer<Controller>(new Controller("client-uuid", kFlags));
+    page_ = std::make_unique<FileSharePage>();
+    page_->SetController(controller_);
+    controller_->InitService();
+    drag_ = page_->findChild<DragArea*>(QStringLiteral("file_drag"));
+    history_ = page_->findChild<HistoryList*>(QStringLiteral("history"));
+    ASSERT_TRUE(drag_ && history_);
+
+    host_ = std::make_unique<testpeer::HostFileTransfer>(host_dir_.path());
+    testpeer::ReceiverConfig config;
+    host_->AddTo(config);
+    AddServices(config);
+    receiver_ = std::make_unique<testpeer::TestReceiver>(config);
+    ASSERT_TRUE(receiver_->Start());
+    auto sdk = controller_->GetSdkObj();
+    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    ASSERT_TRUE(sdk->Connect(receiver_->Ip(), receiver_->Port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, 30000));
+    ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
+  }
+  // More receiver ends, before the receiver starts.
+  virtual void AddServices(testpeer::ReceiverConfig&) {}
+
+  void TearDown() override {
+    page_.reset();
+    if (controller_) controller_->ReleaseSdkObj();
+    receiver_.reset();
+    controller_.reset();
+    host_.reset();
+    HistoryCase::TearDown();
+  }
+  // Visible file rows as "name size", sorted.
+  QStringList Rows() const {
+    QStringList out;
+    auto* rows = history_->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    for (int i = 0; rows && i < rows->count(); ++i) {
+      auto* row = qobject_cast<HistoryItem*>(rows->itemWidget(rows->item(i)));
+      if (row && !rows->item(i)->isHidden()) out << row->GetNmae() + " " + row->findChild<QLabel*>("size_")->text();
+    }
+    out.sort();
+    return out;
+  }
+
+  testsupport::TempDir host_dir_{"page-host"};
+  QSharedPointer<Controller> controller_;
+  std::unique_ptr<FileSharePage> page_;
+  DragArea* drag_ = nullptr;
+  HistoryList* history_ = nullptr;
+  std::unique_ptr<testpeer::HostFileTransfer> host_;
+  std::unique_ptr<testpeer::TestReceiver> receiver_;
+};
+
+TEST_F(FileSharePageNetTest, DroppedFilesArriveAndTheDropZoneComesBack) {
+  const QString pdf = MakeFile(QStringLiteral("a.pdf"), 0);
+  const QString plain = MakeFile(QStringLiteral("noext"), 0);
+  ASSERT_TRUE(WriteAll(pdf, Random(3 * 1024 * 1024 + 5)));
+  ASSERT_TRUE(WriteAll(plain, Random(4096)));
+  const QString folder = QDir(Files()).filePath(QStringLiteral("folder"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const LogMark mark;
+
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(plain), QUrl::fromLocalFile(folder)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("DragArea SetDisable: true") == 1; }, kWait));
+  EXPECT_EQ(mark.Count("skip dir file: " + folder.toStdString()), 1u);
+  EXPECT_FALSE(drag_->acceptDrops());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("filesender stoped") == 1; }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
+
+  for (const QString& path : {pdf, plain}) {
+    SCOPED_TRACE(path.toStdString());
+    const std::string arrived = host_dir_.path() + "/" + QFileInfo(path).fileName().toStdString();
+    EXPECT_TRUE(ReadFile(arrived) == ReadAll(path).toStdString());
+  }
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Rows() == QStringList{"a.pdf 3 MB", "noext 4 KB"};
+      },
+      kWait))
+      << Rows().join(", ").toStdString();
+  EXPECT_EQ(mark.Count("send file state changed: 3"), 2u);
+}
+
+// A receiver that accepts none of the files: failure notice, no rows, the
+// drop zone back, the pending list kept.
+TEST_F(FileSharePageNetTest, RefusedBatchShowsTheFailureAndFreesTheDropZone) {
+  host_->ReceiverEvents().SetAutoAccept(true, std::vector<std::string>{});
+  const QString file = MakeFile(QStringLiteral("refused.pdf"), 64);
+  const LogMark mark;
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("not accept files") == 1; }, 30000));
+  EXPECT_EQ(
+      mark.Count("the sending request is approved by the other party\xEF\xBC\x8C files count: 0, catch files count: 1"),
+      1u);
+  EXPECT_TRUE(drag_->acceptDrops());
+  InterruptWidgetDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* candidate = qobject_cast<InterruptWidgetDialog*>(widget);
+    auto* title = candidate ? candidate->findChild<AdjustHeightLabel*>(QStringLiteral("title")) : nullptr;
+    if (title && title->toPlainText() == "files share fail") dialog = candidate;
+  }
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->findChild<AdjustHeightLabel*>(QStringLiteral("description"))->toPlainText(),
+            "The other party refuses to receive the file");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Rows().isEmpty(); }, kWait)) << Rows().join(", ").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(host_dir_.path()) + "/refused.pdf"));
+}
+
+// The receiver's offers: the first rejected (an empty acceptance reaches the
+// receiver), the second accepted into the download folder.
+TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
+  const QString downloads = QDir::home().filePath(QStringLiteral("Downloads"));
+  ASSERT_TRUE(QDir().mkpath(downloads));
+  const QString one = MakeFile(QStringLiteral("one.bin"), 0);
+  const QString two = MakeFile(QStringLiteral("two.txt"), 0);
+  ASSERT_TRUE(WriteAll(one, Random(200 * 1024 + 3)));
+  ASSERT_TRUE(WriteAll(two, Random(10)));
+  auto* banner = page_->findChild<UninterruptDialog*>();
+  ASSERT_TRUE(banner);
+
+  struct Case {
+    const char* name;
+    bool accept;
+  };
+  for (const Case& c : {Case{"reject", false}, Case{"accept", true}}) {
+    SCOPED_TRACE(c.name);
+    const LogMark mark;
+    const size_t events = host_->SenderEvents().Texts().size();
+    host_->Sender().SendFiles("client-uuid", {one.toStdString(), two.toStdString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("AcceptReques, files count: 2") == 1; }, 30000));
+    EXPECT_TRUE(banner->isVisibleTo(page_.get()));
+    if (!c.accept) {
+      emit banner->minorBtnClicked();
+      EXPECT_EQ(mark.Count("client refuses accept file"), 1u);
+      EXPECT_TRUE(host_->SenderEvents().WaitForText("accept:"));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisibleTo(page_.get()); }, kWait));
+      EXPECT_TRUE(Rows().isEmpty());
+      continue;
+    }
+    emit banner->mainBtnClicked();
+    EXPECT_EQ(mark.Count("need disk space 204813, remaining disk space: "), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisibleTo(page_.get()); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("receive file state changed: 3") == 2; }, 30000));
+    for (const QString& path : {one, two}) {
+      SCOPED_TRACE(path.toStdString());
+      EXPECT_EQ(ReadAll(QDir(downloads).filePath(QFileInfo(path).fileName())), ReadAll(path));
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return Rows() == QStringList{"one.bin 200 KB", "two.txt 10 B"};
+        },
+        kWait))
+        << Rows().join(", ").toStdString();
+    EXPECT_LT(events, host_->SenderEvents().Texts().size());
+  }
+}
+
+// A receiver that asks for a code before it takes files.
+class FileSharePageCodeTest : public FileSharePageNetTest {
+ protected:
+  void AddServices(testpeer::ReceiverConfig& config) override {
+    panel_ = std::make_shared<testpeer::CodeVerifyPanel>();
+    panel_->SetSetup(
+        nlohmann::json{{"version", 1}, {"codeVerifyLength", 6}, {"riskyOperationInfos", {{"file_share", 1}}}});
+    panel_->SetCode("482913");
+    config.services.push_back(panel_);
+  }
+  static CodeVerifyDialog* CodeDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<CodeVerifyDialog*>(widget)) return dialog;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<testpeer::CodeVerifyPanel> panel_;
+};
+
+TEST_F(FileSharePageCodeTest, FilesGoOnlyAfterTheRightCode) {
+  const QString file = MakeFile(QStringLiteral("coded.txt"), 0);
+  ASSERT_TRUE(WriteAll(file, Random(1000)));
+  const std::string arrived = host_dir_.path() + "/coded.txt";
+  auto service = controller_->GetCodeVerifyClientService();
+  ASSERT_TRUE(service);
+  QSignalSpy checked(service.get(), &CodeVerifyClientService::Checked);
+  const LogMark mark;
+
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CodeDialog() && CodeDialog()->isVisible(); }, 30000));
+  EXPECT_FALSE(drag_->acceptDrops());
+
+  // Too short: never reaches the receiver.
+  emit CodeDialog()->inputChanged(QStringLiteral("48291"));
+  EXPECT_EQ(mark.Count("Controller call Check"), 0u);
+  // Wrong: the dialog stays, the drop zone stays disabled, nothing is sent.
+  emit CodeDialog()->inputChanged(QStringLiteral("000000"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return checked.count() == 1; }, 30000));
+  EXPECT_FALSE(checked.at(0).at(0).toBool());
+  EXPECT_TRUE(CodeDialog()->isVisible());
+  EXPECT_FALSE(drag_->acceptDrops());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(arrived)));
+  EXPECT_EQ(mark.Count("sender is null"), 0u);
+
+  emit CodeDialog()->inputChanged(QStringLiteral("482913"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("filesender stoped") == 1; }, 60000));
+  EXPECT_TRUE(checked.at(1).at(0).toBool());
+  EXPECT_TRUE(ReadFile(arrived) == ReadAll(file).toStdString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
+}
+
+}  // namespace
+}  // namespace historytest

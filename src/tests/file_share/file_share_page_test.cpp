@@ -1,0 +1,226 @@
+// The file-share page without a receiver: its form, batches from the drop
+// zone (folders and non-local URLs skipped), the failure texts of every error
+// code, connection changes and the screenshot slots.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMetaObject>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrl>
+
+#include "component/adjust_height_label.h"
+#include "data_center/data_center.h"
+#include "file_share/history_test_support.h"
+#include "interrupt_dialog/interrupt_widget_dialog.h"
+#include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
+#include "main_window/connected_page/pages/file_share/file_share_page.h"
+#include "main_window/connected_page/pages/file_share/history_list/history_item.h"
+#include "main_window/connected_page/pages/file_share/history_list/history_list.h"
+#include "main_window/connected_page/pages/not_login_widget.h"
+#include "testsupport/widget_support.h"
+
+namespace historytest {
+namespace {
+
+// The page's failure dialog: the top-level InterruptWidgetDialog with its title.
+InterruptWidgetDialog* FailDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<InterruptWidgetDialog*>(widget);
+    auto* title = dialog ? dialog->findChild<AdjustHeightLabel*>(QStringLiteral("title")) : nullptr;
+    if (title && title->toPlainText() == "files share fail") return dialog;
+  }
+  return nullptr;
+}
+
+QString FailText() {
+  InterruptWidgetDialog* dialog = FailDialog();
+  if (!dialog) return QStringLiteral("<no dialog>");
+  auto* description = dialog->findChild<AdjustHeightLabel*>(QStringLiteral("description"));
+  return description ? description->toPlainText() : QStringLiteral("<no description>");
+}
+
+class FileSharePageTest : public HistoryCase {
+ protected:
+  void SetUp() override {
+    HistoryCase::SetUp();
+    page_ = std::make_unique<FileSharePage>();
+    drag_ = page_->findChild<DragArea*>(QStringLiteral("file_drag"));
+    history_ = page_->findChild<HistoryList*>(QStringLiteral("history"));
+    ASSERT_TRUE(drag_ && history_);
+  }
+  void TearDown() override {
+    page_.reset();
+    HistoryCase::TearDown();
+  }
+  // A batch as the drop zone hands it on; the page takes it queued.
+  void DropUrls(const QList<QUrl>& urls) {
+    emit drag_->AddFilesByDrag(urls);
+    QCoreApplication::processEvents();
+  }
+
+  // The names of the visible file rows, sorted.
+  QStringList Visible() const {
+    QStringList names;
+    auto* rows = history_->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    for (int i = 0; rows && i < rows->count(); ++i) {
+      auto* row = qobject_cast<HistoryItem*>(rows->itemWidget(rows->item(i)));
+      if (row && !rows->item(i)->isHidden()) names << row->GetNmae();
+    }
+    names.sort();
+    return names;
+  }
+
+  std::unique_ptr<FileSharePage> page_;
+  DragArea* drag_ = nullptr;
+  HistoryList* history_ = nullptr;
+};
+
+TEST_F(FileSharePageTest, FormStartsOnTheContent) {
+  auto* stack = page_->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+  ASSERT_TRUE(stack);
+  EXPECT_EQ(page_->objectName(), "FileSharePage");
+  ASSERT_EQ(stack->count(), 2);
+  EXPECT_TRUE(qobject_cast<NotLoginWidget*>(stack->widget(0)));
+  EXPECT_EQ(stack->widget(0)->objectName(), "login");
+  EXPECT_EQ(stack->currentWidget()->objectName(), "content");
+  EXPECT_EQ(stack->currentWidget()->size(), QSize(786, 680));
+  EXPECT_EQ(drag_->size(), QSize(706, 120));
+  EXPECT_TRUE(drag_->acceptDrops());
+  ASSERT_TRUE(FailDialog());
+  EXPECT_FALSE(FailDialog()->isVisible());
+  page_->resize(786, 680);
+  page_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get(), kWait));
+  testsupport::SaveScreenshot(page_.get(), QStringLiteral("G05"), QStringLiteral("page_empty"));
+}
+
+TEST_F(FileSharePageTest, BatchesSkipFoldersAndNonLocalUrls) {
+  const QString file = MakeFile(QStringLiteral("a.pdf"), 100);
+  const QString folder = QDir(Files()).filePath(QStringLiteral("folder"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  struct Case {
+    const char* name;
+    QList<QUrl> urls;
+    size_t skipped_dirs;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"folders only", {QUrl::fromLocalFile(folder), QUrl::fromLocalFile(Files())}, 2, false},
+      {"web address only", {QUrl(QStringLiteral("https://example.org/a.pdf"))}, 0, false},
+      {"file, folder and web address",
+       {QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder), QUrl(QStringLiteral("https://example.org/b"))},
+       1,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LogMark mark;
+    DropUrls(c.urls);
+    EXPECT_EQ(mark.Count("skip dir file: "), c.skipped_dirs);
+    // No controller: the batch is taken but nothing can be sent.
+    EXPECT_EQ(mark.Count("sender is null or receiver not support, is null ? true"), c.taken ? 1u : 0u);
+    EXPECT_EQ(drag_->acceptDrops(), !c.taken);
+  }
+  // Disconnecting gives the drop zone back.
+  emit DataCenter::GetConnectionData()->ConnectChanged(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(drag_->acceptDrops());
+}
+
+TEST_F(FileSharePageTest, ErrorCodesChooseTheFailureText) {
+  struct Case {
+    int code;
+    bool is_send;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, true, "The file does not exist or has been deleted (1)"},
+      {4, true, "file verify failed (4)"},
+      {5, false, "file verify failed (5)"},
+      {6, true, "file verify failed (6)"},
+      {8, true, "network error"},
+      {12, false, "network error"},
+      {9, true, "The other party interrupts the transmission"},
+      {10, false, "open file failed"},
+      {11, true, "Remote write file failed"},
+      {11, false, "local write file failed"},
+      {13, false, "not enough disk space (13)"},
+      {0, true, "unknown error (0)"},
+      {2, true, "unknown error (2)"},
+      {3, false, "unknown error (3)"},
+      {7, true, "unknown error (7)"},
+      {-1, false, "unknown error (-1)"},
+      {14, true, "unknown error (14)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.is_send);
+    const LogMark mark;
+    FailDialog()->hide();
+    ASSERT_TRUE(QMetaObject::invokeMethod(page_.get(), "OnError", Q_ARG(QString, QStringLiteral("/tmp/x.bin")),
+                                          Q_ARG(int, c.code), Q_ARG(bool, c.is_send)));
+    EXPECT_EQ(FailText(), QString::fromLatin1(c.text));
+    EXPECT_TRUE(FailDialog()->isVisible());
+    EXPECT_EQ(mark.Count("file error: /tmp/x.bin " + std::to_string(c.code)), 1u);
+  }
+  testsupport::SaveScreenshot(FailDialog(), QStringLiteral("G05"), QStringLiteral("failure_unknown"));
+}
+
+// Deleting pending send rows: only the last one gives the drop zone back; a
+// receive row goes to the receiver service (none here: logged).
+TEST_F(FileSharePageTest, CancellingPendingFilesFreesTheDropZoneAtTheLast) {
+  const QString a = MakeFile(QStringLiteral("a.txt"), 8);
+  const QString b = MakeFile(QStringLiteral("b.txt"), 8);
+  DropUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+  ASSERT_FALSE(drag_->acceptDrops());
+  struct Case {
+    QString path;
+    bool is_send;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {QStringLiteral("/not/pending"), true, false}, {a, true, false}, {a, true, false}, {b, true, true},
+      {QStringLiteral("offered.bin"), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    const LogMark mark;
+    emit history_->Deleted(c.path, c.is_send);
+    EXPECT_EQ(drag_->acceptDrops(), c.enabled);
+    EXPECT_EQ(mark.Count(c.is_send ? "file sender not found" : "file receiver not found"), 1u);
+  }
+}
+
+// A connect shows the content again; a disconnect frees a waiting batch.
+TEST_F(FileSharePageTest, ConnectionChangesResetThePage) {
+  auto* stack = page_->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+  stack->setCurrentIndex(0);
+  emit DataCenter::GetConnectionData()->ConnectChanged(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(stack->currentWidget()->objectName(), "content");
+  DropUrls({QUrl::fromLocalFile(MakeFile(QStringLiteral("c.txt"), 8))});
+  ASSERT_FALSE(drag_->acceptDrops());
+  stack->setCurrentIndex(0);
+  emit DataCenter::GetConnectionData()->ConnectChanged(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(drag_->acceptDrops());
+  EXPECT_EQ(stack->currentWidget()->objectName(), "content");
+}
+
+// A screenshot row shows among the rows; the image filter hides the rest.
+TEST_F(FileSharePageTest, ScreenshotSlotsWorkByName) {
+  const QString shot = MakeFile(QStringLiteral("shot.png"), 64);
+  history_->PushCapture(MakeFile(QStringLiteral("other.pdf"), 16));
+  ASSERT_TRUE(QMetaObject::invokeMethod(page_.get(), "OnRecvScreenShot", Q_ARG(QString, shot)));
+  Drain(history_);
+  EXPECT_EQ(Visible(), (QStringList{"other.pdf", "shot.png"}));
+  ASSERT_TRUE(QMetaObject::invokeMethod(page_.get(), "OnOpenScreenShot"));
+  Drain(history_);
+  EXPECT_EQ(Visible(), (QStringList{"shot.png"}));
+}
+
+}  // namespace
+}  // namespace historytest
