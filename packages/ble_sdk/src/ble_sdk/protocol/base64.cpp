@@ -1,15 +1,11 @@
 #include "ble_sdk/protocol/base64.h"
 
-#include <crypto++/base64.h>
-#include <crypto++/filters.h>
+#include "vexa/base/base64.h"
 
 namespace ble {
 
 std::string Base64Encode(const std::vector<uint8_t>& data, bool pad) {
-  std::string out;
-  CryptoPP::Base64Encoder encoder(new CryptoPP::StringSink(out), false);
-  encoder.Put(data.data(), data.size());
-  encoder.MessageEnd();
+  std::string out = vexa::base64::Encode(data);
   if (!pad) {
     while (!out.empty() && out.back() == '=') out.pop_back();
   }
@@ -17,11 +13,12 @@ std::string Base64Encode(const std::vector<uint8_t>& data, bool pad) {
 }
 
 std::vector<uint8_t> Base64Decode(const std::string& text) {
-  std::string out;
-  CryptoPP::Base64Decoder decoder(new CryptoPP::StringSink(out));
-  decoder.Put(reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
-  decoder.MessageEnd();
-  return std::vector<uint8_t>(out.begin(), out.end());
+  // Names carry the text without its padding.
+  std::string padded = text;
+  if (padded.size() % 4 != 0) padded.append(4 - padded.size() % 4, '=');
+  std::vector<uint8_t> out;
+  vexa::base64::Decode(padded, out);
+  return out;
 }
 
 }  // namespace ble

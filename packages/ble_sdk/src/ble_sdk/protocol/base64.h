@@ -8,8 +8,7 @@
 namespace ble {
 
 std::string Base64Encode(const std::vector<uint8_t>& data, bool pad);
-// Accepts text with or without padding; characters outside the alphabet are
-// skipped.
+// Accepts text with or without padding; any other text gives nothing.
 std::vector<uint8_t> Base64Decode(const std::string& text);
 
 }  // namespace ble
