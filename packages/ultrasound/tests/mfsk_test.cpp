@@ -143,6 +143,44 @@ TEST(MfskDemodulatorTest, VoteOutputsTheStrongerFrameOnce) {
   EXPECT_NE(a_lines.back().find(", average_snr: "), std::string::npos);
 }
 
+TEST(MfskDemodulatorTest, VoteOutputsThePayloadMostParsersAccepted) {
+  MfskConfig config = DefaultConfig();
+  std::vector<bool> first = Payload("W8ZK4R", false, false);
+  std::vector<bool> second = Payload("H3XQ7N", true, false);
+  // Both orders, so the vote's walk order cannot pick the winner.
+  for (const auto& [a, b] : {std::pair(first, second), std::pair(second, first)}) {
+    SCOPED_TRACE(BitText(a));
+    // Frame b, a little softer and a third of a symbol later, over frame a:
+    // three parsers decode a and two decode b, all within one vote.
+    Channel loud;
+    Channel soft;
+    soft.amplitude = 7000;
+    soft.offset = 480;
+    auto burst_a = TestModulator::Mfsk(config, {a}, loud);
+    auto burst_b = TestModulator::Mfsk(config, {b}, soft);
+    std::vector<short> samples(std::max(burst_a.size(), burst_b.size()), 0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      int v = (i < burst_a.size() ? burst_a[i] : 0) + (i < burst_b.size() ? burst_b[i] : 0);
+      samples[i] = static_cast<short>(std::clamp(v, -32768, 32767));
+    }
+    MfskDemodulator demod(config, -1);
+    int accepted_a = 0;
+    int accepted_b = 0;
+    int accepted_other = 0;
+    demod.filter_ = [&, &a = a, &b = b](const std::vector<bool>& bits) {
+      if (!ScreenshareInfo::Filter(bits)) return false;
+      ++(bits == a ? accepted_a : bits == b ? accepted_b : accepted_other);
+      return true;
+    };
+    auto out = Demodulate(demod, samples);
+    EXPECT_EQ(accepted_a, 3);
+    EXPECT_EQ(accepted_b, 2);
+    EXPECT_EQ(accepted_other, 0);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.front(), a);
+  }
+}
+
 TEST(MfskDemodulatorTest, VoteClosesOneSymbolAfterTheLastAcceptedFrame) {
   MfskDemodulator demod(DefaultConfig(), -1);
   // The first 4 windows are accepted (as empty frames); none after.
