@@ -1,5 +1,7 @@
 #include "base/deps/monitor/m_monitor.h"
 
+#include <sstream>
+
 #include "base/deps/log/nub_log.h"
 #include "base/deps/monitor/m_agent.h"
 #include "base/deps/net/net_scheduler.h"
@@ -29,6 +31,13 @@ uint64_t Elapsed(uint64_t start, uint64_t now) { return now > start ? now - star
 
 float Average(uint64_t sum, uint32_t cnt) {
   return cnt == 0 ? 0.0f : static_cast<float>(sum) / static_cast<float>(cnt);
+}
+
+// Six significant digits, as a stream writes a float by default.
+std::string AverageText(uint64_t sum, uint32_t cnt) {
+  std::ostringstream out;
+  out << Average(sum, cnt);
+  return out.str();
 }
 
 template <typename Item>
@@ -136,7 +145,7 @@ void PerfStat::printPerf() {
   for (const auto& kv : period) {
     const PerfItem& item = kv.second;
     NUB_LOG_INFO << "perf[" << kv.first << "]" << " cnt: " << item.cnt << " sum: " << item.sum
-                 << " avg: " << Average(item.sum, item.cnt) << " max: " << item.max << " min: " << item.min;
+                 << " avg: " << AverageText(item.sum, item.cnt) << " max: " << item.max << " min: " << item.min;
     if (!report) continue;
     nub::Json::Value body;
     buildPack(body, item, kv.first);
@@ -218,7 +227,7 @@ void DataStat::printData() {
   for (const auto& kv : period) {
     const DataItem& item = kv.second;
     NUB_LOG_INFO << "data[" << kv.first << "]" << " cnt: " << item.cnt << " sum: " << item.sum
-                 << " avg: " << Average(item.sum, item.cnt) << " max: " << item.max << " min: " << item.min;
+                 << " avg: " << AverageText(item.sum, item.cnt) << " max: " << item.max << " min: " << item.min;
     if (!report) continue;
     nub::Json::Value body;
     buildPack(body, item, kv.first);
