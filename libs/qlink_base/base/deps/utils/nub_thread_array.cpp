@@ -20,7 +20,11 @@ ThreadArray::Worker::~Worker() {
   }
 }
 
-void ThreadArray::Worker::release() { delete this; }
+void ThreadArray::Worker::release() { drop(); }
+
+void ThreadArray::Worker::drop() {
+  if (Atomic::decrement32(&refs_) == 0) delete this;
+}
 
 bool ThreadArray::Worker::add(Task* task) {
   if (static_cast<long>(queue_.size()) > cap_) {
@@ -33,7 +37,10 @@ bool ThreadArray::Worker::add(Task* task) {
 
 void ThreadArray::Worker::stop() {
   __atomic_store_n(&stop_, true, __ATOMIC_RELEASE);
+  // The thread may end as soon as it sees the flag; the pool's reference
+  // keeps the queue alive for the wake-up.
   queue_.push(nullptr);
+  drop();
 }
 
 void ThreadArray::Worker::run() {

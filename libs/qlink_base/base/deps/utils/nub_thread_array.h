@@ -29,6 +29,7 @@ class ThreadArray {
 
     // Queues the task unless the queue already holds more than the cap.
     bool add(Task* task);
+    // Sets the stop flag, wakes the thread and drops the pool's reference.
     void stop();
     size_t queueSize() { return queue_.size(); }
     // The thread's id once it runs, 0 before; safe from any thread.
@@ -36,8 +37,11 @@ class ThreadArray {
 
    private:
     void execute();
+    // The last of the pool and the thread to let go deletes the worker.
+    void drop();
 
     bool stop_ = false;
+    volatile long refs_ = 2;
     long index_;
     long cap_;
     Queue<Task> queue_;
