@@ -188,7 +188,12 @@ TEST_F(QlinkAgent, NoTimerWhileTheSchedulerIsStopped) {
 }
 
 // Started whole with short periods, the monitor delivers all three report types.
+void NoQueues(std::vector<std::pair<unsigned int, unsigned int>>&) {}
+
 TEST_F(QlinkAgent, InitializeDeliversLogPerfAndDataReports) {
+  // The queue figures stay out: stopping the scheduler at the end must not
+  // meet a tick that reads its workers.
+  mo::probe::setQueueSources(NoQueues, NoQueues);
   net::Scheduler::instance().start(1, 100);
   mo::probe::setTimerPeriods(100, 10);
   mo::initialize(monitortest::RecordReport);

@@ -23,6 +23,11 @@ class QlinkLogMerge : public ::testing::Test {
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
     monitortest::UseFakeClock();
   }
+  // The agent thread, when started, ends before the process does.
+  void TearDown() override {
+    mo::finalize();
+    nub::Thread::waitForAllQuit();
+  }
   // Entries waiting in the log merge, taken off as one batch per printLog.
   std::vector<nub::Json::Value> Batches(int calls) {
     mo::Agent::instance().start(monitortest::RecordReport);

@@ -26,6 +26,11 @@ class QlinkStat : public ::testing::Test {
     monitortest::UseFakeClock();
     mo::Agent::instance().start(monitortest::RecordReport);
   }
+  // The agent thread ends before the process does.
+  void TearDown() override {
+    mo::finalize();
+    nub::Thread::waitForAllQuit();
+  }
   // Ends the period and waits for its reports; a log batch marks the end.
   std::vector<monitortest::Report> EndPeriod() {
     monitortest::ClearReports();
