@@ -56,7 +56,7 @@ class QlinkAgent : public ::testing::Test {
 
 TEST_F(QlinkAgent, ReportsReachTheCallbackOneAtATimeInQueueOrder) {
   mo::Agent& agent = mo::Agent::instance();
-  agent.start(SerialCallback);
+  ASSERT_TRUE(monitortest::StartAgent(SerialCallback));
   for (int n = 0; n < 30; ++n) {
     switch (n % 3) {
       case 0: agent.createLogTask(Numbered(n)); break;
@@ -76,7 +76,7 @@ TEST_F(QlinkAgent, ReportsReachTheCallbackOneAtATimeInQueueOrder) {
 
 TEST_F(QlinkAgent, WithoutCallbackReportsAreTakenAndDestroyed) {
   mo::Agent& agent = mo::Agent::instance();
-  agent.start(nullptr);
+  ASSERT_TRUE(monitortest::StartAgent(nullptr));
   for (int n = 0; n < 5; ++n) agent.createLogTask(Numbered(n));
   EXPECT_TRUE(WaitFor([&] { return agent.size() == 0; }));
 }
@@ -98,7 +98,7 @@ TEST_F(QlinkAgent, ThousandWaitingDropPerfAndDataButNotLogBatches) {
 TEST_F(QlinkAgent, FinalizeDropsWaitingReports) {
   g_gate = false;
   mo::Agent& agent = mo::Agent::instance();
-  agent.start(SerialCallback);
+  ASSERT_TRUE(monitortest::StartAgent(SerialCallback));
   agent.createLogTask(Numbered(0));
   ASSERT_TRUE(WaitFor([] { return g_calls.load() == 1; }));
   for (int n = 1; n <= 3; ++n) agent.createDataTask(Numbered(n));

@@ -30,7 +30,7 @@ class QlinkLogMerge : public ::testing::Test {
   }
   // Entries waiting in the log merge, taken off as one batch per printLog.
   std::vector<nub::Json::Value> Batches(int calls) {
-    mo::Agent::instance().start(monitortest::RecordReport);
+    EXPECT_TRUE(monitortest::StartAgent(monitortest::RecordReport));
     for (int i = 0; i < calls; ++i) mo::LogMerge::instance().printLog();
     nub::Json::Value marker;
     marker["end"] = true;

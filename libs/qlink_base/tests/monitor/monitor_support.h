@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -68,6 +70,18 @@ inline size_t CountLogged(const std::string& prefix) {
   for (const auto& l : qlinktest::Captured())
     if (l.text.compare(0, prefix.size(), prefix) == 0) ++n;
   return n;
+}
+
+// Starts the agent and waits until its thread runs, so that waiting for the
+// library's threads to quit also waits for it.
+inline bool StartAgent(mo::ReportCallback callback) {
+  mo::Agent::instance().start(callback);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    if (Logged(nub::LOG_INFO, "monitor thread start")) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 inline nub::Json::Value Parse(const std::string& text) {

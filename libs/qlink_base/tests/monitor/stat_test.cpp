@@ -24,7 +24,7 @@ class QlinkStat : public ::testing::Test {
   void SetUp() override {
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
     monitortest::UseFakeClock();
-    mo::Agent::instance().start(monitortest::RecordReport);
+    ASSERT_TRUE(monitortest::StartAgent(monitortest::RecordReport));
   }
   // The agent thread ends before the process does.
   void TearDown() override {
