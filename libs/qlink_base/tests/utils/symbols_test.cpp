@@ -16,6 +16,7 @@ namespace {
 
 // Libraries the base library may need at load time.
 const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so",
+                                      "libjsoncpp.so",
 #if defined(QLINK_BASE_SANITIZED)
                                       "libasan.so", "libubsan.so", "libtsan.so",
 #endif
