@@ -64,20 +64,21 @@ constexpr uint8_t GfMul(uint8_t a, uint8_t b) {
   return p;
 }
 
+constexpr uint8_t Rotl8(uint8_t x, int n) { return static_cast<uint8_t>((x << n) | (x >> (8 - n))); }
+
+// Walks the field with p = 3^i and q = 3^-i, so q is the inverse of p.
 constexpr std::array<uint8_t, 256> MakeSbox() {
   std::array<uint8_t, 256> box{};
-  for (int x = 0; x < 256; ++x) {
-    uint8_t inv = 0;
-    for (int y = 1; y < 256 && x != 0; ++y) {
-      if (GfMul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
-        inv = static_cast<uint8_t>(y);
-        break;
-      }
-    }
-    uint8_t s = inv;
-    for (int r = 1; r <= 4; ++r) s ^= static_cast<uint8_t>((inv << r) | (inv >> (8 - r)));
-    box[x] = static_cast<uint8_t>(s ^ 0x63);
-  }
+  uint8_t p = 1, q = 1;
+  do {
+    p = static_cast<uint8_t>(p ^ (p << 1) ^ ((p & 0x80) ? 0x1b : 0));
+    q = static_cast<uint8_t>(q ^ (q << 1));
+    q = static_cast<uint8_t>(q ^ (q << 2));
+    q = static_cast<uint8_t>(q ^ (q << 4));
+    if (q & 0x80) q ^= 0x09;
+    box[p] = static_cast<uint8_t>(q ^ Rotl8(q, 1) ^ Rotl8(q, 2) ^ Rotl8(q, 3) ^ Rotl8(q, 4) ^ 0x63);
+  } while (p != 1);
+  box[0] = 0x63;  // zero has no inverse
   return box;
 }
 
@@ -89,7 +90,9 @@ constexpr std::array<uint8_t, 256> MakeInverse(const std::array<uint8_t, 256>& b
 
 constexpr std::array<uint8_t, 256> aes_sbox = MakeSbox();
 constexpr std::array<uint8_t, 256> aes_isbox = MakeInverse(aes_sbox);
-static_assert(aes_sbox[0x00] == 0x63 && aes_sbox[0x53] == 0xed, "FIPS-197 S-box");
+static_assert(aes_sbox[0x00] == 0x63 && aes_sbox[0x01] == 0x7c && aes_sbox[0x53] == 0xed && aes_sbox[0xff] == 0x16 &&
+                  aes_isbox[0x63] == 0x00,
+              "FIPS-197 S-box");
 
 const uint8_t Rcon[10] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x1b, 0x36};
 
