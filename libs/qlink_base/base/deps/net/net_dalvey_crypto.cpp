@@ -50,8 +50,7 @@ const uint32_t K256[64] = {
 const uint32_t sha256_initial_hash_value[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
-// AES S-box (FIPS-197 section 5.1.1): the multiplicative inverse in GF(2^8)
-// followed by the affine transformation.
+// Multiplication in GF(2^8) modulo the AES polynomial.
 constexpr uint8_t GfMul(uint8_t a, uint8_t b) {
   uint8_t p = 0;
   for (int i = 0; i < 8; ++i) {
@@ -66,7 +65,9 @@ constexpr uint8_t GfMul(uint8_t a, uint8_t b) {
 
 constexpr uint8_t Rotl8(uint8_t x, int n) { return static_cast<uint8_t>((x << n) | (x >> (8 - n))); }
 
-// Walks the field with p = 3^i and q = 3^-i, so q is the inverse of p.
+// AES S-box (FIPS-197 section 5.1.1): the multiplicative inverse in GF(2^8)
+// followed by the affine transformation. The inverses come from walking the
+// field with p = 3^i and q = 3^-i.
 constexpr std::array<uint8_t, 256> MakeSbox() {
   std::array<uint8_t, 256> box{};
   uint8_t p = 1, q = 1;
