@@ -25,6 +25,9 @@ const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "lib
 // Namespaces and C names it may export.
 const char* const kNamespaces[] = {"nub::", "net::", "mo::", "sqlite::", "ms::", "qlink::", "util::", "rtmp::", "rtp::"};
 const char* const kCNames[] = {"msPrint"};
+// The TLS library's C names.
+const char* const kCTlsNames[] = {"MD5Transform", "prf", "int_to_bi", "regular_multiply"};
+const char* const kCTlsPrefixes[] = {"dv_", "bi_", "SHA1_", "SHA256_", "RSA_"};
 
 std::string RunTool(const std::vector<std::string>& argv) {
   auto child = testsupport::ChildProcess::Spawn(argv);
@@ -58,6 +61,10 @@ std::string Entity(std::string name) {
 bool Allowed(const std::string& mangled) {
   for (const char* c : kCNames)
     if (mangled == c) return true;
+  for (const char* c : kCTlsNames)
+    if (mangled == c) return true;
+  for (const char* p : kCTlsPrefixes)
+    if (mangled.rfind(p, 0) == 0) return true;
   const std::string entity = Entity(Demangle(mangled));
   for (const char* ns : kNamespaces)
     if (entity.rfind(ns, 0) == 0) return true;

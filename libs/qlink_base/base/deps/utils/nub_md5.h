@@ -17,6 +17,8 @@ class MD5 {
   void update(const std::string& text) { update(text.data(), text.size()); }
   // One 64-byte block into the state.
   void transform(const uint8_t block[64]);
+  // The compression function alone, on caller-held state words.
+  static void compress(uint32_t state[4], const uint8_t block[64]);
   // Computes the digest of everything fed so far; the running state is kept.
   void final();
   // 32 lower-case hexadecimal digits of the digest of everything fed.
