@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QSharedPointer>
@@ -29,6 +32,7 @@
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
 #include "receiver/code_verify_panel.h"
+#include "receiver/device_info_end.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/temp_dir.h"
@@ -52,6 +56,23 @@ QByteArray Random(size_t size) {
   return data;
 }
 
+// Analytics events of the code since the mark whose properties hold every
+// "key":value given (a value as it reads in JSON).
+size_t EventsWith(const LogMark& mark, const std::string& code,
+                  const std::vector<std::pair<std::string, std::string>>& properties) {
+  size_t count = 0;
+  for (const std::string& line : mark.Since("report event")) {
+    if (line.find("\"$code\":\"" + code + "\"") == std::string::npos) continue;
+    bool all = true;
+    for (const auto& property : properties) {
+      const std::string item = "\"" + property.first + "\":" + property.second;
+      all = all && (line.find(item + ",") != std::string::npos || line.find(item + "}") != std::string::npos);
+    }
+    if (all) ++count;
+  }
+  return count;
+}
+
 class FileSharePageNetTest : public HistoryCase {
  protected:
   void SetUp() override {
@@ -67,10 +88,10 @@ class FileSharePageNetTest : public HistoryCase {
     history_ = page_->findChild<HistoryList*>(QStringLiteral("history"));
     ASSERT_TRUE(drag_ && history_);
 
-    host_ = std::make_unique<testpeer::HostFileTransfer>(host_dir_.path());
     testpeer::ReceiverConfig config;
-    host_->AddTo(config);
+    AddTransfer(config);
     AddServices(config);
+    device_info_.AddTo(config);
     receiver_ = std::make_unique<testpeer::TestReceiver>(config);
     ASSERT_TRUE(receiver_->Start());
     auto sdk = controller_->GetSdkObj();
@@ -78,6 +99,13 @@ class FileSharePageNetTest : public HistoryCase {
     ASSERT_TRUE(sdk->Connect(receiver_->Ip(), receiver_->Port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, 30000));
     ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
+    // The connect policy's report, which a connect by address does not give.
+    emit controller_->Connected(0);
+  }
+  // The file-transfer ends: our own two services by default.
+  virtual void AddTransfer(testpeer::ReceiverConfig& config) {
+    host_ = std::make_unique<testpeer::HostFileTransfer>(host_dir_.path());
+    host_->AddTo(config);
   }
   // More receiver ends, before the receiver starts.
   virtual void AddServices(testpeer::ReceiverConfig&) {}
@@ -102,7 +130,43 @@ class FileSharePageNetTest : public HistoryCase {
     return out;
   }
 
+  // The paths the saved history holds, sorted.
+  QStringList HistoryPaths() const {
+    QStringList out;
+    for (const QJsonValue& record : QJsonDocument::fromJson(ReadAll(HistoryFile())).array()) {
+      out << record.toObject().value(QStringLiteral("path")).toString();
+    }
+    out.sort();
+    return out;
+  }
+  // The pending or finished row of that name.
+  HistoryItem* Row(const QString& name) const {
+    auto* rows = history_->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    for (int i = 0; rows && i < rows->count(); ++i) {
+      auto* row = qobject_cast<HistoryItem*>(rows->itemWidget(rows->item(i)));
+      if (row && row->GetNmae() == name) return row;
+    }
+    return nullptr;
+  }
+  // The page's failure dialog and its text.
+  static InterruptWidgetDialog* FailureDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* candidate = qobject_cast<InterruptWidgetDialog*>(widget);
+      auto* title = candidate ? candidate->findChild<AdjustHeightLabel*>(QStringLiteral("title")) : nullptr;
+      if (title && title->toPlainText() == "files share fail") return candidate;
+    }
+    return nullptr;
+  }
+  static QString FailureText() {
+    InterruptWidgetDialog* dialog = FailureDialog();
+    auto* text = dialog ? dialog->findChild<AdjustHeightLabel*>(QStringLiteral("description")) : nullptr;
+    return text ? text->toPlainText() : QStringLiteral("<no failure dialog>");
+  }
+  UninterruptDialog* Banner() const { return page_->findChild<UninterruptDialog*>(); }
+  bool BannerShown() const { return Banner()->isVisibleTo(page_.get()); }
+
   testsupport::TempDir host_dir_{"page-host"};
+  testpeer::DeviceInfoEnd device_info_{"receiver-box"};
   QSharedPointer<Controller> controller_;
   std::unique_ptr<FileSharePage> page_;
   DragArea* drag_ = nullptr;
@@ -139,6 +203,13 @@ TEST_F(FileSharePageNetTest, DroppedFilesArriveAndTheDropZoneComesBack) {
       kWait))
       << Rows().join(", ").toStdString();
   EXPECT_EQ(mark.Count("send file state changed: 3"), 2u);
+  EXPECT_EQ(EventCount(mark, "add_file_by_drag"), 1u);
+  EXPECT_EQ(EventsWith(mark, "send_file", {{"num_of_files", "2"}, {"file_size", "3"}, {"file_fomat", "\"pdf;;\""}}),
+            1u);
+  EXPECT_EQ(EventCount(mark, "send_file"), 1u);
+  EXPECT_EQ(EventCount(mark, "success_sending_file"), 2u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return HistoryPaths() == QStringList{pdf, plain}; }, kWait))
+      << HistoryPaths().join(", ").toStdString();
 }
 
 // A receiver that accepts none of the files: failure notice, no rows, the
@@ -153,16 +224,9 @@ TEST_F(FileSharePageNetTest, RefusedBatchShowsTheFailureAndFreesTheDropZone) {
       mark.Count("the sending request is approved by the other party\xEF\xBC\x8C files count: 0, catch files count: 1"),
       1u);
   EXPECT_TRUE(drag_->acceptDrops());
-  InterruptWidgetDialog* dialog = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* candidate = qobject_cast<InterruptWidgetDialog*>(widget);
-    auto* title = candidate ? candidate->findChild<AdjustHeightLabel*>(QStringLiteral("title")) : nullptr;
-    if (title && title->toPlainText() == "files share fail") dialog = candidate;
-  }
-  ASSERT_TRUE(dialog);
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->findChild<AdjustHeightLabel*>(QStringLiteral("description"))->toPlainText(),
-            "The other party refuses to receive the file");
+  ASSERT_TRUE(FailureDialog());
+  EXPECT_TRUE(FailureDialog()->isVisible());
+  EXPECT_EQ(FailureText(), "The other party refuses to receive the file");
   EXPECT_TRUE(QTest::qWaitFor([&] { return Rows().isEmpty(); }, kWait)) << Rows().join(", ").toStdString();
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(host_dir_.path()) + "/refused.pdf"));
 }
@@ -190,9 +254,12 @@ TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
     host_->Sender().SendFiles("client-uuid", {one.toStdString(), two.toStdString()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("AcceptReques, files count: 2") == 1; }, 30000));
     EXPECT_TRUE(banner->isVisibleTo(page_.get()));
+    EXPECT_EQ(EventsWith(mark, "receive_file_request", {{"num_of_files", "2"}}), 1u);
     if (!c.accept) {
       emit banner->minorBtnClicked();
       EXPECT_EQ(mark.Count("client refuses accept file"), 1u);
+      EXPECT_EQ(EventCount(mark, "refuse_file_sending"), 1u);
+      EXPECT_EQ(EventCount(mark, "receive_file_sending"), 0u);
       EXPECT_TRUE(host_->SenderEvents().WaitForText("accept:"));
       EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisibleTo(page_.get()); }, kWait));
       EXPECT_TRUE(Rows().isEmpty());
@@ -200,6 +267,8 @@ TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
     }
     emit banner->mainBtnClicked();
     EXPECT_EQ(mark.Count("need disk space 204813, remaining disk space: "), 1u);
+    EXPECT_EQ(EventCount(mark, "receive_file_sending"), 1u);
+    EXPECT_EQ(EventCount(mark, "refuse_file_sending"), 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisibleTo(page_.get()); }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("receive file state changed: 3") == 2; }, 30000));
     for (const QString& path : {one, two}) {
@@ -213,6 +282,10 @@ TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
         kWait))
         << Rows().join(", ").toStdString();
     EXPECT_LT(events, host_->SenderEvents().Texts().size());
+    const QStringList saved{QDir(downloads).filePath(QStringLiteral("one.bin")),
+                            QDir(downloads).filePath(QStringLiteral("two.txt"))};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HistoryPaths() == saved; }, kWait))
+        << HistoryPaths().join(", ").toStdString();
   }
 }
 
