@@ -33,6 +33,7 @@
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
 #include "receiver/code_verify_panel.h"
 #include "receiver/device_info_end.h"
+#include "receiver/file_transfer_end.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/temp_dir.h"
@@ -286,6 +287,124 @@ TEST_F(FileSharePageNetTest, OffersAreRejectedOrSavedInTheDownloadFolder) {
                             QDir(downloads).filePath(QStringLiteral("two.txt"))};
     EXPECT_TRUE(QTest::qWaitFor([&] { return HistoryPaths() == saved; }, kWait))
         << HistoryPaths().join(", ").toStdString();
+  }
+}
+
+// Scripted file-transfer ends in both roles: one takes our files (answering
+// offers only when told to), one offers files of any announced size and
+// sends what the test says. The receiver's device name carries markup.
+class FileSharePageEndTest : public FileSharePageNetTest {
+ protected:
+  using End = testpeer::FileTransferEnd;
+
+  void AddTransfer(testpeer::ReceiverConfig& config) override {
+    const std::vector<std::string> features = {"crypto", "stream_split", "udc"};
+    taker_ = std::make_shared<End>(features, host_dir_.path(), End::Role::kReceiver);
+    giver_ = std::make_shared<End>(features, "", End::Role::kSender);
+    config.services.push_back(taker_);
+    config.services.push_back(giver_);
+    device_info_ = testpeer::DeviceInfoEnd(kName);
+  }
+
+  // Drops one file and waits until the taker has all of it and its digest.
+  void SendAndWaitForDigest(const QString& file) {
+    const size_t digests = taker_->MessagesOf(200).size();
+    emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taker_->MessagesOf(200).size() > digests; }, 30000));
+  }
+  // Offers the files and waits for the banner.
+  void OfferAndWaitForBanner(const std::vector<testpeer::OfferedFile>& files) {
+    // The banner fades out: the last one must be gone first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !BannerShown(); }, kWait));
+    const LogMark mark;
+    giver_->Offer(files);
+    const std::string request = "AcceptReques, files count: " + std::to_string(files.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count(request) == 1; }, 30000));
+    EXPECT_TRUE(BannerShown());
+  }
+  // Accepts the offer on the banner; the giver hears the acceptance.
+  void AcceptOffer() {
+    const size_t accepts = giver_->MessagesOf(100).size();
+    emit Banner()->mainBtnClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return giver_->MessagesOf(100).size() > accepts; }, 30000));
+  }
+
+  static constexpr const char* kName = "<img src=x>";
+  std::shared_ptr<End> taker_;
+  std::shared_ptr<End> giver_;
+};
+
+constexpr uint64_t kMiB = 1024 * 1024;
+
+// An error reply of the receiver (or of the sender for its files): the row
+// goes, the banner hides, the failure names the code, analytics tell the
+// size (bytes for ours, MiB for theirs) and the code.
+TEST_F(FileSharePageEndTest, ErrorRepliesChooseTheFailureText) {
+  // Our file; their file accepted; their file still waiting on the banner.
+  enum Where { kSend, kReceive, kOffer };
+  struct Case {
+    int code;
+    Where where;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, kSend, "The file does not exist or has been deleted (1)"},
+      {1, kOffer, "The file does not exist or has been deleted (1)"},
+      {4, kSend, "file verify failed (4)"},
+      {5, kReceive, "file verify failed (5)"},
+      {6, kSend, "file verify failed (6)"},
+      {8, kOffer, "network error"},
+      {12, kSend, "network error"},
+      {9, kSend, "The other party interrupts the transmission"},
+      {9, kReceive, "The other party interrupts the transmission"},
+      {10, kReceive, "open file failed"},
+      {11, kSend, "Remote write file failed"},
+      {11, kReceive, "local write file failed"},
+      {13, kSend, "not enough disk space (13)"},
+      {13, kReceive, "not enough disk space (13)"},
+      {0, kOffer, "unknown error (0)"},
+      {2, kSend, "unknown error (2)"},
+      {3, kReceive, "unknown error (3)"},
+      {7, kSend, "unknown error (7)"},
+      {-1, kSend, "unknown error (-1)"},
+      {14, kReceive, "unknown error (14)"},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.where);
+    const std::string code = std::to_string(c.code);
+    FailureDialog()->hide();
+    const LogMark mark;
+    const QString name = QStringLiteral("e%1.bin").arg(++round);
+    if (c.where == kSend) {
+      const QString file = MakeFile(name, 0);
+      ASSERT_TRUE(WriteAll(file, Random(2 * kMiB + 5)));
+      taker_->SetAutoAccept(true);
+      ASSERT_NO_FATAL_FAILURE(SendAndWaitForDigest(file));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Row(name) != nullptr; }, kWait));
+      taker_->SendControl(202, nlohmann::json{{"errorCode", c.code}, {"filepath", file.toStdString()}});
+      const std::string error = "file error: " + file.toStdString() + " " + code;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count(error) == 1; }, 30000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("filesender stoped") == 1; }, 30000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
+      EXPECT_EQ(EventsWith(mark, "fail_sending_file", {{"file_size", std::to_string(2 * kMiB + 5)}, {"error_code", code}}),
+                1u);
+    } else {
+      const std::string offered = "/peer/" + name.toStdString();
+      ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{offered, 3 * kMiB + 1, 1}}));
+      if (c.where == kReceive) {
+        ASSERT_NO_FATAL_FAILURE(AcceptOffer());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Row(name) != nullptr; }, kWait));
+      }
+      giver_->SendControl(202, nlohmann::json{{"errorCode", c.code}, {"filepath", offered}});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("file error: " + offered + " " + code) == 1; }, 30000));
+      EXPECT_EQ(EventsWith(mark, "fail_receive_file", {{"file_size", "3"}, {"error_code", code}}), 1u);
+    }
+    EXPECT_EQ(FailureText(), QString::fromLatin1(c.text));
+    EXPECT_TRUE(FailureDialog()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Row(name) == nullptr; }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !BannerShown(); }, kWait));
   }
 }
 
