@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QSharedPointer>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTest>
 #include <QUrl>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "controller/code_verify_client_service.h"
 #include "controller/controller.h"
 #include "controller/sdk_obj.h"
+#include "data_center/data_center.h"
 #include "file_share/history_test_support.h"
 #include "interrupt_dialog/code_verify/code_verify_dialog.h"
 #include "interrupt_dialog/interrupt_widget_dialog.h"
@@ -37,6 +39,7 @@
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/widget_support.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
 
@@ -406,6 +409,135 @@ TEST_F(FileSharePageEndTest, ErrorRepliesChooseTheFailureText) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Row(name) == nullptr; }, kWait));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !BannerShown(); }, kWait));
   }
+}
+
+// A receive failure tells the offered size in whole MiB: the later entry of
+// a path offered twice, -1 for a path never offered.
+TEST_F(FileSharePageEndTest, ReceiveFailuresReportTheOfferedSize) {
+  ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{"/peer/dup.bin", 5 * kMiB + 3, 1},
+                                                 {"/peer/dup.bin", 3 * kMiB, 2},
+                                                 {"/peer/other.bin", 2 * kMiB - 1, 3},
+                                                 {"/peer/keep.bin", 7 * kMiB, 4}}));
+  ASSERT_NO_FATAL_FAILURE(AcceptOffer());
+  struct Case {
+    const char* path;
+    const char* size;
+  };
+  const Case cases[] = {{"/peer/dup.bin", "3"}, {"/peer/nowhere.bin", "-1"}, {"/peer/other.bin", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const LogMark mark;
+    giver_->SendControl(202, nlohmann::json{{"errorCode", 10}, {"filepath", c.path}});
+    const std::string error = std::string("file error: ") + c.path + " 10";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count(error) == 1; }, 30000));
+    EXPECT_EQ(EventsWith(mark, "fail_receive_file", {{"file_size", c.size}, {"error_code", "10"}}), 1u);
+    EXPECT_EQ(EventCount(mark, "fail_receive_file"), 1u);
+  }
+}
+
+// The receiver's name goes into the banner's rich-text title as text.
+TEST_F(FileSharePageEndTest, BannerShowsTheReceiversNameAsText) {
+  const LogMark mark;
+  ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{"/peer/a.bin", 10, 1}, {"/peer/b.bin", 20, 2}}));
+  EXPECT_EQ(EventsWith(mark, "receive_file_request", {{"num_of_files", "2"}}), 1u);
+  auto* title = Banner()->findChild<AdjustHeightLabel*>(QStringLiteral("title"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->toPlainText(), QStringLiteral("<img src=x> Send file to you"));
+  EXPECT_TRUE(title->toHtml().contains(QStringLiteral("&lt;img src=x&gt;"))) << title->toHtml().toStdString();
+  EXPECT_TRUE(title->toHtml().contains(QStringLiteral("color:#3e7cfa"), Qt::CaseInsensitive))
+      << title->toHtml().toStdString();
+  page_->resize(786, 680);
+  page_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get(), kWait));
+  testsupport::SaveScreenshot(page_.get(), QStringLiteral("G05"), QStringLiteral("receive_banner"));
+}
+
+// An offer one byte over the download folder's free space is declined whole.
+TEST_F(FileSharePageEndTest, OfferBeyondTheFreeSpaceIsDeclined) {
+  const QString downloads = QDir::home().filePath(QStringLiteral("Downloads"));
+  ASSERT_TRUE(QDir().mkpath(downloads));
+  // Other programs change the free space: an attempt where it grew between
+  // the offer and the check is ended and made again.
+  bool declined = false;
+  for (int attempt = 1; attempt <= 5 && !declined; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const std::string path = "/peer/huge" + std::to_string(attempt) + ".bin";
+    const uint64_t need = static_cast<uint64_t>(QStorageInfo(downloads).bytesAvailable()) + 1;
+    FailureDialog()->hide();
+    ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{path, need, 1}}));
+    const LogMark mark;
+    ASSERT_NO_FATAL_FAILURE(AcceptOffer());
+    const auto seen = mark.Since("need disk space " + std::to_string(need) + ", remaining disk space: ");
+    ASSERT_EQ(seen.size(), 1u);
+    const uint64_t remaining = std::stoull(seen[0].substr(seen[0].rfind(": ") + 2));
+    const nlohmann::json accepted = giver_->MessagesOf(100).back();
+    if (remaining >= need) {
+      giver_->SendControl(202, nlohmann::json{{"errorCode", 9}, {"filepath", path}});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("file error: " + path + " 9") == 1; }, 30000));
+      continue;
+    }
+    declined = true;
+    EXPECT_EQ(accepted, (nlohmann::json{{"accept_files", nlohmann::json::array()}}));
+    EXPECT_EQ(FailureText(), "Local disk is full");
+    EXPECT_TRUE(FailureDialog()->isVisible());
+    EXPECT_EQ(EventCount(mark, "receive_file_sending"), 0u);
+    Drain(history_);
+    EXPECT_TRUE(Rows().isEmpty()) << Rows().join(", ").toStdString();
+  }
+  EXPECT_TRUE(declined);
+}
+
+// Deleting pending rows cancels at the live peer: ours at the sender with
+// that path (the last one frees the drop zone), theirs at the receiver.
+TEST_F(FileSharePageEndTest, DeletingPendingRowsCancelsAtThePeer) {
+  const QString a = MakeFile(QStringLiteral("a.txt"), 64);
+  const QString b = MakeFile(QStringLiteral("b.txt"), 64);
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+  // The taker never answers: both rows wait.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return taker_->MessagesOf(1).size() == 1; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Row("a.txt") && Row("b.txt"); }, kWait));
+  struct Case {
+    QString path;
+    bool enabled;
+  };
+  for (const Case& c : {Case{a, false}, Case{b, true}}) {
+    SCOPED_TRACE(c.path.toStdString());
+    const size_t cancels = taker_->MessagesOf(201).size();
+    emit Row(QFileInfo(c.path).fileName())->DeleteClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taker_->MessagesOf(201).size() == cancels + 1; }, 30000));
+    EXPECT_EQ(taker_->MessagesOf(201).back(), (nlohmann::json{{"filepaths", {c.path.toStdString()}}}));
+    EXPECT_EQ(Row(QFileInfo(c.path).fileName()), nullptr);
+    EXPECT_EQ(drag_->acceptDrops(), c.enabled);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{"/peer/theirs.bin", 4096, 1}, {"/peer/more.bin", 10, 2}}));
+  ASSERT_NO_FATAL_FAILURE(AcceptOffer());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Row("theirs.bin") != nullptr; }, kWait));
+  const LogMark mark;
+  emit Row(QStringLiteral("theirs.bin"))->DeleteClicked();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return giver_->MessagesOf(201).size() == 1; }, 30000));
+  EXPECT_EQ(giver_->MessagesOf(201).back(), (nlohmann::json{{"filepaths", {"/peer/theirs.bin"}}}));
+  EXPECT_EQ(EventCount(mark, "cancel_receiving_file"), 1u);
+  EXPECT_EQ(Row(QStringLiteral("theirs.bin")), nullptr);
+  EXPECT_NE(Row(QStringLiteral("more.bin")), nullptr);
+}
+
+// The connection ends while our files wait and an offer is on the banner.
+TEST_F(FileSharePageEndTest, DisconnectInMidSendClearsThePage) {
+  const QString a = MakeFile(QStringLiteral("a.txt"), 64);
+  const QString b = MakeFile(QStringLiteral("b.txt"), 64);
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return taker_->MessagesOf(1).size() == 1; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Row("a.txt") && Row("b.txt"); }, kWait));
+  ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{"/peer/theirs.bin", 10, 1}}));
+  ASSERT_FALSE(drag_->acceptDrops());
+
+  receiver_->Close(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !DataCenter::GetConnectionData()->IsConnected(); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Rows().isEmpty(); }, kWait)) << Rows().join(", ").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !BannerShown(); }, kWait));
+  EXPECT_TRUE(HistoryPaths().isEmpty());
 }
 
 // A receiver that asks for a code before it takes files.
