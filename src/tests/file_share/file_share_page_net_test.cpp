@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -449,6 +450,9 @@ TEST_F(FileSharePageEndTest, BannerShowsTheReceiversNameAsText) {
   page_->resize(786, 680);
   page_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get(), kWait));
+  // Faded in: the shadow takes over from the fade.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QGraphicsDropShadowEffect*>(Banner()->graphicsEffect()); },
+                              kWait));
   testsupport::SaveScreenshot(page_.get(), QStringLiteral("G05"), QStringLiteral("receive_banner"));
 }
 
