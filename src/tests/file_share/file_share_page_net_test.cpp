@@ -595,5 +595,114 @@ TEST_F(FileSharePageCodeTest, FilesGoOnlyAfterTheRightCode) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
 }
 
+// The receiver's time-out, and closing the dialog: nothing is sent and the
+// drop zone comes back.
+TEST_F(FileSharePageCodeTest, TimeOutOrClosingGivesTheDropZoneBack) {
+  const QString file = MakeFile(QStringLiteral("coded.txt"), 100);
+  const std::string arrived = host_dir_.path() + "/coded.txt";
+  enum End { kTimeout, kClose };
+  for (End end : {kTimeout, kClose}) {
+    SCOPED_TRACE(end == kTimeout ? "time-out" : "closed");
+    const LogMark mark;
+    const size_t messages = panel_->Messages().size();
+    emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CodeDialog() && CodeDialog()->isVisible(); }, 30000));
+    // The apply reached the receiver.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_->Messages().size() == messages + 1; }, 30000));
+    EXPECT_EQ(panel_->Messages().back().json.value("id", 0), 1);
+    EXPECT_FALSE(drag_->acceptDrops());
+    if (end == kTimeout) {
+      ASSERT_TRUE(panel_->Send("client-uuid", nlohmann::json{{"id", 6}, {"number", panel_->LastNumber()}}));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("Controller get OnTimeout") == 1; }, 30000));
+      InterruptWidgetDialog* notice = nullptr;
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+              auto* candidate = qobject_cast<InterruptWidgetDialog*>(widget);
+              auto* title = candidate ? candidate->findChild<AdjustHeightLabel*>(QStringLiteral("title")) : nullptr;
+              if (title && title->toPlainText() == "Waiting timeout" && candidate->isVisible()) notice = candidate;
+            }
+            return notice != nullptr;
+          },
+          kWait));
+      notice->hide();
+      EXPECT_EQ(mark.Count("Controller call Abandon end"), 0u);
+    } else {
+      emit CodeDialog()->closeClicked();
+      EXPECT_EQ(mark.Count("Controller call Abandon end"), 1u);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return panel_->Messages().size() == messages + 2; }, 30000));
+      EXPECT_EQ(panel_->Messages().back().json.value("id", 0), 5);
+      EXPECT_EQ(panel_->Messages().back().json.value("number", 0u), panel_->LastNumber());
+    }
+    EXPECT_FALSE(CodeDialog()->isVisible());
+    EXPECT_TRUE(drag_->acceptDrops());
+    Drain(page_.get());
+    EXPECT_EQ(EventCount(mark, "send_file"), 0u);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(arrived)));
+    EXPECT_TRUE(Rows().isEmpty());
+  }
+}
+
+// A disconnect while the code is asked for closes the dialog.
+TEST_F(FileSharePageCodeTest, DisconnectClosesTheCodeDialog) {
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(MakeFile(QStringLiteral("coded.txt"), 100))});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CodeDialog() && CodeDialog()->isVisible(); }, 30000));
+  receiver_->Close(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !DataCenter::GetConnectionData()->IsConnected(); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !CodeDialog()->isVisible(); }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
+}
+
+// Receivers that want no code for files: no code service, another type, or
+// a service whose set-up names no control pipe (it counts as absent). The
+// files go at once.
+struct AtOnce {
+  const char* name;
+  bool panel;
+  nlohmann::json setup;
+  bool with_pid;
+  const char* why;  // the service's log line that let the files go
+};
+
+void PrintTo(const AtOnce& receiver, std::ostream* out) { *out << receiver.name; }
+
+class FileSharePageAtOnceTest : public FileSharePageNetTest, public ::testing::WithParamInterface<AtOnce> {
+ protected:
+  void AddServices(testpeer::ReceiverConfig& config) override {
+    if (!GetParam().panel) return;
+    auto panel = std::make_shared<testpeer::CodeVerifyPanel>();
+    panel->SetSetup(GetParam().setup, GetParam().with_pid);
+    config.services.push_back(panel);
+  }
+};
+
+TEST_P(FileSharePageAtOnceTest, FilesGoWithoutACode) {
+  const QString file = MakeFile(QStringLiteral("plain.txt"), 0);
+  ASSERT_TRUE(WriteAll(file, Random(5000)));
+  const LogMark mark;
+  emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("filesender stoped") == 1; }, 60000));
+  EXPECT_TRUE(ReadFile(host_dir_.path() + "/plain.txt") == ReadAll(file).toStdString());
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<CodeVerifyDialog*>(widget)) EXPECT_FALSE(widget->isVisible());
+  }
+  EXPECT_EQ(mark.Count("Controller call Check"), 0u);
+  EXPECT_EQ(mark.Count(GetParam().why), 1u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drag_->acceptDrops(); }, kWait));
+}
+
+nlohmann::json Setup(int type) {
+  return nlohmann::json{{"version", 1}, {"codeVerifyLength", 6}, {"riskyOperationInfos", {{"file_share", type}}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, FileSharePageAtOnceTest,
+                         ::testing::Values(AtOnce{"NoCodeService", false, nullptr, true,
+                                                  "Controller call IsReceiverSupport end false"},
+                                           AtOnce{"TypeNone", true, Setup(0), true, "Controller call GetVerifyType end 0"},
+                                           AtOnce{"TypeDouble", true, Setup(2), true, "Controller call GetVerifyType end 2"},
+                                           AtOnce{"SetUpWithoutPipe", true, Setup(1), false,
+                                                  "Controller call IsReceiverSupport end false"}),
+                         [](const ::testing::TestParamInfo<AtOnce>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace historytest
