@@ -1,5 +1,7 @@
 // The file-share page with a controller connected to a test receiver over
-// loopback: a dropped batch reaches the receiver's folder byte for byte.
+// loopback: our own file-transfer services (files byte for byte both ways),
+// scripted ends (error replies, cancels, sizes it never sends), the code
+// asked for before a send, and the analytics and history each leaves.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
