@@ -318,8 +318,22 @@ class FileSharePageEndTest : public FileSharePageNetTest {
     emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return taker_->MessagesOf(200).size() > digests; }, 30000));
   }
+  // A file the giver announces; none of its bytes ever go.
+  struct Announced {
+    std::string path;
+    uint64_t size;
+    uint16_t fid;
+  };
   // Offers the files and waits for the banner.
-  void OfferAndWaitForBanner(const std::vector<testpeer::OfferedFile>& files) {
+  void OfferAndWaitForBanner(const std::vector<Announced>& announced) {
+    std::vector<testpeer::OfferedFile> files;
+    for (const Announced& file : announced) {
+      testpeer::OfferedFile offered;
+      offered.filepath = file.path;
+      offered.size = file.size;
+      offered.fid = file.fid;
+      files.push_back(offered);
+    }
     // The banner fades out: the last one must be gone first.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !BannerShown(); }, kWait));
     const LogMark mark;
@@ -686,7 +700,9 @@ TEST_P(FileSharePageAtOnceTest, FilesGoWithoutACode) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("filesender stoped") == 1; }, 60000));
   EXPECT_TRUE(ReadFile(host_dir_.path() + "/plain.txt") == ReadAll(file).toStdString());
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (qobject_cast<CodeVerifyDialog*>(widget)) EXPECT_FALSE(widget->isVisible());
+    if (qobject_cast<CodeVerifyDialog*>(widget)) {
+      EXPECT_FALSE(widget->isVisible());
+    }
   }
   EXPECT_EQ(mark.Count("Controller call Check"), 0u);
   EXPECT_EQ(mark.Count(GetParam().why), 1u);
