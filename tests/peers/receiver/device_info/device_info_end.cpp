@@ -19,8 +19,4 @@ void DeviceInfoEnd::AddTo(ReceiverConfig& config) {
   config.services.push_back(std::make_shared<ServiceAdapter>(offer_));
 }
 
-void DeviceInfoEnd::SetProperty(const std::string& key, const std::string& value) {
-  if (offer_) offer_->SetProperty(key, value);
-}
-
 }  // namespace testpeer

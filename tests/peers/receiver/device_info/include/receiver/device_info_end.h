@@ -1,6 +1,5 @@
 // The receiver's device-information end: our own offer on the receiver's
-// executor, telling the client the receiver's device name (and any other
-// property the test sets).
+// executor, telling the client the receiver's device name.
 #pragma once
 
 #include <memory>
@@ -23,10 +22,6 @@ class DeviceInfoEnd {
 
   // Adds the offer, on the config's executor (made here when it has none).
   void AddTo(ReceiverConfig& config);
-  // A property for sessions to come and the live ones; needs AddTo first.
-  void SetProperty(const std::string& key, const std::string& value);
-
-  vexa::info::DeviceInfoOffer* Offer() const { return offer_.get(); }
 
  private:
   std::string device_name_;
