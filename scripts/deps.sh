@@ -73,6 +73,8 @@ PACKAGES=(
   chromium-headless-shell
   # mini-mode edge button: pointer enter and leave from Qt's xcb events
   libxcb1-dev
+  # helper daemon calls: the Thrift generator (build time) and C++ library
+  thrift-compiler libthrift-dev
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.
