@@ -75,6 +75,8 @@ PACKAGES=(
   libxcb1-dev
   # messaging base library: the monitor's reports and remote requests (jsoncpp)
   libjsoncpp-dev
+  # helper daemon calls: the Thrift generator (build time) and C++ library
+  thrift-compiler libthrift-dev
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace launchdeamon {
+inline constexpr const char* kIpcLogTag = "LaunchDeamon";
+}  // namespace launchdeamon
