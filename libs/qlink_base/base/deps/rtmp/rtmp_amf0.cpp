@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/deps/log/nub_log.h"
+#include "base/deps/utils/nub_thread.h"
 
 namespace rtmp {
 
@@ -16,16 +17,24 @@ namespace {
 const int kMaxUtf8 = 0xFFFF;
 
 // Containers being read on this thread; a hostile peer must not be able to
-// nest them until the stack runs out.
-thread_local int g_read_depth = 0;
+// nest them until the stack runs out. A thread key rather than thread_local
+// keeps the library's needed entries to the system libraries it names.
+unsigned long depthKey() {
+  static const unsigned long key = nub::createThreadKey();  // kept for the process
+  return key;
+}
 
 class DepthGuard {
  public:
-  DepthGuard() { ++g_read_depth; }
-  ~DepthGuard() { --g_read_depth; }
+  DepthGuard() : depth_(reinterpret_cast<intptr_t>(nub::getTreadKeyValue(depthKey())) + 1) { store(depth_); }
+  ~DepthGuard() { store(depth_ - 1); }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool tooDeep() const { return g_read_depth > kAmf0MaxDepth; }
+  bool tooDeep() const { return depth_ > kAmf0MaxDepth; }
+
+ private:
+  static void store(intptr_t depth) { nub::setThreadKeyValue(depthKey(), reinterpret_cast<void*>(depth)); }
+  intptr_t depth_;
 };
 
 // The marker of a kind: 2003 when missing or different (it is consumed).
