@@ -320,6 +320,10 @@ TEST_F(QlinkFuture, AsyncRequestPastItsTimeOutFailsUnsentAndCallsBackOnce) {
   ASSERT_TRUE(OnWorker(0, [] {}));
   EXPECT_EQ(probe.calls, 1);
   EXPECT_EQ(probe.code, -3);
+  int busy = 0;
+  for (const auto& l : qlinktest::Captured())
+    if (l.level == nub::LOG_WARN && l.text == "connid " + std::to_string(id_) + " io busy") ++busy;
+  EXPECT_EQ(busy, 1);
   uint64_t sent = 99;
   ASSERT_TRUE(OnWorker(0, [&] { sent = net::Manager::get(0)->getConnection(id_)->getSendBytes(); }));
   EXPECT_EQ(sent, 0u) << "the request went out";
