@@ -166,7 +166,9 @@ TEST_F(QlinkTcp, HandlerSeesHalfFramesAgainAndConsumesOnlyWhatIsUnread) {
   for (const auto& c : calls) {
     EXPECT_TRUE(c.terminated) << "offer not followed by a zero byte: " << c.data;
     if (c.data == "abcdef") afterWhole = true;
-    if (afterWhole && c.data != "abcdef") EXPECT_EQ(c.data, "xyz") << "over-consumption left bytes behind";
+    if (afterWhole && c.data != "abcdef") {
+      EXPECT_EQ(c.data, "xyz") << "over-consumption left bytes behind";
+    }
   }
   EXPECT_TRUE(client->closes().empty());
 }
@@ -201,7 +203,9 @@ TEST_P(QlinkTcpConnectFailure, ClosesWithMinusFourAndNeverConnects) {
   const tcppeer::CloseEvent e = client->closes().front();
   EXPECT_EQ(e.code, -4);
   EXPECT_NE(std::find(c.reasons.begin(), c.reasons.end(), e.reason), c.reasons.end()) << e.reason;
-  if (c.target == ConnectTarget::kFullListener) EXPECT_GE(e.atMs - start, 250) << "before the connect time-out";
+  if (c.target == ConnectTarget::kFullListener) {
+    EXPECT_GE(e.atMs - start, 250) << "before the connect time-out";
+  }
   ASSERT_TRUE(OnWorker(0, [] {}));
   EXPECT_TRUE(client->connected().empty());
   EXPECT_EQ(client->closes().size(), 1u);
