@@ -14,11 +14,14 @@ int64_t (*g_clock)() = nullptr;
 
 // The future whose scheduling call runs on this thread: a task the
 // scheduler refuses is deleted inside that call.
-thread_local IFuture* t_routing = nullptr;
+nub::ThreadLocal<IFuture>& RoutingSlot() {
+  static nub::ThreadLocal<IFuture> slot;
+  return slot;
+}
 
 struct Routing {
-  explicit Routing(IFuture* f) : saved(t_routing) { t_routing = f; }
-  ~Routing() { t_routing = saved; }
+  explicit Routing(IFuture* f) : saved(RoutingSlot().get()) { RoutingSlot().set(f); }
+  ~Routing() { RoutingSlot().set(saved); }
   IFuture* saved;
 };
 }  // namespace
@@ -67,7 +70,7 @@ void IFuture::timeout() {
 }
 
 void IFuture::dropped() {
-  if (t_routing == this) return;
+  if (RoutingSlot().get() == this) return;
   nub::RcVar<IFuture> hold(this);
   if (promise_.failed) return;
   NUB_LOG_WARN << kind() << " future sn: " << promise_.key << " send task dropped";
