@@ -147,8 +147,7 @@ class QlinkFuture : public ::testing::Test {
   void SetUp() override { nub::Log::setLogCallback(qlinktest::CaptureA, ""); }
   void TearDown() override {
     latch_.release = true;
-    net::Framework::stop();
-    nub::Thread::waitForAllQuit();
+    tcppeer::StopWorkers();
     net::IFuture::setClock(nullptr);
     nub::Log::setLogCallback(nullptr, "");
   }
@@ -358,7 +357,7 @@ TEST_F(QlinkFuture, SendTasksDroppedAtStopReleaseTheirCallers) {
   EXPECT_EQ(f.text, "schedule failed");
   ASSERT_TRUE(testsupport::WaitFor([&] { return probe.calls.load() >= 1; }));
   EXPECT_EQ(probe.code, -3);
-  nub::Thread::waitForAllQuit();
+  tcppeer::StopWorkers();
   EXPECT_EQ(probe.calls, 1);
 }
 

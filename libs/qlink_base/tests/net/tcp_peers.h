@@ -41,6 +41,26 @@ inline bool OnWorker(unsigned int key, const std::function<void()>& f) {
   return net::Scheduler::instance().schedule(key, &RunFunction, f, unused, "test");
 }
 
+namespace detail {
+inline int& SleepRound() {
+  static int round = 0;
+  return round;
+}
+// 100 ms steps at first, longer ones while the machine is slow.
+inline void GrowingSleep(int ms) {
+  const int round = SleepRound()++;
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms * (1 + round / 5) * testsupport::SlowBuildFactor()));
+}
+}  // namespace detail
+
+// Stops the io workers and waits until the library's threads ended, so none
+// outlives the process's static objects; patient on a busy machine.
+inline void StopWorkers() {
+  net::Framework::stop();
+  detail::SleepRound() = 0;
+  nub::Thread::waitForAllQuit(&detail::GrowingSleep);
+}
+
 // A task that holds its worker until released.
 struct Latch {
   std::atomic<bool> entered{false};

@@ -46,8 +46,7 @@ class QlinkTcpServer : public ::testing::Test {
   void TearDown() override {
     latch_.release = true;
     for (int fd : fds_) ::close(fd);
-    net::Framework::stop();
-    nub::Thread::waitForAllQuit();
+    tcppeer::StopWorkers();
     nub::Log::setLogCallback(nullptr, "");
   }
   std::vector<int> fds_;

@@ -31,8 +31,7 @@ class QlinkTcp : public ::testing::Test {
  protected:
   void SetUp() override { nub::Log::setLogCallback(qlinktest::CaptureA, ""); }
   void TearDown() override {
-    net::Framework::stop();
-    nub::Thread::waitForAllQuit();
+    tcppeer::StopWorkers();
     nub::Log::setLogCallback(nullptr, "");
   }
   void Start(int workers = 1) { net::Framework::start(workers); }
