@@ -2,6 +2,8 @@
 
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_scheduler.h"
+#include "base/deps/net/net_tcp_client.h"
+#include "base/deps/net/net_tcp_server.h"
 #include "base/deps/utils/nub_thread.h"
 
 namespace net {
@@ -19,5 +21,16 @@ void Framework::start(int n) {
 }
 
 void Framework::stop() { Scheduler::instance().stop(); }
+
+bool Framework::createTcpClient(ClientHandler* handler, const std::string& host, unsigned short port, int timeout,
+                                unsigned int key) {
+  return TcpClient::create(host, port, handler, timeout, key);
+}
+
+bool Framework::createTcpServer(ServerHandler* handler, unsigned short port, int timeout) {
+  return TcpServer::create(port, handler, timeout);
+}
+
+bool Framework::deleteTcpServer(unsigned short port) { return TcpServer::destory(port); }
 
 }  // namespace net

@@ -1,13 +1,23 @@
 // Static entry of the networking runtime.
 #pragma once
 
+#include <string>
+
 namespace net {
+
+class ClientHandler;
+class ServerHandler;
 
 class Framework {
  public:
   // n < 1: one io worker per processor.
   static void start(int n);
   static void stop();
+
+  static bool createTcpClient(ClientHandler* handler, const std::string& host, unsigned short port, int timeout,
+                              unsigned int key);
+  static bool createTcpServer(ServerHandler* handler, unsigned short port, int timeout);
+  static bool deleteTcpServer(unsigned short port);
 };
 
 }  // namespace net

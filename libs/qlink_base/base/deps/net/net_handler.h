@@ -71,6 +71,7 @@ class SimpleTimer : private Handler {
   }
   virtual void start(int ms) { arm_timeout(this, ms); }
   virtual void stop() { arm_timeout(this, -1); }
+  const Handler* handler() const { return this; }
 
  private:
   T* owner_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "base/deps/net/net_future.h"
 #include "base/deps/net/net_handler.h"
 #include "base/deps/utils/nub_container.h"
 
@@ -45,7 +46,27 @@ class IConnection : public nub::LockedRefCount {
   virtual bool flush() = 0;
 };
 
-class Connection : public IConnection {};
+// A connection with its table of pending requests, keyed by the request's
+// sequence number as decimal text.
+class Connection : public IConnection {
+ public:
+  // Fails every pending request with -2 "connection closed".
+  ~Connection() override;
+  static std::string keyOf(uint64_t sn);
+  // Replaces an entry with the same key.
+  void push(uint64_t sn, const nub::RcVar<IFuture>& future);
+  void push(const std::string& key, const nub::RcVar<IFuture>& future);
+  // Moves the entry into out and erases it; false when there is none.
+  bool pop(uint64_t sn, nub::RcVar<IFuture>& out);
+  bool pop(const std::string& key, nub::RcVar<IFuture>& out);
+  bool erase(const std::string& key);
+  size_t pendingCount() const { return pending_.size(); }
+  // Fails and removes every pending request.
+  void clear();
+
+ private:
+  std::map<std::string, nub::RcVar<IFuture>> pending_;
+};
 
 class Manager : public ManagerHandler {
  public:
@@ -69,6 +90,13 @@ class Manager : public ManagerHandler {
   void onClose(Connection* connection, int code, const char* reason) override;
   void onConnected(Connection*) override {}
   std::string dump(const std::string&) { return std::string(); }
+
+  // Client connection to host:port; its id, or 0 (the handler heard of a
+  // set-up failure through onClose).
+  unsigned int createTcpClient(const std::string& host, unsigned short port, int timeout, ClientHandler* handler);
+  // Adopts an accepted socket; its id, or 0 (the descriptor is closed).
+  unsigned int createTcpConnection(int fd, unsigned int peerIp, unsigned short peerPort, int timeout,
+                                   ClientHandler* handler);
 
  private:
   uint32_t next_;
