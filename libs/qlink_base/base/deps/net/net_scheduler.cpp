@@ -137,6 +137,7 @@ Scheduler::~Scheduler() = default;
 void Scheduler::start(int n, int cap) {
   Manager::_step = n == 0 ? 1 : static_cast<uint32_t>(n);
   if (n < 0) return;
+  std::lock_guard<std::mutex> lock(workers_mutex_);
   for (int index = 0; index <= n; ++index) {
     Worker* w = new Worker(static_cast<unsigned int>(index), static_cast<unsigned int>(cap));
     w->start();
@@ -146,37 +147,45 @@ void Scheduler::start(int n, int cap) {
 
 void Scheduler::stop() {
   __atomic_store_n(&stopped_, true, __ATOMIC_RELEASE);
+  std::lock_guard<std::mutex> lock(workers_mutex_);
   for (Worker* w : workers_) __atomic_store_n(&w->stop_, true, __ATOMIC_RELEASE);
   workers_.clear();
 }
 
 bool Scheduler::accept(Worker* w, Task* task) {
-  if (w->cap_ < w->queue_.size()) {
-    delete task;
-    return false;
-  }
+  if (w->cap_ < w->queue_.size()) return false;
   w->queue_.push_back(task);
   return true;
 }
 
+// A refused task is deleted outside the lock: its destructor may report to a
+// caller that schedules again.
 bool Scheduler::schedule(unsigned int id, Task* task) {
-  if (__atomic_load_n(&stopped_, __ATOMIC_ACQUIRE) || workers_.size() < 2) {
-    delete task;
-    return false;
+  {
+    std::lock_guard<std::mutex> lock(workers_mutex_);
+    if (!__atomic_load_n(&stopped_, __ATOMIC_ACQUIRE) && workers_.size() >= 2) {
+      const size_t m = workers_.size() - 1;
+      if (accept(workers_[id % m + 1], task)) return true;
+    }
   }
-  const size_t m = workers_.size() - 1;
-  return accept(workers_[id % m + 1], task);
+  delete task;
+  return false;
 }
 
 bool Scheduler::push(unsigned int index, Task* task) {
-  if (__atomic_load_n(&stopped_, __ATOMIC_ACQUIRE) || index >= workers_.size()) {
-    delete task;
-    return false;
+  {
+    std::lock_guard<std::mutex> lock(workers_mutex_);
+    if (!__atomic_load_n(&stopped_, __ATOMIC_ACQUIRE) && index < workers_.size() &&
+        accept(workers_[index], task)) {
+      return true;
+    }
   }
-  return accept(workers_[index], task);
+  delete task;
+  return false;
 }
 
 void Scheduler::getQueueSize(std::vector<std::pair<unsigned int, unsigned int>>& out) {
+  std::lock_guard<std::mutex> lock(workers_mutex_);
   for (Worker* w : workers_) {
     out.emplace_back(w->threadId(), static_cast<unsigned int>(w->queue_.size()));
   }

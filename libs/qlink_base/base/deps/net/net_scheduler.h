@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,13 +195,19 @@ class Scheduler {
 
   // (worker thread id, queue length) of every worker from index 0.
   void getQueueSize(std::vector<std::pair<unsigned int, unsigned int>>& out);
-  size_t workers() const { return workers_.size(); }
+  size_t workers() const {
+    std::lock_guard<std::mutex> lock(workers_mutex_);
+    return workers_.size();
+  }
 
  private:
   Scheduler() = default;
   bool accept(Worker* worker, Task* task);
 
   bool stopped_ = false;
+  // Guards the list: stop() empties it while other threads schedule or read
+  // the queue figures.
+  mutable std::mutex workers_mutex_;
   std::vector<Worker*> workers_;
 };
 
