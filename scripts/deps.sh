@@ -73,6 +73,8 @@ PACKAGES=(
   chromium-headless-shell
   # mini-mode edge button: pointer enter and leave from Qt's xcb events
   libxcb1-dev
+  # BYOD page: the test sound's media player and its GStreamer back end
+  qtmultimedia5-dev libqt5multimedia5-plugins
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.
