@@ -137,14 +137,18 @@ class ByodPageTest : public historytest::HistoryCase {
     ASSERT_TRUE(utils::DriverManager::GetInstance()->CameraDriverIsReady());
     ASSERT_TRUE(utils::DriverManager::GetInstance()->RootDriverIsReady());
 
+    MakeServer();
+    BeforeConnect();
+    ASSERT_NO_FATAL_FAILURE(Connect(receiver_name_));
+  }
+
+  void MakeServer() {
     server_ = std::make_shared<testpeer::ByodServer>();
     server_->SetDevices(Devices({Device(kCamera, 1, "camera 1"), Device(kMic, 2, "mic 3")}), Capabilities());
     server_->SetStartReply(kCamera, kStarted);
     server_->SetStartReply(2, kStarted);
     server_->SetStartReply(kMic, kMicStarted);
     server_->SetCameraUnits(CameraUnits());
-    BeforeConnect();
-    ASSERT_NO_FATAL_FAILURE(Connect(receiver_name_));
   }
 
   // Changes to the server or the panel before the receiver starts.
@@ -312,6 +316,7 @@ TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Release();
+    MakeServer();
     ASSERT_NO_FATAL_FAILURE(Connect(c.device));
     const std::string text = Child<QLabel>(page_.get(), "step1_title")->text().toStdString();
     for (const std::string& piece : c.holds) EXPECT_NE(text.find(piece), std::string::npos) << text;
@@ -408,17 +413,23 @@ TEST_F(ByodPageTest, CameraOnStartsThePreview) {
 }
 
 TEST_F(ByodPageTest, OneByOneFramesAreDropped) {
+  server_->SetCameraUnits({});  // the camera starts without a stream
   StartCamera();
-  // Back to the illustration while the row shows on; a 1x1 frame does not switch.
-  QMetaObject::invokeMethod(Picture(), [this] { Picture()->setCurrentIndex(0); });
-  server_->SetCameraUnits({});
-  const LogMark mark;
+  ASSERT_EQ(Picture()->currentWidget()->objectName(), "byom_img");
   auto service = controller_->GetBYODClientService();
-  auto frame = std::make_shared<virtual_device::RGB24VideoFrame>(virtual_device::Resolution{1, 1},
-                                                                 virtual_device::VideoTimePoint{});
-  emit service->CameraPreviewDataUpdate(frame);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(mark.Count("byom show camera preview"), 0u);
+  struct Case {
+    uint32_t width, height;
+    size_t shows;
+  };
+  for (const Case& c : {Case{1, 1, 0}, Case{640, 1, 0}, Case{4, 4, 1}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const LogMark mark;
+    emit service->CameraPreviewDataUpdate(std::make_shared<virtual_device::RGB24VideoFrame>(
+        virtual_device::Resolution{c.width, c.height}, virtual_device::VideoTimePoint{}));
+    historytest::Drain(page_.get());
+    EXPECT_EQ(mark.Count("byom show camera preview"), c.shows);
+    EXPECT_EQ(Picture()->currentWidget()->objectName(), c.shows ? "byom_preview" : "byom_img");
+  }
 }
 
 TEST_F(ByodPageTest, MainSwitchAsksOneFunctionAtATime) {
@@ -491,7 +502,7 @@ TEST_F(ByodPageTest, StartErrorsShowTheirTitles) {
     const size_t mic_starts = Starts(kMic);
     // All off: the camera's error drops the microphone and the speaker.
     emit MainSwitch()->clicked(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("error: " + std::to_string(c.code)) == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("func 1 error: " + std::to_string(c.code)) == 1; }, 30000));
     EXPECT_FALSE(Visible(Loading()));
     EXPECT_FALSE(Visible(Success()));
     EXPECT_FALSE(CameraRow()->IsOpend());
