@@ -77,8 +77,11 @@ TEST(ByodPageDriverTest, GatesHoldOrLetTheRequestGo) {
     ExpectChildOk(testsupport::RunInChild({}, [&] {
       driver_test::Machine machine({c.version, c.root_ready, c.camera_ready, c.root_ready});
       auto* drivers = utils::DriverManager::GetInstance();
-      ASSERT_EQ(drivers->CameraDriverIsReady(), c.camera_ready);
-      ASSERT_EQ(drivers->RootDriverIsReady(), c.root_ready);
+      // The check of the variant (before 12.3 the camera's plug-in is part of the root driver).
+      const bool camera = drivers->CameraDriverIsReady();
+      const bool root = drivers->RootDriverIsReady();
+      const bool ready = c.variant == kCamera ? camera : c.variant == kMic ? root : camera && root;
+      ASSERT_EQ(ready, c.shared && !c.page_prompt && !c.shared_shown);
       if (!c.shared) DialogManager::Instance()->Release();
       ByodPage page;
       switch (c.variant) {
