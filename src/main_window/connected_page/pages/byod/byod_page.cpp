@@ -120,6 +120,10 @@ ByodPage::ByodPage(QWidget* parent)
 
 ByodPage::~ByodPage() {
   if (byod_service_) disconnect(byod_service_.get(), nullptr, this, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(frame_mutex_);
+    frames_open_ = false;
+  }
   if (code_verify_service_) disconnect(code_verify_service_.get(), nullptr, this, nullptr);
   delete ui_;
 }
@@ -642,6 +646,8 @@ void ByodPage::Cancel() {
 
 void ByodPage::OnCameraDataUpdate(BYODVideoPreviewData frame) {
   if (!frame) return;
+  std::lock_guard<std::mutex> lock(frame_mutex_);
+  if (!frames_open_) return;
   const virtual_device::Resolution size = frame->GetResolution();
   if (size.width <= 1 || size.height <= 1) return;
   ui_->preview->UpdateData(std::move(frame));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "controller/byod_client_service.h"
@@ -122,4 +123,8 @@ class ByodPage : public QWidget {
   // What the camera row and the picture area show, for the frame threads.
   std::atomic<bool> camera_row_on_{false};
   std::atomic<bool> preview_shown_{false};
+  // A frame thread may be inside OnCameraDataUpdate while the page goes: the
+  // destructor closes this under the lock, so no frame touches a gone page.
+  std::mutex frame_mutex_;
+  bool frames_open_ = true;
 };
