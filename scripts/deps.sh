@@ -77,6 +77,8 @@ PACKAGES=(
   libjsoncpp-dev
   # helper daemon calls: the Thrift generator (build time) and C++ library
   thrift-compiler libthrift-dev
+  # BYOD page: the test sound's media player and its GStreamer back end
+  qtmultimedia5-dev libqt5multimedia5-plugins
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.
