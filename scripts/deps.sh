@@ -75,6 +75,9 @@ PACKAGES=(
   libxcb1-dev
   # messaging base library: the monitor's reports and remote requests (jsoncpp)
   libjsoncpp-dev
+  # messaging base library: the store's page codec (SQLCipher); the sqlcipher and
+  # sqlite3 command-line programs read its files in tests
+  libsqlcipher-dev sqlcipher sqlite3
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.
