@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <future>
+#include <condition_variable>
 #include <thread>
 
 #include "base/deps/log/nub_log.h"
@@ -44,11 +44,17 @@ bool RunLoop::start(int fd, std::function<void()> onReadable) {
   auto state = std::make_shared<State>();
   state->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (state->wake < 0) return false;
-  std::promise<uint32_t> started;
-  std::future<uint32_t> tid = started.get_future();
+  // The thread's number, known before start returns (no std::promise: its
+  // call_once would tie the library to the loader's TLS entry).
+  uint32_t tid = 0;
+  std::condition_variable started;
   try {
-    state->thread = std::thread([state, fd, onReadable, &started] {
-      started.set_value(nub::getThreadId());
+    state->thread = std::thread([state, fd, onReadable, &tid, &started] {
+      {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        tid = nub::getThreadId();
+      }
+      started.notify_all();
       for (;;) {
         pollfd fds[2] = {{state->wake, POLLIN, 0}, {fd, POLLIN, 0}};
         const int n = ::poll(fds, fd >= 0 ? 2 : 1, -1);
@@ -76,7 +82,11 @@ bool RunLoop::start(int fd, std::function<void()> onReadable) {
     return false;
   }
   state->id = state->thread.get_id();
-  tid_ = tid.get();
+  {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    started.wait(lock, [&] { return tid != 0; });
+  }
+  tid_ = tid;
   state_ = state;
   return true;
 }

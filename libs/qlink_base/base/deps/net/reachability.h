@@ -5,6 +5,7 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,7 +45,7 @@ class RunLoop {
  private:
   struct State;
   std::shared_ptr<State> state_;
-  volatile uint32_t tid_ = 0;
+  std::atomic<uint32_t> tid_{0};
 };
 
 // What the system offers for one watched host: its current flag word, and a

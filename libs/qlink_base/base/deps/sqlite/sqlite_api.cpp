@@ -91,7 +91,7 @@ int SqliteBusyCallback(void* /*handle*/, int count) {
   const bool running = core.running_;
   core.cond_.unlock();
   if (running) {
-    NUB_LOG_WARN << " sqlite is busy now, retry after " << core.busyWaitMs_ << "ms.";
+    NUB_LOG_WARN << " sqlite is busy now, retry after " << core.busyWaitMs_.load() << "ms.";
     return 1;
   }
   NUB_LOG_INFO << " sqlite terminate.";

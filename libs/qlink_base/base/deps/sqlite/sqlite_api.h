@@ -2,6 +2,7 @@
 // a time across the process; table operations that first check the table.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -57,13 +58,13 @@ class SqliteCore {
   SqliteResult run(const std::string& path, const std::string& key, const std::string& sql,
                    const std::vector<std::string>* params, SqliteRows* rows);
 
-  volatile bool running_ = true;
+  std::atomic<bool> running_{true};
   // Held for the whole of every statement; a blocking lock, as statements wait
   // on files and on the busy handler.
   nub::Mutex lock_;
   nub::Condition cond_;
-  int busyWaitMs_ = 300;
-  int busyAttempts_ = 6;
+  std::atomic<int> busyWaitMs_{300};
+  std::atomic<int> busyAttempts_{6};
 };
 
 class SqliteHandler {
