@@ -64,9 +64,11 @@ TEST(QlinkReachability, StatusFromFlags) {
 // Hands out scripted sources and keeps them for the test.
 class ScriptedSources {
  public:
-  ScriptedSources() {
-    net::setReachabilityFlagSourceFactory([this](const std::string& host) {
+  // held: each source's posts wait until the test releases them.
+  explicit ScriptedSources(bool held = false) {
+    net::setReachabilityFlagSourceFactory([this, held](const std::string& host) {
       auto s = std::make_shared<net::ScriptedReachabilitySource>();
+      s->hold(held);
       std::lock_guard<std::mutex> lock(mutex_);
       hosts_.push_back(host);
       sources_.push_back(s);
@@ -201,7 +203,9 @@ int Lines(int level, const std::string& text) {
 
 TEST(QlinkReachability, ListenerSkipsTheFirstChangeThenCallsBack) {
   nub::Log::setLogCallback(qlinktest::CaptureA, "");
-  ScriptedSources sources;
+  // The monitor's first post waits until the callback is set, as the run
+  // loop's first turn comes after the caller's set-up.
+  ScriptedSources sources(true);
   net::IOSReachable::setHostName("watched.example");
   auto monitor = std::dynamic_pointer_cast<AppleReachAdapater::ReachabilityApple>(
       AppleReachAdapater::ReachabilityImpl::shareInstance());
@@ -212,6 +216,7 @@ TEST(QlinkReachability, ListenerSkipsTheFirstChangeThenCallsBack) {
   listener.setNotifyCallback(OnNetChange);
   listener.setNotifyCallback(OnNetChange);
   EXPECT_EQ(monitor->observerCount(&listener), 1);
+  sources.at(0)->hold(false);
 
   ASSERT_TRUE(WaitFor([&] { return Lines(nub::LOG_INFO, "skip first net work change. new Type:1 old Type:0") == 1; }));
   sources.at(0)->setFlags(kReach);

@@ -40,6 +40,7 @@ RunLoop::RunLoop() = default;
 RunLoop::~RunLoop() { stop(); }
 
 bool RunLoop::start(int fd, std::function<void()> onReadable) {
+  std::lock_guard<std::mutex> guard(stateMutex_);
   if (state_) return true;
   auto state = std::make_shared<State>();
   state->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -51,10 +52,11 @@ bool RunLoop::start(int fd, std::function<void()> onReadable) {
   try {
     state->thread = std::thread([state, fd, onReadable, &tid, &started] {
       {
+        // Notified under the lock: start's locals live until it is released.
         std::lock_guard<std::mutex> lock(state->mutex);
         tid = nub::getThreadId();
+        started.notify_all();
       }
-      started.notify_all();
       for (;;) {
         pollfd fds[2] = {{state->wake, POLLIN, 0}, {fd, POLLIN, 0}};
         const int n = ::poll(fds, fd >= 0 ? 2 : 1, -1);
@@ -92,7 +94,11 @@ bool RunLoop::start(int fd, std::function<void()> onReadable) {
 }
 
 void RunLoop::post(std::function<void()> fn) {
-  auto state = state_;
+  std::shared_ptr<State> state;
+  {
+    std::lock_guard<std::mutex> guard(stateMutex_);
+    state = state_;
+  }
   if (!state) return;
   {
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -103,9 +109,12 @@ void RunLoop::post(std::function<void()> fn) {
 }
 
 void RunLoop::stop() {
-  auto state = state_;
+  std::shared_ptr<State> state;
+  {
+    std::lock_guard<std::mutex> guard(stateMutex_);
+    state.swap(state_);
+  }
   if (!state) return;
-  state_.reset();
   tid_ = 0;
   {
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -319,9 +328,27 @@ bool ScriptedReachabilitySource::start(std::function<void()> onChange) {
   if (!loop_.start()) return false;
   started_ = true;
   onChange_ = std::move(onChange);
+  postLocked();
+  return true;
+}
+
+void ScriptedReachabilitySource::postLocked() {
+  if (!started_ || !onChange_) return;
+  if (held_) {
+    pending_ = true;
+    return;
+  }
   auto fn = onChange_;
   loop_.post([fn] { fn(); });
-  return true;
+}
+
+void ScriptedReachabilitySource::hold(bool held) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ = held;
+  if (!held && pending_) {
+    pending_ = false;
+    postLocked();
+  }
 }
 
 void ScriptedReachabilitySource::stop() {
@@ -336,10 +363,7 @@ void ScriptedReachabilitySource::setFlags(uint32_t flags) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (flags == flags_) return;
   flags_ = flags;
-  if (started_ && onChange_) {
-    auto fn = onChange_;
-    loop_.post([fn] { fn(); });
-  }
+  postLocked();
 }
 
 void ScriptedReachabilitySource::setUnreadable(bool unreadable) {

@@ -44,6 +44,7 @@ class RunLoop {
 
  private:
   struct State;
+  std::mutex stateMutex_;
   std::shared_ptr<State> state_;
   std::atomic<uint32_t> tid_{0};
 };
@@ -99,12 +100,19 @@ class ScriptedReachabilitySource : public ReachabilityFlagSource {
   void setFlags(uint32_t flags);
   // While set, getFlags fails.
   void setUnreadable(bool unreadable);
+  // While held, changes (and the post of start) wait; releasing posts once
+  // when any waited.
+  void hold(bool held);
 
  private:
+  void postLocked();
+
   std::mutex mutex_;
   uint32_t flags_;
   bool unreadable_ = false;
   bool started_ = false;
+  bool held_ = false;
+  bool pending_ = false;
   std::function<void()> onChange_;
   RunLoop loop_;
 };
