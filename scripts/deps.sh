@@ -79,6 +79,9 @@ PACKAGES=(
   thrift-compiler libthrift-dev
   # BYOD page: the test sound's media player and its GStreamer back end
   qtmultimedia5-dev libqt5multimedia5-plugins
+  # messaging base library: the store's page codec (SQLCipher); the sqlcipher and
+  # sqlite3 command-line programs read its files in tests
+  libsqlcipher-dev sqlcipher sqlite3
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.

@@ -17,6 +17,7 @@ namespace {
 // Libraries the base library may need at load time.
 const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so",
                                       "libjsoncpp.so",
+                                      "libsqlcipher.so",
 #if defined(QLINK_BASE_SANITIZED)
                                       "libasan.so", "libubsan.so", "libtsan.so",
 #endif
@@ -25,6 +26,9 @@ const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "lib
 // Namespaces and C names it may export.
 const char* const kNamespaces[] = {"nub::", "net::", "mo::", "sqlite::", "ms::", "qlink::", "util::", "rtmp::", "rtp::"};
 const char* const kCNames[] = {"msPrint"};
+// Reachability, named as the system's classes.
+const char* const kReachabilityNames[] = {"AppleReachAdapater::", "AppleReachability", "ReachabilityAdapter::",
+                                          "networkStatusForFlags("};
 // The TLS library's C names.
 const char* const kCTlsNames[] = {"MD5Transform", "prf", "int_to_bi", "regular_multiply"};
 const char* const kCTlsPrefixes[] = {"dv_", "bi_", "SHA1_", "SHA256_", "RSA_"};
@@ -68,6 +72,8 @@ bool Allowed(const std::string& mangled) {
   const std::string entity = Entity(Demangle(mangled));
   for (const char* ns : kNamespaces)
     if (entity.rfind(ns, 0) == 0) return true;
+  for (const char* name : kReachabilityNames)
+    if (entity.rfind(name, 0) == 0) return true;
   return false;
 }
 

@@ -1,0 +1,96 @@
+// Runs SQL statements on (optionally keyed) database files, one statement at
+// a time across the process; table operations that first check the table.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/deps/utils/nub_thread.h"
+
+struct sqlite3;
+
+namespace sqlite {
+
+struct SqliteResult {
+  int32_t code = 0;
+  int32_t changes = 0;
+  std::string message;
+};
+
+typedef std::map<std::string, std::string> SqliteRow;
+typedef std::vector<SqliteRow> SqliteRows;
+
+// The busy handler: waits 300 ms on the executor, at most six times per lock.
+int SqliteBusyCallback(void* handle, int count);
+// Keys an open database; an empty key does nothing. Closes the handle on failure.
+SqliteResult encryptDB(sqlite3* db, const std::string& key);
+
+class SqliteCore {
+ public:
+  static SqliteCore& instance();
+
+  // Runs every statement of the text.
+  SqliteResult execSql(const std::string& path, const std::string& key, const std::string& sql);
+  // Runs the first statement of the text and appends its rows.
+  SqliteResult execSql(const std::string& path, const std::string& key, const std::string& sql, SqliteRows& rows);
+  // The same with text parameters bound by position (?1, ?2 ...).
+  SqliteResult execSql(const std::string& path, const std::string& key, const std::string& sql,
+                       const std::vector<std::string>& params);
+  SqliteResult execSql(const std::string& path, const std::string& key, const std::string& sql,
+                       const std::vector<std::string>& params, SqliteRows& rows);
+
+  // Refuses every later statement and wakes a statement waiting on a lock.
+  void terminate();
+  int condWait(int ms);
+  bool running();
+
+  // Waits and retries of the busy handler (defaults 300 ms, 6 waits).
+  void setBusyWait(int ms, int attempts);
+
+ private:
+  friend int SqliteBusyCallback(void* handle, int count);
+  SqliteCore() = default;
+  // Opens, keys and registers the busy handler; null with result set on failure.
+  sqlite3* open(const std::string& path, const std::string& key, SqliteResult& result);
+  SqliteResult run(const std::string& path, const std::string& key, const std::string& sql,
+                   const std::vector<std::string>* params, SqliteRows* rows);
+
+  std::atomic<bool> running_{true};
+  // Held for the whole of every statement; a blocking lock, as statements wait
+  // on files and on the busy handler.
+  nub::Mutex lock_;
+  nub::Condition cond_;
+  std::atomic<int> busyWaitMs_{300};
+  std::atomic<int> busyAttempts_{6};
+};
+
+class SqliteHandler {
+ public:
+  SqliteHandler() = default;
+  explicit SqliteHandler(const std::string& key) : key_(key) {}
+
+  SqliteResult init(const std::string& path, const std::string& key);
+  SqliteResult getTableNum(const std::string& tableName);
+  SqliteResult createTable(const std::string& tableName, const std::string& sql);
+  SqliteResult deleteTable(const std::string& tableName, const std::string& sql);
+  SqliteResult updateTable(const std::string& tableName, const std::string& sql);
+  SqliteResult queryTable(const std::string& tableName, const std::string& sql, SqliteRows& rows);
+
+  bool initialized() const { return initialized_; }
+  const std::string& path() const { return path_; }
+  const std::string& key() const { return key_; }
+
+ private:
+  // Runs sql (into rows when given) only when the table exists.
+  SqliteResult runOnExisting(const char* statName, const std::string& tableName, const std::string& sql,
+                             SqliteRows* rows);
+
+  bool initialized_ = false;
+  std::string path_;
+  std::string key_;
+};
+
+}  // namespace sqlite
