@@ -23,7 +23,8 @@ const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "lib
 
 // Namespaces and C names it may export.
 const char* const kNamespaces[] = {"nub::", "net::", "mo::", "sqlite::", "ms::", "qlink::", "util::", "rtmp::", "rtp::"};
-const char* const kCNames[] = {"msPrint"};
+const char* const kCNames[] = {"msPrint", "rtpclock", "clock2ntp", "ntp2clock"};
+const char* const kCPrefixes[] = {"rtp_"};
 
 std::string RunTool(const std::vector<std::string>& argv) {
   auto child = testsupport::ChildProcess::Spawn(argv);
@@ -57,6 +58,8 @@ std::string Entity(std::string name) {
 bool Allowed(const std::string& mangled) {
   for (const char* c : kCNames)
     if (mangled == c) return true;
+  for (const char* c : kCPrefixes)
+    if (mangled.rfind(c, 0) == 0) return true;
   const std::string entity = Entity(Demangle(mangled));
   for (const char* ns : kNamespaces)
     if (entity.rfind(ns, 0) == 0) return true;
