@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,8 @@ struct InteropCase {
   std::vector<std::string> sdp;  // attribute lines, "PT" for the payload type
   int expected_frames;  // 0: as many as were sent
 };
+
+void PrintTo(const InteropCase& c, std::ostream* os) { *os << c.what; }
 
 const std::vector<std::string> kVideoSource = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-frames:v", "30"};
 const std::vector<std::string> kSine48k = {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "1",

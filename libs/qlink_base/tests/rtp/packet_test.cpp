@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "base/deps/rtp/media_server/rtp_packet.h"
@@ -23,6 +24,8 @@ struct RejectCase {
   const char* what;
   std::vector<uint8_t> bytes;
 };
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.what; }
 
 class RtpPacketRejects : public ::testing::TestWithParam<RejectCase> {};
 

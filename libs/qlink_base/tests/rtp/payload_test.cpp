@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,8 @@ struct CodecCase {
   const char* name;
   Bytes frame;  // large enough for several packets
 };
+
+void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.what; }
 
 class RtpEveryPacker : public ::testing::TestWithParam<CodecCase> {};
 

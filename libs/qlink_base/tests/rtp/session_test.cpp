@@ -1,6 +1,7 @@
 // Sources, member lists and the session's receive statistics.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct SequenceCase {
   uint32_t packets;
   uint32_t cycles;
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.what; }
 
 class RtpReceiveStatistics : public ::testing::TestWithParam<SequenceCase> {};
 

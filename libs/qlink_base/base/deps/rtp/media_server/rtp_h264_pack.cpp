@@ -6,21 +6,21 @@
 
 namespace {
 
-struct Unit {
+struct NaluUnit {
   const uint8_t* data;
   int bytes;
 };
 
 // True when big-endian lengths of width bytes cover the input exactly.
-bool LengthPrefixed(const uint8_t* p, int bytes, int width, std::vector<Unit>* units) {
-  std::vector<Unit> found;
+bool NaluLengthPrefixed(const uint8_t* p, int bytes, int width, std::vector<NaluUnit>* units) {
+  std::vector<NaluUnit> found;
   int64_t offset = 0;
   while (offset + width <= bytes) {
     int64_t n = 0;
     for (int i = 0; i < width; i++) n = (n << 8) | p[offset + i];
     offset += width;
     if (n <= 0 || n > bytes - offset) return false;
-    found.push_back(Unit{p + offset, static_cast<int>(n)});
+    found.push_back(NaluUnit{p + offset, static_cast<int>(n)});
     offset += n;
   }
   if (offset != bytes || found.empty()) return false;
@@ -29,20 +29,20 @@ bool LengthPrefixed(const uint8_t* p, int bytes, int width, std::vector<Unit>* u
 }
 
 // Position of the next 00 00 01 at or after from, or -1.
-int FindStartCode(const uint8_t* p, int bytes, int from) {
+int NaluStartCode(const uint8_t* p, int bytes, int from) {
   for (int i = from; i + 3 <= bytes; i++)
     if (p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 1) return i;
   return -1;
 }
 
-void AnnexB(const uint8_t* p, int bytes, std::vector<Unit>* units) {
-  int start = FindStartCode(p, bytes, 0);
+void NaluAnnexB(const uint8_t* p, int bytes, std::vector<NaluUnit>* units) {
+  int start = NaluStartCode(p, bytes, 0);
   while (start >= 0) {
     const int begin = start + 3;
-    const int next = FindStartCode(p, bytes, begin);
+    const int next = NaluStartCode(p, bytes, begin);
     int end = next < 0 ? bytes : next;
     while (end > begin && p[end - 1] == 0) --end;  // trailing zeros, a 4-byte start code's first byte
-    if (end > begin) units->push_back(Unit{p + begin, end - begin});
+    if (end > begin) units->push_back(NaluUnit{p + begin, end - begin});
     start = next;
   }
 }
@@ -97,11 +97,11 @@ int rtp_h264_annexb_nalu(const void* h264, int bytes, int (*handler)(void* param
   const bool zeros3 = p[0] == 0 && p[1] == 0 && p[2] == 0;
   const bool start3 = p[0] == 0 && p[1] == 0 && p[2] == 1;
 
-  std::vector<Unit> units;
+  std::vector<NaluUnit> units;
   bool found = false;
-  if (!(zeros3 && (p[3] == 0 || p[3] == 1))) found = LengthPrefixed(p, bytes, 4, &units);
-  if (!found && !start3 && !(zeros3 && (p[3] == 0 || p[3] == 1))) found = LengthPrefixed(p, bytes, 3, &units);
-  if (!found) AnnexB(p, bytes, &units);
+  if (!(zeros3 && (p[3] == 0 || p[3] == 1))) found = NaluLengthPrefixed(p, bytes, 4, &units);
+  if (!found && !start3 && !(zeros3 && (p[3] == 0 || p[3] == 1))) found = NaluLengthPrefixed(p, bytes, 3, &units);
+  if (!found) NaluAnnexB(p, bytes, &units);
 
   for (size_t i = 0; i < units.size(); i++) {
     const int r = handler(param, units[i].data, units[i].bytes, i + 1 == units.size());

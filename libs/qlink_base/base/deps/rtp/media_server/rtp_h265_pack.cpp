@@ -9,9 +9,9 @@ struct HevcPacker {
 };
 
 // Fragments the unit after its 2-byte header behind a 3-byte FU head;
-// fu_type(start, end) gives the FU header byte.
+// fu_header(start, end) gives the FU header byte.
 template <typename FuHeader>
-int Fragment(rtp_pack::Packer* p, const uint8_t* nalu, int bytes, uint8_t ph0, uint8_t ph1, int last,
+int HevcFragment(rtp_pack::Packer* p, const uint8_t* nalu, int bytes, uint8_t ph0, uint8_t ph1, int last,
              FuHeader fu_header) {
   const int chunk = p->size - 15;
   if (chunk <= 0) return -1;
@@ -34,7 +34,7 @@ int H265Nalu(void* param, const uint8_t* nalu, int bytes, int last) {
   const uint8_t type = (nalu[0] >> 1) & 0x3F;
   if (RTP_FIXED_HEADER + bytes <= p->size) return rtp_pack::Send(p, nullptr, 0, nalu, bytes, last && type < 32);
   const uint8_t ph0 = static_cast<uint8_t>((nalu[0] & 0x81) | (49 << 1));
-  return Fragment(p, nalu, bytes, ph0, nalu[1], last, [type](bool start, bool end) {
+  return HevcFragment(p, nalu, bytes, ph0, nalu[1], last, [type](bool start, bool end) {
     return static_cast<uint8_t>((start ? 0x80 : 0) | (end ? 0x40 : 0) | type);
   });
 }
@@ -47,7 +47,7 @@ int H266Nalu(void* param, const uint8_t* nalu, int bytes, int last) {
   if (RTP_FIXED_HEADER + bytes <= p->size) return rtp_pack::Send(p, nullptr, 0, nalu, bytes, last && type < 12);
   if (bytes < 3) return -1;
   const uint8_t ph1 = static_cast<uint8_t>((nalu[1] & 0x07) | (29 << 3));
-  return Fragment(p, nalu, bytes, nalu[0], ph1, last, [type, last](bool start, bool end) {
+  return HevcFragment(p, nalu, bytes, nalu[0], ph1, last, [type, last](bool start, bool end) {
     return static_cast<uint8_t>((start ? 0x80 : 0) | (end ? 0x40 : 0) | (end && last ? 0x20 : 0) | type);
   });
 }

@@ -35,7 +35,7 @@ const NamedEncoder kByName[] = {
     {"G7221", rtp_common_encode},
 };
 
-const rtp_payload_encoder_t* ByPayloadType(int payload) {
+const rtp_payload_encoder_t* EncoderByPayloadType(int payload) {
   switch (payload) {
     case 0:
     case 8:
@@ -67,7 +67,7 @@ int rtp_payload_find(int payload, const char* encoding, rtp_payload_coder_t* cod
         break;
       }
   } else {
-    encoder = ByPayloadType(payload);
+    encoder = EncoderByPayloadType(payload);
   }
   if (!encoder) return -1;
   coder->encoder = encoder;

@@ -2,7 +2,7 @@
 
 namespace {
 
-const rtp_profile_t kProfiles[] = {
+const rtp_profile_t kRtpProfiles[] = {
     {0, RTP_TYPE_AUDIO, 1, 8000, "PCMU"},    {3, RTP_TYPE_AUDIO, 1, 8000, "GSM"},
     {4, RTP_TYPE_AUDIO, 1, 8000, "G723"},    {5, RTP_TYPE_AUDIO, 1, 8000, "DVI4"},
     {6, RTP_TYPE_AUDIO, 1, 16000, "DVI4"},   {7, RTP_TYPE_AUDIO, 1, 8000, "LPC"},
@@ -20,7 +20,7 @@ const rtp_profile_t kProfiles[] = {
 }  // namespace
 
 extern "C" const rtp_profile_t* rtp_profile_find(int payload) {
-  for (const rtp_profile_t& profile : kProfiles)
+  for (const rtp_profile_t& profile : kRtpProfiles)
     if (profile.payload == payload) return &profile;
   return nullptr;
 }

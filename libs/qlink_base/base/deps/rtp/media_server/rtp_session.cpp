@@ -15,7 +15,7 @@ constexpr uint16_t kMaxDropout = 500;
 constexpr uint16_t kMaxMisorder = 100;
 constexpr uint16_t kMinSequential = 2;
 
-void InitSeq(rtp_member_t* sender, uint16_t seq) {
+void RtpInitSeq(rtp_member_t* sender, uint16_t seq) {
   sender->rtp_seq = seq;
   sender->rtp_seq_bad = 65537;
   sender->rtp_seq_cycles = 0;
@@ -28,7 +28,7 @@ void InitSeq(rtp_member_t* sender, uint16_t seq) {
   sender->rtp_probation = 0;
 }
 
-int Count(rtp_session_t* session, rtp_member_t* sender, const rtp_packet_t* pkt, uint64_t now) {
+int RtpCount(rtp_session_t* session, rtp_member_t* sender, const rtp_packet_t* pkt, uint64_t now) {
   if (sender->rtp_packets > 0) {
     const uint64_t elapsed = static_cast<uint64_t>(session->frequency) * (now - sender->rtp_clock) / 1000000;
     const int32_t d = static_cast<int32_t>(sender->rtp_timestamp - pkt->timestamp + static_cast<uint32_t>(elapsed));
@@ -43,7 +43,7 @@ int Count(rtp_session_t* session, rtp_member_t* sender, const rtp_packet_t* pkt,
   return 1;
 }
 
-const rtcp_sdes_item_t* Item(rtp_session_t* session, uint32_t ssrc, int item) {
+const rtcp_sdes_item_t* SessionItem(rtp_session_t* session, uint32_t ssrc, int item) {
   rtp_member_t* member = rtp_member_list_find(session->members, ssrc);
   if (!member || member->sdes[item].len == 0) return nullptr;
   return &member->sdes[item];
@@ -130,8 +130,8 @@ int rtp_onreceived(rtp_session_t* session, const void* data, int bytes) {
     if (static_cast<uint32_t>(seq) == static_cast<uint32_t>(sender->rtp_seq) + 1) {
       sender->rtp_seq = seq;
       if (--sender->rtp_probation > 0) return 0;
-      InitSeq(sender, seq);
-      return Count(session, sender, &pkt, now);
+      RtpInitSeq(sender, seq);
+      return RtpCount(session, sender, &pkt, now);
     }
     sender->rtp_probation = kMinSequential;
     sender->rtp_seq = seq;
@@ -142,27 +142,27 @@ int rtp_onreceived(rtp_session_t* session, const void* data, int bytes) {
   if (delta < kMaxDropout) {
     if (seq < sender->rtp_seq) sender->rtp_seq_cycles += 65536;
     sender->rtp_seq = seq;
-    return Count(session, sender, &pkt, now);
+    return RtpCount(session, sender, &pkt, now);
   }
   if (delta > 65536 - kMaxMisorder) {
     // Duplicate or reordered: counted, the highest sequence stays.
-    return Count(session, sender, &pkt, now);
+    return RtpCount(session, sender, &pkt, now);
   }
   if (static_cast<uint32_t>(seq) == sender->rtp_seq_bad + 1) {
     // Two sequential packets after a jump: the source restarted.
-    InitSeq(sender, seq);
-    return Count(session, sender, &pkt, now);
+    RtpInitSeq(sender, seq);
+    return RtpCount(session, sender, &pkt, now);
   }
   sender->rtp_seq_bad = seq;
   return 0;
 }
 
 const rtcp_sdes_item_t* rtp_get_cname(rtp_session_t* session, uint32_t ssrc) {
-  return Item(session, ssrc, RTCP_SDES_CNAME);
+  return SessionItem(session, ssrc, RTCP_SDES_CNAME);
 }
 
 const rtcp_sdes_item_t* rtp_get_name(rtp_session_t* session, uint32_t ssrc) {
-  return Item(session, ssrc, RTCP_SDES_NAME);
+  return SessionItem(session, ssrc, RTCP_SDES_NAME);
 }
 
 int rtp_set_info(rtp_session_t* session, const char* cname, const char* name) {

@@ -15,7 +15,7 @@ void* SimpleCreate(int size, uint8_t payload, uint16_t seq, uint32_t ssrc, const
   return rtp_pack::Create(sizeof(SimplePacker), size, payload, seq, ssrc, handler, cbparam);
 }
 
-rtp_pack::Packer* Begin(void* packer, uint32_t timestamp) {
+rtp_pack::Packer* SimpleBegin(void* packer, uint32_t timestamp) {
   rtp_pack::Packer* p = &static_cast<SimplePacker*>(packer)->base;
   p->pkt.timestamp = timestamp;
   return p;
@@ -23,7 +23,7 @@ rtp_pack::Packer* Begin(void* packer, uint32_t timestamp) {
 
 // VP8 (RFC 7741): a one-byte descriptor, S with partition 0 on the first packet.
 int Vp8Input(void* packer, const void* data, int bytes, uint32_t timestamp) {
-  rtp_pack::Packer* p = Begin(packer, timestamp);
+  rtp_pack::Packer* p = SimpleBegin(packer, timestamp);
   const uint8_t* frame = static_cast<const uint8_t*>(data);
   const int chunk = p->size - 13;
   for (int offset = 0; offset < bytes;) {
@@ -38,7 +38,7 @@ int Vp8Input(void* packer, const void* data, int bytes, uint32_t timestamp) {
 
 // VP9: a one-byte descriptor with B on the first and E on the last packet.
 int Vp9Input(void* packer, const void* data, int bytes, uint32_t timestamp) {
-  rtp_pack::Packer* p = Begin(packer, timestamp);
+  rtp_pack::Packer* p = SimpleBegin(packer, timestamp);
   const uint8_t* frame = static_cast<const uint8_t*>(data);
   const int chunk = p->size - 13;
   for (int offset = 0; offset < bytes;) {
@@ -54,13 +54,13 @@ int Vp9Input(void* packer, const void* data, int bytes, uint32_t timestamp) {
 
 // MP4V-ES (RFC 3016): no payload header.
 int Mp4vInput(void* packer, const void* data, int bytes, uint32_t timestamp) {
-  rtp_pack::Packer* p = Begin(packer, timestamp);
+  rtp_pack::Packer* p = SimpleBegin(packer, timestamp);
   return rtp_pack::Split(p, static_cast<const uint8_t*>(data), bytes, p->size - RTP_FIXED_HEADER, 1);
 }
 
 // MP4A-LATM (RFC 3016): the first packet starts with PayloadLengthInfo.
 int LatmInput(void* packer, const void* data, int bytes, uint32_t timestamp) {
-  rtp_pack::Packer* p = Begin(packer, timestamp);
+  rtp_pack::Packer* p = SimpleBegin(packer, timestamp);
   if (bytes <= 0) return 0;
   const int header = bytes / 255 + 1;
   if (header > 400) return -7;
@@ -80,7 +80,7 @@ int LatmInput(void* packer, const void* data, int bytes, uint32_t timestamp) {
 // mpeg4-generic (RFC 3640, AAC-hbr): AU-headers-length 16 and one AU header
 // of a 13-bit size and a 3-bit index on every packet.
 int GenericInput(void* packer, const void* data, int bytes, uint32_t timestamp) {
-  rtp_pack::Packer* p = Begin(packer, timestamp);
+  rtp_pack::Packer* p = SimpleBegin(packer, timestamp);
   // A size that needs more than 13 bits would reach the receiver cut short.
   if (bytes >= (1 << 13)) return -1;
   const uint8_t head[4] = {0x00, 0x10, static_cast<uint8_t>(bytes >> 5), static_cast<uint8_t>((bytes & 0x1F) << 3)};
@@ -97,7 +97,7 @@ int GenericInput(void* packer, const void* data, int bytes, uint32_t timestamp) 
 
 // Transport or program stream: no payload header, no marker.
 int TsInput(void* packer, const void* data, int bytes, uint32_t timestamp) {
-  rtp_pack::Packer* p = Begin(packer, timestamp);
+  rtp_pack::Packer* p = SimpleBegin(packer, timestamp);
   return rtp_pack::Split(p, static_cast<const uint8_t*>(data), bytes, p->size - RTP_FIXED_HEADER, 0);
 }
 
