@@ -25,7 +25,8 @@ const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "lib
 
 // Namespaces and C names it may export.
 const char* const kNamespaces[] = {"nub::", "net::", "mo::", "sqlite::", "ms::", "qlink::", "util::", "rtmp::", "rtp::"};
-const char* const kCNames[] = {"msPrint"};
+const char* const kCNames[] = {"msPrint", "rtpclock", "clock2ntp", "ntp2clock"};
+const char* const kCPrefixes[] = {"rtp_"};
 // Reachability, named as the system's classes.
 const char* const kReachabilityNames[] = {"AppleReachAdapater::", "AppleReachability", "ReachabilityAdapter::",
                                           "networkStatusForFlags("};
@@ -69,6 +70,8 @@ bool Allowed(const std::string& mangled) {
     if (mangled == c) return true;
   for (const char* p : kCTlsPrefixes)
     if (mangled.rfind(p, 0) == 0) return true;
+  for (const char* c : kCPrefixes)
+    if (mangled.rfind(c, 0) == 0) return true;
   const std::string entity = Entity(Demangle(mangled));
   for (const char* ns : kNamespaces)
     if (entity.rfind(ns, 0) == 0) return true;

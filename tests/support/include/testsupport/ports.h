@@ -47,4 +47,9 @@ uint16_t ClosedPort();
 // (another program may take it first).
 uint16_t FreePort();
 
+// True when some socket is bound to this UDP port on any local address, as
+// the kernel's UDP tables (IPv4 and IPv6) show it: a receiver another
+// program started is ready for datagrams.
+bool UdpPortBound(uint16_t port);
+
 }  // namespace testsupport
