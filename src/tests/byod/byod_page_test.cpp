@@ -697,9 +697,10 @@ TEST_F(ByodPageCodeTest, TheCodeGatesTheFirstStartOfEachConnection) {
       emit CodeDialog()->closeClicked();
       EXPECT_GE(again.Count("Controller call Abandon"), 1u);
       EXPECT_FALSE(Visible(CodeDialog()));
-      // A verdict after the close changes nothing.
+      // A verdict after the close changes nothing; the mask is empty.
       emit verify->Checked(true);
       QCoreApplication::processEvents();
+      EXPECT_EQ(again.Count("byom code verify, result: true, dialog: false, type: 0"), 1u);
       EXPECT_FALSE(MicRow()->IsOpend());
       EXPECT_EQ(again.Count("ToggleMic"), 0u);
     }
@@ -717,6 +718,10 @@ TEST_F(ByodPageCodeTest, TheCodeGatesTheFirstStartOfEachConnection) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(Visible(CodeDialog()));
   EXPECT_EQ(reconnect.Count("funcs"), 0u);
+  // The pending microphone is still in the mask (2), unlike after a close.
+  emit verify->Checked(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reconnect.Count("byom code verify, result: false, dialog: false, type: 2"), 1u);
 }
 
 }  // namespace
