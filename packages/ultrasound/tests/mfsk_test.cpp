@@ -33,6 +33,16 @@ std::vector<short> Tone(double freq, int count, double amplitude = 8000) {
   return out;
 }
 
+// The two sounds played at once, clipped to 16 bits.
+std::vector<short> Overlay(const std::vector<short>& a, const std::vector<short>& b) {
+  std::vector<short> out(std::max(a.size(), b.size()), 0);
+  for (size_t i = 0; i < out.size(); ++i) {
+    int v = (i < a.size() ? a[i] : 0) + (i < b.size() ? b[i] : 0);
+    out[i] = static_cast<short>(std::clamp(v, -32768, 32767));
+  }
+  return out;
+}
+
 std::vector<bool> Payload(const std::string& pin, bool f1, bool f2) {
   return ScreenshareInfo(f1, f2, pin).ToBits();
 }
@@ -128,11 +138,7 @@ TEST(MfskDemodulatorTest, VoteOutputsTheStrongerFrameOnce) {
   soft.offset = 720;
   auto burst_a = TestModulator::Mfsk(config, {a}, loud);
   auto burst_b = TestModulator::Mfsk(config, {b}, soft);
-  std::vector<short> samples(std::max(burst_a.size(), burst_b.size()), 0);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    int v = (i < burst_a.size() ? burst_a[i] : 0) + (i < burst_b.size() ? burst_b[i] : 0);
-    samples[i] = static_cast<short>(std::clamp(v, -32768, 32767));
-  }
+  std::vector<short> samples = Overlay(burst_a, burst_b);
   MfskDemodulator demod(config, -1);
   demod.filter_ = ScreenshareInfo::Filter;
   auto out = Demodulate(demod, samples);
@@ -158,11 +164,7 @@ TEST(MfskDemodulatorTest, VoteOutputsThePayloadMostParsersAccepted) {
     soft.offset = 480;
     auto burst_a = TestModulator::Mfsk(config, {a}, loud);
     auto burst_b = TestModulator::Mfsk(config, {b}, soft);
-    std::vector<short> samples(std::max(burst_a.size(), burst_b.size()), 0);
-    for (size_t i = 0; i < samples.size(); ++i) {
-      int v = (i < burst_a.size() ? burst_a[i] : 0) + (i < burst_b.size() ? burst_b[i] : 0);
-      samples[i] = static_cast<short>(std::clamp(v, -32768, 32767));
-    }
+    std::vector<short> samples = Overlay(burst_a, burst_b);
     MfskDemodulator demod(config, -1);
     int accepted_a = 0;
     int accepted_b = 0;

@@ -13,9 +13,7 @@
 
 namespace testsupport {
 
-namespace {
-
-int Listen(int backlog, uint16_t& port) {
+int ListenLoopback(int backlog, uint16_t& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket");
   sockaddr_in addr{};
@@ -31,10 +29,8 @@ int Listen(int backlog, uint16_t& port) {
   return fd;
 }
 
-}  // namespace
-
 FullListener::FullListener() {
-  fd_ = Listen(0, port_);
+  fd_ = ListenLoopback(0, port_);
   filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -52,7 +48,7 @@ FullListener::~FullListener() {
   ::close(fd_);
 }
 
-OpenListener::OpenListener() { fd_ = Listen(128, port_); }
+OpenListener::OpenListener() { fd_ = ListenLoopback(128, port_); }
 
 OpenListener::~OpenListener() { ::close(fd_); }
 
@@ -81,7 +77,7 @@ uint16_t ClosedPort() {
 
 uint16_t FreePort() {
   uint16_t port = 0;
-  int fd = Listen(1, port);
+  int fd = ListenLoopback(1, port);
   ::close(fd);
   return port;
 }

@@ -262,15 +262,9 @@ struct Flood {
   unsigned short port = 0;
   std::thread thread;
   Flood() {
-    listen_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (::bind(listen_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_fd, 1) != 0 ||
-        ::getsockname(listen_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    port = ntohs(a.sin_port);
+    uint16_t bound = 0;
+    listen_fd = testsupport::ListenLoopback(1, bound);
+    port = bound;
     thread = std::thread([this] {
       const int fd = ::accept(listen_fd, nullptr, nullptr);
       if (fd < 0) return;
@@ -365,15 +359,9 @@ struct Ticker {
   std::atomic<bool> stop{false};
   std::thread thread;
   Ticker() {
-    listen_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (::bind(listen_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_fd, 1) != 0 ||
-        ::getsockname(listen_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    port = ntohs(a.sin_port);
+    uint16_t bound = 0;
+    listen_fd = testsupport::ListenLoopback(1, bound);
+    port = bound;
     thread = std::thread([this] {
       const int fd = ::accept(listen_fd, nullptr, nullptr);
       if (fd < 0) return;

@@ -5,6 +5,10 @@
 
 namespace testsupport {
 
+// A TCP socket listening on 127.0.0.1 at a port of the system's choice, which
+// is stored in port; throws std::runtime_error when a step fails.
+int ListenLoopback(int backlog, uint16_t& port);
+
 // Listens on 127.0.0.1 with a backlog of 0 and never accepts; one filler
 // connection takes the only queue slot, so a further connect is never
 // answered (its handshake is dropped).
