@@ -115,8 +115,7 @@ function(kv_add_test target)
   set(env_list "KVLOG_FILE_DIR=${log_dir}" "KVLOG_LEVEL=trace" "QT_QPA_PLATFORM=offscreen"
     "PLATFORM_USE_SIMULATED_INTERFACE_ADDRESSES=1"
     # A user's PulseAudio server is never touched; tests opt in explicitly.
-    "PLATFORM_USE_SIMULATED_AUDIO_HAL=1" "PLATFORM_USE_SIMULATED_STREAM_AUDIO=1"
-    "PLATFORM_USE_SIMULATED_MICROPHONE=1")
+    "PLATFORM_USE_SIMULATED_AUDIO_HAL=1" "PLATFORM_USE_SIMULATED_STREAM_AUDIO=1")
   foreach(entry IN LISTS T_ENV)
     list(APPEND env_list "!${entry}")
   endforeach()

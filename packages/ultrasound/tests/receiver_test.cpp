@@ -169,10 +169,15 @@ INSTANTIATE_TEST_SUITE_P(Durations, ProcessingTimeTest,
 
 // ---- End to end ----
 
-class ReceiverEndToEndTest : public ReceiverTest, public ::testing::WithParamInterface<std::string> {};
+struct HearingCase {
+  const char* pin;
+  uint32_t block_frames;
+};
+
+class ReceiverEndToEndTest : public ReceiverTest, public ::testing::WithParamInterface<HearingCase> {};
 
 TEST_P(ReceiverEndToEndTest, HearsTheCodeOnTheCaptureThread) {
-  const std::string pin = GetParam();
+  const std::string pin = GetParam().pin;
   std::vector<int16_t> sound = BurstTwice(pin);
   // The same sound straight through a demodulator gives the expected count.
   size_t expected = 0;
@@ -196,6 +201,7 @@ TEST_P(ReceiverEndToEndTest, HearsTheCodeOnTheCaptureThread) {
   platform::SimulatedMicrophone mic = Mic("Only Mic", true, sound);
   mic.loop = false;  // silence after it: capture stops with "no sound"
   SimulatedMicrophones::SetSpeed(4);
+  SimulatedMicrophones::SetBlockFrames(GetParam().block_frames);
   SimulatedMicrophones::Set({mic});
   auto record = std::make_shared<testing_util::StatusRecord>();
   Results results;
@@ -216,8 +222,13 @@ TEST_P(ReceiverEndToEndTest, HearsTheCodeOnTheCaptureThread) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ReceiverEndToEndTest, ::testing::Values("W8ZK4RMA", "W8ZK4R"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Codes, ReceiverEndToEndTest,
+                         ::testing::Values(HearingCase{"W8ZK4RMA", 480}, HearingCase{"W8ZK4R", 480},
+                                           // Blocks that do not fall on the demodulator's steps.
+                                           HearingCase{"W8ZK4RMA", 1001}),
+                         [](const ::testing::TestParamInfo<HearingCase>& info) {
+                           return std::string(info.param.pin) + "_" + std::to_string(info.param.block_frames);
+                         });
 
 // ---- A microphone that plays a file ----
 
