@@ -54,6 +54,8 @@ PACKAGES=(
   libcrypto++-dev
   # ultrasonic modem: KISS FFT (float); FFTW3 only as the demodulator benchmark's anchor
   libkissfft-dev libfftw3-dev
+  # ultrasonic receiver: microphone capture where a capture device exists
+  portaudio19-dev
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
   libboost-dev
   # application core: colour profile descriptions (lcms2)

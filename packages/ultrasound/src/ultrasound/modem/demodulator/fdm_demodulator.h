@@ -39,6 +39,7 @@ class FdmDemodulator : public IDemodulator {
   int parser_count() const { return static_cast<int>(parsers_.size()); }
   int step() const { return step_; }
   size_t buffered() const { return samples_.held(); }
+  const FdmConfig& config() const { return config_; }
 
  private:
   FdmConfig config_;

@@ -36,6 +36,8 @@ class GroupDemodulator : public IDemodulator {
   void Feed(const short* samples, int count) override;
 
   IDemodulator& inner() { return *inner_; }
+  int total_bits() const { return total_bits_; }
+  int per_size() const { return per_size_; }
 
  private:
   std::unique_ptr<IDemodulator> inner_;

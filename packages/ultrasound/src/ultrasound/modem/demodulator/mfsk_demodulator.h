@@ -48,6 +48,7 @@ class MfskDemodulator : public IDemodulator {
   int parser_count() const { return static_cast<int>(parsers_.size()); }
   int step() const { return step_; }
   size_t buffered() const { return samples_.held(); }
+  const MfskConfig& config() const { return config_; }
 
  private:
   MfskConfig config_;
