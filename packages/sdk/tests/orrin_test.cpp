@@ -28,7 +28,7 @@
 #include "testsupport/ports.h"
 #include "testsupport/wait.h"
 #include "vexa/base/config.h"
-#include "vexa/executor/executor.h"
+#include "receiver/device_info_end.h"
 #include "vexa/protocol/vexa.h"
 
 namespace {
@@ -48,20 +48,15 @@ const platform::ScopedProcessActivity gActivity{std::make_shared<platform::Recor
 
 // A receiver with our device-information offer on its executor.
 struct Receiver {
-  explicit Receiver(ReceiverConfig config = {}, const std::string& device_name = "receiver-box") {
-    executor = std::make_shared<vexa::v1::Executor>("Receiver");
-    offer = std::make_shared<vexa::info::DeviceInfoOffer>(executor);
-    offer->SetProperty("deviceName", device_name);
-    config.executor = executor;
-    config.services.push_back(std::make_shared<testpeer::ServiceAdapter>(offer));
+  explicit Receiver(ReceiverConfig config = {}, const std::string& device_name = "receiver-box")
+      : info(device_name) {
+    info.AddTo(config);
+    offer = info.offer();
     receiver = std::make_unique<TestReceiver>(std::move(config));
     started = receiver->Start();
   }
-  ~Receiver() {
-    receiver.reset();
-    offer.reset();
-  }
-  std::shared_ptr<vexa::v1::Executor> executor;
+  ~Receiver() { receiver.reset(); }
+  testpeer::DeviceInfoEnd info;
   std::shared_ptr<vexa::info::DeviceInfoOffer> offer;
   std::unique_ptr<TestReceiver> receiver;
   bool started = false;

@@ -22,6 +22,8 @@ class DeviceInfoEnd {
 
   // Adds the offer, on the config's executor (made here when it has none).
   void AddTo(ReceiverConfig& config);
+  // The offer, once added.
+  const std::shared_ptr<vexa::info::DeviceInfoOffer>& offer() const { return offer_; }
 
  private:
   std::string device_name_;
