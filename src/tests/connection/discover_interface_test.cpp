@@ -7,7 +7,9 @@
 
 #include "beacon_peer/panel.h"
 #include "connection/discover/beacon_discover/beacon_discover.h"
+#include "connection/discover/ble_discover/ble_discover.h"
 #include "connection/discover/mdns_discover/mdns_discover.h"
+#include "connection/discover/ultrasound_discover/ultrasound_discover.h"
 #include "discover_test_support.h"
 
 namespace {
@@ -23,6 +25,8 @@ struct WayCase {
 const WayCase kWays[] = {
     {"mdns", [] { return std::make_unique<connection::MdnsDiscover>(); }, 1},
     {"beacon", [] { return std::make_unique<connection::BeaconDiscover>(); }, 2},
+    {"ble", [] { return std::make_unique<connection::BleDiscover>(); }, 4},
+    {"ultrasound", [] { return std::make_unique<connection::UltraSoundDiscover>(); }, 8},
 };
 
 TEST(DiscoverInterfaceTest, BitInitStopAndListener) {
