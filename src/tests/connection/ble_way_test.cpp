@@ -451,7 +451,6 @@ TEST_F(BleWayTest, BluetoothOffRestartsTheScanOncePerSpacing) {
   platform::ScopedBluetoothPower off(platform::BluetoothPower::kOff);
   AddPanel(Panel(0x2C, "AB3CDE", "pw"), -60);
   StartedWay();
-  clock_.Advance(kQuiet);
   ASSERT_TRUE(listener_->WaitForKind("error"));
   WaitHandled("OnError:PoweredOff", 2);
   // Reported on the agent's thread (info) and handled on the loop (error).
@@ -469,12 +468,13 @@ TEST_F(BleWayTest, BluetoothOffRestartsTheScanOncePerSpacing) {
   WaitHandled("CallSdkStart", 2);
   WaitHandled("OnError:PoweredOff", 4);
   ASSERT_TRUE(listener_->WaitForKind("error", 2));
+  // The list never changed: nothing was published.
+  Impl().OnLost({0x09, 0x09, 0x09});
+  WaitHandled("ble device on loss (09:09:09)");
   way_->Stop();
   ASSERT_TRUE(listener_->WaitForKind("stop"));
-  // No receiver was ever listed: Stop's empty list is the only one.
-  const auto lists = Lists(listener_->Events());
-  ASSERT_EQ(lists.size(), 1u);
-  EXPECT_TRUE(lists[0].devices.empty());
+  EXPECT_TRUE(Lists(listener_->Events()).empty());
+  EXPECT_EQ(log_.Containing("ble device on discovered ("), 0u);
 }
 
 TEST_F(BleWayTest, StopOnAPausedWayEndsReadyWithTheWorkerJoined) {
@@ -507,6 +507,20 @@ TEST_F(BleWayTest, PauseStopsTheScanAndResumeStartsItAgain) {
   WaitHandled("ble on rssi updated(0A:1B:2C, -60)", 2);
   EXPECT_EQ(Impl().state(), 2);
   EXPECT_EQ(Bssids(Published(1)), (std::vector<std::string>{"0A:1B:2C"}));
+}
+
+TEST_F(BleWayTest, InitAgainOnARunningWayLeavesItReadyAndDestructible) {
+  StartedWay();
+  WaitHandled("CallSdkStart");
+  way_->Init();
+  WaitHandled("Init", 2);
+  EXPECT_EQ(Impl().state(), 1);
+  ASSERT_TRUE(WaitFor([] { return distest::ThreadsNamed("BleDiscover") == 0; }));
+  way_->Start();
+  ASSERT_TRUE(listener_->WaitForKind("start", 2));
+  way_.reset();
+  EXPECT_EQ(distest::ThreadsNamed("BleDiscover"), 0);
+  EXPECT_EQ(listener_->Kinds().back(), "stop");
 }
 
 TEST_F(BleWayTest, DestructionStopsTheWayAndNothingFollows) {

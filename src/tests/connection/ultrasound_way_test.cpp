@@ -254,10 +254,13 @@ TEST_F(UltraSoundWayTest, EmptyCodesAndCodesWhileNotRunningChangeNothing) {
       ASSERT_TRUE(listener_->WaitForKind("start"));
     }
     Impl().OnDiscovered(c.code);
-    // Handlers run in order: a later Init shows the code was handled.
-    way_->Init();
-    ASSERT_TRUE(log.WaitCount("Init", 2));
-    if (c.start) StopAndWait();
+    // Handlers run in order: a later Stop or Init shows the code was handled.
+    if (c.start) {
+      StopAndWait();
+    } else {
+      way_->Init();
+      ASSERT_TRUE(log.WaitCount("Init", 2));
+    }
     EXPECT_EQ(Lists(listener_->Events()), (c.start ? std::vector<std::vector<std::string>>{{}}
                                                    : std::vector<std::vector<std::string>>{}));
     EXPECT_EQ(log.Count("OnDiscovered = ***"), 0u);
@@ -378,7 +381,8 @@ TEST_F(UltraSoundWayTest, ForceRefreshRestartsOnlyARunningWay) {
 
 struct UsErrorCase {
   const char* name;
-  std::function<void()> arrange;
+  bool bluetooth_off;
+  bool silent_microphone;
   const char* error_line;
   const char* start_line;
 };
@@ -387,11 +391,12 @@ class UltraSoundErrorTest : public UltraSoundWayTest, public ::testing::WithPara
 
 TEST_P(UltraSoundErrorTest, ReportsEachErrorAndRestartsOncePerSpacing) {
   const UsErrorCase& c = GetParam();
-  std::unique_ptr<platform::ScopedBluetoothPower> power;
-  if (std::string(c.name) == "BluetoothOff") {
-    power = std::make_unique<platform::ScopedBluetoothPower>(platform::BluetoothPower::kOff);
+  platform::ScopedBluetoothPower power(c.bluetooth_off ? platform::BluetoothPower::kOff
+                                                       : platform::BluetoothPower::kOn);
+  if (c.silent_microphone) {
+    SimulatedMicrophones::SetSpeed(8);
+    SimulatedMicrophones::Set({UsMic("Quiet Mic", {0, 0, 0, 0})});
   }
-  if (c.arrange) c.arrange();
   MakeWay();
   way_->Start();
   ASSERT_TRUE(log_.WaitCount(c.error_line, 1));
@@ -415,13 +420,8 @@ TEST_P(UltraSoundErrorTest, ReportsEachErrorAndRestartsOncePerSpacing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Channels, UltraSoundErrorTest,
-    ::testing::Values(UsErrorCase{"BluetoothOff", nullptr, "BLE OnError:PoweredOff", "CallBleSdkStart"},
-                      UsErrorCase{"SilentMicrophone",
-                                  [] {
-                                    SimulatedMicrophones::SetSpeed(8);
-                                    SimulatedMicrophones::Set({UsMic("Quiet Mic", {0, 0, 0, 0})});
-                                  },
-                                  "ULTRA OnError:no sound", "CallUltraSoundSdkStart"}),
+    ::testing::Values(UsErrorCase{"BluetoothOff", true, false, "BLE OnError:PoweredOff", "CallBleSdkStart"},
+                      UsErrorCase{"SilentMicrophone", false, true, "ULTRA OnError:no sound", "CallUltraSoundSdkStart"}),
     [](const ::testing::TestParamInfo<UsErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UltraSoundWayTest, SilentMicrophoneGetsAFreshReceiver) {
@@ -462,6 +462,22 @@ TEST_F(UltraSoundWayTest, ErrorNamesCoverEveryCode) {
   for (const auto& n : names) {
     EXPECT_STREQ(connection::UltraSoundErrorName(static_cast<ultrasound::ErrorCode>(n.code)), n.name) << n.code;
   }
+}
+
+TEST_F(UltraSoundWayTest, InitAgainOnARunningWayLeavesItReadyAndDestructible) {
+  StartedWay();
+  way_->Pause();
+  ASSERT_TRUE(log_.WaitCount("Pause", 1));
+  way_->Init();
+  ASSERT_TRUE(log_.WaitCount("Init", 2));
+  EXPECT_EQ(Impl().state(), 1);
+  // The paused worker is woken and ends.
+  ASSERT_TRUE(WaitFor([] { return distest::ThreadsNamed("UltraSoundDiscover") == 0; }));
+  way_->Start();
+  ASSERT_TRUE(listener_->WaitForKind("start", 2));
+  way_.reset();
+  EXPECT_EQ(distest::ThreadsNamed("UltraSoundDiscover"), 0);
+  EXPECT_EQ(listener_->Kinds().back(), "stop");
 }
 
 TEST_F(UltraSoundWayTest, DestructionStopsTheWayAndSilencesItsCallbacks) {

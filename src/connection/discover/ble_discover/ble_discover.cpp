@@ -154,7 +154,12 @@ void BleImpl::InitHandler() {
   agent_.reset();
   agent_ = std::make_unique<ble::DeviceDiscoveryAgent>();
   agent_->SetLostTimeout(timings_.agent_lost_timeout);
-  state_ = kReady;
+  {
+    std::lock_guard<std::mutex> lock(pause_mutex_);
+    state_ = kReady;
+  }
+  // A worker of a run that is still going ends at its next check.
+  pause_condition_.notify_all();
 }
 
 void BleImpl::StartHandler() {
@@ -168,6 +173,7 @@ void BleImpl::StartHandler() {
   error_pending_ = false;
   scan_pending_ = true;
   start_time_ = Now();
+  if (worker_thread_ && worker_thread_->joinable()) worker_thread_->join();
   worker_thread_ = std::make_shared<std::thread>([this] { Run(); });
   if (listener_) listener_->OnStart();
 }
@@ -335,6 +341,7 @@ void BleImpl::ResumeHandler() {
 void BleImpl::Reset() {
   // Joins the agent's thread: no scan report comes after this.
   agent_.reset();
+  if (worker_thread_ && worker_thread_->joinable()) worker_thread_->join();
   state_ = kCreated;
 }
 

@@ -152,7 +152,12 @@ void UsImpl::InitHandler() {
     if (auto g = gate.lock()) PostThroughGate(g, [code](UsImpl* impl) { impl->BleErrorHandler(code); });
   });
   ResetUltrasound();
-  state_ = kReady;
+  {
+    std::lock_guard<std::mutex> lock(pause_mutex_);
+    state_ = kReady;
+  }
+  // A worker of a run that is still going ends at its next check.
+  pause_condition_.notify_all();
 }
 
 void UsImpl::ResetUltrasound() {
@@ -180,6 +185,7 @@ void UsImpl::StartHandler() {
     state_ = kStarted;
   }
   receiver_->Init();
+  if (worker_thread_ && worker_thread_->joinable()) worker_thread_->join();
   worker_thread_ = std::make_shared<std::thread>([this] { Run(); });
   if (listener_) listener_->OnStart();
 }
@@ -347,6 +353,7 @@ void UsImpl::Reset() {
   }
   broadcaster_->SetErrorHandler([](ble::ErrorCode) {});
   receiver_->SetStatusCallback(nullptr);
+  if (worker_thread_ && worker_thread_->joinable()) worker_thread_->join();
   state_ = kCreated;
 }
 
