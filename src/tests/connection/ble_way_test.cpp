@@ -175,9 +175,11 @@ TEST_F(BleWayTest, NothingIsPublishedInTheQuietPeriodAfterEachStart) {
   AddPanel(Panel(0x2C, "AB3CDE", "pw"), -60);
   StartedWay();
   WaitHandled("ble on rssi updated(0A:1B:2C, -60)");
+  Impl().Flush();
   clock_.Advance(kQuiet - std::chrono::milliseconds(1));
   Impl().OnLost({0x09, 0x09, 0x09});
-  WaitHandled("ble device on loss (09:09:09)");
+  Impl().Flush();
+  EXPECT_EQ(log_.Count("ble device on loss (09:09:09)"), 1u);
   EXPECT_EQ(Lists(listener_->Events()).size(), 0u);
 
   // After it, the first RSSI report publishes everything heard so far.
@@ -199,7 +201,8 @@ TEST_F(BleWayTest, NothingIsPublishedInTheQuietPeriodAfterEachStart) {
   ASSERT_TRUE(listener_->WaitForKind("start", 2));
   WaitHandled("ble on rssi updated(0A:1B:2C, -40)", 2);
   Impl().OnLost({0x09, 0x09, 0x09});
-  WaitHandled("ble device on loss (09:09:09)", 2);
+  Impl().Flush();
+  EXPECT_EQ(log_.Count("ble device on loss (09:09:09)"), 2u);
   EXPECT_EQ(Lists(listener_->Events()).size(), before + 1);
   clock_.Advance(kQuiet);
   EXPECT_EQ(Bssids(Published(1)), (std::vector<std::string>{"0A:1B:2C"}));
@@ -212,6 +215,7 @@ TEST_F(BleWayTest, PublicationTimerPublishesAfterTheQuietPeriod) {
   const auto called = std::chrono::steady_clock::now();
   way_->Start();
   WaitHandled("ble on rssi updated(0A:1B:2C, -60)");
+  Impl().Flush();
   clock_.Advance(kQuiet);
   ASSERT_TRUE(listener_->WaitForKind("devices"));
   const auto events = listener_->Events();
@@ -480,8 +484,9 @@ TEST_F(BleWayTest, BluetoothOffRestartsTheScanOncePerSpacing) {
 TEST_F(BleWayTest, StopOnAPausedWayEndsReadyWithTheWorkerJoined) {
   StartedWay();
   way_->Pause();
-  WaitHandled("pause");
-  WaitHandled("CallSdkStop");
+  Impl().Flush();
+  EXPECT_EQ(log_.Count("pause"), 1u);
+  EXPECT_EQ(log_.Count("CallSdkStop"), 1u);
   EXPECT_EQ(Impl().state(), 3);
   way_->Stop();
   ASSERT_TRUE(listener_->WaitForKind("stop"));
@@ -498,7 +503,8 @@ TEST_F(BleWayTest, PauseStopsTheScanAndResumeStartsItAgain) {
   AddPanel(Panel(0x2C, "AB3CDE", "pw"), -60);
   ASSERT_TRUE(WaitForList([](const std::vector<DeviceInfo>& d) { return d.size() == 1; }));
   way_->Pause();
-  WaitHandled("CallSdkStop");
+  Impl().Flush();
+  EXPECT_EQ(log_.Count("CallSdkStop"), 1u);
   EXPECT_EQ(Impl().state(), 3);
   way_->Resume();
   WaitHandled("resume");
@@ -513,7 +519,8 @@ TEST_F(BleWayTest, InitAgainOnARunningWayLeavesItReadyAndDestructible) {
   StartedWay();
   WaitHandled("CallSdkStart");
   way_->Init();
-  WaitHandled("Init", 2);
+  Impl().Flush();
+  EXPECT_EQ(log_.Count("Init"), 2u);
   EXPECT_EQ(Impl().state(), 1);
   ASSERT_TRUE(WaitFor([] { return distest::ThreadsNamed("BleDiscover") == 0; }));
   way_->Start();

@@ -302,6 +302,7 @@ TEST_F(UltraSoundWayTest, StopOnAWayNotStartedDoesNothing) {
     EXPECT_EQ(way_->Stop(), 0);
     way_->Init();  // runs after both stops
     ASSERT_TRUE(log.WaitCount("Init", init ? 2 : 1));
+    Impl().Flush();
     EXPECT_EQ(log.Count("Stop"), 0u);
     EXPECT_EQ(listener_->Events().size(), 0u);
     EXPECT_EQ(Impl().state(), 1);
@@ -316,7 +317,8 @@ TEST_F(UltraSoundWayTest, PauseKeepsCodesAndResumeStartsBothChannelsAgain) {
   ASSERT_TRUE(WaitFor([] { return !SimulatedAir::Advertised().empty(); }));
 
   way_->Pause();
-  ASSERT_TRUE(log_.WaitCount("Pause", 1));
+  Impl().Flush();
+  EXPECT_EQ(log_.Count("Pause"), 1u);
   EXPECT_TRUE(WaitFor([] { return SimulatedAir::Advertised().empty(); }));
   EXPECT_TRUE(WaitFor([] { return SimulatedMicrophones::StartedName().empty(); }));
   EXPECT_EQ(log_.Count("CallBleSdkStop"), 1u);
@@ -469,7 +471,8 @@ TEST_F(UltraSoundWayTest, InitAgainOnARunningWayLeavesItReadyAndDestructible) {
   way_->Pause();
   ASSERT_TRUE(log_.WaitCount("Pause", 1));
   way_->Init();
-  ASSERT_TRUE(log_.WaitCount("Init", 2));
+  Impl().Flush();
+  EXPECT_EQ(log_.Count("Init"), 2u);
   EXPECT_EQ(Impl().state(), 1);
   // The paused worker is woken and ends.
   ASSERT_TRUE(WaitFor([] { return distest::ThreadsNamed("UltraSoundDiscover") == 0; }));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <asio/post.hpp>
+#include <future>
 #include <utility>
 
 #include "connection/discover/ble_discover/ble_discover_impl.h"
@@ -116,6 +117,12 @@ void BleImpl::Start() {
 void BleImpl::Stop() { asio::post(loop_, [this] { StopHandler(); }); }
 void BleImpl::Pause() { asio::post(loop_, [this] { PauseHandler(); }); }
 void BleImpl::Resume() { asio::post(loop_, [this] { ResumeHandler(); }); }
+
+void BleImpl::Flush() {
+  std::promise<void> done;
+  asio::post(loop_, [&done] { done.set_value(); });
+  done.get_future().wait();
+}
 
 void BleImpl::ForceRefresh() {
   if (!running_) return;

@@ -53,6 +53,8 @@ class BleDiscover::BleDiscoverImpl {
   void Pause();
   void Resume();
   void ForceRefresh();
+  // Returns once every handler posted before it has run. Not from the loop thread.
+  void Flush();
   void SetDiscoverListener(std::shared_ptr<IDiscoverListener> listener) { listener_ = std::move(listener); }
   void SetEnableP2p(bool enable) { enable_p2p_ = enable; }
 

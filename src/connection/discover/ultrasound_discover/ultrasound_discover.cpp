@@ -1,6 +1,7 @@
 #include "connection/discover/ultrasound_discover/ultrasound_discover.h"
 
 #include <asio/post.hpp>
+#include <future>
 #include <utility>
 
 #include "ble_sdk/protocol/notify_packet.h"
@@ -125,6 +126,12 @@ void UsImpl::Start() { asio::post(loop_, [this] { StartHandler(); }); }
 void UsImpl::Stop() { asio::post(loop_, [this] { StopHandler(); }); }
 void UsImpl::Pause() { asio::post(loop_, [this] { PauseHandler(); }); }
 void UsImpl::Resume() { asio::post(loop_, [this] { ResumeHandler(); }); }
+
+void UsImpl::Flush() {
+  std::promise<void> done;
+  asio::post(loop_, [&done] { done.set_value(); });
+  done.get_future().wait();
+}
 
 void UsImpl::ForceRefresh() {
   KVLOGI(kLogTag, "ForceRefresh");

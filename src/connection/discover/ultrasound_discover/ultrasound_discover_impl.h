@@ -56,6 +56,8 @@ class UltraSoundDiscover::UltraSoundDiscoverImpl {
   void Pause();
   void Resume();
   void ForceRefresh();
+  // Returns once every handler posted before it has run. Not from the loop thread.
+  void Flush();
   void SetDiscoverListener(std::shared_ptr<IDiscoverListener> listener) { listener_ = std::move(listener); }
 
   // From the receiver's and the broadcaster's threads: copy and post. After
