@@ -137,10 +137,11 @@ class BleWayTest : public ::testing::Test {
     return out;
   }
   // Waits for a published list that satisfies done.
-  bool WaitForList(const std::function<bool(const std::vector<DeviceInfo>&)>& done) {
+  // Only events from index `from` on count.
+  bool WaitForList(const std::function<bool(const std::vector<DeviceInfo>&)>& done, size_t from = 0) {
     return listener_->WaitForEvents([&](const std::vector<Event>& events) {
-      for (const auto& e : events) {
-        if (e.kind == "devices" && done(e.devices)) return true;
+      for (size_t i = from; i < events.size(); ++i) {
+        if (events[i].kind == "devices" && done(events[i].devices)) return true;
       }
       return false;
     });
@@ -388,10 +389,10 @@ TEST_F(BleWayTest, LostReceiversLeaveTheList) {
   auto& a = AddPanel(Panel(0x2C, "AB3CDE", "pw"), -60);
   AddPanel(Panel(0x2D, "XK3PQ7", "pw"), -60);
   ASSERT_TRUE(WaitForList([](const std::vector<DeviceInfo>& d) { return d.size() == 2; }));
+  const size_t listed = listener_->Events().size();
   a.Stop();
-  ASSERT_TRUE(WaitForList([](const std::vector<DeviceInfo>& d) {
-    return Bssids(d) == std::vector<std::string>{"0A:1B:2D"};
-  }));
+  ASSERT_TRUE(WaitForList(
+      [](const std::vector<DeviceInfo>& d) { return Bssids(d) == std::vector<std::string>{"0A:1B:2D"}; }, listed));
   EXPECT_EQ(log_.Count("OnLost:0A:1B:2C"), 1u);
   EXPECT_EQ(log_.Count("ble device on loss (0A:1B:2C)"), 1u);
   // A loss of a receiver not listed publishes the list unchanged.
