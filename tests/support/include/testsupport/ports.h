@@ -51,6 +51,9 @@ uint16_t ClosedPort();
 // (another program may take it first).
 uint16_t FreePort();
 
+// A UDP port free on 127.0.0.1 at the time of the call.
+uint16_t FreeUdpPort();
+
 // True when some socket is bound to this UDP port on any local address, as
 // the kernel's UDP tables (IPv4 and IPv6) show it: a receiver another
 // program started is ready for datagrams.

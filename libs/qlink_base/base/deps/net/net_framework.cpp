@@ -4,6 +4,8 @@
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/net/net_tcp_client.h"
 #include "base/deps/net/net_tcp_server.h"
+#include "base/deps/net/net_udp_client.h"
+#include "base/deps/net/net_udp_server.h"
 #include "base/deps/utils/nub_thread.h"
 
 namespace net {
@@ -32,5 +34,23 @@ bool Framework::createTcpServer(ServerHandler* handler, unsigned short port, int
 }
 
 bool Framework::deleteTcpServer(unsigned short port) { return TcpServer::destory(port); }
+
+bool Framework::createUdpServer(ServerHandler* handler, int port, int timeout) {
+  return UdpServer::create(static_cast<unsigned short>(port), handler, timeout);
+}
+
+bool Framework::createUdpClient(ClientHandler* handler, const std::string& host, int port, unsigned int key) {
+  return UdpClient::create(host, static_cast<unsigned short>(port), handler, key);
+}
+
+bool Framework::createUdpClient(ClientHandler* handler, const std::string& localHost, int localPort,
+                                const std::string& peerHost, int peerPort, unsigned int key) {
+  return UdpClient::create(localHost, static_cast<unsigned short>(localPort), peerHost,
+                           static_cast<unsigned short>(peerPort), handler, key);
+}
+
+bool Framework::deleteUdpServer(unsigned int port) { return UdpServer::destory(static_cast<unsigned short>(port)); }
+
+bool Framework::deleteUdpClient(unsigned int id) { return UdpClient::destory(id); }
 
 }  // namespace net

@@ -18,6 +18,13 @@ class Framework {
                               unsigned int key);
   static bool createTcpServer(ServerHandler* handler, unsigned short port, int timeout);
   static bool deleteTcpServer(unsigned short port);
+
+  static bool createUdpServer(ServerHandler* handler, int port, int timeout);
+  static bool createUdpClient(ClientHandler* handler, const std::string& host, int port, unsigned int key);
+  static bool createUdpClient(ClientHandler* handler, const std::string& localHost, int localPort,
+                              const std::string& peerHost, int peerPort, unsigned int key);
+  static bool deleteUdpServer(unsigned int port);
+  static bool deleteUdpClient(unsigned int id);
 };
 
 }  // namespace net

@@ -13,6 +13,8 @@
 
 namespace net {
 
+class IConnManager;
+
 class IConnection : public nub::LockedRefCount {
  public:
   ~IConnection() override = default;
@@ -68,6 +70,14 @@ class Connection : public IConnection {
   std::map<std::string, nub::RcVar<IFuture>> pending_;
 };
 
+// Holds a reference without ever destroying the object: used while the
+// object is under construction, when nobody else holds it yet.
+struct ConstructionGuard {
+  explicit ConstructionGuard(nub::LockedRefCount* o) : object(o) { object->incRef(); }
+  ~ConstructionGuard() { object->decRef(); }
+  nub::LockedRefCount* object;
+};
+
 class Manager : public ManagerHandler {
  public:
   // Number of io workers; set by the scheduler's start.
@@ -97,6 +107,14 @@ class Manager : public ManagerHandler {
   // Adopts an accepted socket; its id, or 0 (the descriptor is closed).
   unsigned int createTcpConnection(int fd, unsigned int peerIp, unsigned short peerPort, int timeout,
                                    ClientHandler* handler);
+  // UDP client from localHost:localPort (empty, 0: any) to the peer; its
+  // id, or 0 (a set-up failure reached the handler's onClose).
+  unsigned int createUdpClient(const std::string& localHost, unsigned short localPort, const std::string& peerHost,
+                               unsigned short peerPort, ClientHandler* handler);
+  // Adopts the socket a UDP listener made for a new peer and delivers the
+  // peer's first datagram; its id, or 0.
+  unsigned int createUdpConnection(int fd, unsigned int peerIp, unsigned short peerPort, int timeout,
+                                   const std::string& firstData, ClientHandler* handler, IConnManager* peers);
 
  private:
   uint32_t next_;

@@ -8,18 +8,11 @@
 namespace net {
 
 namespace {
-const size_t kReadRoom = 4096;
+const size_t kTcpReadRoom = 4096;
 
 // Keeps a connection alive for the length of an event body.
 typedef nub::RcVar<Connection> Hold;
 
-// Holds a reference without ever destroying the object: used while the
-// object is under construction, when nobody else holds it yet.
-struct ConstructionGuard {
-  explicit ConstructionGuard(nub::LockedRefCount* o) : object(o) { object->incRef(); }
-  ~ConstructionGuard() { object->decRef(); }
-  nub::LockedRefCount* object;
-};
 }  // namespace
 
 void TcpClientSocket::handle(int event) {
@@ -217,7 +210,7 @@ void TcpConnection::onRead() {
   Hold hold(this);
   lastRecv_ = ::time(nullptr);
   try {
-    if (input_.freeSize() < kReadRoom) input_.alloc(kReadRoom);
+    if (input_.freeSize() < kTcpReadRoom) input_.alloc(kTcpReadRoom);
     const size_t room = input_.freeSize() - 1;
     const int n = SocketHelper::recv(input_.end(), static_cast<int>(room));
     if (n > 0) {
