@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -293,6 +295,63 @@ SinkInputPlace FindSinkInput(const std::string& text) {
     return place;
   }
   return place;
+}
+
+std::vector<float> RecordSource(const std::string& source, double seconds, std::chrono::milliseconds limit) {
+  static std::atomic<int> serial{0};
+  auto* env = PulseDaemonEnvironment::Instance();
+  const std::string dir = env && !env->directory().empty() ? env->directory() : "/tmp";
+  const std::string file = dir + "/record-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".raw";
+  const auto want = static_cast<std::uintmax_t>(seconds * kRate) * sizeof(float);
+  {
+    BackgroundTool record({"parecord", "--raw", "--format=float32le", "--rate=48000", "--channels=1",
+                           "--latency-msec=20", "-d", source, file});
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < end && record.Running()) {
+      if (std::filesystem::file_size(file, ec) >= want && !ec) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  const size_t count = std::min<size_t>(bytes.size() / sizeof(float), want / sizeof(float));
+  std::vector<float> out(count);
+  if (count) std::memcpy(out.data(), bytes.data(), count * sizeof(float));
+  return out;
+}
+
+double ZeroCrossingHz(const std::vector<float>& samples, double rate) {
+  float peak = 0;
+  for (float v : samples) peak = std::max(peak, std::fabs(v));
+  const float band = peak / 10;
+  long first = -1, last = -1;
+  int crossings = 0;
+  bool armed = false;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] < -band) armed = true;
+    if (armed && samples[i] > band) {
+      armed = false;
+      if (first < 0) first = static_cast<long>(i);
+      last = static_cast<long>(i);
+      ++crossings;
+    }
+  }
+  if (crossings < 2 || last <= first) return 0;
+  return (crossings - 1) * rate / double(last - first);
+}
+
+int CountNamed(const std::string& kind, const std::string& name) {
+  std::istringstream lines(Pactl({"list", "short", kind}));
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string index, field;
+    fields >> index >> field;
+    n += field == name;
+  }
+  return n;
 }
 
 }  // namespace pulsetest
