@@ -328,9 +328,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CameraLoopbackAbsent, ::testing::ValuesIn(kNoOut
 // from the video output as from any camera.
 TEST(CameraLoopback, FfmpegReadsTheCanvasFromTheVideoOutput) {
   std::string why;
-  const auto probe = platform::V4l2LoopbackOutput::Open(&why);
+  auto probe = platform::V4l2LoopbackOutput::Open(&why);
   if (!probe) GTEST_SKIP() << "no v4l2loopback video output on this computer: " << why;
   const std::string device = probe->path();
+  probe.reset();
   CameraRig rig;
   ASSERT_EQ(rig.device_->Start(), virtual_device::kSuccess);
   h264fixture::Options options;

@@ -14,10 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -260,6 +264,76 @@ TEST_F(PulseDriverTest, WhatIsPlayedIntoTheOutputGoesToItsPort) {
   EXPECT_EQ(ReadInt(*hal_, id, sel::kPort), 0);
   ASSERT_EQ(hal_->UseDriverDevice(kOutputUid, false), 0);
   EXPECT_EQ(pulsetest::CountNamed("sinks", kOutputUid), 0);
+}
+
+// Float stereo datagrams of a 1 kHz tone sent to the input's port at the
+// real pace come out of the source. The source gives samples only as they
+// come, so a recording running before the first datagram starts with the
+// tone: the delay from the first datagram to the recording's first bytes is
+// written as a test property (no assertion on it).
+TEST_F(PulseDriverTest, DatagramsToTheInputPortComeOutOfTheSource) {
+  ASSERT_EQ(hal_->UseDriverDevice(kInputUid, true), 0);
+  const AudioObjectId id = ByUid(*hal_, kInputUid);
+  const int32_t port = ReadInt(*hal_, id, kInputPort);
+  ASSERT_GT(port, 0);
+  auto* env = pulsetest::PulseDaemonEnvironment::Instance();
+  const std::string file = env->directory() + "/input-tone.raw";
+  using Clock = std::chrono::steady_clock;
+  std::vector<float> samples;
+  std::atomic<int64_t> first_sent_us{0};
+  int64_t first_heard_us = 0;
+  {
+    pulsetest::BackgroundTool record({"parecord", "--raw", "--format=float32le", "--rate=48000", "--channels=1",
+                                      "--latency-msec=10", "-d", kInputUid, file});
+    // The recording stream is there before anything is sent.
+    ASSERT_TRUE(testsupport::WaitFor([] { return pulsetest::Pactl({"list", "short", "source-outputs"}).size() > 0; },
+                                     20s));
+    std::thread sender([&] {
+      const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(uint16_t(port));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      std::vector<float> block(480 * 2);
+      const auto start = Clock::now();
+      for (int b = 0; b < 150; ++b) {  // 1.5 s in 10 ms datagrams
+        for (int i = 0; i < 480; ++i) {
+          const float v = float(0.5 * std::sin(2 * M_PI * 1000.0 * double(b * 480 + i) / 48000));
+          block[size_t(2 * i)] = block[size_t(2 * i + 1)] = v;
+        }
+        if (b == 0)
+          first_sent_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+        sendto(fd, block.data(), block.size() * sizeof(float), 0, reinterpret_cast<sockaddr*>(&address),
+               sizeof(address));
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * (b + 1)));
+      }
+      close(fd);
+    });
+    std::error_code ec;
+    const bool heard = testsupport::WaitFor(
+        [&] { return std::filesystem::file_size(file, ec) > 0 && !ec; }, 20s);
+    first_heard_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+    sender.join();
+    EXPECT_TRUE(heard);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return std::filesystem::file_size(file, ec) >= 48000 * sizeof(float) && !ec; }, 20s));
+  }
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    samples.resize(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  }
+  ASSERT_GE(samples.size(), 48000u);
+  const std::vector<float> second(samples.begin(), samples.begin() + 48000);
+  float peak = 0;
+  for (float v : second) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.5f, 0.05f);
+  EXPECT_NEAR(pulsetest::ZeroCrossingHz(second, 48000), 1000, 50);
+  const double delay_ms = double(first_heard_us - first_sent_us.load()) / 1000.0;
+  RecordProperty("added_latency_ms", std::to_string(delay_ms));
+  std::printf("first samples recorded %.1f ms after the first datagram\n", delay_ms);
+  ASSERT_EQ(hal_->UseDriverDevice(kInputUid, false), 0);
 }
 
 TEST_F(PulseDriverTest, ADeviceNameHeldByAnotherProgramIsRefused) {

@@ -132,6 +132,9 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
     events_.reset();
   }
 
+  // Driver devices a killed client of this program left on the server.
+  void RemoveLeftovers() { driver_->RemoveLeftovers(); }
+
   void Subscribe() {
     std::weak_ptr<PulseAudioHal> weak = weak_from_this();
     auto queue = events_;
@@ -436,6 +439,7 @@ std::shared_ptr<AudioHal> MakePulseAudioHal() {
   if (!connection) return nullptr;
   auto hal = std::make_shared<PulseAudioHal>(std::move(connection));
   hal->Subscribe();
+  hal->RemoveLeftovers();
   return hal;
 }
 
