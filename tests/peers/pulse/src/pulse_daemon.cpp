@@ -326,20 +326,26 @@ double ZeroCrossingHz(const std::vector<float>& samples, double rate) {
   float peak = 0;
   for (float v : samples) peak = std::max(peak, std::fabs(v));
   const float band = peak / 10;
-  long first = -1, last = -1;
-  int crossings = 0;
+  // Rising zero crossings, placed between samples by interpolation.
+  std::vector<double> at;
   bool armed = false;
-  for (size_t i = 0; i < samples.size(); ++i) {
+  for (size_t i = 1; i < samples.size(); ++i) {
     if (samples[i] < -band) armed = true;
-    if (armed && samples[i] > band) {
-      armed = false;
-      if (first < 0) first = static_cast<long>(i);
-      last = static_cast<long>(i);
-      ++crossings;
-    }
+    if (!armed || samples[i] <= band) continue;
+    armed = false;
+    size_t j = i;
+    while (j > 0 && samples[j - 1] > 0) --j;
+    if (j == 0) continue;
+    const double a = samples[j - 1], b = samples[j];
+    at.push_back(double(j - 1) + a / (a - b));
   }
-  if (crossings < 2 || last <= first) return 0;
-  return (crossings - 1) * rate / double(last - first);
+  if (at.size() < 3) return 0;
+  // The median period: a gap or a glitch in the stream moves a few only.
+  std::vector<double> periods;
+  for (size_t k = 1; k < at.size(); ++k) periods.push_back(at[k] - at[k - 1]);
+  std::nth_element(periods.begin(), periods.begin() + long(periods.size() / 2), periods.end());
+  const double period = periods[periods.size() / 2];
+  return period > 0 ? rate / period : 0;
 }
 
 int CountNamed(const std::string& kind, const std::string& name) {

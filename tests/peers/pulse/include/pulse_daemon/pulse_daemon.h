@@ -102,9 +102,8 @@ SinkInputPlace FindSinkInput(const std::string& text);
 std::vector<float> RecordSource(const std::string& source, double seconds,
                                 std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-// The frequency of a tone from its rising zero crossings (with a small
-// hysteresis), measured between the first and the last one; 0 with fewer
-// than two.
+// The frequency of a tone from the median period between its rising zero
+// crossings (found with a small hysteresis); 0 with fewer than three.
 double ZeroCrossingHz(const std::vector<float>& samples, double rate);
 
 // Lines of `pactl list short <kind>` whose second field is `name`.
