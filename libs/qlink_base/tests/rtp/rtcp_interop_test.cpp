@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -303,41 +304,51 @@ TEST(RtcpGstreamer, RtpbinReportsOnOurStreamAndNacksTheGaps) {
   if (!HaveProgram("gst-launch-1.0")) GTEST_SKIP() << "gst-launch-1.0 is not installed; this case needs it";
   Udp ours;
   ASSERT_GT(ours.port, 0);
-  const uint16_t rtp_port = testsupport::FreePort();
-  uint16_t rtcp_port = testsupport::FreePort();
-  for (int i = 0; i < 10 && rtcp_port == rtp_port; i++) rtcp_port = testsupport::FreePort();
   const std::string caps = "application/x-rtp,media=video,clock-rate=90000,encoding-name=H264,payload=96";
-  auto gst = testsupport::ChildProcess::Spawn({"gst-launch-1.0",
-                                               "-q",
-                                               "rtpbin",
-                                               "name=rb",
-                                               "rtp-profile=avpf",
-                                               "do-retransmission=true",
-                                               "latency=500",
-                                               "udpsrc",
-                                               "address=127.0.0.1",
-                                               "port=" + std::to_string(rtp_port),
-                                               "caps=" + caps,
-                                               "!",
-                                               "rb.recv_rtp_sink_0",
-                                               "rb.",
-                                               "!",
-                                               "rtph264depay",
-                                               "!",
-                                               "fakesink",
-                                               "udpsrc",
-                                               "address=127.0.0.1",
-                                               "port=" + std::to_string(rtcp_port),
-                                               "caps=application/x-rtcp",
-                                               "!",
-                                               "rb.recv_rtcp_sink_0",
-                                               "rb.send_rtcp_src_0",
-                                               "!",
-                                               "udpsink",
-                                               "host=127.0.0.1",
-                                               "port=" + std::to_string(ours.port),
-                                               "sync=false",
-                                               "async=false"});
+  uint16_t rtp_port = 0, rtcp_port = 0;
+  std::unique_ptr<testsupport::ChildProcess> gst;
+  auto gst_started = std::chrono::steady_clock::now();
+  // The ports are free when chosen; another program may take one first, so
+  // a pipeline that never reports is started again on new ones.
+  auto start_gst = [&]() {
+    if (gst) gst->Stop();
+    rtp_port = testsupport::FreePort();
+    rtcp_port = testsupport::FreePort();
+    for (int i = 0; i < 10 && rtcp_port == rtp_port; i++) rtcp_port = testsupport::FreePort();
+    gst = testsupport::ChildProcess::Spawn({"gst-launch-1.0",
+                                            "-q",
+                                            "rtpbin",
+                                            "name=rb",
+                                            "rtp-profile=avpf",
+                                            "do-retransmission=true",
+                                            "latency=2000",
+                                            "udpsrc",
+                                            "address=127.0.0.1",
+                                            "port=" + std::to_string(rtp_port),
+                                            "caps=" + caps,
+                                            "!",
+                                            "rb.recv_rtp_sink_0",
+                                            "rb.",
+                                            "!",
+                                            "rtph264depay",
+                                            "!",
+                                            "fakesink",
+                                            "udpsrc",
+                                            "address=127.0.0.1",
+                                            "port=" + std::to_string(rtcp_port),
+                                            "caps=application/x-rtcp",
+                                            "!",
+                                            "rb.recv_rtcp_sink_0",
+                                            "rb.send_rtcp_src_0",
+                                            "!",
+                                            "udpsink",
+                                            "host=127.0.0.1",
+                                            "port=" + std::to_string(ours.port),
+                                            "sync=false",
+                                            "async=false"});
+    gst_started = std::chrono::steady_clock::now();
+  };
+  start_gst();
 
   RecordingSession session(kOurs, 1);
   rtp_set_info(session.s, "corvane@test", nullptr);
@@ -347,8 +358,9 @@ TEST(RtcpGstreamer, RtpbinReportsOnOurStreamAndNacksTheGaps) {
   ASSERT_NE(coder, nullptr);
 
   // Access units: SPS, PPS and an IDR slice, then non-IDR slices, in
-  // length-prefixed form; one packet each, sent evenly at 30 per second so
-  // that no packet arrives later than the jitter buffer expects it.
+  // length-prefixed form; one packet each, five a second, evenly. The jitter
+  // buffer also asks again for a packet that comes half a spacing later than
+  // expected: a packet this test itself sent that late may be named too.
   auto unit = [](std::initializer_list<Bytes> nalus) {
     Bytes au;
     for (const Bytes& n : nalus) {
@@ -366,7 +378,7 @@ TEST(RtcpGstreamer, RtpbinReportsOnOurStreamAndNacksTheGaps) {
   slice[0] = 0x41;
 
   bool reported = false;
-  std::set<uint16_t> nacked;
+  std::set<uint16_t> nacked, sent_late;
   std::vector<uint16_t> dropped;
   uint32_t timestamp = 0;
   int frame = 0, drop_from = -1;
@@ -374,21 +386,31 @@ TEST(RtcpGstreamer, RtpbinReportsOnOurStreamAndNacksTheGaps) {
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + std::chrono::seconds(90);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_until(start + frame * std::chrono::microseconds(33333));
+    const auto due = start + frame * std::chrono::milliseconds(200);
+    std::this_thread::sleep_until(due);
+    if (std::chrono::steady_clock::now() - due > std::chrono::milliseconds(50)) {
+      uint16_t seq = 0;
+      rtp_payload_encode_getinfo(coder, &seq, nullptr);
+      for (int k = 0; k < 4; k++) sent_late.insert(static_cast<uint16_t>(seq + k));
+    }
+    if (!reported && std::chrono::steady_clock::now() - gst_started > std::chrono::seconds(20)) {
+      start_gst();
+      sender.port = rtp_port;
+    }
     // Once gst reports on our stream it is receiving: leave out a few packets.
     if (reported && drop_from < 0) {
       drop_from = frame;
       uint16_t seq = 0;
       uint32_t ts = 0;
       rtp_payload_encode_getinfo(coder, &seq, &ts);
-      for (int k : {20, 21, 45, 70}) {
+      for (int k : {4, 5, 9, 14}) {
         dropped.push_back(static_cast<uint16_t>(seq + k));
         sender.drop.insert(static_cast<uint16_t>(seq + k));
       }
     }
-    const Bytes au = frame % 30 == 0 ? unit({sps, pps, idr}) : unit({slice});
+    const Bytes au = frame % 10 == 0 ? unit({sps, pps, idr}) : unit({slice});
     ASSERT_EQ(rtp_payload_encode_input(coder, au.data(), static_cast<int>(au.size()), timestamp), 0);
-    timestamp += 3000;
+    timestamp += 18000;
     ++frame;
     if (std::chrono::steady_clock::now() - last_sr > std::chrono::seconds(1)) {
       last_sr = std::chrono::steady_clock::now();
@@ -408,12 +430,17 @@ TEST(RtcpGstreamer, RtpbinReportsOnOurStreamAndNacksTheGaps) {
     }
     bool all = drop_from >= 0;
     for (uint16_t s : dropped) all = all && nacked.count(s);
-    if (reported && all && frame > drop_from + 60) break;
+    if (reported && all && frame > drop_from + 16) break;
   }
   rtp_payload_encode_destroy(coder);
   gst->Stop();
   EXPECT_TRUE(reported) << "no receiver report named our SSRC; gst said: " << gst->Wait().err;
-  EXPECT_EQ(nacked, std::set<uint16_t>(dropped.begin(), dropped.end()));
+  std::set<uint16_t> extra;
+  for (uint16_t s : nacked)
+    if (!sender.drop.count(s) && !sent_late.count(s)) extra.insert(s);
+  for (uint16_t s : dropped) EXPECT_TRUE(nacked.count(s)) << "never asked for " << s;
+  EXPECT_TRUE(extra.empty()) << "asked for " << extra.size() << " packets that were sent in time, first "
+                             << (extra.empty() ? 0 : *extra.begin());
 }
 
 }  // namespace rtcp_interop_cases
