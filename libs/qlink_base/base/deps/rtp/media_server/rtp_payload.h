@@ -51,6 +51,20 @@ const rtp_payload_encoder_t* rtp_mpeg1or2es_encode(void);
 const rtp_payload_encoder_t* rtp_ts_encode(void);
 const rtp_payload_encoder_t* rtp_common_encode(void);
 
+const rtp_payload_decoder_t* rtp_h264_decode(void);
+const rtp_payload_decoder_t* rtp_h265_decode(void);
+const rtp_payload_decoder_t* rtp_h266_decode(void);
+const rtp_payload_decoder_t* rtp_av1_decode(void);
+const rtp_payload_decoder_t* rtp_vp8_decode(void);
+const rtp_payload_decoder_t* rtp_vp9_decode(void);
+const rtp_payload_decoder_t* rtp_mp4v_es_decode(void);
+const rtp_payload_decoder_t* rtp_mp4a_latm_decode(void);
+const rtp_payload_decoder_t* rtp_mpeg4_generic_decode(void);
+const rtp_payload_decoder_t* rtp_mpeg1or2es_decode(void);
+const rtp_payload_decoder_t* rtp_ps_decode(void);
+const rtp_payload_decoder_t* rtp_ts_decode(void);
+const rtp_payload_decoder_t* rtp_common_decode(void);
+
 /* 0 with the tables set, or -1. Dynamic payload types (96 and up) with a name
    choose by name; otherwise the payload type decides. */
 int rtp_payload_find(int payload, const char* encoding, rtp_payload_coder_t* coder);
@@ -60,6 +74,16 @@ rtp_payload_coder_t* rtp_payload_encode_create(int payload, const char* encoding
                                                const rtp_payload_t* handler, void* cbparam);
 void rtp_payload_encode_destroy(rtp_payload_coder_t* coder);
 void rtp_payload_encode_getinfo(rtp_payload_coder_t* coder, uint16_t* seq, uint32_t* timestamp);
+
+/* Unpackers deliver whole frames (NAL units for H.264/H.265/H.266) through
+   the packet callback, flags 0 or 0x0100 after a loss; alloc and free may be
+   null. */
+rtp_payload_coder_t* rtp_payload_decode_create(int payload, const char* encoding, const rtp_payload_t* handler,
+                                               void* cbparam);
+void rtp_payload_decode_destroy(rtp_payload_coder_t* coder);
+/* 1 used, 0 discarded or the frame is lost, -22 invalid, -12 memory, -1 a
+   malformed payload, or the packet callback's non-zero result. */
+int rtp_payload_decode_input(rtp_payload_coder_t* coder, const void* packet, int bytes);
 /* 0 all packets delivered; -12 no buffer; -1 a header failed or the frame
    cannot be carried; -7 an over-long LATM frame; else the packet result. */
 int rtp_payload_encode_input(rtp_payload_coder_t* coder, const void* data, int bytes, uint32_t timestamp);
