@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include "base/deps/log/nub_log.h"
+#include "base/deps/net/net_dalvey_internal.h"
 #include "base/deps/utils/nub_thread.h"
 
 namespace {
@@ -93,6 +94,10 @@ uint32_t MaxRecordLen(const SSL* s) {
   return TLS_MAX_PLAINTEXT + suite->mac_len + c->iv_len + (c->block_len >= 2 ? 256 : 0);
 }
 
+}  // namespace
+
+namespace dalvey {
+
 int do_send(SSL* s) {
   uint32_t sent = 0;
   while (sent < s->tx_len) {
@@ -162,51 +167,21 @@ int do_recv(SSL* s, uint8_t* buf, uint32_t len) {
   return do_send(s);
 }
 
-// The handshake of the connection's role. The handshakes themselves are not
-// part of this library yet: only an established connection goes on.
+}  // namespace dalvey
+
+namespace {
+
+using dalvey::do_recv;
+using dalvey::do_send;
+
+// The handshake step of the connection's role.
 int handshake_step(SSL* s) {
   if (s->state == TLS_ST_ESTABLISHED) return 1;
-  s->error = SSL_ERROR_SSL;
-  return -1;
-}
-
-// One handshake message of a client; the message has its 4-byte header.
-bool client_handshake_message(SSL* s, const uint8_t* msg, uint32_t len) {
-  if (msg[0] == 0) return true;  // HelloRequest: skipped
-  tls_alert(s, 2, 10);
-  (void)len;
-  return false;
-}
-
-bool server_handshake_message(SSL* s, const uint8_t* msg, uint32_t len) {
-  if (msg[0] == 1 && s->state != TLS_ST_SERVER_WAIT_HELLO) {
-    // No renegotiation: answered with a warning, the connection goes on.
-    tls_alert(s, 1, 100);
-    tls_add_handshake_to_hash(s, msg, len);
-    return true;
-  }
-  tls_alert(s, 2, 10);
-  return false;
+  return (s->flags & TLS_F_SERVER) ? SSL_accept(s) : SSL_connect(s);
 }
 
 bool handle_handshake_record(SSL* s, const uint8_t* data, uint32_t len) {
-  uint32_t pos = 0;
-  while (pos < len) {
-    if (len - pos < 4) {
-      tls_alert(s, 2, 50);
-      return false;
-    }
-    const uint32_t mlen = (static_cast<uint32_t>(data[pos + 1]) << 16) | (data[pos + 2] << 8) | data[pos + 3];
-    if (mlen > len - pos - 4) {
-      tls_alert(s, 2, 50);
-      return false;
-    }
-    const bool ok = IsServer(s) ? server_handshake_message(s, data + pos, mlen + 4)
-                                : client_handshake_message(s, data + pos, mlen + 4);
-    if (!ok) return false;
-    pos += mlen + 4;
-  }
-  return true;
+  return IsServer(s) ? dalvey::server_handshake_record(s, data, len) : dalvey::client_handshake_record(s, data, len);
 }
 
 // Checks and decrypts a record in place. Returns false when the record failed
@@ -547,8 +522,12 @@ void tls_add_handshake_to_hash(SSL* s, const uint8_t* data, uint32_t len) {
   if (s->next) dv_sha256_update(&s->next->transcript, data, len);
 }
 
-int tls_send(SSL* s, uint8_t type, const uint8_t* data, uint32_t len) {
-  if (type == 22 && len > 0 && data[0] != 0) tls_add_handshake_to_hash(s, data, len);
+}  // extern "C"
+
+namespace {
+
+// One record into the send buffer; the count it carries, or 0.
+int SendOne(SSL* s, uint8_t type, const uint8_t* data, uint32_t len) {
   if (!(s->flags & TLS_F_TX_ENCRYPTED) || !s->cur) {
     const uint32_t n = len < TLS_MAX_PLAINTEXT ? len : TLS_MAX_PLAINTEXT;
     if (!TxReserve(s, 5 + n, n)) {
@@ -628,6 +607,32 @@ int tls_send(SSL* s, uint8_t type, const uint8_t* data, uint32_t len) {
   s->tx_len += 5 + rlen;
   ++*seq;
   return static_cast<int>(n);
+}
+
+}  // namespace
+
+namespace dalvey {
+
+int send_records(SSL* s, uint8_t type, const uint8_t* data, uint32_t len, bool hash) {
+  if (hash) tls_add_handshake_to_hash(s, data, len);
+  int first = 0;
+  uint32_t off = 0;
+  do {
+    const int n = SendOne(s, type, data + off, len - off);
+    if (n <= 0 && len > 0) return 0;
+    if (off == 0) first = n;
+    off += static_cast<uint32_t>(n);
+  } while (off < len);
+  return first;
+}
+
+}  // namespace dalvey
+
+extern "C" {
+
+int tls_send(SSL* s, uint8_t type, const uint8_t* data, uint32_t len) {
+  if (type == 22 && len > 0 && data[0] != 0) tls_add_handshake_to_hash(s, data, len);
+  return SendOne(s, type, data, len);
 }
 
 void tls_alert(SSL* s, uint8_t level, uint8_t desc) {

@@ -212,6 +212,10 @@ void SSL_free(SSL* s);
 int SSL_set_fd(SSL* s, int fd);
 int SSL_get_fd(const SSL* s);
 int SSL_set_cipher_list(SSL* s, const char* list);
+// Handshake steps (client, server): 1 when established; call again after
+// 0 or -1 as SSL_get_error directs.
+int SSL_connect(SSL* s);
+int SSL_accept(SSL* s);
 int SSL_read(SSL* s, void* buf, int len);
 int SSL_write(SSL* s, const void* buf, int len);
 int SSL_pending(const SSL* s);
@@ -237,6 +241,15 @@ void tls_add_handshake_to_hash(SSL* s, const uint8_t* data, uint32_t len);
 int tls_handle_recv(SSL* s, uint8_t* buf, uint32_t len);
 tls_security* tls_security_new(void);
 void tls_security_free(tls_security* sec);
+
+// Host-name comparison, label by label from the right, ignoring case. A "*"
+// matches exactly one label, and only as the certificate name's leftmost
+// label. Returns 1 on a match.
+int dv_match_domain_name(const char* expected, const char* cert_name, int cert_len);
+// The clock the certificate chain's validity is checked against (null: the
+// system clock), for tests.
+typedef int64_t (*dv_clock_fn)(void);
+void dv_set_verify_clock(dv_clock_fn clock);
 
 // Puts a fresh connection straight into the established state with keys
 // derived from the given master secret and randoms, both directions
