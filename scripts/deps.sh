@@ -48,6 +48,8 @@ PACKAGES=(
   openssl
   # the system CA bundle that the messaging library's TLS loads by default
   ca-certificates
+  # GnuTLS: an independent TLS peer of the messaging library's TLS tests
+  libgnutls28-dev
   # property lists (XML and binary): bundles' Info.plist, the system-extension database
   libplist-dev
   # mDNS service registration in the discovery tests' network namespace

@@ -222,18 +222,27 @@ TEST(QlinkTlsHandshake, ClientHelloBytes) {
   ::close(listener);
 }
 
-TEST(QlinkTlsHandshake, OurClientWithOurServer) {
-  Pair pair(ClientCtx(Fixture("ca.pem"), "qlink.test"), ServerCtx());
-  ASSERT_TRUE(pair.Handshake());
-  EXPECT_EQ(pair.client->cur->suite, TLS_RSA_WITH_AES_128_CBC_SHA256);
-  EXPECT_EQ(pair.server->cur->suite, TLS_RSA_WITH_AES_128_CBC_SHA256);
-  EXPECT_EQ(std::memcmp(pair.client->cur->master, pair.server->cur->master, 48), 0);
-  for (auto [from, to] : {std::pair<SSL*, SSL*>{pair.client, pair.server}, {pair.server, pair.client}}) {
-    ASSERT_EQ(SSL_write(from, "ping", 4), 4);
-    char buf[16];
-    ASSERT_EQ(SSL_read(to, buf, sizeof(buf)), 4);
-    EXPECT_EQ(std::string(buf, 4), "ping");
+// Every suite (0: the server's own choice, the client's first offer).
+TEST(QlinkTlsHandshake, OurClientWithOurServerOnEverySuite) {
+  for (uint16_t only : {0, 0x0004, 0x0005, 0x002F, 0x003C}) {
+    SCOPED_TRACE(only);
+    Pair pair(ClientCtx(Fixture("ca.pem"), "qlink.test"), ServerCtx());
+    ASSERT_EQ(SSL_CTX_dv_set_server_suite(pair.sctx, only), 1);
+    ASSERT_TRUE(pair.Handshake());
+    const uint16_t want = only ? only : TLS_RSA_WITH_AES_128_CBC_SHA256;
+    EXPECT_EQ(pair.client->cur->suite, want);
+    EXPECT_EQ(pair.server->cur->suite, want);
+    EXPECT_EQ(std::memcmp(pair.client->cur->master, pair.server->cur->master, 48), 0);
+    for (auto [from, to] : {std::pair<SSL*, SSL*>{pair.client, pair.server}, {pair.server, pair.client}}) {
+      ASSERT_EQ(SSL_write(from, "ping", 4), 4);
+      char buf[16];
+      ASSERT_EQ(SSL_read(to, buf, sizeof(buf)), 4);
+      EXPECT_EQ(std::string(buf, 4), "ping");
+    }
   }
+  SSL_CTX* ctx = SSL_CTX_new(TLSv1_2_server_method());
+  EXPECT_EQ(SSL_CTX_dv_set_server_suite(ctx, 0x0035), 0);
+  SSL_CTX_free(ctx);
 }
 
 // Verification with the fixture CA; a failure is the fatal alert 42, sent in

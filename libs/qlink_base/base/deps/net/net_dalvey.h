@@ -147,6 +147,7 @@ typedef struct ssl_ctx_st {
   uint8_t verify_mode;
   uint8_t role;
   char* verify_name;
+  uint16_t server_suite;  // a server's only suite when set (tests), else 0
 } SSL_CTX;
 
 typedef struct tls_security {
@@ -241,6 +242,11 @@ void tls_add_handshake_to_hash(SSL* s, const uint8_t* data, uint32_t len);
 int tls_handle_recv(SSL* s, uint8_t* buf, uint32_t len);
 tls_security* tls_security_new(void);
 void tls_security_free(tls_security* sec);
+
+// Restricts a server context to one of the four suites (0: the client's
+// first acceptable one again), so tests can run each suite. Returns 1, or 0
+// for a suite the library does not have.
+int SSL_CTX_dv_set_server_suite(SSL_CTX* ctx, uint16_t suite);
 
 // Host-name comparison, label by label from the right, ignoring case. A "*"
 // matches exactly one label, and only as the certificate name's leftmost

@@ -437,7 +437,8 @@ bool server_hello(SSL* s, const uint8_t* m, uint32_t len) {
   uint16_t chosen = 0;
   for (uint32_t i = 0; i < slen && !chosen; i += 2) {
     const uint16_t suite = static_cast<uint16_t>(U16(suites + i));
-    if (SuiteKnown(suite)) chosen = suite;
+    const uint16_t only = s->ctx ? s->ctx->server_suite : 0;
+    if (SuiteKnown(suite) && (only == 0 || suite == only)) chosen = suite;
   }
   bool null_comp = false;
   for (uint32_t i = 0; i < clen; ++i) null_comp |= comps[i] == 0;
@@ -659,6 +660,12 @@ int dv_match_domain_name(const char* expected, const char* cert_name, int cert_l
     e = es - 1;
     c = cs - 1;
   }
+}
+
+int SSL_CTX_dv_set_server_suite(SSL_CTX* ctx, uint16_t suite) {
+  if (!ctx || (suite != 0 && !SuiteKnown(suite))) return 0;
+  ctx->server_suite = suite;
+  return 1;
 }
 
 void dv_set_verify_clock(dv_clock_fn clock) { g_clock.store(clock, std::memory_order_release); }
