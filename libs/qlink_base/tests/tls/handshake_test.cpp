@@ -17,6 +17,7 @@
 #include "base/deps/net/net_dalvey.h"
 #include "testsupport/child_process.h"
 #include "testsupport/ports.h"
+#include "record_peer.h"
 #include "tls_test_util.h"
 
 namespace {
@@ -464,6 +465,140 @@ TEST(QlinkTlsHandshake, ServerChoosesOrRefuses) {
       EXPECT_EQ((recs[0].body[39] << 8) | recs[0].body[40], c.suite);
       EXPECT_EQ(recs[1].body[0], 11);
       EXPECT_EQ(recs[2].body, (Bytes{14, 0, 0, 0}));
+    }
+    SSL_free(server);
+    SSL_CTX_free(ctx);
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+}
+
+// A running SHA-256 of handshake messages, as both ends keep it.
+struct Transcript {
+  Transcript() { dv_sha256_init(&ctx); }
+  void Add(const Bytes& m) { dv_sha256_update(&ctx, m.data(), m.size()); }
+  Bytes Finished(const Bytes& master, const char* label) const {
+    struct _SHA256_CTX copy = ctx;
+    Bytes seed(label, label + 15);
+    seed.resize(15 + 32);
+    SHA256_Final(seed.data() + 15, &copy);
+    Bytes msg{20, 0, 0, 12};
+    msg.resize(16);
+    prf(master.data(), 48, seed.data(), static_cast<int>(seed.size()), msg.data() + 4, 12);
+    return msg;
+  }
+  struct _SHA256_CTX ctx;
+};
+
+Bytes MasterSecret(const Bytes& pre, const Bytes& cr, const Bytes& sr) {
+  Bytes seed(13);
+  std::memcpy(seed.data(), "master secret", 13);
+  seed.insert(seed.end(), cr.begin(), cr.end());
+  seed.insert(seed.end(), sr.begin(), sr.end());
+  Bytes master(48);
+  prf(pre.data(), static_cast<int>(pre.size()), seed.data(), static_cast<int>(seed.size()), master.data(), 48);
+  return master;
+}
+
+// The test plays the server with the fixture key: our client checks the
+// server's Finished.
+TEST(QlinkTlsHandshake, ClientChecksTheServersFinished) {
+  for (bool spoil : {false, true}) {
+    SCOPED_TRACE(spoil ? "last byte differs" : "matching");
+    ScriptedServer srv(ClientCtx(Fixture("ca.pem"), "qlink.test"));
+    ASSERT_EQ(srv.hello.size(), 65u);
+    Transcript t;
+    t.Add(Bytes(srv.hello.begin() + 5, srv.hello.end()));
+    const Bytes cr(srv.hello.begin() + 11, srv.hello.begin() + 43);
+    const Bytes sr(32, 0x77);
+    const Bytes sh = ServerHello(0x002F), cert = CertificateMsg({CertDer("leaf.pem")}), done = HsMsg(14, {});
+    for (const Bytes& m : {sh, cert, done}) t.Add(m);
+    SendAll(srv.sfd, MakeRecord(22, Join({sh, cert, done})));
+    ASSERT_EQ(SSL_connect(srv.client), -1);
+    const auto flight = SplitRecords(RecvAll(srv.sfd));
+    ASSERT_EQ(flight.size(), 3u);
+    t.Add(flight[0].body);
+    SSL_CTX* keys = ServerCtx();
+    Bytes pre(256);
+    ASSERT_EQ(RSA_decrypt(keys->key, flight[0].body.data() + 6, pre.data(), 256, 1), 48);
+    pre.resize(48);
+    SSL_CTX_free(keys);
+    const Bytes master = MasterSecret(pre, cr, sr);
+    tlstest::RecordCodec codec(0x002F, true, master, cr, sr);
+    Bytes stream = MakeRecord(22, flight[2].body);
+    stream[0] = 22;
+    auto opened = codec.OpenAll(&stream);
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_TRUE(opened[0].mac_ok);
+    EXPECT_EQ(opened[0].plain, t.Finished(master, "client finished"));
+    t.Add(opened[0].plain);
+    Bytes fin = t.Finished(master, "server finished");
+    if (spoil) fin.back() ^= 1;
+    SendAll(srv.sfd, Join({MakeRecord(20, {1}), codec.Seal(22, fin)}));
+    const int r = SSL_connect(srv.client);
+    if (!spoil) {
+      EXPECT_EQ(r, 1);
+      continue;
+    }
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(SSL_get_error(srv.client, r), SSL_ERROR_SSL);
+    Bytes wire = RecvAll(srv.sfd);
+    const auto alerts = codec.OpenAll(&wire);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].type, 21);
+    EXPECT_EQ(alerts[0].plain, (Bytes{2, 51}));
+  }
+}
+
+// The test plays the client: a key exchange whose pre-master secret names
+// another version than the hello is not refused at once; the server goes on
+// with a random secret and the handshake fails at the client's Finished (its
+// record no longer opens: bad_record_mac).
+TEST(QlinkTlsHandshake, ServerTakesARandomSecretForAWrongVersion) {
+  for (uint8_t minor : {3, 1}) {
+    SCOPED_TRACE(minor);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    NonBlocking(fds[0]);
+    SSL_CTX* ctx = ServerCtx();
+    SSL* server = SSL_new(ctx);
+    SSL_set_fd(server, fds[0]);
+    Transcript t;
+    Bytes body{3, 3};
+    const Bytes cr(32, 0x11);
+    body.insert(body.end(), cr.begin(), cr.end());
+    for (uint8_t b : {0, 0, 2, 0x00, 0x2F, 1, 0}) body.push_back(b);
+    const Bytes hello = HsMsg(1, body);
+    t.Add(hello);
+    SendAll(fds[1], MakeRecord(22, hello));
+    ASSERT_EQ(SSL_accept(server), -1);
+    const auto flight = SplitRecords(RecvAll(fds[1]));
+    ASSERT_EQ(flight.size(), 3u);
+    for (const RawRecord& r : flight) t.Add(r.body);
+    const Bytes sr(flight[0].body.begin() + 6, flight[0].body.begin() + 38);
+    Bytes pre{3, minor};
+    for (int i = 0; i < 46; ++i) pre.push_back(static_cast<uint8_t>(i * 3 + 1));
+    auto leaf = X509_new(CertDer("leaf.pem").data(), static_cast<int>(CertDer("leaf.pem").size()));
+    ASSERT_NE(leaf, nullptr);
+    Bytes cke{16, 0, 1, 2, 1, 0};
+    cke.resize(6 + 256);
+    ASSERT_EQ(RSA_encrypt(leaf->rsa, pre.data(), 48, cke.data() + 6, 0), 256);
+    X509_free(leaf);
+    t.Add(cke);
+    const Bytes master = MasterSecret(pre, cr, sr);
+    tlstest::RecordCodec codec(0x002F, false, master, cr, sr);
+    SendAll(fds[1], Join({MakeRecord(22, cke), MakeRecord(20, {1}), codec.Seal(22, t.Finished(master, "client finished"))}));
+    const int r = SSL_accept(server);
+    Bytes wire = RecvAll(fds[1]);
+    if (minor == 3) {
+      EXPECT_EQ(r, 1);
+      const auto recs = SplitRecords(wire);
+      ASSERT_EQ(recs.size(), 2u);  // ChangeCipherSpec, Finished
+      EXPECT_EQ(recs[0].type, 20);
+    } else {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(SSL_get_error(server, r), SSL_ERROR_SSL);
+      EXPECT_EQ(FatalAlert(SplitRecords(wire)), 20);
     }
     SSL_free(server);
     SSL_CTX_free(ctx);

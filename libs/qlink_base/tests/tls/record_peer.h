@@ -47,11 +47,11 @@ struct KeyBlock {
   Bytes client_mac, server_mac, client_key, server_key;
 };
 
-inline KeyBlock DeriveKeys(uint16_t suite) {
+inline KeyBlock DeriveKeys(uint16_t suite, const Bytes& master = FixedMaster(), const Bytes& cr = FixedClientRandom(),
+                           const Bytes& sr = FixedServerRandom()) {
   const SuiteInfo info = InfoOf(suite);
   Bytes seed(13);
   std::memcpy(seed.data(), "key expansion", 13);
-  const Bytes sr = FixedServerRandom(), cr = FixedClientRandom(), master = FixedMaster();
   seed.insert(seed.end(), sr.begin(), sr.end());
   seed.insert(seed.end(), cr.begin(), cr.end());
   Bytes block(160);
@@ -80,7 +80,9 @@ struct Record {
 // peer writes with.
 class RecordCodec {
  public:
-  RecordCodec(uint16_t suite, bool peer_is_server) : info_(InfoOf(suite)), keys_(DeriveKeys(suite)) {
+  RecordCodec(uint16_t suite, bool peer_is_server, const Bytes& master = FixedMaster(),
+              const Bytes& client_random = FixedClientRandom(), const Bytes& server_random = FixedServerRandom())
+      : info_(InfoOf(suite)), keys_(DeriveKeys(suite, master, client_random, server_random)) {
     const Bytes& wkey = peer_is_server ? keys_.server_key : keys_.client_key;
     const Bytes& rkey = peer_is_server ? keys_.client_key : keys_.server_key;
     write_mac_ = peer_is_server ? keys_.server_mac : keys_.client_mac;
