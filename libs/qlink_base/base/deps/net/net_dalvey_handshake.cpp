@@ -504,15 +504,16 @@ int ReadUntil(SSL* s, uint32_t target) {
       s->error = SSL_ERROR_SSL;
       return -1;
     }
-    if (!do_recv(s, nullptr, 0)) return -1;
-    if (s->flags & TLS_F_FATAL) {
-      s->error = SSL_ERROR_SSL;
-      return -1;
-    }
+    // A peer that closed before the handshake got there ends it.
     if (s->flags & TLS_F_CLOSE_RECEIVED) {
       s->error = SSL_ERROR_ZERO_RETURN;
       return -1;
     }
+    if (!do_recv(s, nullptr, 0)) return -1;
+  }
+  if (s->flags & TLS_F_FATAL) {
+    s->error = SSL_ERROR_SSL;
+    return -1;
   }
   return 1;
 }
