@@ -293,6 +293,28 @@ TEST(QlinkTlsHandshake, CertificateVerification) {
   }
 }
 
+int64_t g_clock_now = 0;
+int64_t TestClock() { return g_clock_now; }
+
+// The chain's validity against an injected clock: the leaf runs from
+// 2024-01-01 to 2100-01-01, the CA as long.
+TEST(QlinkTlsHandshake, ValidityDatesAgainstTheClock) {
+  struct Case {
+    int64_t now;
+    bool ok;
+  };
+  const Case cases[] = {{1704067200 - 1, false}, {1704067200, true}, {2524608000, true}, {4102444800, true},
+                        {4102444800 + 1, false}};
+  dv_set_verify_clock(&TestClock);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    g_clock_now = c.now;
+    Pair pair(ClientCtx(Fixture("ca.pem"), "qlink.test"), ServerCtx("leaf.pem"));
+    EXPECT_EQ(pair.Handshake(), c.ok);
+  }
+  dv_set_verify_clock(nullptr);
+}
+
 TEST(QlinkTlsHandshake, DomainNameMatching) {
   struct Case {
     const char* expected;
