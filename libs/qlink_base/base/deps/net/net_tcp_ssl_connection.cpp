@@ -88,6 +88,9 @@ void TcpSslConnection::onConnected(const std::string& result) {
       return;
     }
     Socket::select(SEL_READ | SEL_WRITE, SEL_READ | SEL_WRITE);
+    // A connect that completed at once armed no time-out: the handshake
+    // still gets the connect time-out as its deadline.
+    if (!armed()) arm_timeout(this, connectTimeout_);
     NUB_LOG_INFO << "ssl handshake " << dump();
     ssl_handshake();
   } catch (const std::exception& e) {
