@@ -539,7 +539,7 @@ int SendOne(SSL* s, uint8_t type, const uint8_t* data, uint32_t len) {
     h[1] = 3;
     h[2] = 3;
     PutU16(h + 3, n);
-    memcpy(h + 5, data, n);
+    if (n > 0) memcpy(h + 5, data, n);
     s->tx_len += 5 + n;
     return static_cast<int>(n);
   }
@@ -578,7 +578,7 @@ int SendOne(SSL* s, uint8_t type, const uint8_t* data, uint32_t len) {
     prf(raw, c->iv_len, reinterpret_cast<const uint8_t*>(s), sizeof(SSL), iv, c->iv_len);
   }
   uint8_t* plain = iv + (block ? c->iv_len : 0);
-  memcpy(plain, data, n);
+  if (n > 0) memcpy(plain, data, n);
   uint8_t pseudo[13];
   PutU64(pseudo, *seq);
   pseudo[8] = type;
@@ -713,7 +713,7 @@ int tls_handle_recv(SSL* s, uint8_t* buf, uint32_t len) {
     if (buf) {
       const uint32_t room = len > s->copied ? len - s->copied : 0;
       const uint32_t n = clen < room ? clen : room;
-      memcpy(buf + s->copied, content, n);
+      if (n > 0) memcpy(buf + s->copied, content, n);
       s->copied += n;
       s->left_off = static_cast<uint32_t>(content + n - s->rx);
       s->left_len = clen - n;
