@@ -46,6 +46,10 @@ PACKAGES=(
   libpulse-dev pulseaudio pulseaudio-utils
   # pipes: the openssl command is the throughput benchmark's cipher anchor
   openssl
+  # the system CA bundle that the messaging library's TLS loads by default
+  ca-certificates
+  # GnuTLS: an independent TLS peer of the messaging library's TLS tests
+  libgnutls28-dev
   # property lists (XML and binary): bundles' Info.plist, the system-extension database
   libplist-dev
   # mDNS service registration in the discovery tests' network namespace

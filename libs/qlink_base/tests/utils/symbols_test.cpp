@@ -31,8 +31,10 @@ const char* const kCPrefixes[] = {"rtp_"};
 const char* const kReachabilityNames[] = {"AppleReachAdapater::", "AppleReachability", "ReachabilityAdapter::",
                                           "networkStatusForFlags("};
 // The TLS library's C names.
-const char* const kCTlsNames[] = {"MD5Transform", "prf", "int_to_bi", "regular_multiply"};
-const char* const kCTlsPrefixes[] = {"dv_", "bi_", "SHA1_", "SHA256_", "RSA_"};
+const char* const kCTlsNames[] = {"MD5Transform", "prf", "int_to_bi", "regular_multiply", "ber_decode_tag",
+                                  "decode_int"};
+const char* const kCTlsPrefixes[] = {"dv_",  "bi_",      "SHA1_",     "SHA256_", "RSA_", "SSL_",
+                                     "SSLv23_", "TLSv1_2_", "X509_", "pem_",    "tls_"};
 
 std::string RunTool(const std::vector<std::string>& argv) {
   auto child = testsupport::ChildProcess::Spawn(argv);

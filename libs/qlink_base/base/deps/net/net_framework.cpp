@@ -6,6 +6,7 @@
 #include "base/deps/net/net_tcp_server.h"
 #include "base/deps/net/net_udp_client.h"
 #include "base/deps/net/net_udp_server.h"
+#include "base/deps/net/net_tcp_ssl_connection.h"
 #include "base/deps/utils/nub_thread.h"
 
 namespace net {
@@ -28,6 +29,13 @@ bool Framework::createTcpClient(ClientHandler* handler, const std::string& host,
                                 unsigned int key) {
   return TcpClient::create(host, port, handler, timeout, key);
 }
+
+bool Framework::createTcpSslClient(ClientHandler* handler, const std::string& host, unsigned short port,
+                                   int timeout, unsigned int key) {
+  return TcpSslClient::create(host, port, handler, timeout, key);
+}
+
+bool Framework::deleteTcpSslClient(unsigned int connId) { return TcpSslClient::destory(connId); }
 
 bool Framework::createTcpServer(ServerHandler* handler, unsigned short port, int timeout) {
   return TcpServer::create(port, handler, timeout);

@@ -16,6 +16,11 @@ class Framework {
 
   static bool createTcpClient(ClientHandler* handler, const std::string& host, unsigned short port, int timeout,
                               unsigned int key);
+  // A TLS client connection; the server is verified against
+  // TcpSslConnection::setCaFile's file and the host name.
+  static bool createTcpSslClient(ClientHandler* handler, const std::string& host, unsigned short port,
+                                 int timeout, unsigned int key);
+  static bool deleteTcpSslClient(unsigned int connId);
   static bool createTcpServer(ServerHandler* handler, unsigned short port, int timeout);
   static bool deleteTcpServer(unsigned short port);
 

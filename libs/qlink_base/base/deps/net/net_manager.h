@@ -104,6 +104,8 @@ class Manager : public ManagerHandler {
   // Client connection to host:port; its id, or 0 (the handler heard of a
   // set-up failure through onClose).
   unsigned int createTcpClient(const std::string& host, unsigned short port, int timeout, ClientHandler* handler);
+  // The same over TLS.
+  unsigned int createTcpSslClient(const std::string& host, unsigned short port, int timeout, ClientHandler* handler);
   // Adopts an accepted socket; its id, or 0 (the descriptor is closed).
   unsigned int createTcpConnection(int fd, unsigned int peerIp, unsigned short peerPort, int timeout,
                                    ClientHandler* handler);

@@ -52,8 +52,25 @@ TcpConnection::TcpConnection(const std::string& host, unsigned short port, unsig
       status_(STATUS_CONNECTING),
       manager_(manager),
       handler_(handler) {
-  ConstructionGuard guard(this);
   if (timeout > 0) connectTimeout_ = timeout;
+  beginConnect(host);
+}
+
+TcpConnection::TcpConnection(const std::string&, unsigned short port, unsigned int connId, int timeout,
+                             ClientHandler* handler, ManagerHandler* manager, DeferConnect)
+    : side_(1),
+      peerIp_(0),
+      peerPort_(port),
+      connId_(connId),
+      status_(STATUS_CONNECTING),
+      manager_(manager),
+      handler_(handler) {
+  if (timeout > 0) connectTimeout_ = timeout;
+}
+
+void TcpConnection::beginConnect(const std::string& host) {
+  ConstructionGuard guard(this);
+  const unsigned short port = peerPort_;
   try {
     peerIp_ = net::gethostbyname(host);
     startConnect(host);
@@ -231,6 +248,10 @@ void TcpConnection::onRead() {
     handleOnClose(-3, "unknown error");
     return;
   }
+  deliverInput();
+}
+
+void TcpConnection::deliverInput() {
   // Every offer is followed by a zero byte, also when nothing arrived.
   *input_.end() = '\0';
   const unsigned int unread = static_cast<unsigned int>(input_.size());

@@ -81,6 +81,14 @@ class TcpConnection : public Connection, public TcpClientSocket {
   size_t outputSize() const { return output_.size(); }
 
  protected:
+  // A client connection whose connect the derived class starts with
+  // beginConnect, so that a connect completing at once reaches its overrides.
+  struct DeferConnect {};
+  TcpConnection(const std::string& host, unsigned short port, unsigned int connId, int timeout,
+                ClientHandler* handler, ManagerHandler* manager, DeferConnect);
+  void beginConnect(const std::string& host);
+  // Hands the unread input to the handler and consumes what it took.
+  void deliverInput();
   // Reports the end once; false when it was reported before or failed.
   bool handleOnClose(int code, const char* reason);
   void startConnect(const std::string& host);
