@@ -84,6 +84,8 @@ PACKAGES=(
   # messaging base library: the store's page codec (SQLCipher); the sqlcipher and
   # sqlite3 command-line programs read its files in tests
   libsqlcipher-dev sqlcipher sqlite3
+  # statistics page: the frame-rate and delay charts
+  libqt5charts5-dev
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.

@@ -22,8 +22,8 @@ class DragArea : public QWidget {
   void SetDisable(bool disable);
 
  signals:
-  void AddFilesByDrag(const QList<QUrl>& urls);
-  void AddFilesByDialog(const QList<QUrl>& urls);
+  void AddFilesByDrag(const QList<QUrl>& files);
+  void AddFilesByDialog(const QList<QUrl>& files);
   void Clicked();
 
  protected:

@@ -1,0 +1,37 @@
+#include <QMouseEvent>
+
+#include "main_window/connected_page/pages/statistics_page/frame_rate_chart.h"
+#include "main_window/connected_page/pages/statistics_page/network_delay_chart.h"
+
+// The base handlers are not called: the cards only want the positions.
+
+// Moves without a pressed button are what the hover needs.
+FrameRateChart::FrameRateChart(QtCharts::QChart* chart, QWidget* parent) : QtCharts::QChartView(chart, parent) {
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+}
+
+void FrameRateChart::mousePressEvent(QMouseEvent* event) {
+  emit mousePress(qRound(event->localPos().x()), qRound(event->localPos().y()));
+}
+void FrameRateChart::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMove(qRound(event->localPos().x()), qRound(event->localPos().y()));
+}
+void FrameRateChart::mouseReleaseEvent(QMouseEvent* event) {
+  emit mouseRelease(qRound(event->localPos().x()), qRound(event->localPos().y()));
+}
+
+NetworkDelayChart::NetworkDelayChart(QtCharts::QChart* chart, QWidget* parent) : QtCharts::QChartView(chart, parent) {
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+}
+
+void NetworkDelayChart::mousePressEvent(QMouseEvent* event) {
+  emit mousePress(qRound(event->localPos().x()), qRound(event->localPos().y()));
+}
+void NetworkDelayChart::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMove(qRound(event->localPos().x()), qRound(event->localPos().y()));
+}
+void NetworkDelayChart::mouseReleaseEvent(QMouseEvent* event) {
+  emit mouseRelease(qRound(event->localPos().x()), qRound(event->localPos().y()));
+}
