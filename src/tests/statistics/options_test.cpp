@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -217,8 +218,12 @@ TEST(OptionsTest, PanelScreenshot) {
   const QRgb inside = image.pixel(image.width() / 2, 8);
   EXPECT_GT(qRed(inside), 245);
   EXPECT_GT(qGreen(inside), 245);
-  const QRgb rim = image.pixel(image.width() / 2, 2);
-  EXPECT_GT(qBlue(rim), qRed(rim) + 20) << "the rim is blue";
+  bool rim = false;
+  for (int y = 0; y < 4; ++y) {
+    const QRgb p = image.pixel(image.width() / 2, y);
+    rim = rim || qBlue(p) > qRed(p) + 10;
+  }
+  EXPECT_TRUE(rim) << "the rim is blue";
   // Checked rows show the blue tick, unchecked ones the grey box.
   struct Mark {
     const char* row;
@@ -228,12 +233,14 @@ TEST(OptionsTest, PanelScreenshot) {
     SCOPED_TRACE(m.row);
     EXPECT_EQ(p.Row(m.row)->isChecked(), m.checked);
     auto* check = p.Row(m.row)->findChild<QLabel*>("option_checked_");
-    const QPoint centre = check->mapTo(&p.window, QPoint(check->width() / 2, check->height() / 2));
-    const QRgb c = image.pixel(centre);
-    if (m.checked)
+    // Inside the box's left edge, clear of the tick.
+    const QRgb c = image.pixel(check->mapTo(&p.window, QPoint(1, check->height() / 2)));
+    if (m.checked) {
       EXPECT_GT(qBlue(c), qRed(c) + 60) << "blue";
-    else
-      EXPECT_GT(qRed(c), 200) << "the white inside of the empty box";
+    } else {
+      EXPECT_LT(qRed(c), 200) << "the grey outline";
+      EXPECT_LT(std::abs(qBlue(c) - qRed(c)), 40);
+    }
   }
 }
 

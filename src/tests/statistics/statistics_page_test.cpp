@@ -19,6 +19,7 @@
 #include "component/button/adaptive_btn.h"
 #include "component/button/color_series.h"
 #include "controller/controller.h"
+#include "controller/sdk_obj.h"
 #include "controller/screen_share_service.h"
 #include "controller/statistics_service.h"
 #include "controller_test_support.h"
@@ -42,7 +43,7 @@ using P = StatisticsTestPeer;
 constexpr int kWait = 10000;
 
 // One controller for the binary: its services announce themselves once.
-QSharedPointer<Controller> SharedController() {
+QSharedPointer<Controller>& SharedController() {
   static QSharedPointer<Controller> controller = [] {
     utils::InitCppMeteType();
     vexa::v1::Config::SetBindIp("127.0.0.1");
@@ -74,6 +75,8 @@ struct PageScene {
       initialised = true;
       const size_t before = LogCount("statistics service init success");
       controller->InitService();
+      // The statistics service exists once made, as the about dialog makes it.
+      controller->GetSdkObj()->InitStatisticsService();
       EXPECT_TRUE(Pump([&] { return LogCount("statistics service init success") > before; }));
       EXPECT_TRUE(Pump([&] { return controller->GetScreenShareService() && controller->GetStatisticsService(); }));
     } else {
@@ -87,16 +90,35 @@ struct PageScene {
   }
   ~PageScene() { page->SetMirrorManager(nullptr); }
 
-  void Rate(uint32_t fps) { emit controller->GetStatisticsService()->SendFrameRateUpdate(fps); }
-  void Delay(uint32_t ms) { emit controller->GetStatisticsService()->NetworkDelayUpdate(ms); }
-  void Started() { emit controller->GetScreenShareService()->Started(); }
-  void Stopped() { emit controller->GetScreenShareService()->Stopped(); }
+  // The services' own signals, as the SDK's callbacks emit them.
+  void Rate(uint32_t fps) {
+    if (auto service = controller->GetStatisticsService()) emit service->SendFrameRateUpdate(fps);
+    else ADD_FAILURE() << "no statistics service";
+  }
+  void Delay(uint32_t ms) {
+    if (auto service = controller->GetStatisticsService()) emit service->NetworkDelayUpdate(ms);
+    else ADD_FAILURE() << "no statistics service";
+  }
+  void Started() {
+    if (auto service = controller->GetScreenShareService()) emit service->Started();
+    else ADD_FAILURE() << "no screen-share service";
+  }
+  void Stopped() {
+    if (auto service = controller->GetScreenShareService()) emit service->Stopped();
+    else ADD_FAILURE() << "no screen-share service";
+  }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) QMetaObject::invokeMethod(&P::Timer(*page), "timeout", Qt::DirectConnection);
   }
   QString Shown(const char* name) { return Text(page, name); }
   QWidget* Card(const char* name) { return page->findChild<QWidget*>(name); }
   AdaptiveBtn* Cast() { return page->findChild<AdaptiveBtn*>("start_btn"); }
+};
+
+// The controller goes before the application does.
+class StatisticsPageTest : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() { SharedController().reset(); }
 };
 
 // The test's clock for the cast button's guard: far ahead of any earlier case.
@@ -142,7 +164,7 @@ TEST(StatisticsMetaTest, ClassesSignalsAndNothingElse) {
   }
 }
 
-TEST(StatisticsPageTest, ScoreFromFiveSamples) {
+TEST_F(StatisticsPageTest, ScoreFromFiveSamples) {
   struct Case {
     const char* name;
     std::vector<uint32_t> samples;
@@ -185,7 +207,7 @@ TEST(StatisticsPageTest, ScoreFromFiveSamples) {
 
 // Pixels on the circle of the score arc: on the arc they carry the gradient's
 // blue, elsewhere on the circle the card is white.
-TEST(StatisticsPageTest, ScoreArc) {
+TEST_F(StatisticsPageTest, ScoreArc) {
   struct Case {
     const char* name;
     std::vector<uint32_t> samples;
@@ -244,7 +266,7 @@ TEST(StatisticsPageTest, ScoreArc) {
   }
 }
 
-TEST(StatisticsPageTest, ShareDuration) {
+TEST_F(StatisticsPageTest, ShareDuration) {
   PageScene s;
   EXPECT_EQ(s.Shown("screen_duration_value"), "00:00:00");
   s.Started();
@@ -273,7 +295,7 @@ TEST(StatisticsPageTest, ShareDuration) {
 }
 
 // The cast button's look: its text, and the theme colour it paints.
-TEST(StatisticsPageTest, CastButtonFollowsTheShare) {
+TEST_F(StatisticsPageTest, CastButtonFollowsTheShare) {
   struct Step {
     const char* name;
     std::function<void(PageScene&)> act;
@@ -303,7 +325,7 @@ TEST(StatisticsPageTest, CastButtonFollowsTheShare) {
   }
 }
 
-TEST(StatisticsPageTest, CastClicksAndTheirGuard) {
+TEST_F(StatisticsPageTest, CastClicksAndTheirGuard) {
   PageScene s;
   AdaptiveBtn* b = s.Cast();
   // No mirror manager: the click is taken and only logged.
@@ -351,7 +373,7 @@ TEST(StatisticsPageTest, CastClicksAndTheirGuard) {
   EXPECT_EQ(LogCount("Clicked too fast:" + std::to_string(g_now)), 1u);
 }
 
-TEST(StatisticsPageTest, UserNameFromTheEnvironment) {
+TEST_F(StatisticsPageTest, UserNameFromTheEnvironment) {
   struct Case {
     const char* user;      // null: unset
     const char* username;  // null: unset
@@ -387,7 +409,7 @@ TEST(StatisticsPageTest, UserNameFromTheEnvironment) {
   set("USERNAME", username ? username->c_str() : nullptr);
 }
 
-TEST(StatisticsPageTest, TextsSwitchAndScreenshots) {
+TEST_F(StatisticsPageTest, TextsSwitchAndScreenshots) {
   PageScene s;
   EXPECT_EQ(s.Shown("resolution_value"), "1440P");
   EXPECT_EQ(s.Shown("device_info"), "Device info");
@@ -415,8 +437,10 @@ TEST(StatisticsPageTest, TextsSwitchAndScreenshots) {
   QApplication::processEvents();
   testsupport::SaveScreenshot(&s.window, "G11", "page_sharing");
   const QImage sharing = s.window.grab().toImage();
-  EXPECT_GT(qRed(sharing.pixel(cast)), 200);
-  EXPECT_LT(qGreen(sharing.pixel(cast)), 60);
+  // The button is narrower now: its own left end.
+  const QPoint stop = s.Cast()->mapTo(&s.window, QPoint(10, s.Cast()->height() / 2));
+  EXPECT_GT(qRed(sharing.pixel(stop)), 200);
+  EXPECT_LT(qGreen(sharing.pixel(stop)), 60);
   EXPECT_EQ(s.Shown("screen_duration_value"), "00:01:05");
   auto* frame = s.page->findChild<FrameRateStatistics*>("frame_rate");
   const QImage chart = P::View(*frame)->grab().toImage();

@@ -2,11 +2,13 @@
 // 127.0.0.1:7382): the options' handlers reach the controller's screen-share
 // service and SDK session, and a real share started from the cast button
 // fills both charts and the score while the receiver decodes frames.
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "component/button/adaptive_btn.h"
 #include "config/setting.h"
+#include "controller/sdk_obj.h"
 #include "controller/statistics_service.h"
 #include "data_center/data_center.h"
 #include "mirror/mirror_test_support.h"
@@ -28,7 +30,6 @@ struct ScenePage {
     page.SetController(f.GetController());
     // The services announced themselves before the page existed: route them as then.
     P::ServiceReady(page, kScreenShare);
-    P::ServiceReady(page, kStatistics);
     page.SetMirrorManager(std::shared_ptr<MirrorManager>(&f.Manager(), [](MirrorManager*) {}));
     page.resize(900, 720);
     page.show();
@@ -124,7 +125,10 @@ TEST(StatisticsShareTest, ShareFromTheCastButtonFillsThePage) {
     int64_t now = 1000000;
     StatisticsPage::SetClickClock([&now] { return now; });
     ScenePage s(f);
-    // The statistics object runs once started, as the about dialog starts it.
+    // The statistics service is made and started as the about dialog does it.
+    const size_t made = LogCount("statistics service init success");
+    f.GetController()->GetSdkObj()->InitStatisticsService();
+    ASSERT_TRUE(Pump([&] { return LogCount("statistics service init success") > made; }));
     f.GetController()->GetStatisticsService()->Start();
     auto* cast = s.page.findChild<AdaptiveBtn*>("start_btn");
     auto* frame = s.page.findChild<FrameRateStatistics*>("frame_rate");
@@ -143,7 +147,8 @@ TEST(StatisticsShareTest, ShareFromTheCastButtonFillsThePage) {
     EXPECT_NE(statistics_test::Text(&s.page, "numerator"), "0");
     ASSERT_TRUE(Pump([&] { return P::Delay(*network)->count() > 0; }, 60s));
     EXPECT_NE(statistics_test::Text(&s.page, "screen_duration_value"), "00:00:00");
-    testsupport::SaveScreenshot(&s.page, "G11", "page_real_share");
+    QDir().mkpath(KV_SCREENSHOT_DIR "/G11");
+    s.page.grab().save(KV_SCREENSHOT_DIR "/G11/page_real_share.png");
 
     // A second click while mirroring stops the share from the big window.
     now += 1000;
