@@ -118,18 +118,21 @@ TEST(StatisticsShareTest, OptionHandlersReachTheSession) {
 
 TEST(StatisticsShareTest, ShareFromTheCastButtonFillsThePage) {
   InMirrorApp([] {
-    ConnectedMirrorFixture f;
-    ASSERT_TRUE(f.Connected());
-    ASSERT_TRUE(f.WaitForList(0));
-    ASSERT_TRUE(f.Select({"Desktop"}));
+    // The statistics service is made before the connect, as the about dialog
+    // may make it: the connect hands it the receiver's address for the delay.
+    FixtureOptions options;
+    options.connect = false;
+    ConnectedMirrorFixture f(options);
     int64_t now = 1000000;
     StatisticsPage::SetClickClock([&now] { return now; });
     ScenePage s(f);
-    // The statistics service is made and started as the about dialog does it.
     const size_t made = LogCount("statistics service init success");
     f.GetController()->GetSdkObj()->InitStatisticsService();
     ASSERT_TRUE(Pump([&] { return LogCount("statistics service init success") > made; }));
     f.GetController()->GetStatisticsService()->Start();
+    ASSERT_TRUE(f.Connect());
+    ASSERT_TRUE(f.WaitForList(0));
+    ASSERT_TRUE(f.Select({"Desktop"}));
     auto* cast = s.page.findChild<AdaptiveBtn*>("start_btn");
     auto* frame = s.page.findChild<FrameRateStatistics*>("frame_rate");
     auto* network = s.page.findChild<NetworkDelayStatistic*>("network_delay");
