@@ -419,6 +419,17 @@ TEST_F(StatisticsPageTest, TextsSwitchAndScreenshots) {
   QTest::mouseClick(sw, Qt::LeftButton);
   EXPECT_EQ(switched.count(), 1);
 
+  // The options fill in on the first turn of the loop; the layout follows.
+  auto* transmit = s.page->findChild<OptionItem*>("pc_speaker_");
+  ASSERT_TRUE(Pump([&] { return Text(transmit, "option_name_") == "Transmit sound"; }));
+  ASSERT_TRUE(Pump([&] { return transmit->findChild<QLabel*>("option_name_")->width() > 60; }));
+  // The bar back to the screen page is blue.
+  {
+    QWidget* bar = s.page->findChild<QWidget*>("switch_desktop");
+    const QImage shown = s.window.grab().toImage();
+    const QRgb p = shown.pixel(bar->mapTo(&s.window, QPoint(4, bar->height() / 2)));
+    EXPECT_EQ(QColor(p), QColor("#2B8CFF"));
+  }
   // Idle: the blue cast button under empty charts.
   testsupport::SaveScreenshot(&s.window, "G11", "page_idle");
   QImage idle = s.window.grab().toImage();
