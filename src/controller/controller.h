@@ -107,8 +107,6 @@ class Controller : public QObject {
  private:
   // Disconnects under mutex_ (src/interrupt_dialog/notice_dialogs.cpp).
   friend class SwitchDeviceDialog;
-  // Sets the SDK's heartbeat time-out under mutex_ (mirroring options).
-  friend class Options;
 
   void InitConnection();
   void SetupCommonProperties();

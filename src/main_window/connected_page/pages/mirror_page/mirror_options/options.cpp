@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QTimer>
-#include <mutex>
 
 #include "config/setting.h"
 #include "controller/controller.h"
@@ -155,8 +154,8 @@ void Options::SetWeakNet(bool on) {
     return;
   }
   report_.WeakConfig(on);
-  std::lock_guard<std::recursive_mutex> lock(controller_->mutex_);
-  if (auto sdk = controller_->sdk_obj_) sdk->SetHeartBeatTimeout(on ? 60 : 15);
+  // Taken under the controller's lock; the reference keeps it alive for the call.
+  if (auto sdk = controller_->GetSdkObj()) sdk->SetHeartBeatTimeout(on ? 60 : 15);
 }
 
 void Options::SetHardware(bool on) {
