@@ -22,8 +22,8 @@ class DragArea : public QWidget {
   void SetDisable(bool disable);
 
  signals:
-  void AddFilesByDrag(const QList<QUrl>& urls);
-  void AddFilesByDialog(const QList<QUrl>& urls);
+  void AddFilesByDrag(const QList<QUrl>& files);
+  void AddFilesByDialog(const QList<QUrl>& files);
   void Clicked();
 
  protected:
@@ -34,13 +34,13 @@ class DragArea : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
- private slots:
+ private:
+  // Connected by pointer: not invokable by name.
   void OpenFileDialog();
   void CloseFileDialog();
   void OnConnectedChanged(bool connected);
   void OnMirrorStart(bool mirroring);
 
- private:
   void InitSlots();
   void InitFileDialog();
 

@@ -1,0 +1,66 @@
+#include "main_window/connected_page/pages/mirror_page/mirror_options/option_item.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include "ui_option_item.h"
+
+namespace {
+const char* const kSelected = ":/image/checkbox_selected@2x.png";
+const char* const kUnselected = ":/image/checkbox_unselect@2x.png";
+}  // namespace
+
+OptionItem::OptionItem(QWidget* parent) : QPushButton(parent), ui_(new Ui::OptionItem) {
+  ui_->setupUi(this);
+  setCheckable(true);
+  ui_->option_icon_->setScaledContents(true);
+  ui_->option_checked_->setScaledContents(true);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_LayoutUsesWidgetRect);
+  QTimer::singleShot(0, this, [this] { ShowCheckImage(kUnselected); });
+  connect(this, &QPushButton::toggled, this, &OptionItem::OnToggleBtn);
+}
+
+OptionItem::~OptionItem() { delete ui_; }
+
+void OptionItem::SetIcon(const QString& path) {
+  const QPixmap image(path);
+  ui_->option_icon_->setPixmap(
+      image.scaled(ui_->option_icon_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void OptionItem::SetName(const QString& name) { ui_->option_name_->setText(name); }
+
+void OptionItem::SetChecked(bool checked) { setChecked(checked); }
+
+void OptionItem::OnToggleBtn(bool checked) { ShowCheckImage(checked ? kSelected : kUnselected); }
+
+void OptionItem::ShowCheckImage(const QString& path) {
+  const QPixmap image(path);
+  ui_->option_checked_->setPixmap(
+      image.scaled(ui_->option_checked_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void OptionItem::enterEvent(QEvent* event) {
+  hovered_ = true;
+  update();
+  QPushButton::enterEvent(event);
+}
+
+void OptionItem::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QPushButton::leaveEvent(event);
+}
+
+void OptionItem::paintEvent(QPaintEvent* event) {
+  if (hovered_) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::transparent);
+    painter.setBrush(QColor(0, 0, 0, 25));
+    painter.drawRoundedRect(QRect(0, 0, width(), height()), 5, 5);
+  }
+  QPushButton::paintEvent(event);
+}
