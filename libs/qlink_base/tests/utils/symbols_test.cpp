@@ -26,7 +26,7 @@ const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "lib
 // Namespaces and C names it may export.
 const char* const kNamespaces[] = {"nub::", "net::", "mo::", "sqlite::", "ms::", "qlink::", "util::", "rtmp::", "rtp::"};
 const char* const kCNames[] = {"msPrint", "rtpclock", "clock2ntp", "ntp2clock"};
-const char* const kCPrefixes[] = {"rtp_"};
+const char* const kCPrefixes[] = {"rtp_", "rtcp_"};
 // Reachability, named as the system's classes.
 const char* const kReachabilityNames[] = {"AppleReachAdapater::", "AppleReachability", "ReachabilityAdapter::",
                                           "networkStatusForFlags("};
