@@ -439,19 +439,21 @@ TEST_F(QlinkUdpClient, KeepaliveBeatsWhileDatagramsComeAndClosesAfterTwiceItsTim
   ASSERT_TRUE(OnConnection(c.id, [&](net::UdpConnection* u) { dump = u->dump(); }));
   // Datagrams every 300 ms until two beats were heard.
   const int64_t start = tcppeer::NowMs();
+  int64_t last = 0;
   while (client->heartbeats().size() < 2 && tcppeer::NowMs() - start < 20000) {
     peer.SendTo(c.local, "k");
+    last = tcppeer::NowMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   ASSERT_GE(client->heartbeats().size(), 2u);
   EXPECT_TRUE(client->closes().empty()) << "closed while datagrams arrived";
-  const int64_t last = tcppeer::NowMs();
   ASSERT_TRUE(client->WaitClosed());
   const std::string out = ::testing::internal::GetCapturedStdout();
   const tcppeer::CloseEvent e = client->closes().front();
   EXPECT_EQ(e.code, -1);
   EXPECT_EQ(e.reason, "keepalive timeout");
-  EXPECT_GE(e.atMs - last, 900) << "silence is counted in whole seconds from the last datagram";
+  // Two whole seconds of the wall clock apart: at least one second of silence.
+  EXPECT_GE(e.atMs - last, 950) << "closed too soon after the last datagram";
   EXPECT_NE(out.find(dump + " recv timeout for 2000"), std::string::npos) << out;
 }
 

@@ -42,6 +42,34 @@ void Socket::remove() {
   clearFlags(FLAG_REGISTERED);
 }
 
+void ClientSocket::handle(int event) {
+  if (checkFlags(FLAG_CONNECTED)) {
+    if (event == EVENT_TIMEOUT)
+      onTimeout();
+    else if (event == EVENT_WRITE)
+      onWrite();
+    else if (event == EVENT_READ)
+      onRead();
+    return;
+  }
+  if (event == EVENT_READ || event == EVENT_WRITE)
+    onConnected(completeNonblockingConnect());
+  else if (event == EVENT_TIMEOUT)
+    onConnected("connect timeout");
+}
+
+void ClientSocket::select(int remove, int add) {
+  if (add & SEL_CONNECT) {
+    if (checkFlags(FLAG_CONNECTED)) {
+      onConnected("connect ok immediately");
+      return;
+    }
+    Socket::select(remove, SEL_READ | SEL_WRITE);
+    return;
+  }
+  Socket::select(remove, add);
+}
+
 void arm_timeout(Handler* handler, int ms) { Selector::me()->countdown().select_timeout(handler, ms); }
 
 }  // namespace net

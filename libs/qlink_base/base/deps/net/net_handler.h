@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <list>
+#include <string>
 
 #include "base/deps/net/net_socket_helper.h"
 #include "base/deps/net/net_timer.h"
@@ -49,6 +50,23 @@ class Socket : public Handler, public SocketHelper {
   // Changes the registered interest bits; throws without a descriptor.
   virtual void select(int remove, int add);
   virtual void remove();
+};
+
+// The socket of a connection: until it is connected its events complete the
+// connect; then they are reads, writes and time-outs.
+class ClientSocket : public Socket {
+ public:
+  // Add-flag of select(): wait for the connect to complete.
+  enum { SEL_CONNECT = 128 };
+
+  void handle(int event) override;
+  void select(int remove, int add) override;
+  void remove() override { Socket::remove(); }
+
+  virtual void onRead() = 0;
+  virtual void onWrite() = 0;
+  virtual void onTimeout() {}
+  virtual void onConnected(const std::string&) {}
 };
 
 // Arms or cancels a handler's time-out on the calling thread's selector.

@@ -15,34 +15,6 @@ typedef nub::RcVar<Connection> Hold;
 
 }  // namespace
 
-void TcpClientSocket::handle(int event) {
-  if (checkFlags(FLAG_CONNECTED)) {
-    if (event == EVENT_TIMEOUT)
-      onTimeout();
-    else if (event == EVENT_WRITE)
-      onWrite();
-    else if (event == EVENT_READ)
-      onRead();
-    return;
-  }
-  if (event == EVENT_READ || event == EVENT_WRITE)
-    onConnected(completeNonblockingConnect());
-  else if (event == EVENT_TIMEOUT)
-    onConnected("connect timeout");
-}
-
-void TcpClientSocket::select(int remove, int add) {
-  if (add & SEL_CONNECT) {
-    if (checkFlags(FLAG_CONNECTED)) {
-      onConnected("connect ok immediately");
-      return;
-    }
-    Socket::select(remove, SEL_READ | SEL_WRITE);
-    return;
-  }
-  Socket::select(remove, add);
-}
-
 TcpConnection::TcpConnection(const std::string& host, unsigned short port, unsigned int connId, int timeout,
                              ClientHandler* handler, ManagerHandler* manager)
     : side_(1),

@@ -14,20 +14,7 @@
 
 namespace net {
 
-class TcpClientSocket : public Socket {
- public:
-  // Add-flag of select(): wait for the connect to complete.
-  enum { SEL_CONNECT = 128 };
-
-  void handle(int event) override;
-  void select(int remove, int add) override;
-  void remove() override { Socket::remove(); }
-
-  virtual void onRead() = 0;
-  virtual void onWrite() = 0;
-  virtual void onTimeout() {}
-  virtual void onConnected(const std::string&) {}
-};
+class TcpClientSocket : public ClientSocket {};
 
 class TcpConnection : public Connection, public TcpClientSocket {
  public:

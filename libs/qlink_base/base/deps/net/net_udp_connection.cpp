@@ -22,34 +22,6 @@ unsigned int IConnManager::find(unsigned int ip, unsigned short port) const {
 
 void IConnManager::remove(unsigned int ip, int port) { peers_.erase(keyOf(ip, static_cast<unsigned short>(port))); }
 
-void UdpClientSocket::handle(int event) {
-  if (checkFlags(FLAG_CONNECTED)) {
-    if (event == EVENT_TIMEOUT)
-      onTimeout();
-    else if (event == EVENT_WRITE)
-      onWrite();
-    else if (event == EVENT_READ)
-      onRead();
-    return;
-  }
-  if (event == EVENT_READ || event == EVENT_WRITE)
-    onConnected(completeNonblockingConnect());
-  else if (event == EVENT_TIMEOUT)
-    onConnected("connect timeout");
-}
-
-void UdpClientSocket::select(int remove, int add) {
-  if (add & SEL_CONNECT) {
-    if (checkFlags(FLAG_CONNECTED)) {
-      onConnected("connect ok immediately");
-      return;
-    }
-    Socket::select(remove, SEL_READ | SEL_WRITE);
-    return;
-  }
-  Socket::select(remove, add);
-}
-
 UdpConnection::UdpConnection(const std::string& localHost, unsigned short localPort, const std::string& peerHost,
                              unsigned short peerPort, unsigned int connId, ClientHandler* handler,
                              ManagerHandler* manager)

@@ -15,20 +15,7 @@
 
 namespace net {
 
-class UdpClientSocket : public Socket {
- public:
-  // Add-flag of select(): wait for the connect to complete.
-  enum { SEL_CONNECT = 128 };
-
-  void handle(int event) override;
-  void select(int remove, int add) override;
-  void remove() override { Socket::remove(); }
-
-  virtual void onRead() = 0;
-  virtual void onWrite() = 0;
-  virtual void onTimeout() {}
-  virtual void onConnected(const std::string&) {}
-};
+class UdpClientSocket : public ClientSocket {};
 
 // The peers of one UDP listener: (address << 32 | port) to connection id.
 // Shared by the listener and every connection it accepted.
