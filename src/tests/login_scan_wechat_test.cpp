@@ -250,6 +250,12 @@ TEST_P(CloudLoginTest, ScanLoginCreateAndRefreshReplies) {
     const size_t sent = w.account->Requests().size();
     EXPECT_FALSE(w.login->RefreshLinkQRCode("Q1", nullptr));
     EXPECT_EQ(w.account->Requests().size(), sent);
+    // An id that is no UTF-8 cannot go into JSON: the refresh goes out empty.
+    const size_t dump_failed = httptest::LogCount("dump json body fail");
+    w.account->SetReply("POST", "/api/auth/scan-login/qrcode/refresh", 200, R"({"code":400})");
+    EXPECT_EQ(Refresh(w, "Q\xff"), IdResult(request::kClientError, ""));
+    EXPECT_EQ(httptest::LogCount("dump json body fail"), dump_failed + 1);
+    EXPECT_EQ(w.account->Requests().back().body, "");
   });
 }
 
