@@ -214,9 +214,9 @@ TEST_P(ImageRequestTest, CancelOrReleaseDropsTheReply) {
       if (image) {
         // A cancelled object drops the replies of later calls too.
         w.open->Release("GET", "/slow.png");
+        const size_t gets = w.open->Count("GET", "/slow.png");
         ASSERT_TRUE(image->RequestImage(QString::fromStdString(base + "/slow.png"), Into(r)));
-        Settle(w);
-        ASSERT_TRUE(httptest::Turn([&] { return w.open->Count("GET", "/slow.png") >= 2; }));
+        ASSERT_TRUE(httptest::Turn([&] { return w.open->Count("GET", "/slow.png") == gets + 1; }));
         Settle(w);
         EXPECT_EQ(r.Count(), 0u);
       }

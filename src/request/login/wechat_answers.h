@@ -21,8 +21,8 @@ struct PollAnswer {
   std::string code;      // "window.wx_code" without its single quotes
 };
 
-// Statements split at ";", each "name=value" cut at its first two "="
-// pieces; names compared exactly. A later statement of a name wins.
+// Statements split at ";"; in each "name=value" the value ends at the next
+// "=". Names are compared exactly; a later statement of a name wins.
 PollAnswer ParsePoll(const std::string& body);
 
 // 405 -> 0, 403 -> 1, 408 -> 2, 404 -> 3, 402 and 666 -> 4, else 5.
