@@ -32,6 +32,44 @@ size_t StringEnd(const std::string& text, size_t begin) {
   return text.size();
 }
 
+// The WeChat authorisation code: the value of "window.wx_code" up to its
+// ";", and a "code=" query value up to its delimiter.
+std::string MaskCodes(const std::string& text) {
+  static const std::string kWxCode = "window.wx_code";
+  static const std::string kQueryCode = "code=";
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, kWxCode.size(), kWxCode) == 0) {
+      size_t j = i + kWxCode.size();
+      while (j < text.size() && IsSpace(text[j])) ++j;
+      if (j < text.size() && text[j] == '=') {
+        out.append(text, i, j + 1 - i);
+        size_t k = j + 1;
+        while (k < text.size() && text[k] != ';') ++k;
+        out.append("***");
+        i = k;
+        continue;
+      }
+    }
+    if ((text[i] == '?' || text[i] == '&') && text.compare(i + 1, kQueryCode.size(), kQueryCode) == 0) {
+      const size_t j = i + 1 + kQueryCode.size();
+      out.append(text, i, j - i);
+      size_t k = j;
+      while (k < text.size() && text[k] != '&' && text[k] != '#' && text[k] != ';' && text[k] != '"' &&
+             text[k] != '\'' && !IsSpace(text[k])) {
+        ++k;
+      }
+      out.append("***");
+      i = k;
+      continue;
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string MaskSecrets(const std::string& text) {
@@ -78,7 +116,7 @@ std::string MaskSecrets(const std::string& text) {
       i = k;
     }
   }
-  return out;
+  return MaskCodes(out);
 }
 
 }  // namespace request

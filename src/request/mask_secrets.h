@@ -8,6 +8,8 @@ namespace request {
 // A copy of the text in which the values of the keys "accessToken",
 // "refreshToken", "token" and "mobileCaptcha" read "***". The keys are found
 // in the text itself, so broken or cut JSON is masked as well; any bytes.
+// The value of "window.wx_code" (to its ";") and of a "code=" query
+// parameter (after "?" or "&") read "***" too.
 std::string MaskSecrets(const std::string& text);
 
 }  // namespace request

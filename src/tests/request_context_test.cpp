@@ -253,6 +253,22 @@ TEST(MaskSecretsTest, ValuesOfSecretKeysRead3Stars) {
   for (const auto& c : cases) EXPECT_EQ(request::MaskSecrets(c.in), c.out) << c.in;
 }
 
+TEST(MaskSecretsTest, AuthorisationCodesRead3Stars) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"window.wx_errcode=405;window.wx_code='C1';", "window.wx_errcode=405;window.wx_code=***;"},
+      {"window.wx_code = 'C1'", "window.wx_code =***"},
+      {"window.wx_code", "window.wx_code"},
+      {"http://h/api/auth/weixin/token/code/wx1?code=C1", "http://h/api/auth/weixin/token/code/wx1?code=***"},
+      {"/p?a=1&code=C1&b=2#f", "/p?a=1&code=***&b=2#f"},
+      {R"({"data":"https://h/cb?code=C1"})", R"({"data":"https://h/cb?code=***"})"},
+      {"/p?code=", "/p?code=***"},
+      // Names that only end in "code" are left alone.
+      {"/p?qrcode=Q1&wx_code=Q2", "/p?qrcode=Q1&wx_code=Q2"},
+      {R"({"code":200})", R"({"code":200})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(request::MaskSecrets(c.first), c.second) << c.first;
+}
+
 TEST(MaskSecretsTest, AnyBytesAreSafe) {
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));

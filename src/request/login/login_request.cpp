@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "config/setting.h"
@@ -10,6 +11,7 @@
 #include "kvlog/log_fmt.h"
 #include "request/component/http/http_requester_interface.h"
 #include "request/login/login_replies.h"
+#include "request/login/wechat_answers.h"
 #include "request/mask_secrets.h"
 #include "request/request_context.h"
 #include "request/request_host.h"
@@ -30,7 +32,15 @@ constexpr char kCaptchaPath[] = "/api/auth/login/mobile-captchas/send";
 constexpr char kUserInfoPath[] = "/api/auth/user/info";
 constexpr char kTeamsPath[] = "/api/auth/user/company/info";
 constexpr char kChoicePath[] = "/api/auth/user/company/choice";
+constexpr char kQrCreatePath[] = "/api/auth/scan-login/qrcode/create";
+constexpr char kQrRefreshPath[] = "/api/auth/scan-login/qrcode/refresh";
+constexpr char kWxQrPath[] = "/api/auth/weixin/qrcode";
+constexpr char kWxPollPath[] = "/connect/l/qrconnect";
+constexpr char kWxTokenPath[] = "/api/auth/weixin/token/code/";
+constexpr char kWxBindPath[] = "/api/auth/weixin/bind";
+constexpr char kSessionHeader[] = "x-session-id";
 constexpr long kNoTimeLimit = -1;
+constexpr long kShortTimeLimit = 4000;
 
 using Flag = std::shared_ptr<std::atomic<bool>>;
 
@@ -51,10 +61,11 @@ void SaveToken(std::shared_ptr<LinkSessionToken> token) {
 }
 
 // Reads a token reply and stores it (with the user cache emptied after a
-// login); the result for the callback.
-ReqErrCode FinishToken(const std::string& body, bool empty_user_cache) {
+// login); the result for the callback, on_error when the reply is unusable.
+ReqErrCode FinishToken(const std::string& body, bool empty_user_cache, bool logout = false,
+                       ReqErrCode on_error = kJsonError) {
   try {
-    const ReqErrCode code = HttpCodeToReqErrCode(login_reply::ReadCode(body), false);
+    const ReqErrCode code = HttpCodeToReqErrCode(login_reply::ReadCode(body), logout);
     if (code != kSuccess) return code;
     auto token = std::make_shared<LinkSessionToken>(
         login_reply::ReadToken(body, QDateTime::currentSecsSinceEpoch()));
@@ -65,7 +76,7 @@ ReqErrCode FinishToken(const std::string& body, bool empty_user_cache) {
   } catch (const std::exception& e) {
     LogJsonError(e, body);
   }
-  return kJsonError;
+  return on_error;
 }
 
 // Reads "code" of a reply that stores nothing; 3 when unreadable.
@@ -78,7 +89,95 @@ ReqErrCode ReadMappedCode(const std::string& body, bool logout) {
   }
 }
 
+std::string DeviceId() { return Setting::GetInstance()->GetValueInternal<QString>(Setting::kUuid).toStdString(); }
+
+// "data"."qrCodeId" of a create or refresh reply after its "code"; the
+// create reply must also carry a text "expireTime".
+std::pair<ReqErrCode, std::string> ReadQrCodeId(const std::string& body, bool with_expiry) {
+  try {
+    const json j = json::parse(body);
+    const ReqErrCode code = HttpCodeToReqErrCode(login_reply::ReadCode(body), true);
+    if (code != kSuccess) return {code, std::string()};
+    const json& data = j.at("data");
+    std::string id = data.at("qrCodeId").get<std::string>();
+    if (with_expiry) (void)data.at("expireTime").get<std::string>();
+    return {kSuccess, id};
+  } catch (const std::exception& e) {
+    LogJsonError(e, body);
+  }
+  return {kJsonError, std::string()};
+}
+
+using WechatQRCallback = LoginRequest::WechatQRCallback;
+using WeakContext = std::weak_ptr<RequestContext>;
+
+void RequestWeCharQrPng(const std::string& qr_id, WechatQRCallback callback, std::shared_ptr<RequestContext> context,
+                        Flag cancelled);
+
+// Chained steps hold the context weakly: a closure's copy could otherwise be
+// the last one and end the pool on one of its own workers.
+void RequestWeCharPage(const std::string& redirect, WechatQRCallback callback,
+                       std::shared_ptr<RequestContext> context, Flag cancelled) {
+  const std::string host = GetWechatHost();
+  const std::string path = "/connect/qrconnect?appid=" + GetWechatAppid() + "&redirect_uri=" + redirect;
+  KVLOGI(kLogTag, "request wx qrcode page: {}{}", host, MaskSecrets(path));
+  auto http = context->http_requester;
+  WeakContext weak = context;
+  const bool sent = http->Get(host, path, [callback, cancelled, weak](ReqErrCode code, const std::string& body) {
+    if (cancelled->load()) return;
+    KVLOGT(kLogTag, "wechat redirect url res: {}", MaskSecrets(body));
+    if (code != kSuccess) {
+      callback(code, std::string(), std::string());
+      return;
+    }
+    const std::optional<std::string> qr_id = wechat_answer::CutQrId(body);
+    if (!qr_id) {
+      callback(kJsonError, std::string(), std::string());
+      return;
+    }
+    KVLOGI(kLogTag, "get img id {}", *qr_id);
+    const std::shared_ptr<RequestContext> context = weak.lock();
+    if (!context) return;
+    RequestWeCharQrPng(*qr_id, callback, context, cancelled);
+  });
+  if (!sent) {
+    KVLOGE(kLogTag, "request wx qrcode page fail");
+    callback(kUnknown, std::string(), std::string());
+  }
+}
+
+void RequestWeCharQrPng(const std::string& qr_id, WechatQRCallback callback, std::shared_ptr<RequestContext> context,
+                        Flag cancelled) {
+  auto http = context->http_requester;
+  const bool sent = http->Get(GetWechatHost(), "/connect/qrcode/" + qr_id,
+                              [callback, cancelled, qr_id](ReqErrCode code, const std::string& body) {
+                                if (cancelled->load()) return;
+                                KVLOGI(kLogTag, "wechar qr png , size {} ", body.size());
+                                if (code != kSuccess) {
+                                  callback(code, std::string(), std::string());
+                                  return;
+                                }
+                                callback(kSuccess, body, qr_id);
+                              });
+  if (!sent) {
+    KVLOGE(kLogTag, "request wx qrcode png fail");
+    callback(kUnknown, std::string(), std::string());
+  }
+}
+
 }  // namespace
+
+LoginRequest::LinkLoginStatus GetLinkLoginStatusFromStr(const std::string& status) {
+  static const std::pair<const char*, LoginRequest::LinkLoginStatus> kTexts[] = {
+      {"AUTHORIZED", LoginRequest::kAuthorized},       {"WAITING_SCANING", LoginRequest::kWaitingScanning},
+      {"SCANNED", LoginRequest::kScanned},             {"EXPIRED", LoginRequest::kExpired},
+      {"AUTH_REJECTED", LoginRequest::kAuthRejected},
+  };
+  for (const auto& t : kTexts) {
+    if (status == t.first) return t.second;
+  }
+  return LoginRequest::kUnknown;
+}
 
 LoginRequest::LoginRequest(std::shared_ptr<RequestContext> context)
     : IRequest(std::move(context)), host_(GetLinkHost()) {}
@@ -332,6 +431,248 @@ bool LoginRequest::RequestChoicTeam(const std::string& identity_id, CodeCallback
                           }
                           callback(ReadMappedCode(reply, true));
                         });
+}
+
+bool LoginRequest::RequestLinkQRCode(QRCodeCallback callback) {
+  std::string body;
+  try {
+    body = json{{"deviceId", DeviceId()}}.dump();
+  } catch (const std::exception& e) {
+    KVLOGE(kLogTag, "create json body fail, ec: {}", login_reply::ErrorText(e));
+    callback(kJsonError, std::string());
+    return true;
+  }
+  auto http = context->http_requester;
+  Flag flag = cancelled;
+  return http->PostJson(
+      host_, kQrCreatePath, body,
+      [flag, callback](ReqErrCode code, const std::string& reply) {
+        if (flag->load()) return;
+        KVLOGI(kLogTag, "RequestLinkQRCode res: {}", MaskSecrets(reply));
+        if (!CheckAndHandleHttpCode(code)) {
+          callback(code, std::string());
+          return;
+        }
+        const auto result = ReadQrCodeId(reply, true);
+        callback(result.first, result.second);
+      },
+      kNoTimeLimit);
+}
+
+bool LoginRequest::RefreshLinkQRCode(const std::string& qr_code_id, QRCodeCallback callback) {
+  if (!callback) return false;
+  std::string body;
+  try {
+    body = json{{"deviceId", DeviceId()}, {"qrCodeId", qr_code_id}}.dump();
+  } catch (const std::exception& e) {
+    KVLOGE(kLogTag, "dump json body fail");
+    body.clear();
+  }
+  auto http = context->http_requester;
+  Flag flag = cancelled;
+  return http->PostJson(
+      host_, kQrRefreshPath, body,
+      [flag, callback](ReqErrCode code, const std::string& reply) {
+        if (flag->load()) return;
+        OnRefreshLinkQRCode(code, reply, callback);
+      },
+      kShortTimeLimit);
+}
+
+void LoginRequest::OnRefreshLinkQRCode(ReqErrCode code, const std::string& body, QRCodeCallback callback) {
+  KVLOGI(kLogTag, "refresh link qrcode res: {}", MaskSecrets(body));
+  if (!CheckAndHandleHttpCode(code)) {
+    callback(code, std::string());
+    return;
+  }
+  const auto result = ReadQrCodeId(body, false);
+  callback(result.first, result.second);
+}
+
+bool LoginRequest::GetLinkLoginStatus(const std::string& qr_code_id, LinkStatusCallback callback) {
+  KVLOGI(kLogTag, "GetLinkLoginStatus qr_code_id {}", qr_code_id);
+  const std::string path = "/api/auth/scan-login/" + qr_code_id + "/qrcode";
+  KVLOGI(kLogTag, "check link qrcode status url: {}{}", host_, path);
+  auto http = context->http_requester;
+  Flag flag = cancelled;
+  return http->Get(host_, path, [flag, callback](ReqErrCode code, const std::string& body) {
+    if (flag->load()) return;
+    if (code != kSuccess) {
+      callback(code, kUnknown);
+      return;
+    }
+    KVLOGI(kLogTag, "GetLinkLoginStatus content {}", MaskSecrets(body));
+    if (body.empty()) {
+      callback(kJsonError, kUnknown);
+      return;
+    }
+    ReqErrCode result = kJsonError;
+    LinkLoginStatus status = kUnknown;
+    try {
+      const json j = json::parse(body);
+      result = HttpCodeToReqErrCode(login_reply::ReadCode(body), true);
+      if (result == kSuccess) {
+        const json& data = j.at("data");
+        status = GetLinkLoginStatusFromStr(data.at("status").get<std::string>());
+        if (status == kAuthorized) {
+          auto token = std::make_shared<LinkSessionToken>();
+          token->access_token = data.at("token").get<std::string>();
+          token->refresh_token = data.at("refreshToken").get<std::string>();
+          token->expiry = 0;
+          Session()->SetToken(token);
+        }
+      }
+    } catch (const std::exception& e) {
+      LogJsonError(e, body);
+      result = kJsonError;
+      status = kUnknown;
+    }
+    callback(result, result == kSuccess ? status : kUnknown);
+  });
+}
+
+bool LoginRequest::RequestWechatQRCode(WechatQRCallback callback) {
+  const std::string appid = GetWechatAppid();
+  KVLOGI(kLogTag, "request url: {}/api/auth/weixin/qrcode?appId={}", host_, appid);
+  IHttpRequester::QueryMap query;
+  query.emplace("appId", appid);
+  auto http = context->http_requester;
+  Flag flag = cancelled;
+  WeakContext weak = context;
+  return http->Get(
+      host_, kWxQrPath, query, IHttpRequester::HeaderMap(),
+      [flag, callback, weak](ReqErrCode code, const std::string& body) {
+        if (flag->load()) return;
+        KVLOGI(kLogTag, "qrcode res: {}", MaskSecrets(body));
+        if (code != kSuccess) {
+          callback(code, std::string(), std::string());
+          return;
+        }
+        std::string redirect;
+        try {
+          const ReqErrCode mapped = HttpCodeToReqErrCode(login_reply::ReadCode(body), true);
+          if (mapped != kSuccess) {
+            callback(mapped, std::string(), std::string());
+            return;
+          }
+          redirect = json::parse(body).at("data").get<std::string>();
+        } catch (const std::exception& e) {
+          LogJsonError(e, body);
+          callback(kJsonError, std::string(), std::string());
+          return;
+        }
+        KVLOGI(kLogTag, "get redict url {}", MaskSecrets(redirect));
+        const std::shared_ptr<RequestContext> context = weak.lock();
+        if (!context) return;
+        RequestWeCharPage(redirect, callback, context, flag);
+      },
+      kShortTimeLimit);
+}
+
+bool LoginRequest::GetWechatLoginStatus(const std::string& qr_id, WechatStatusCallback callback) {
+  KVLOGI(kLogTag, "GetWechatLoginStatus uuid {}", qr_id);
+  IHttpRequester::QueryMap query;
+  query.emplace("uuid", qr_id);
+  auto http = context->http_requester;
+  Flag flag = cancelled;
+  return http->Get(
+      GetWechatOpenPlatform(), kWxPollPath, query, IHttpRequester::HeaderMap(),
+      [flag, callback](ReqErrCode code, const std::string& body) {
+        if (flag->load()) return;
+        if (code != kSuccess) {
+          callback(code, WechatLoginStatus::kUnknown, std::string());
+          return;
+        }
+        KVLOGI(kLogTag, "GetWechatLoginStatus content {}", MaskSecrets(body));
+        if (body.empty()) {
+          callback(kJsonError, WechatLoginStatus::kUnknown, std::string());
+          return;
+        }
+        const wechat_answer::PollAnswer answer = wechat_answer::ParsePoll(body);
+        callback(kSuccess, static_cast<WechatLoginStatus>(wechat_answer::StatusOfErrcode(answer.errcode)),
+                 answer.code);
+      },
+      kNoTimeLimit);
+}
+
+bool LoginRequest::RequestWechatToken(const std::string& auth_code, CodeCallback callback) {
+  if (!callback) return false;
+  // The continuation holds what it needs by value: it may run after this
+  // object is gone (it is cancelled then, and stops at the flag).
+  const std::string host = host_;
+  const std::string appid = GetWechatAppid();
+  WeakContext weak = context;
+  Flag flag = cancelled;
+  return RequestSession([host, appid, weak, flag, auth_code, callback](ReqErrCode code, const std::string& id) {
+    if (code != kSuccess) {
+      KVLOGE(kLogTag, "request session fail");
+      callback(kSessionRequestFailed);
+      return;
+    }
+    Session()->SetWxSessionId(id);
+    KVLOGI(kLogTag, "request wechat token");
+    const std::string path = kWxTokenPath + appid + "?code=" + auth_code;
+    IHttpRequester::HeaderMap headers;
+    headers.emplace(kSessionHeader, id);
+    KVLOGI(kLogTag, "wx token url: {}", MaskSecrets(host + path));
+    if (flag->load()) return;
+    const std::shared_ptr<RequestContext> context = weak.lock();
+    if (!context) return;
+    auto http = context->http_requester;
+    const bool sent = http->Get(host, path, headers, [flag, callback](ReqErrCode reply_code, const std::string& body) {
+      if (flag->load()) return;
+      OnRequestWechatToken(reply_code, body, callback);
+    });
+    if (!sent) callback(kSessionRequestFailed);
+  });
+}
+
+void LoginRequest::OnRequestWechatToken(ReqErrCode code, const std::string& body, CodeCallback callback) {
+  KVLOGI(kLogTag, "wx Login res: {}", MaskSecrets(body));
+  if (code != kSuccess) {
+    callback(code);
+    return;
+  }
+  callback(FinishToken(body, false, true, kJsonError));
+}
+
+bool LoginRequest::BindWechatMobile(const std::string& mobile, const std::string& captcha, CodeCallback callback) {
+  std::string body;
+  bool body_ok = true;
+  try {
+    body = json{{"mobile", mobile}, {"mobileCaptcha", captcha}}.dump();
+  } catch (const std::exception& e) {
+    KVLOGE(kLogTag, "create json body fail, ec: {}", login_reply::ErrorText(e));
+    body_ok = false;
+  }
+  if (!callback) return false;
+  if (!body_ok) {
+    callback(kJsonError);
+    return true;
+  }
+  const std::string session_id = Session()->GetWxSessionId();
+  if (session_id.empty()) {
+    KVLOGE(kLogTag, "request session fail");
+    callback(kSessionRequestFailed);
+    return true;
+  }
+  IHttpRequester::HeaderMap headers;
+  headers.emplace(kSessionHeader, session_id);
+  auto http = context->http_requester;
+  Flag flag = cancelled;
+  return http->PostJson(host_, kWxBindPath, body, headers, [flag, callback](ReqErrCode code, const std::string& reply) {
+    if (flag->load()) return;
+    KVLOGI(kLogTag, "bind wechat mibile res: {}", MaskSecrets(reply));
+    if (code != kSuccess) {
+      callback(code);
+      return;
+    }
+    OnBindWechatMobile(kSuccess, reply, callback);
+  });
+}
+
+void LoginRequest::OnBindWechatMobile(ReqErrCode /*code*/, const std::string& body, CodeCallback callback) {
+  callback(FinishToken(body, false, true, kNeedReGetToken));
 }
 
 }  // namespace request

@@ -31,6 +31,35 @@ void ServeAccountDefaults(TestCloud& cloud) {
   cloud.SetReply("GET", "/api/auth/user/info", 200, DefaultUserReply());
   cloud.SetReply("GET", "/api/auth/user/company/info", 200, DefaultTeamsReply());
   cloud.SetReply("POST", "/api/auth/user/company/choice", 200, R"({"code":200})");
+  cloud.SetReply("POST", "/api/auth/scan-login/qrcode/create", 200,
+                 std::string(R"({"code":200,"data":{"qrCodeId":")") + kCreatedQrCodeId +
+                     R"(","expireTime":"2100-01-01 00:00:00"}})");
+  cloud.SetReply("POST", "/api/auth/scan-login/qrcode/refresh", 200,
+                 std::string(R"({"code":200,"data":{"qrCodeId":")") + kRefreshedQrCodeId + R"("}})");
+  cloud.SetReply("GET", std::string("/api/auth/scan-login/") + kCreatedQrCodeId + "/qrcode", 200,
+                 R"({"code":200,"data":{"status":"WAITING_SCANING"}})");
+  cloud.SetReply("GET", "/api/auth/weixin/qrcode", 200,
+                 std::string(R"({"code":200,"data":")") + kWechatRedirect + R"("})");
+  cloud.SetReply("POST", "/api/auth/weixin/bind", 200, token);
+}
+
+std::string WechatQrPage(const std::string& qr_id) {
+  return std::string("<html><body><div class=\"wrp_code\"><img class=\"qrcode lightBorder ") + kWechatQrMarker +
+         qr_id + "\"/></div></body></html>";
+}
+
+std::string WechatQrPicture() {
+  static const unsigned char kBytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,   0,   0,   13,
+                                         'I',  'H', 'D', 'R', 0,    0,    0,    1,    0,   0,   0,   1,
+                                         8,    0,   0,   0,   0,    0x3a, 0x7e, 0x9b, 0x55, 0,   0,   0};
+  return std::string(reinterpret_cast<const char*>(kBytes), sizeof(kBytes));
+}
+
+void ServeWechatDefaults(TestCloud& open_platform, TestCloud& long_poll) {
+  open_platform.SetReply("GET", "/connect/qrconnect", 200, WechatQrPage(kWechatQrId), "text/html");
+  open_platform.SetReply("GET", std::string("/connect/qrcode/") + kWechatQrId, 200, WechatQrPicture(), "image/png");
+  long_poll.SetReply("GET", "/connect/l/qrconnect", 200, "window.wx_errcode=408;window.wx_code='';",
+                     "text/javascript");
 }
 
 }  // namespace cloud_peer

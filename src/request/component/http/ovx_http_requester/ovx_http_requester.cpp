@@ -74,21 +74,22 @@ std::string PercentEncode(const std::string& text) {
 
 void LogLibError(const OvxHttpRequester::Task& t, const std::string& joined, const std::string& request_url,
                  int error) {
+  // URLs may carry a code in their query: logged masked.
   switch (t.kind) {
     case Kind::kGet:
-      KVLOGI(kLogTag, "Get {} error, lib error code: {}", joined, error);
+      KVLOGI(kLogTag, "Get {} error, lib error code: {}", MaskSecrets(joined), error);
       break;
     case Kind::kGetHeaders:
     case Kind::kPostJsonHeaders:
     case Kind::kDelete:
-      KVLOGI(kLogTag, "Get {} error: {}", joined, error);
+      KVLOGI(kLogTag, "Get {} error: {}", MaskSecrets(joined), error);
       break;
     case Kind::kGetQuery:
     case Kind::kPost:
-      KVLOGI(kLogTag, "Get {}{} error: {}", t.url, t.path, error);
+      KVLOGI(kLogTag, "Get {}{} error: {}", t.url, MaskSecrets(t.path), error);
       break;
     case Kind::kPostJsonTimed:
-      KVLOGI(kLogTag, "Post {} {} error: {}", request_url, MaskSecrets(t.body), error);
+      KVLOGI(kLogTag, "Post {} {} error: {}", MaskSecrets(request_url), MaskSecrets(t.body), error);
       break;
   }
 }
@@ -136,9 +137,9 @@ void RunTask(const OvxHttpRequester::Task& t) {
   ovx_http::Response response = t.client->Request(option);
   if (timed && response.Error() != 0) {
     if (t.kind == Kind::kGetQuery) {
-      KVLOGW(kLogTag, "{} error: {}, will retry", t.path, response.Error());
+      KVLOGW(kLogTag, "{} error: {}, will retry", MaskSecrets(t.path), response.Error());
     } else {
-      KVLOGI(kLogTag, "{} error: {}, will retry", request_url, response.Error());
+      KVLOGI(kLogTag, "{} error: {}, will retry", MaskSecrets(request_url), response.Error());
     }
     option.SetConnectTimeout(-1, true);
     response = t.client->Request(option);
@@ -153,18 +154,18 @@ void RunTask(const OvxHttpRequester::Task& t) {
   const int status = response.GetStatus();
   if (status >= 300 && status <= 399) {
     if (t.kind == Kind::kPostJsonTimed) {
-      KVLOGW(kLogTag, "request {}{} Redirection {}, new location url: {}", t.url, t.path, status, "");
+      KVLOGW(kLogTag, "request {}{} Redirection {}, new location url: {}", t.url, MaskSecrets(t.path), status, "");
     } else {
-      KVLOGW(kLogTag, "Get {}{} Redirection {}, new location url: {}", t.url, t.path, status, "");
+      KVLOGW(kLogTag, "Get {}{} Redirection {}, new location url: {}", t.url, MaskSecrets(t.path), status, "");
     }
     t.callback(kRedirection, std::string());
     return;
   }
   if (status != 200) {
     if (t.kind == Kind::kPostJsonTimed) {
-      KVLOGI(kLogTag, "request {}{} error {}", t.url, t.path, status);
+      KVLOGI(kLogTag, "request {}{} error {}", t.url, MaskSecrets(t.path), status);
     } else {
-      KVLOGI(kLogTag, "Get {}{} error {}", t.url, t.path, status);
+      KVLOGI(kLogTag, "Get {}{} error {}", t.url, MaskSecrets(t.path), status);
     }
   }
   t.callback(OvxStatusToCode(status), response.GetBody());

@@ -141,7 +141,7 @@ void QtHttpRequester::DoSend(const QString& full_url, const Send& send) {
     ssl.setCaCertificates(QSslCertificate::fromPath(QString::fromStdString(ca_file), QSsl::Pem));
     request.setSslConfiguration(ssl);
   }
-  KVLOGT(kLogTag, "request url: {}", full_url);
+  KVLOGT(kLogTag, "request url: {}", MaskSecrets(full_url.toStdString()));
 
   QNetworkReply* reply = nullptr;
   switch (send.op) {
@@ -166,10 +166,10 @@ void QtHttpRequester::DoSend(const QString& full_url, const Send& send) {
   Callback callback = send.callback;
   connect(reply, &QNetworkReply::finished, this, [full_url, reply, callback]() {
     const ReqErrCode code = ParseQtError(reply);
-    if (code != kSuccess) KVLOGE(kLogTag, "{} error: {}", full_url, static_cast<int>(code));
+    if (code != kSuccess) KVLOGE(kLogTag, "{} error: {}", MaskSecrets(full_url.toStdString()), static_cast<int>(code));
     const QByteArray body = reply->readAll();
     const std::string text(body.constData(), static_cast<size_t>(body.size()));
-    KVLOGT(kLogTag, "request url [{}] res: {}", full_url, MaskSecrets(text));
+    KVLOGT(kLogTag, "request url [{}] res: {}", MaskSecrets(full_url.toStdString()), MaskSecrets(text));
     callback(code, text);
     reply->deleteLater();
   });

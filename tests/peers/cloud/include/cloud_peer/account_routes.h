@@ -14,8 +14,30 @@ std::string DefaultUserReply();
 // The teams reply: a to d, of identity types 0, 1, 0, 1.
 std::string DefaultTeamsReply();
 
+// The scan-login code ids: created, refreshed.
+constexpr char kCreatedQrCodeId[] = "Q1";
+constexpr char kRefreshedQrCodeId[] = "Q2";
+// The redirect address the WeChat QR route answers.
+constexpr char kWechatRedirect[] = "https://account.corvane.example/wx/cb/s1";
+
 // Session "S1"; login and refresh tokens AT1/RT1 for 7200 s; logout, captcha
 // and choice code 200; the user reply; teams a to d of types 0, 1, 0, 1.
+// Scan login: create answers Q1, refresh Q2, the status of Q1 is
+// "WAITING_SCANING". WeChat: the QR route answers kWechatRedirect, the
+// binding route tokens AT1/RT1.
 void ServeAccountDefaults(TestCloud& cloud);
+
+// WeChat's side of the QR login.
+constexpr char kWechatQrId[] = "W1";
+// The page marker before the QR id.
+constexpr char kWechatQrMarker[] = "web_qrcode_img\" src=\"/connect/qrcode/";
+// A login page naming the QR id.
+std::string WechatQrPage(const std::string& qr_id);
+// The QR picture's bytes (zero bytes among them).
+std::string WechatQrPicture();
+// The open-platform host: "/connect/qrconnect" answers WechatQrPage(W1),
+// "/connect/qrcode/W1" the picture; the long-poll host: "/connect/l/qrconnect"
+// answers "window.wx_errcode=408;window.wx_code='';".
+void ServeWechatDefaults(TestCloud& open_platform, TestCloud& long_poll);
 
 }  // namespace cloud_peer
