@@ -104,7 +104,9 @@ TEST_F(RtmpChunks, SplitsAtTheChunkSize) {
       // extended timestamp again.
       if (i > 0) {
         EXPECT_EQ(0xC3, static_cast<uint8_t>(chunks[i][0]));
-        if (extended) EXPECT_EQ(ToHex(chunks[0].substr(12, 4)), ToHex(chunks[i].substr(1, 4)));
+        if (extended) {
+          EXPECT_EQ(ToHex(chunks[0].substr(12, 4)), ToHex(chunks[i].substr(1, 4)));
+        }
       }
       joined += chunks[i].substr(header);
     }

@@ -150,7 +150,9 @@ TEST_F(FlvReader, FirstAudioTagFailures) {
     EXPECT_EQ(-1, fresh.readAudioFrame(Hex(c.body), info, frames)) << c.body;
     EXPECT_TRUE(frames.empty());
     EXPECT_FALSE(fresh.audioSeen) << c.body;
-    if (c.log) EXPECT_TRUE(ReaderLogged(c.log, nub::LOG_ERROR)) << c.log;
+    if (c.log) {
+      EXPECT_TRUE(ReaderLogged(c.log, nub::LOG_ERROR)) << c.log;
+    }
   }
 }
 
