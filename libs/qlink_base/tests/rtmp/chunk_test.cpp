@@ -30,7 +30,7 @@ class BytesPacket : public rtmp::RtmpPacket {
   BytesPacket(std::string payload, unsigned timestamp, bool media)
       : RtmpPacket(media ? "videoMessage" : "bytes"), payload_(std::move(payload)), timestamp_(timestamp),
         media_(media) {}
-  int getPreferCid() override { return 3; }
+  int getPreferCid() override { return cid; }
   int getMessageType() override { return media_ ? rtmp::kMsgVideo : rtmp::kMsgAmf0Command; }
   int getSize() override { return static_cast<int>(payload_.size()); }
   int encode(rtmp::Buffer* buffer) override {
@@ -43,6 +43,7 @@ class BytesPacket : public rtmp::RtmpPacket {
     if (throwOther) throw std::runtime_error("payload gone.");
     return payload_.data();
   }
+  int cid = 3;
   int encodeResult = 0;
   bool throwOther = false;
 
@@ -193,6 +194,24 @@ TEST_F(RtmpChunks, BasicHeaders) {
     EXPECT_EQ(c.pos, in.pos()) << c.bytes;
   }
   EXPECT_TRUE(ChunkLogged("data not enough.", nub::LOG_ERROR));
+
+  // Written and read back, first and continuation chunks alike.
+  for (int cid : {2, 63, 64, 264, 319, 320, 65599}) {
+    BytesPacket packet(Payload(200), 0, false);
+    packet.cid = cid;
+    rtmp::ChunkHelper helper;
+    std::vector<std::string> chunks;
+    ASSERT_EQ(0, helper.create(&packet, 0, chunks)) << cid;
+    ASSERT_EQ(2u, chunks.size());
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      rtmp::Buffer in(chunks[i]);
+      char fmt = -1;
+      int got = -1;
+      ASSERT_EQ(0, rtmp::readBasicHeader(in, fmt, got));
+      EXPECT_EQ(i == 0 ? 0 : 3, fmt) << cid;
+      EXPECT_EQ(cid, got);
+    }
+  }
   const std::string empty;
   rtmp::Buffer none(empty);
   char fmt = 0;
