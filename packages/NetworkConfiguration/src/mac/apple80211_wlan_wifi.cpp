@@ -229,6 +229,7 @@ std::unique_ptr<WifiInterface> Apple80211WlanWifi::Builder::Build() {
   return std::make_unique<Apple80211WlanWifi>(std::make_shared<Apple80211WlanWifiImpl>());
 }
 
+Apple80211WlanWifi::Apple80211WlanWifi() : impl_(std::make_shared<Apple80211WlanWifiImpl>()) {}
 Apple80211WlanWifi::Apple80211WlanWifi(std::shared_ptr<Apple80211WlanWifiImpl> impl) : impl_(std::move(impl)) {}
 Apple80211WlanWifi::~Apple80211WlanWifi() = default;
 

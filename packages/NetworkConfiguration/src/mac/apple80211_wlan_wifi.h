@@ -20,7 +20,11 @@ class Apple80211WlanWifi : public WifiInterface {
 
   class Apple80211WlanWifiImpl;
 
+  // With a new private part.
+  Apple80211WlanWifi();
   explicit Apple80211WlanWifi(std::shared_ptr<Apple80211WlanWifiImpl> impl);
+  // The private part, for the back end's settings.
+  const std::shared_ptr<Apple80211WlanWifiImpl>& impl() const { return impl_; }
   ~Apple80211WlanWifi() override;
 
   bool Init() override;
