@@ -1,6 +1,10 @@
-// The back end over the private Apple80211 framework. The framework cannot be
-// bound here, so Init() is false and the factory passes on to CoreWLAN.
+// The back end over the private Apple80211 framework (through AERWiFiClient).
+// It remembers the networks of its scans, forgetting one only after five
+// merges without it. Init() is false when the framework cannot be bound, and
+// the factory passes on to CoreWLAN.
 #pragma once
+
+#include <memory>
 
 #include "mac/wifi_interface.h"
 
@@ -14,6 +18,15 @@ class Apple80211WlanWifi : public WifiInterface {
     std::unique_ptr<WifiInterface> Build() override;
   };
 
+  class Apple80211WlanWifiImpl;
+
+  // With a new private part.
+  Apple80211WlanWifi();
+  explicit Apple80211WlanWifi(std::shared_ptr<Apple80211WlanWifiImpl> impl);
+  // The private part, for the back end's settings.
+  const std::shared_ptr<Apple80211WlanWifiImpl>& impl() const { return impl_; }
+  ~Apple80211WlanWifi() override;
+
   bool Init() override;
   void ScanWifi(std::vector<wlan::ApInfo>& list, int channel) override;
   void Scan5GHzWifi(std::vector<wlan::ApInfo>& list) override;
@@ -26,4 +39,7 @@ class Apple80211WlanWifi : public WifiInterface {
   void Cancel() override;
   std::string GetName() override;
   wlan::WlanInfo GetCurrentWlanInfo() override;
+
+ private:
+  std::shared_ptr<Apple80211WlanWifiImpl> impl_;
 };

@@ -328,6 +328,14 @@ std::optional<PlistValue> ReadPlistDictionary(const std::string& path) {
   return value;
 }
 
+std::optional<PlistValue> PlistValueFromNode(const void* node) {
+  PlistValue out;
+  if (!Convert(static_cast<plist_t>(const_cast<void*>(node)), 0, out)) return std::nullopt;
+  return out;
+}
+
+void* PlistNodeFromValue(const PlistValue& value) { return Build(value); }
+
 std::string SerializePlist(const PlistValue& value, PlistFormat format) {
   Node root(Build(value));
   char* out = nullptr;

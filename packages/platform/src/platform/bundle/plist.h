@@ -67,4 +67,10 @@ std::optional<PlistValue> ReadPlistDictionary(const std::string& path);
 std::string SerializePlist(const PlistValue& value, PlistFormat format);
 bool WritePlistFile(const std::string& path, const PlistValue& value, PlistFormat format = PlistFormat::kXml);
 
+// Conversions from and to libplist nodes (plist_t) for code that passes nodes
+// across an interface. A null or unreadable node gives nullopt; the built node
+// belongs to the caller (plist_free).
+std::optional<PlistValue> PlistValueFromNode(const void* node);
+void* PlistNodeFromValue(const PlistValue& value);
+
 }  // namespace platform
