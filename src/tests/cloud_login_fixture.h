@@ -33,28 +33,7 @@ using request::ReqErrCode;
 
 enum class Impl { kOvx, kQt };
 
-// Collects the arguments of callbacks from any thread.
-template <typename T>
-class Results {
- public:
-  void Add(T value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    values_.push_back(std::move(value));
-  }
-  T WaitOne() {
-    EXPECT_TRUE(httptest::Turn([&] { return Count() > 0; })) << "no callback";
-    std::lock_guard<std::mutex> lock(mutex_);
-    return values_.empty() ? T{} : values_.front();
-  }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return values_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<T> values_;
-};
+using httptest::Results;
 
 // Passes every call on to the context's requester and records the form,
 // the origin, the path and the time limit it was given (-1: none).

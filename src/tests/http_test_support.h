@@ -75,4 +75,27 @@ class Recorder {
 
 inline size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
+// Collects the arguments of callbacks from any thread.
+template <typename T>
+class Results {
+ public:
+  void Add(T value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    values_.push_back(std::move(value));
+  }
+  T WaitOne() {
+    EXPECT_TRUE(Turn([&] { return Count() > 0; })) << "no callback";
+    std::lock_guard<std::mutex> lock(mutex_);
+    return values_.empty() ? T{} : values_.front();
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return values_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<T> values_;
+};
+
 }  // namespace httptest

@@ -45,28 +45,7 @@ struct World {
   std::unique_ptr<LoginRequest> login;
 };
 
-// Collects the arguments of callbacks from any thread.
-template <typename T>
-class Results {
- public:
-  void Add(T value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    values_.push_back(std::move(value));
-  }
-  T WaitOne() {
-    EXPECT_TRUE(httptest::Turn([&] { return Count() > 0; })) << "no callback";
-    std::lock_guard<std::mutex> lock(mutex_);
-    return values_.empty() ? T{} : values_.front();
-  }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return values_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<T> values_;
-};
+using httptest::Results;
 
 using CodeResults = Results<ReqErrCode>;
 LoginRequest::CodeCallback Into(CodeResults& r) {
