@@ -100,10 +100,10 @@ std::vector<int> NalTypes(const std::vector<uint8_t>& bytes) {
   return types;
 }
 
-// The whole X screen as a PNG under build/screenshots/F14/; tests never
+// The whole X screen as a PNG under build/screenshots/main_window/; tests never
 // depend on the file.
 void SaveScreen(const std::string& name) {
-  const std::string dir = std::string(KV_SCREENSHOT_DIR) + "/F14";
+  const std::string dir = std::string(KV_SCREENSHOT_DIR) + "/main_window";
   std::error_code ec;
   fs::create_directories(dir, ec);
   const auto* xvfb = x11rig::XvfbEnvironment::Instance();

@@ -61,7 +61,7 @@ using json = nlohmann::json;
 using namespace std::chrono_literals;
 
 constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
-const QString kLabel = QStringLiteral("G03");
+const QString kLabel = QStringLiteral("byod_page");
 constexpr uint64_t kCamera = 1;
 constexpr uint64_t kMic = 3;
 

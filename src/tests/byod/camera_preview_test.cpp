@@ -25,7 +25,7 @@ using virtual_device::IVideoFrame;
 using virtual_device::Resolution;
 
 constexpr int kWait = 10000;
-const QString kLabel = QStringLiteral("G02");
+const QString kLabel = QStringLiteral("byod_widgets");
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 255, 0);

@@ -42,7 +42,7 @@ class MicrophoneControlWidgetTestPeer {
 namespace {
 
 constexpr int kWait = 10000;
-const QString kLabel = QStringLiteral("G02");
+const QString kLabel = QStringLiteral("byod_widgets");
 
 size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 

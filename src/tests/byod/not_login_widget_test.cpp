@@ -94,7 +94,7 @@ TEST(NotLoginWidgetTest, PositionsChooseTheSentenceAndTheReport) {
     prompt.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt, kWait));
     EXPECT_EQ(button->height(), 36);
-    if (c.screenshot) testsupport::SaveDialogScreenshot(&prompt, QStringLiteral("G02"), c.screenshot);
+    if (c.screenshot) testsupport::SaveDialogScreenshot(&prompt, QStringLiteral("byod_widgets"), c.screenshot);
 
     size_t before[3];
     for (int i = 0; i < 3; ++i) before[i] = Reported(kCodes[i]);

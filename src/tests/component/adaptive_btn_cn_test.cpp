@@ -76,7 +76,7 @@ TEST(AdaptiveBtnChineseTest, ImageShowsAtItsSizeAndHides) {
   ASSERT_TRUE(controls_test::ShowAndWait(&button));
   button.UpdateUI();
   button.UpdateUI();
-  testsupport::SaveScreenshot(&button, QStringLiteral("F04"), "adaptive_button_chinese_with_image");
+  testsupport::SaveScreenshot(&button, QStringLiteral("controls"), "adaptive_button_chinese_with_image");
 
   button.SetImage(QString(), QSize(16, 16));
   EXPECT_TRUE(ImageLabel(button)->isHidden());

@@ -23,7 +23,7 @@ using controls_test::Value;
 
 const QString kButton = QStringLiteral("QPushButton");
 const QString kLabel = QStringLiteral("QLabel");
-const QString kScreenshots = QStringLiteral("F04");
+const QString kScreenshots = QStringLiteral("controls");
 constexpr int kPadding = 12;
 
 QLabel* TextLabel(AdaptiveBtn& button) { return button.findChild<QLabel*>("text_label"); }

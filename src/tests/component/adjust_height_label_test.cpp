@@ -69,7 +69,7 @@ TEST(AdjustHeightLabelTest, HeightFollowsTheText) {
   EXPECT_EQ(label->minimumHeight(), three);
   EXPECT_EQ(label->maximumHeight(), three);
   EXPECT_EQ(three, static_cast<int>(label->document()->size().height()));
-  testsupport::SaveScreenshot(label, QStringLiteral("F01"), QStringLiteral("three_line_label"));
+  testsupport::SaveScreenshot(label, QStringLiteral("widgets"), QStringLiteral("three_line_label"));
 
   label->SetText(QStringLiteral("Short."), Qt::AlignCenter);
   EXPECT_EQ(Lines(*label), 1);

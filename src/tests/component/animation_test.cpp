@@ -146,7 +146,7 @@ TEST(DownwardTooltipBorderTest, FadesInAtEveryShow) {
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_NEAR(Opacity(tip), 0.99, 1e-9);
     EXPECT_EQ(tip->pos(), QPoint(40, 30)) << "the bubble fades without moving";
-    if (round == 1) testsupport::SaveScreenshot(&parent, QStringLiteral("F01"), QStringLiteral("tooltip_bubble"));
+    if (round == 1) testsupport::SaveScreenshot(&parent, QStringLiteral("widgets"), QStringLiteral("tooltip_bubble"));
     tip->hide();
   }
 }

@@ -240,11 +240,11 @@ TEST(PushButtonColoursTest, NamedSeries) {
         filled.SetRoundRadius(round);
         filled.UpdateStyle();
         filled.setEnabled(enabled);
-        testsupport::SaveScreenshot(&filled, QStringLiteral("F01"), QStringLiteral("custom_") + suffix);
+        testsupport::SaveScreenshot(&filled, QStringLiteral("widgets"), QStringLiteral("custom_") + suffix);
         outlined.SetRoundRadius(round);
         outlined.UpdateStyle();
         outlined.setEnabled(enabled);
-        testsupport::SaveScreenshot(&outlined, QStringLiteral("F01"), QStringLiteral("border_") + suffix);
+        testsupport::SaveScreenshot(&outlined, QStringLiteral("widgets"), QStringLiteral("border_") + suffix);
       }
     }
   }

@@ -30,7 +30,7 @@ const QString kLabel = QStringLiteral("QLabel");
 const QString kLabelHover = QStringLiteral("QLabel:hover");
 const QString kChecked = QStringLiteral("QCheckBox::indicator:checked");
 const QString kUnchecked = QStringLiteral("QCheckBox::indicator:unchecked");
-const QString kScreenshots = QStringLiteral("F04");
+const QString kScreenshots = QStringLiteral("controls");
 
 QFont PixelFont(int pixels) {
   QFont font;

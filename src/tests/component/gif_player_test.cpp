@@ -67,7 +67,7 @@ TEST_F(GifPlayerTest, CyclesFromTheKeptIndexAndKeepsTheOldPictureUntilTheTick) {
   player_.SetImageCluster(Pattern("f"), 3, kIdleInterval, QString());
   EXPECT_EQ(Shown(), "") << "nothing is loaded before the first tick";
   EXPECT_EQ(Step(5), (Frames{"f0", "f1", "f2", "f0", "f1"}));
-  testsupport::SaveScreenshot(&player_, QStringLiteral("F04"), "gif_player_frame");
+  testsupport::SaveScreenshot(&player_, QStringLiteral("controls"), "gif_player_frame");
 
   WriteFrames("g", 3);
   player_.SetImageCluster(Pattern("g"), 3, kIdleInterval, QString());

@@ -206,7 +206,7 @@ void SavePreview(const QPixmap& preview, const QString& name) {
   label.setAttribute(Qt::WA_TranslucentBackground);
   label.setPixmap(preview);
   label.resize(preview.size());
-  testsupport::SaveScreenshot(&label, "F10", name);
+  testsupport::SaveScreenshot(&label, "mirror_list", name);
 }
 
 TEST_F(MirrorListTest, PreviewsComeAfterTheListOneSignalEachRoundedAndInColour) {

@@ -30,7 +30,7 @@ namespace {
 using controls_test::LogLines;
 using controls_test::WriteSolidPng;
 
-const QString kScreenshots = QStringLiteral("F04");
+const QString kScreenshots = QStringLiteral("controls");
 
 // Every style sheet of the forms and templates parses: Qt drops a whole
 // sheet it cannot parse (an unquoted url with "@" is enough).

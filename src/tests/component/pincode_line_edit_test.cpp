@@ -299,12 +299,12 @@ TEST(PincodeLineEditTest, Screenshots) {
     ASSERT_TRUE(w.Ready());
     w.other->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.other->hasFocus(); }, kWait));
-    testsupport::SaveScreenshot(w.edit, QStringLiteral("F02"), QStringLiteral("pincode_empty"));
+    testsupport::SaveScreenshot(w.edit, QStringLiteral("dialogs_basic"), QStringLiteral("pincode_empty"));
     w.edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.edit->hasFocus(); }, kWait));
     QTest::keyClicks(w.edit, QStringLiteral("AB3"));
     w.edit->SetCompletePincode(QStringLiteral("AB3X5Z"), PincodeLineEdit::kCompleteMdns);
-    testsupport::SaveScreenshot(w.edit, QStringLiteral("F02"), QStringLiteral("pincode_typed_with_suggestion"));
+    testsupport::SaveScreenshot(w.edit, QStringLiteral("dialogs_basic"), QStringLiteral("pincode_typed_with_suggestion"));
     // The picture: the typed part in the code blue, the rest of the
     // suggestion after it in a pale tint of it. The field draws the code in
     // bold at 24 px.

@@ -104,7 +104,7 @@ TEST(DebugPageBrowser, TheDomShowsTheFramesOfAShare) {
     EXPECT_TRUE(dom.contains("Encoder: <span id=\"encoder\">X264</span>"));
     EXPECT_EQ(dom.count("type=\"checkbox\""), 20);
 
-    const QString shots = QStringLiteral(KV_SCREENSHOT_DIR "/F08");
+    const QString shots = QStringLiteral(KV_SCREENSHOT_DIR "/about_survey");
     QDir().mkpath(shots);
     RunBrowser({"--screenshot=" + shots + "/debug_page.png"}, server.Port(), profile);
   });

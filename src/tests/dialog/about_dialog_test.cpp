@@ -82,7 +82,7 @@ TEST(AboutDialogTest, FormAndClientVersion) {
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F08", "about");
+    testsupport::SaveDialogScreenshot(&dialog, "about_survey", "about");
   });
 }
 
@@ -140,7 +140,7 @@ TEST(AboutDialogTest, ReceiverVersionFollowsTheConnection) {
       if (row.version == "R.9.8.7") {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        testsupport::SaveDialogScreenshot(&dialog, "F08", "about_receiver");
+        testsupport::SaveDialogScreenshot(&dialog, "about_survey", "about_receiver");
       }
       // Plain text: markup from the receiver shows literally.
       EXPECT_EQ(description->textFormat(), Qt::PlainText);

@@ -102,7 +102,7 @@ TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
     EXPECT_EQ(dialog.GetRequestContext(), nullptr);
 
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F09", "login");
+    testsupport::SaveDialogScreenshot(&dialog, "account", "login");
     QPushButton* close = CloseButton(dialog);
     ASSERT_NE(close, nullptr);
     close->click();
@@ -240,7 +240,7 @@ TEST(LogoutDialogTest, ConfirmLogsOutAtTheCloud) {
     EXPECT_EQ(dialog.GetLoginRequest(), request) << "a null context keeps the earlier request object";
 
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F09", "logout");
+    testsupport::SaveDialogScreenshot(&dialog, "account", "logout");
     MainButton(dialog)->click();
     EXPECT_TRUE(dialog.isHidden());
     EXPECT_TRUE(apptest::LoginCleared());
@@ -307,7 +307,7 @@ TEST(AccountNoticeTest, TextsAndTheirButtonsHide) {
       EXPECT_EQ(MainButton(*dialog)->text(), "Got it");
       EXPECT_TRUE(MinorButton(*dialog)->isHidden());
       ASSERT_TRUE(ShowAndWait(*dialog));
-      testsupport::SaveDialogScreenshot(dialog.get(), "F09", QString::fromLatin1(c.shot));
+      testsupport::SaveDialogScreenshot(dialog.get(), "account", QString::fromLatin1(c.shot));
       MainButton(*dialog)->click();
       EXPECT_TRUE(dialog->isHidden());
       ASSERT_TRUE(ShowAndWait(*dialog));

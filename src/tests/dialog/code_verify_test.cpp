@@ -96,7 +96,7 @@ TEST(CodeVerifyInputTest, BoxesFollowTheCountAndTheValidatorTheTypedText) {
     EXPECT_EQ(edit->text(), "1234");
     EXPECT_EQ(Texts(input), QStringList({"1", "2", "3", "4"}));
     for (CodeVerifyNum* box : Boxes(input)) EXPECT_EQ(Underline(box), kBlue);
-    testsupport::SaveDialogScreenshot(&input, "F03", "code_input_full");
+    testsupport::SaveDialogScreenshot(&input, "connect_dialogs", "code_input_full");
     // Full: nothing blinks over a few ticks.
     QTest::qWait(1200);
     EXPECT_EQ(Texts(input), QStringList({"1", "2", "3", "4"}));
@@ -121,7 +121,7 @@ TEST(CodeVerifyInputTest, BoxesFollowTheCountAndTheValidatorTheTypedText) {
     // Nothing blinks with the text longer than the count.
     QTest::qWait(1200);
     EXPECT_EQ(Texts(input), QStringList({"", ""}));
-    testsupport::SaveDialogScreenshot(&input, "F03", "code_input_recounted");
+    testsupport::SaveDialogScreenshot(&input, "connect_dialogs", "code_input_recounted");
   });
 }
 
@@ -175,7 +175,7 @@ TEST(CodeVerifyDialogTest, TypedKeysReachTheInputOnceShown) {
     EXPECT_EQ(s.edit->text(), "42");
     EXPECT_EQ(Changes(changed), QStringList({"4", "42"}));
     EXPECT_EQ(QApplication::focusWidget(), s.edit);
-    testsupport::SaveDialogScreenshot(&s.dialog, "F03", "code_verify_typing");
+    testsupport::SaveDialogScreenshot(&s.dialog, "connect_dialogs", "code_verify_typing");
   });
 }
 
@@ -221,13 +221,13 @@ TEST(CodeVerifyDialogTest, StatusesSetThePromptTheWindowAndTheNotice) {
       InterruptWidgetDialog* notice = TimeoutNotice();
       ASSERT_NE(notice, nullptr);
       EXPECT_EQ(notice->isVisible(), c.notice);
-      if (c.status == 3) testsupport::SaveDialogScreenshot(&s.dialog, "F03", "code_verify_error");
+      if (c.status == 3) testsupport::SaveDialogScreenshot(&s.dialog, "connect_dialogs", "code_verify_error");
       if (c.notice) {
         EXPECT_EQ(Child<QWidget>(*notice, "description")->property("plainText").toString(),
                   "Connection has been reset, please retry");
         EXPECT_EQ(Child<QPushButton>(*notice, "main_btn")->text(), "Confirm");
         EXPECT_TRUE(Child<QWidget>(*notice, "minor_btn")->isHidden());
-        testsupport::SaveDialogScreenshot(notice, "F03", "code_verify_timeout_notice");
+        testsupport::SaveDialogScreenshot(notice, "connect_dialogs", "code_verify_timeout_notice");
       }
       QCoreApplication::removeTranslator(&translator);
       for (const char* text : {kPrompt, "Waiting timeout", "Connection has been reset, please retry", "Confirm"}) {

@@ -119,7 +119,7 @@ TEST(ConnectDialogTest, ShowConnectingFillsTheStateOfItsInputs) {
         EXPECT_EQ(doc->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
       }
       QTest::qWait(100);
-      testsupport::SaveDialogScreenshot(&dialog, "F03",
+      testsupport::SaveDialogScreenshot(&dialog, "connect_dialogs",
                                         QString("connecting_%1_%2_%3").arg(c.name, c.ssid).arg(c.confirmed));
     });
   }
@@ -222,7 +222,7 @@ TEST(ConnectDialogTest, ShowErrorExplainsTheCode) {
         if (!box_before) {
           QTest::qWait(100);
           testsupport::SaveDialogScreenshot(
-              &dialog, "F03", QString("connect_error_%1_%2_%3").arg(c.code).arg(c.hotspot).arg(c.switch_failed));
+              &dialog, "connect_dialogs", QString("connect_error_%1_%2_%3").arg(c.code).arg(c.hotspot).arg(c.switch_failed));
         }
         // Confirm only hides: no answer, nothing written.
         const QByteArray before = FileBytes();
@@ -279,7 +279,7 @@ TEST(ConnectDialogTest, NamesAndNetworkNamesStayText) {
               "Establishing connection with IFPD device <img src=\":/image/about_icon@2x.png\"> %2");
     ExpectPlainFormats(description->document());
     QTest::qWait(100);
-    testsupport::SaveDialogScreenshot(&dialog, "F03", "connecting_markup_name");
+    testsupport::SaveDialogScreenshot(&dialog, "connect_dialogs", "connecting_markup_name");
   });
 }
 

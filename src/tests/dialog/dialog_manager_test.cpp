@@ -166,7 +166,7 @@ TEST(DialogManagerTest, CreateAllBuildsTheStartSetInOrderAndHandsTheController) 
 
     QWidget* refusal = Manager()->PeekRejectExperienceLogoutDialog();
     ASSERT_TRUE(ShowAndWait(*refusal));
-    testsupport::SaveDialogScreenshot(refusal, "F09", "reject_plan_logout");
+    testsupport::SaveDialogScreenshot(refusal, "account", "reject_plan_logout");
     refusal->hide();
   });
 }

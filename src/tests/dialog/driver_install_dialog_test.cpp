@@ -100,7 +100,7 @@ TEST(DriverInstallDialogTest, FormByVersion) {
                 expected.convertToFormat(QImage::Format_ARGB32));
       if (c.screenshot) {
         ASSERT_TRUE(ShowAndWait(dialog));
-        testsupport::SaveDialogScreenshot(&dialog, "F07", QString::fromLatin1(c.screenshot));
+        testsupport::SaveDialogScreenshot(&dialog, "driver_permission", QString::fromLatin1(c.screenshot));
       }
     });
   }
@@ -180,7 +180,7 @@ TEST(DriverInstallDialogTest, ReadinessTurnsTheButtonInstalled) {
       EXPECT_EQ(Background(MainButton(dialog)), kGray);
       EXPECT_EQ(Style(MainButton(dialog), "color"), "rgba(255,255,255,255)");
       EXPECT_TRUE(MainButton(dialog)->isEnabled());
-      if (c.version.major == 14) testsupport::SaveDialogScreenshot(&dialog, "F07", "driver_install_installed");
+      if (c.version.major == 14) testsupport::SaveDialogScreenshot(&dialog, "driver_permission", "driver_install_installed");
 
       // Init brings the first look back; without a test nothing changes it.
       dialog.Init(nullptr);
@@ -219,7 +219,7 @@ TEST(ByodDriverInstallDialogTest, TextsAndButtons) {
     EXPECT_EQ(MainButton(dialog)->text(), "Install");
     EXPECT_TRUE(MinorButton(dialog)->isHidden());
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F07", "byod_driver_install");
+    testsupport::SaveDialogScreenshot(&dialog, "driver_permission", "byod_driver_install");
     QTest::mouseClick(MainButton(dialog), Qt::LeftButton);  // no action yet: nothing happens
     EXPECT_TRUE(dialog.isVisible());
 

@@ -57,7 +57,7 @@ TEST(ExtendedFunctionDialogTest, FormSizesAndWindow) {
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("ppt_text"))->text(), "PPT screen cast page flip annotation");
     EXPECT_FALSE(SwitchOn(dialog));
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F05", "extended_function_off");
+    testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "extended_function_off");
     // The frame's close button hides it.
     CloseButton(dialog)->click();
     EXPECT_TRUE(dialog.isHidden());
@@ -69,7 +69,7 @@ TEST(ExtendedFunctionDialogTest, SwitchShowsTheStoredValueOfAnEarlierRun) {
     ExtendedFunctionDialog dialog;
     EXPECT_TRUE(SwitchOn(dialog));
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F05", "extended_function_on");
+    testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "extended_function_on");
   });
 }
 
@@ -113,7 +113,7 @@ TEST(ExtendedFunctionDialogTest, EveryChangePassesThroughAConfirmation) {
       EXPECT_EQ(MinorButton(*confirm)->text(), "Cancel");
       ASSERT_TRUE(QTest::qWaitForWindowExposed(confirm, kWait));
       if (std::string(c.action) == "cancel") {
-        testsupport::SaveDialogScreenshot(confirm, "F05", c.stored ? "disable_confirmation" : "enable_confirmation");
+        testsupport::SaveDialogScreenshot(confirm, "feature_dialogs", c.stored ? "disable_confirmation" : "enable_confirmation");
       }
       const std::string action = c.action;
       QPushButton* button = action == "confirm" ? MainButton(*confirm)

@@ -54,7 +54,7 @@ TEST(FeatureGuideTest, HeadlineByInterfaceLanguage) {
       const std::string lang = c.lang;
       if (lang == "en" || lang == "ja") {
         ASSERT_TRUE(ShowAndWait(guide));
-        testsupport::SaveDialogScreenshot(&guide, "F05", QStringLiteral("feature_guide_%1").arg(c.lang));
+        testsupport::SaveDialogScreenshot(&guide, "feature_dialogs", QStringLiteral("feature_guide_%1").arg(c.lang));
       }
     });
   }

@@ -474,7 +474,7 @@ TEST(InterruptWidgetDialogTest, Screenshots) {
   full.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));
   EXPECT_TRUE(QTest::qWaitFor([&] { return full.size() == Fitted(full); }, 10000)) << full.sizeHint().height();
-  testsupport::SaveDialogScreenshot(&full, QStringLiteral("F02"), QStringLiteral("dialog_full"));
+  testsupport::SaveDialogScreenshot(&full, QStringLiteral("dialogs_basic"), QStringLiteral("dialog_full"));
   // The picture shows the main button in the series' normal blue.
   auto* main_button = full.findChild<QWidget*>(QStringLiteral("main_btn"));
   ASSERT_NE(main_button, nullptr);
@@ -491,7 +491,7 @@ TEST(InterruptWidgetDialogTest, Screenshots) {
   plain.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
   EXPECT_TRUE(QTest::qWaitFor([&] { return plain.size() == Fitted(plain); }, 10000)) << plain.sizeHint().height();
-  testsupport::SaveDialogScreenshot(&plain, QStringLiteral("F02"), QStringLiteral("dialog_title_and_main_button"));
+  testsupport::SaveDialogScreenshot(&plain, QStringLiteral("dialogs_basic"), QStringLiteral("dialog_title_and_main_button"));
   // Hidden icon area and no gaps for the absent parts: far shorter than the full one.
   EXPECT_LT(plain.height(), full.height());
   plain.hide();

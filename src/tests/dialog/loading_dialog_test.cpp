@@ -50,7 +50,7 @@ TEST(LoadingDialogTest, ShowsTheSpinnerWithoutTextsOrButtons) {
   EXPECT_EQ(icon->minimumSize(), QSize(52, 52));
   EXPECT_EQ(icon->maximumSize(), QSize(52, 52));
   EXPECT_EQ(icon->alignment(), Qt::AlignCenter);
-  testsupport::SaveDialogScreenshot(&dialog, QStringLiteral("F02"), QStringLiteral("loading_dialog"));
+  testsupport::SaveDialogScreenshot(&dialog, QStringLiteral("dialogs_basic"), QStringLiteral("loading_dialog"));
 
   // The spinner moves on while shown.
   const int frame = movie->currentFrameNumber();

@@ -78,7 +78,7 @@ TEST(NoticeDialogTest, EachNoticeShowsItsTextsPictureAndButtons) {
       }
       dialog->show();
       QTest::qWait(100);
-      testsupport::SaveDialogScreenshot(dialog.get(), "F03", QString("notice_%1").arg(c.context));
+      testsupport::SaveDialogScreenshot(dialog.get(), "connect_dialogs", QString("notice_%1").arg(c.context));
       dialog->hide();
     }
   });

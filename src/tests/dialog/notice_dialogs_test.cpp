@@ -46,7 +46,7 @@ TEST(CloseDialogTest, TextsAndSignalOrder) {
     auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("checkBox"));
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->text(), "Don't prompt again");
-    testsupport::SaveDialogScreenshot(&dialog, "F05", "close_dialog");
+    testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "close_dialog");
   });
 }
 
@@ -106,7 +106,7 @@ TEST(TouchBackFailTest, ConfirmAndCloseOnlyHide) {
       dialog.SetMessage(QStringLiteral("The shared window does not allow touch-back"));
       dialog.Show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kWait));
-      if (std::string(which) == "main") testsupport::SaveDialogScreenshot(&dialog, "F05", "touch_back_fail");
+      if (std::string(which) == "main") testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "touch_back_fail");
       QPushButton* button = std::string(which) == "main" ? MainButton(dialog) : CloseButton(dialog);
       ASSERT_NE(button, nullptr);
       button->click();
@@ -143,12 +143,12 @@ TEST(UltrasonicFailDialogTest, ReasonsChangeTheTextsAnUnknownOneKeepsThem) {
     EXPECT_TRUE(MinorButton(dialog)->isHidden());
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F05", "ultrasonic_bluetooth");
+    testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "ultrasonic_bluetooth");
     dialog.SetFailReason(UltrasonicFailDialog::kMicrophoneOff);
     EXPECT_EQ(Title(dialog), "The microphone is not on");
     EXPECT_EQ(Description(dialog), "Please turn on your computer microphone");
     QTest::qWait(100);
-    testsupport::SaveDialogScreenshot(&dialog, "F05", "ultrasonic_microphone");
+    testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "ultrasonic_microphone");
     dialog.SetFailReason(static_cast<UltrasonicFailDialog::FailReason>(7));
     EXPECT_EQ(Title(dialog), "The microphone is not on");
     EXPECT_EQ(Description(dialog), "Please turn on your computer microphone");
@@ -177,7 +177,7 @@ TEST(UpdateGpuDialogTest, NoticeLabelReplacesTheDescriptionAndTheDialogIsNotModa
     dialog.JudgeAndShowGpuDriverUpdateDialog();
     EXPECT_TRUE(dialog.isHidden());
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F05", "update_gpu");
+    testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "update_gpu");
     CloseButton(dialog)->click();
     EXPECT_TRUE(dialog.isHidden());
   });

@@ -147,7 +147,7 @@ TEST(PermissionDialogTest, PromptsNameTheReasonAndLinkTheSettings) {
 
       EXPECT_TRUE(translator.Seen("PermissionDialogFactory", c.reason));
       EXPECT_TRUE(translator.Seen("PermissionDialogFactory", c.settings_name));
-      testsupport::SaveDialogScreenshot(dialog.data(), "F03", QString("permission_%1").arg(int(c.type)));
+      testsupport::SaveDialogScreenshot(dialog.data(), "connect_dialogs", QString("permission_%1").arg(int(c.type)));
     }
     EXPECT_TRUE(translator.Seen("PermissionDialogFactory", "Security and privacy"));
     for (const char* text : {"Go to open", "Open invalid?",
@@ -277,7 +277,7 @@ TEST(PermissionDialogTest, OpenInvalidShowsTheOneGuideWithItsFiveSteps) {
       EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
       labels.push_back(label);
     }
-    testsupport::SaveDialogScreenshot(guide, "F03", "permission_guide");
+    testsupport::SaveDialogScreenshot(guide, "connect_dialogs", "permission_guide");
 
     // Step 1 asks for screen recording, which opens its pane.
     platform::UrlOpener::Shared().Reset();

@@ -213,7 +213,7 @@ TEST(PermissionListTest, JudgeAndShow) {
               return true;
             },
             kWait));
-        testsupport::SaveDialogScreenshot(&dialog, "F07", "permission_list_mixed");
+        testsupport::SaveDialogScreenshot(&dialog, "driver_permission", "permission_list_mixed");
       }
     }
   });
@@ -255,7 +255,7 @@ TEST(PermissionListTest, PollsFollowTheStore) {
           return true;
         },
         kWait));
-    testsupport::SaveDialogScreenshot(&dialog, "F07", "permission_list_missing");
+    testsupport::SaveDialogScreenshot(&dialog, "driver_permission", "permission_list_missing");
     EXPECT_EQ(bluetooth_changes.count(), 0);
     EXPECT_EQ(result.count(), 0);
 

@@ -112,7 +112,7 @@ TEST(UserExperiencePlanDialogTest, FormTextsAndLinks) {
     EXPECT_TRUE(privacy->text().contains("\"> 《Privacy Policy》</a>")) << privacy->text().toStdString();
 
     ASSERT_TRUE(ShowAndWait(dialog));
-    testsupport::SaveDialogScreenshot(&dialog, "F05", "user_experience_plan");
+    testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "user_experience_plan");
     UrlRecorder browser;
     QSignalSpy hides(&dialog, &UserExperiencePlanDialog::hideDialog);
     emit agreement->linkActivated(QStringLiteral("#"));

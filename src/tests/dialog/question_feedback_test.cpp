@@ -101,7 +101,7 @@ TEST_F(QuestionFeedbackTest, FormStartsEmptyWithCommitOff) {
   EXPECT_EQ(Commit()->maximumSize(), QSize(400 + 80, 36));
   EXPECT_FALSE(Commit()->isEnabled());
   EXPECT_TRUE(StyledWith(Commit(), kGrayNormal));
-  testsupport::SaveDialogScreenshot(dialog_.get(), "F06", "question_form_empty");
+  testsupport::SaveDialogScreenshot(dialog_.get(), "log_feedback", "question_form_empty");
 }
 
 TEST_F(QuestionFeedbackTest, DescriptionAloneEnablesCommitAndThePhoneTakesDigits) {
@@ -122,7 +122,7 @@ TEST_F(QuestionFeedbackTest, CommitSendsTheShownValuesClearsTheFormAndShowsTheOu
   QSignalSpy failed(dialog_.get(), &QuestionFeedbackDialog::SubmitFeedbackFailed);
   cloud_.SetMode("POST", feedbacktest::RecordPath(), TestCloud::Mode::kStall);
   Fill();
-  testsupport::SaveDialogScreenshot(dialog_.get(), "F06", "question_form_filled");
+  testsupport::SaveDialogScreenshot(dialog_.get(), "log_feedback", "question_form_filled");
   ClickCommit();
   EXPECT_EQ(Lines("Feedback submit info"), 1u);
   // Hidden and cleared, read before the hide.
@@ -144,7 +144,7 @@ TEST_F(QuestionFeedbackTest, CommitSendsTheShownValuesClearsTheFormAndShowsTheOu
   ASSERT_NE(movie, nullptr);
   EXPECT_EQ(movie->state(), QMovie::Running);
   EXPECT_EQ(movie->currentFrameNumber(), 0);
-  testsupport::SaveDialogScreenshot(loading, "F06", "feedback_uploading");
+  testsupport::SaveDialogScreenshot(loading, "log_feedback", "feedback_uploading");
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return cloud_.Held("POST", feedbacktest::RecordPath()) == 1; }, kWait));
   const auto records = cloud_.Requests("POST", feedbacktest::RecordPath());
@@ -166,7 +166,7 @@ TEST_F(QuestionFeedbackTest, CommitSendsTheShownValuesClearsTheFormAndShowsTheOu
   EXPECT_EQ(Child<QPushButton>(notice, "main_btn")->text(), "Confirm");
   EXPECT_EQ(success.count(), 1);
   EXPECT_EQ(failed.count(), 0);
-  testsupport::SaveDialogScreenshot(notice, "F06", "feedback_received");
+  testsupport::SaveDialogScreenshot(notice, "log_feedback", "feedback_received");
   auto* confirm = Child<QPushButton>(notice, "main_btn");
   QTest::mouseClick(confirm, Qt::LeftButton, Qt::NoModifier, confirm->rect().center());
   EXPECT_FALSE(notice->isVisible());
@@ -189,7 +189,7 @@ TEST_F(QuestionFeedbackTest, AFailedReportShowsTheNetworkingNotice) {
   EXPECT_EQ(Child<QPushButton>(notice, "main_btn")->text(), "Confirm");
   EXPECT_EQ(failed.count(), 1);
   EXPECT_EQ(success.count(), 0);
-  testsupport::SaveDialogScreenshot(notice, "F06", "feedback_failed");
+  testsupport::SaveDialogScreenshot(notice, "log_feedback", "feedback_failed");
 }
 
 TEST_F(QuestionFeedbackTest, ClosingTheLoadingNoticeLetsTheOutcomeShowLater) {

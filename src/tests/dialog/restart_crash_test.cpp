@@ -54,7 +54,7 @@ TEST(RestartCrashDialogTest, EnglishTextsIconAndButtons) {
       EXPECT_FALSE(icon->pixmap()->isNull()) << "the icon resource is there";
       EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
       ASSERT_TRUE(ShowAndWait(*dialog));
-      testsupport::SaveDialogScreenshot(dialog.get(), "F05", QString::fromLatin1(c.name));
+      testsupport::SaveDialogScreenshot(dialog.get(), "feature_dialogs", QString::fromLatin1(c.name));
       dialog->hide();
     }
   });

@@ -174,7 +174,7 @@ TEST(SatisfactionSurveyTest, ScoreThenCommitReportsAndCloses) {
       SatisfactionSurveyDialog dialog;
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-      testsupport::SaveDialogScreenshot(&dialog, "F08", "survey");
+      testsupport::SaveDialogScreenshot(&dialog, "about_survey", "survey");
       QSignalSpy closes(&dialog, &SatisfactionSurveyDialog::clickClose);
       auto* commit = Child<CustomPushButton>(dialog, "commit");
       Child<QRadioButton>(dialog, "Fraction7")->click();
@@ -182,7 +182,7 @@ TEST(SatisfactionSurveyTest, ScoreThenCommitReportsAndCloses) {
       EXPECT_TRUE(commit->isEnabled());
       EXPECT_EQ(Background(commit), kBlue);
       Child<QTextEdit>(dialog, "exerience_description")->setPlainText(row.comment);
-      testsupport::SaveDialogScreenshot(&dialog, "F08", "survey_scored");
+      testsupport::SaveDialogScreenshot(&dialog, "about_survey", "survey_scored");
       ASSERT_TRUE(EventLines("experience_score").empty());
       commit->click();
       EXPECT_EQ(closes.count(), 1);

@@ -168,7 +168,7 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   EXPECT_EQ(icon->alignment(), Qt::AlignCenter);
   EXPECT_EQ(icon->movie()->state(), QMovie::Running);
   EXPECT_EQ(icon->movie()->scaledSize(), QSize(34, 34));
-  testsupport::SaveDialogScreenshot(&dialog, QStringLiteral("F06"), QStringLiteral("save_log_progress"));
+  testsupport::SaveDialogScreenshot(&dialog, QStringLiteral("log_feedback"), QStringLiteral("save_log_progress"));
 
   ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kWait));
   SaveResultDialog* result = ResultDialog();
@@ -180,7 +180,7 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   EXPECT_EQ(Text(result, "description"), QString::fromUtf8("Log save path\xEF\xBC\x9A" "Desktop"));
   EXPECT_EQ(result->findChild<QPushButton*>(QStringLiteral("btn"))->text(), "Confirm");
   EXPECT_FALSE(result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap()->isNull());
-  testsupport::SaveDialogScreenshot(result, QStringLiteral("F06"), QStringLiteral("save_log_success"));
+  testsupport::SaveDialogScreenshot(result, QStringLiteral("log_feedback"), QStringLiteral("save_log_success"));
 
   const auto archives = Archives();
   ASSERT_EQ(archives.size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
   const QPixmap* fail_icon = result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
   ASSERT_NE(fail_icon, nullptr);
   EXPECT_FALSE(fail_icon->isNull()) << "the fail picture";
-  testsupport::SaveDialogScreenshot(result, QStringLiteral("F06"), QStringLiteral("save_log_failure"));
+  testsupport::SaveDialogScreenshot(result, QStringLiteral("log_feedback"), QStringLiteral("save_log_failure"));
 
   fs::create_directories(Desktop());
   Click(result, "btn");

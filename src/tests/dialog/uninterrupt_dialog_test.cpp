@@ -83,7 +83,7 @@ TEST_F(BannerOnPage, ShowSlidesInThenShadowsAndHideSlidesOut) {
   EXPECT_EQ(shadow->offset(), QPointF(0, 2));
   EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 26));
   EXPECT_EQ(shadow->blurRadius(), 48);
-  testsupport::SaveDialogScreenshot(&page_, QStringLiteral("F02"), QStringLiteral("banner_on_page"));
+  testsupport::SaveDialogScreenshot(&page_, QStringLiteral("dialogs_basic"), QStringLiteral("banner_on_page"));
 
   banner_->Hide();
   EXPECT_EQ(banner_->graphicsEffect(), nullptr);

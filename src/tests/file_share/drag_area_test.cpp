@@ -150,7 +150,7 @@ TEST_F(DragAreaTest, DragsSelectTheFrameAndDropsHandOnTheirUrls) {
     }
     EXPECT_EQ(Frame(), QString::fromLatin1(c.frame));
     ASSERT_EQ(drops.size(), c.drops);
-    if (c.screenshot) testsupport::SaveScreenshot(area_, QStringLiteral("G05"), QString::fromLatin1(c.screenshot));
+    if (c.screenshot) testsupport::SaveScreenshot(area_, QStringLiteral("file_share"), QString::fromLatin1(c.screenshot));
   }
   EXPECT_EQ(drops.at(0).at(0).value<QList<QUrl>>(), three);
 }

@@ -469,7 +469,7 @@ TEST_F(FileSharePageEndTest, BannerShowsTheReceiversNameAsText) {
   // Faded in: the shadow takes over from the fade.
   ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QGraphicsDropShadowEffect*>(Banner()->graphicsEffect()); },
                               kWait));
-  testsupport::SaveScreenshot(page_.get(), QStringLiteral("G05"), QStringLiteral("receive_banner"));
+  testsupport::SaveScreenshot(page_.get(), QStringLiteral("file_share"), QStringLiteral("receive_banner"));
 }
 
 // An offer one byte over the download folder's free space is declined whole.

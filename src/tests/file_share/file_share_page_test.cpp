@@ -94,7 +94,7 @@ TEST_F(FileSharePageTest, FormStartsOnTheContent) {
   page_->resize(786, 680);
   page_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get(), kWait));
-  testsupport::SaveScreenshot(page_.get(), QStringLiteral("G05"), QStringLiteral("page_empty"));
+  testsupport::SaveScreenshot(page_.get(), QStringLiteral("file_share"), QStringLiteral("page_empty"));
 }
 
 TEST_F(FileSharePageTest, BatchesSkipFoldersAndNonLocalUrls) {
@@ -166,7 +166,7 @@ TEST_F(FileSharePageTest, ErrorCodesChooseTheFailureText) {
     EXPECT_TRUE(FailDialog()->isVisible());
     EXPECT_EQ(mark.Count("file error: /tmp/x.bin " + std::to_string(c.code)), 1u);
   }
-  testsupport::SaveScreenshot(FailDialog(), QStringLiteral("G05"), QStringLiteral("failure_unknown"));
+  testsupport::SaveScreenshot(FailDialog(), QStringLiteral("file_share"), QStringLiteral("failure_unknown"));
 }
 
 // Deleting pending send rows: only the last one gives the drop zone back; a

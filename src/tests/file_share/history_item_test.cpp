@@ -171,7 +171,7 @@ TEST(HistoryItemTest, NameKeepsExtensionVisible) {
   EXPECT_EQ(w.Name()->text(), name);
 
   w.row->SetName("report.final.pdf");
-  testsupport::SaveScreenshot(w.row, "G04", "row_idle");
+  testsupport::SaveScreenshot(w.row, "file_history", "row_idle");
 }
 
 TEST(HistoryItemTest, LoadingStateAndDeleteClicks) {
@@ -184,7 +184,7 @@ TEST(HistoryItemTest, LoadingStateAndDeleteClicks) {
   w.row->SetLoading(true);
   EXPECT_FALSE(del->isVisible());
   EXPECT_TRUE(cancel->isVisible());
-  testsupport::SaveScreenshot(w.row, "G04", "row_loading");
+  testsupport::SaveScreenshot(w.row, "file_history", "row_loading");
 
   const QPoint centre = cancel->rect().center();
   QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -222,7 +222,7 @@ TEST_F(HistoryListTest, FilterButtonsReportAndCheckTheirGroup) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return line->grab().toImage().pixelColor(line->width() / 2, 1) == QColor(73, 129, 242); }, kWait));
   EXPECT_NE(list->findChild<QLabel*>("all_line")->grab().toImage().pixelColor(2, 1), QColor(73, 129, 242));
-  testsupport::SaveScreenshot(list.get(), "G04", "filter_video");
+  testsupport::SaveScreenshot(list.get(), "file_history", "filter_video");
 
   // A receiver connecting brings back "all"; a disconnect changes nothing.
   const auto checked = [&](const char* group) {
@@ -294,7 +294,7 @@ TEST_F(HistoryListTest, PendingSendRowsUnderOneTodayLabel) {
     auto* spinner = RowAt(*list, i)->findChild<QWidget*>("cancel");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Uniform(spinner->grab().toImage()); }, kWait)) << i;
   }
-  testsupport::SaveScreenshot(list.get(), "G04", "pending_rows");
+  testsupport::SaveScreenshot(list.get(), "file_history", "pending_rows");
 }
 
 TEST_F(HistoryListTest, SendProgressAndCompletion) {
@@ -511,7 +511,7 @@ TEST_F(HistoryListTest, ScreenshotRowShowsItsIcon) {
   const QColor colour = image.pixelColor(centre * image.devicePixelRatio());
   EXPECT_GT(colour.red(), 180) << colour.name().toStdString();
   EXPECT_LT(colour.green(), 90) << colour.name().toStdString();
-  testsupport::SaveScreenshot(list.get(), "G04", "capture_row");
+  testsupport::SaveScreenshot(list.get(), "file_history", "capture_row");
 }
 
 }  // namespace

@@ -135,13 +135,13 @@ TEST(ConnectPage, ATypedCodeAndReturnConnectsWithTheCodeUpperCased) {
     DialogRecord record;
     record.Attach(page.controller);
     QSignalSpy connected(&page.controller, &Controller::Connected);
-    testsupport::SaveScreenshot(&page.window, "F14", "connect_page_empty");
+    testsupport::SaveScreenshot(&page.window, "main_window", "connect_page_empty");
     QTest::keyClicks(page.edit, lower);
     EXPECT_EQ(page.edit->text(), lower);
-    testsupport::SaveScreenshot(&page.window, "F14", "connect_page_typed");
+    testsupport::SaveScreenshot(&page.window, "main_window", "connect_page_typed");
     QTest::keyClick(page.edit, Qt::Key_Return);
     ASSERT_TRUE(Pump([&] { return !record.steps.empty(); }));
-    testsupport::SaveDialogScreenshot(TopLevel<ConnectDialog>(), "F14", "connecting");
+    testsupport::SaveDialogScreenshot(TopLevel<ConnectDialog>(), "main_window", "connecting");
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
     EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
     QCoreApplication::processEvents();
@@ -183,7 +183,7 @@ TEST(ConnectPage, AClosedPortShowsTheFailureWithItsCode) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Title(*dialog), "Connect failed");
     EXPECT_TRUE(Description(*dialog).endsWith("(" + QString::number(error) + ")")) << Description(*dialog).toStdString();
-    testsupport::SaveDialogScreenshot(dialog, "F14", "connect_failed");
+    testsupport::SaveDialogScreenshot(dialog, "main_window", "connect_failed");
     // Its Confirm closes it.
     QTest::mouseClick(Child<QPushButton>(*dialog, "main_btn"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
@@ -277,7 +277,7 @@ TEST(ConnectPage, TheSafeModeCodeIsTypedIntoFourBoxes) {
         QTest::keyClicks(input, "1111");
         EXPECT_EQ(tips->text(), "Input error");
         EXPECT_TRUE(dialog->isVisible());
-        testsupport::SaveDialogScreenshot(dialog, "F14", "code_dialog");
+        testsupport::SaveDialogScreenshot(dialog, "main_window", "code_dialog");
         for (int i = 0; i < 4; ++i) QTest::keyClick(input, Qt::Key_Backspace);
         EXPECT_NE(tips->text(), "Input error");
         QTest::keyClicks(input, "4321");

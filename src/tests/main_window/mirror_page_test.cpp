@@ -95,14 +95,14 @@ TEST(MirrorPage, ListsPicksSharesStopsAndDisconnects) {
       for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(sources[i]->IsSelected(), int(i) == row) << i;
     }
     EXPECT_EQ(picks.count(), 2);
-    testsupport::SaveScreenshot(&w.window, "F14", "mirror_page_idle");
+    testsupport::SaveScreenshot(&w.window, "main_window", "mirror_page_idle");
 
     // Start: the receiver decodes the left monitor (red), the button reads Stop.
     QSignalSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
     QTest::mouseClick(w.MirrorButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitForColour(f.VideoEnd(), 'r'));
     ASSERT_TRUE(Pump([&] { return w.MirrorButton()->text() == "Stop"; }));
-    testsupport::SaveScreenshot(&w.window, "F14", "mirror_page_sharing");
+    testsupport::SaveScreenshot(&w.window, "main_window", "mirror_page_sharing");
     QTest::mouseClick(w.MirrorButton(), Qt::LeftButton);
     ASSERT_TRUE(Pump([&] { return stopped.count() == 1 && w.MirrorButton()->text() == "Start"; }));
     EXPECT_FALSE(f.Manager().IsMirroring());

@@ -74,7 +74,7 @@ TEST(ChooseScreenItemTest, NamesArePlainText) {
   item.SetName("<b>x</b>");
   EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance("<b>x</b>"));
   QApplication::processEvents();
-  testsupport::SaveScreenshot(&item, "F11", "screen_item_markup");
+  testsupport::SaveScreenshot(&item, "min_mode", "screen_item_markup");
 }
 
 // A press emits Clicked; moves and releases stop at the entry, so the bar

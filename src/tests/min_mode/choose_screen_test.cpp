@@ -184,7 +184,7 @@ TEST(ChooseScreenTooltipTest, ScreenshotOfTheFirstRows) {
   for (const auto& [names, current] : rows) {
     Mirror()->OnNotifyReceiverScreenInfo(names, "", current);
     ASSERT_TRUE(FadedIn(&card));
-    EXPECT_TRUE(testsupport::SaveDialogScreenshot(&card, "F11", QString("screen_card_row%1").arg(++n)));
+    EXPECT_TRUE(testsupport::SaveDialogScreenshot(&card, "min_mode", QString("screen_card_row%1").arg(++n)));
     const QImage picture = card.grab().toImage();
     for (ChooseScreenItem* item : {Left(card), Right(card)}) {
       SCOPED_TRACE(item->GetName().toStdString());

@@ -96,11 +96,11 @@ TEST(ExpendToolsbarButtonTest, WindowFormAndPictures) {
 
   ShowSettled(b);
   EXPECT_TRUE(Breathing(b));
-  testsupport::SaveScreenshot(&b, "F11", "expand_button_normal");
+  testsupport::SaveScreenshot(&b, "min_mode", "expand_button_normal");
   SendCrossing(b, QEvent::Enter);
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.geometry() == kEnlarged; }, kWait));
   EXPECT_TRUE(HasIcon(b, ":/image/tool_bar_hover@2x.png", {16, 4}));
-  testsupport::SaveScreenshot(&b, "F11", "expand_button_enlarged");
+  testsupport::SaveScreenshot(&b, "min_mode", "expand_button_enlarged");
 }
 
 TEST(ExpendToolsbarButtonTest, HoverZoomsAndStopsBreathing) {

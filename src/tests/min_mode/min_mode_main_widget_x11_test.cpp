@@ -299,7 +299,7 @@ TEST(MinModeMainWidgetTest, BuiltHiddenAndCentred) {
     EXPECT_EQ(w.qt_metacast("QAbstractNativeEventFilter"),
               static_cast<void*>(static_cast<QAbstractNativeEventFilter*>(&w)));
     EXPECT_STREQ(w.metaObject()->superClass()->className(), "MovableWidget");
-    testsupport::SaveScreenshot(&w, "F12", "idle_centred");
+    testsupport::SaveScreenshot(&w, "min_mode_main", "idle_centred");
   });
 }
 
@@ -616,7 +616,7 @@ TEST(MinModeMainWidgetTest, CastShowsTheBarAtTheTopThenStopRecentresIt) {
     EXPECT_TRUE(w.hide_timer().isActive());
     EXPECT_EQ(w.hide_timer().interval(), 1000);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, dialogtest::kWait));
-    testsupport::SaveScreenshot(&w, "F12", "casting");
+    testsupport::SaveScreenshot(&w, "min_mode_main", "casting");
 
     // Cards shown under the casting bar.
     const std::pair<PriorityTooltipWidget*, const char*> cards[] = {
@@ -628,7 +628,7 @@ TEST(MinModeMainWidgetTest, CastShowsTheBarAtTheTopThenStopRecentresIt) {
       w.ShowTooltipPriority(card);
       ASSERT_EQ(Stack(w, "tooltip_state")->currentWidget(), card);
       QTest::qWait(300);  // let the card's frame fade in for the picture
-      testsupport::SaveScreenshot(&w, "F12", name);
+      testsupport::SaveScreenshot(&w, "min_mode_main", name);
     }
     w.ShowTooltipPriority(nullptr);
 
@@ -849,7 +849,7 @@ TEST(MinModeMainWidgetTest, WeakNetworkPopsTheHiddenBarOncePerConnection) {
     {
       SCOPED_TRACE("3000: shown for the long timer, then hidden");
       expect_pop(3000);
-      testsupport::SaveScreenshot(&w, "F12", "weak_network_popup");
+      testsupport::SaveScreenshot(&w, "min_mode_main", "weak_network_popup");
       EXPECT_TRUE(WaitFor([&] { return !w.isVisible() && w.expand_button().isVisible(); }));
     }
     {
@@ -861,7 +861,7 @@ TEST(MinModeMainWidgetTest, WeakNetworkPopsTheHiddenBarOncePerConnection) {
       emit scene.controller->Error(-24);
       // Above 3000 ms the mirroring bar also shows its weak-network note.
       expect_pop(3001);
-      testsupport::SaveScreenshot(&w, "F12", "weak_network_message");
+      testsupport::SaveScreenshot(&w, "min_mode_main", "weak_network_message");
       EXPECT_TRUE(WaitFor([&] { return !w.isVisible() && w.expand_button().isVisible(); }));
     }
     {

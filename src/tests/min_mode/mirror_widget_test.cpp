@@ -345,7 +345,7 @@ TEST(MirrorWidgetTest, WeakNetworkNote) {
     if (c.shown) {
       EXPECT_EQ(note->text(), GetElidedText(c.text, note->font(), note->width(), 2));
       if (c.text == elsewhere) {
-        testsupport::SaveScreenshot(&bar, "F11", "mirror_bar_weak");
+        testsupport::SaveScreenshot(&bar, "min_mode", "mirror_bar_weak");
       }
     }
   }
@@ -395,11 +395,11 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& rect, int margi
 TEST(MirrorWidgetTest, Screenshots) {
   ShownBar shown;
   ASSERT_TRUE(shown.Ready());
-  EXPECT_TRUE(testsupport::SaveDialogScreenshot(&shown.bar, "F11", "mirror_bar"));
+  EXPECT_TRUE(testsupport::SaveDialogScreenshot(&shown.bar, "min_mode", "mirror_bar"));
   const QImage running = shown.bar.grab().toImage();
   shown.bar.PauseMirror();
   QApplication::processEvents();
-  testsupport::SaveScreenshot(&shown.bar, "F11", "mirror_bar_paused");
+  testsupport::SaveScreenshot(&shown.bar, "min_mode", "mirror_bar_paused");
   const QImage paused = shown.bar.grab().toImage();
   // Pausing changes the pause button's picture and leaves the stop button's.
   const auto rect = [&](const char* name) {

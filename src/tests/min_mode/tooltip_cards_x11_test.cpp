@@ -122,7 +122,7 @@ TEST(TooltipCardsTest, FormsTextsAndButtons) {
       card->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get(), kWait));
       ASSERT_TRUE(QTest::qWaitFor([&] { return FadedIn(*card); }, kWait));
-      testsupport::SaveScreenshot(card.get(), "F11", QString::fromLatin1(c.name) + "_card");
+      testsupport::SaveScreenshot(card.get(), "min_mode", QString::fromLatin1(c.name) + "_card");
     }
 
     UserExperiencePlanToolstip plan;

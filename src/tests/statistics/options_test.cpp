@@ -183,7 +183,7 @@ TEST(OptionsTest, TouchWithoutPermissionFallsBackAndPrompts) {
   EXPECT_EQ(LogCount("set touch back: false"), off + 1);
   EXPECT_EQ(LogCount("set touch back: true"), 0u);
   ASSERT_TRUE(Pump([&] { return prompt->isVisible(); }));
-  testsupport::SaveScreenshot(prompt.get(), "G11", "touch_permission_prompt");
+  testsupport::SaveScreenshot(prompt.get(), "statistics", "touch_permission_prompt");
 
   // Granted later: the prompt's own poll reports it and the panel hides it.
   permissions->SetAccessibilityTrusted(true);
@@ -212,7 +212,7 @@ TEST(OptionsTest, PanelScreenshot) {
   Panel p;
   p.Show();
   QApplication::processEvents();
-  testsupport::SaveScreenshot(&p.window, "G11", "options");
+  testsupport::SaveScreenshot(&p.window, "statistics", "options");
   const QImage image = p.window.grab().toImage();
   // A white panel with a blue rim.
   const QRgb inside = image.pixel(image.width() / 2, 8);

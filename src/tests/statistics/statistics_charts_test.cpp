@@ -167,7 +167,7 @@ TEST(FrameRateChartTest, HoverInspectsASample) {
   ASSERT_TRUE(Pump([&] { return state->text() == "12"; }));
   EXPECT_EQ(state->styleSheet(), "font-size:10px;color:black;");
   const QImage hovered = view->grab().toImage();
-  testsupport::SaveScreenshot(&s.window, "G11", "frame_rate_hover");
+  testsupport::SaveScreenshot(&s.window, "statistics", "frame_rate_hover");
   const QPointF marker_at = P::Chart(c).mapToPosition(QPointF(1, 0), P::Marker(c));
   EXPECT_TRUE(ColumnHas(hovered, qRound(marker_at.x()), QColor("#40a0f6"), 60)) << "the marker is drawn";
 
@@ -236,7 +236,7 @@ TEST(NetworkChartTest, DelaySamplesAndHover) {
   EXPECT_EQ(marker[1], QPointF(0, 0));
   Hover(x, view, s.SlotX(2));
   ASSERT_TRUE(Pump([&] { return delay->text() == "4000000ms"; }));
-  testsupport::SaveScreenshot(&s.window, "G11", "network_hover");
+  testsupport::SaveScreenshot(&s.window, "statistics", "network_hover");
   const QImage hovered = view->grab().toImage();
   const QPointF marker_at = P::Chart(c).mapToPosition(QPointF(2, 500), P::Marker(c));
   EXPECT_TRUE(ColumnHas(hovered, qRound(marker_at.x()), QColor("#40a0f6"), 60)) << "the marker is drawn";

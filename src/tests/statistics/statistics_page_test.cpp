@@ -231,7 +231,7 @@ TEST_F(StatisticsPageTest, ScoreArc) {
     EXPECT_EQ(s.Shown("numerator"), k.shown);
     QWidget* card = s.Card("screen_score");
     const QImage image = card->grab().toImage();
-    testsupport::SaveScreenshot(card, "G11", QString("score_arc_%1").arg(k.shown).append(k.stop ? "_stopped" : ""));
+    testsupport::SaveScreenshot(card, "statistics", QString("score_arc_%1").arg(k.shown).append(k.stop ? "_stopped" : ""));
     const int w = card->width();
     const int h = card->height();
     const int d = w - 40;
@@ -431,7 +431,7 @@ TEST_F(StatisticsPageTest, TextsSwitchAndScreenshots) {
     EXPECT_EQ(QColor(p), QColor("#2B8CFF"));
   }
   // Idle: the blue cast button under empty charts.
-  testsupport::SaveScreenshot(&s.window, "G11", "page_idle");
+  testsupport::SaveScreenshot(&s.window, "statistics", "page_idle");
   QImage idle = s.window.grab().toImage();
   const QPoint cast = s.Cast()->mapTo(&s.window, QPoint(10, s.Cast()->height() / 2));
   EXPECT_GT(qBlue(idle.pixel(cast)), 200);
@@ -446,7 +446,7 @@ TEST_F(StatisticsPageTest, TextsSwitchAndScreenshots) {
   }
   ASSERT_TRUE(Pump([&] { return Text(s.Cast(), "text_label") == "Stop"; }));
   QApplication::processEvents();
-  testsupport::SaveScreenshot(&s.window, "G11", "page_sharing");
+  testsupport::SaveScreenshot(&s.window, "statistics", "page_sharing");
   const QImage sharing = s.window.grab().toImage();
   // The button is narrower now: its own left end.
   const QPoint stop = s.Cast()->mapTo(&s.window, QPoint(10, s.Cast()->height() / 2));

@@ -150,8 +150,8 @@ TEST(StatisticsShareTest, ShareFromTheCastButtonFillsThePage) {
     EXPECT_NE(statistics_test::Text(&s.page, "numerator"), "0");
     ASSERT_TRUE(Pump([&] { return P::Delay(*network)->count() > 0; }, 60s));
     EXPECT_NE(statistics_test::Text(&s.page, "screen_duration_value"), "00:00:00");
-    QDir().mkpath(KV_SCREENSHOT_DIR "/G11");
-    s.page.grab().save(KV_SCREENSHOT_DIR "/G11/page_real_share.png");
+    QDir().mkpath(KV_SCREENSHOT_DIR "/statistics");
+    s.page.grab().save(KV_SCREENSHOT_DIR "/statistics/page_real_share.png");
 
     // A second click while mirroring stops the share from the big window.
     now += 1000;

@@ -300,14 +300,14 @@ TEST(UpdateWidgetTest, DescriptionByLocale) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.widget.get()));
         // The page fills the window, not a place of its own on the screen.
         EXPECT_TRUE(WaitQt([&] { return page->pos() == QPoint(0, 0); })) << page->pos().x() << "," << page->pos().y();
-        testsupport::SaveDialogScreenshot(scene.widget.get(), "F13", QStringLiteral("new_version_%1").arg(c.locale));
+        testsupport::SaveDialogScreenshot(scene.widget.get(), "update", QStringLiteral("new_version_%1").arg(c.locale));
         // Chinese draws in glyphs of a fallback font, not in boxes.
         auto* description = page->findChild<QWidget*>(QStringLiteral("description"));
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(testsupport::BoxedCharacters(expected, description->font()), QString());
         page->SetForceStatus(true);
         QTest::qWait(50);
-        testsupport::SaveDialogScreenshot(scene.widget.get(), "F13",
+        testsupport::SaveDialogScreenshot(scene.widget.get(), "update",
                                           QStringLiteral("new_version_forced_%1").arg(c.locale));
       }
     });
@@ -452,7 +452,7 @@ TEST(UpdateWidgetTest, ProgressSetsThePercentage) {
     UpdateWidgetTestPeer::Progress(*scene.widget, 512, 1024);
     Stack(*scene.widget)->setCurrentIndex(1);
     ASSERT_TRUE(dialogtest::ShowAndWait(*scene.widget));
-    testsupport::SaveDialogScreenshot(scene.widget.get(), "F13", QStringLiteral("download_50"));
+    testsupport::SaveDialogScreenshot(scene.widget.get(), "update", QStringLiteral("download_50"));
   });
 }
 
@@ -481,7 +481,7 @@ TEST(UpdateWidgetTest, PageScreenshots) {
       Stack(*scene.widget)->setCurrentIndex(i);
       ASSERT_TRUE(dialogtest::ShowAndWait(*scene.widget));
       QTest::qWait(50);
-      EXPECT_TRUE(testsupport::SaveDialogScreenshot(scene.widget.get(), "F13", QString::fromLatin1(names[i])));
+      EXPECT_TRUE(testsupport::SaveDialogScreenshot(scene.widget.get(), "update", QString::fromLatin1(names[i])));
       scene.widget->hide();
     }
   });
