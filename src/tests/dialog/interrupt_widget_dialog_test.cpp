@@ -294,12 +294,19 @@ const SetterCase kSetterCases[] = {
 };
 
 TEST(InterruptWidgetDialogTest, SettersShowHideAndSize) {
+  size_t checked = 0;
   for (const SetterCase& c : kSetterCases) {
     SCOPED_TRACE(c.name);
     InterruptWidgetDialog dialog;
     c.apply(dialog);
     c.check(dialog);
+    // No setter shows the dialog or moves it off its fixed width.
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.minimumWidth(), 458);
+    EXPECT_EQ(dialog.maximumWidth(), 458);
+    ++checked;
   }
+  EXPECT_EQ(checked, sizeof(kSetterCases) / sizeof(kSetterCases[0]));
 }
 
 // What adjustSize gives: the hint, widened to the fixed 458 pixels (the
