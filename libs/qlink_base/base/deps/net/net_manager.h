@@ -109,6 +109,9 @@ class Manager : public ManagerHandler {
   // Adopts an accepted socket; its id, or 0 (the descriptor is closed).
   unsigned int createTcpConnection(int fd, unsigned int peerIp, unsigned short peerPort, int timeout,
                                    ClientHandler* handler);
+  // Enters a client connection just made; its id, or 0 (a set-up failure
+  // reached the handler's onClose).
+  unsigned int enterClient(Connection* c, const std::string& host, unsigned short port, ClientHandler* handler);
   // UDP client from localHost:localPort (empty, 0: any) to the peer; its
   // id, or 0 (a set-up failure reached the handler's onClose).
   unsigned int createUdpClient(const std::string& localHost, unsigned short localPort, const std::string& peerHost,

@@ -39,16 +39,7 @@ void TcpClient::onHeartbeat() {
 
 void TcpClient::onTimeout() {
   nub::RcVar<Connection> hold(this);
-  const int k = getKeepaliveTimeout();
-  const int64_t silent = static_cast<int64_t>(::time(nullptr) - lastRecv_) * 1000;
-  if (silent >= 2 * static_cast<int64_t>(k)) {
-    NUB_LOG_ERROR << dump() << "keepalive timeout" << " for " << 2 * static_cast<int64_t>(k);
-    handleOnClose(-1, "keepalive timeout");
-    return;
-  }
-  ClientHandler* h = getHandler();
-  if (h) h->onHeartbeat(this);
-  if (status_ == STATUS_CONNECTED) arm_timeout(this, k);
+  clientKeepaliveTick();
 }
 
 }  // namespace net
@@ -57,15 +48,20 @@ namespace net {
 
 unsigned int Manager::createTcpClient(const std::string& host, unsigned short port, int timeout,
                                       ClientHandler* handler) {
-  const unsigned int id = getConnectionId();
-  nub::RcVar<Connection> c(new TcpClient(host, port, id, timeout, handler, this));
+  nub::RcVar<Connection> c(new TcpClient(host, port, getConnectionId(), timeout, handler, this));
+  return enterClient(c.get(), host, port, handler);
+}
+
+unsigned int Manager::enterClient(Connection* c, const std::string& host, unsigned short port,
+                                  ClientHandler* handler) {
+  const unsigned int id = c->getConnId();
   if (c->status() == TcpConnection::STATUS_FAILED) {
-    if (handler) handler->onClose(c.get(), -4, "connect error");
+    if (handler) handler->onClose(c, -4, "connect error");
     return 0;
   }
   // A connect refused while constructing was reported already.
   if (c->status() == TcpConnection::STATUS_CLOSED) return 0;
-  if (!addConnection(c.get())) {
+  if (!addConnection(c)) {
     NUB_LOG_ERROR << "add connid: " << id << " to " << host << ":" << port << " failed!";
     return 0;
   }

@@ -324,4 +324,17 @@ void TcpConnection::onTimeout() {
   arm_timeout(this, remaining);
 }
 
+void TcpConnection::clientKeepaliveTick() {
+  const int k = getKeepaliveTimeout();
+  const int64_t silent = static_cast<int64_t>(::time(nullptr) - lastRecv_) * 1000;
+  if (silent >= 2 * static_cast<int64_t>(k)) {
+    NUB_LOG_ERROR << dump() << "keepalive timeout" << " for " << 2 * static_cast<int64_t>(k);
+    handleOnClose(-1, "keepalive timeout");
+    return;
+  }
+  ClientHandler* h = getHandler();
+  if (h) h->onHeartbeat(this);
+  if (status_ == STATUS_CONNECTED) arm_timeout(this, k);
+}
+
 }  // namespace net

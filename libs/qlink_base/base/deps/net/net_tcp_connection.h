@@ -78,6 +78,9 @@ class TcpConnection : public Connection, public TcpClientSocket {
   void deliverInput();
   // Reports the end once; false when it was reported before or failed.
   bool handleOnClose(int code, const char* reason);
+  // A client's keep-alive tick: heartbeat while input arrives, close after
+  // twice the period without it.
+  void clientKeepaliveTick();
   void startConnect(const std::string& host);
 
   int side_;

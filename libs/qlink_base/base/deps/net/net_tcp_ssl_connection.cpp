@@ -293,15 +293,7 @@ void TcpSslClient::onTimeout() {
     handleOnClose(-1, "ssl handshake timeout");
     return;
   }
-  const int64_t silent = static_cast<int64_t>(::time(nullptr) - lastRecv_) * 1000;
-  if (silent >= 2 * static_cast<int64_t>(k)) {
-    NUB_LOG_ERROR << dump() << "keepalive timeout" << " for " << 2 * static_cast<int64_t>(k);
-    handleOnClose(-1, "keepalive timeout");
-    return;
-  }
-  ClientHandler* h = getHandler();
-  if (h) h->onHeartbeat(this);
-  if (status_ == STATUS_CONNECTED) arm_timeout(this, k);
+  clientKeepaliveTick();
 }
 
 }  // namespace net
@@ -310,20 +302,8 @@ namespace net {
 
 unsigned int Manager::createTcpSslClient(const std::string& host, unsigned short port, int timeout,
                                          ClientHandler* handler) {
-  const unsigned int id = getConnectionId();
-  nub::RcVar<Connection> c(new TcpSslClient(host, port, id, timeout, handler, this));
-  if (c->status() == TcpConnection::STATUS_FAILED) {
-    if (handler) handler->onClose(c.get(), -4, "connect error");
-    return 0;
-  }
-  if (c->status() == TcpConnection::STATUS_CLOSED) return 0;
-  if (!addConnection(c.get())) {
-    NUB_LOG_ERROR << "add connid: " << id << " to " << host << ":" << port << " failed!";
-    return 0;
-  }
-  NUB_LOG_INFO << "connect connid: " << id << "|" << _step << " (" << id % (_step ? _step : 1) << ") to " << host
-               << ":" << port;
-  return id;
+  nub::RcVar<Connection> c(new TcpSslClient(host, port, getConnectionId(), timeout, handler, this));
+  return enterClient(c.get(), host, port, handler);
 }
 
 }  // namespace net

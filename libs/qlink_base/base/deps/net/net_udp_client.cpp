@@ -77,19 +77,10 @@ namespace net {
 
 unsigned int Manager::createUdpClient(const std::string& localHost, unsigned short localPort,
                                       const std::string& peerHost, unsigned short peerPort, ClientHandler* handler) {
-  const unsigned int id = getConnectionId();
-  nub::RcVar<Connection> c(new UdpClient(localHost, localPort, peerHost, peerPort, id, handler, this));
-  if (c->status() == UdpConnection::STATUS_FAILED) {
-    if (handler) handler->onClose(c.get(), -4, "connect error");
-    return 0;
-  }
-  if (!addConnection(c.get())) {
-    NUB_LOG_ERROR << "add connid: " << id << " to " << peerHost << ":" << peerPort << " failed!";
-    return 0;
-  }
-  NUB_LOG_INFO << "connect connid: " << id << "|" << _step << " (" << id % (_step ? _step : 1) << ") to " << peerHost
-               << ":" << peerPort;
-  static_cast<UdpClient*>(c.get())->handleOnConnected();
+  nub::RcVar<Connection> c(
+      new UdpClient(localHost, localPort, peerHost, peerPort, getConnectionId(), handler, this));
+  const unsigned int id = enterClient(c.get(), peerHost, peerPort, handler);
+  if (id != 0) static_cast<UdpClient*>(c.get())->handleOnConnected();
   return id;
 }
 
