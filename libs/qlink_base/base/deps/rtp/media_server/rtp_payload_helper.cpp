@@ -30,6 +30,17 @@ int Append(Helper* h, const rtp_packet_t* pkt, const uint8_t* data, int len) {
   return rtp_payload_write(h, &part);
 }
 
+// Appends, and ends the frame at the marker bit.
+int AppendAndEnd(Helper* h, const rtp_packet_t* pkt, const uint8_t* data, int len) {
+  const int w = Append(h, pkt, data, len);
+  if (w != 0) return w;
+  if (pkt->rtp.m) {
+    const int r = rtp_payload_onframe(h);
+    if (r != 0) return r;
+  }
+  return Result(h);
+}
+
 int Vp8Input(void* unpacker, const void* packet, int bytes) {
   rtp_packet_t pkt;
   if (Begin(unpacker, packet, bytes, &pkt) != 0 || pkt.payloadlen < 1) return -22;
@@ -54,15 +65,7 @@ int Vp8Input(void* unpacker, const void* packet, int bytes) {
     const int r = rtp_payload_onframe(h);
     if (r != 0) return r;
   }
-  {
-    const int w = Append(h, &pkt, p + off, len - off);
-    if (w != 0) return w;
-  }
-  if (pkt.rtp.m) {
-    const int r = rtp_payload_onframe(h);
-    if (r != 0) return r;
-  }
-  return Result(h);
+  return AppendAndEnd(h, &pkt, p + off, len - off);
 bad:
   h->lost = 1;
   return -1;
@@ -108,15 +111,7 @@ int Vp9Input(void* unpacker, const void* packet, int bytes) {
     const int r = rtp_payload_onframe(h);
     if (r != 0) return r;
   }
-  {
-    const int w = Append(h, &pkt, p + off, len - off);
-    if (w != 0) return w;
-  }
-  if (pkt.rtp.m) {
-    const int r = rtp_payload_onframe(h);
-    if (r != 0) return r;
-  }
-  return Result(h);
+  return AppendAndEnd(h, &pkt, p + off, len - off);
 bad:
   h->lost = 1;
   return -1;
@@ -127,13 +122,7 @@ int Mp4vInput(void* unpacker, const void* packet, int bytes) {
   if (Begin(unpacker, packet, bytes, &pkt) != 0) return -22;
   Helper* h = static_cast<Helper*>(unpacker);
   rtp_payload_check(h, &pkt);
-  const int w = Append(h, &pkt, static_cast<const uint8_t*>(pkt.payload), pkt.payloadlen);
-  if (w != 0) return w;
-  if (pkt.rtp.m) {
-    const int r = rtp_payload_onframe(h);
-    if (r != 0) return r;
-  }
-  return Result(h);
+  return AppendAndEnd(h, &pkt, static_cast<const uint8_t*>(pkt.payload), pkt.payloadlen);
 }
 
 int LatmInput(void* unpacker, const void* packet, int bytes) {
