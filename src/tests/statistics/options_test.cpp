@@ -154,7 +154,9 @@ TEST(OptionsTest, HandlersWithoutControllerStillStore) {
     EXPECT_NE(p.Row(k.row)->isChecked(), was);
     EXPECT_EQ(Stored(k.key), k.stored_after);
     EXPECT_EQ(HandlerLines(), handled + 1);
-    if (k.log) EXPECT_EQ(LogCount(k.log), errors + 1);
+    if (k.log) {
+      EXPECT_EQ(LogCount(k.log), errors + 1);
+    }
   }
   ASSERT_EQ(full.count(), 1);
   EXPECT_EQ(full.at(0).at(0).toBool(), false);
