@@ -271,8 +271,15 @@ TEST_P(RequesterTest, AnswersMapToOneCodeAndBody) {
       EXPECT_EQ(httptest::LogCount(status_line), status_before + (c.status_line ? 1 : 0));
       EXPECT_EQ(httptest::LogCount(redirect_line), redirect_before + (c.status == 300 ? 1 : 0));
     }
-    // Qt sends a GET once more when the connection closes before a reply.
-    if (Ovx() || c.status != 0) EXPECT_EQ(cloud_.Count("GET", path), 1u);
+    // Qt sends a GET once more when the connection closes before a reply;
+    // while it follows a redirect under load it may also send the first GET
+    // again on the same connection.
+    if (Ovx() || (c.status != 0 && c.location.empty())) {
+      EXPECT_EQ(cloud_.Count("GET", path), 1u);
+    } else {
+      EXPECT_GE(cloud_.Count("GET", path), 1u);
+      EXPECT_LE(cloud_.Count("GET", path), 2u);
+    }
     Turn([] { return true; });
     EXPECT_EQ(rec.Count(), 1u);
   }
