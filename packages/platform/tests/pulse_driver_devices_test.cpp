@@ -266,6 +266,29 @@ TEST_F(PulseDriverTest, WhatIsPlayedIntoTheOutputGoesToItsPort) {
   EXPECT_EQ(pulsetest::CountNamed("sinks", kOutputUid), 0);
 }
 
+// The output sends only while something plays into it: the first datagram
+// already carries the tone, and none follow once the player has ended.
+TEST_F(PulseDriverTest, TheOutputSendsOnlyWhileAStreamPlaysIntoIt) {
+  ASSERT_EQ(hal_->UseDriverDevice(kOutputUid, true), 0);
+  const AudioObjectId id = ByUid(*hal_, kOutputUid);
+  UdpCollector collector;
+  ASSERT_NE(collector.port(), 0);
+  ASSERT_EQ(WriteInt(*hal_, id, sel::kPort, collector.port()), 0);
+  const std::string file = pulsetest::WriteToneFile(440, 1);
+  auto play = std::make_unique<pulsetest::BackgroundTool>(std::vector<std::string>{
+      "paplay", "--raw", "--format=s16le", "--rate=48000", "--channels=2", "--latency-msec=20", "-d", kOutputUid,
+      file});
+  const auto first = collector.Left(480, 20s);
+  ASSERT_EQ(first.size(), 480u);
+  float peak = 0;
+  for (float v : first) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.2f) << "the first datagram is the tone, not the idle sink's silence";
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !play->Running(); }, 20s));
+  // Quiet for half a second once the player is gone.
+  EXPECT_TRUE(testsupport::WaitFor([&] { return collector.Left(1, 500ms).empty(); }, 20s));
+  ASSERT_EQ(hal_->UseDriverDevice(kOutputUid, false), 0);
+}
+
 // Float stereo datagrams of a 1 kHz tone sent to the input's port at the
 // real pace come out of the source. The source gives samples only as they
 // come, so a recording running before the first datagram starts with the

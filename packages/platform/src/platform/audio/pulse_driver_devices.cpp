@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -33,6 +34,8 @@ constexpr size_t kFrameBytes = kChannels * sizeof(float);
 // 10 ms of samples per datagram to the output port.
 constexpr size_t kDatagramBytes = kRate / 100 * kFrameBytes;
 constexpr char kOwnerKey[] = "corvane.driver.pid=";
+// How often the output asks whether a stream plays into its sink.
+constexpr std::chrono::milliseconds kPlayingCheck{20};
 
 struct Answer {
   explicit Answer(PulseConnection* c) : connection(c) {}
@@ -61,6 +64,12 @@ void DefaultSourceAnswer(pa_context*, const pa_server_info* info, void* data) {
   if (info && info->default_sink_name) a->text += std::string("\n") + info->default_sink_name;
   a->success = info != nullptr;
   a->connection->Signal();
+}
+
+void SinkIndexAnswer(pa_context*, const pa_sink_info* info, int eol, void* data) {
+  auto* a = static_cast<Answer*>(data);
+  if (info) a->index = info->index;
+  if (eol) a->connection->Signal();
 }
 
 struct ModuleEntry {
@@ -143,7 +152,13 @@ struct PulseDriverDevices::Device {
   pa_stream* stream = nullptr;
   int sender = -1;
   std::atomic<int32_t> send_port{0};
-  std::vector<uint8_t> pending;  // loop thread
+  // Loop thread: the sink, whether a stream plays into it, the pending ask.
+  std::vector<uint8_t> pending;
+  uint32_t sink = PA_INVALID_INDEX;
+  bool playing = false;
+  int players = 0;
+  pa_operation* ask = nullptr;
+  std::chrono::steady_clock::time_point asked{};
 };
 
 bool PulseDriverDevices::IsDriverUid(const std::string& uid) { return uid == kOutputUid || uid == kInputUid; }
@@ -353,15 +368,39 @@ int32_t PulseDriverDevices::Load(const std::string& uid) {
 
 namespace {
 
+void PlayersAnswer(pa_context*, const pa_sink_input_info* info, int eol, void* data) {
+  auto* d = static_cast<PulseDriverDevices::Device*>(data);
+  if (info && info->sink == d->sink && !info->corked) ++d->players;
+  if (eol > 0) d->playing = d->players > 0;
+}
+
+// Like a driver whose IO runs only while a client plays into it, the output
+// sends only while a stream plays into its sink; the monitor's silence
+// otherwise goes nowhere.
+void CheckPlaying(pa_stream* stream, PulseDriverDevices::Device* d) {
+  if (d->ask && pa_operation_get_state(d->ask) == PA_OPERATION_RUNNING) return;
+  if (d->ask) {
+    pa_operation_unref(d->ask);
+    d->ask = nullptr;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now - d->asked < kPlayingCheck) return;
+  d->asked = now;
+  d->players = 0;
+  d->ask = pa_context_get_sink_input_info_list(pa_stream_get_context(stream), PlayersAnswer, d);
+}
+
 void MonitorRead(pa_stream* stream, size_t, void* data) {
   auto* d = static_cast<PulseDriverDevices::Device*>(data);
+  CheckPlaying(stream, d);
   const void* bytes = nullptr;
   size_t size = 0;
   while (pa_stream_readable_size(stream) > 0) {
     if (pa_stream_peek(stream, &bytes, &size) < 0) return;
     if (size == 0) return;
     const int32_t port = d->send_port.load();
-    if (bytes && port > 0) {
+    if (!d->playing) d->pending.clear();
+    if (bytes && port > 0 && d->playing) {
       const auto* p = static_cast<const uint8_t*>(bytes);
       d->pending.insert(d->pending.end(), p, p + size);
       sockaddr_in address{};
@@ -399,6 +438,10 @@ int32_t PulseDriverDevices::SetOutputPort(const std::string& uid, int32_t port) 
     KVLOGE(kLogTag, "audio driver: no stream for {}: {}", uid, connection_->LastError());
     return audio_status::kUnspecified;
   }
+  Answer sink(connection_);
+  connection_->Wait(pa_context_get_sink_info_by_name(connection_->context(), uid.c_str(), SinkIndexAnswer, &sink));
+  d.sink = sink.index;
+  d.playing = false;
   pa_stream_set_state_callback(d.stream, StreamState, connection_);
   pa_stream_set_read_callback(d.stream, MonitorRead, &d);
   pa_buffer_attr attr{};
@@ -435,6 +478,11 @@ void PulseDriverDevices::Unload(Device& d) {
   }
   {
     PulseLock lock(*connection_);
+    if (d.ask) {
+      pa_operation_cancel(d.ask);
+      pa_operation_unref(d.ask);
+      d.ask = nullptr;
+    }
     if (d.stream) {
       pa_stream_set_read_callback(d.stream, nullptr, nullptr);
       pa_stream_set_state_callback(d.stream, nullptr, nullptr);

@@ -4,7 +4,7 @@
 // datagrams come out of the source. Its output device
 // ("ZentorAudioDevice_UID", "ZentorAudio") is a null sink whose monitor is
 // recorded and sent as float32 48 kHz stereo datagrams to 127.0.0.1 at the
-// port written to 'port'. A device exists while it is in use: Use(uid, true)
+// port written to 'port', while a stream plays into the sink. A device exists while it is in use: Use(uid, true)
 // loads its module, Use(uid, false) and the destructor unload it. Modules
 // carry this process's id in their arguments; those of a process that is
 // gone are unloaded before a load. A hidden device ('hide' 1, the state
