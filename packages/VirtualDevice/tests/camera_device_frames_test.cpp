@@ -1,13 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 #include "camera_device_fixture.h"
 #include "h264_fixture.h"
 #include "platform/bundle/plist.h"
+#include "platform/camera/v4l2_loopback_output.h"
 #include "platform/capture/test_pattern.h"
 #include "test_camera_extension.h"
+#include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "virtual_device/virtual_video_device/virtual_camera_device/mac/virtual_camera_device.h"
@@ -266,6 +278,108 @@ TEST(ExtensionPathRotation, StreamWithoutKeyFrameOnlyAsksForOne) {
   rig.device_->Stop();
   EXPECT_EQ(rig.listener_->Count(), 0u);
   EXPECT_EQ(rig.extension_->SampleCount(), 0u);
+}
+
+// Without a v4l2loopback device each start says so in one line and the
+// frames still reach the extension.
+struct NoOutputCase {
+  const char* name;
+  bool with_other_device;  // a "video0" that is no v4l2loopback device
+  const char* reason;
+};
+
+class CameraLoopbackAbsent : public ::testing::TestWithParam<NoOutputCase> {};
+
+TEST_P(CameraLoopbackAbsent, OneLinePerStartAndFramesStillFlow) {
+  const NoOutputCase& c = GetParam();
+  char tmpl[] = "/tmp/kv-video-XXXXXX";
+  ASSERT_TRUE(mkdtemp(tmpl));
+  const std::string folder = tmpl;
+  if (c.with_other_device) std::ofstream(folder + "/video0") << "not a device";
+  testsupport::EnvGuard dir("PLATFORM_V4L2_DEVICE_DIR", folder);
+  const std::string line = std::string("camera frames go to the frame server only: ") + c.reason + folder;
+  const size_t before = Count(line);
+  const size_t also = Count("camera frames also go to the video output");
+  {
+    CameraRig rig;
+    ASSERT_EQ(rig.device_->Start(), virtual_device::kSuccess);
+    EXPECT_EQ(Count(line), before + 1) << line;
+    h264fixture::Options options;
+    options.frames = 10;
+    rig.Feed(h264fixture::Encode(options));
+    EXPECT_TRUE(rig.WaitFrames(10));
+    ASSERT_EQ(rig.device_->Stop(), virtual_device::kSuccess);
+    ASSERT_EQ(rig.device_->Start(), virtual_device::kSuccess);
+    EXPECT_EQ(Count(line), before + 2);
+  }
+  EXPECT_EQ(Count("camera frames also go to the video output"), also);
+  std::filesystem::remove_all(folder);
+}
+
+const NoOutputCase kNoOutputCases[] = {
+    {"EmptyFolder", false, "no video device in "},
+    {"OtherVideoDevice", true, "no video device of v4l2loopback among 1 in "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CameraLoopbackAbsent, ::testing::ValuesIn(kNoOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the user loaded v4l2loopback: ffmpeg reads the camera's pictures
+// from the video output as from any camera.
+TEST(CameraLoopback, FfmpegReadsTheCanvasFromTheVideoOutput) {
+  std::string why;
+  auto probe = platform::V4l2LoopbackOutput::Open(&why);
+  if (!probe) GTEST_SKIP() << "no v4l2loopback video output on this computer: " << why;
+  const std::string device = probe->path();
+  probe.reset();
+  CameraRig rig;
+  ASSERT_EQ(rig.device_->Start(), virtual_device::kSuccess);
+  h264fixture::Options options;
+  options.frames = 60;
+  const auto segment = h264fixture::Encode(options);
+  // The pictures keep coming while ffmpeg opens the device and reads.
+  std::atomic<bool> feeding{true};
+  std::thread feeder([&] {
+    for (int64_t round = 0; feeding; ++round) {
+      for (size_t i = 0; i < segment.accessUnits.size() && feeding; ++i) {
+        const auto t = virtual_device::VideoTimePoint(std::chrono::milliseconds(33 * (round * 60 + int64_t(i))));
+        rig.device_->FeedData(std::make_shared<std::vector<uint8_t>>(segment.accessUnits[i]), t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(33));
+      }
+    }
+  });
+  const std::string out = std::filesystem::temp_directory_path() / ("kv-loopback-" + std::to_string(getpid()) + ".yuv");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    execlp("ffmpeg", "ffmpeg", "-nostdin", "-loglevel", "error", "-f", "v4l2", "-i", device.c_str(), "-frames:v",
+           "3", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-y", out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  int status = -1;
+  const bool ended = testsupport::WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(30));
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  feeding = false;
+  feeder.join();
+  ASSERT_TRUE(ended) << "ffmpeg read no frames from " << device;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ffmpeg failed on " << device;
+  std::ifstream in(out, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(out);
+  const size_t picture = size_t(kCanvasW) * kCanvasH * 3 / 2;
+  ASSERT_EQ(bytes.size(), 3 * picture) << "three pictures of the camera's size";
+  const uint8_t* last = bytes.data() + 2 * picture;
+  const uint8_t* u = last + kCanvasW * kCanvasH;
+  const uint8_t* v = u + kCanvasW * kCanvasH / 4;
+  const Canvas canvas{[last](int x, int r) { return last[r * kCanvasW + x]; },
+                      [u](int x, int r) { return u[r * kCanvasW / 2 + x]; },
+                      [v](int x, int r) { return v[r * kCanvasW / 2 + x]; }};
+  ExpectQuadrants(canvas, Placement{320, 120, 640, 480}, SourceColours(640, 480), false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -293,6 +295,69 @@ SinkInputPlace FindSinkInput(const std::string& text) {
     return place;
   }
   return place;
+}
+
+std::vector<float> RecordSource(const std::string& source, double seconds, std::chrono::milliseconds limit) {
+  static std::atomic<int> serial{0};
+  auto* env = PulseDaemonEnvironment::Instance();
+  const std::string dir = env && !env->directory().empty() ? env->directory() : "/tmp";
+  const std::string file = dir + "/record-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".raw";
+  const auto want = static_cast<std::uintmax_t>(seconds * kRate) * sizeof(float);
+  {
+    BackgroundTool record({"parecord", "--raw", "--format=float32le", "--rate=48000", "--channels=1",
+                           "--latency-msec=20", "-d", source, file});
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < end && record.Running()) {
+      if (std::filesystem::file_size(file, ec) >= want && !ec) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  const size_t count = std::min<size_t>(bytes.size() / sizeof(float), want / sizeof(float));
+  std::vector<float> out(count);
+  if (count) std::memcpy(out.data(), bytes.data(), count * sizeof(float));
+  return out;
+}
+
+double ZeroCrossingHz(const std::vector<float>& samples, double rate) {
+  float peak = 0;
+  for (float v : samples) peak = std::max(peak, std::fabs(v));
+  const float band = peak / 10;
+  // Rising zero crossings, placed between samples by interpolation.
+  std::vector<double> at;
+  bool armed = false;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if (samples[i] < -band) armed = true;
+    if (!armed || samples[i] <= band) continue;
+    armed = false;
+    size_t j = i;
+    while (j > 0 && samples[j - 1] > 0) --j;
+    if (j == 0) continue;
+    const double a = samples[j - 1], b = samples[j];
+    at.push_back(double(j - 1) + a / (a - b));
+  }
+  if (at.size() < 3) return 0;
+  // The median period: a gap or a glitch in the stream moves a few only.
+  std::vector<double> periods;
+  for (size_t k = 1; k < at.size(); ++k) periods.push_back(at[k] - at[k - 1]);
+  std::nth_element(periods.begin(), periods.begin() + long(periods.size() / 2), periods.end());
+  const double period = periods[periods.size() / 2];
+  return period > 0 ? rate / period : 0;
+}
+
+int CountNamed(const std::string& kind, const std::string& name) {
+  std::istringstream lines(Pactl({"list", "short", kind}));
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string index, field;
+    fields >> index >> field;
+    n += field == name;
+  }
+  return n;
 }
 
 }  // namespace pulsetest

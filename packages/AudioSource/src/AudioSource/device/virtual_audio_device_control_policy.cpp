@@ -35,10 +35,21 @@ VirtualAudioDeviceControlPolicy::VirtualAudioDeviceControlPolicy(std::chrono::mi
       manager_(std::make_shared<AudioDeviceManager>()),
       apply_wait_(apply_wait) {}
 
-VirtualAudioDeviceControlPolicy::~VirtualAudioDeviceControlPolicy() = default;
+VirtualAudioDeviceControlPolicy::~VirtualAudioDeviceControlPolicy() {
+  if (driver_hal_) driver_hal_->UseDriverDevice(kVirtualDeviceUid, false);
+}
 
 bool VirtualAudioDeviceControlPolicy::Init() {
   if (!manager_->Init()) return false;
+  if (!driver_hal_) {
+    auto hal = platform::CurrentAudioHal();
+    const int32_t status = hal ? hal->UseDriverDevice(kVirtualDeviceUid, true) : platform::audio_status::kBadObject;
+    if (status == 0) {
+      driver_hal_ = std::move(hal);
+    } else {
+      KVLOGE(kLogTag, "open the virtual audio device failed: {}", status);
+    }
+  }
   std::string id = manager_->FindDeviceIdByHardwareId(kVirtualDeviceUid);
   {
     std::lock_guard<std::mutex> lock(mutex_);

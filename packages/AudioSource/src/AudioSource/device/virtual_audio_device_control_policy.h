@@ -12,6 +12,7 @@
 
 #include "AudioSource/device/i_audio_device_control_policy.h"
 #include "AudioSource/device/macos/audio_device_manager.h"
+#include "platform/audio/audio_hal.h"
 
 namespace audiosource {
 
@@ -52,6 +53,9 @@ class VirtualAudioDeviceControlPolicy : public IAudioDeviceControlPolicy {
 
   std::shared_ptr<IAudioDeviceControlPolicy> backup_policy_;
   std::shared_ptr<AudioDeviceManager> manager_;
+  // The audio system asked in Init for the driver's output device; it is
+  // given up when the policy goes.
+  std::shared_ptr<platform::AudioHal> driver_hal_;
   mutable std::mutex mutex_;
   AudioDeviceManager::DeviceInfo saved_;
   bool applied_ = false;

@@ -89,6 +89,14 @@ class AudioHal {
   virtual uint64_t AddPropertyListener(AudioObjectId object, const AudioPropertyAddress& address,
                                        Listener listener) = 0;
   virtual void RemovePropertyListener(uint64_t token) = 0;
+  // The virtual driver's device with the UID is in use (true) or no longer
+  // (false). Where the driver's devices always exist this does nothing; a
+  // back end that makes them on demand makes or removes the device.
+  virtual int32_t UseDriverDevice(const std::string& uid, bool in_use) {
+    (void)uid;
+    (void)in_use;
+    return audio_status::kOk;
+  }
 };
 
 // The process's audio HAL: the override of the innermost ScopedAudioHal, else

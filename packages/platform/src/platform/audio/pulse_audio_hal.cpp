@@ -14,6 +14,7 @@
 #include "kvlog/log_fmt.h"
 #include "platform/audio/audio_value_bytes.h"
 #include "platform/audio/pulse_connection.h"
+#include "platform/audio/pulse_driver_devices.h"
 #include "platform/serial_queue.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ namespace {
 
 using namespace audio_selector;
 using namespace audio_bytes;
+
+constexpr uint32_t kInputPort = AudioFourCC("mprt");
+constexpr uint32_t kClearInput = AudioFourCC("iclr");
 
 constexpr AudioObjectId kSinkBase = 0x10000000;
 constexpr AudioObjectId kSourceBase = 0x20000000;
@@ -40,12 +44,17 @@ struct PulseDevice {
   pa_cvolume volume{};
   bool mute = false;
   uint32_t rate = 0;
+  // One of the virtual driver's devices made by this HAL.
+  bool driver = false;
+  bool hidden = false;
+  int32_t port = 0;
   AudioObjectId Id(Part part = kDevicePart) const { return MakeId(sink, index, part); }
 };
 
 struct Snapshot {
   PulseConnection* connection = nullptr;
   std::string default_sink;
+  std::string default_source;
   std::vector<PulseDevice> devices;
   const PulseDevice* Find(AudioObjectId id, Part* part) const {
     const AudioObjectId kind = id & kKindMask;
@@ -64,6 +73,7 @@ struct Snapshot {
 void ServerAnswer(pa_context*, const pa_server_info* info, void* data) {
   auto* s = static_cast<Snapshot*>(data);
   if (info && info->default_sink_name) s->default_sink = info->default_sink_name;
+  if (info && info->default_source_name) s->default_source = info->default_source_name;
   s->connection->Signal();
 }
 
@@ -108,16 +118,22 @@ void DoneAnswer(pa_context*, int success, void* data) {
 class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<PulseAudioHal> {
  public:
   explicit PulseAudioHal(std::unique_ptr<PulseConnection> connection)
-      : connection_(std::move(connection)), events_(std::make_shared<SerialQueue>("AudioHalPulse")) {}
+      : connection_(std::move(connection)),
+        events_(std::make_shared<SerialQueue>("AudioHalPulse")),
+        driver_(std::make_unique<PulseDriverDevices>(connection_.get())) {}
 
   ~PulseAudioHal() override {
     {
       PulseLock lock(*connection_);
       connection_->OnEvent(nullptr);
     }
+    driver_.reset();
     connection_.reset();
     events_.reset();
   }
+
+  // Driver devices a killed client of this program left on the server.
+  void RemoveLeftovers() { driver_->RemoveLeftovers(); }
 
   void Subscribe() {
     std::weak_ptr<PulseAudioHal> weak = weak_from_this();
@@ -177,23 +193,30 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
     Snapshot s = Take();
     pa_context* ctx = connection_->context();
     if (object == kAudioSystemObjectId) {
-      if (address.selector != kDefaultOutputDevice || address.scope != audio_scope::kGlobal)
+      const bool output = address.selector == kDefaultOutputDevice;
+      if ((!output && address.selector != kDefaultInputDevice) || address.scope != audio_scope::kGlobal)
         return audio_status::kUnknownProperty;
       AudioObjectId id = 0;
       if (size != sizeof(id) || !data) return audio_status::kBadPropertySize;
       std::memcpy(&id, data, sizeof(id));
       Part part;
       const PulseDevice* d = s.Find(id, &part);
-      if (!d || !d->sink || part != kDevicePart) return audio_status::kIllegalOperation;
+      if (!d || d->sink != output || part != kDevicePart) return audio_status::kIllegalOperation;
+      if (d->driver && d->hidden) return audio_status::kIllegalOperation;
       PulseLock lock(*connection_);
       PulseDone done{connection_.get()};
-      if (!connection_->Wait(pa_context_set_default_sink(ctx, d->name.c_str(), DoneAnswer, &done)) || !done.success)
-        return audio_status::kUnspecified;
+      pa_operation* op = output ? pa_context_set_default_sink(ctx, d->name.c_str(), DoneAnswer, &done)
+                                : pa_context_set_default_source(ctx, d->name.c_str(), DoneAnswer, &done);
+      if (!connection_->Wait(op) || !done.success) return audio_status::kUnspecified;
       return 0;
     }
     Part part;
     const PulseDevice* d = s.Find(object, &part);
     if (!d) return audio_status::kBadObject;
+    if (d->driver && part == kDevicePart && address.scope == audio_scope::kGlobal) {
+      const int32_t status = SetDriverProperty(*d, address.selector, size, data);
+      if (status != audio_status::kUnknownProperty) return status;
+    }
     PulseLock lock(*connection_);
     PulseDone done{connection_.get()};
     pa_operation* op = nullptr;
@@ -236,7 +259,30 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
     listeners_.erase(token);
   }
 
+  int32_t UseDriverDevice(const std::string& uid, bool in_use) override { return driver_->Use(uid, in_use); }
+
  private:
+  int32_t SetDriverProperty(const PulseDevice& d, uint32_t selector, uint32_t size, const void* data) {
+    if (selector == kNominalSampleRate && d.sink) {
+      double rate = 0;
+      if (size != sizeof(rate) || !data) return audio_status::kBadPropertySize;
+      std::memcpy(&rate, data, sizeof(rate));
+      return rate == double(d.rate) ? audio_status::kOk : audio_status::kIllegalOperation;
+    }
+    if (selector != kHidden && selector != kClearInput && !(selector == kPort && d.sink))
+      return audio_status::kUnknownProperty;
+    int32_t value = 0;
+    if (size != sizeof(value) || !data) return audio_status::kBadPropertySize;
+    std::memcpy(&value, data, sizeof(value));
+    if (selector == kHidden) {
+      driver_->SetHidden(d.name, value != 0);
+      return audio_status::kOk;
+    }
+    if (selector == kPort) return driver_->SetOutputPort(d.name, value);
+    if (d.sink) return audio_status::kUnknownProperty;
+    return value == 1 ? driver_->Clear(d.name) : audio_status::kOk;
+  }
+
   struct Entry {
     AudioObjectId object;
     uint32_t selector;
@@ -246,11 +292,21 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
   Snapshot Take() {
     Snapshot s;
     s.connection = connection_.get();
-    PulseLock lock(*connection_);
-    pa_context* ctx = connection_->context();
-    connection_->Wait(pa_context_get_server_info(ctx, ServerAnswer, &s));
-    connection_->Wait(pa_context_get_sink_info_list(ctx, SinkAnswer, &s));
-    connection_->Wait(pa_context_get_source_info_list(ctx, SourceAnswer, &s));
+    {
+      PulseLock lock(*connection_);
+      pa_context* ctx = connection_->context();
+      connection_->Wait(pa_context_get_server_info(ctx, ServerAnswer, &s));
+      connection_->Wait(pa_context_get_sink_info_list(ctx, SinkAnswer, &s));
+      connection_->Wait(pa_context_get_source_info_list(ctx, SourceAnswer, &s));
+    }
+    // The driver's state outside the server's lock (the driver takes it
+    // after its own).
+    for (auto& d : s.devices) {
+      if (!PulseDriverDevices::IsDriverUid(d.name) || !driver_->Loaded(d.name)) continue;
+      d.driver = true;
+      d.hidden = driver_->Hidden(d.name);
+      d.port = driver_->Port(d.name);
+    }
     return s;
   }
 
@@ -268,6 +324,14 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
           AudioObjectId id = 0;
           for (const auto& d : s.devices) {
             if (d.sink && d.name == s.default_sink) id = d.Id();
+          }
+          *bytes = Bytes(id);
+          return 0;
+        }
+        case kDefaultInputDevice: {
+          AudioObjectId id = 0;
+          for (const auto& d : s.devices) {
+            if (!d.sink && d.name == s.default_source) id = d.Id();
           }
           *bytes = Bytes(id);
           return 0;
@@ -302,7 +366,9 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
     const bool global = address.scope == audio_scope::kGlobal;
     switch (part) {
       case kDevicePart:
-        if (global && address.selector == kDeviceName) *bytes = StringBytes(d->description);
+        if (d->driver && global && address.selector == kHidden) *bytes = Bytes(int32_t(d->hidden ? 1 : 0));
+        else if (d->driver && global && address.selector == (d->sink ? kPort : kInputPort)) *bytes = Bytes(d->port);
+        else if (global && address.selector == kDeviceName) *bytes = StringBytes(d->description);
         else if (global && address.selector == kDeviceUid) *bytes = StringBytes(d->name);
         else if (global && address.selector == kStreams) *bytes = IdBytes({d->Id(kStreamPart)});
         else if (global && address.selector == kNominalSampleRate) *bytes = Bytes(double(d->rate));
@@ -336,6 +402,7 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
     std::vector<std::pair<AudioObjectId, uint32_t>> fired;
     if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
       fired.emplace_back(kAudioSystemObjectId, kDefaultOutputDevice);
+      fired.emplace_back(kAudioSystemObjectId, kDefaultInputDevice);
     } else if (facility == PA_SUBSCRIPTION_EVENT_SINK || facility == PA_SUBSCRIPTION_EVENT_SOURCE) {
       const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK;
       if (type == PA_SUBSCRIPTION_EVENT_CHANGE) {
@@ -359,6 +426,7 @@ class PulseAudioHal : public AudioHal, public std::enable_shared_from_this<Pulse
 
   std::unique_ptr<PulseConnection> connection_;
   std::shared_ptr<SerialQueue> events_;
+  std::unique_ptr<PulseDriverDevices> driver_;
   std::mutex mutex_;
   uint64_t next_token_ = 1;
   std::map<uint64_t, Entry> listeners_;
@@ -371,6 +439,7 @@ std::shared_ptr<AudioHal> MakePulseAudioHal() {
   if (!connection) return nullptr;
   auto hal = std::make_shared<PulseAudioHal>(std::move(connection));
   hal->Subscribe();
+  hal->RemoveLeftovers();
   return hal;
 }
 

@@ -7,7 +7,11 @@
 // description. Volume is the channels' average over the server's normal
 // volume (1.0 = 100 %), set on every channel. Listeners run on a queue of
 // the HAL after the server reported a change of the device, the device list
-// or the default sink.
+// or the default sink or source. The default input device is the default
+// source (0 while that is a monitor). The virtual driver's devices exist
+// while in use (UseDriverDevice, see pulse_driver_devices.h) and answer
+// 'hide', 'mprt' and 'iclr' (input) or 'hide', 'port' and a 48 kHz 'nsrt'
+// write (output); a hidden one is refused as a default device.
 #pragma once
 
 #include <memory>

@@ -97,4 +97,16 @@ struct SinkInputPlace {
 };
 SinkInputPlace FindSinkInput(const std::string& text);
 
+// `parecord` (a child, ended by its pid) recording `seconds` of the source as
+// 48 kHz mono float; fewer samples when `limit` passes first.
+std::vector<float> RecordSource(const std::string& source, double seconds,
+                                std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// The frequency of a tone from the median period between its rising zero
+// crossings (found with a small hysteresis); 0 with fewer than three.
+double ZeroCrossingHz(const std::vector<float>& samples, double rate);
+
+// Lines of `pactl list short <kind>` whose second field is `name`.
+int CountNamed(const std::string& kind, const std::string& name);
+
 }  // namespace pulsetest

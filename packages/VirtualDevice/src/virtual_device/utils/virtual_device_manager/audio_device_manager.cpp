@@ -118,6 +118,12 @@ class AudioDeviceManager::AudioDeviceManagerImpl {
     KVLOGI(kLogTag, "Set AudioDevice({}) property: clear input audio data, status = {}", id, status);
     return status == 0;
   }
+
+  bool UseDriverDevice(const std::string& uid, bool in_use) {
+    const int32_t status = platform::CurrentAudioHal()->UseDriverDevice(uid, in_use);
+    if (status != 0) KVLOGE(kLogTag, "Fail to {} driver device {}: {}", in_use ? "open" : "close", uid, status);
+    return status == 0;
+  }
 };
 
 AudioDeviceManager::AudioDeviceManager() : impl_(std::make_unique<AudioDeviceManagerImpl>()) {}
@@ -136,6 +142,9 @@ bool AudioDeviceManager::GetInputDevicePort(const std::string& id, uint16_t& por
 }
 bool AudioDeviceManager::ClearInputDeviceAudioData(const std::string& id) {
   return impl_->ClearInputDeviceAudioData(id);
+}
+bool AudioDeviceManager::UseDriverDevice(const std::string& uid, bool in_use) {
+  return impl_->UseDriverDevice(uid, in_use);
 }
 
 }  // namespace virtual_device_manager

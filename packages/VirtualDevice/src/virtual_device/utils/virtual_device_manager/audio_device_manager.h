@@ -28,6 +28,9 @@ class AudioDeviceManager {
   // True and port set (its low 16 bits) only when a non-zero port was read.
   bool GetInputDevicePort(const std::string& id, uint16_t& port);
   bool ClearInputDeviceAudioData(const std::string& id);
+  // Asks the audio system for the driver's device with the UID (true) or
+  // gives it up (false); true where the device always exists.
+  bool UseDriverDevice(const std::string& uid, bool in_use);
 
  private:
   std::unique_ptr<AudioDeviceManagerImpl> impl_;

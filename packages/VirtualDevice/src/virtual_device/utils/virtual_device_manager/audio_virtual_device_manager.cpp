@@ -36,6 +36,12 @@ class AudioVirtualDeviceManager::AudioVirtualDeviceManagerImpl {
   bool GetInputDevicePort(uint16_t& port) { return manager_->GetInputDevicePort(Find(), port); }
   bool ClearInputDeviceAudioData() { return manager_->ClearInputDeviceAudioData(Find()); }
   bool InputDeviceIsVisiable() { return !Find().empty(); }
+  bool OpenInputDevice() {
+    return manager_->UseDriverDevice(virtual_device::audio_driver::kVirtualInputDeviceUid, true);
+  }
+  bool CloseInputDevice() {
+    return manager_->UseDriverDevice(virtual_device::audio_driver::kVirtualInputDeviceUid, false);
+  }
 
  private:
   std::string Find() { return manager_->FindDeviceIdByHardwareId(virtual_device::audio_driver::kVirtualInputDeviceUid); }
@@ -53,5 +59,7 @@ bool AudioVirtualDeviceManager::ResignDefaultInputDevice() { return impl_->Resig
 bool AudioVirtualDeviceManager::GetInputDevicePort(uint16_t& port) { return impl_->GetInputDevicePort(port); }
 bool AudioVirtualDeviceManager::ClearInputDeviceAudioData() { return impl_->ClearInputDeviceAudioData(); }
 bool AudioVirtualDeviceManager::InputDeviceIsVisiable() { return impl_->InputDeviceIsVisiable(); }
+bool AudioVirtualDeviceManager::OpenInputDevice() { return impl_->OpenInputDevice(); }
+bool AudioVirtualDeviceManager::CloseInputDevice() { return impl_->CloseInputDevice(); }
 
 }  // namespace virtual_device_manager

@@ -23,6 +23,10 @@ class AudioVirtualDeviceManager {
   bool ClearInputDeviceAudioData();
   // True when the device is found by its UID.
   bool InputDeviceIsVisiable();
+  // The driver's input device made for this run (where the audio system
+  // makes it on demand), and given up again.
+  bool OpenInputDevice();
+  bool CloseInputDevice();
 
  private:
   std::shared_ptr<AudioVirtualDeviceManagerImpl> impl_;

@@ -74,8 +74,13 @@ class VirtualMicrophoneDevice::VirtualMicrophoneDeviceImpl {
       KVLOGE(kLogTag, "aleady started");
       return kSuccess;
     }
+    if (!manager_->OpenInputDevice()) {
+      KVLOGE(kLogTag, "open virtual input device failed");
+      return kDeviceUnavailable;
+    }
     if (!manager_->InputDeviceIsVisiable()) {
       KVLOGE(kLogTag, "device is not visiable");
+      manager_->CloseInputDevice();
       return kDeviceUnavailable;
     }
     manager_->SetInputDeviceVisiable(true);
@@ -186,6 +191,7 @@ class VirtualMicrophoneDevice::VirtualMicrophoneDeviceImpl {
     if (!manager_->ClearInputDeviceAudioData()) KVLOGE(kLogTag, "clear input device audio cache failed");
     if (!manager_->ResignDefaultInputDevice()) KVLOGE(kLogTag, "resign default input device failed");
     if (!manager_->SetInputDeviceVisiable(false)) KVLOGE(kLogTag, "hidden virtual input device failed");
+    manager_->CloseInputDevice();
     return kSuccess;
   }
 
@@ -217,6 +223,7 @@ class VirtualMicrophoneDevice::VirtualMicrophoneDeviceImpl {
   void GiveBackInputDevice() {
     if (!manager_->ResignDefaultInputDevice()) KVLOGE(kLogTag, "resign default input device failed");
     if (!manager_->SetInputDeviceVisiable(false)) KVLOGE(kLogTag, "hidden virtual input device failed");
+    manager_->CloseInputDevice();
   }
 
   void StartDriverThread() {

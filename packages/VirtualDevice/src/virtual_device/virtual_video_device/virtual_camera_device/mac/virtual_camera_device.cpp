@@ -1,5 +1,7 @@
 #include "virtual_device/virtual_video_device/virtual_camera_device/mac/virtual_camera_device.h"
 
+#include <cstdlib>
+
 #include "kvlog/log_fmt.h"
 #include "platform/bundle/bundle.h"
 #include "platform/bundle/plist.h"
@@ -215,6 +217,7 @@ ErrorCode Impl::Start() {
     fps->decodedFps = 0;
   });
   fpsTimer_->Resume();
+  OpenLoopback();
   frameSizeLogFlag_ = true;
   nv12ToI420LogFlag_ = true;
   i420ToNV12LogFlag_ = true;
@@ -246,8 +249,40 @@ ErrorCode Impl::Stop() {
     fpsTimer_->Cancel();
     fpsTimer_.reset();
   }
+  {
+    std::lock_guard<std::mutex> loopback(loopbackMutex_);
+    loopback_.reset();
+  }
   started_ = false;
   return kSuccess;
+}
+
+void Impl::OpenLoopback() {
+  std::string why;
+  const char* folder = std::getenv("PLATFORM_V4L2_DEVICE_DIR");
+  auto output = platform::V4l2LoopbackOutput::Open(&why, folder && *folder ? folder : "/dev");
+  if (output) {
+    KVLOGI(kLogTag, "camera frames also go to the video output {}", output->path());
+  } else {
+    KVLOGI(kLogTag, "camera frames go to the frame server only: {}", why);
+  }
+  std::lock_guard<std::mutex> lock(loopbackMutex_);
+  loopback_ = std::move(output);
+}
+
+void Impl::WriteLoopback(const std::shared_ptr<I420VideoFrame>& canvas) {
+  if (!canvas) return;
+  std::lock_guard<std::mutex> lock(loopbackMutex_);
+  if (!loopback_) return;
+  const Resolution res = canvas->GetResolution();
+  const auto y = canvas->GetYChannel();
+  const auto u = canvas->GetUChannel();
+  const auto v = canvas->GetVChannel();
+  if (!loopback_->WriteI420(y.data, int(y.stride), u.data, int(u.stride), v.data, int(v.stride), int(res.width),
+                           int(res.height))) {
+    KVLOGE(kLogTag, "video output {} refused a {}x{} picture", loopback_->path(), res.width, res.height);
+    loopback_.reset();
+  }
 }
 
 void Impl::CountFrame(bool decoded) {
@@ -309,6 +344,7 @@ void Impl::DealI420Frame(const std::shared_ptr<I420VideoFrame>& canvas) {
     if (!logOnce) i420ToUYVYLogFlag_ = false;
     SendUYVYFrameToDriver(uyvy);
   }
+  WriteLoopback(canvas);
   owner_->WithListener([&](IVirtualVideoDevice::IVirtualVideoDeviceListener& listener) {
     listener.OnDecodeData(canvas);
   });

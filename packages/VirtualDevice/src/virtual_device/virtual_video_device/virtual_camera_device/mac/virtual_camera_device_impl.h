@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/camera/v4l2_loopback_output.h"
 #include "platform/serial_queue.h"
 #include "platform/timer_source.h"
 #include "virtual_device/utils/resample/audio_resample.h"
@@ -52,6 +53,9 @@ class VirtualCameraDevice::VirtualCamerDeviceImpl {
   void SendNV12FrameToExtension(const std::shared_ptr<I420VideoFrame>& canvas);
   void SendUYVYFrameToDriver(const std::shared_ptr<UYVYVideoFrame>& frame);
   void CountFrame(bool decoded);
+  // The computer's v4l2loopback camera, when there is one, for this run.
+  void OpenLoopback();
+  void WriteLoopback(const std::shared_ptr<I420VideoFrame>& canvas);
 
   VirtualCameraDevice* owner_;
   mutable std::mutex bridgeMutex_;
@@ -60,6 +64,8 @@ class VirtualCameraDevice::VirtualCamerDeviceImpl {
   std::shared_ptr<platform::SerialQueue> deviceQueue_;
   std::unique_ptr<platform::TimerSource> fpsTimer_;
   std::mutex startLock_;
+  std::mutex loopbackMutex_;
+  std::unique_ptr<platform::V4l2LoopbackOutput> loopback_;
   bool initialised_ = false;
   std::atomic<bool> started_{false};
   std::atomic<bool> rotate180_{false};
