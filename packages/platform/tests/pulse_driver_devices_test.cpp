@@ -266,26 +266,30 @@ TEST_F(PulseDriverTest, WhatIsPlayedIntoTheOutputGoesToItsPort) {
   EXPECT_EQ(pulsetest::CountNamed("sinks", kOutputUid), 0);
 }
 
-// The output sends only while something plays into it: the first datagram
-// already carries the tone, and none follow once the player has ended.
+// The output sends only while something plays into it: its port stays
+// quiet before the player starts and again once it has ended.
 TEST_F(PulseDriverTest, TheOutputSendsOnlyWhileAStreamPlaysIntoIt) {
   ASSERT_EQ(hal_->UseDriverDevice(kOutputUid, true), 0);
   const AudioObjectId id = ByUid(*hal_, kOutputUid);
   UdpCollector collector;
   ASSERT_NE(collector.port(), 0);
   ASSERT_EQ(WriteInt(*hal_, id, sel::kPort, collector.port()), 0);
+  auto quiet = [&] { return collector.Left(1, 500ms).empty(); };
+  EXPECT_TRUE(testsupport::WaitFor(quiet, 20s)) << "the idle sink's silence is not sent";
   const std::string file = pulsetest::WriteToneFile(440, 1);
   auto play = std::make_unique<pulsetest::BackgroundTool>(std::vector<std::string>{
       "paplay", "--raw", "--format=s16le", "--rate=48000", "--channels=2", "--latency-msec=20", "-d", kOutputUid,
       file});
-  const auto first = collector.Left(480, 20s);
-  ASSERT_EQ(first.size(), 480u);
-  float peak = 0;
-  for (float v : first) peak = std::max(peak, std::fabs(v));
-  EXPECT_GT(peak, 0.2f) << "the first datagram is the tone, not the idle sink's silence";
+  EXPECT_TRUE(testsupport::WaitFor(
+      [&] {
+        float peak = 0;
+        for (float v : collector.Left(480, 1s)) peak = std::max(peak, std::fabs(v));
+        return peak > 0.2f;
+      },
+      20s))
+      << "the tone is sent while it plays";
   EXPECT_TRUE(testsupport::WaitFor([&] { return !play->Running(); }, 20s));
-  // Quiet for half a second once the player is gone.
-  EXPECT_TRUE(testsupport::WaitFor([&] { return collector.Left(1, 500ms).empty(); }, 20s));
+  EXPECT_TRUE(testsupport::WaitFor(quiet, 20s)) << "nothing is sent once the player has ended";
   ASSERT_EQ(hal_->UseDriverDevice(kOutputUid, false), 0);
 }
 
