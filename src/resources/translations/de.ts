@@ -1259,4 +1259,458 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ByodPage</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
+        <source>BYOM High Quality Mixed Conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
+        <source>Enabling &quot;ZENTOR-X20&quot; audio/video devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Driver init error, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Device removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Receiver function not opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Someone is using it, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Request denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Unknow error code:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Open success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Waiting for peer consent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Enabling &quot;%1&quot; audio/video devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CameraControlWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
+        <source>Image Flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DragArea</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
+        <source>Click or drag and drop the file here to send it to the receiver</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileSharePage</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>files share fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>The other party refuses to receive the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Send file to you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Local disk is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>The file does not exist or has been deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>file verify failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>network error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>The other party interrupts the transmission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>open file failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Remote write file failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>local write file failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>not enough disk space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrameRateStatistics</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.ui"/>
+        <source>Frame rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
+        <source>Fluent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
+        <source>Bad</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryItem</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
+        <source>View in local file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryList</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Audios</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>PPT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LevelBar</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/level_bar.ui"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MicrophoneControlWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
+        <source>Microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
+        <source>Input Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDelayStatistic</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
+        <source>Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
+        <source>Delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
+        <source>Signal</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotLoginWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Please log in to use the file sharing service to ensure information security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Please log in to use the device control service to assist in meeting recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.ui"/>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Touch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Exclusive mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Weak Net Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Hardware Acceleration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Full screen stretch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Enhanced quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Transmit sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeakerControlWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Volume Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsPage</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>Device info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>ScreenShare Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>ScreenShare duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>ScreenShare score</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>/10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
+        <source>Click to share</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

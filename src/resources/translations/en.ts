@@ -1259,4 +1259,458 @@
         <translation>Receiver</translation>
     </message>
 </context>
+<context>
+    <name>ByodPage</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
+        <source>BYOM High Quality Mixed Conference</source>
+        <translation>BYOM High Quality Mixed Conference</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</source>
+        <translation>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
+        <source>Enabling &quot;ZENTOR-X20&quot; audio/video devices</source>
+        <translation>Enabling &quot;ZENTOR-X20&quot; audio/video devices</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Driver init error, please try again</source>
+        <translation>Driver init error, please try again</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Device removed</source>
+        <translation>Device removed</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Receiver function not opened</source>
+        <translation>Receiver function not opened</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Someone is using it, please try again later</source>
+        <translation>Someone is using it, please try again later</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Request denied</source>
+        <translation>Request denied</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Unknow error code:</source>
+        <translation>Unknow error code:</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Open success</source>
+        <translation>Open success</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished">Got it</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Waiting for peer consent</source>
+        <translation>Waiting for peer consent</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
+        <translation>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>Enabling &quot;%1&quot; audio/video devices</source>
+        <translation>Enabling &quot;%1&quot; audio/video devices</translation>
+    </message>
+</context>
+<context>
+    <name>CameraControlWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
+        <source>Image Flip</source>
+        <translation>Image Flip</translation>
+    </message>
+</context>
+<context>
+    <name>DragArea</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
+        <source>Click or drag and drop the file here to send it to the receiver</source>
+        <translation>Click or drag and drop the file here to send it to the receiver</translation>
+    </message>
+</context>
+<context>
+    <name>FileSharePage</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>files share fail</source>
+        <translation>files share fail</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Got it</source>
+        <translation type="unfinished">Got it</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>The other party refuses to receive the file</source>
+        <translation>The other party refuses to receive the file</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Reject</source>
+        <translation type="unfinished">Reject</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Send file to you</source>
+        <translation>Send file to you</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Accept</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Local disk is full</source>
+        <translation>Local disk is full</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>The file does not exist or has been deleted</source>
+        <translation>The file does not exist or has been deleted</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>file verify failed</source>
+        <translation>file verify failed</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>network error</source>
+        <translation>network error</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>The other party interrupts the transmission</source>
+        <translation>The other party interrupts the transmission</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>open file failed</source>
+        <translation>open file failed</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Remote write file failed</source>
+        <translation>Remote write file failed</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>local write file failed</source>
+        <translation>local write file failed</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>not enough disk space</source>
+        <translation>not enough disk space</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>unknown error</source>
+        <translation>unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>FrameRateStatistics</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.ui"/>
+        <source>Frame rate</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
+        <source>Fluent</source>
+        <translation>Fluent</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
+        <source>Bad</source>
+        <translation>Bad</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryItem</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
+        <source>View in local file</source>
+        <translation>View in local file</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryList</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>Audios</source>
+        <translation>Audios</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
+        <source>PPT</source>
+        <translation>PPT</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+</context>
+<context>
+    <name>LevelBar</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/level_bar.ui"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+</context>
+<context>
+    <name>MicrophoneControlWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
+        <source>Microphone</source>
+        <translation type="unfinished">Microphone</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
+        <source>Input Level</source>
+        <translation>Input Level</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDelayStatistic</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
+        <source>Network</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
+        <source>Delay</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
+        <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+</context>
+<context>
+    <name>NotLoginWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Please log in to use the file sharing service to ensure information security</source>
+        <translation>Please log in to use the file sharing service to ensure information security</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Please log in to use the device control service to assist in meeting recording</source>
+        <translation>Please log in to use the device control service to assist in meeting recording</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
+        <source>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</source>
+        <translation>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.ui"/>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Touch</source>
+        <translation>Touch</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Exclusive mode</source>
+        <translation>Exclusive mode</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Weak Net Mode</source>
+        <translation>Weak Net Mode</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Hardware Acceleration</source>
+        <translation>Hardware Acceleration</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Full screen stretch</source>
+        <translation>Full screen stretch</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Enhanced quality</source>
+        <translation>Enhanced quality</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
+        <source>Transmit sound</source>
+        <translation>Transmit sound</translation>
+    </message>
+</context>
+<context>
+    <name>SpeakerControlWidget</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Speaker</source>
+        <translation>Speaker</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Volume Detection</source>
+        <translation>Volume Detection</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
+        <source>Detection</source>
+        <translation>Detection</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsPage</name>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>Device info</source>
+        <translation>Device info</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>ScreenShare Info</source>
+        <translation>ScreenShare Info</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>ScreenShare duration</source>
+        <translation>ScreenShare duration</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>ScreenShare score</source>
+        <translation>ScreenShare score</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>0</source>
+        <translation type="unfinished">0% {0?}</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>/10</source>
+        <translation>/10</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
+        <source>Desktop</source>
+        <translation type="unfinished">Desktop</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
+        <source>Stop</source>
+        <translation type="unfinished">Stop</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
+        <source>Click to share</source>
+        <translation>Click to share</translation>
+    </message>
+</context>
 </TS>
