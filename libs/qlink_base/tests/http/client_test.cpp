@@ -2,7 +2,9 @@
 // server, openssl s_server and nginx.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -164,6 +166,53 @@ TEST_F(QlinkHttpClient, IdleConnectionClosedByServerIsRetriedOnce) {
   EXPECT_EQ(server.Accepted(), 2u);
 }
 
+TEST_F(QlinkHttpClient, IdleListHoldsAtMostPoolSize) {
+  HttpClient::SetExpire(30);
+  HttpClient::SetPoolSize(1);
+  ScriptedHttpServer server;
+  server.Script({Reply::Send(Response(200, "ok")), Reply::Send(Response(200, "ok"))});
+  HttpPool& pool = HttpPool::Instance();
+  HttpNodePtr a, b;
+  ASSERT_EQ(pool.get("127.0.0.1", server.Port(), 0, a), 0);
+  ASSERT_EQ(pool.get("127.0.0.1", server.Port(), 0, b), 0);
+  const std::string url = server.Url("/");
+  for (HttpNodePtr* n : {&a, &b}) {
+    ft_http_req_t req{};
+    ASSERT_EQ(ft_http_parse_url(&req, url.c_str()), 0);
+    ASSERT_EQ(ft_http_send_request((*n)->client, M_GET, &req), 0);
+  }
+  pool.set(a);
+  pool.set(b);  // the list is full: closed
+  EXPECT_TRUE(server.WaitClosedByClient(1));
+  HttpNodePtr again, fresh;
+  ASSERT_EQ(pool.get("127.0.0.1", server.Port(), 0, again), 0);
+  EXPECT_TRUE(again->reused);
+  ASSERT_EQ(pool.get("127.0.0.1", server.Port(), 0, fresh), 0);
+  EXPECT_FALSE(fresh->reused);
+  EXPECT_TRUE(testsupport::WaitFor([&] { return server.Accepted() == 3; }));
+}
+
+TEST_F(QlinkHttpClient, ConcurrentRequestsShareThePool) {
+  HttpClient::SetExpire(30);
+  ScriptedHttpServer server;
+  server.Script(std::vector<Reply>(40, Reply::Send(Response(200, "ok"))));
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10; ++i) {
+        HttpStrRsp rsp;
+        if (HttpClient::Get(server.Url("/"), rsp) && rsp.body == "ok") ++ok;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok.load(), 40);
+  EXPECT_EQ(server.Requests().size(), 40u);
+  // A connection serves one request at a time: at most one per thread.
+  EXPECT_LE(server.Accepted(), 4u);
+}
+
 TEST_F(QlinkHttpClient, TimeoutForOneRequest) {
   HttpClient::SetExpire(30);
   ScriptedHttpServer server;
@@ -306,7 +355,7 @@ TEST_F(QlinkHttpClient, PlainAndTlsNeverShareAConnection) {
   const std::string https = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
   EXPECT_FALSE(HttpClient::Get(https, rsp));
   EXPECT_EQ(rsp.error_code, 24);
-  EXPECT_EQ(server.Accepted(), 2u);
+  EXPECT_TRUE(testsupport::WaitFor([&] { return server.Accepted() == 2; }));
   // The plain one is still there for plain requests.
   ASSERT_TRUE(HttpClient::Get(server.Url("/"), rsp));
   EXPECT_EQ(server.Accepted(), 2u);
