@@ -36,6 +36,12 @@ const unsigned int kNoAddress = 0xFFFFFFFFu;
 const char* const kUserAgent = "User-Agent: Mozilla/5.0 (Windows NT 6.1; WOW64; rv:29.0) Gecko/20100101 Firefox/29.0";
 const char* const kMethodWords[] = {"GET ", "POST ", "PUT ", "DELETE "};
 
+// The flags and the socket number are also touched by ft_http_exit and
+// ft_http_cancel_request on other threads.
+bool Stopped(const ft_http_client_t* c) { return __atomic_load_n(&c->exit_flag, __ATOMIC_ACQUIRE) != 0; }
+bool Cancelled(const ft_http_client_t* c) { return __atomic_load_n(&c->cancel_flag, __ATOMIC_ACQUIRE) != 0; }
+void SetFd(ft_http_client_t* c, int fd) { __atomic_store_n(&c->fd, fd, __ATOMIC_RELEASE); }
+
 int64_t NowMs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -79,7 +85,7 @@ void FreeTls(ft_http_client_t* c) {
 void CloseSocket(ft_http_client_t* c) {
   FreeTls(c);
   if (c->fd >= 0) close(c->fd);
-  c->fd = -1;
+  SetFd(c, -1);
 }
 
 // Per-request response state; the connection and its settings stay.
@@ -100,8 +106,8 @@ void ResetResponse(ft_http_client_t* c) {
 
 // A cancel request closes the socket on the transfer's own thread.
 void TakeCancel(ft_http_client_t* c) {
-  if (!c->cancel_flag) return;
-  c->cancel_flag = 0;
+  if (!Cancelled(c)) return;
+  __atomic_store_n(&c->cancel_flag, 0, __ATOMIC_RELEASE);
   CloseSocket(c);
 }
 
@@ -122,7 +128,7 @@ bool SocketSelect(ft_http_client_t* c, int mode, int ms) {
     left = ms - static_cast<int>(NowMs() - start);
     if (left < 1) return false;
   }
-  if (c->cancel_flag) return false;
+  if (Cancelled(c)) return false;
   int err = 0;
   socklen_t len = sizeof(err);
   if (getsockopt(c->fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return false;
@@ -161,7 +167,7 @@ bool SslConnect(ft_http_client_t* c, const char* host) {
   if (!c->ssl || SSL_set_fd(c->ssl, c->fd) != 1) return false;
   const int64_t start = NowMs();
   for (;;) {
-    if (c->exit_flag || c->cancel_flag) return false;
+    if (Stopped(c) || Cancelled(c)) return false;
     const int r = SSL_connect(c->ssl);
     if (r > 0) return true;
     if (NowMs() - start >= c->timeout) return false;
@@ -181,7 +187,7 @@ int ConnectTo(ft_http_client_t* c, const char* host, uint16_t port, int https, i
   if (!host || strlen(host) > kMaxHost) return Fail(c, ERR_URL_INVALID);
   const unsigned int addr = net::gethostbyname(host);
   if (addr == kNoAddress) return Fail(c, ERR_DNS_FAILED);
-  c->fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  SetFd(c, socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (c->fd < 0) return Fail(c, ERR_SOCKET_CREATE);
   struct linger lg;
   lg.l_onoff = 1;
@@ -339,7 +345,7 @@ const http_parser_settings kSettings = MakeSettings();
 int SendAll(ft_http_client_t* c, const std::string& text) {
   size_t sent = 0;
   while (sent < text.size()) {
-    if (c->exit_flag || c->cancel_flag || c->fd < 0) return ERR_SOCKET_SEND;
+    if (Stopped(c) || Cancelled(c) || c->fd < 0) return ERR_SOCKET_SEND;
     const size_t want = text.size() - sent;
     const int chunk = want > 0x40000000 ? 0x40000000 : static_cast<int>(want);
     int n;
@@ -364,7 +370,7 @@ int SendAll(ft_http_client_t* c, const std::string& text) {
 // One read step: >0 bytes, 0 the connection ended, -1 failed or stopped.
 int ReadSome(ft_http_client_t* c, char* buf, size_t len) {
   for (;;) {
-    if (c->exit_flag || c->cancel_flag || c->fd < 0) return -1;
+    if (Stopped(c) || Cancelled(c) || c->fd < 0) return -1;
     const int want = len > 0x40000000 ? 0x40000000 : static_cast<int>(len);
     int n;
     if (c->https && c->ssl) {
@@ -372,7 +378,7 @@ int ReadSome(ft_http_client_t* c, char* buf, size_t len) {
     } else {
       n = static_cast<int>(recv(c->fd, buf, static_cast<size_t>(want), 0));
     }
-    if (c->cancel_flag) return -1;
+    if (Cancelled(c)) return -1;
     if (n > 0) return n;
     if (n == 0) return 0;
     if (CheckError(c, 1, n) != 0) return -1;
@@ -413,15 +419,14 @@ int ReadResponse(ft_http_client_t* c, bool oneshot) {
     // of a message is seen without waiting for more bytes.
     const int n = ReadSome(c, block, kBlock);
     if (n < 0) return ERR_SOCKET_RECV;
-    const bool ended = n == 0;
-    if (ended) c->keepalive = 0;
-    const size_t have = static_cast<size_t>(n);
-    if (ended) {
+    if (n == 0) {
+      c->keepalive = 0;
       // Tell the parser the connection ended: a body delimited by the close
       // completes, anything cut short does not.
       if (c->parse_state != 4) http_parser_execute(&parser, &kSettings, nullptr, 0);
       return c->parse_state == 4 ? 0 : ERR_SOCKET_RECV;
     }
+    const size_t have = static_cast<size_t>(n);
     const size_t parsed = http_parser_execute(&parser, &kSettings, block, have);
     if (c->redirect) return 0;
     if (c->parse_state == 4 && !oneshot) return 0;
@@ -540,7 +545,7 @@ void ft_http_deinit() {}
 ft_http_client_t* ft_http_new() {
   ft_http_client_t* c = static_cast<ft_http_client_t*>(calloc(1, sizeof(ft_http_client_t)));
   if (!c) return nullptr;
-  c->fd = -1;
+  SetFd(c, -1);
   c->timeout = 10000;
   return c;
 }
@@ -688,16 +693,16 @@ int ft_http_set_ca_file(ft_http_client_t* c, const char* path) {
 
 int ft_http_cancel_request(ft_http_client_t* c) {
   if (!c) return -1;
-  c->cancel_flag = 1;
+  __atomic_store_n(&c->cancel_flag, 1, __ATOMIC_RELEASE);
   // Wakes a wait or read on another thread; that thread closes the socket.
-  const int fd = c->fd;
+  const int fd = __atomic_load_n(&c->fd, __ATOMIC_ACQUIRE);
   if (fd >= 0) shutdown(fd, SHUT_RDWR);
   return 0;
 }
 
 int ft_http_exit(ft_http_client_t* c) {
   if (!c) return -1;
-  c->exit_flag = 1;
+  __atomic_store_n(&c->exit_flag, 1, __ATOMIC_RELEASE);
   return 0;
 }
 

@@ -52,7 +52,7 @@ struct ft_http_client_t {
   uint16_t status_code;
   uint8_t parse_state;  // 0 none, 1 header name, 2 header value, 3 headers complete, 4 message complete
   int8_t error_code;
-  volatile uint8_t exit_flag;
+  uint8_t exit_flag;
   uint8_t download;
   uint8_t redirect;
   uint64_t recv_len;
@@ -75,7 +75,7 @@ struct ft_http_client_t {
   // sessions (null: kDefaultCaFile), a cancel request from another thread.
   uint64_t recv_cap;
   char* ca_file;
-  volatile uint8_t cancel_flag;
+  uint8_t cancel_flag;
 };
 
 struct ft_http_req_t {
