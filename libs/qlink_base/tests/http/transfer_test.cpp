@@ -312,6 +312,18 @@ TEST(QlinkHttpRedirect, RelativeAndLoopingLocations) {
     EXPECT_EQ(t.Send(M_GET, server.Url("/")), ERR_URL_INVALID_HOST);
   }
   {
+    // A record marked as TLS stands in for an https server here: its
+    // redirect to plain http is refused before any connection is made.
+    ScriptedHttpServer target;
+    ScriptedHttpServer server;
+    server.Script({Reply::Send("HTTP/1.1 302 X\r\nLocation: " + target.Url("/plain") + "\r\nContent-Length: 0\r\n\r\n")});
+    Transfer t;
+    ASSERT_EQ(t.Connect(server.Port()), 0);
+    t.c->https = 1;
+    EXPECT_EQ(t.Send(M_GET, server.Url("/")), ERR_URL_INVALID_PROTO);
+    EXPECT_EQ(target.Accepted(), 0u);
+  }
+  {
     ScriptedHttpServer server;
     server.Script({Reply::Send("HTTP/1.1 302 X\r\nLocation: " + server.Url("/again") + "\r\nContent-Length: 0\r\n\r\n")});
     Transfer t;
