@@ -93,6 +93,9 @@ PACKAGES=(
   tshark gstreamer1.0-tools gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   # statistics page: the frame-rate and delay charts
   libqt5charts5-dev
+  # messaging base library: the HTTP client's response parser (http-parser); nginx
+  # serves its keep-alive test
+  libhttp-parser-dev nginx
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.

@@ -18,6 +18,7 @@ namespace {
 const char* const kAllowedNeeded[] = {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so",
                                       "libjsoncpp.so",
                                       "libsqlcipher.so",
+                                      "libhttp_parser.so",
 #if defined(QLINK_BASE_SANITIZED)
                                       "libasan.so", "libubsan.so", "libtsan.so",
 #endif
