@@ -105,6 +105,102 @@ void RunPosted(const std::function<void()>& f) { f(); }
 
 }  // namespace
 
+// ---- chunk reader ----
+
+unsigned int ChunkReader::Feed(const char* data, unsigned int size, const std::function<void(const Message&)>& out) {
+  static const unsigned kHeader[] = {11, 7, 3, 0};
+  unsigned int pos = 0;
+  while (pos < size) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(data + pos);
+    const unsigned left = size - pos;
+    const int fmt = p[0] >> 6;
+    int csid = p[0] & 0x3F;
+    unsigned basic = 1;
+    if (csid == 0) basic = 2;
+    if (csid == 1) basic = 3;
+    if (left < basic + kHeader[fmt]) return pos;
+    if (csid == 0) csid = 64 + p[1];
+    if (csid == 1) csid = 64 + p[1] + p[2] * 256;
+    Stream s = streams_[csid];
+    const uint8_t* h = p + basic;
+    unsigned off = basic + kHeader[fmt];
+    auto u24 = [](const uint8_t* b) { return (uint32_t(b[0]) << 16) | (uint32_t(b[1]) << 8) | b[2]; };
+    uint32_t field = 0;
+    if (fmt <= 2) field = u24(h);
+    if (fmt <= 1) {
+      s.length = u24(h + 3);
+      s.type = h[6];
+    }
+    if (fmt == 0)
+      s.streamId = uint32_t(h[7]) | (uint32_t(h[8]) << 8) | (uint32_t(h[9]) << 16) | (uint32_t(h[10]) << 24);
+    const bool extended = field == 0xFFFFFF || (fmt == 3 && s.extended);
+    if (extended) {
+      if (left < off + 4) return pos;
+      field = (uint32_t(p[off]) << 24) | u24(p + off + 1);
+      off += 4;
+    }
+    if (fmt <= 2) s.extended = field >= 0xFFFFFF;
+    if (!s.open) {
+      if (fmt == 0) s.timestamp = field, s.delta = 0;
+      if (fmt == 1 || fmt == 2) s.delta = field, s.timestamp += field;
+      if (fmt == 3) s.timestamp += s.delta;
+      s.payload.clear();
+      s.chunks = 0;
+    }
+    const uint32_t want = std::min<uint32_t>(chunkSize, s.length - static_cast<uint32_t>(s.payload.size()));
+    if (left < off + want) return pos;
+    s.payload.append(data + pos + off, want);
+    ++s.chunks;
+    pos += off + want;
+    s.open = s.payload.size() < s.length;
+    streams_[csid] = s;
+    if (s.open) continue;
+    Message m;
+    m.csid = csid;
+    m.type = s.type;
+    m.streamId = s.streamId;
+    m.timestamp = s.timestamp;
+    m.payload = s.payload;
+    m.chunks = s.chunks;
+    if (m.type == 1 && m.payload.size() >= 4) {
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(m.payload.data());
+      chunkSize = ((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3]) & 0x7FFFFFFF;
+      if (chunkSize == 0) chunkSize = 128;
+    }
+    out(m);
+  }
+  return pos;
+}
+
+std::vector<Message> ChunkReader::FeedAll(const std::string& bytes) {
+  std::vector<Message> out;
+  const unsigned used = Feed(bytes.data(), static_cast<unsigned>(bytes.size()), [&](const Message& m) { out.push_back(m); });
+  (void)used;
+  return out;
+}
+
+bool DecodeCommand(const Message& m, Command& cmd) {
+  if (m.type != 20) return false;
+  cmd = Command();
+  cmd.streamId = m.streamId;
+  cmd.csid = m.csid;
+  rtmp::Buffer buffer(m.payload);
+  if (rtmp::Amf0ReadString(&buffer, cmd.name) != 0 || rtmp::Amf0ReadNumber(&buffer, cmd.transactionId) != 0)
+    return false;
+  if (cmd.name == "connect") return true;
+  rtmp::Amf0Any* skip = nullptr;
+  if (rtmp::Amf0ReadAny(&buffer, &skip) == 0) delete skip;
+  if (cmd.name == "pause") {
+    rtmp::Amf0ReadBoolean(&buffer, cmd.pauseFlag);
+    rtmp::Amf0ReadNumber(&buffer, cmd.position);
+  } else if (cmd.name == "seek") {
+    rtmp::Amf0ReadNumber(&buffer, cmd.position);
+  } else if (!buffer.empty()) {
+    rtmp::Amf0ReadString(&buffer, cmd.streamName);
+  }
+  return true;
+}
+
 // ---- one accepted connection ----
 
 class TestRtmpServer::Session : public net::ClientHandler {
@@ -156,7 +252,8 @@ class TestRtmpServer::Session : public net::ClientHandler {
       used += 1536;
       stage_ = 2;
     }
-    return static_cast<int>(used + Parse(c, data + used, size - used));
+    const unsigned int taken = reader_.Feed(data + used, size - used, [&](const Message& m) { Handle(c, m); });
+    return static_cast<int>(used + taken);
   }
 
   void Send(const std::string& bytes) {
@@ -171,135 +268,28 @@ class TestRtmpServer::Session : public net::ClientHandler {
   uint32_t streamId() const { return static_cast<uint32_t>(server_->options_.streamId); }
 
  private:
-  struct Stream {
-    int type = 0;
-    uint32_t length = 0;
-    uint32_t timestamp = 0;
-    uint32_t delta = 0;
-    uint32_t streamId = 0;
-    std::string payload;
-    int chunks = 0;
-    bool open = false;
-  };
-
-  // Complete chunks are taken; a chunk cut short waits for more bytes.
-  unsigned int Parse(net::Connection* c, const char* data, unsigned int size) {
-    static const unsigned kHeader[] = {11, 7, 3, 0};
-    unsigned int pos = 0;
-    while (pos < size) {
-      const uint8_t* p = reinterpret_cast<const uint8_t*>(data + pos);
-      unsigned left = size - pos;
-      const int fmt = p[0] >> 6;
-      int csid = p[0] & 0x3F;
-      unsigned basic = 1;
-      if (csid == 0) basic = 2;
-      if (csid == 1) basic = 3;
-      if (left < basic + kHeader[fmt]) return pos;
-      if (csid == 0) csid = 64 + p[1];
-      if (csid == 1) csid = 64 + p[1] + p[2] * 256;
-      Stream s = streams_[csid];
-      const uint8_t* h = p + basic;
-      unsigned off = basic + kHeader[fmt];
-      auto u24 = [](const uint8_t* b) { return (uint32_t(b[0]) << 16) | (uint32_t(b[1]) << 8) | b[2]; };
-      uint32_t field = 0;
-      if (fmt <= 2) field = u24(h);
-      if (fmt <= 1) {
-        s.length = u24(h + 3);
-        s.type = h[6];
-      }
-      if (fmt == 0) s.streamId = uint32_t(h[7]) | (uint32_t(h[8]) << 8) | (uint32_t(h[9]) << 16) | (uint32_t(h[10]) << 24);
-      const bool extended = field == 0xFFFFFF || (fmt == 3 && s.timestamp >= 0xFFFFFF);
-      if (extended) {
-        if (left < off + 4) return pos;
-        field = (uint32_t(p[off]) << 24) | u24(p + off + 1);
-        off += 4;
-      }
-      if (!s.open) {
-        if (fmt == 0) s.timestamp = field, s.delta = 0;
-        if (fmt == 1 || fmt == 2) s.delta = field, s.timestamp += field;
-        if (fmt == 3) s.timestamp += s.delta;
-        s.payload.clear();
-        s.chunks = 0;
-      }
-      const uint32_t want = std::min<uint32_t>(inChunkSize_, s.length - static_cast<uint32_t>(s.payload.size()));
-      if (left < off + want) return pos;
-      s.payload.append(data + pos + off, want);
-      ++s.chunks;
-      pos += off + want;
-      s.open = s.payload.size() < s.length;
-      streams_[csid] = s;
-      if (!s.open) Handle(c, csid, streams_[csid]);
-    }
-    return pos;
-  }
-
-  void Handle(net::Connection* c, int csid, const Stream& s) {
-    Message m;
-    m.csid = csid;
-    m.type = s.type;
-    m.streamId = s.streamId;
-    m.timestamp = s.timestamp;
-    m.payload = s.payload;
-    m.chunks = s.chunks;
-    if (s.type == 1 && s.payload.size() >= 4) {
-      const uint8_t* b = reinterpret_cast<const uint8_t*>(s.payload.data());
-      inChunkSize_ = ((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3]) & 0x7FFFFFFF;
-      if (inChunkSize_ == 0) inChunkSize_ = 128;
-    }
-    if (s.type != 20) {
+  void Handle(net::Connection* c, const Message& m) {
+    if (m.type != 20) {
       server_->Record(m, nullptr);
       return;
     }
     Command cmd;
-    cmd.streamId = s.streamId;
-    cmd.csid = csid;
-    rtmp::Buffer buffer(s.payload);
-    if (rtmp::Amf0ReadString(&buffer, cmd.name) != 0 || rtmp::Amf0ReadNumber(&buffer, cmd.transactionId) != 0) {
+    if (!DecodeCommand(m, cmd)) {
       server_->Record(m, nullptr);
       return;
-    }
-    if (cmd.name != "connect") {
-      rtmp::Amf0Any* skip = nullptr;
-      if (rtmp::Amf0ReadAny(&buffer, &skip) == 0) delete skip;
-      if (cmd.name == "pause") {
-        rtmp::Amf0ReadBoolean(&buffer, cmd.pauseFlag);
-        rtmp::Amf0ReadNumber(&buffer, cmd.position);
-      } else if (cmd.name == "seek") {
-        rtmp::Amf0ReadNumber(&buffer, cmd.position);
-      } else if (!buffer.empty()) {
-        rtmp::Amf0ReadString(&buffer, cmd.streamName);
-      }
     }
     server_->Record(m, &cmd);
     Reply(c, cmd);
   }
 
-  void Reply(net::Connection* c, const Command& cmd) {
+  void Reply(net::Connection*, const Command& cmd) {
     const Options& o = server_->options_;
     if (cmd.name == "connect") {
-      if (o.windowAckSize) {
-        rtmp::RtmpSetWindowAckSizePacket ack;
-        ack.ackWindowSize = o.windowAckSize;
-        SendMessage(5, 2, 0, 0, ControlPayload(ack));
-        rtmp::RtmpSetPeerBandwidthPacket bw;
-        bw.bandwidth = o.windowAckSize;
-        SendMessage(6, 2, 0, 0, ControlPayload(bw));
+      if (o.holdConnectReply) {
+        heldConnect_ = cmd.transactionId;
+        return;
       }
-      if (o.chunkSize != 128) {
-        rtmp::RtmpSetChunkSizePacket chunk;
-        chunk.chunkSize = o.chunkSize;
-        SendMessage(1, 2, 0, 0, ControlPayload(chunk));
-        server_->outChunkSize_ = o.chunkSize;
-      }
-      rtmp::RtmpCallResPacket reply(cmd.transactionId);
-      if (o.refuseConnect) reply.name = "_error";
-      rtmp::Amf0Object* props = rtmp::Amf0Any::object();
-      props->set("fmsVer", rtmp::Amf0Any::str("FMS/3,0,1,123"));
-      props->set("capabilities", rtmp::Amf0Any::number(31));
-      reply.commandObject = props;
-      reply.response = o.refuseConnect ? StatusObject("NetConnection.Connect.Rejected", "error")
-                                       : StatusObject("NetConnection.Connect.Success", "status");
-      SendMessage(20, 3, 0, 0, Payload(reply));
+      ReplyConnect(cmd.transactionId);
     } else if (cmd.name == "createStream") {
       rtmp::RtmpCallResPacket reply(cmd.transactionId);
       reply.commandObject = rtmp::Amf0Any::null();
@@ -319,14 +309,46 @@ class TestRtmpServer::Session : public net::ClientHandler {
       SendMessage(4, 2, 0, 0, ControlPayload(begin));
       SendMessage(20, 5, cmd.streamId, 0, StatusPayload("NetStream.Play.Start", "status"));
     }
-    (void)c;
   }
 
+ public:
+  void ReplyConnect(double transactionId) {
+    const Options& o = server_->options_;
+    if (o.windowAckSize) {
+      rtmp::RtmpSetWindowAckSizePacket ack;
+      ack.ackWindowSize = o.windowAckSize;
+      SendMessage(5, 2, 0, 0, ControlPayload(ack));
+      rtmp::RtmpSetPeerBandwidthPacket bw;
+      bw.bandwidth = o.windowAckSize;
+      SendMessage(6, 2, 0, 0, ControlPayload(bw));
+    }
+    if (o.chunkSize != 128) {
+      rtmp::RtmpSetChunkSizePacket chunk;
+      chunk.chunkSize = o.chunkSize;
+      SendMessage(1, 2, 0, 0, ControlPayload(chunk));
+      server_->outChunkSize_ = o.chunkSize;
+    }
+    rtmp::RtmpCallResPacket reply(transactionId);
+    if (o.refuseConnect) reply.name = "_error";
+    rtmp::Amf0Object* props = rtmp::Amf0Any::object();
+    props->set("fmsVer", rtmp::Amf0Any::str("FMS/3,0,1,123"));
+    props->set("capabilities", rtmp::Amf0Any::number(31));
+    reply.commandObject = props;
+    reply.response = o.refuseConnect ? StatusObject("NetConnection.Connect.Rejected", "error")
+                                     : StatusObject("NetConnection.Connect.Success", "status");
+    SendMessage(20, 3, 0, 0, Payload(reply));
+  }
+  void ReleaseHeld() {
+    if (heldConnect_ > 0) ReplyConnect(heldConnect_);
+    heldConnect_ = 0;
+  }
+
+ private:
+  double heldConnect_ = 0;
   TestRtmpServer* server_;
   net::Connection* conn_ = nullptr;
   int stage_ = 0;
-  uint32_t inChunkSize_ = 128;
-  std::map<int, Stream> streams_;
+  ChunkReader reader_;
 };
 
 // ---- the listener's handler ----
@@ -505,6 +527,18 @@ void TestRtmpServer::SendAudio(uint32_t timestamp, const std::string& body) {
   SendMessage(8, 7, static_cast<uint32_t>(options_.streamId), timestamp, body);
 }
 
+void TestRtmpServer::ReleaseConnectReply() {
+  RunOnWorker([this] {
+    nub::RcVar<net::ClientHandler> s;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (sessions_.empty()) return;
+      s = sessions_.back();
+    }
+    static_cast<Session*>(s.get())->ReleaseHeld();
+  });
+}
+
 void TestRtmpServer::Close() {
   RunOnWorker([this] {
     nub::RcVar<net::ClientHandler> s;
@@ -533,6 +567,20 @@ std::string TestRtmpServer::Chunk(int fmt, int csid, uint32_t timestampOrDelta, 
   return out + data;
 }
 
+std::string TestRtmpServer::MessageBytes(int type, int csid, uint32_t streamId, uint32_t timestamp,
+                                         const std::string& payload, uint32_t chunkSize) {
+  return Chunked(type, csid, streamId, timestamp, payload, chunkSize);
+}
+
+std::string TestRtmpServer::CreateStreamResultBytes(double transactionId, double streamId, uint32_t chunkSize,
+                                                    const std::string& name) {
+  rtmp::RtmpCallResPacket reply(transactionId);
+  reply.name = name;
+  reply.commandObject = rtmp::Amf0Any::null();
+  reply.response = rtmp::Amf0Any::number(streamId);
+  return Chunked(20, 3, 0, 0, Payload(reply), chunkSize);
+}
+
 std::string TestRtmpServer::CommandBytes(const std::string& name, double transactionId, int csid,
                                          uint32_t chunkSize, uint32_t streamId) {
   rtmp::RtmpCallPacket call;
@@ -546,8 +594,10 @@ std::string TestRtmpServer::StatusBytes(const std::string& code, const std::stri
   return Chunked(20, 5, 1, 0, StatusPayload(code, level), chunkSize);
 }
 
-std::string TestRtmpServer::ResultBytes(double transactionId, size_t padTo, uint32_t chunkSize) {
+std::string TestRtmpServer::ResultBytes(double transactionId, size_t padTo, uint32_t chunkSize,
+                                        const std::string& name) {
   rtmp::RtmpCallResPacket reply(transactionId);
+  reply.name = name;
   rtmp::Amf0Object* props = rtmp::Amf0Any::object();
   reply.commandObject = props;
   reply.response = StatusObject("NetConnection.Connect.Success", "status");

@@ -40,6 +40,13 @@ const char* EventName(int event) {
   }
 }
 
+// A transaction id as the log lines show it: whole numbers without a
+// fraction.
+std::string IdText(double id) {
+  if (id == static_cast<double>(static_cast<long long>(id))) return std::to_string(static_cast<long long>(id));
+  return std::to_string(id);
+}
+
 // Bytes of the message header of each format.
 const int kMessageHeaderBytes[] = {11, 7, 3, 0};
 
@@ -653,11 +660,11 @@ RtmpConnection::Outcome RtmpConnection::handleReply(net::Connection* conn, const
   }
   auto it = _requests.find(transactionId);
   if (it == _requests.end()) {
-    NUB_LOG_ERROR << "not find request for command:" << name << " transaction_id:" << transactionId;
+    NUB_LOG_ERROR << "not find request for command:" << name << " transaction_id:" << IdText(transactionId);
     return kStop;
   }
   const std::string command = it->second;
-  NUB_LOG_INFO << "find request by transactionId:" << transactionId << " request_name:" << command;
+  NUB_LOG_INFO << "find request by transactionId:" << IdText(transactionId) << " request_name:" << command;
   Buffer again(body);
   if (command == "connect") {
     if (name == "_error") {
@@ -682,7 +689,7 @@ RtmpConnection::Outcome RtmpConnection::handleReply(net::Connection* conn, const
     reply.decode(&again);
     return kContinue;
   }
-  NUB_LOG_ERROR << "unknown request:" << command << " transaction_id:" << transactionId;
+  NUB_LOG_ERROR << "unknown request:" << command << " transaction_id:" << IdText(transactionId);
   return kStop;
 }
 
@@ -851,20 +858,15 @@ int RtmpConnection::sendMetaData(net::Connection* conn, unsigned int videoCodecI
 
 int s_client_id = 10000;
 
-namespace {
-
-RtmpConnection* Find(int clientId, nub::RcVar<net::ClientHandler>& hold) {
+nub::RcVar<RtmpConnection> RtmpClient::find(int clientId) {
   auto& clients = rtmpMap();
   auto it = clients.find(clientId);
   if (it == clients.end()) {
     NUB_LOG_WARN << "not find rtmp client for client id:" << clientId;
-    return nullptr;
+    return nub::RcVar<RtmpConnection>();
   }
-  hold = it->second;
-  return static_cast<RtmpConnection*>(hold.get());
+  return nub::RcVar<RtmpConnection>(static_cast<RtmpConnection*>(it->second.get()));
 }
-
-}  // namespace
 
 int RtmpClient::create(const ms::RtmpCallback& callback) {
   auto& clients = rtmpMap();
@@ -881,38 +883,32 @@ int RtmpClient::create(const ms::RtmpCallback& callback) {
 }
 
 int RtmpClient::release(int clientId) {
-  nub::RcVar<net::ClientHandler> hold;
-  RtmpConnection* c = Find(clientId, hold);
+  nub::RcVar<RtmpConnection> c = find(clientId);
   return c ? c->close() : -2026;
 }
 
 int RtmpClient::play(int clientId, const std::string& url, unsigned timeoutMs) {
-  nub::RcVar<net::ClientHandler> hold;
-  RtmpConnection* c = Find(clientId, hold);
+  nub::RcVar<RtmpConnection> c = find(clientId);
   return c ? c->play(url, timeoutMs) : -2026;
 }
 
 int RtmpClient::publish(int clientId, const std::string& url, unsigned timeoutMs) {
-  nub::RcVar<net::ClientHandler> hold;
-  RtmpConnection* c = Find(clientId, hold);
+  nub::RcVar<RtmpConnection> c = find(clientId);
   return c ? c->publish(url, timeoutMs) : -2026;
 }
 
 int RtmpClient::pause(int clientId, bool pause) {
-  nub::RcVar<net::ClientHandler> hold;
-  RtmpConnection* c = Find(clientId, hold);
+  nub::RcVar<RtmpConnection> c = find(clientId);
   return c ? c->pause(pause) : -2026;
 }
 
 int RtmpClient::seek(int clientId, unsigned positionMs) {
-  nub::RcVar<net::ClientHandler> hold;
-  RtmpConnection* c = Find(clientId, hold);
+  nub::RcVar<RtmpConnection> c = find(clientId);
   return c ? c->seek(positionMs) : -2026;
 }
 
 int RtmpClient::sendRawStream(int clientId, const char* data, unsigned size, const ms::RtmpCodecInfo& info) {
-  nub::RcVar<net::ClientHandler> hold;
-  RtmpConnection* c = Find(clientId, hold);
+  nub::RcVar<RtmpConnection> c = find(clientId);
   return c ? c->sendRawStream(data, size, info) : -2026;
 }
 

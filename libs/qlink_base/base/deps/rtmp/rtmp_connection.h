@@ -161,6 +161,8 @@ class RtmpClient {
   static int seek(int clientId, unsigned positionMs);
   static int sendRawStream(int clientId, const char* data, unsigned size, const ms::RtmpCodecInfo& info);
   static int rtmp_sendFlvStream(int clientId, const char* data, unsigned size);
+  // The live connection of an id, or empty (with the unknown-id warning).
+  static nub::RcVar<RtmpConnection> find(int clientId);
 };
 
 // The next client id; ids start at 10000 and are never reused.

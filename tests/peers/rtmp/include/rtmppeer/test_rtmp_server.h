@@ -29,6 +29,7 @@ struct Options {
   bool refuseCreateStream = false;  // _error to createStream
   double streamId = 1;             // the createStream reply
   bool autoStart = true;           // onStatus Publish.Start / Play.Start on publish / play
+  bool holdConnectReply = false;   // the connect reply waits for ReleaseConnectReply
 };
 
 // A message the client sent.
@@ -51,6 +52,34 @@ struct Command {
   double position = 0;         // pause, seek
   std::string streamName;      // releaseStream, FCPublish, publish, play
 };
+
+// Gathers the messages of a client's chunk stream (its Set Chunk Size
+// applies from the next chunk on).
+class ChunkReader {
+ public:
+  // Bytes of complete chunks taken; every complete message goes to out.
+  unsigned int Feed(const char* data, unsigned int size, const std::function<void(const Message&)>& out);
+  // All messages of bytes that hold whole chunks.
+  std::vector<Message> FeedAll(const std::string& bytes);
+  uint32_t chunkSize = 128;
+
+ private:
+  struct Stream {
+    int type = 0;
+    uint32_t length = 0;
+    uint32_t timestamp = 0;
+    uint32_t delta = 0;
+    uint32_t streamId = 0;
+    std::string payload;
+    int chunks = 0;
+    bool open = false;
+    bool extended = false;
+  };
+  std::map<int, Stream> streams_;
+};
+
+// A decoded command of a message; false when it is not one.
+bool DecodeCommand(const Message& m, Command& out);
 
 class TestRtmpServer {
  public:
@@ -93,16 +122,25 @@ class TestRtmpServer {
   void SendAudio(uint32_t timestamp, const std::string& body);
   // Closes the newest session.
   void Close();
+  // Sends the held connect reply of the newest session.
+  void ReleaseConnectReply();
 
   // Chunk bytes of one chunk with the given header format and fields; what
   // a format leaves out is left out. Tests build their own streams from it.
   static std::string Chunk(int fmt, int csid, uint32_t timestampOrDelta, uint32_t length, int type,
                            uint32_t streamId, const std::string& data);
   // Bytes of messages the server writes, for tests that build a read.
+  // A whole message chunked at chunkSize: fmt 0, then fmt 3 continuations.
+  static std::string MessageBytes(int type, int csid, uint32_t streamId, uint32_t timestamp,
+                                  const std::string& payload, uint32_t chunkSize);
+  // A createStream reply with the stream id.
+  static std::string CreateStreamResultBytes(double transactionId, double streamId, uint32_t chunkSize,
+                                             const std::string& name = "_result");
   static std::string CommandBytes(const std::string& name, double transactionId, int csid, uint32_t chunkSize,
                                   uint32_t streamId = 0);
   static std::string StatusBytes(const std::string& code, const std::string& level, uint32_t chunkSize);
-  static std::string ResultBytes(double transactionId, size_t padTo, uint32_t chunkSize);
+  static std::string ResultBytes(double transactionId, size_t padTo, uint32_t chunkSize,
+                                 const std::string& name = "_result");
 
   uint32_t outChunkSize() const { return outChunkSize_; }
 
@@ -125,7 +163,7 @@ class TestRtmpServer {
   std::vector<Command> commands_;
   std::vector<nub::RcVar<net::ClientHandler>> sessions_;
   int closed_ = 0;
-  uint32_t outChunkSize_ = 128;
+  std::atomic<uint32_t> outChunkSize_{128};
 };
 
 }  // namespace rtmppeer
