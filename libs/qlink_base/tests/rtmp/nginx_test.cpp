@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../net/tcp_peers.h"
+#include "../utils/log_capture.h"
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_framework.h"
 #include "base/deps/rtmp/rtmp_connection.h"
@@ -60,6 +61,12 @@ std::string Probe(const std::string& file) {
   return r.out + r.err;
 }
 
+int PingsSeen() {
+  int n = 0;
+  for (const auto& line : qlinktest::Captured()) n += line.text == "recv SrcPCUCPingRequest message from server.";
+  return n;
+}
+
 // The process is gone or a zombie.
 bool Ended(pid_t pid) {
   const std::string stat = rtmppeer::ReadFile("/proc/" + std::to_string(pid) + "/stat");
@@ -84,6 +91,7 @@ class QlinkRtmpReal : public ::testing::Test {
   }
   void TearDown() override {
     if (started) tcppeer::StopWorkers();
+    nub::Log::setLogCallback(nullptr, "");
   }
   void StartNginx() {
     const std::string missing = rtmppeer::NginxRtmp::Missing();
@@ -140,14 +148,17 @@ TEST_F(QlinkRtmpReal, PlayFromNginxStaysConnectedAndDeliversStreams) {
   const auto mux = rtmppeer::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", dir.path() + "/in.h264", "-i",
                                   dir.path() + "/in.aac", "-c", "copy", "-f", "flv", flv});
   ASSERT_TRUE(mux.Ok()) << mux.err;
-  auto feeder = testsupport::ChildProcess::Spawn({"ffmpeg", "-nostdin", "-v", "error", "-re", "-stream_loop", "-1",
-                                                  "-i", flv, "-c", "copy", "-f", "flv", nginx->Url("p")});
-  // The stream exists once nginx logged the publish; until then a play
-  // would wait on an empty stream, which is fine too.
+  // The player starts on a stream nobody publishes yet: nginx pings the
+  // silent session, and a ping left unanswered would end it.
+  nub::Log::setLevel(nub::LOG_INFO);
+  nub::Log::setLogCallback(qlinktest::CaptureA, "");
   const int id = Create();
   const std::string url = nginx->Url("p");
   ASSERT_EQ(0, Call([&] { return RtmpClient::play(id, url, 5000); }));
   ASSERT_TRUE(WaitEvent("play", id)) << nginx->ErrorLog();
+  ASSERT_TRUE(testsupport::WaitFor([] { return PingsSeen() >= 1; }, std::chrono::seconds(20)));
+  auto feeder = testsupport::ChildProcess::Spawn({"ffmpeg", "-nostdin", "-v", "error", "-re", "-stream_loop", "-1",
+                                                  "-i", flv, "-c", "copy", "-f", "flv", nginx->Url("p")});
 
   // 8 s of playing, with nginx pinging every 2 s.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
@@ -179,8 +190,7 @@ TEST_F(QlinkRtmpReal, PlayFromNginxStaysConnectedAndDeliversStreams) {
     }
     EXPECT_EQ(44100u, audio[i].info.sampleRate);
   }
-  // nginx answered pings: its log shows no ping time-out.
-  EXPECT_EQ(std::string::npos, nginx->ErrorLog().find("ping timeout"));
+  nub::Log::setLogCallback(nullptr, "");
 
   const std::string out = dir.path() + "/played.h264";
   {
