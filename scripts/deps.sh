@@ -93,6 +93,8 @@ PACKAGES=(
   tshark gstreamer1.0-tools gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   # statistics page: the frame-rate and delay charts
   libqt5charts5-dev
+  # RTMP client: nginx with its RTMP module is the tests' real RTMP server
+  nginx libnginx-mod-rtmp
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.
