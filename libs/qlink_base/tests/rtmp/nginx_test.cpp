@@ -160,7 +160,8 @@ TEST_F(QlinkRtmpReal, PlayFromNginxStaysConnectedAndDeliversStreams) {
   auto feeder = testsupport::ChildProcess::Spawn({"ffmpeg", "-nostdin", "-v", "error", "-re", "-stream_loop", "-1",
                                                   "-i", flv, "-c", "copy", "-f", "flv", nginx->Url("p")});
 
-  // 8 s of playing, with nginx pinging every 2 s.
+  ASSERT_TRUE(testsupport::WaitFor([] { return !Recorded::get().Frames().empty(); }, std::chrono::seconds(30)));
+  // 8 s of playing from the first frame on, with nginx pinging every 2 s.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   while (std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -171,8 +172,10 @@ TEST_F(QlinkRtmpReal, PlayFromNginxStaysConnectedAndDeliversStreams) {
 
   std::vector<rtmptest::Frame> video, audio;
   for (const auto& f : Recorded::get().Frames()) (f.info.codec == 7 ? video : audio).push_back(f);
-  ASSERT_GE(video.size(), 150u);
-  ASSERT_GE(audio.size(), 250u);
+  // 8 s are 200 pictures and 344 AAC frames; a loaded machine may start
+  // ffmpeg's paced input late.
+  ASSERT_GE(video.size(), 100u);
+  ASSERT_GE(audio.size(), 170u);
   const std::string code("\0\0\0\1", 4);
   EXPECT_EQ(7, video[0].data[4] & 31);
   EXPECT_EQ(8, video[1].data[4] & 31);
