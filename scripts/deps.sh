@@ -96,6 +96,8 @@ PACKAGES=(
   # messaging base library: the HTTP client's response parser (http-parser); nginx
   # serves its keep-alive test
   libhttp-parser-dev nginx
+  # RTMP client: nginx with its RTMP module is the tests' real RTMP server
+  libnginx-mod-rtmp
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.

@@ -41,6 +41,11 @@ bool Framework::createTcpServer(ServerHandler* handler, unsigned short port, int
   return TcpServer::create(port, handler, timeout);
 }
 
+bool Framework::createTcpServer(ServerHandler* handler, const std::string& bindAddress, unsigned short port,
+                                int timeout) {
+  return TcpServer::create(port, handler, timeout, bindAddress);
+}
+
 bool Framework::deleteTcpServer(unsigned short port) { return TcpServer::destory(port); }
 
 bool Framework::createUdpServer(ServerHandler* handler, int port, int timeout) {

@@ -22,6 +22,9 @@ class Framework {
                                  int timeout, unsigned int key);
   static bool deleteTcpSslClient(unsigned int connId);
   static bool createTcpServer(ServerHandler* handler, unsigned short port, int timeout);
+  // Listens on one local address only (dotted IPv4 text).
+  static bool createTcpServer(ServerHandler* handler, const std::string& bindAddress, unsigned short port,
+                              int timeout);
   static bool deleteTcpServer(unsigned short port);
 
   static bool createUdpServer(ServerHandler* handler, int port, int timeout);

@@ -49,7 +49,7 @@ class AcceptHandler {
 class ServerContext : public nub::LockedRefCount {
  public:
   int port = 0;
-  std::string bindAddress;
+  std::string bindAddress;  // empty: any address
   nub::RcVar<ServerHandler> handler;
   int timeout = 0;
 };
@@ -75,8 +75,9 @@ class TcpServer : public AcceptHandler {
   static TcpServer* instance();
 
   // Queues the listen task to the worker the port selects; false for a null
-  // handler or a refused task. The outcome reaches the handler.
-  static bool create(unsigned short port, ServerHandler* handler, int timeout);
+  // handler or a refused task. The outcome reaches the handler. An empty
+  // bind address listens on every address.
+  static bool create(unsigned short port, ServerHandler* handler, int timeout, const std::string& bindAddress = "");
   static bool destory(unsigned short port);
 
   void onAccept(Listener* listener, int fd, unsigned int ip, unsigned short port, const std::string& text) override;
