@@ -2,7 +2,6 @@
 // the virtual device policy falls back to the system-audio capture policy,
 // whose engine feeds the virtual-driver recorder, and Opus packets come out.
 #include <gtest/gtest.h>
-#include <opus/opus.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 
 #include "AudioSource/audio_source_factory.h"
 #include "kvlog/log_fmt.h"
+#include "opus_decoded.h"
 #include "platform/audio/audio_hal.h"
 #include "platform/capture/stream_audio.h"
 #include "policy_fixture.h"
@@ -50,68 +50,24 @@ double WindowSnr(const float* x, double* amplitude) {
   return 10.0 * std::log10(std::max(signal, 1e-12) / std::max(noise, 1e-12));
 }
 
-// Decodes each packet as it comes and keeps the left channel.
-class Decoded {
- public:
-  Decoded() {
-    int error = 0;
-    decoder_ = opus_decoder_create(48000, 2, &error);
+// The first packet index from `from` on whose window carries the tone, -1 when none.
+long FirstTone(const std::vector<float>& left, size_t from) {
+  for (size_t k = from; (k + 1) * 960 <= left.size(); ++k) {
+    double amplitude = 0;
+    if (WindowSnr(left.data() + k * 960, &amplitude) > 10.0 && amplitude > 0.05) return long(k);
   }
-  ~Decoded() {
-    if (decoder_) opus_decoder_destroy(decoder_);
-  }
-  AudioOutputCallback Output() {
-    return [this](const uint8_t* d, uint32_t n) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (n == 0 || n > 1024) ++bad_size_;
-      std::vector<float> pcm(960 * 2);
-      const int frames = decoder_ ? opus_decode_float(decoder_, d, int32_t(n), pcm.data(), 960, 0) : -1;
-      if (frames != 960) {
-        ++bad_decode_;
-        return;
-      }
-      for (int i = 0; i < frames; ++i) left_.push_back(pcm[2 * i]);
-    };
-  }
-  size_t Packets() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return left_.size() / 960;
-  }
-  // The first packet index from `from` on whose window carries the tone, -1 when none.
-  long FirstTone(size_t from) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (size_t k = from; (k + 1) * 960 <= left_.size(); ++k) {
-      double amplitude = 0;
-      if (WindowSnr(left_.data() + k * 960, &amplitude) > 10.0 && amplitude > 0.05) return long(k);
-    }
-    return -1;
-  }
-  std::vector<double> Snrs(size_t from, size_t count, std::vector<double>* amplitudes) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<double> out;
-    for (size_t k = from; k < from + count && (k + 1) * 960 <= left_.size(); ++k) {
-      double amplitude = 0;
-      out.push_back(WindowSnr(left_.data() + k * 960, &amplitude));
-      amplitudes->push_back(amplitude);
-    }
-    return out;
-  }
-  int bad_size() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return bad_size_;
-  }
-  int bad_decode() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return bad_decode_;
-  }
+  return -1;
+}
 
- private:
-  mutable std::mutex mutex_;
-  OpusDecoder* decoder_ = nullptr;
-  std::vector<float> left_;
-  int bad_size_ = 0;
-  int bad_decode_ = 0;
-};
+std::vector<double> Snrs(const std::vector<float>& left, size_t from, size_t count, std::vector<double>* amplitudes) {
+  std::vector<double> out;
+  for (size_t k = from; k < from + count && (k + 1) * 960 <= left.size(); ++k) {
+    double amplitude = 0;
+    out.push_back(WindowSnr(left.data() + k * 960, &amplitude));
+    amplitudes->push_back(amplitude);
+  }
+  return out;
+}
 
 class BackupPathTest : public scktest::PulseSckLayer {
  protected:
@@ -130,7 +86,7 @@ TEST_F(BackupPathTest, AChildsToneComesOutAsOpusPackets) {
   AudioSourceFactory factory(AudioSourceFactory::kVirtual);
   auto source = factory.CreateAudioSource("opus");
   ASSERT_TRUE(source);
-  Decoded decoded;
+  audiotest::OpusDecoded decoded;
   source->SetOutput(decoded.Output());
   ASSERT_TRUE(source->Start());
   EXPECT_EQ(watcher.Types(), std::vector<std::string>{"backup_device"});
@@ -140,7 +96,7 @@ TEST_F(BackupPathTest, AChildsToneComesOutAsOpusPackets) {
   long first = -1;
   EXPECT_TRUE(WaitFor(
       [&] {
-        first = decoded.FirstTone(0);
+        first = FirstTone(decoded.Left(), 0);
         return first >= 0;
       },
       15s))
@@ -155,7 +111,7 @@ TEST_F(BackupPathTest, AChildsToneComesOutAsOpusPackets) {
   EXPECT_EQ(decoded.bad_size(), 0) << "packets of at most 1024 bytes";
   EXPECT_EQ(decoded.bad_decode(), 0);
   std::vector<double> amplitudes;
-  auto snrs = decoded.Snrs(from, 50, &amplitudes);
+  auto snrs = Snrs(decoded.Left(), from, 50, &amplitudes);
   ASSERT_EQ(snrs.size(), 50u);
   const auto good = std::count_if(snrs.begin(), snrs.end(), [](double s) { return s > 20.0; });
   std::sort(snrs.begin(), snrs.end());

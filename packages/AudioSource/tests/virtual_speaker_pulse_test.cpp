@@ -4,7 +4,6 @@
 // plays into it comes out of the audio source as Opus packets of the tone;
 // the sink goes with the source.
 #include <gtest/gtest.h>
-#include <opus/opus.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "AudioSource/audio_source_factory.h"
+#include "opus_decoded.h"
 #include "platform/audio/audio_hal.h"
 #include "policy_fixture.h"
 #include "pulse_daemon/pulse_daemon.h"
@@ -34,44 +34,6 @@ std::string DefaultSink() {
   return s;
 }
 
-// Decodes each Opus packet as it comes and keeps the left channel.
-class Decoded {
- public:
-  Decoded() {
-    int error = 0;
-    decoder_ = opus_decoder_create(48000, 2, &error);
-  }
-  ~Decoded() {
-    if (decoder_) opus_decoder_destroy(decoder_);
-  }
-  AudioOutputCallback Output() {
-    return [this](const uint8_t* d, uint32_t n) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      std::vector<float> pcm(960 * 2);
-      const int frames = decoder_ ? opus_decode_float(decoder_, d, int32_t(n), pcm.data(), 960, 0) : -1;
-      if (frames != 960) {
-        ++bad_;
-        return;
-      }
-      for (int i = 0; i < frames; ++i) left_.push_back(pcm[size_t(2 * i)]);
-    };
-  }
-  std::vector<float> Left() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return left_;
-  }
-  int bad() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return bad_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  OpusDecoder* decoder_ = nullptr;
-  std::vector<float> left_;
-  int bad_ = 0;
-};
-
 // From the first loud sample on, up to `count` samples; empty until there
 // are that many.
 std::vector<float> ToneFrom(const std::vector<float>& left, size_t count) {
@@ -90,7 +52,7 @@ TEST(VirtualSpeakerPulse, WhatIsPlayedIntoTheSpeakerComesOutAsOpus) {
   platform::ScopedAudioHal scope(hal);
   const std::string user_sink = DefaultSink();
   ASSERT_EQ(pulsetest::CountNamed("sinks", kUid), 0);
-  Decoded decoded;
+  audiotest::OpusDecoded decoded;
   {
     policytest::ApplyWatcher watcher;
     AudioSourceFactory factory(AudioSourceFactory::kVirtual);
@@ -109,7 +71,7 @@ TEST(VirtualSpeakerPulse, WhatIsPlayedIntoTheSpeakerComesOutAsOpus) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return !(tone = ToneFrom(decoded.Left(), 48000)).empty(); }, 30s))
         << decoded.Left().size() << " samples decoded";
     EXPECT_NEAR(pulsetest::ZeroCrossingHz(tone, 48000), 440, 22);
-    EXPECT_EQ(decoded.bad(), 0);
+    EXPECT_EQ(decoded.bad_decode(), 0);
     source->Stop();
     EXPECT_EQ(DefaultSink(), user_sink) << "the user's output is back";
   }

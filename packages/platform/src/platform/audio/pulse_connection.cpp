@@ -108,4 +108,17 @@ PulseLock::~PulseLock() { pa_threaded_mainloop_unlock(loop_); }
 
 bool PulseServerAnswers() { return PulseConnection::Connect("probe") != nullptr; }
 
+void PulseSuccessAnswer(pa_context*, int success, void* answer) {
+  auto* a = static_cast<PulseAnswer*>(answer);
+  a->success = success != 0;
+  a->connection->Signal();
+}
+
+void PulseIndexAnswer(pa_context*, uint32_t index, void* answer) {
+  auto* a = static_cast<PulseAnswer*>(answer);
+  a->index = index;
+  a->success = index != PA_INVALID_INDEX;
+  a->connection->Signal();
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,19 @@ class PulseLock {
  private:
   pa_threaded_mainloop* loop_;
 };
+
+// One answer awaited with PulseConnection::Wait: whether it succeeded, an
+// index (UINT32_MAX, the invalid index, when none), a text.
+struct PulseAnswer {
+  explicit PulseAnswer(PulseConnection* c) : connection(c) {}
+  PulseConnection* connection;
+  bool success = false;
+  uint32_t index = UINT32_MAX;
+  std::string text;
+};
+// Callbacks filling a PulseAnswer and waking its waiter.
+void PulseSuccessAnswer(pa_context* context, int success, void* answer);
+void PulseIndexAnswer(pa_context* context, uint32_t index, void* answer);
 
 // A server answers (a short connection attempt, no spawn).
 bool PulseServerAnswers();

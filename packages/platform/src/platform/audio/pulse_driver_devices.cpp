@@ -37,26 +37,7 @@ constexpr char kOwnerKey[] = "corvane.driver.pid=";
 // How often the output asks whether a stream plays into its sink.
 constexpr std::chrono::milliseconds kPlayingCheck{20};
 
-struct Answer {
-  explicit Answer(PulseConnection* c) : connection(c) {}
-  PulseConnection* connection;
-  bool success = false;
-  uint32_t index = PA_INVALID_INDEX;
-  std::string text;
-};
-
-void SuccessAnswer(pa_context*, int success, void* data) {
-  auto* a = static_cast<Answer*>(data);
-  a->success = success != 0;
-  a->connection->Signal();
-}
-
-void IndexAnswer(pa_context*, uint32_t index, void* data) {
-  auto* a = static_cast<Answer*>(data);
-  a->index = index;
-  a->success = index != PA_INVALID_INDEX;
-  a->connection->Signal();
-}
+using Answer = PulseAnswer;
 
 void DefaultSourceAnswer(pa_context*, const pa_server_info* info, void* data) {
   auto* a = static_cast<Answer*>(data);
@@ -232,7 +213,7 @@ int PulseDriverDevices::RemoveLeftovers() {
     if (owner == 0 || owner == getpid() || !ProcessGone(owner)) continue;
     if (m.name != "module-pipe-source" && m.name != "module-null-sink") continue;
     Answer done(connection_);
-    if (connection_->Wait(pa_context_unload_module(connection_->context(), m.index, SuccessAnswer, &done)) &&
+    if (connection_->Wait(pa_context_unload_module(connection_->context(), m.index, PulseSuccessAnswer, &done)) &&
         done.success) {
       ++removed;
       KVLOGI(kLogTag, "audio driver: unloaded module {} left by process {}", m.index, owner);
@@ -292,7 +273,7 @@ int32_t PulseDriverDevices::Load(const std::string& uid) {
     Answer defaults(connection_);
     connection_->Wait(pa_context_get_server_info(ctx, DefaultSourceAnswer, &defaults));
     Answer loaded(connection_);
-    if (!connection_->Wait(pa_context_load_module(ctx, module.c_str(), args.c_str(), IndexAnswer, &loaded)) ||
+    if (!connection_->Wait(pa_context_load_module(ctx, module.c_str(), args.c_str(), PulseIndexAnswer, &loaded)) ||
         !loaded.success) {
       return fail("the sound server refused " + module + ": " + connection_->LastError());
     }
@@ -308,9 +289,9 @@ int32_t PulseDriverDevices::Load(const std::string& uid) {
     const std::string now_sink = cut2 == std::string::npos ? "" : after.text.substr(cut2 + 1);
     Answer reset(connection_);
     if (device->input && now_source == uid && !before_source.empty() && before_source != uid)
-      connection_->Wait(pa_context_set_default_source(ctx, before_source.c_str(), SuccessAnswer, &reset));
+      connection_->Wait(pa_context_set_default_source(ctx, before_source.c_str(), PulseSuccessAnswer, &reset));
     if (!device->input && now_sink == uid && !before_sink.empty() && before_sink != uid)
-      connection_->Wait(pa_context_set_default_sink(ctx, before_sink.c_str(), SuccessAnswer, &reset));
+      connection_->Wait(pa_context_set_default_sink(ctx, before_sink.c_str(), PulseSuccessAnswer, &reset));
   }
 
   if (device->input) {
@@ -492,7 +473,7 @@ void PulseDriverDevices::Unload(Device& d) {
     }
     if (d.module != PA_INVALID_INDEX) {
       Answer done(connection_);
-      if (!connection_->Wait(pa_context_unload_module(connection_->context(), d.module, SuccessAnswer, &done)) ||
+      if (!connection_->Wait(pa_context_unload_module(connection_->context(), d.module, PulseSuccessAnswer, &done)) ||
           !done.success) {
         KVLOGE(kLogTag, "audio driver: unloading module {} of {} failed", d.module, d.uid);
       }

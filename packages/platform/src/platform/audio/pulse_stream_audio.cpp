@@ -26,26 +26,7 @@ constexpr uint32_t kChannels = 2;
 
 // ---- waiting for one answer ----
 
-struct Answer {
-  explicit Answer(PulseConnection* c) : connection(c) {}
-  PulseConnection* connection = nullptr;
-  bool success = false;
-  uint32_t index = PA_INVALID_INDEX;
-  std::string text;
-};
-
-void SuccessAnswer(pa_context*, int success, void* data) {
-  auto* a = static_cast<Answer*>(data);
-  a->success = success != 0;
-  a->connection->Signal();
-}
-
-void IndexAnswer(pa_context*, uint32_t index, void* data) {
-  auto* a = static_cast<Answer*>(data);
-  a->index = index;
-  a->success = index != PA_INVALID_INDEX;
-  a->connection->Signal();
-}
+using Answer = PulseAnswer;
 
 void DefaultSinkAnswer(pa_context*, const pa_server_info* info, void* data) {
   auto* a = static_cast<Answer*>(data);
@@ -200,7 +181,7 @@ bool PulseRouter::Setup() {
   const std::string null_args = "sink_name=" + null_name_ +
                                 " rate=48000 channels=2 format=float32le"
                                 " sink_properties=device.description=KvStreamCapture";
-  if (!connection_->Wait(pa_context_load_module(ctx, "module-null-sink", null_args.c_str(), IndexAnswer, &null)) ||
+  if (!connection_->Wait(pa_context_load_module(ctx, "module-null-sink", null_args.c_str(), PulseIndexAnswer, &null)) ||
       !null.success) {
     KVLOGE(kLogTag, "stream audio: cannot load the capture sink: {}", connection_->LastError());
     return false;
@@ -218,7 +199,7 @@ bool PulseRouter::Setup() {
   Answer loop{connection_.get()};
   const std::string loop_args = "source=" + monitor() + " sink=" + user_sink_ +
                                 " source_dont_move=true sink_dont_move=true latency_msec=20";
-  if (!connection_->Wait(pa_context_load_module(ctx, "module-loopback", loop_args.c_str(), IndexAnswer, &loop)) ||
+  if (!connection_->Wait(pa_context_load_module(ctx, "module-loopback", loop_args.c_str(), PulseIndexAnswer, &loop)) ||
       !loop.success) {
     KVLOGE(kLogTag, "stream audio: cannot load the loopback: {}", connection_->LastError());
     return false;
@@ -229,7 +210,7 @@ bool PulseRouter::Setup() {
   // suspend and resume restarts its clock at the loopback's latency.
   for (int suspend : {1, 0}) {
     Answer done{connection_.get()};
-    connection_->Wait(pa_context_suspend_sink_by_index(ctx, null_sink_, suspend, SuccessAnswer, &done));
+    connection_->Wait(pa_context_suspend_sink_by_index(ctx, null_sink_, suspend, PulseSuccessAnswer, &done));
   }
 
   // A new sink may have become the default one; the user's stays it.
@@ -237,12 +218,12 @@ bool PulseRouter::Setup() {
   connection_->Wait(pa_context_get_server_info(ctx, DefaultSinkAnswer, &now));
   if (now.text != user_sink_) {
     Answer set{connection_.get()};
-    connection_->Wait(pa_context_set_default_sink(ctx, user_sink_.c_str(), SuccessAnswer, &set));
+    connection_->Wait(pa_context_set_default_sink(ctx, user_sink_.c_str(), PulseSuccessAnswer, &set));
   }
 
   connection_->OnEvent([this](int event, uint32_t index) { OnEvent(event, index); });
   Answer subscribed{connection_.get()};
-  connection_->Wait(pa_context_subscribe(ctx, PA_SUBSCRIPTION_MASK_SINK_INPUT, SuccessAnswer, &subscribed));
+  connection_->Wait(pa_context_subscribe(ctx, PA_SUBSCRIPTION_MASK_SINK_INPUT, PulseSuccessAnswer, &subscribed));
   SinkInputList list{connection_.get()};
   connection_->Wait(pa_context_get_sink_input_info_list(ctx, SinkInputListAnswer, &list));
   for (const auto& input : list.inputs) {
@@ -261,7 +242,7 @@ void PulseRouter::Teardown() {
     pa_context* ctx = connection_->context();
     if (connection_->Good()) {
       Answer unsubscribed{connection_.get()};
-      connection_->Wait(pa_context_subscribe(ctx, PA_SUBSCRIPTION_MASK_NULL, SuccessAnswer, &unsubscribed));
+      connection_->Wait(pa_context_subscribe(ctx, PA_SUBSCRIPTION_MASK_NULL, PulseSuccessAnswer, &unsubscribed));
       SinkInputList list{connection_.get()};
       connection_->Wait(pa_context_get_sink_input_info_list(ctx, SinkInputListAnswer, &list));
       for (const auto& input : list.inputs) {
@@ -269,18 +250,18 @@ void PulseRouter::Teardown() {
         auto it = moved_.find(input.index);
         Answer back{connection_.get()};
         if (it != moved_.end()) {
-          connection_->Wait(pa_context_move_sink_input_by_index(ctx, input.index, it->second, SuccessAnswer, &back));
+          connection_->Wait(pa_context_move_sink_input_by_index(ctx, input.index, it->second, PulseSuccessAnswer, &back));
         }
         if (!back.success) {  // its sink is gone, or it came here on its own
           connection_->Wait(
-              pa_context_move_sink_input_by_name(ctx, input.index, user_sink_.c_str(), SuccessAnswer, &back));
+              pa_context_move_sink_input_by_name(ctx, input.index, user_sink_.c_str(), PulseSuccessAnswer, &back));
         }
         if (!back.success) KVLOGW(kLogTag, "stream audio: sink input {} could not be moved back", input.index);
       }
       for (uint32_t module : {loopback_module_, null_module_}) {
         if (module == PA_INVALID_INDEX) continue;
         Answer unloaded{connection_.get()};
-        connection_->Wait(pa_context_unload_module(ctx, module, SuccessAnswer, &unloaded));
+        connection_->Wait(pa_context_unload_module(ctx, module, PulseSuccessAnswer, &unloaded));
         if (!unloaded.success) KVLOGW(kLogTag, "stream audio: module {} could not be unloaded", module);
       }
     }
