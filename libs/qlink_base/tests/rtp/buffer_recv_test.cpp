@@ -188,6 +188,20 @@ TEST_F(Receive, JumpOverLostPacketsIsReported) {
   EXPECT_EQ(Delivered(), (std::vector<uint16_t>{8, 9, 13, 14, 15}));
 }
 
+TEST_F(Receive, MissingCurrentBucketGivesNothingUp) {
+  FeedTagged(*h.buf, 1, 100);
+  FeedTagged(*h.buf, 3, 200);
+  h.buf->_buckets.erase(100);
+  h.now += 1000;
+  FeedTagged(*h.buf, 4, 300);
+  const auto internal = h.EventsOf(rtp::RTP_EVENT_INTERNAL);
+  ASSERT_FALSE(internal.empty());
+  EXPECT_EQ(internal.back().Message().rfind("err:_buckets[_cur_ts]=0. ", 0), 0u);
+  EXPECT_TRUE(h.EventsOf(rtp::RTP_EVENT_DISCARD_BUCKET).empty());
+  EXPECT_EQ(h.buf->rcv_seq, 1);
+  EXPECT_EQ(h.buf->pkg_size, 2);
+}
+
 TEST_F(Receive, SenderRestartReopensTheWindow) {
   FeedTagged(*h.buf, 1000, 100);
   FeedTagged(*h.buf, 1001, 200);

@@ -204,6 +204,19 @@ TEST_F(SendRing, SimulatedSendLossIsAnsweredFromTheRing) {
   EXPECT_EQ(SentSeqs(), (std::vector<uint16_t>{49}));
 }
 
+TEST_F(SendRing, SlotHoldingAnotherNumberIsNeverResent) {
+  SendMany(20);
+  h.sent.clear();
+  h.buf->packets[7].seq = 4103;  // as if the slot had been reused
+  Nack({{7, 0}});
+  EXPECT_TRUE(SentSeqs().empty());
+  const auto internal = h.EventsOf(rtp::RTP_EVENT_INTERNAL);
+  ASSERT_EQ(internal.size(), 1u);
+  EXPECT_EQ(internal[0].Message().rfind("getPacket happen unmatch. find:7 real:4103\n", 0), 0u);
+  EXPECT_EQ(h.EventsOf(rtp::RTP_EVENT_DISCARD_NACK).size(), 1u);
+  EXPECT_EQ(h.buf->querySet.count(7), 1u);
+}
+
 TEST_F(SendRing, DisabledNackAnswersNothing) {
   SendMany(10);
   h.sent.clear();
