@@ -60,7 +60,9 @@ void TcpServerSocket::handle(int event) {
 void TcpServerSocket::onTimeout() { NUB_LOG_ERROR << "listen socket: " << SocketHelper::getSocket() << " timeout"; }
 
 TcpListener::TcpListener(AcceptHandler* acceptor, const nub::RcVar<ServerContext>& context)
-    : TcpServerSocket(static_cast<unsigned short>(context->port), nullptr, OPT_REUSE | OPT_NONBLOCK | OPT_NODELAY),
+    : TcpServerSocket(static_cast<unsigned short>(context->port),
+                      context->bindAddress.empty() ? nullptr : context->bindAddress.c_str(),
+                      OPT_REUSE | OPT_NONBLOCK | OPT_NODELAY),
       acceptor_(acceptor),
       context_(context) {
   unsigned short local_port = 0;
@@ -89,6 +91,10 @@ TcpServer* TcpServer::instance() {
 }
 
 bool TcpServer::create(unsigned short port, ServerHandler* handler, int timeout) {
+  return create(port, handler, timeout, std::string());
+}
+
+bool TcpServer::create(unsigned short port, ServerHandler* handler, int timeout, const std::string& bindAddress) {
   if (!handler) {
     NUB_LOG_ERROR << "no handler, listen port: " << port << " failed";
     return false;
@@ -97,6 +103,7 @@ bool TcpServer::create(unsigned short port, ServerHandler* handler, int timeout)
   context->port = port;
   context->handler = handler;
   context->timeout = timeout;
+  context->bindAddress = bindAddress;
   return Scheduler::instance().schedule(port, instance(), &TcpServer::doCreate, context, "TcpServer::listen");
 }
 

@@ -77,6 +77,8 @@ class TcpServer : public AcceptHandler {
   // Queues the listen task to the worker the port selects; false for a null
   // handler or a refused task. The outcome reaches the handler.
   static bool create(unsigned short port, ServerHandler* handler, int timeout);
+  // The same, listening on one local address only (dotted text).
+  static bool create(unsigned short port, ServerHandler* handler, int timeout, const std::string& bindAddress);
   static bool destory(unsigned short port);
 
   void onAccept(Listener* listener, int fd, unsigned int ip, unsigned short port, const std::string& text) override;
