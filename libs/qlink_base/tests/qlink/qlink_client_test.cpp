@@ -270,12 +270,17 @@ TEST_F(QlinkClientLoop, PendingBindEndsOnceWithMinusTwoWhenTheServerCloses) {
   });
   ASSERT_TRUE(server_->WaitReceived(qlink::BIND));
   EXPECT_EQ(server_->received(qlink::BIND)[0].as<qlink::Bind>()->uid, "u1");
+  // The server closes in the middle of a packet.
+  const std::string push = Packet(13, 41, Text("t") + U8(0) + Text("im/data") + Text("cut"));
+  ASSERT_TRUE(server_->SendRaw(push.substr(0, push.size() - 2)));
   ASSERT_TRUE(server_->CloseConnection());
   ASSERT_TRUE(calls.Wait());
   ASSERT_TRUE(WaitDisconnected(s));
   OnClient(s, [] {});
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls.list()[0].status, -2);
+  EXPECT_TRUE(s->events.requestList().empty()) << "the cut packet was dispatched";
+  EXPECT_EQ(s->events.disconnectList().size(), 1u);
 }
 
 TEST_F(QlinkClientLoop, FramingAndBodyErrorsCloseWithMinusFive) {
