@@ -16,6 +16,7 @@
 
 #include "../utils/log_capture.h"
 #include "base/app/src/app_status.h"
+#include "base/app/src/ms_common.h"
 #include "base/deps/qlink/qlink_client.h"
 #include "base/deps/utils/nub_uuid.h"
 #include "qlink_golden.h"
@@ -75,7 +76,7 @@ TEST_F(QlinkWire, GoldenBytes) {
       {"push packet", PacketBytes(qlink::PUSH, 9, [] {
          static qlink::Push p;
          p.traceId = "t";
-         p.topic = "im/data";
+         p.topic = QLINK_IM_MESSAGE;
          p.data = "{}";
          return &p;
        }()),
