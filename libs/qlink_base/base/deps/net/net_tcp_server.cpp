@@ -60,7 +60,8 @@ void TcpServerSocket::handle(int event) {
 void TcpServerSocket::onTimeout() { NUB_LOG_ERROR << "listen socket: " << SocketHelper::getSocket() << " timeout"; }
 
 TcpListener::TcpListener(AcceptHandler* acceptor, const nub::RcVar<ServerContext>& context)
-    : TcpServerSocket(static_cast<unsigned short>(context->port), context->bindAddress.c_str(),
+    : TcpServerSocket(static_cast<unsigned short>(context->port),
+                      context->bindAddress.empty() ? nullptr : context->bindAddress.c_str(),
                       OPT_REUSE | OPT_NONBLOCK | OPT_NODELAY),
       acceptor_(acceptor),
       context_(context) {
