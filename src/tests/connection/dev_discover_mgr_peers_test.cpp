@@ -130,8 +130,11 @@ TEST(DevDiscoverMgrPeersTest, RealWaysFillBothLists) {
   mdns->SetCycleWait(10, std::chrono::milliseconds(10));
   connection::BleDiscoverTimings ble_timings;
   ble_timings.tick = std::chrono::milliseconds(5);
-  ble_timings.quiet_period = std::chrono::milliseconds(100);
-  ble_timings.publication_delay = std::chrono::milliseconds(200);
+  // The panel's RSSI never changes, so the publication timer publishes; it
+  // counts from the Start call and the quiet period from the way's own start
+  // handler, so the timer is kept well past the quiet period.
+  ble_timings.quiet_period = std::chrono::milliseconds(50);
+  ble_timings.publication_delay = std::chrono::milliseconds(3000);
   auto ble_way = std::make_shared<connection::BleDiscover>(ble_timings, nullptr);
   connection::UltraSoundTimings us_timings;
   us_timings.tick = std::chrono::milliseconds(5);
