@@ -826,9 +826,11 @@ TEST_F(DevDiscoverMgrTest, ReportsWhileNotScanningAreDropped) {
   Barrier();
   const int from = near_.count();
   mgr_->StartScan();
-  ASSERT_TRUE(Until([&] { return mgr_->CurrentMode() == 2 || mgr_->CurrentMode() == 3; }));
+  // The list kept from before the stop is published by the first tick, so the
+  // new report shows with mode 3's next publication.
+  ASSERT_TRUE(Until([&] { return mgr_->CurrentMode() == 3; }));
   beacon_->Report({BeaconRecord("a4:5e:60:0a:1b:04", "Restarted", "R1")});
-  // The list kept from before the stop is known, so the next publication is mode 3's.
+  Barrier();
   clock_.Advance(std::chrono::seconds(5));
   ASSERT_TRUE(WaitNear(from, [](const DeviceList& l) { return l.size() == 1 && l[0].dev_name == "Restarted"; }));
   for (int i = 0; i < near_.count(); ++i) {
