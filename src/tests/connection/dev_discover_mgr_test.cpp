@@ -577,7 +577,7 @@ TEST_F(DevDiscoverMgrTest, NearListMergesAndFiltersTheWaysLists) {
     const char* what;
     std::vector<DeviceInfo> ble, beacon, ultra;
     std::vector<Expected> near;
-    std::vector<std::string> repeat_errors;
+    size_t repeat_errors;  // per publication
     std::function<void(const DeviceList&)> check;
   } cases[] = {
       {"BLE and beacon of one receiver",
@@ -585,20 +585,20 @@ TEST_F(DevDiscoverMgrTest, NearListMergesAndFiltersTheWaysLists) {
        {BeaconRecord("a4:5e:60:0a:1b:2c", "Room A", "C1")},
        {},
        {{"a4:5e:60:0a:1b:2c", "Room A", kBle | kWifiBeacon}},
-       {},
+       0,
        [](const DeviceList& l) {
          EXPECT_EQ(l[0].p2p_info.bssid, "0A:1B:2C");  // the BLE record's
          EXPECT_EQ(l[0].wifi_info.ssid, "SSID-Room A");
          EXPECT_EQ(l[0].ip_infos[0].ip, "192.168.49.1");
          EXPECT_EQ(l[0].rssi, (RssiMap{{kWifiBeacon, -60}, {kBle, -40}}));
        }},
-      {"ultrasound alone", {}, {}, {UltraRecord("U1")}, {}, {}, nullptr},
+      {"ultrasound alone", {}, {}, {UltraRecord("U1")}, {}, 0, nullptr},
       {"ultrasound with a beacon's code",
        {},
        {BeaconRecord("a4:5e:60:0a:1b:2c", "Room A", "B1"), BeaconRecord("a4:5e:60:0a:1b:2d", "Room B", "B2")},
        {UltraRecord("B2"), UltraRecord("b1")},
        {{"a4:5e:60:0a:1b:2c", "Room A", kWifiBeacon}, {"a4:5e:60:0a:1b:2d", "Room B", kWifiBeacon | kUltrasound}},
-       {},
+       0,
        [](const DeviceList& l) {
          EXPECT_EQ(l[1].rssi, (RssiMap{{kWifiBeacon, -60}, {kUltrasound, 0}}));
          EXPECT_EQ(l[0].rssi, (RssiMap{{kWifiBeacon, -60}}));
@@ -608,21 +608,21 @@ TEST_F(DevDiscoverMgrTest, NearListMergesAndFiltersTheWaysLists) {
        {},
        {},
        {{"0A:1B:03", "", kBle}},
-       {"SAME", "SAME"},
+       2,
        nullptr},
       {"nameless BLE records with different codes",
        {BleRecord("0A:1B:01", "C1"), BleRecord("0A:1B:02", "C2")},
        {},
        {},
        {{"0A:1B:01", "", kBle}, {"0A:1B:02", "", kBle}},
-       {},
+       0,
        nullptr},
       {"named receivers keep a shared code, nameless codeless ones go",
        {BleRecord("0A:1B:09", "")},
        {BeaconRecord("a4:5e:60:0a:1b:01", "Room A", "X"), BeaconRecord("a4:5e:60:0a:1b:02", "Room B", "X")},
        {},
        {{"a4:5e:60:0a:1b:01", "Room A", kWifiBeacon}, {"a4:5e:60:0a:1b:02", "Room B", kWifiBeacon}},
-       {},
+       0,
        nullptr},
       {"hotspot address without SSID or BSSID, and LAN address only",
        {},
@@ -644,14 +644,14 @@ TEST_F(DevDiscoverMgrTest, NearListMergesAndFiltersTheWaysLists) {
         }()},
        {},
        {{"", "Lan Only", kWifiBeacon}, {"", "Hotspot With SSID", kWifiBeacon}},
-       {},
+       0,
        nullptr},
       {"two beacon records of one BSSID become one",
        {},
        {BeaconRecord("a4:5e:60:0a:1b:2c", "First", "F1"), BeaconRecord("02:00:00:0A:1B:2C", "Second", "F2")},
        {},
        {{"02:00:00:0A:1B:2C", "Second", kWifiBeacon}},
-       {},
+       0,
        nullptr},
   };
   for (const auto& c : cases) {
@@ -672,16 +672,14 @@ TEST_F(DevDiscoverMgrTest, NearListMergesAndFiltersTheWaysLists) {
       EXPECT_EQ(near[i].discover_way, c.near[i].ways) << i;
     }
     if (c.check) c.check(near);
-    std::map<std::string, size_t> errors;
-    for (const auto& code : c.repeat_errors) ++errors[code];
-    for (const auto& [code, n] : errors) {
-      // Every publication logs them once each; the first one holds all three lists.
-      EXPECT_GE(mark.Count("device repeat code = " + code + ", will be removed"), n);
-      EXPECT_EQ(mark.Count("device repeat code = " + code + ", will be removed") % n, 0u);
+    // Every publication logs one line per dropped record, the code masked.
+    const size_t repeats = mark.Count("device repeat code = ***, will be removed");
+    if (c.repeat_errors > 0) {
+      EXPECT_GE(repeats, c.repeat_errors);
+      EXPECT_EQ(repeats % c.repeat_errors, 0u);
     }
-    if (c.repeat_errors.empty()) {
-      EXPECT_EQ(mark.Containing("device repeat code"), 0u);
-    }
+    EXPECT_EQ(mark.Containing("device repeat code"), repeats);
+    EXPECT_EQ(mark.Containing("SAME"), 0u);
   }
 }
 

@@ -528,7 +528,8 @@ void DevDiscoverMgr::FilterDiscoverDevices(std::vector<DeviceInfo>& devices) {
     if (d.dev_name.empty()) {
       if (d.pin_code.empty()) continue;
       if (code_counts[d.pin_code] >= 2) {
-        KVLOGE(kLogTag, "device repeat code = {}, will be removed", d.pin_code);
+        // The code is the session's pin key: never logged in clear.
+        KVLOGE(kLogTag, "device repeat code = {}, will be removed", kMaskedCode);
         continue;
       }
     }
