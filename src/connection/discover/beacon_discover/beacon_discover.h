@@ -49,6 +49,7 @@ class BeaconDiscover : public QObject, public IDiscover {
   void Resume() override;
 
   void SetWifiResource(std::shared_ptr<WifiResource> resource);
+  const std::shared_ptr<WifiResource>& GetWifiResource() const { return wifi_resource_; }
   void SetEnableP2p(bool enable);
   // Seam, set before Start: one unit of the radio retry and of the waits
   // between scans (10 units with no receiver known, else 100).
