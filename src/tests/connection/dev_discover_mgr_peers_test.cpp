@@ -20,6 +20,8 @@
 #include "connection/discover/mdns_discover/mdns_discover.h"
 #include "connection/discover/ultrasound_discover/ultrasound_discover.h"
 #include "data_center/data_center.h"
+#include "discover_test_support.h"
+#include "ultrasound_sounds.h"
 #include "discover_signal_relay.h"
 #include "mdns_discovery/mdns_discovery.h"
 #include "mdns_peer/mdns_responder.h"
@@ -47,18 +49,9 @@ constexpr int kBleRssi = -47;
 
 // The code's burst twice, then a little hum; the microphone loops it.
 std::vector<int16_t> CodeSound(const std::string& pin) {
-  const ultrasound::MfskConfig config(30, 8, 19000, 3, 0.05, 18500, 10);
-  const std::vector<bool> payload = ultrasound::ScreenshareInfo(true, false, pin).ToBits();
-  std::vector<int16_t> out;
-  for (uint32_t seed : {7u, 8u}) {
-    ultrasound_peer::Channel channel;
-    channel.snr_db = 10;
-    channel.offset = 1000 + static_cast<int>(seed) * 100;
-    channel.seed = seed;
-    const std::vector<short> burst = ultrasound_peer::TestModulator::Mfsk(config, {payload}, channel);
-    out.insert(out.end(), burst.begin(), burst.end());
-  }
-  for (size_t i = 0; i < 24000; ++i) out.push_back(static_cast<int16_t>(i % 2 == 0 ? 20 : -20));
+  std::vector<int16_t> out = distest::UsBurstTwice(pin);
+  const std::vector<int16_t> hum = distest::UsHum(0.5);
+  out.insert(out.end(), hum.begin(), hum.end());
   return out;
 }
 

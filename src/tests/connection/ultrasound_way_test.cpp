@@ -15,6 +15,7 @@
 #include "connection/discover/ultrasound_discover/ultrasound_discover.h"
 #include "connection/discover/ultrasound_discover/ultrasound_discover_impl.h"
 #include "discover_test_support.h"
+#include "ultrasound_sounds.h"
 #include "platform/audio/microphone_capture.h"
 #include "platform/bluetooth/ble_radio.h"
 #include "platform/bluetooth/bluetooth_power.h"
@@ -29,6 +30,8 @@ namespace ultrasound_way {
 using connection::DeviceInfo;
 using connection::UltraSoundDiscover;
 using distest::Event;
+using distest::UsBurstTwice;
+using distest::UsHum;
 using distest::LogMark;
 using distest::ManualClock;
 using distest::RecordingListener;
@@ -38,29 +41,6 @@ using testsupport::WaitFor;
 using UsImplT = connection::UltraSoundDiscover::UltraSoundDiscoverImpl;
 
 constexpr char kWayFile[] = "ultrasound_discover.cpp";
-
-// A code's burst twice, each with its own noise and offset (10 dB).
-std::vector<int16_t> UsBurstTwice(const std::string& pin) {
-  const ultrasound::MfskConfig config(30, 8, 19000, 3, 0.05, 18500, 10);
-  const std::vector<bool> payload = ultrasound::ScreenshareInfo(true, false, pin).ToBits();
-  std::vector<int16_t> out;
-  for (uint32_t seed : {7u, 8u}) {
-    ultrasound_peer::Channel channel;
-    channel.snr_db = 10;
-    channel.offset = 1000 + static_cast<int>(seed) * 100;
-    channel.seed = seed;
-    const std::vector<short> burst = ultrasound_peer::TestModulator::Mfsk(config, {payload}, channel);
-    out.insert(out.end(), burst.begin(), burst.end());
-  }
-  return out;
-}
-
-// Quiet but never silent, for the given seconds.
-std::vector<int16_t> UsHum(double seconds) {
-  std::vector<int16_t> out(static_cast<size_t>(seconds * 48000));
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(i % 2 == 0 ? 20 : -20);
-  return out;
-}
 
 platform::SimulatedMicrophone UsMic(const std::string& name, std::vector<int16_t> samples) {
   platform::SimulatedMicrophone mic;
