@@ -15,6 +15,7 @@
 #include "mirror_video/data/traversal.h"
 #include "mirror_video/data/video_packet.h"
 #include "platform/json_integer.h"
+#include "vexa/executor/executor.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/data/pipe_node/fragment_pipe_node.h"
@@ -116,6 +117,10 @@ std::string MirrorVideoDataEnd::Launch(const std::string&, const vexa::v1::Conte
   }
   auto udc = context.GetUdc();
   const auto cipher = context.GetCipher();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    executor_ = vexa::v1::Executor::Current();
+  }
   if (!udc) return "{}";
   std::pair<std::unique_ptr<vexa::v1::BasePipe>, uint16_t> server;
   if (kind == Kind::kTcp) {
@@ -221,8 +226,17 @@ void MirrorVideoDataEnd::RestartChain(const nlohmann::json& request) {
     reliable_ = reliable;
   }
   std::unique_ptr<vexa::v1::BasePipe> video, cursor;
-  if (data_pid) video = udc->CreateBasePipe(*data_pid, "video", vexa::v1::Requirement{reliable, 3, -1}, io_);
-  if (cursor_pid) cursor = udc->CreateBasePipe(*cursor_pid, "cursor", vexa::v1::Requirement{false, 3, -1}, io_);
+  vexa::v1::Executor* executor;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    executor = executor_;
+  }
+  if (executor == nullptr) return;
+  // Pipes are made on the session's executor.
+  executor->Exec("receiver mirror video pipes", [&] {
+    if (data_pid) video = udc->CreateBasePipe(*data_pid, "video", vexa::v1::Requirement{reliable, 3, -1}, io_);
+    if (cursor_pid) cursor = udc->CreateBasePipe(*cursor_pid, "cursor", vexa::v1::Requirement{false, 3, -1}, io_);
+  });
   RunOnLoop([this, &video, &cursor] {
     pipe_ = std::move(video);
     if (pipe_) {

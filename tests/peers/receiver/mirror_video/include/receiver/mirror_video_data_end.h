@@ -28,6 +28,7 @@
 namespace vexa {
 namespace v1 {
 class BasePipe;
+class Executor;
 }
 }  // namespace vexa
 
@@ -109,6 +110,7 @@ class MirrorVideoDataEnd : public ReceiverService {
   std::vector<uint32_t> conversations_;
   size_t traversal_datagrams_ = 0;
   std::vector<Cursor> cursors_;
+  vexa::v1::Executor* executor_ = nullptr;  // the one Launch ran on
   mutable std::mutex mutex_;
   std::vector<Frame> frames_;
   std::vector<size_t> wire_sizes_;
