@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -13,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fake_video_source.h"
+#include "mirror_video/client/multicast_source_pipeline.h"
 #include "mirror_video/client/udc_source_pipeline.h"
 #include "mirror_video/client/udp_source_pipeline.h"
 #include "mirror_video/data/capability_json.h"
@@ -541,6 +547,119 @@ TEST_F(SourcePipelineTest, UdcWithoutStandaloneCursorDropsCursorUpdates) {
   ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == 1; }));
   EXPECT_TRUE(data_end_->Cursors().empty());
   pipeline_->Stop("s");
+}
+
+// ---- Multicast ----
+
+// A loopback UDP socket standing in for the group.
+class GroupSocket {
+ public:
+  GroupSocket() {
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    socklen_t length = sizeof(a);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
+    port_ = ntohs(a.sin_port);
+  }
+  ~GroupSocket() { close(fd_); }
+  uint16_t Port() const { return port_; }
+  size_t Drain() {
+    std::vector<uint8_t> buffer(2048);
+    size_t n = 0;
+    while (recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT) >= 0) ++n;
+    return n;
+  }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
+
+
+TEST_F(SourcePipelineTest, MulticastSessionsOnOneAddressShareOneDescriptionAndBind) {
+  ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string("")));
+  const auto session = service_->SessionContext();
+  vexa::video::MulticastSourcePipeline pipeline;
+  const size_t binds = Count("Video bind at ");
+  const json first = Init(pipeline, session);
+  const json second = Init(pipeline, ContextWith(session, 0, {"multicast"}));
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.value("multicastIp", ""), "239.255.73.82");
+  EXPECT_EQ(first.value("multicastPort", 0), 7382);
+  EXPECT_GT(first.value("multicastSourcePort", 0), 0);
+  EXPECT_EQ(Count("Video bind at "), binds + 1);
+  EXPECT_EQ(Count("Video bind at " + std::to_string(first.value("multicastSourcePort", 0))), 1u);
+  EXPECT_TRUE(pipeline.Setup(json::object()));
+
+  const json prepared = Prepare(pipeline);
+  ASSERT_TRUE(prepared.contains("auth_code"));
+  EXPECT_EQ(prepared.size(), 1u);
+  const auto conv = prepared["auth_code"].get<uint32_t>();
+  EXPECT_NE(conv, 0u);
+  EXPECT_EQ(Count("Setup pipe: Head<-->Video packet<-->KCP<-->Multicast sender<-->Tail, conv = " +
+                  std::to_string(conv)),
+            1u);
+  // Nothing was sent: the next start cycle keeps the conversation.
+  EXPECT_EQ(Prepare(pipeline), prepared);
+}
+
+TEST_F(SourcePipelineTest, MulticastStreamsWhileAllMembersRunAndRefusesFramesWhileOneIsBehind) {
+  ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string("")));
+  GroupSocket group;
+  vexa::video::MulticastSendNode::Endpoints endpoints;
+  endpoints.group_address = "127.0.0.1";
+  endpoints.group_port = group.Port();
+  endpoints.member_port = group.Port();
+  vexa::video::MulticastSourcePipeline pipeline(endpoints);
+  ASSERT_TRUE(Init(pipeline, service_->SessionContext()).is_object());
+  auto source = std::make_shared<FakeVideoSource>();
+  pipeline.SetSource(source);
+  Prepare(pipeline);
+  pipeline.AddMember("A", "127.0.0.2");
+  pipeline.AddMember("B", "127.0.0.3");
+
+  pipeline.Start("A");
+  EXPECT_TRUE(source->Calls().empty());
+  pipeline.Start("B");
+  EXPECT_EQ(source->Calls(), (std::vector<std::string>{"Start"}));
+
+  const std::vector<uint8_t> bytes(3000, 5);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return source->Deliver(Frame(bytes)); }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return group.Drain() > 0; }));
+
+  struct Step {
+    const char* name;
+    int32_t threshold;
+    uint32_t count_a;
+    bool taken;
+  };
+  const Step steps[] = {
+      {"A behind", 3, 5, false},
+      {"A caught up", 3, 3, true},
+      {"threshold -1 refuses nothing", -1, 5, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    pipeline.SetBufferCountThreshold(s.threshold);
+    pipeline.FeedbackServerBufferCount("A", s.count_a);
+    if (s.taken) {
+      EXPECT_TRUE(testsupport::WaitFor([&] { return source->Deliver(Frame(bytes)); }));
+    } else {
+      EXPECT_FALSE(source->Deliver(Frame(bytes)));
+    }
+  }
+
+  pipeline.Stop("A");
+  EXPECT_EQ(source->Calls(), (std::vector<std::string>{"Start"}));
+  ASSERT_EQ(pipeline.Members().size(), 1u);
+  EXPECT_EQ(pipeline.Members()[0].sessionId, "B");
+  pipeline.Stop("B");
+  EXPECT_EQ(source->Calls(), (std::vector<std::string>{"Start", "Stop"}));
+  EXPECT_FALSE(pipeline.GetSource());
 }
 
 }  // namespace
