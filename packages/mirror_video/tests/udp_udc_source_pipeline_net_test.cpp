@@ -24,9 +24,12 @@
 #include "mirror_video/data/capability_json.h"
 #include "mirror_video/data/config_helper.h"
 #include "receiver/mirror_video_data_end.h"
+#include "receiver/multicast_member.h"
 #include "receiver/receiver_fixture.h"
 #include "relay/udp_relay.h"
 #include "testsupport/log_file.h"
+#include "testsupport/namespaces.h"
+#include "testsupport/network_namespace.h"
 #include "testsupport/wait.h"
 #include "vexa/context/context_impl.h"
 #include "vexa/executor/executor.h"
@@ -54,9 +57,10 @@ size_t CountAtError(const std::string& text) {
 }
 
 // The session's context with another connect policy and other words.
-vexa::v1::Context ContextWith(const vexa::v1::Context& session, int32_t policy, std::vector<std::string> features) {
+vexa::v1::Context ContextWith(const vexa::v1::Context& session, int32_t policy, std::vector<std::string> features,
+                              const std::string& local_ip = "") {
   auto impl = std::make_shared<vexa::ContextImpl>();
-  impl->local_ip = session.GetLocalIp();
+  impl->local_ip = local_ip.empty() ? session.GetLocalIp() : local_ip;
   impl->remote_ip = session.GetRemoteIp();
   impl->connect_policy = static_cast<vexa::ConnectPolicy>(policy);
   impl->cipher = session.GetCipher();
@@ -660,6 +664,99 @@ TEST_F(SourcePipelineTest, MulticastStreamsWhileAllMembersRunAndRefusesFramesWhi
   pipeline.Stop("B");
   EXPECT_EQ(source->Calls(), (std::vector<std::string>{"Start", "Stop"}));
   EXPECT_FALSE(pipeline.GetSource());
+}
+
+// ---- In a network namespace of the test's own ----
+
+constexpr int kNoQueueingDiscipline = 77;
+
+// Runs the body in a child inside a new network namespace after the setup
+// commands; skips when the namespace or a command is not available.
+void InNamespace(const std::vector<std::string>& setup, const std::function<void()>& body) {
+  const auto r = testsupport::RunInNamespaces({}, [&] {
+    for (const auto& command : setup) {
+      const std::string out = testsupport::Shell(command);
+      if (out.compare(0, 4, "ERR ") == 0) {
+        std::fprintf(stderr, "%s: %s", command.c_str(), out.c_str());
+        ::_exit(kNoQueueingDiscipline);
+      }
+    }
+    body();
+  });
+  if (!r.skip.empty()) GTEST_SKIP() << r.skip;
+  if (r.child.exit_code == kNoQueueingDiscipline) GTEST_SKIP() << "namespace set-up failed: " << r.child.err;
+  EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
+}
+
+TEST_F(SourcePipelineTest, UdpTenSecondsOfFramesThroughFivePercentLossAllArrive) {
+  InNamespace({"tc qdisc add dev lo root netem loss 5%"}, [this] {
+    ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string(kCipher)));
+    auto source = std::make_shared<FakeVideoSource>();
+    pipeline_->SetSource(source);
+    data_end_->RestartChain(Prepare(*pipeline_));
+    pipeline_->Start("s");
+    const auto frames = RandomFrames(50, 40000, 11);
+    size_t sent = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<std::vector<uint8_t>> expected;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto& f = frames[sent % frames.size()];
+      ASSERT_TRUE(testsupport::WaitFor([&] { return source->Deliver(Frame(f, sent)); }, std::chrono::seconds(60)));
+      expected.push_back(f);
+      ++sent;
+    }
+    ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() >= sent; }, std::chrono::seconds(120)))
+        << data_end_->FrameCount() << " of " << sent;
+    ExpectInOrder(expected, 0);
+    pipeline_->Stop("s");
+  });
+}
+
+TEST_F(SourcePipelineTest, MulticastTwoMembersOnTwoAddressesReceiveTheSameFrames) {
+  InNamespace({"ip addr add 10.73.0.1/24 dev kvd0", "ip addr add 10.73.0.2/24 dev kvd0",
+               "ip addr add 10.73.0.3/24 dev kvd0", "ip route add 224.0.0.0/4 dev kvd0"},
+              [this] {
+    ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string("")));
+    vexa::video::MulticastSourcePipeline pipeline;
+    const json info = Init(pipeline, ContextWith(service_->SessionContext(), 0, {"multicast"}, "10.73.0.1"));
+    ASSERT_TRUE(info.is_object());
+    testpeer::MulticastMember a("10.73.0.2", info.at("multicastIp").get<std::string>(),
+                                info.at("multicastPort").get<uint16_t>());
+    testpeer::MulticastMember b("10.73.0.3", info.at("multicastIp").get<std::string>(),
+                                info.at("multicastPort").get<uint16_t>());
+    ASSERT_EQ(a.Error(), "");
+    ASSERT_EQ(b.Error(), "");
+    auto source = std::make_shared<FakeVideoSource>();
+    pipeline.SetSource(source);
+    const auto conv = Prepare(pipeline).at("auth_code").get<uint32_t>();
+    const auto port = info.at("multicastSourcePort").get<uint16_t>();
+    a.Start(conv, "10.73.0.1", port);
+    b.Start(conv, "10.73.0.1", port);
+    pipeline.AddMember("A", a.Address());
+    pipeline.AddMember("B", b.Address());
+    pipeline.Start("A");
+    pipeline.Start("B");
+    const auto frames = RandomFrames(30, 30000, 13);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      ASSERT_TRUE(testsupport::WaitFor([&] { return source->Deliver(Frame(frames[i], i)); }, std::chrono::seconds(30)))
+          << i;
+    }
+    for (auto* member : {&a, &b}) {
+      SCOPED_TRACE(member->Address());
+      ASSERT_TRUE(testsupport::WaitFor([&] { return member->FrameCount() >= frames.size(); },
+                                       std::chrono::seconds(60)))
+          << member->FrameCount();
+      const auto got = member->Frames();
+      ASSERT_EQ(got.size(), frames.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].seq, i);
+        EXPECT_EQ(got[i].timestamp, i);
+        EXPECT_TRUE(got[i].bytes == frames[i]) << i;
+      }
+    }
+    pipeline.Stop("A");
+    pipeline.Stop("B");
+  });
 }
 
 }  // namespace
