@@ -47,9 +47,10 @@ class MirrorVideoDataEnd::WireProbe : public vexa::v1::LinkedPipeNode {
 };
 
 // Nearest the line: counts traversal datagrams that were not held back.
+// Closed, it passes nothing up: a UDP chain has no conversation to feed yet.
 class MirrorVideoDataEnd::LineProbe : public vexa::v1::LinkedPipeNode {
  public:
-  explicit LineProbe(MirrorVideoDataEnd& owner) : owner_(owner) {}
+  LineProbe(MirrorVideoDataEnd& owner, bool open) : owner_(owner), open_(open) {}
   std::string GetName() const override { return "Line probe"; }
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override {
     if (next_) next_->Pack(data, std::move(meta));
@@ -60,11 +61,12 @@ class MirrorVideoDataEnd::LineProbe : public vexa::v1::LinkedPipeNode {
       std::lock_guard<std::mutex> lock(owner_.mutex_);
       ++owner_.traversal_datagrams_;
     }
-    if (prior_) prior_->Unpack(std::move(data), std::move(meta));
+    if (open_ && prior_) prior_->Unpack(std::move(data), std::move(meta));
   }
 
  private:
   MirrorVideoDataEnd& owner_;
+  const bool open_;
 };
 
 MirrorVideoDataEnd::Kind MirrorVideoDataEnd::ChooseKind(const vexa::v1::Context& context) {
@@ -175,7 +177,7 @@ void MirrorVideoDataEnd::BuildChain() {
   if (kind == Kind::kUdp) {
     pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<vexa::video::VideoPacket, true>>("Video Packet");
     if (conv_ != 0) pipe_->AppendNode<vexa::v1::KcpPipeNode>(io_, conv_);
-    pipe_->AppendNode<LineProbe>(*this);
+    pipe_->AppendNode<LineProbe>(*this, conv_ != 0);
     return;
   }
   pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<vexa::video::VideoPacket, true>>("Video packet");
