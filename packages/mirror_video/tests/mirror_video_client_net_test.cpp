@@ -40,6 +40,7 @@ extern char** environ;
 namespace {
 
 using json = nlohmann::json;
+using testpeer::MirrorVideoDataEnd;
 using testpeer::MirrorVideoServiceEnd;
 using testsource::ColourVideoSource;
 using vexa::video::MirrorVideoClient;
@@ -739,3 +740,79 @@ TEST_F(MirrorVideoClientNet, BadControlMessagesOnlyLog) {
 }
 
 }  // namespace
+
+namespace {
+
+struct KindCase {
+  const char* name;
+  std::vector<std::string> extra;  // words the receiver adds to its offer
+  MirrorVideoDataEnd::Kind kind;
+  bool reliable;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class MirrorVideoClientKinds : public MirrorVideoClientNet, public ::testing::WithParamInterface<KindCase> {};
+
+}  // namespace
+
+// The built-in factory against the receiver's data end of each kind: two
+// start cycles, every frame decoded in order with its colour.
+TEST_P(MirrorVideoClientKinds, CastsDecodableFramesOverEachKind) {
+  MirrorVideoServiceEnd::Options options;
+  for (const auto& word : GetParam().extra) options.features.push_back(word);
+  ASSERT_NO_FATAL_FAILURE(Connect(options));
+  EXPECT_EQ(end_->Data().GetKind(), GetParam().kind);
+  size_t first = 0;
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    SCOPED_TRACE(cycle);
+    client_->Start(id_, Mode{0});
+    ASSERT_TRUE(listener_->WaitCount("started", static_cast<size_t>(cycle) + 1));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return end_->Data().FrameCount() >= first + 30; },
+                                     std::chrono::seconds(60)));
+    if (GetParam().kind == MirrorVideoDataEnd::Kind::kUdc) EXPECT_EQ(end_->Data().Reliable(), GetParam().reliable);
+    auto source = Source();
+    client_->Stop();
+    ASSERT_TRUE(listener_->WaitCount("stopped", static_cast<size_t>(cycle) + 1));
+    const size_t taken = source->TakenCount();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return end_->Data().FrameCount() == first + taken; }))
+        << end_->Data().FrameCount() << " of " << first + taken;
+    const auto frames = end_->Data().FramesFrom(first);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      ASSERT_EQ(frames[i].seq, frames[0].seq + i);
+      if (GetParam().kind == MirrorVideoDataEnd::Kind::kUdc) EXPECT_EQ(frames[i].capability_id, 0);
+    }
+    auto decoder = testpeer::TestVideoDecoder::Create("h264");
+    ASSERT_TRUE(decoder);
+    std::vector<testpeer::DecodedPicture> pictures;
+    for (const auto& f : frames) decoder->Decode(f.bytes.data(), f.bytes.size(), &pictures);
+    decoder->Flush(&pictures);
+    const auto drawn = source->TakenFrames();
+    ASSERT_EQ(pictures.size(), taken);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(pictures[i].MeanY(), drawn[i].y, 3.0);
+      EXPECT_NEAR(pictures[i].MeanU(), drawn[i].u, 3.0);
+      EXPECT_NEAR(pictures[i].MeanV(), drawn[i].v, 3.0);
+    }
+    first += taken;
+  }
+  if (GetParam().kind == MirrorVideoDataEnd::Kind::kUdp) {
+    // Each start request's auth code is the conversation of its cycle.
+    std::vector<uint32_t> codes;
+    for (const auto& m : end_->Messages()) {
+      if (m.id == 1) codes.push_back(m.content.at("authCode").get<uint32_t>());
+    }
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_NE(codes[0], codes[1]);
+    EXPECT_EQ(end_->Data().Conversations(), codes);
+    EXPECT_EQ(end_->Data().TraversalDatagrams(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MirrorVideoClientKinds,
+    ::testing::Values(KindCase{"Udp", {"udp"}, MirrorVideoDataEnd::Kind::kUdp, false},
+                      KindCase{"UdcReliable", {"udc"}, MirrorVideoDataEnd::Kind::kUdc, true},
+                      KindCase{"UdcUnreliable", {"udc", "udp"}, MirrorVideoDataEnd::Kind::kUdc, false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -127,14 +127,28 @@ TEST_F(MirrorVideoClientUnit, OneMulticastPipelinePerLocalIpMergedAfterSingleCas
   for (const auto& weak : multicasts) EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(MirrorVideoClientUnit, DefaultFactoryMakesOnlyTcp) {
+TEST_F(MirrorVideoClientUnit, DefaultFactoryMakesEveryKind) {
   auto client = std::make_shared<MirrorVideoClient>(executor_, sources_);
-  const size_t errors = Count("Fail to create UDP source pipeline for session u");
-  EXPECT_EQ(client->InitSession("u", MakeContext({"udp", "postman"})), "");
-  EXPECT_EQ(Count("Fail to create UDP source pipeline for session u"), errors + 1);
-  // TCP is real: its Init adds nothing for a connecting session.
-  const json init = json::parse(client->InitSession("t", MakeContext({"postman"})));
-  EXPECT_EQ(init, json::parse(R"({"messagePid":0,"version":1,"versionName":"R.4.29.0-cc00a5"})"));
+  struct Case {
+    const char* id;
+    std::vector<std::string> features;
+    const char* created;
+  };
+  const Case cases[] = {
+      {"u", {"udp", "postman"}, "Create UDP source pipeline"},
+      {"c", {"udc", "postman"}, "Create udc source pipeline"},
+      {"t", {"postman"}, "Create TCP source pipeline"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const size_t created = Count(c.created);
+    const size_t failed = Count(std::string("source pipeline for session ") + c.id);
+    // None of them adds to the init of a connecting session.
+    const json init = json::parse(client->InitSession(c.id, MakeContext(c.features)));
+    EXPECT_EQ(init, json::parse(R"({"messagePid":0,"version":1,"versionName":"R.4.29.0-cc00a5"})"));
+    EXPECT_EQ(Count(c.created), created + 1);
+    EXPECT_EQ(Count(std::string("source pipeline for session ") + c.id), failed);
+  }
   client->Shutdown();
 }
 

@@ -57,6 +57,8 @@ struct UdpRelay::Impl {
                sizeof(client));
       } else {
         client = from;
+        const uint32_t every = drop_to_target.load();
+        if (every != 0 && ++to_target_count % every == 0) continue;
         sendto(fd, buffer.data(), static_cast<size_t>(n), 0, reinterpret_cast<const sockaddr*>(&target),
                sizeof(target));
       }
@@ -71,6 +73,8 @@ struct UdpRelay::Impl {
   std::atomic<bool> on{true};
   std::atomic<uint32_t> drop_every{0};
   uint64_t from_target_count = 0;  // relay thread
+  std::atomic<uint32_t> drop_to_target{0};
+  uint64_t to_target_count = 0;  // relay thread
   std::atomic<bool> stop{false};
   std::atomic<uint64_t> forwarded{0};
   std::thread thread;
@@ -86,6 +90,8 @@ uint16_t UdpRelay::Port() const { return impl_->port_; }
 void UdpRelay::SetOn(bool on) { impl_->on = on; }
 
 void UdpRelay::SetDropEvery(uint32_t n) { impl_->drop_every = n; }
+
+void UdpRelay::SetDropEveryToTarget(uint32_t n) { impl_->drop_to_target = n; }
 
 uint64_t UdpRelay::Forwarded() const { return impl_->forwarded; }
 

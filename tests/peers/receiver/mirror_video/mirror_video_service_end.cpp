@@ -45,7 +45,7 @@ class MirrorVideoServiceEnd::Recorder : public vexa::v1::ControlPipe::IConverter
       message.id = parsed.first;
       message.content = parsed.second;
       owner_.Record(std::move(message));
-      owner_.OnMessage(parsed.first);
+      owner_.OnMessage(parsed.first, parsed.second);
       return parsed;
     } catch (const json::exception&) {
       message.id = kUnreadable;
@@ -155,10 +155,11 @@ std::string MirrorVideoServiceEnd::Launch(const std::string& sessionId, const ve
   return reply;
 }
 
-void MirrorVideoServiceEnd::OnMessage(uint32_t id) {
+void MirrorVideoServiceEnd::OnMessage(uint32_t id, const json& content) {
   if (id != static_cast<uint32_t>(vexa::video::MessageId::kClientStartRequest)) return;
-  // Each start builds a new sending chain: a new cipher stream and count.
-  data_->RestartChain();
+  // Each start builds a new sending chain: a new cipher stream and count,
+  // and for UDP and UDC a new conversation or new pipes.
+  data_->RestartChain(content);
   json reply;
   {
     std::lock_guard<std::mutex> lock(mutex_);

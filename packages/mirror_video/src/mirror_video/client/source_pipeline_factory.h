@@ -1,5 +1,4 @@
-// Makes the source pipelines of the mirror-video sessions. Only the TCP
-// pipeline is built here; the other kinds yield nothing.
+// Makes the source pipelines of the mirror-video sessions.
 #pragma once
 
 #include <memory>

@@ -22,6 +22,8 @@ class UdpRelay {
   void SetOn(bool on);
   // Drops every n-th datagram from the target (0: none).
   void SetDropEvery(uint32_t n);
+  // Drops every n-th datagram toward the target (0: none).
+  void SetDropEveryToTarget(uint32_t n);
   uint64_t Forwarded() const;
 
  private:

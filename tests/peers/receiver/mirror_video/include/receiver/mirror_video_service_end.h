@@ -31,7 +31,8 @@ class ControlPipe;
 namespace testpeer {
 
 struct MirrorVideoServiceOptions {
-  // Offered words: by default no "udc", "udp" or "multicast", so TCP.
+  // Offered words: by default no "udc", "udp" or "multicast", so TCP; the
+  // data end follows whichever kind the client will pick.
   std::vector<std::string> features = {"crypto", "cursor_size_optimize", "dynamic_capability", "nat",
                                        "pipeline_priority_v2", "postman", "seq", "standalone_cursor"};
   nlohmann::json config_info = {{"tcpFirst", false}, {"tcpEnabled", true}};
@@ -95,7 +96,7 @@ class MirrorVideoServiceEnd : public ReceiverService {
   class Recorder;
   class CommandTap;
   void RunOnLoop(const std::function<void()>& task);
-  void OnMessage(uint32_t id);  // loop thread
+  void OnMessage(uint32_t id, const nlohmann::json& content);  // loop thread
   void Record(Message message);
 
   const Options options_;
