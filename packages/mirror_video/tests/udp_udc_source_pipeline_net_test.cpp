@@ -456,10 +456,18 @@ class UdcFramesTest : public SourcePipelineTest {
   }
 };
 
-TEST_F(UdcFramesTest, Reliable) { Run({"udc", "pipeline_priority_v2", "dynamic_capability", "crypto"}, true); }
+// After the stop the receiver holds the 20 frames once each and not the
+// refused one, on the chain the features chose.
+TEST_F(UdcFramesTest, Reliable) {
+  Run({"udc", "pipeline_priority_v2", "dynamic_capability", "crypto"}, true);
+  EXPECT_TRUE(data_end_->Reliable());
+  EXPECT_EQ(data_end_->FrameCount(), 20u);
+}
 
 TEST_F(UdcFramesTest, UnreliableWithKcp) {
   Run({"udc", "pipeline_priority_v2", "udp", "dynamic_capability", "crypto"}, false);
+  EXPECT_FALSE(data_end_->Reliable());
+  EXPECT_EQ(data_end_->FrameCount(), 20u);
 }
 
 TEST_F(SourcePipelineTest, UdcWithoutDynamicCapabilityTagsEveryFrameZero) {
