@@ -382,6 +382,8 @@ TestRtmpServer::TestRtmpServer(const Options& options) : options_(options) {}
 
 TestRtmpServer::~TestRtmpServer() {
   if (port_ == 0) return;
+  // No new session after this; both steps run in order on the key-0 worker.
+  net::Framework::deleteTcpServer(0);
   RunOnWorker([this] {
     std::vector<nub::RcVar<net::ClientHandler>> sessions;
     {
@@ -390,7 +392,6 @@ TestRtmpServer::~TestRtmpServer() {
     }
     for (auto& s : sessions) static_cast<Session*>(s.get())->Close();
   });
-  net::Framework::deleteTcpServer(0);
   RunOnWorker([] {});
 }
 
@@ -602,7 +603,7 @@ std::string TestRtmpServer::ResultBytes(double transactionId, size_t padTo, uint
   reply.commandObject = props;
   reply.response = StatusObject("NetConnection.Connect.Success", "status");
   std::string payload = Payload(reply);
-  if (payload.size() < padTo) {
+  if (payload.size() + 8 < padTo) {
     props->set("pad", rtmp::Amf0Any::str(std::string(padTo - payload.size() - 8, 'x').c_str()));
     payload = Payload(reply);
   }

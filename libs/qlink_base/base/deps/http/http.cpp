@@ -10,6 +10,7 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <time.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <string>
@@ -41,6 +42,10 @@ const char* const kMethodWords[] = {"GET ", "POST ", "PUT ", "DELETE "};
 bool Stopped(const ft_http_client_t* c) { return __atomic_load_n(&c->exit_flag, __ATOMIC_ACQUIRE) != 0; }
 bool Cancelled(const ft_http_client_t* c) { return __atomic_load_n(&c->cancel_flag, __ATOMIC_ACQUIRE) != 0; }
 void SetFd(ft_http_client_t* c, int fd) { __atomic_store_n(&c->fd, fd, __ATOMIC_RELEASE); }
+void LockFd(ft_http_client_t* c) {
+  while (__atomic_test_and_set(&c->fd_lock, __ATOMIC_ACQUIRE)) sched_yield();
+}
+void UnlockFd(ft_http_client_t* c) { __atomic_clear(&c->fd_lock, __ATOMIC_RELEASE); }
 
 int64_t NowMs() {
   struct timespec ts;
@@ -84,8 +89,10 @@ void FreeTls(ft_http_client_t* c) {
 
 void CloseSocket(ft_http_client_t* c) {
   FreeTls(c);
+  LockFd(c);
   if (c->fd >= 0) close(c->fd);
   SetFd(c, -1);
+  UnlockFd(c);
 }
 
 // Per-request response state; the connection and its settings stay.
@@ -511,6 +518,7 @@ int OneShot(ft_http_client_t* c, std::string url, int method, const char* body, 
     char host[256];
     memcpy(host, url.c_str() + req.host_offset, static_cast<size_t>(req.host_len));
     host[req.host_len] = '\0';
+    if (Stopped(c)) return Fail(c, ERR_SOCKET_SEND);
     rc = ConnectTo(c, host, req.port, req.https, c->timeout);
     if (rc != 0) return rc;
     req.body = body;
@@ -695,8 +703,10 @@ int ft_http_cancel_request(ft_http_client_t* c) {
   if (!c) return -1;
   __atomic_store_n(&c->cancel_flag, 1, __ATOMIC_RELEASE);
   // Wakes a wait or read on another thread; that thread closes the socket.
+  LockFd(c);
   const int fd = __atomic_load_n(&c->fd, __ATOMIC_ACQUIRE);
   if (fd >= 0) shutdown(fd, SHUT_RDWR);
+  UnlockFd(c);
   return 0;
 }
 

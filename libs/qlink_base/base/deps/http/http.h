@@ -76,6 +76,9 @@ struct ft_http_client_t {
   uint64_t recv_cap;
   char* ca_file;
   uint8_t cancel_flag;
+  // Held while the socket is shut down for a cancel or closed, so a cancel
+  // never reaches a reused descriptor.
+  uint8_t fd_lock;
 };
 
 struct ft_http_req_t {

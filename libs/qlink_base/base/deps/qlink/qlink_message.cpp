@@ -1,5 +1,7 @@
 #include "base/deps/qlink/qlink_message.h"
 
+#include <utility>
+
 namespace qlink {
 
 namespace {
@@ -73,7 +75,7 @@ void Connect::deserialize(nub::Unpack& up) {
   m.version = text(up);
   m.group = text(up);
   m.data = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool ConnectAck::serialize(nub::Pack& pk) const {
@@ -98,7 +100,7 @@ void ConnectAck::deserialize(nub::Unpack& up) {
   m.extra = text(up);
   m.code = up.pop_uint8();
   m.msg = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool Disconnect::serialize(nub::Pack& pk) const {
@@ -111,7 +113,7 @@ void Disconnect::deserialize(nub::Unpack& up) {
   Disconnect m;
   m.mid = text(up);
   m.group = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool DisconnectAck::serialize(nub::Pack& pk) const {
@@ -140,7 +142,7 @@ void SetParamAck::deserialize(nub::Unpack& up) {
   getTextByteText(up, m.mid, m.param, m.value);
   m.code = up.pop_uint8();
   m.msg = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool Bind::serialize(nub::Pack& pk) const {
@@ -163,7 +165,7 @@ void Bind::deserialize(nub::Unpack& up) {
   m.token = text(up);
   m.extra = text(up);
   m.auth = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool BindAck::serialize(nub::Pack& pk) const {
@@ -186,7 +188,7 @@ void BindAck::deserialize(nub::Unpack& up) {
   m.token = text(up);
   m.code = up.pop_uint8();
   m.msg = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool Unbind::serialize(nub::Pack& pk) const {
@@ -205,7 +207,7 @@ void Unbind::deserialize(nub::Unpack& up) {
   m.cid = text(up);
   m.uid = text(up);
   m.token = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool UnbindAck::serialize(nub::Pack& pk) const {
@@ -226,7 +228,7 @@ void UnbindAck::deserialize(nub::Unpack& up) {
   m.uid = text(up);
   m.code = up.pop_uint8();
   m.msg = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool Push::serialize(nub::Pack& pk) const {
@@ -243,7 +245,7 @@ void Push::deserialize(nub::Unpack& up) {
   m.flags = up.pop_uint8();
   m.topic = text(up);
   m.data = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool Pull::serialize(nub::Pack& pk) const {
@@ -258,7 +260,7 @@ void Pull::deserialize(nub::Unpack& up) {
   m.traceId = text(up);
   m.topic = text(up);
   m.data = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 bool PullAck::serialize(nub::Pack& pk) const {
@@ -275,7 +277,7 @@ void PullAck::deserialize(nub::Unpack& up) {
   m.data = text(up);
   m.code = up.pop_uint8();
   m.msg = text(up);
-  *this = m;
+  *this = std::move(m);
 }
 
 }  // namespace qlink

@@ -205,10 +205,9 @@ void RtpBuffer::destroyCoder() {
 }
 
 bool RtpBuffer::createCoder(unsigned short seq) {
-  static rtp_payload_t encodeRecord;
-  static rtp_payload_t decodeRecord;
-  encodeRecord = rtp_payload_t{rtp_payload_alloc, rtp_payload_free, rtp_encode_packet};
-  decodeRecord = rtp_payload_t{nullptr, nullptr, rtp_decode_packet};
+  // The coders copy their record.
+  const rtp_payload_t encodeRecord{rtp_payload_alloc, rtp_payload_free, rtp_encode_packet};
+  const rtp_payload_t decodeRecord{nullptr, nullptr, rtp_decode_packet};
   if (order == 1)
     coder = rtp_payload_encode_create(pt, mimetype.c_str(), seq, ssrc, &encodeRecord, this);
   else
@@ -217,7 +216,8 @@ bool RtpBuffer::createCoder(unsigned short seq) {
 }
 
 bool RtpBuffer::createRtpContext() {
-  static rtp_event_t events;
+  // The session copies its handlers.
+  rtp_event_t events{};
   events.on_rtcp = rtp_handle_rtcp;
   if (order == 1)
     rtpCtx = rtp_create(&events, this, ssrc, 0, 0, 0, 1);
