@@ -1,6 +1,7 @@
 #include "base/deps/rtmp/rtmp_chunk.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/deps/log/nub_log.h"
 #include "base/deps/rtmp/rtmp_bits.h"
@@ -140,7 +141,7 @@ int ChunkHelper::split(RtmpPacket* packet, int streamId, const char* payload, ui
     out.push_back(std::move(chunk));
     offset += n;
   } while (offset < size);
-  chunks.insert(chunks.end(), out.begin(), out.end());
+  chunks.insert(chunks.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
   return 0;
 }
 
