@@ -90,7 +90,11 @@ class QlinkRtmpInbound : public ::testing::Test {
     ASSERT_EQ(0, ret);
     ASSERT_TRUE(rtmptest::WaitEvent("disconnected"));
     Recorded::get().Clear();
-    conn->onConnected(tcp.get());
+    // On the worker, after the refused connect has finished closing.
+    rtmptest::Call([&] {
+      conn->onConnected(tcp.get());
+      return 0;
+    });
   }
 
   std::string S0S1S2(char s0 = 3) {

@@ -1,6 +1,5 @@
 #include "connection/discover/dev_discover_mgr/dev_discover_mgr.h"
 
-#include <QMutexLocker>
 #include <algorithm>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
@@ -282,7 +281,7 @@ void DevDiscoverMgr::ForceRefresh() {
 }
 
 int32_t DevDiscoverMgr::GetFirstlyDiscoverDuration(DiscoverWay way) {
-  QMutexLocker lock(&first_mutex_);
+  std::lock_guard<std::mutex> lock(first_mutex_);
   auto it = first_durations_.find(way);
   return it == first_durations_.end() ? -1 : it->second;
 }
@@ -336,16 +335,16 @@ void DevDiscoverMgr::SyncStopScan(bool log_mode) {
 }
 
 void DevDiscoverMgr::SyncStop() {
-  QMutexLocker lock(&stop_mutex_);
-  QWaitCondition stopped;
+  std::condition_variable stopped;
   bool done = false;
   Post([this, &stopped, &done] {
     SyncStopScan(false);
-    QMutexLocker inner(&stop_mutex_);
+    std::lock_guard<std::mutex> inner(stop_mutex_);
     done = true;
-    stopped.wakeAll();
+    stopped.notify_all();
   });
-  while (!done) stopped.wait(&stop_mutex_);
+  std::unique_lock<std::mutex> lock(stop_mutex_);
+  stopped.wait(lock, [&done] { return done; });
 }
 
 void DevDiscoverMgr::SyncPause() {
@@ -360,9 +359,9 @@ void DevDiscoverMgr::SyncResume() {
   KVLOGI(kLogTag, "call resume");
   if (mode_ != kPaused) return;
   {
-    QMutexLocker lock(&pause_mutex_);
+    std::lock_guard<std::mutex> lock(pause_mutex_);
     mode_ = saved_mode_;
-    resume_condition_.wakeAll();
+    resume_condition_.notify_all();
   }
   KVLOGD(kLogTag, "enter mode({})", static_cast<unsigned>(mode_.load()));
 }
@@ -372,14 +371,12 @@ void DevDiscoverMgr::Run() {
   KVLOGI(kLogTag, "run start");
   KVLOGI(kLogTag, "enter mode({})", static_cast<unsigned>(mode_.load()));
   while (running_) {
-    pause_mutex_.lock();
-    while (running_ && mode_ == kPaused) resume_condition_.wait(&pause_mutex_);
-    if (!running_) {
-      pause_mutex_.unlock();
-      return;
+    {
+      std::unique_lock<std::mutex> lock(pause_mutex_);
+      resume_condition_.wait(lock, [this] { return !(running_ && mode_ == kPaused); });
+      if (!running_) return;
+      Post([this] { Tick(); });
     }
-    Post([this] { Tick(); });
-    pause_mutex_.unlock();
     std::this_thread::sleep_for(timings_.tick);
   }
   KVLOGI(kLogTag, "run stop");
@@ -417,7 +414,7 @@ void DevDiscoverMgr::OnReport(const std::vector<DeviceInfo>& devices, DiscoverWa
   }
   if (devices.empty()) return;
   if (way != kMdns) found_near_ = true;
-  QMutexLocker lock(&first_mutex_);
+  std::lock_guard<std::mutex> lock(first_mutex_);
   auto start = start_times_.find(way);
   if (start != start_times_.end() && first_durations_.count(way) == 0) {
     first_durations_[way] = static_cast<int32_t>(start->second.msecsTo(QDateTime::currentDateTime()));

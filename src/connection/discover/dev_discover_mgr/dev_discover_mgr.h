@@ -5,10 +5,10 @@
 // publication ticks while scanning runs.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <QDateTime>
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -141,10 +141,10 @@ class DevDiscoverMgr : public QObject {
   std::atomic<bool> running_{false};
   std::atomic<bool> found_near_{false};
   std::vector<DeviceInfo> near_devices_;
-  QMutex pause_mutex_;
-  QWaitCondition resume_condition_;
-  QMutex first_mutex_;
-  QMutex stop_mutex_;
+  std::mutex pause_mutex_;
+  std::condition_variable resume_condition_;
+  std::mutex first_mutex_;
+  std::mutex stop_mutex_;
   std::chrono::steady_clock::time_point last_publish_;
   std::map<DiscoverWay, std::vector<DeviceInfo>> devices_by_way_;
   std::map<DiscoverWay, QDateTime> start_times_;
