@@ -221,6 +221,31 @@ TEST(QlinkThread, WaitForAllQuitGivesUpAfterThirtySleeps) {
   EXPECT_TRUE(g_sleeps.empty());
 }
 
+// A thread counts from start(), not from when it is first scheduled, so a
+// wait right after starting it cannot miss it.
+TEST(QlinkThread, WaitForAllQuitCountsAThreadFromStart) {
+  nub::Log::setLogCallback(qlinktest::CaptureA, LOG_TAG_BASE);
+  static std::atomic<bool> go{false};
+  static std::atomic<int> released{0};
+  go = false;
+  released = 0;
+  (new ProbeThread(
+       [] {
+         while (!go) nub::sleepMs(1);
+       },
+       &released))
+      ->start();
+  g_sleeps.clear();
+  nub::Thread::waitForAllQuit([](int ms) {
+    g_sleeps.push_back(ms);
+    go = true;
+    testsupport::WaitFor([] { return released.load() == 1; });
+  });
+  EXPECT_EQ(g_sleeps, std::vector<int>{100});
+  EXPECT_THAT(qlinktest::CapturedTexts(), ElementsAre("thread size: 1", "thread size: 0"));
+  EXPECT_EQ(released.load(), 1);
+}
+
 TEST(QlinkThread, LevelAboveInfoSilencesTheThreadLines) {
   nub::Log::setLogCallback(qlinktest::CaptureA, LOG_TAG_BASE);
   nub::Log::setLevel(nub::LOG_WARN);

@@ -169,18 +169,23 @@ void Thread::start() {
   // Nothing joins the library's threads: they free their resources on exit.
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_t handle = 0;
+  // Counted before it is created: a thread not yet scheduled must still hold
+  // up waitForAllQuit, or it would run after the process's statics are gone.
+  Atomic::increment32(&thread_size);
   // The new thread may end and release this object before pthread_create
   // returns, so it records its own handle.
   const int rc = pthread_create(&handle, &attr, &Thread::routine, this);
   pthread_attr_destroy(&attr);
-  if (rc != 0) throw Exception(-1, "pthread_create");
+  if (rc != 0) {
+    Atomic::decrement32(&thread_size);
+    throw Exception(-1, "pthread_create");
+  }
 }
 
 void* Thread::routine(void* arg) {
   auto* self = static_cast<Thread*>(arg);
   self->handle_ = pthread_self();
   self->id_ = static_cast<uint32_t>(self->handle_);
-  Atomic::increment32(&thread_size);
   try {
     self->run();
   } catch (const std::exception& e) {
