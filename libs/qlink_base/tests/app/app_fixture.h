@@ -86,6 +86,39 @@ inline std::vector<DataCall> Data() {
   return DataStore();
 }
 
+// Log lines with the time they were written, beside the shared capture.
+struct TimedLine {
+  Clock::time_point at;
+  std::string text;
+};
+inline std::vector<TimedLine>& TimedStore() {
+  static std::vector<TimedLine> lines;
+  return lines;
+}
+inline void CaptureTimed(const char* file, int line, const char* function, int level, const char* text) {
+  {
+    std::lock_guard<std::mutex> lock(RecordMutex());
+    TimedStore().push_back({Clock::now(), text});
+  }
+  qlinktest::CaptureA(file, line, function, level, text);
+}
+
+// Seconds from the last line starting with anchor before the index-th
+// (0 first) retry attempt to that attempt's start; negative when missing.
+inline double RetryDelay(const std::string& anchor, size_t index) {
+  std::lock_guard<std::mutex> lock(RecordMutex());
+  const auto& lines = TimedStore();
+  size_t seen = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].text != "start connect task type: retry") continue;
+    if (seen++ != index) continue;
+    for (size_t j = i; j-- > 0;)
+      if (lines[j].text.rfind(anchor, 0) == 0) return std::chrono::duration<double>(lines[i].at - lines[j].at).count();
+    return -1;
+  }
+  return -1;
+}
+
 inline bool WaitStatuses(size_t n, int key = -1) {
   return testsupport::WaitFor([&] { return Statuses(key).size() >= n; }, std::chrono::seconds(20));
 }
@@ -157,12 +190,14 @@ inline uint32_t CallbackWorkerThread(unsigned long key) {
   return id;
 }
 
-// Hands the reachability listener a scripted source.
+// Hands the reachability listener a scripted source, held: its first post
+// waits until the test releases it, after the core set its callback.
 class ScriptedReachability {
  public:
   ScriptedReachability() {
     net::setReachabilityFlagSourceFactory([this](const std::string&) {
       auto s = std::make_shared<net::ScriptedReachabilitySource>();
+      s->hold(true);
       std::lock_guard<std::mutex> lock(mutex_);
       sources_.push_back(s);
       return s;
@@ -184,7 +219,7 @@ class AppFixture : public ::testing::Test {
   virtual int WorkThreads() const { return 2; }
 
   void SetUp() override {
-    nub::Log::setLogCallback(qlinktest::CaptureA, "");
+    nub::Log::setLogCallback(&CaptureTimed, "");
     app().initialize("app1", 3, WorkThreads(), 1);
     app().setSslEnable(false);
     app().setGroup("g1");

@@ -22,8 +22,6 @@ bool IsLowerHex(const std::string& text) {
   return true;
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 class QlinkAppLife : public AppFixture {};
 
 TEST_F(QlinkAppLife, PlainConnectAsksGatewayAndSendsFullConnect) {
@@ -153,12 +151,16 @@ TEST_P(QlinkAppFailure, ReportsAndRetries) {
       EXPECT_FALSE(s[i].text.empty());
     }
   }
-  const double gap = Seconds(s[first + 1].at - s[first].at);
-  EXPECT_GE(gap, 0.9);
+  // The retry waits out its delay (about: the io timer runs in coarse
+  // steps), counted from just before it was armed.
+  const bool gateway = c.code == -1000;
+  const std::string anchor = gateway ? "get host from gateway failed, retry again for " : "connection id: ";
+  EXPECT_GE(RetryDelay(anchor, 0), 0.8);
   if (c.setup == FailureCase::kBadUrl) {
     // The delay grows: about 1 s, then about 2 s.
     ASSERT_TRUE(WaitStatuses(first + 3));
-    EXPECT_GE(Seconds(Statuses()[first + 2].at - Statuses()[first + 1].at), 1.9);
+    EXPECT_GE(RetryDelay(anchor, 1), 1.7);
+    EXPECT_TRUE(LoggedPrefix(nub::LOG_ERROR, "get host from gateway failed, retry again for 2 s"));
     EXPECT_TRUE(LoggedPrefix(nub::LOG_ERROR, "url: gateway.invalid is invalid"));
   }
   if (c.setup == FailureCase::kDrop) {
@@ -179,6 +181,27 @@ const FailureCase kFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, QlinkAppFailure, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+TEST_F(QlinkAppLife, MalformedConnectAckEndsTheConnectionAndRetries) {
+  app().subscribe(&OnStatus<0>, 0);
+  Answer never;
+  never.mode = Answer::kNever;
+  server_->SetAnswer(qlink::CONNECT, never);
+  ASSERT_EQ(Connect(), 0);
+  ASSERT_TRUE(server_->WaitReceived(qlink::CONNECT));
+  // The acknowledgement's header alone: its body cannot be read.
+  const qlink::QlinkPacket bad(qlink::CONNECT_ACK, server_->received(qlink::CONNECT)[0].sn, nullptr);
+  ASSERT_TRUE(server_->SendRaw(std::string(bad.data(), bad.size())));
+  ASSERT_TRUE(WaitStatuses(1, 0));
+  EXPECT_EQ(Statuses(0)[0].code, -5);
+  EXPECT_FALSE(app().isConnected());
+  Answer ack;
+  ack.token = kServerToken;
+  server_->SetAnswer(qlink::CONNECT, ack);
+  ASSERT_TRUE(WaitStatuses(2, 0));
+  EXPECT_EQ(Statuses(0)[1].code, 0);
+  EXPECT_GE(RetryDelay("connection id: ", 0), 0.8);
+}
 
 TEST_F(QlinkAppLife, AutoCycleRunsOneToFiftyNineThenWraps) {
   std::vector<uint32_t> seen;
@@ -251,8 +274,9 @@ TEST_F(QlinkAppLife, ConnectWhileAuthenticatingRedoesAtOnce) {
   EXPECT_TRUE(LoggedPrefix(nub::LOG_INFO, "connid: "));
   EXPECT_EQ(gateway_.Routes().size(), 2u);
   EXPECT_EQ(server_->received(qlink::CONNECT).size(), 2u);
-  EXPECT_GE(s[1].at - s[0].at, Clock::duration::zero());
-  EXPECT_LT(Seconds(s[1].at - s[0].at), 0.9);  // no retry delay in between
+  // Started at once as a manual attempt, not by the retry timer.
+  EXPECT_EQ(CountLogged(nub::LOG_INFO, "start connect task type: manual"), 2);
+  EXPECT_EQ(CountLogged(nub::LOG_INFO, "start connect task type: retry"), 0);
 }
 
 struct DisconnectCase {
@@ -301,6 +325,7 @@ TEST_F(QlinkAppLife, NetworkChangeStartsAnAttemptOnlyWhenNotConnected) {
   ASSERT_TRUE(ConnectAndWait());
   std::shared_ptr<net::ScriptedReachabilitySource> source;
   ASSERT_TRUE(testsupport::WaitFor([&] { return (source = reachability_.first()) != nullptr; }));
+  source->hold(false);
   ASSERT_TRUE(WaitLoggedPrefix(nub::LOG_INFO, "skip first net work change."));
 
   source->setFlags(net::kReachabilityFlagReachable);
