@@ -19,6 +19,7 @@
 #include "base/app/src/app.h"
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/net/reachability.h"
+#include "base/deps/net/reachability_apple.h"
 #include "base/deps/utils/nub_thread.h"
 #include "base/deps/utils/nub_thread_array.h"
 #include "httppeer/test_gateway.h"
@@ -103,7 +104,7 @@ inline void CaptureTimed(const char* file, int line, const char* function, int l
   qlinktest::CaptureA(file, line, function, level, text);
 }
 
-// Seconds from the last line starting with anchor before the index-th
+// Seconds from the last line starting with anchor before (not at) the index-th
 // (0 first) retry attempt to that attempt's start; negative when missing.
 inline double RetryDelay(const std::string& anchor, size_t index) {
   std::lock_guard<std::mutex> lock(RecordMutex());
@@ -235,6 +236,8 @@ class AppFixture : public ::testing::Test {
 
   void TearDown() override {
     app().finalize();
+    // The watch's run-loop thread ends before the process's statics go.
+    if (auto monitor = AppleReachAdapater::ReachabilityImpl::shareInstance()) monitor->stop();
     nub::Log::setLogCallback(nullptr, "");
   }
 
