@@ -102,6 +102,11 @@ void ScriptedHttpServer::ScriptConnection(size_t index, const std::vector<Reply>
   scripts_[index] = replies;
 }
 
+void ScriptedHttpServer::Respond(std::function<Reply(const std::string& request)> responder) {
+  std::lock_guard<std::mutex> lock(mu_);
+  responder_ = std::move(responder);
+}
+
 size_t ScriptedHttpServer::Accepted() const {
   std::lock_guard<std::mutex> lock(mu_);
   return accepted_;
@@ -211,6 +216,10 @@ void ScriptedHttpServer::Serve(int fd, size_t index) {
     // One request: the head up to the empty line, then its body.
     size_t head_end;
     bool early = next < script.size() && script[next].before_body;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (responder_) early = false;
+    }
     size_t need = 0;
     for (;;) {
       head_end = buf.find("\r\n\r\n");
@@ -231,19 +240,22 @@ void ScriptedHttpServer::Serve(int fd, size_t index) {
       }
       buf.append(chunk, static_cast<size_t>(n));
     }
+    const std::string request = buf.substr(0, need);
+    std::function<Reply(const std::string&)> responder;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      requests_.push_back(buf.substr(0, need));
+      requests_.push_back(request);
       request_conns_.push_back(index);
+      responder = responder_;
       cv_.notify_all();
     }
     buf.erase(0, need);
-    if (next >= script.size()) {
+    if (!responder && next >= script.size()) {
       // Nothing left to say on this connection.
       shutdown(fd, SHUT_RDWR);
       return;
     }
-    const Reply reply = script[next++];
+    const Reply reply = responder ? responder(request) : script[next++];
     if (reply.silent) {
       // Wait for the client to go or the server to stop.
       while (WaitReadable(fd)) {

@@ -3,13 +3,13 @@
 // against the test's CA.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/deps/net/net_tcp_ssl_connection.h"
 #include "qlink_fixture.h"
+#include "qlink_tls_peer.h"
 #include "testsupport/child_process.h"
 #include "testsupport/ports.h"
 #include "testsupport/temp_dir.h"
@@ -20,28 +20,7 @@ using qlinkpeer::Answer;
 using qlinktest::Calls;
 using qlinktest::Session;
 
-bool Run(const std::vector<std::string>& argv) {
-  auto child = testsupport::ChildProcess::Spawn(argv);
-  const auto& result = child->Wait();
-  EXPECT_TRUE(result.Ok()) << argv[0] << " " << argv[1] << ": " << result.err;
-  return result.Ok();
-}
-
-// A CA and a leaf for 127.0.0.1 signed by it.
-bool MintCertificates(const std::string& dir) {
-  {
-    std::ofstream ext(dir + "/leaf.ext");
-    ext << "basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1,DNS:qlink.test\n";
-  }
-  return Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir + "/ca_key.pem", "-out",
-              dir + "/ca.pem", "-days", "30", "-sha256", "-subj", "/CN=Qlink Test CA", "-addext",
-              "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
-         Run({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", dir + "/leaf_key.pem", "-out",
-              dir + "/leaf.csr", "-subj", "/CN=qlink.test"}) &&
-         Run({"openssl", "x509", "-req", "-in", dir + "/leaf.csr", "-CA", dir + "/ca.pem", "-CAkey",
-              dir + "/ca_key.pem", "-CAcreateserial", "-out", dir + "/leaf.pem", "-days", "30", "-sha256",
-              "-extfile", dir + "/leaf.ext"});
-}
+using qlinktest::MintCertificates;
 
 class QlinkTls : public qlinktest::QlinkFixture {
  protected:
@@ -50,21 +29,7 @@ class QlinkTls : public qlinktest::QlinkFixture {
     qlinktest::QlinkFixture::TearDown();
   }
 
-  // socat listening with TLS on a free loopback port, forwarding to the
-  // test server; its port, 0 when it did not start.
-  unsigned short StartSocat() {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      const unsigned short port = testsupport::FreePort();
-      socat_ = testsupport::ChildProcess::Spawn(
-          {"socat",
-           "OPENSSL-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,cert=" + dir_.path() +
-               "/leaf.pem,key=" + dir_.path() + "/leaf_key.pem,verify=0,fork,cipher=AES128-SHA256:AES128-SHA:@SECLEVEL=0",
-           "TCP:127.0.0.1:" + std::to_string(port_)});
-      if (socat_->WaitForPort(port)) return port;
-      socat_->Stop();
-    }
-    return 0;
-  }
+  unsigned short StartSocat() { return qlinktest::StartTlsFront(dir_.path(), port_, socat_); }
 
   testsupport::TempDir dir_{"qlink-tls"};
   std::unique_ptr<testsupport::ChildProcess> socat_;

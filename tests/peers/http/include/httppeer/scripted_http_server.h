@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,9 @@ class ScriptedHttpServer {
   void Script(const std::vector<Reply>& replies);
   // The replies of the index-th accepted connection (0 first).
   void ScriptConnection(size_t index, const std::vector<Reply>& replies);
+  // Answers every request, on any connection, with what responder returns
+  // for its bytes, in place of the scripts; null goes back to the scripts.
+  void Respond(std::function<Reply(const std::string& request)> responder);
 
   size_t Accepted() const;
   // Connections the client closed (or reset).
@@ -75,6 +79,7 @@ class ScriptedHttpServer {
   mutable std::condition_variable cv_;
   std::vector<Reply> default_script_;
   std::map<size_t, std::vector<Reply>> scripts_;
+  std::function<Reply(const std::string&)> responder_;
   size_t accepted_ = 0;
   size_t closed_by_client_ = 0;
   std::vector<std::string> requests_;
