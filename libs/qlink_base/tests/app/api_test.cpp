@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../qlink/qlink_tls_peer.h"
 #include "app_fixture.h"
 #include "base/app/src/api.h"
+#include "testsupport/temp_dir.h"
 
 namespace apitest {
 namespace {
@@ -159,6 +161,41 @@ TEST_F(QlinkApi, StateWithoutAndWithAConnection) {
   EXPECT_EQ(ms::stop(), 0);
   EXPECT_EQ(ms::getUid(), "");
   EXPECT_EQ(ms::getVersion(), "fix-macos/3.4.3.611-5160a6d");
+}
+
+class QlinkApiTls : public QlinkApi {
+ protected:
+  void TearDown() override {
+    QlinkApi::TearDown();
+    if (socat_) socat_->Stop();
+  }
+
+  testsupport::TempDir dir_{"api-tls"};
+  std::unique_ptr<testsupport::ChildProcess> socat_;
+};
+
+TEST_F(QlinkApiTls, OnlineOnceTheTlsConnectionIsUp) {
+  ASSERT_TRUE(qlinktest::MintCertificates(dir_.path()));
+  const unsigned short tlsPort = qlinktest::StartTlsFront(dir_.path(), port_, socat_);
+  ASSERT_NE(tlsPort, 0);
+  gateway_.SetQlinkPort(tlsPort);
+  EXPECT_EQ(ms::setCaFile(dir_.path() + "/ca.pem"), 0);
+  EXPECT_EQ(app().caFile(), dir_.path() + "/ca.pem");
+  EXPECT_EQ(ms::setSslEnable(true), 0);
+  Answer held;
+  held.mode = Answer::kHold;
+  held.token = apptest::kServerToken;
+  server_->SetAnswer(qlink::CONNECT, held);
+  ASSERT_TRUE(ms::setStatusCallback(&OnStatus<9>, 9));
+  ASSERT_EQ(Start(), 0);
+  ASSERT_TRUE(server_->WaitReceived(qlink::CONNECT));
+  EXPECT_TRUE(ms::isOnline());
+  ASSERT_TRUE(server_->ReleaseHeld());
+  ASSERT_TRUE(WaitStatuses(1, 9));
+  EXPECT_EQ(Statuses(9)[0].code, 0);
+  ms::OnlineInfo info;
+  ASSERT_TRUE(ms::getOnlineInfo(info));
+  EXPECT_EQ(info.token, apptest::kServerToken);
 }
 
 TEST_F(QlinkApi, InstantMessagingCallOrderRunsEndToEnd) {
