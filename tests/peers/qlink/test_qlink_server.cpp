@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <cstdint>
 #include <exception>
 
 #include "base/deps/net/net_manager.h"
@@ -43,6 +45,46 @@ std::shared_ptr<qlink::Message> decodeBody(const qlink::QlinkPacket& packet) {
 }
 
 void runFunction(const std::function<void()>& f, int&) { f(); }
+void runRelay(const std::function<void()>& f) { f(); }
+
+const char kRouteTopic[] = "route/data";
+
+// The route request as the relay reads it, little-endian.
+struct RouteRequest {
+  uint8_t platform = 0;
+  uint32_t type = 0;
+  std::string method;
+  std::string target;
+  std::string data;
+};
+
+bool decodeRouteRequest(const std::string& bytes, RouteRequest& out) {
+  try {
+    nub::Unpack up(bytes.data(), bytes.size(), nub::ORDER_LITTLE);
+    out.platform = up.pop_uint8();
+    out.type = up.pop_uint32();
+    out.method = up.pop_varstr();
+    out.target = up.pop_varstr();
+    out.data = up.pop_varstr();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// A relayed PULL waiting for its callee's answer.
+struct RelayCall {
+  unsigned int callerId;
+  unsigned long long callerSn;
+};
+
+void onRelayAnswer(int status, void* const& context, const qlink::Pull&, const qlink::PullAck& answer) {
+  std::unique_ptr<RelayCall> call(static_cast<RelayCall*>(context));
+  if (status != 0) return;  // the caller sees its own time-out
+  const unsigned long long sn = call->callerSn;
+  const qlink::PullAck copy = answer;
+  TestQlinkServer::Relay(call->callerId, [sn, copy](qlink::QlinkClient* c) { c->reply(qlink::PULL_ACK, sn, copy); });
+}
 
 void onServerPull(int status, void* const& context, const qlink::Pull&, const qlink::PullAck& answer) {
   static_cast<TestQlinkServer*>(context)->addPullResult(status, answer);
@@ -70,9 +112,15 @@ class RequestHandler : public qlink::Qlink::Handler {
  public:
   explicit RequestHandler(TestQlinkServer* server) : server_(server) {}
   void onPull(qlink::Qlink* q, unsigned long long sn, const qlink::Pull& m) override {
-    server_->onRequest(q, qlink::PULL, sn, m);
+    if (m.topic == kRouteTopic) {
+      server_->onRoute(q, qlink::PULL, sn, m.traceId, m.data);
+    } else {
+      server_->onRequest(q, qlink::PULL, sn, m);
+    }
   }
-  void onPush(qlink::Qlink*, unsigned long long, const qlink::Push&) override {}
+  void onPush(qlink::Qlink* q, unsigned long long sn, const qlink::Push& m) override {
+    if (m.topic == kRouteTopic) server_->onRoute(q, qlink::PUSH, sn, m.traceId, m.data);
+  }
   void onBind(qlink::Qlink* q, unsigned long long sn, const qlink::Bind& m) override {
     server_->onRequest(q, qlink::BIND, sn, m);
   }
@@ -89,6 +137,11 @@ class RequestHandler : public qlink::Qlink::Handler {
  private:
   TestQlinkServer* server_;
 };
+
+unsigned int idOf(qlink::Qlink* link) {
+  qlink::QlinkClient* client = dynamic_cast<qlink::QlinkClient*>(link);
+  return client && client->connection() ? client->connection()->getConnId() : 0;
+}
 
 }  // namespace
 
@@ -178,13 +231,23 @@ void TestQlinkServer::onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsign
   qlink::CMD_CODE replyCode = qlink::CONNECT_ACK;
   switch (code) {
     case qlink::CONNECT: {
+      const auto& connect = static_cast<const qlink::Connect&>(msg);
+      const unsigned int id = idOf(link);
       auto ack = std::make_shared<qlink::ConnectAck>();
-      ack->mid = static_cast<const qlink::Connect&>(msg).mid;
+      ack->mid = connect.mid;
       ack->cid = a.cid;
       ack->token = a.token;
+      if (a.perConnection) {
+        if (!ack->cid.empty()) ack->cid += "-" + std::to_string(id);
+        ack->token += "-" + std::to_string(id);
+      }
       ack->code = a.code;
       ack->msg = a.msg;
       reply = ack;
+      if (a.code == 0) {
+        std::lock_guard<std::mutex> lock(m_);
+        peers_.push_back({id, connect.cid.empty() ? ack->cid : connect.cid, connect.uid, ack->token});
+      }
       break;
     }
     case qlink::BIND: {
@@ -195,6 +258,12 @@ void TestQlinkServer::onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsign
       ack->msg = a.msg;
       reply = ack;
       replyCode = qlink::BIND_ACK;
+      if (a.code == 0) {
+        const unsigned int id = idOf(link);
+        std::lock_guard<std::mutex> lock(m_);
+        for (Peer& p : peers_)
+          if (p.connId == id) p.uid = ack->uid;
+      }
       break;
     }
     case qlink::UNBIND: {
@@ -229,8 +298,7 @@ void TestQlinkServer::onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsign
       return;
   }
   if (a.mode == Answer::kHold) {
-    qlink::QlinkClient* client = dynamic_cast<qlink::QlinkClient*>(link);
-    const unsigned int id = client && client->connection() ? client->connection()->getConnId() : 0;
+    const unsigned int id = idOf(link);
     std::lock_guard<std::mutex> lock(m_);
     held_.push_back({id, replyCode, sn, reply, a.times});
     return;
@@ -301,6 +369,87 @@ bool TestQlinkServer::SendRaw(const std::string& bytes, unsigned int connId) {
 
 bool TestQlinkServer::CloseConnection(unsigned int connId) {
   return onConnection(connId, [](qlink::QlinkClient* c) { c->close(); });
+}
+
+void TestQlinkServer::Relay(unsigned int connId, const std::function<void(qlink::QlinkClient*)>& f) {
+  const std::function<void()> task = [connId, f] {
+    net::Connection* c = net::Manager::get(0)->getConnection(connId);
+    qlink::QlinkClient* client = c ? dynamic_cast<qlink::QlinkClient*>(c->getHandler()) : nullptr;
+    if (client && client->connection()) f(client);
+  };
+  net::Scheduler::instance().schedule(connId, &runRelay, task, "test_qlink_relay");
+}
+
+void TestQlinkServer::SetRouteReply(const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(m_);
+  routeReply_ = bytes;
+}
+
+void TestQlinkServer::SetRelayTimeout(int ms) {
+  std::lock_guard<std::mutex> lock(m_);
+  relayTimeoutMs_ = ms;
+}
+
+std::string TestQlinkServer::RouteReply(int32_t code, const std::string& message, const std::string& data) {
+  nub::Pack pk(nub::ORDER_LITTLE);
+  pk.push_uint32(static_cast<uint32_t>(code));
+  pk.push_varstr(message);
+  pk.push_varstr(data);
+  return pk.str();
+}
+
+std::vector<Peer> TestQlinkServer::peers() {
+  std::lock_guard<std::mutex> lock(m_);
+  return peers_;
+}
+
+bool TestQlinkServer::WaitPeers(size_t count) {
+  return testsupport::WaitFor([&] { return peers().size() >= count; }, std::chrono::seconds(20));
+}
+
+void TestQlinkServer::onRoute(qlink::Qlink* link, qlink::CMD_CODE code, unsigned long long sn,
+                              const std::string& traceId, const std::string& data) {
+  RouteRequest req;
+  if (!decodeRouteRequest(data, req)) return;  // recorded; nobody answers
+  if (req.type == 1) {
+    if (code != qlink::PULL) return;
+    qlink::PullAck ack;
+    ack.traceId = traceId;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      ack.data = routeReply_ ? *routeReply_ : RouteReply(0, "sccess", req.data);
+    }
+    link->reply(qlink::PULL_ACK, sn, ack);
+    return;
+  }
+  unsigned int target = 0;
+  int timeoutMs = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    timeoutMs = relayTimeoutMs_;
+    for (const Peer& p : peers_) {
+      const std::string& key = req.type == 2 ? p.cid : req.type == 3 ? p.uid : req.type == 4 ? p.token : std::string();
+      if (req.type >= 2 && req.type <= 4 && key == req.target) target = p.connId;
+    }
+  }
+  if (target == 0) return;
+  if (code == qlink::PUSH) {
+    qlink::Push push;
+    push.traceId = traceId;
+    push.topic = kRouteTopic;
+    push.data = data;
+    Relay(target, [push](qlink::QlinkClient* c) { c->push(push); });
+    return;
+  }
+  qlink::Pull pull;
+  pull.traceId = traceId;
+  pull.topic = kRouteTopic;
+  pull.data = data;
+  const unsigned int caller = idOf(link);
+  Relay(target, [pull, caller, sn, timeoutMs](qlink::QlinkClient* c) {
+    RelayCall* call = new RelayCall{caller, sn};
+    if (c->pull(pull, call, &onRelayAnswer, timeoutMs) != 0) delete call;
+  });
 }
 
 void TestQlinkServer::addPullResult(int status, const qlink::PullAck& answer) {

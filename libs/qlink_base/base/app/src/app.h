@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "base/app/src/api.h"
 #include "base/app/src/app_status.h"
 #include "base/app/src/handler.h"
 #include "base/app/src/ms_common.h"
@@ -28,19 +29,6 @@
 #include "base/deps/utils/nub_json.h"
 
 namespace ms {
-
-typedef int32_t PLATFORM_TYPE;
-
-// Completion of an asynchronous call: response data, the caller's text and
-// the transport status (code 0 success, -1 time-out, -2 closed, ...).
-typedef void (*CallCallback)(const std::string& response, const std::string& user, const AppException& exception);
-
-struct OnlineInfo {
-  int32_t platform = 0;
-  std::string cid;
-  std::string uid;
-  std::string token;
-};
 
 // One pending asynchronous call: its request, the caller's text and
 // callback, and the call statistic current when it was made.

@@ -43,6 +43,18 @@ struct Answer {
   std::optional<std::string> data;
   // How many times the answer goes out (2: a duplicate answer).
   int times = 1;
+  // CONNECT: "-<connection id>" ends the answered cid and token, so that
+  // every connection has its own.
+  bool perConnection = false;
+};
+
+// A connection as the relay knows it: the cid it connected with (else the
+// one it was given), its uid (the bound one once it binds), its token.
+struct Peer {
+  unsigned int connId = 0;
+  std::string cid;
+  std::string uid;
+  std::string token;
 };
 
 // Outcome of a PULL the server sent.
@@ -94,6 +106,16 @@ class TestQlinkServer : public qlink::QlinkServer {
   bool WaitDisconnects(size_t count = 1);
   bool WaitPullResults(size_t count = 1);
 
+  // The answer of a routed PULL to the server: these route reply bytes.
+  // Unset: code 0, "sccess" and the request's data.
+  void SetRouteReply(const std::string& bytes);
+  // How long a relayed PULL waits for its callee.
+  void SetRelayTimeout(int ms);
+  // Route reply bytes (little-endian code, message, data).
+  static std::string RouteReply(int32_t code, const std::string& message, const std::string& data);
+  std::vector<Peer> peers();
+  bool WaitPeers(size_t count);
+
   // Runs f on the io worker of the connection id and waits until it ran.
   static bool OnWorker(unsigned int key, const std::function<void()>& f);
 
@@ -109,6 +131,10 @@ class TestQlinkServer : public qlink::QlinkServer {
   bool answersPing();
   void onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsigned long long sn, const qlink::Message& msg);
   void addPullResult(int status, const qlink::PullAck& answer);
+  void onRoute(qlink::Qlink* link, qlink::CMD_CODE code, unsigned long long sn, const std::string& traceId,
+               const std::string& data);
+  // Runs f with the connection's client on its io worker, without waiting.
+  static void Relay(unsigned int connId, const std::function<void(qlink::QlinkClient*)>& f);
 
  private:
   struct Held {
@@ -130,6 +156,9 @@ class TestQlinkServer : public qlink::QlinkServer {
   std::vector<unsigned int> connections_;
   std::vector<Disconnected> disconnects_;
   std::vector<PullResult> pulls_;
+  std::vector<Peer> peers_;
+  std::optional<std::string> routeReply_;
+  int relayTimeoutMs_ = 30000;
 };
 
 }  // namespace qlinkpeer
