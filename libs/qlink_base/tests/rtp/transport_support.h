@@ -196,12 +196,20 @@ class Peer {
   }
   // The next datagram within the limit, or false.
   bool Recv(Bytes& out, int limitMs = 20000) const {
+    unsigned short from = 0;
+    return RecvFrom(out, from, limitMs);
+  }
+  // The same with the sender's port.
+  bool RecvFrom(Bytes& out, unsigned short& from, int limitMs) const {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, limitMs) != 1) return false;
     uint8_t buf[65536];
-    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    const ssize_t n = ::recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&a), &len);
     if (n < 0) return false;
     out.assign(buf, buf + n);
+    from = ntohs(a.sin_port);
     return true;
   }
 

@@ -365,6 +365,19 @@ TEST_F(QlinkRtpTransport, RtcpGoesToTheBufferItsFirstPacketNames) {
   ASSERT_TRUE(WaitLogged("ssrc:4321 input rtcp :" + std::to_string(peer.port())));
   EXPECT_EQ(learnt(4321), peer.port());
 
+  // Early feedback starts with a report without blocks: the NACK behind it
+  // names the stream.
+  Bytes emptyReport = {0x80, 201, 0, 1};
+  Put32(emptyReport, 77);
+  Bytes nack = {0x81, 205, 0, 3};
+  Put32(nack, 77);
+  Put32(nack, 4321);
+  Put32(nack, 0x00050000);
+  const size_t before = Count("ssrc:4321 input rtcp :");
+  peer.SendTo(ip, rtcpPort, Cat(Cat(emptyReport, Sdes(77)), nack));
+  ASSERT_TRUE(WaitLogged("ssrc:4321 input rtcp :", before + 1));
+  EXPECT_TRUE(WaitLogged("handle nack: 5|0"));
+
   struct Row {
     Bytes datagram;
     std::string line;

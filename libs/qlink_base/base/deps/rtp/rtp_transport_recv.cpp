@@ -18,6 +18,24 @@ uint32_t Be32(const char* p) {
   return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
 }
 
+// A receiver report without blocks (how RFC 4585 early feedback begins) names
+// no stream: the media SSRC of the first feedback packet or report block
+// behind it does. Packets are walked by their own lengths within size.
+uint32_t FeedbackMedia(const char* data, unsigned int size, uint32_t fallback) {
+  unsigned int at = 0;
+  while (at + 4 <= size) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(data + at);
+    const unsigned int len = ((static_cast<unsigned int>(u[2]) << 8 | u[3]) + 1) * 4;
+    if (len > size - at) break;
+    const int pt = u[1];
+    const bool block = (pt == 200 && (u[0] & 0x1F) && len >= 52) || (pt == 201 && (u[0] & 0x1F) && len >= 32);
+    if (block) return Be32(data + at + (pt == 200 ? 28 : 8));
+    if ((pt == 205 || pt == 206) && len >= 12) return Be32(data + at + 8);
+    at += len;
+  }
+  return fallback;
+}
+
 }  // namespace
 
 void RtpTransport::onData(net::UdpSocket* socket, const char* data, unsigned int size, unsigned int ip,
@@ -40,8 +58,9 @@ void RtpTransport::onData(net::UdpSocket* socket, const char* data, unsigned int
 void RtpTransport::onRtcp(const char* data, unsigned int size, unsigned int ip, unsigned short port) {
   if (size < 12) return;
   const uint32_t sender = Be32(data + 4);
-  const uint32_t media = Be32(data + 8);
   const int type = static_cast<unsigned char>(data[1]);
+  uint32_t media = Be32(data + 8);
+  if (type == 201 && (data[0] & 0x1F) == 0) media = FeedbackMedia(data, size, media);
   TRANS_LOG(::nub::LOG_INFO) << " recv rtcp. senderSsrc:" << sender << " mediaSsrc(if have):" << media
                              << " type:" << type << " port:" << port;
   nub::SmartPtr<RtpBuffer> buffer;
