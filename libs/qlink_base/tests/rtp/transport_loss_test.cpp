@@ -154,10 +154,6 @@ void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::
     if (t && t->getSendBuffer(kSsrc, b)) out.resent = b->resendCount;
   });
   out.dropped = relay.dropped();
-  if (std::getenv("RTP_LOSS_DEBUG"))
-    for (const auto& l : qlinktest::Captured())
-      if (l.text.find("rtcp") != std::string::npos || l.text.find("nack") != std::string::npos)
-        std::printf("%s\n", l.text.c_str());
   OnRtp([&] { RtpClient::deleteTransport(c); });
   tcppeer::StopWorkers();
   out.gstErr = gst->Stop().err;
@@ -174,7 +170,7 @@ void Check(const Outcome& o) {
               static_cast<unsigned long long>(o.resent), o.keyFrameRequests);
   EXPECT_GT(o.dropped, 0);
   EXPECT_GT(o.resent, 0u) << "no NACK made us resend";
-  EXPECT_GE(o.decoded, kFrames * 95 / 100) << (std::getenv("RTP_LOSS_DEBUG") ? o.gstErr : "");
+  EXPECT_GE(o.decoded, kFrames * 95 / 100) << o.gstErr;
   EXPECT_GE(o.keyFrameRequests, 1u) << "no PLI reached the event callback";
 }
 

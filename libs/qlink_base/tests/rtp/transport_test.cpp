@@ -187,6 +187,19 @@ TEST_F(QlinkRtpTransport, DeletingAnUnknownSocketGivesZeroAndABindFailureLeavesN
   EXPECT_EQ(usedAfter, usedBefore);
 }
 
+TEST_F(QlinkRtpTransport, PortsAreRegisteredPerIpTextAsGiven) {
+  const std::string own = ip;
+  EXPECT_TRUE(rtp::RtpNetAddUsedPort(own, {7000, 7001, 7000}));
+  EXPECT_TRUE(rtp::RtpNetIsPortUsed(own, {6999, 7001}));
+  EXPECT_FALSE(rtp::RtpNetIsPortUsed("0.0.0.0", {7000})) << "no normalisation of the text";
+  const std::string never = "127.254.254.254";
+  EXPECT_TRUE(rtp::RtpNetDelUsedPort(never, {7000}));
+  EXPECT_EQ(Count("ip->ports set not find. ip:" + never, nub::LOG_WARN), 1u);
+  EXPECT_EQ(rtp::g_used_port.count(never), 0u);
+  EXPECT_TRUE(rtp::RtpNetDelUsedPort(own, {7000, 7002}));
+  EXPECT_EQ(rtp::g_used_port[own], (std::set<int>{7001}));
+}
+
 // ---- streams
 
 TEST_F(QlinkRtpTransport, StreamsAreRefusedAsTheirDirectionAndSsrcSay) {
