@@ -29,7 +29,7 @@ class QlinkRtpFfmpeg : public ::testing::Test {
     nub::Log::setLevel(1);
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
     Recorded::get().Clear();
-    net::Framework::start(1);
+    StartWorkers(1);
     started = true;
     std::string err;
     frames = MakeH264Frames(dir.path(), kFrames, "320x240", &err);

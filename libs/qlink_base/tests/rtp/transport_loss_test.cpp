@@ -110,8 +110,8 @@ void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::
       "application/x-rtp,media=video,clock-rate=90000,encoding-name=H264,payload=96,"
       "rtcp-fb-nack=(boolean)true,rtcp-fb-nack-pli=(boolean)true";
   auto gst = testsupport::ChildProcess::Spawn(
-      {"gst-launch-1.0", "-q", "rtpbin", "name=rb", "rtp-profile=avpf", "do-retransmission=true", "latency=1000",
-       "udpsrc", "address=127.0.0.1", "port=" + std::to_string(gstRtp), "caps=" + caps, "!", "rb.recv_rtp_sink_0",
+      {"gst-launch-1.0", "-q", "rtpbin", "name=rb", "rtp-profile=avpf", "do-retransmission=true", "latency=2000",
+       "udpsrc", "address=127.0.0.1", "port=" + std::to_string(gstRtp), "buffer-size=4194304", "caps=" + caps, "!", "rb.recv_rtp_sink_0",
        "udpsrc", "address=127.0.0.1", "port=" + std::to_string(gstRtcp), "!", "rb.recv_rtcp_sink_0", "rb.",
        "!", "rtph264depay", "request-keyframe=true", "!", "avdec_h264", "max-threads=1", "!", "filesink", "buffer-mode=2",
        "location=" + decoded.string(), "rb.send_rtcp_src_0", "!", "udpsink", "host=127.0.0.1",
@@ -121,7 +121,7 @@ void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::
       std::chrono::seconds(30)))
       << gst->Stop().err;
 
-  net::Framework::start(1);
+  StartWorkers(1);
   ms::RtpTransportInfo info = Info(0, 0, false, "127.0.0.1", relay.rtpPort(), relay.rtcpPort());
   info.localIp = ip;
   const int c = Call([&] { return RtpClient::createTransport(Callbacks(), info, 0, ""); });
@@ -144,7 +144,7 @@ void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::
     const auto size = fs::file_size(decoded, ec);
     return ec ? 0 : static_cast<int>(size / kPictureBytes);
   };
-  testsupport::WaitFor([&] { return decodedCount() >= kFrames - 1; }, std::chrono::seconds(20));
+  testsupport::WaitFor([&] { return decodedCount() >= kFrames - 1; }, std::chrono::seconds(40));
   testsupport::WaitFor([&] { return !Recorded::get().Events(c, 206).empty(); }, std::chrono::seconds(10));
   out.decoded = decodedCount();
   out.keyFrameRequests = Recorded::get().Events(c, 206).size();

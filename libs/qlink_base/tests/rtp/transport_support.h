@@ -112,6 +112,20 @@ inline ms::RtpCallback Callbacks() {
   return cb;
 }
 
+// Starts the io workers and waits until each thread runs: a stop that comes
+// before a worker's thread began would not wait for it.
+inline void StartWorkers(int n) {
+  net::Framework::start(n);
+  testsupport::WaitFor([] {
+    std::vector<std::pair<unsigned int, unsigned int>> q;
+    net::Scheduler::instance().getQueueSize(q);
+    if (q.empty()) return false;
+    for (const auto& w : q)
+      if (w.first == 0) return false;
+    return true;
+  });
+}
+
 inline void RunFunction(const std::function<void()>& f, int&) { f(); }
 
 // Runs f as a synchronous task of the RTP routing key.

@@ -28,7 +28,7 @@ class QlinkRtpTransport : public ::testing::Test {
     nub::Log::setLevel(0);
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
     Recorded::get().Clear();
-    net::Framework::start(1);
+    StartWorkers(1);
   }
   void TearDown() override {
     for (int c : channels) OnRtp([c] { RtpClient::deleteTransport(c); });
@@ -480,7 +480,7 @@ TEST(QlinkRtpShaped, ASendThatWouldBlockIsFinishedWhenTheSocketIsWritable) {
     }
     nub::Log::setLevel(0);
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
-    net::Framework::start(1);
+    StartWorkers(1);
     const std::string ip = "127.0.0.1";
     Peer peer(ip);
     ms::RtpTransportInfo info = Info(0, 0, true, ip, peer.port());
