@@ -83,9 +83,10 @@ function(kv_unity_libs dir)
 endfunction()
 
 # kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
-#             [RESOURCE_LOCK name] [WHOLE_BINARY] [NO_UNITY])
+#             [RESOURCE_LOCK name [LOCKED_CASES filter]] [WHOLE_BINARY] [NO_UNITY])
 # RESOURCE_LOCK keeps the cases of binaries sharing the name (e.g. one port
-# range) from running at the same time. WHOLE_BINARY registers the binary as
+# range) from running at the same time; with LOCKED_CASES (a gtest filter)
+# only the matching cases take the lock. WHOLE_BINARY registers the binary as
 # one CTest test (its cases run in one process), which may carry several labels.
 # NO_UNITY compiles each source on its own: for binaries whose files cannot
 # share one unit (file-local helpers of the same name, X11's macros, Boost.Asio
@@ -93,7 +94,7 @@ endfunction()
 # One GoogleTest binary; each test case is its own CTest test with its own log
 # directory under the build tree and trace-level logging.
 function(kv_add_test target)
-  cmake_parse_arguments(T "NO_MAIN;WHOLE_BINARY;NO_UNITY" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;WHOLE_BINARY;NO_UNITY" "TIMEOUT;RESOURCE_LOCK;LOCKED_CASES" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -142,6 +143,26 @@ function(kv_add_test target)
   if(KV_CTEST_ENV)
     # One entry only: discovered tests keep the first entry of a list.
     list(APPEND extra_props ENVIRONMENT "${KV_CTEST_ENV}")
+  endif()
+  if(T_RESOURCE_LOCK AND T_LOCKED_CASES AND NOT T_WHOLE_BINARY)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${T_LOCKED_CASES}"
+      PROPERTIES
+        LABELS "${T_LABELS}"
+        TIMEOUT ${T_TIMEOUT}
+        RESOURCE_LOCK ${T_RESOURCE_LOCK}
+        ${extra_props})
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "-${T_LOCKED_CASES}"
+      PROPERTIES
+        LABELS "${T_LABELS}"
+        TIMEOUT ${T_TIMEOUT}
+        ${extra_props})
+    return()
   endif()
   if(T_RESOURCE_LOCK)
     list(APPEND extra_props RESOURCE_LOCK ${T_RESOURCE_LOCK})

@@ -91,6 +91,8 @@ PACKAGES=(
   # RTCP: tshark decodes our packets from a file; GStreamer's rtpbin answers our RTP
   # and sender reports in the tests (non-interactive: tshark keeps no capture rights)
   tshark gstreamer1.0-tools gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  # RTP transport: GStreamer's H.264 decoder for the receiver of the loss test and the benchmark
+  gstreamer1.0-libav
   # statistics page: the frame-rate and delay charts
   libqt5charts5-dev
   # messaging base library: the HTTP client's response parser (http-parser); nginx

@@ -556,10 +556,11 @@ class Listener : public net::UdpSocket::Listener {
     unsigned int count;
     unsigned int ip;
     unsigned short port;
+    bool truncated;
   };
-  void onData(net::UdpSocket*, const char* data, unsigned int size, unsigned int ip, unsigned short port) override {
+  void onData(net::UdpSocket* s, const char* data, unsigned int size, unsigned int ip, unsigned short port) override {
     std::lock_guard<std::mutex> lock(m);
-    datagrams.push_back({std::string(data, size), size, ip, port});
+    datagrams.push_back({std::string(data, size), size, ip, port, s && s->truncated()});
   }
   void onWrite(net::UdpSocket*) override { ++writes; }
   void onTimeout(net::UdpSocket*) override { ++timeouts; }
@@ -611,6 +612,7 @@ TEST_F(QlinkUdpSocket, DatagramsArriveCutToTwoThousandBytesWithTheSenderInNetwor
     const Listener::Datagram d = l.list().back();
     EXPECT_EQ(d.count, r.count) << r.size;
     EXPECT_EQ(d.data, data.substr(0, r.count)) << r.size;
+    EXPECT_EQ(d.truncated, r.size > 2000) << r.size;
     EXPECT_EQ(d.ip, htonl(INADDR_LOOPBACK)) << r.size;
     EXPECT_EQ(d.port, htons(sender.port())) << r.size;
     if (sender.port() == 5004) {

@@ -349,10 +349,10 @@ int SocketHelper::sendto(const void* data, unsigned long len, void* sockaddr, in
   throw nub::Exception(error, "sendto");
 }
 
-int SocketHelper::recvfrom(void* buf, unsigned long len, void* sockaddr, int* addrlen) {
+int SocketHelper::recvfrom(void* buf, unsigned long len, void* sockaddr, int* addrlen, int flags) {
   flags_ |= FLAG_RECEIVED;
   socklen_t sl = addrlen ? static_cast<socklen_t>(*addrlen) : 0;
-  const ssize_t n = ::recvfrom(fd_, buf, len, 0, static_cast<struct sockaddr*>(sockaddr), addrlen ? &sl : nullptr);
+  const ssize_t n = ::recvfrom(fd_, buf, len, flags, static_cast<struct sockaddr*>(sockaddr), addrlen ? &sl : nullptr);
   if (addrlen) *addrlen = static_cast<int>(sl);
   if (n >= 0) return static_cast<int>(n);
   const int error = errno;

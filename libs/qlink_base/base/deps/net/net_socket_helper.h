@@ -108,7 +108,8 @@ class SocketHelper {
   int send(const char* buf, int len);
   int sendto(const void* data, unsigned long len, unsigned int addr, unsigned short port);
   int sendto(const void* data, unsigned long len, void* sockaddr, int addrlen);
-  int recvfrom(void* buf, unsigned long len, void* sockaddr, int* addrlen);
+  // flags as recvfrom(2) takes them (MSG_TRUNC returns a datagram's full length).
+  int recvfrom(void* buf, unsigned long len, void* sockaddr, int* addrlen, int flags = 0);
 
   // Bit 1 the receiving side, bit 2 the sending side.
   int shutdown(int how);

@@ -1,6 +1,7 @@
 #include "base/deps/net/net_udp_socket.h"
 
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -144,8 +145,10 @@ void UdpSocket::onRead() {
     sockaddr_in from;
     std::memset(&from, 0, sizeof from);
     int fromLen = sizeof from;
-    const int n = SocketHelper::recvfrom(buf, sizeof buf, &from, &fromLen);
-    const unsigned int count = n > 0 ? static_cast<unsigned int>(n) : 0;
+    // MSG_TRUNC makes the call report the datagram's whole length.
+    const int n = SocketHelper::recvfrom(buf, sizeof buf, &from, &fromLen, MSG_TRUNC);
+    truncated_ = n > static_cast<int>(sizeof buf);
+    const unsigned int count = n > 0 ? (truncated_ ? READ_SIZE : static_cast<unsigned int>(n)) : 0;
     recvBytes_ += count;
     if (listener_) listener_->onData(this, buf, count, from.sin_addr.s_addr, from.sin_port);
   } catch (const nub::Exception& e) {

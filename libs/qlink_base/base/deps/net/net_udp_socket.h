@@ -54,6 +54,9 @@ class UdpSocket : public Socket, public nub::LockedRefCount {
   std::string dump() const;
 
   bool busy() const { return busy_; }
+  // The datagram being handed to the listener was longer than READ_SIZE and
+  // arrives cut.
+  bool truncated() const { return truncated_; }
   int recvTimeout() const { return recvTimeout_; }
   uint64_t sentBytes() const { return sentBytes_; }
   uint64_t recvBytes() const { return recvBytes_; }
@@ -65,6 +68,7 @@ class UdpSocket : public Socket, public nub::LockedRefCount {
  private:
   Listener* listener_;
   bool busy_ = false;
+  bool truncated_ = false;
   int recvTimeout_ = -1;
   // Milliseconds of the steady clock: a time-out of one second must not
   // fire on a datagram that came just before a wall-clock second began.

@@ -820,6 +820,7 @@ bool RtpBuffer::sendNackPkg(const std::vector<unsigned short>& seqs) {
                                   << " send:" << sent;
       return false;
     }
+    ++resendCount;
     querySet.erase(slot->seq);
   }
   return true;

@@ -212,6 +212,8 @@ class RtpBuffer : public net::Handler {
   int lastNalType = -1;
   uint64_t frameTs = UINT64_MAX;
   unsigned int frameFlags = 0;
+  // Packets sent again on a NACK.
+  uint64_t resendCount = 0;
 
  private:
   void emptySlots();

@@ -1,0 +1,208 @@
+// Our H.264 sender against GStreamer's rtpbin (AVPF, retransmission on,
+// key-frame requests on) over a lossy path: its NACKs make us resend, it
+// decodes nearly every frame, and its PLIs reach our event callback. The
+// loss comes from netem in a network namespace of the test's own; where
+// netem cannot be had, a relay of the test drops the same share.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "../net/tcp_peers.h"
+#include "../utils/log_capture.h"
+#include "base/deps/log/nub_log.h"
+#include "testsupport/namespaces.h"
+#include "testsupport/network_namespace.h"
+#include "testsupport/ports.h"
+#include "testsupport/temp_dir.h"
+#include "transport_support.h"
+
+namespace rtp_transport_loss_cases {
+
+using namespace rtptransport;
+using rtp::RtpClient;
+namespace fs = std::filesystem;
+
+const int kFrames = 150;
+const int kWidth = 160, kHeight = 120;
+const size_t kPictureBytes = kWidth * kHeight * 3 / 2;
+const uint32_t kSsrc = 1234;
+
+// Forwards RTP to the receiver, dropping a share of it and every copy of one
+// sequence number (so one loss is never repaired and a key frame is asked
+// for), and RTCP both ways.
+class LossyRelay {
+ public:
+  LossyRelay(unsigned short toRtp, unsigned short toRtcp, int lossPercent, uint16_t lostForGood)
+      : rtp_("127.0.0.1"), rtcp_("127.0.0.1"), toRtp_(toRtp), toRtcp_(toRtcp), loss_(lossPercent),
+        lostForGood_(lostForGood), thread_([this] { Run(); }) {}
+  ~LossyRelay() {
+    stop_ = true;
+    thread_.join();
+  }
+  unsigned short rtpPort() const { return rtp_.port(); }
+  unsigned short rtcpPort() const { return rtcp_.port(); }
+  void SetUs(const std::string& ip, unsigned short rtcpPort) {
+    ourIp_ = ip;
+    ourRtcp_ = rtcpPort;
+  }
+  int dropped() const { return dropped_; }
+
+ private:
+  void Run() {
+    std::mt19937 rng(20240611);
+    while (!stop_) {
+      Bytes d;
+      if (rtp_.Recv(d, 20)) {
+        const uint16_t seq = d.size() >= 4 ? static_cast<uint16_t>((d[2] << 8) | d[3]) : 0;
+        if (seq == lostForGood_ || static_cast<int>(rng() % 100) < loss_)
+          ++dropped_;
+        else
+          rtp_.SendTo("127.0.0.1", toRtp_, d);
+      }
+      unsigned short from = 0;
+      while (rtcp_.RecvFrom(d, from, 0)) {
+        if (from == ourRtcp_)
+          rtcp_.SendTo("127.0.0.1", toRtcp_, d);
+        else if (ourRtcp_)
+          rtcp_.SendTo(ourIp_, ourRtcp_, d);
+      }
+    }
+  }
+
+  Peer rtp_;
+  Peer rtcp_;
+  unsigned short toRtp_, toRtcp_;
+  int loss_;
+  uint16_t lostForGood_;
+  std::string ourIp_;  // set before ourRtcp_
+  std::atomic<unsigned short> ourRtcp_{0};
+  std::atomic<int> dropped_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct Outcome {
+  int decoded = 0;
+  uint64_t resent = 0;
+  size_t keyFrameRequests = 0;
+  int dropped = 0;
+  std::string gstErr;
+};
+
+// Runs the whole exchange with ip as our local address; relayLoss is the
+// relay's share of dropped RTP (0 when the link itself loses).
+void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::string& ip, int relayLoss,
+              Outcome& out) {
+  nub::Log::setLevel(1);
+  nub::Log::setLogCallback(qlinktest::CaptureA, "");
+  Recorded::get().Clear();
+  const unsigned short gstRtp = testsupport::FreeUdpPort();
+  unsigned short gstRtcp = testsupport::FreeUdpPort();
+  while (gstRtcp == gstRtp) gstRtcp = testsupport::FreeUdpPort();
+  // The first packet of the 60th frame or so never arrives.
+  LossyRelay relay(gstRtp, gstRtcp, relayLoss, 70);
+  const fs::path decoded = dir / "decoded.yuv";
+  const std::string caps =
+      "application/x-rtp,media=video,clock-rate=90000,encoding-name=H264,payload=96,"
+      "rtcp-fb-nack=(boolean)true,rtcp-fb-nack-pli=(boolean)true";
+  auto gst = testsupport::ChildProcess::Spawn(
+      {"gst-launch-1.0", "-q", "rtpbin", "name=rb", "rtp-profile=avpf", "do-retransmission=true", "latency=2000",
+       "udpsrc", "address=127.0.0.1", "port=" + std::to_string(gstRtp), "buffer-size=4194304", "caps=" + caps, "!", "rb.recv_rtp_sink_0",
+       "udpsrc", "address=127.0.0.1", "port=" + std::to_string(gstRtcp), "!", "rb.recv_rtcp_sink_0", "rb.",
+       "!", "rtph264depay", "request-keyframe=true", "!", "avdec_h264", "max-threads=1", "!", "filesink", "buffer-mode=2",
+       "location=" + decoded.string(), "rb.send_rtcp_src_0", "!", "udpsink", "host=127.0.0.1",
+       "port=" + std::to_string(relay.rtcpPort()), "sync=false", "async=false"});
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] { return testsupport::UdpPortBound(gstRtp) && testsupport::UdpPortBound(gstRtcp); },
+      std::chrono::seconds(30)))
+      << gst->Stop().err;
+
+  StartWorkers(1);
+  ms::RtpTransportInfo info = Info(0, 0, false, "127.0.0.1", relay.rtpPort(), relay.rtcpPort());
+  info.localIp = ip;
+  const int c = Call([&] { return RtpClient::createTransport(Callbacks(), info, 0, ""); });
+  ASSERT_GT(c, 0);
+  ms::RtpSocketEnd end;
+  OnRtp([&] { RtpClient::getTransport(c, end); });
+  relay.SetUs(ip, end.rtcpPort);
+  ASSERT_EQ(0, Call([&] { return RtpClient::addStream(c, Stream(1, kSsrc, 96, "H264", "127.0.0.1")); }));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Bytes& f = frames[i];
+    ASSERT_EQ(0, Call([&] {
+      return RtpClient::inputStream(c, kSsrc, static_cast<unsigned>(i * 900), reinterpret_cast<const char*>(f.data()),
+                                    static_cast<int>(f.size()));
+    }));
+    // A live source's pace, 100 frames a second, so the jitter buffer keeps time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  auto decodedCount = [&] {
+    std::error_code ec;
+    const auto size = fs::file_size(decoded, ec);
+    return ec ? 0 : static_cast<int>(size / kPictureBytes);
+  };
+  testsupport::WaitFor([&] { return decodedCount() >= kFrames - 1; }, std::chrono::seconds(40));
+  testsupport::WaitFor([&] { return !Recorded::get().Events(c, 206).empty(); }, std::chrono::seconds(10));
+  out.decoded = decodedCount();
+  out.keyFrameRequests = Recorded::get().Events(c, 206).size();
+  OnRtp([&] {
+    nub::RcVar<rtp::RtpTransport> t = rtp::RtpTransportManager::instance()->find(c);
+    nub::SmartPtr<rtp::RtpBuffer> b;
+    if (t && t->getSendBuffer(kSsrc, b)) out.resent = b->resendCount;
+  });
+  out.dropped = relay.dropped();
+  OnRtp([&] { RtpClient::deleteTransport(c); });
+  tcppeer::StopWorkers();
+  out.gstErr = gst->Stop().err;
+}
+
+bool HaveGstreamer() {
+  if (!HaveProgram("gst-launch-1.0") || !HaveProgram("gst-inspect-1.0")) return false;
+  auto p = testsupport::ChildProcess::Spawn({"gst-inspect-1.0", "--exists", "avdec_h264"});
+  return p->Wait().Ok();
+}
+
+void Check(const Outcome& o) {
+  std::printf("decoded %d of %d, dropped %d, resent %llu, key-frame requests %zu\n", o.decoded, kFrames, o.dropped,
+              static_cast<unsigned long long>(o.resent), o.keyFrameRequests);
+  EXPECT_GT(o.dropped, 0);
+  EXPECT_GT(o.resent, 0u) << "no NACK made us resend";
+  EXPECT_GE(o.decoded, kFrames * 95 / 100) << o.gstErr;
+  EXPECT_GE(o.keyFrameRequests, 1u) << "no PLI reached the event callback";
+}
+
+TEST(QlinkRtpLoss, GstreamerRecoversOurH264ThroughNacksAndAsksForKeyFrames) {
+  if (!HaveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed; the frames are made with it";
+  if (!HaveGstreamer()) GTEST_SKIP() << "gst-launch-1.0 with avdec_h264 (gstreamer1.0-libav) is not installed";
+  testsupport::TempDir dir;
+  std::string err;
+  const std::vector<Bytes> frames = MakeH264Frames(dir.path(), kFrames, "160x120", &err);
+  ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames)) << err;
+
+  // In a namespace of our own, netem loses 5 % on its link.
+  const int kNoNetem = 77;
+  Outcome inside;
+  const auto r = testsupport::RunInNamespaces({}, [&] {
+    const std::string out = testsupport::Shell("tc qdisc add dev lo root netem loss 5%");
+    if (out.compare(0, 4, "ERR ") == 0) {
+      std::printf("netem: %s\n", out.c_str());
+      ::_exit(kNoNetem);
+    }
+    Exchange(frames, dir.path(), "127.0.0.1", 0, inside);
+    Check(inside);
+  });
+  if (r.skip.empty() && r.child.exit_code != kNoNetem) {
+    EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
+    return;
+  }
+  // No namespace or no netem here: the relay drops the same share.
+  std::printf("no netem (%s); the relay drops 5 %%\n", r.skip.empty() ? r.child.out.c_str() : r.skip.c_str());
+  Outcome o;
+  Exchange(frames, dir.path(), LocalIp(), 5, o);
+  Check(o);
+}
+
+}  // namespace rtp_transport_loss_cases
