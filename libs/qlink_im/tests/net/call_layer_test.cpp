@@ -59,9 +59,14 @@ std::atomic<int64_t> g_now{7000000};
 int64_t FakeNow() { return g_now.load(); }
 
 TEST_F(QlinkImCalls, DataSizeLimit) {
+  imtest::ImLogCapture log;
   std::string out = "untouched";
   EXPECT_EQ(ms::im::IMDataSyncCall("big", "mid-big", std::string(5121, 'd'), out, 5000), -5);
   EXPECT_EQ(out, "untouched");
+  // Refused before any log line or statistic.
+  mo::PerfStat::PerfItem item;
+  EXPECT_FALSE(mo::PerfStat::instance().getResult("big:1", item));
+  for (const auto& l : imtest::Lines()) EXPECT_EQ(l.text.find("mid-big"), std::string::npos) << l.text;
   EXPECT_EQ(ms::im::IMDataSyncCall("fits", "mid-fits", std::string(5120, 'd'), out, 5000), 0);
   EXPECT_EQ(out, R"({"data":{"code":0,"message":""}})");
   const auto requests = Requests();
@@ -93,6 +98,9 @@ TEST_F(QlinkImCalls, CommandSizeAndRateLimits) {
   EXPECT_EQ(ms::im::IMCmdSyncCall("singleCmd", "big-3", CmdOfSize(32768), out, 5000), 0);
   g_now += 5000;
   EXPECT_EQ(ms::im::IMCmdSyncCall("singleCmd", "huge", CmdOfSize(32769), out, 5000), -5);
+  mo::PerfStat::PerfItem item;
+  ASSERT_TRUE(mo::PerfStat::instance().getResult("singleCmd:1", item));
+  EXPECT_EQ(item.cnt, 4u);  // the refused packets are not counted
 
   const auto requests = Requests();
   ASSERT_EQ(requests.size(), 4u);
