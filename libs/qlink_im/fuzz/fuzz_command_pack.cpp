@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ms::im::CommonSyncCallParse(0, "mid", bytes, response, [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse>) {
     (void)d["platforms"].size();
   });
-  if (response->code == -21) std::abort();  // every reply reaches a code
+  if (response->mid != "mid") std::abort();
   return 0;
 }
