@@ -193,6 +193,11 @@ void TestQlinkServer::SetAnswer(qlink::CMD_CODE request, const Answer& answer) {
   answers_[request] = answer;
 }
 
+void TestQlinkServer::SetPullAnswerer(PullAnswerer f) {
+  std::lock_guard<std::mutex> lock(m_);
+  pullAnswerer_ = std::move(f);
+}
+
 void TestQlinkServer::SetAnswerPing(bool answer) {
   std::lock_guard<std::mutex> lock(m_);
   answerPing_ = answer;
@@ -221,10 +226,15 @@ void TestQlinkServer::record(unsigned int connId, const qlink::QlinkPacket& pack
 void TestQlinkServer::onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsigned long long sn,
                                 const qlink::Message& msg) {
   Answer a;
+  PullAnswerer answerer;
   {
     std::lock_guard<std::mutex> lock(m_);
     auto it = answers_.find(code);
     if (it != answers_.end()) a = it->second;
+    if (code == qlink::PULL) answerer = pullAnswerer_;
+  }
+  if (answerer) {
+    if (auto own = answerer(static_cast<const qlink::Pull&>(msg))) a = *own;
   }
   if (a.mode == Answer::kNever) return;
   std::shared_ptr<qlink::Message> reply;

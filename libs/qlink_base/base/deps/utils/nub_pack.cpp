@@ -87,6 +87,12 @@ void Serializer::push_uint32(uint32_t v) {
   write(b, 4);
 }
 
+void Serializer::push_uint64(uint64_t v) {
+  unsigned char b[8];
+  encode(v, 8, order_, b);
+  write(b, 8);
+}
+
 void Serializer::push_varstr(const void* data, size_t len) {
   if (len >= 65536) throw PackError("push_varstr: varstr too big");
   push_uint16(static_cast<uint16_t>(len));

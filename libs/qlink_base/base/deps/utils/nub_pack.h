@@ -102,6 +102,7 @@ class Serializer {
   void push_uint8(uint8_t v);
   void push_uint16(uint16_t v);
   void push_uint32(uint32_t v);
+  void push_uint64(uint64_t v);
   // A 16-bit length, then the bytes; throws PackError for len >= 65536.
   void push_varstr(const void* data, size_t len);
   void push_varstr(const std::string& s) { push_varstr(s.data(), s.size()); }

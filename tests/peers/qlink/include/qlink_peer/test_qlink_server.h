@@ -79,6 +79,10 @@ class TestQlinkServer : public qlink::QlinkServer {
   unsigned short port() const;
 
   void SetAnswer(qlink::CMD_CODE request, const Answer& answer);
+  // PULLs for which f gives an answer get that one instead of the PULL
+  // answer; f runs on the connection's io worker. Null removes it.
+  typedef std::function<std::optional<Answer>(const qlink::Pull&)> PullAnswerer;
+  void SetPullAnswerer(PullAnswerer f);
   // false: PINGs are recorded and left unanswered (a silent server).
   void SetAnswerPing(bool answer);
   // Sends every held answer now.
@@ -151,6 +155,7 @@ class TestQlinkServer : public qlink::QlinkServer {
   unsigned short listenPort_ = 0;
   bool answerPing_ = true;
   std::map<int, Answer> answers_;
+  PullAnswerer pullAnswerer_;
   std::vector<Held> held_;
   std::vector<Received> received_;
   std::vector<unsigned int> connections_;

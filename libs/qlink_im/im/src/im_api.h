@@ -1,0 +1,153 @@
+// The module's public records of the binary command protocol on "im/cmd":
+// little-endian, strings as a u16 length and the bytes, lists as a u32
+// count and the elements. Requests are filled by the application and
+// written with marshal; replies and pushes are read with unmarshal, which
+// throws a std::exception on short data and keeps what it read before.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/deps/utils/nub_pack.h"
+
+namespace ms {
+namespace im {
+
+// The envelope of every command request, reply and push.
+struct CommandPack {
+  std::string method;
+  std::string data;  // the packed body of the method
+  std::string ext;   // written empty
+  uint16_t flag = 0;  // read only when bytes follow ext
+
+  void marshal(nub::Pack& pk) const;
+  void unmarshal(nub::Unpack& up);
+};
+
+// The head of command replies.
+struct BaseCmdRsp {
+  int32_t code = 0;
+  std::string msg;
+  std::string mid;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+struct UidInfo {
+  std::string uid;
+  uint16_t platform = 0;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+struct SingleCmdReq {
+  std::string appid;
+  std::vector<std::string> uids;
+  std::vector<uint16_t> platforms;
+  std::string data;
+  uint32_t ttl = 0;
+
+  void marshal(nub::Pack& pk) const;
+  void unmarshal(nub::Unpack& up);
+};
+
+struct SingleCmdRsp : BaseCmdRsp {
+  std::vector<UidInfo> offline;
+  std::string ext;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+// The context an asynchronous single command carries to its completion.
+struct AsyncSingleCmdReq {
+  std::string mid;
+  uint64_t seq = 0;
+  std::string req;  // a packed SingleCmdReq
+
+  void marshal(nub::Pack& pk) const;
+  void unmarshal(nub::Unpack& up);
+};
+
+struct SingleCmdData {
+  std::string appid;
+  std::string uid;
+  uint16_t platform = 0;
+  std::string data;
+  std::string ext;  // with seq, read only when bytes follow data
+  uint64_t seq = 0;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+struct PullSingleCmdRsp {
+  std::vector<SingleCmdData> cmds;
+  int32_t unread = 0;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+struct RoomCmdReq {
+  uint64_t roomid = 0;
+  std::string data;
+  uint32_t ttl = 0;
+
+  void marshal(nub::Pack& pk) const;
+};
+
+struct RoomCmdRsp : BaseCmdRsp {
+  uint64_t ext_num = 0;
+  std::string ext;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+struct RoomCmdData {
+  std::string appid;
+  std::string uid;
+  uint16_t platform = 0;
+  std::string data;
+  uint64_t roomid = 0;
+  uint64_t seq = 0;
+  uint64_t ext_num = 0;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+struct PullRoomCmdReq {
+  uint64_t roomid = 0;
+  uint64_t seq = 0;  // continue from
+  uint32_t size = 0;
+
+  void marshal(nub::Pack& pk) const;
+};
+
+// Same fields and bytes as PullRoomCmdReq.
+struct PullHisRoomCmdReq : PullRoomCmdReq {};
+
+struct PullRoomCmdRsp {
+  std::vector<RoomCmdData> cmds;
+  int32_t unread = 0;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+struct PullHisRoomCmdRsp : BaseCmdRsp {
+  std::vector<RoomCmdData> cmds;
+
+  void unmarshal(nub::Unpack& up);
+};
+
+// The packed bytes of a record, little-endian.
+template <typename T>
+std::string BuildSerial(const T& record) {
+  nub::Pack pk(nub::ORDER_LITTLE);
+  record.marshal(pk);
+  return pk.str();
+}
+
+// A CommandPack of method and body with an empty ext and flag 0, packed.
+std::string CreateCmdPack(const std::string& method, const std::string& data);
+
+}  // namespace im
+}  // namespace ms

@@ -1,0 +1,90 @@
+// The messaging server as the instant-messaging module sees it, for tests:
+// on a test qlink server, it answers "im/data" PULLs by the envelope's
+// method from a table, "im/cmd" PULLs by the command packet's method with
+// given bytes, records every PULL and PUSH of both topics in arrival order,
+// and pushes to the connected client. Method names here are literal texts
+// and command packets go through its own wire code (im_wire.h).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/deps/utils/nub_json.h"
+#include "im_peer/im_wire.h"
+#include "qlink_peer/test_qlink_server.h"
+
+namespace impeer {
+
+const char kImData[] = "im/data";
+const char kImCmd[] = "im/cmd";
+
+// How an "im/data" method is answered.
+struct DataReply {
+  uint8_t ackCode = 0;  // the PULL_ACK's code byte
+  int code = 0;         // "data"."code"
+  std::string message;  // "data"."message"
+  nub::Json::Value members{nub::Json::objectValue};  // further members of "data"
+  std::optional<std::string> text;  // the whole reply text instead
+  bool answer = true;               // false: never answered
+};
+
+// How an "im/cmd" method is answered.
+struct CmdReply {
+  uint8_t ackCode = 0;
+  std::string bytes;
+  bool answer = true;
+};
+
+// One PULL or PUSH the client sent on "im/data" or "im/cmd".
+struct ImRequest {
+  int kind = 0;  // qlink::PULL or qlink::PUSH
+  std::string topic;
+  std::string mid;  // the packet's traceId
+  std::string method;
+  std::string data;
+  bool parsed = false;       // the envelope or the command packet could be read
+  nub::Json::Value envelope;  // "im/data"
+  WireCommandPack pack;       // "im/cmd"
+};
+
+class TestImServer {
+ public:
+  TestImServer();
+  ~TestImServer();
+  TestImServer(const TestImServer&) = delete;
+  TestImServer& operator=(const TestImServer&) = delete;
+
+  // Listens on 127.0.0.1 at an ephemeral port; the port, 0 on failure.
+  unsigned short Start();
+  qlinkpeer::TestQlinkServer& qlink() { return *server_; }
+
+  void SetDataReply(const std::string& method, const DataReply& reply);
+  void SetCmdReply(const std::string& method, const CmdReply& reply);
+
+  // The reply text of a DataReply.
+  static std::string ReplyText(const DataReply& reply);
+
+  std::vector<ImRequest> Requests();
+  bool WaitRequests(size_t count);
+
+  // Pushes data on a topic to the newest connection.
+  bool Push(const std::string& topic, const std::string& data, const std::string& mid = "push-mid");
+
+ private:
+  std::optional<qlinkpeer::Answer> answer(const qlink::Pull& pull);
+
+  std::mutex m_;
+  std::map<std::string, DataReply> data_;
+  std::map<std::string, CmdReply> cmd_;
+  nub::RcVar<qlinkpeer::TestQlinkServer> server_;
+  unsigned long long pushSn_ = 1000;
+};
+
+// The method and parsed envelope or packet of one request's data.
+ImRequest ParseRequest(int kind, const std::string& topic, const std::string& mid, const std::string& data);
+
+}  // namespace impeer

@@ -1,0 +1,129 @@
+#include "im_peer/test_im_server.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+
+#include "testsupport/wait.h"
+
+namespace impeer {
+
+ImRequest ParseRequest(int kind, const std::string& topic, const std::string& mid, const std::string& data) {
+  ImRequest r;
+  r.kind = kind;
+  r.topic = topic;
+  r.mid = mid;
+  r.data = data;
+  if (topic == kImData) {
+    nub::Json::CharReaderBuilder builder;
+    std::unique_ptr<nub::Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    nub::Json::Value v;
+    if (reader->parse(data.data(), data.data() + data.size(), &v, &errors) && v.isObject()) {
+      r.parsed = true;
+      r.envelope = v;
+      if (v["method"].isString()) r.method = v["method"].asString();
+    }
+  } else if (topic == kImCmd) {
+    try {
+      r.pack = Read<WireCommandPack>(data);
+      r.method = r.pack.method;
+      r.parsed = true;
+    } catch (const std::exception&) {
+    }
+  }
+  return r;
+}
+
+TestImServer::TestImServer() : server_(new qlinkpeer::TestQlinkServer()) {
+  server_->SetPullAnswerer([this](const qlink::Pull& pull) { return answer(pull); });
+}
+
+TestImServer::~TestImServer() { server_->SetPullAnswerer(nullptr); }
+
+unsigned short TestImServer::Start() { return server_->Start(); }
+
+void TestImServer::SetDataReply(const std::string& method, const DataReply& reply) {
+  std::lock_guard<std::mutex> lock(m_);
+  data_[method] = reply;
+}
+
+void TestImServer::SetCmdReply(const std::string& method, const CmdReply& reply) {
+  std::lock_guard<std::mutex> lock(m_);
+  cmd_[method] = reply;
+}
+
+std::string TestImServer::ReplyText(const DataReply& reply) {
+  if (reply.text) return *reply.text;
+  nub::Json::Value data = reply.members.isObject() ? reply.members : nub::Json::Value(nub::Json::objectValue);
+  data["code"] = reply.code;
+  data["message"] = reply.message;
+  nub::Json::Value root(nub::Json::objectValue);
+  root["data"] = data;
+  nub::Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  return nub::Json::writeString(builder, root);
+}
+
+std::optional<qlinkpeer::Answer> TestImServer::answer(const qlink::Pull& pull) {
+  if (pull.topic != kImData && pull.topic != kImCmd) return std::nullopt;
+  const ImRequest r = ParseRequest(qlink::PULL, pull.topic, pull.traceId, pull.data);
+  qlinkpeer::Answer a;
+  std::lock_guard<std::mutex> lock(m_);
+  if (pull.topic == kImData) {
+    DataReply reply;
+    auto it = data_.find(r.method);
+    if (it != data_.end()) reply = it->second;
+    a.mode = reply.answer ? qlinkpeer::Answer::kReply : qlinkpeer::Answer::kNever;
+    a.code = reply.ackCode;
+    a.data = ReplyText(reply);
+  } else {
+    CmdReply reply;
+    auto it = cmd_.find(r.method);
+    if (it != cmd_.end()) reply = it->second;
+    a.mode = reply.answer ? qlinkpeer::Answer::kReply : qlinkpeer::Answer::kNever;
+    a.code = reply.ackCode;
+    a.data = reply.bytes;
+  }
+  return a;
+}
+
+std::vector<ImRequest> TestImServer::Requests() {
+  std::vector<ImRequest> out;
+  for (const auto& p : server_->received()) {
+    std::string topic, mid, data;
+    if (const auto* pull = p.as<qlink::Pull>()) {
+      topic = pull->topic;
+      mid = pull->traceId;
+      data = pull->data;
+    } else if (const auto* push = p.as<qlink::Push>()) {
+      topic = push->topic;
+      mid = push->traceId;
+      data = push->data;
+    } else {
+      continue;
+    }
+    if (topic != kImData && topic != kImCmd) continue;
+    out.push_back(ParseRequest(p.code, topic, mid, data));
+  }
+  return out;
+}
+
+bool TestImServer::WaitRequests(size_t count) {
+  return testsupport::WaitFor([&] { return Requests().size() >= count; }, std::chrono::seconds(20));
+}
+
+bool TestImServer::Push(const std::string& topic, const std::string& data, const std::string& mid) {
+  qlink::Push push;
+  push.traceId = mid;
+  push.topic = topic;
+  push.data = data;
+  unsigned long long sn;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    sn = pushSn_++;
+  }
+  return server_->SendPush(push, sn);
+}
+
+}  // namespace impeer
