@@ -19,6 +19,8 @@
 
 #include "app_fixture.h"
 #include "base/app/src/api.h"
+#include "testsupport/dns_fixture.h"
+#include "testsupport/namespaces.h"
 
 namespace legacytest {
 namespace {
@@ -336,6 +338,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, QlinkLegacyInit,
                                            SchemeCase{"HttpGiven", "http://", false, false},
                                            SchemeCase{"HttpsUpperGiven", "HTTPS://", true, true}),
                          [](const ::testing::TestParamInfo<SchemeCase>& i) { return std::string(i.param.name); });
+
+// A host name that merely contains "http" still gets the scheme: resolved
+// through a private hosts file inside a network namespace of its own.
+TEST(QlinkLegacyInitHosts, NameContainingHttpGetsTheScheme) {
+  const auto r = testsupport::RunInNamespaces({}, [] {
+    ASSERT_EQ(testsupport::BindMountText("127.0.0.1 httpbin.example\n", "/etc/hosts"), "");
+    apptest::ScriptedReachability reachability;
+    FirstBytes gateway;
+    ASSERT_NE(gateway.port(), 0);
+    ASSERT_TRUE(ms::Init("httpbin.example:" + std::to_string(gateway.port()), "app-hosts", "c1", "u1", "t", 3, ""));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !gateway.first().empty(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(static_cast<uint8_t>(gateway.first()[0]), 0x16);
+    ms::stop();
+    ms::destroy();
+    StopReachabilityWatch();
+  });
+  if (!r.skip.empty()) GTEST_SKIP() << r.skip;
+  EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
+}
 
 // ---- media calls
 
