@@ -22,7 +22,7 @@ const char kCidB[] = "cid-B";
 const char kUidB[] = "uid-B";
 
 void EchoB(const std::string&, const std::string& data, const ms::Context& ctx) {
-  ms::Router::instance().rpcReply("B:" + data, ctx);
+  ms::rpcReply("B:" + data, ctx);
 }
 
 // Reads until a newline or the end; false at the end without a line.

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/deps/rtp/media_server/rtp_demuxer.h"
 #include "base/deps/rtp/media_server/rtp_payload.h"
 #include "base/deps/rtp/media_server/rtp_payload_helper.h"
 #include "testsupport/child_process.h"
@@ -327,5 +328,54 @@ INSTANTIATE_TEST_SUITE_P(
                     Writer::kCount, ""},
         InteropCase{"Opus_ffmpeg", "ogg", With(kAudio, {"-c:a", "libopus"}),
                     Ffmpeg({"-c", "copy", "-f", "rtp", "rtp://127.0.0.1:{PORT}"}), 96, "opus", Writer::kCount, ""}));
+
+// ffmpeg's H.264 RTP, captured on loopback, through the demuxer with
+// neighbouring datagrams swapped here and there: the rebuilt stream decodes
+// to the source's frames.
+TEST(RtpDemuxerInterop, FfmpegH264DecodesToTheSource) {
+  if (!HaveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed; this case needs it";
+  testsupport::TempDir dir;
+  const std::string src = (fs::path(dir.path()) / "source.h264").string();
+  std::vector<std::string> make = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+  const auto args = With(kVideo, {"-c:v", "libx264", "-g", "25", "-f", "h264"});
+  make.insert(make.end(), args.begin(), args.end());
+  make.push_back(src);
+  {
+    auto encoder = testsupport::ChildProcess::Spawn(make);
+    const auto& r = encoder->Wait();
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+  }
+  Receiver receiver;
+  ASSERT_GT(receiver.port(), 0);
+  {
+    auto sender = testsupport::ChildProcess::Spawn(
+        Fill(Ffmpeg({"-c", "copy", "-f", "rtp", "rtp://127.0.0.1:{PORT}"}), src, receiver.port()));
+    const auto& r = sender->Wait();
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+  }
+  std::vector<Bytes> packets = receiver.Finish();
+  ASSERT_GT(packets.size(), 10u);
+  for (size_t i = 5; i + 1 < packets.size(); i += 7) std::swap(packets[i], packets[i + 1]);
+
+  Frames frames;
+  rtp_demuxer_t* d = rtp_demuxer_create(200, 90000, 96, "H264", &Frames::Packet, &frames);
+  ASSERT_NE(d, nullptr);
+  for (const Bytes& p : packets) {
+    const int r = rtp_demuxer_input(d, p.data(), static_cast<int>(p.size()));
+    EXPECT_TRUE(r == 0 || r >= 192) << r;
+  }
+  rtp_demuxer_destroy(d);
+  for (size_t i = 0; i < frames.flags.size(); i++) EXPECT_EQ(frames.flags[i], 0) << "frame " << i;
+
+  const std::string out = (fs::path(dir.path()) / "rebuilt.h264").string();
+  {
+    const Bytes bytes = Output(frames, Writer::kAnnexB);
+    std::ofstream f(out, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const auto want = FrameMd5(src);
+  ASSERT_GT(want.size(), 10u);
+  EXPECT_TRUE(FrameMd5(out) == want) << "decoded frames differ";
+}
 
 }  // namespace rtp_unpack_interop_cases

@@ -10,12 +10,20 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "base/app/src/app_status.h"
 #include "base/app/src/handler.h"
 #include "base/app/src/ms_common.h"
+#include "base/app/src/router.h"
 #include "base/deps/log/nub_log.h"
+#include "base/deps/rtmp/rtmp_client.h"
+#include "base/deps/rtp/rtp_records.h"
+#include "base/deps/utils/nub_container.h"
+#include "base/deps/utils/nub_thread.h"
 
 namespace ms {
 
@@ -116,5 +124,145 @@ int asyncCall(const std::string& topic, const std::string& mid, const std::strin
               CallCallback callback, int timeoutMs);
 // Answers the received call that context describes.
 int reply(const std::string& data, const Context& context);
+
+// ---- legacy interface, kept for older applications
+
+typedef void (*ConnectCallback)(const std::string& cid, const std::string& token);
+typedef void (*DisconnectCallback)(int code, const std::string& message);
+
+struct OldSdkConfig {
+  nub::SpinLock initLock;
+  bool inited = false;  // never cleared: the first Init of the process wins
+  nub::SpinLock schemeLock;
+  bool useHttp = false;
+  nub::Mutex mutex;  // guards the fields below and the two callbacks
+  int lastCode = 0;
+  std::string lastMessage;
+  std::map<std::string, DataCallback> dataCallbacks;
+};
+
+extern OldSdkConfig s_oldConfig;
+extern ConnectCallback s_connCB;
+extern DisconnectCallback s_disConnCB;
+
+bool IsConnected();
+int Kill();
+int Quit(bool);
+int Terminate();
+int Exit();
+int Bind(const std::string& uid, const std::string& token, const std::string& auth);
+int Unbind(const std::string& uid);
+int Reconnect();
+int SetHeartbeat(int seconds);
+int GetHeartBeat();
+std::string GetSdkVersion();
+int GetPlatform();
+std::string GetUid();
+std::string GetAppid();
+bool GetIsBind();
+void SetLogLevel(int level);
+void SetLogCallBack(LogCallback callback, bool);
+void SetVersion();
+
+// True when the connect task was queued.
+bool Init(const std::string& domain, const std::string& appid, const std::string& cid, const std::string& uid,
+          const std::string& token, PLATFORM_TYPE platform, const std::string& data);
+bool InitForTest(const std::string& domain, const std::string& appid, const std::string& cid,
+                 const std::string& uid, const std::string& token, PLATFORM_TYPE platform, const std::string& data);
+void EnableHttpProtocol(bool enable);
+int SetConnectCallBack(ConnectCallback callback);
+int SetDisconnectCallback(DisconnectCallback callback);
+int SetDataCallback(const std::string& topic, DataCallback callback);
+int SetDefaultDataCallback(DataCallback callback);
+// The last status in the legacy numbering and its text.
+std::pair<int, std::string> GetRecentlyLoginErrMsg();
+std::shared_ptr<BaseResponse> SendData(const std::string& data, const Context& context);
+// (syncCall's result, the generated message id).
+std::pair<int, std::string> CallCommand(const std::string& topic, const std::string& data, std::string& response,
+                                        int timeoutMs);
+std::pair<int, std::string> AsyncCallCommand(const std::string& topic, const std::string& data, int64_t,
+                                             void (*callback)(const std::string&, int, int64_t), int);
+void SetUnbind();
+void oldSdkOnStatus(const AppException& exception, const Context& context);
+void oldSdkOnData(const std::string& data, const Context& context);
+
+// Clears the recent status record (start and stop do this).
+void resetRecentStatus();
+
+// ---- routed calls (see router.h)
+int rpcOnewayServer(const std::string& method, const std::string& mid, const std::string& data);
+int rpcOnewayByCid(const std::string& cid, const std::string& method, const std::string& mid,
+                   const std::string& data);
+int rpcOnewayByUid(const std::string& uid, int option, const std::string& method, const std::string& mid,
+                   const std::string& data);
+int rpcOnewayByToken(const std::string& token, const std::string& method, const std::string& mid,
+                     const std::string& data);
+int rpcSyncCallServer(const std::string& method, const std::string& mid, const std::string& data,
+                      std::string& response, int timeoutMs);
+int rpcSyncCallByCid(const std::string& cid, const std::string& method, const std::string& mid,
+                     const std::string& data, std::string& response, int timeoutMs);
+int rpcSyncCallByUid(const std::string& uid, int option, const std::string& method, const std::string& mid,
+                     const std::string& data, std::string& response, int timeoutMs);
+int rpcSyncCallByToken(const std::string& token, const std::string& method, const std::string& mid,
+                       const std::string& data, std::string& response, int timeoutMs);
+int rpcAsyncCallServer(const std::string& method, const std::string& mid, const std::string& data,
+                       const std::string& user, RouteCallCallback callback, int timeoutMs);
+int rpcAsyncCallByCid(const std::string& cid, const std::string& method, const std::string& mid,
+                      const std::string& data, const std::string& user, RouteCallCallback callback, int timeoutMs);
+int rpcAsyncCallByUid(const std::string& uid, int option, const std::string& method, const std::string& mid,
+                      const std::string& data, const std::string& user, RouteCallCallback callback, int timeoutMs);
+int rpcAsyncCallByToken(const std::string& token, const std::string& method, const std::string& mid,
+                        const std::string& data, const std::string& user, RouteCallCallback callback,
+                        int timeoutMs);
+int rpcReply(const std::string& data, const Context& context);
+// rpcBind is declared with the router.
+
+// ---- media calls: run on the io worker of routing id 2 (RTMP) or 3 (RTP);
+// the waiting ones block the caller, so never call them from an io worker.
+int rtmpCreate(RtmpCallback callback);
+int rtmpRelease(int clientId);
+int rtmpPlay(int clientId, const std::string& url, unsigned timeoutMs);
+int rtmpPublish(int clientId, const std::string& url, unsigned timeoutMs);
+int rtmpPause(int clientId, bool pause);
+int rtmpSeek(int clientId, unsigned timeMs);
+// 0 queued, -1 refused; the send's own result is dropped.
+int rtmpSendRawStream(int clientId, const char* data, unsigned size, const RtmpCodecInfo& info);
+
+int rtpSetPortRange(uint16_t first, uint16_t last);
+int rtpCreateTransport(RtpCallback listener, const RtpTransportInfo& info, int recvTimeout, const std::string& ctx);
+int rtpDeleteTransport(int channel);
+// -1 when not scheduled, else the transport's result (0: end filled).
+int rtpGetTransport(int channel, RtpSocketEnd& end);
+int rtpAddStream(int channel, const MediaDescription& desc);
+int rtpDelStream(int channel, unsigned int ssrc);
+int rtpPauseStream(int channel, unsigned int ssrc);
+int rtpResumeStream(int channel, unsigned int ssrc);
+int rtpSendStream(int channel, unsigned int ssrc, unsigned int timestamp, const char* data, int size);
+int rtpRequestKeyFrame(int channel, unsigned int ssrc, int type);
+unsigned int rtpGenSsrc(int channel);
+
+// The tasks the media calls run on the io workers.
+void io_thread_callbck_rtmp_create(const RtmpCallback& callback, int& result);
+void io_thread_callbck_rtmp_release(const int& clientId, int& result);
+void io_thread_callbck_rtmp_play(const nub::Args& args, int& result);
+void io_thread_callbck_rtmp_publish(const nub::Args& args, int& result);
+void io_thread_callbck_rtmp_pause(const nub::Args& args, int& result);
+void io_thread_callbck_rtmp_seek(const nub::Args& args, int& result);
+void io_thread_callbck_rtmp_send(const nub::Args& args);
+void io_thread_callbck_rtp_create_transport(const nub::Args& args, int& result);
+void io_thread_callbck_rtp_add_stream(const nub::Args& args, int& result);
+void io_thread_callbck_rtp_del_stream(const nub::Args& args, int& result);
+void io_thread_callbck_rtp_pause_stream(const nub::Args& args, int& result);
+void io_thread_callbck_rtp_resume_stream(const nub::Args& args, int& result);
+void io_thread_callbck_rtp_request_keyframe(const nub::Args& args, int& result);
+void io_thread_callbck_rtp_send_stream(const nub::Args& args);
+void io_thread_callbck_rtp_delete_transport(const int& channel, int& result);
+void io_thread_callbck_rtp_get_transport(const int& channel, RtpSocketEnd& end);
+void io_thread_callbck_rtp_gen_ssrc(const int& channel, unsigned int& ssrc);
+
+// Two upper-case hex digits per byte into dst (2 * count chars, no terminator).
+void to_hex(const unsigned char* src, int count, char* dst);
+// Logs a full intra request for ssrc as "size:" and "hex:"; sends nothing.
+void generate_fri(unsigned int ssrc);
 
 }  // namespace ms
