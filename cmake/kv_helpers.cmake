@@ -170,7 +170,6 @@ function(kv_add_test target)
   if(KV_UNITY_TESTS AND NOT T_NO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_TEST_BATCH})
   endif()
-  set_property(GLOBAL APPEND PROPERTY KV_TEST_TARGETS ${target})
   set(extra_props)
   if(KV_CTEST_ENV)
     # One entry only: discovered tests keep the first entry of a list.
@@ -191,77 +190,6 @@ function(kv_add_test target)
       LABELS "${T_LABELS}"
       TIMEOUT ${T_TIMEOUT}
       ${extra_props})
-endfunction()
-
-option(KV_TEST_PCH "Test binaries share precompiled GoogleTest headers" ON)
-
-# Compile flags a test binary inherits from what it links that decide whether
-# a precompiled header built without them can be used (GCC drops a PCH whose
-# -fpic/-fpie setting differs, or that saw _REENTRANT differently).
-function(_kv_test_pch_flavour target out)
-  get_target_property(queue ${target} LINK_LIBRARIES)
-  set(seen)
-  set(flavour plain)
-  while(queue)
-    list(POP_FRONT queue lib)
-    # Qt's imported targets are seen only below the folder that found Qt;
-    # they add -fPIC.
-    if(lib MATCHES "^Qt5::")
-      set(flavour pic)
-    endif()
-    if(NOT TARGET "${lib}" OR lib IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${lib})
-    get_target_property(opts ${lib} INTERFACE_COMPILE_OPTIONS)
-    get_target_property(defs ${lib} INTERFACE_COMPILE_DEFINITIONS)
-    if("${opts};${defs}" MATCHES "-pthread|_REENTRANT")
-      set(flavour none)
-      break()
-    endif()
-    if(opts AND "-fPIC" IN_LIST opts)
-      set(flavour pic)
-    endif()
-    get_target_property(next ${lib} INTERFACE_LINK_LIBRARIES)
-    if(next)
-      list(APPEND queue ${next})
-    endif()
-  endwhile()
-  set(${out} ${flavour} PARENT_SCOPE)
-endfunction()
-
-# kv_test_pch(): every test binary of kv_add_test reuses one precompiled
-# GoogleTest/GoogleMock header (one per set of flags that changes it), built
-# once instead of being parsed again by every unit. Run once, from the top
-# directory, after every directory is added.
-function(kv_test_pch)
-  get_property(tests GLOBAL PROPERTY KV_TEST_TARGETS)
-  if(NOT KV_TEST_PCH OR NOT tests)
-    return()
-  endif()
-  foreach(t IN LISTS tests)
-    _kv_test_pch_flavour(${t} flavour)
-    if(flavour STREQUAL "none")
-      continue()
-    endif()
-    set(host kv_test_pch_${flavour})
-    if(NOT TARGET ${host})
-      # Compiled like a test binary's sources; a program so its flags match.
-      add_executable(${host} EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/kv_test_pch.cpp)
-      target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
-      if(flavour STREQUAL "pic")
-        target_compile_options(${host} PRIVATE -fPIC)
-      endif()
-      if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
-        target_compile_options(${host} PRIVATE ${KV_TEST_OPTIMIZE})
-      endif()
-      target_precompile_headers(${host} PRIVATE
-        <gmock/gmock.h> <gtest/gtest.h>
-        <atomic> <chrono> <condition_variable> <cstring> <functional> <map> <memory>
-        <mutex> <string> <thread> <vector>)
-    endif()
-    target_precompile_headers(${t} REUSE_FROM ${host})
-  endforeach()
 endfunction()
 
 # kv_add_fuzzer(<target> SOURCES ... [LIBS ...] CORPUS <dir>)
