@@ -38,6 +38,38 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# The first linker of mold, lld the compiler can use, else its own (ld.bfd):
+# mold links a test binary in a quarter of ld.bfd's CPU time, lld in about a
+# third. One thread per link: ninja already runs links side by side, and the
+# linkers' threads spend more CPU than they save there. mold does not fork,
+# so its work is finished (and counted) when the link step ends.
+# KV_LINKER=default keeps the compiler's own linker; KV_LINKER=lld picks one.
+set(KV_LINKER auto CACHE STRING "Linker: auto (mold, else lld, else default), mold, lld, gold or default")
+if(NOT KV_LINKER STREQUAL "default")
+  include(CheckCXXSourceCompiles)
+  if(KV_LINKER STREQUAL "auto")
+    set(kv_linkers mold lld)
+  else()
+    set(kv_linkers ${KV_LINKER})
+  endif()
+  foreach(ld IN LISTS kv_linkers)
+    set(kv_ld_flags -fuse-ld=${ld} -Wl,--threads=1)
+    if(ld STREQUAL "mold")
+      list(APPEND kv_ld_flags -Wl,--no-fork)
+    elseif(ld STREQUAL "gold")
+      set(kv_ld_flags -fuse-ld=gold)
+    endif()
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${kv_ld_flags})
+    check_cxx_source_compiles("int main() { return 0; }" KV_LINKER_WORKS_${ld})
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(KV_LINKER_WORKS_${ld})
+      add_link_options(${kv_ld_flags})
+      message(STATUS "Linker: ${ld}")
+      break()
+    endif()
+  endforeach()
+endif()
+
 # Fuzz builds instrument every library for coverage; only fuzz targets link
 # libFuzzer's main.
 if(FUZZ)
