@@ -35,9 +35,9 @@
 namespace {
 namespace mgr_test {
 
+using connection::DevDiscoverMgr;
 using connection::DeviceInfo;
 using connection::DeviceList;
-using connection::DevDiscoverMgr;
 using connection::DiscoverWay;
 using connection::IDiscover;
 using connection::kBle;
@@ -56,20 +56,9 @@ using distest::CallLog;
 using distest::Script;
 using distest::ScriptedWay;
 
-class ScriptedBeacon : public connection::BeaconDiscover {
+class ScriptedBeacon : public distest::Scripted<connection::BeaconDiscover> {
  public:
-  explicit ScriptedBeacon(std::shared_ptr<CallLog> log) : script(*this, std::move(log)) {}
-  int Init() override { return script.Call("Init"); }
-  int Start() override { return script.Call("Start"); }
-  int Stop() override { return script.Call("Stop"); }
-  void ForceRefresh() override { script.Call("ForceRefresh"); }
-  void Pause() override { script.Call("Pause"); }
-  void Resume() override { script.Call("Resume"); }
-  void SetDiscoverListener(std::shared_ptr<connection::IDiscoverListener> l) override {
-    script.Call("SetDiscoverListener");
-    IDiscover::SetDiscoverListener(std::move(l));
-  }
-  Script script;
+  using Scripted::Scripted;
 };
 
 // ---- Records ----
@@ -93,8 +82,7 @@ DeviceInfo BleRecord(const std::string& bssid, const std::string& code, int rssi
 }
 
 // A receiver heard by beacon: full BSSID, name, hotspot and LAN addresses.
-DeviceInfo BeaconRecord(const std::string& bssid, const std::string& name, const std::string& code,
-                        int rssi = -60) {
+DeviceInfo BeaconRecord(const std::string& bssid, const std::string& name, const std::string& code, int rssi = -60) {
   DeviceInfo d = Record(kWifiBeacon, bssid, name, code);
   d.wifi_info.ssid = "SSID-" + name;
   d.wifi_info.password = "pass-" + name;
@@ -239,23 +227,52 @@ TEST_F(DevDiscoverMgrTest, EnvironmentListsChooseTheWays) {
     std::vector<std::string> lines;  // exact messages, in this order
     size_t errors;
   } cases[] = {
-      {std::nullopt, std::nullopt, false, 15, {kWifiBeacon, kMdns, kBle, kUltrasound},
-       {"KVS discovery env not set, enabled discover ways=wifibeacon;mdns;ble;ultrasound"}, 0},
-      {std::nullopt, "mdns", false, 14, {kWifiBeacon, kBle, kUltrasound},
-       {"KVS_DENY_DISCOVERY=mdns, enabled discover ways=wifibeacon;ble;ultrasound"}, 0},
-      {" ble ; MDNS ", std::nullopt, false, 5, {kMdns, kBle},
-       {"KVS_ALLOW_DISCOVERY= ble ; MDNS , enabled discover ways=mdns;ble"}, 0},
+      {std::nullopt,
+       std::nullopt,
+       false,
+       15,
+       {kWifiBeacon, kMdns, kBle, kUltrasound},
+       {"KVS discovery env not set, enabled discover ways=wifibeacon;mdns;ble;ultrasound"},
+       0},
+      {std::nullopt,
+       "mdns",
+       false,
+       14,
+       {kWifiBeacon, kBle, kUltrasound},
+       {"KVS_DENY_DISCOVERY=mdns, enabled discover ways=wifibeacon;ble;ultrasound"},
+       0},
+      {" ble ; MDNS ",
+       std::nullopt,
+       false,
+       5,
+       {kMdns, kBle},
+       {"KVS_ALLOW_DISCOVERY= ble ; MDNS , enabled discover ways=mdns;ble"},
+       0},
       {"p2p;ble", std::nullopt, false, 4, {kBle}, {"KVS_ALLOW_DISCOVERY=p2p;ble, enabled discover ways=ble"}, 0},
       {"p2p;ble", std::nullopt, true, 20, {kBle}, {"KVS_ALLOW_DISCOVERY=p2p;ble, enabled discover ways=ble;p2p"}, 0},
-      {"ble;bogus", std::nullopt, false, 4, {kBle},
-       {"Unknown discover token in KVS env: bogus", "KVS_ALLOW_DISCOVERY=ble;bogus, enabled discover ways=ble"}, 0},
-      {"ble", "mdns", false, 15, {kWifiBeacon, kMdns, kBle, kUltrasound},
+      {"ble;bogus",
+       std::nullopt,
+       false,
+       4,
+       {kBle},
+       {"Unknown discover token in KVS env: bogus", "KVS_ALLOW_DISCOVERY=ble;bogus, enabled discover ways=ble"},
+       0},
+      {"ble",
+       "mdns",
+       false,
+       15,
+       {kWifiBeacon, kMdns, kBle, kUltrasound},
        {"KVS_ALLOW_DISCOVERY and KVS_DENY_DISCOVERY are both set; ignore them.",
         "Discover ways fallback to default: wifibeacon;mdns;ble;ultrasound"},
        1},
       {"p2p", std::nullopt, false, 0, {}, {"KVS_ALLOW_DISCOVERY=p2p, enabled discover ways=none"}, 0},
-      {std::nullopt, "wifibeacon;mdns;ble;ultrasound", false, 0, {},
-       {"KVS_DENY_DISCOVERY=wifibeacon;mdns;ble;ultrasound, enabled discover ways=none"}, 0},
+      {std::nullopt,
+       "wifibeacon;mdns;ble;ultrasound",
+       false,
+       0,
+       {},
+       {"KVS_DENY_DISCOVERY=wifibeacon;mdns;ble;ultrasound, enabled discover ways=none"},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.allow.value_or("-") + " / " + c.deny.value_or("-"));
@@ -325,9 +342,9 @@ TEST_F(DevDiscoverMgrTest, InitPreparesEveryWayOnTheLoopThreadInOrder) {
   ASSERT_TRUE(Until([&] { return mgr_->CurrentMode() == 1; }));
   Barrier();
   EXPECT_EQ(mgr_->CurrentMode(), 1);
-  EXPECT_EQ(log_->Texts(), (std::vector<std::string>{"2:Init", "2:SetDiscoverListener", "1:Init",
-                                                     "1:SetDiscoverListener", "4:Init", "4:SetDiscoverListener",
-                                                     "8:Init", "8:SetDiscoverListener"}));
+  EXPECT_EQ(log_->Texts(),
+            (std::vector<std::string>{"2:Init", "2:SetDiscoverListener", "1:Init", "1:SetDiscoverListener", "4:Init",
+                                      "4:SetDiscoverListener", "8:Init", "8:SetDiscoverListener"}));
   const auto calls = log_->Calls();
   for (const auto& c : calls) {
     EXPECT_NE(c.thread, std::this_thread::get_id());

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "connection/discover/idiscover.h"
@@ -95,9 +96,13 @@ class Script {
   std::shared_ptr<CallLog> log_;
 };
 
-class ScriptedWay : public IDiscover {
+// A way of class Base whose calls are scripted.
+template <class Base>
+class Scripted : public Base {
  public:
-  ScriptedWay(DiscoverWay way, std::shared_ptr<CallLog> log) : IDiscover(way), script(*this, std::move(log)) {}
+  template <class... Args>
+  explicit Scripted(std::shared_ptr<CallLog> log, Args&&... args)
+      : Base(std::forward<Args>(args)...), script(*this, std::move(log)) {}
   int Init() override { return script.Call("Init"); }
   int Start() override { return script.Call("Start"); }
   int Stop() override { return script.Call("Stop"); }
@@ -106,9 +111,14 @@ class ScriptedWay : public IDiscover {
   void Resume() override { script.Call("Resume"); }
   void SetDiscoverListener(std::shared_ptr<connection::IDiscoverListener> l) override {
     script.Call("SetDiscoverListener");
-    IDiscover::SetDiscoverListener(std::move(l));
+    this->IDiscover::SetDiscoverListener(std::move(l));
   }
   Script script;
+};
+
+class ScriptedWay : public Scripted<IDiscover> {
+ public:
+  ScriptedWay(DiscoverWay way, std::shared_ptr<CallLog> log) : Scripted<IDiscover>(std::move(log), way) {}
 };
 
 }  // namespace distest

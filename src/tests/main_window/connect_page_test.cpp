@@ -13,8 +13,8 @@
 #include <QTextEdit>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,16 +30,12 @@
 #include "testsupport/widget_support.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
+#include "window_app.h"
 #include "wispcode/pin_handler.h"
-
-// Q_INIT_RESOURCE must stand outside any namespace.
-static void RegisterAppResources() { Q_INIT_RESOURCE(corvane_app); }
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
 
 bool Pump(const std::function<bool()>& pred) {
   const auto end = std::chrono::steady_clock::now() + 30s;
@@ -83,32 +79,21 @@ struct Page {
 // fresh settings; the receiver's code is answered at once unless told not.
 void InWindow(const std::function<void(Page&)>& body, bool answer_safe_code = true) {
   apptest::InFreshDataFolder([&](const std::string&) {
-    RegisterAppResources();
-    int argc = 1;
-    char name[] = "corvane_main_window_test";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    testsupport::UseTestFont();
-    utils::InitCppMeteType();
-    EventReport::Instance();  // made here, not on a pool thread
-    vexa::v1::Config::SetBindIp("127.0.0.1");
-    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
-    QSharedPointer<Controller> controller(new Controller("client-uuid", kFlags));
-    controller->InitService();
-    if (answer_safe_code) {
-      QObject::connect(controller.data(), &Controller::RequestSafeCode, controller.data(),
-                       [c = controller.data()] { c->CheckSafeModeCode(4321); });
-    }
-    {
-      MainWindow window;
-      window.SetController(controller);
-      window.show();
-      auto* edit = window.findChild<QLineEdit*>(QStringLiteral("pincode_edit"));
-      ASSERT_NE(edit, nullptr);
-      Page page{*controller, window, edit};
-      body(page);
-    }
-    controller->ReleaseSdkObj();
+    windowtest::InApp([&](const QSharedPointer<Controller>& controller) {
+      if (answer_safe_code) {
+        QObject::connect(controller.data(), &Controller::RequestSafeCode, controller.data(),
+                         [c = controller.data()] { c->CheckSafeModeCode(4321); });
+      }
+      {
+        MainWindow window;
+        window.SetController(controller);
+        window.show();
+        auto* edit = window.findChild<QLineEdit*>(QStringLiteral("pincode_edit"));
+        ASSERT_NE(edit, nullptr);
+        Page page{*controller, window, edit};
+        body(page);
+      }
+    });
   });
 }
 
@@ -187,7 +172,8 @@ TEST(ConnectPage, AClosedPortShowsTheFailureWithItsCode) {
     ConnectDialog* dialog = TopLevel<ConnectDialog>();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Title(*dialog), "Connect failed");
-    EXPECT_TRUE(Description(*dialog).endsWith("(" + QString::number(error) + ")")) << Description(*dialog).toStdString();
+    EXPECT_TRUE(Description(*dialog).endsWith("(" + QString::number(error) + ")"))
+        << Description(*dialog).toStdString();
     testsupport::SaveDialogScreenshot(dialog, "main_window", "connect_failed");
     // Its Confirm closes it.
     QTest::mouseClick(Child<QPushButton>(*dialog, "main_btn"), Qt::LeftButton);

@@ -40,9 +40,8 @@
 #include "testsupport/widget_support.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
+#include "window_app.h"
 #include "wispcode/pin_handler.h"
-
-static void RegisterListsTestResources() { Q_INIT_RESOURCE(corvane_app); }
 
 // What the window handed its pages.
 class MainWindowTestPeer {
@@ -59,12 +58,10 @@ namespace {
 namespace lists_test {
 
 using namespace std::chrono_literals;
-using connection::DeviceInfo;
 using connection::DevDiscoverMgr;
+using connection::DeviceInfo;
 using distest::CallLog;
 using distest::ScriptedWay;
-
-constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
 
 bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
   const auto end = std::chrono::steady_clock::now() + limit * testsupport::SlowBuildFactor();
@@ -82,8 +79,7 @@ QStringList Rows(const QListWidget* list) {
 }
 
 // A receiver heard near (a Wi-Fi beacon): hotspot with password, LAN address.
-DeviceInfo NearRecord(const std::string& name, const std::string& ssid, const std::string& code,
-                      uint16_t port = 7382) {
+DeviceInfo NearRecord(const std::string& name, const std::string& ssid, const std::string& code, uint16_t port = 7382) {
   DeviceInfo d;
   d.discover_way = connection::kWifiBeacon;
   d.dev_name = name;
@@ -118,7 +114,8 @@ struct Scene {
   // Lets both ways report once scanning has started them.
   void Report(const std::vector<DeviceInfo>& near, const std::vector<DeviceInfo>& lan, size_t starts = 1) {
     ASSERT_TRUE(Pump([&] {
-      return calls.Count(connection::kWifiBeacon, "Start") >= starts && calls.Count(connection::kMdns, "Start") >= starts;
+      return calls.Count(connection::kWifiBeacon, "Start") >= starts &&
+             calls.Count(connection::kMdns, "Start") >= starts;
     }));
     near_way.script.Report(near);
     lan_way.script.Report(lan);
@@ -141,50 +138,39 @@ struct Scene {
 // LAN one), with a controller and its services, in a child.
 void InScene(const std::function<void(Scene&)>& body) {
   apptest::InFreshDataFolder([&](const std::string&) {
-    RegisterListsTestResources();
-    int argc = 1;
-    char name[] = "corvane_main_window_test";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    testsupport::UseTestFont();
-    utils::InitCppMeteType();
-    EventReport::Instance();  // made here, not on a pool thread
-    vexa::v1::Config::SetBindIp("127.0.0.1");
-    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
-    QSharedPointer<Controller> controller(new Controller("client-uuid", kFlags));
-    controller->InitService();
-    auto calls = std::make_shared<CallLog>();
-    auto near_way = std::make_shared<ScriptedWay>(connection::kWifiBeacon, calls);
-    auto lan_way = std::make_shared<ScriptedWay>(connection::kMdns, calls);
-    std::unique_ptr<DevDiscoverMgr> manager;
-    {
-      // The binary keeps the program's own ways off; these are scripted.
-      testsupport::EnvGuard allow("KVS_ALLOW_DISCOVERY", std::nullopt);
-      connection::DevDiscoverTimings timings;
-      timings.tick = 5ms;
-      manager = std::make_unique<DevDiscoverMgr>(
-          std::vector<std::shared_ptr<connection::IDiscover>>{near_way, lan_way}, timings, nullptr);
-    }
-    DevDiscoverMgr& mgr = *manager;
-    {
-      MainWindow window(std::move(manager));
-      window.SetController(controller);
-      window.show();
-      Scene scene{*controller,
-                  window,
-                  mgr,
-                  *calls,
-                  *near_way,
-                  *lan_way,
-                  window.findChild<QListWidget*>(QStringLiteral("near_list")),
-                  window.findChild<QListWidget*>(QStringLiteral("lan_list")),
-                  window.findChild<QLineEdit*>(QStringLiteral("pincode_edit"))};
-      ASSERT_NE(scene.near_list, nullptr);
-      ASSERT_NE(scene.lan_list, nullptr);
-      ASSERT_NE(scene.code_edit, nullptr);
-      body(scene);
-    }
-    controller->ReleaseSdkObj();
+    windowtest::InApp([&](const QSharedPointer<Controller>& controller) {
+      auto calls = std::make_shared<CallLog>();
+      auto near_way = std::make_shared<ScriptedWay>(connection::kWifiBeacon, calls);
+      auto lan_way = std::make_shared<ScriptedWay>(connection::kMdns, calls);
+      std::unique_ptr<DevDiscoverMgr> manager;
+      {
+        // The binary keeps the program's own ways off; these are scripted.
+        testsupport::EnvGuard allow("KVS_ALLOW_DISCOVERY", std::nullopt);
+        connection::DevDiscoverTimings timings;
+        timings.tick = 5ms;
+        manager = std::make_unique<DevDiscoverMgr>(
+            std::vector<std::shared_ptr<connection::IDiscover>>{near_way, lan_way}, timings, nullptr);
+      }
+      DevDiscoverMgr& mgr = *manager;
+      {
+        MainWindow window(std::move(manager));
+        window.SetController(controller);
+        window.show();
+        Scene scene{*controller,
+                    window,
+                    mgr,
+                    *calls,
+                    *near_way,
+                    *lan_way,
+                    window.findChild<QListWidget*>(QStringLiteral("near_list")),
+                    window.findChild<QListWidget*>(QStringLiteral("lan_list")),
+                    window.findChild<QLineEdit*>(QStringLiteral("pincode_edit"))};
+        ASSERT_NE(scene.near_list, nullptr);
+        ASSERT_NE(scene.lan_list, nullptr);
+        ASSERT_NE(scene.code_edit, nullptr);
+        body(scene);
+      }
+    });
   });
 }
 

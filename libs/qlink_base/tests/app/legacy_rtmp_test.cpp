@@ -33,17 +33,7 @@ TEST(QlinkMediaRtmp, PublishIntoNginxThroughThePublicCalls) {
   ASSERT_EQ(ms::rtmpPublish(id, nginx.Url("pub"), 5000), 0);
   ASSERT_TRUE(rtmptest::WaitEvent("publish", id)) << nginx.ErrorLog();
   for (const auto& f : frames) {
-    ms::RtmpCodecInfo info;
-    info.timestamp = f.timestamp;
-    if (f.video) {
-      info.codec = 7;
-    } else {
-      info.codec = 20;
-      info.sampleRate = 44100;
-      info.channels = 2;
-      info.sampleBits = 16;
-      info.aacObjectType = 2;
-    }
+    const ms::RtmpCodecInfo info = rtmptest::InfoOf(f);
     ASSERT_EQ(ms::rtmpSendRawStream(id, f.data.data(), static_cast<unsigned>(f.data.size()), info), 0);
   }
   // Waits behind the queued sends on the same worker.

@@ -24,23 +24,9 @@ namespace rtmp_real_cases {
 using rtmp::RtmpClient;
 using rtmppeer::MediaFrame;
 using rtmptest::Call;
+using rtmptest::InfoOf;
 using rtmptest::Recorded;
 using rtmptest::WaitEvent;
-
-ms::RtmpCodecInfo InfoOf(const MediaFrame& f) {
-  ms::RtmpCodecInfo info;
-  info.timestamp = f.timestamp;
-  if (f.video) {
-    info.codec = 7;
-  } else {
-    info.codec = 20;
-    info.sampleRate = 44100;
-    info.channels = 2;
-    info.sampleBits = 16;
-    info.aacObjectType = 2;
-  }
-  return info;
-}
 
 // Sends every frame through the facade on the RTMP worker; the number of
 // calls that did not give 0.
@@ -49,8 +35,8 @@ int SendAll(int id, const std::vector<MediaFrame>& frames) {
   for (const auto& f : frames) {
     const ms::RtmpCodecInfo info = InfoOf(f);
     failed += Call([&] {
-      return RtmpClient::sendRawStream(id, f.data.data(), static_cast<unsigned>(f.data.size()), info);
-    }) != 0;
+                return RtmpClient::sendRawStream(id, f.data.data(), static_cast<unsigned>(f.data.size()), info);
+              }) != 0;
   }
   return failed;
 }

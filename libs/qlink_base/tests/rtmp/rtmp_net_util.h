@@ -118,4 +118,22 @@ int Call(F f) {
   return result;
 }
 
+// The codec fields of one frame of a generated clip (H.264 video, AAC
+// 44.1 kHz stereo audio); any record with timestamp and video.
+template <class MediaFrame>
+ms::RtmpCodecInfo InfoOf(const MediaFrame& f) {
+  ms::RtmpCodecInfo info;
+  info.timestamp = f.timestamp;
+  if (f.video) {
+    info.codec = 7;
+  } else {
+    info.codec = 20;
+    info.sampleRate = 44100;
+    info.channels = 2;
+    info.sampleBits = 16;
+    info.aacObjectType = 2;
+  }
+  return info;
+}
+
 }  // namespace rtmptest

@@ -13,6 +13,7 @@
 
 #include "base/deps/rtp/media_server/rtp_demuxer.h"
 #include "base/deps/rtp/media_server/rtp_queue.h"
+#include "buffer_support.h"
 
 namespace rtp_queue_cases {
 
@@ -96,16 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         QueueCase{"duplicate_queued", 100, {{1, 0, 1}, {3, 0, 1}, {3, 0, -1}, {2, 0, 1}}, {1, 2, 3}},
         QueueCase{"duplicate_last", 100, {{1, 0, 1}, {1, 0, -1}}, {1}},
         QueueCase{"far_behind_first", 100, {{1000, 0, 1}, {800, 0, -1}}, {1000}},
-        QueueCase{"jump_held_until_fourth",
-                  0,
-                  {{100, 0, 1}, {5000, 10, 1}, {5001, 20, 1}, {5002, 30, 1}},
-                  {100}},
+        QueueCase{"jump_held_until_fourth", 0, {{100, 0, 1}, {5000, 10, 1}, {5001, 20, 1}, {5002, 30, 1}}, {100}},
         QueueCase{"jump_released_by_fourth",
                   0,
                   {{100, 0, 1}, {5000, 10, 1}, {5001, 20, 1}, {5002, 30, 1}, {5003, 40, 1}},
                   {100, 5000, 5001, 5002, 5003}},
-        QueueCase{"jump_run_broken", 0, {{100, 0, 1}, {5000, 10, 1}, {5001, 20, 1}, {7000, 30, 1}, {101, 40, 1}},
-                  {100, 101}},
+        QueueCase{
+            "jump_run_broken", 0, {{100, 0, 1}, {5000, 10, 1}, {5001, 20, 1}, {7000, 30, 1}, {101, 40, 1}}, {100, 101}},
         QueueCase{"wraps", 100, {{65534, 0, 1}, {65535, 0, 1}, {1, 0, 1}, {0, 0, 1}}, {65534, 65535, 0, 1}}));
 
 TEST(RtpQueue, GapIsGivenUpOnceTheSpanReachesTheThreshold) {
@@ -164,21 +162,8 @@ TEST(RtpQueue, DestroyFreesHeldPackets) {
 
 // ---- demuxer
 
-std::vector<uint8_t> RtpDatagram(uint16_t seq, uint32_t ts, std::vector<uint8_t> payload, bool marker = true) {
-  std::vector<uint8_t> d = {0x80,
-                            static_cast<uint8_t>((marker ? 0x80 : 0) | 96),
-                            static_cast<uint8_t>(seq >> 8),
-                            static_cast<uint8_t>(seq),
-                            static_cast<uint8_t>(ts >> 24),
-                            static_cast<uint8_t>(ts >> 16),
-                            static_cast<uint8_t>(ts >> 8),
-                            static_cast<uint8_t>(ts),
-                            0x0A,
-                            0x0B,
-                            0x0C,
-                            0x0D};
-  d.insert(d.end(), payload.begin(), payload.end());
-  return d;
+std::vector<uint8_t> RtpDatagram(uint16_t seq, uint32_t ts, const std::vector<uint8_t>& payload, bool marker = true) {
+  return rtpbuf::Packet(seq, ts, payload, 96, marker, 0x0A0B0C0D);
 }
 
 struct FrameLog {
@@ -218,8 +203,8 @@ TEST(RtpDemuxer, RtcpGoesToTheSessionByItsSecondByte) {
   // Past the session's own probation, so the source is counted.
   for (uint16_t seq = 1; seq <= 4; ++seq) EXPECT_EQ(Input(d, RtpDatagram(seq, seq * 3000u, {0x41, 1})), 0);
   // An SR without report blocks from the stream's SSRC, NTP time 1.2.
-  const std::vector<uint8_t> sr = {0x80, 200, 0, 6, 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 1, 0, 0, 0, 2,
-                                   0,    0,   0, 3, 0,    0,    0,    4,    0, 0, 0, 5};
+  const std::vector<uint8_t> sr = {0x80, 200, 0, 6, 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 1, 0, 0,
+                                   0,    2,   0, 0, 0,    3,    0,    0,    0, 4, 0, 0, 0, 5};
   EXPECT_EQ(Input(d, sr), 200);
   // The session took the SR: the report block about that SSRC carries its
   // middle NTP bits as LSR.

@@ -26,6 +26,7 @@
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/rtp/rtp_client.h"
 #include "base/deps/rtp/rtp_transport_manager.h"
+#include "buffer_support.h"
 #include "testsupport/child_process.h"
 #include "testsupport/wait.h"
 
@@ -235,20 +236,7 @@ class Peer {
 };
 
 inline Bytes RtpPacket(uint16_t seq, uint32_t ts, uint32_t ssrc, int pt, const Bytes& payload, bool marker = true) {
-  Bytes p = {0x80,
-             static_cast<uint8_t>((marker ? 0x80 : 0) | pt),
-             static_cast<uint8_t>(seq >> 8),
-             static_cast<uint8_t>(seq),
-             static_cast<uint8_t>(ts >> 24),
-             static_cast<uint8_t>(ts >> 16),
-             static_cast<uint8_t>(ts >> 8),
-             static_cast<uint8_t>(ts),
-             static_cast<uint8_t>(ssrc >> 24),
-             static_cast<uint8_t>(ssrc >> 16),
-             static_cast<uint8_t>(ssrc >> 8),
-             static_cast<uint8_t>(ssrc)};
-  p.insert(p.end(), payload.begin(), payload.end());
-  return p;
+  return rtpbuf::Packet(seq, ts, payload, pt, marker, ssrc);
 }
 
 inline void Put32(Bytes& b, uint32_t v) {
@@ -315,10 +303,29 @@ inline void WriteFile(const std::filesystem::path& path, const Bytes& data) {
 // empty when ffmpeg failed.
 inline std::vector<Bytes> MakeH264Frames(const std::filesystem::path& dir, int frames, const std::string& size,
                                          std::string* error = nullptr) {
-  auto p = testsupport::ChildProcess::Spawn(
-      {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-       "testsrc=size=" + size + ":rate=25", "-frames:v", std::to_string(frames), "-c:v", "libx264", "-bf", "0",
-       "-g", "10", "-pix_fmt", "yuv420p", "-f", "image2", (dir / "f_%04d.h264").string()});
+  auto p = testsupport::ChildProcess::Spawn({"ffmpeg",
+                                             "-hide_banner",
+                                             "-nostdin",
+                                             "-loglevel",
+                                             "error",
+                                             "-y",
+                                             "-f",
+                                             "lavfi",
+                                             "-i",
+                                             "testsrc=size=" + size + ":rate=25",
+                                             "-frames:v",
+                                             std::to_string(frames),
+                                             "-c:v",
+                                             "libx264",
+                                             "-bf",
+                                             "0",
+                                             "-g",
+                                             "10",
+                                             "-pix_fmt",
+                                             "yuv420p",
+                                             "-f",
+                                             "image2",
+                                             (dir / "f_%04d.h264").string()});
   const auto& r = p->Wait();
   if (!r.Ok()) {
     if (error) *error = r.err;
@@ -372,8 +379,8 @@ inline std::vector<std::string> FrameHashes(const std::string& framemd5) {
 
 // Decodes an H.264 file with ffmpeg; the frame hashes, empty on failure.
 inline std::vector<std::string> DecodeHashes(const std::filesystem::path& file, std::string* err = nullptr) {
-  auto p = testsupport::ChildProcess::Spawn({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f",
-                                             "h264", "-i", file.string(), "-f", "framemd5", "-"});
+  auto p = testsupport::ChildProcess::Spawn({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f", "h264",
+                                             "-i", file.string(), "-f", "framemd5", "-"});
   const auto& r = p->Wait();
   if (err) *err = r.err;
   return r.Ok() ? FrameHashes(r.out) : std::vector<std::string>();
