@@ -1,0 +1,549 @@
+// The built program along the main road, driven as a user drives it: the
+// test reads the program's accessibility tree (AT-SPI), finds widgets by role
+// and accessible name and clicks and types with XTest at their centres. Every
+// step is checked at the peer's end; each leaves a screen PNG, and a failing
+// step names itself with the program's log tail and the tree it saw.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "atspi_tree.h"
+#include "ble_peer/ble_panel.h"
+#include "ble_sdk/protocol/kv_discovery_packet.h"
+#include "desktop_session.h"
+#include "e2e_layout.h"
+#include "frame/sandbox.h"
+#include "mdns_peer/packet_builder.h"
+#include "mdns_peer/zeroconf_peer.h"
+#include "mirror_receiver.h"
+#include "receiver/file_transfer_end.h"
+#include "receiver/test_receiver.h"
+#include "testsupport/env_guard.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/network_namespace.h"
+#include "testsupport/wait.h"
+#include "user_input.h"
+#include "wispcode/pin_handler.h"
+#include "x11rig/xvfb_environment.h"
+
+// Last: Xlib defines words such as None and Bool.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::AccessibleNode;
+using e2e::AccessibleTree;
+using e2e::kAddress;
+
+constexpr uint16_t kCodePort = 7382;
+constexpr const char* kAppName = "CorvaneClient";
+constexpr size_t kMinFrames = 30;
+// The receiver as the LAN list shows it (the mDNS host name).
+constexpr const char* kReceiverName = "room-e2e";
+
+// Roles and accessible names the test looks for.
+constexpr const char* kButton = "push button";
+constexpr const char* kList = "list";
+constexpr const char* kRow = "list item";
+constexpr const char* kLanList = "LAN devices";
+constexpr const char* kCodeField = "Connect code";
+constexpr const char* kNearList = "Near devices";
+constexpr const char* kDropArea = "Click or drag and drop the file here to send it to the receiver";
+// The hotspot password the BLE record carries; never in a log line.
+constexpr const char* kHotspotPassword = "e2e-pw-731";
+constexpr uint64_t kMiB = 1024 * 1024;
+
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
+  std::vector<uint8_t> out(size);
+  uint32_t x = seed;
+  for (auto& b : out) {
+    x = x * 1664525u + 1013904223u;
+    b = uint8_t(x >> 24);
+  }
+  return out;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sessions that went through the connect (the program's reachability check
+// before the connect is a connection of its own).
+size_t Sessions(const testpeer::TestReceiver& r) {
+  size_t n = 0;
+  for (size_t i = 0; i < r.Connections(); ++i) n += r.Established(i) ? 1 : 0;
+  return n;
+}
+
+// The index of the newest established connection.
+std::optional<size_t> LastSession(const testpeer::TestReceiver& r) {
+  std::optional<size_t> last;
+  for (size_t i = 0; i < r.Connections(); ++i) {
+    if (r.Established(i)) last = i;
+  }
+  return last;
+}
+
+// The NAL unit types of an Annex-B byte stream, in order.
+std::vector<int> NalTypes(const std::vector<uint8_t>& bytes) {
+  std::vector<int> types;
+  for (size_t i = 0; i + 3 < bytes.size(); ++i) {
+    if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1) {
+      types.push_back(bytes[i + 3] & 0x1f);
+      i += 2;
+    }
+  }
+  return types;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+// The receiver's six-character code, as a user reads it off the panel.
+std::string ReceiverCode() { return Lower(wispcode::Pin6Handler().GeneratePin(kAddress, kCodePort)); }
+
+// A case driving one run of the program: the sandbox, the program's
+// environment, the tree reader and the user's hands, and its steps.
+class ProgramDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::LayoutSkipReason().empty()) GTEST_SKIP() << "needs a network namespace: " << e2e::LayoutSkipReason();
+    ASSERT_NE(x11rig::XvfbEnvironment::Instance(), nullptr);
+    auto* session = e2e::DesktopSessionEnvironment::Instance();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->failure().empty()) << session->failure();
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) << "no XTest";
+    input_ = std::make_unique<e2e::UserInput>(display_);
+    box_ = std::make_unique<frametest::Sandbox>("e2e");
+  }
+  void TearDown() override {
+    // The program first, then the display it drew on.
+    box_.reset();
+    if (display_) XCloseDisplay(display_);
+  }
+
+  void WriteSettings(const std::string& text) {
+    const std::string dir = box_->Path("data/") + kAppName;
+    fs::create_directories(dir);
+    std::ofstream(dir + "/ZentorWispClient.ini") << "[General]\n" << text;
+  }
+
+  frametest::Env BaseEnv() const {
+    return {{"QT_QPA_PLATFORM", "xcb"},
+            {"DISPLAY", x11rig::XvfbEnvironment::Instance()->display()},
+            {"CORVANE_QT_LANG_NAME", "en"},
+            {"PLATFORM_USE_SIMULATED_AUDIO_HAL", "1"},
+            {"PLATFORM_USE_SIMULATED_STREAM_AUDIO", "1"},
+            // The bridge registers the widgets on the accessibility bus.
+            {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+            {"DBUS_SESSION_BUS_ADDRESS", e2e::DesktopSessionEnvironment::Instance()->bus_address()}};
+  }
+
+  // Starts the program and waits until its main window is in the tree.
+  void StartProgram(const frametest::Env& env, const std::vector<std::string>& args = {}) {
+    pid_ = box_->Start(CORVANE_CLIENT, env, args);
+    ASSERT_GT(pid_, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !Tree().All("push button").empty(); }, 120s))
+        << "the program never showed a button in its accessibility tree\n"
+        << LogTail();
+  }
+
+  // Reads the tree now; the last one read goes into failure messages.
+  const AccessibleTree& Tree() {
+    tree_ = AccessibleTree::Read(pid_);
+    return tree_;
+  }
+
+  std::optional<AccessibleNode> WaitNode(const std::string& role, const std::string& name,
+                                         std::chrono::milliseconds limit = 60s, bool contains = false) {
+    std::optional<AccessibleNode> node;
+    testsupport::WaitFor([&] { return (node = Tree().Find(role, name, contains)).has_value(); }, limit);
+    return node;
+  }
+
+  // Clicks the showing widget at its centre; fails when it never shows.
+  void ClickOn(const std::string& role, const std::string& name, std::chrono::milliseconds limit = 60s) {
+    const auto node = WaitNode(role, name, limit);
+    ASSERT_TRUE(node.has_value()) << "no " << role << " '" << name << "' on screen";
+    input_->Click(node->CentreX(), node->CentreY());
+  }
+
+  // Focuses the field as a user does (its window, then a click into it) and
+  // waits until it holds the keyboard focus: keys sent before the window's
+  // activation are dropped.
+  void FocusField(const std::string& role, const std::string& name) {
+    const auto node = WaitNode(role, name);
+    ASSERT_TRUE(node.has_value()) << "no " << role << " '" << name << "' on screen";
+    input_->FocusWindowAt(node->CentreX(), node->CentreY());
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          input_->Click(node->CentreX(), node->CentreY());
+          return testsupport::WaitFor(
+              [&] {
+                const auto now = Tree().Find(role, name);
+                return now && now->focused;
+              },
+              3s);
+        },
+        60s))
+        << role << " '" << name << "' never took the focus";
+  }
+
+  std::vector<AccessibleNode> Rows(const std::string& list) { return Tree().Rows(kList, list, kRow); }
+
+  std::string LogTail(size_t count = 80) const {
+    const auto lines = box_->Log(pid_);
+    std::string out;
+    for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+  }
+
+  // The whole X screen under build/screenshots/G12/; nothing depends on it.
+  void SaveScreen(const std::string& name) {
+    const std::string dir = std::string(KV_SCREENSHOT_DIR) + "/G12";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string out = testsupport::Shell("ffmpeg -v error -y -f x11grab -video_size 3840x1080 -i '" +
+                                               x11rig::XvfbEnvironment::Instance()->display() +
+                                               "' -frames:v 1 '" + dir + "/" + name + ".png'");
+    if (out.rfind("ERR", 0) == 0) std::cerr << "no screenshot " << name << ": " << out << "\n";
+  }
+
+  // One step of the road: skipped after a fatal failure of an earlier one;
+  // leaves a screenshot; on failure names itself with the log tail and tree.
+  void Step(const std::string& name, const std::function<void()>& body) {
+    if (HasFatalFailure()) return;
+    const bool failed_before = HasFailure();
+    body();
+    std::string prefix = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(prefix.begin(), prefix.end(), '/', '_');
+    SaveScreen(prefix + "_" + (step_ < 9 ? "0" : "") + std::to_string(++step_) + "_" + name);
+    if (HasFailure() && !failed_before) {
+      ADD_FAILURE() << "step '" << name << "' failed\nthe program's log tail:\n"
+                    << LogTail() << "the accessibility tree it saw:\n"
+                    << tree_.Dump();
+    }
+  }
+
+  // The program has mirrored: at least count more frames, the first of them
+  // opening with an IDR, all decoded at the main display's size.
+  void ExpectFrames(mirror_test::ReceiverEnds& ends, size_t from) {
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return ends.video->Data().FrameCount() >= from + kMinFrames; }, 120s))
+        << "frames received: " << ends.video->Data().FrameCount() - from;
+    const auto frames = ends.video->Data().FramesFrom(from);
+    ASSERT_FALSE(frames.empty());
+    const auto first_types = NalTypes(frames.front().bytes);
+    EXPECT_NE(std::find(first_types.begin(), first_types.end(), 5), first_types.end()) << "no IDR first";
+    EXPECT_EQ(std::find(first_types.begin(), first_types.end(), 1), first_types.end()) << "a P slice first";
+    const auto decoded = ends.video->DecodeFrames();
+    size_t pictures = 0;
+    for (size_t i = from; i < decoded.size(); ++i) {
+      for (const auto& p : decoded[i]) {
+        ++pictures;
+        ASSERT_EQ(p.width, x11rig::kMonitorWidth);
+        ASSERT_EQ(p.height, x11rig::kMonitorHeight);
+      }
+    }
+    EXPECT_GE(pictures, kMinFrames);
+  }
+
+  // SIGTERM ends the program with 0 within 10 s; no log line holds a secret.
+  void ExpectCleanEnd(const std::vector<std::string>& secrets) {
+    ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+    EXPECT_EQ(box_->Wait(pid_, 10s), 0);
+    const auto lines = box_->Log(pid_);
+    EXPECT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+      for (const auto& secret : secrets) {
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+      }
+    }
+  }
+
+  Display* display_ = nullptr;
+  std::unique_ptr<e2e::UserInput> input_;
+  std::unique_ptr<frametest::Sandbox> box_;
+  pid_t pid_ = 0;
+  AccessibleTree tree_;
+  int step_ = 0;
+};
+
+// The receiver on 192.168.77.2:7382 with the mirroring scene's ends, asking
+// for no code.
+testpeer::ReceiverConfig OpenConfig(const mirror_test::ReceiverEnds& ends) {
+  testpeer::ReceiverConfig config = ends.Config(kCodePort);
+  config.policy = "none";
+  config.safe_mode_code_key = false;
+  config.listen_ip = kAddress;
+  config.ips = {kAddress};
+  config.receive_timeout = 60s;
+  return config;
+}
+
+class MainRoadTest : public ProgramDriver {};
+
+TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) {
+  const std::string unavailable = mdns_peer::ZeroconfPeer::Unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  // One BLE air for this process's panel and the program.
+  testsupport::TempDir air_root("e2e-air");
+  const std::string air = air_root.path() + "/air";
+  testsupport::EnvGuard use_air("PLATFORM_USE_SHARED_AIR_BLE_RADIO", "1");
+  testsupport::EnvGuard air_dir("PLATFORM_BLE_AIR_DIR", air);
+
+  mirror_test::ReceiverEnds ends;
+  testpeer::ReceiverConfig config = OpenConfig(ends);
+  const std::vector<std::string> transfer_words = {"crypto", "stream_split", "udc"};
+  testsupport::TempDir receiver_dir("e2e-receiver");
+  auto taker = std::make_shared<testpeer::FileTransferEnd>(transfer_words, receiver_dir.path(),
+                                                           testpeer::FileTransferEnd::Role::kReceiver);
+  taker->SetAutoAccept(true);
+  taker->SetAutoVerdict(true);
+  auto giver = std::make_shared<testpeer::FileTransferEnd>(transfer_words, "", testpeer::FileTransferEnd::Role::kSender);
+  giver->SetAutoSend(true);
+  config.services.push_back(taker);
+  config.services.push_back(giver);
+  testpeer::TestReceiver r(config);
+  ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+  const std::string code = ReceiverCode();
+  ASSERT_EQ(code.size(), 6u);
+
+  mdns_peer::ZeroconfPeer zeroconf;
+  ASSERT_TRUE(zeroconf.Start({"Room-E2E", kReceiverName, kAddress, mdns_peer::Complement(Upper(code))}));
+  // The same receiver near by: the BSSID's last octets of its mDNS record.
+  ble::KvDiscoveryInfo info;
+  info.bssid = {0x01, 0x02, 0x0C};
+  info.code = Upper(code);
+  info.password = kHotspotPassword;
+  info.connect_ip = kAddress;
+  info.ip_net_type = ble::kIntranet;
+  info.vexa_port = kCodePort;
+  info.support_p2p = ble::kNotSupport;
+  ble_peer::BlePanel panel(info, -50);
+  panel.Start();
+
+  WriteSettings("PPTFunction=true\n");
+  frametest::Env env = BaseEnv();
+  env["PLATFORM_USE_SHARED_AIR_BLE_RADIO"] = "1";
+  env["PLATFORM_BLE_AIR_DIR"] = air;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(env));
+
+  Step("discover", [&] {
+    std::vector<AccessibleNode> rows;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          rows = Rows(kLanList);
+          return std::any_of(rows.begin(), rows.end(), [](const AccessibleNode& n) { return n.name == kReceiverName; });
+        },
+        90s))
+        << "the LAN list never showed " << kReceiverName;
+    std::vector<AccessibleNode> near_rows;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !(near_rows = Rows(kNearList)).empty(); }, 90s))
+        << "the near list never showed the BLE panel's receiver";
+    rows.insert(rows.end(), near_rows.begin(), near_rows.end());
+    for (const auto& row : rows) {
+      EXPECT_EQ(Lower(row.name).find(code), std::string::npos) << row.name;
+      EXPECT_EQ(row.name.find(kHotspotPassword), std::string::npos) << row.name;
+    }
+  });
+
+  size_t session = 0;
+  Step("connect_by_device", [&] {
+    const auto row = WaitNode(kRow, kReceiverName);
+    ASSERT_TRUE(row.has_value());
+    input_->DoubleClick(row->CentreX(), row->CentreY());
+    ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 90s)) << "no session after the double-click";
+    session = *LastSession(r);
+    EXPECT_EQ(Sessions(r), 1u);
+  });
+
+  Step("mirror", [&] {
+    ClickOn(kButton, "Start");
+    ExpectFrames(ends, 0);
+  });
+
+  Step("files", [&] {
+    ClickOn(kRow, "File Share");
+    const std::string upload = box_->Path("tmp/upload.bin");
+    const auto bytes = RandomBytes(3 * kMiB, 7);
+    WriteBytes(upload, bytes);
+    ClickOn("", kDropArea);
+    // The file dialog: its name field holds the focus; the path and Return.
+    const auto dialog = WaitNode("dialog", "", 60s, true);
+    ASSERT_TRUE(dialog.has_value()) << "no file dialog";
+    input_->FocusWindowAt(dialog->CentreX(), dialog->CentreY());
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          for (const auto& n : Tree().All("text")) {
+            if (n.focused) return true;
+          }
+          return false;
+        },
+        60s))
+        << "no field of the file dialog took the focus";
+    input_->Type(upload);
+    input_->Key(XK_Return);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !taker->MessagesOf(200).empty(); }, 120s))
+        << "the receiver never got the whole file";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ReadBytes(taker->SavedPath(upload)) == bytes; }, 30s))
+        << "the receiver's copy differs: " << taker->SavedPath(upload);
+
+    // The receiver offers a file; "Accept" puts it into the download folder.
+    testsupport::TempDir source_dir("e2e-offer");
+    const std::string source = source_dir.path() + "/offer.bin";
+    const auto offered = RandomBytes(1 * kMiB, 11);
+    WriteBytes(source, offered);
+    testpeer::OfferedFile file;
+    file.filepath = "/panel/offer.bin";
+    file.size = offered.size();
+    file.fid = 1;
+    file.source = source;
+    giver->Offer({file});
+    ClickOn(kButton, "Accept");
+    const std::string downloaded = box_->Path("home/Downloads/offer.bin");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ReadBytes(downloaded) == offered; }, 120s))
+        << "the download folder never held the offered bytes";
+  });
+
+  Step("touch_back", [&] {
+    // A window at the screen's centre, above the program's.
+    const Window root = DefaultRootWindow(display_);
+    const Window target = XCreateSimpleWindow(display_, root, x11rig::kMonitorWidth / 2 - 100,
+                                              x11rig::kMonitorHeight / 2 - 50, 200, 100, 0, 0, 0xffffff);
+    XSelectInput(display_, target, ButtonPressMask | ButtonReleaseMask);
+    XMapRaised(display_, target);
+    XSync(display_, False);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+      XWindowAttributes a{};
+      return XGetWindowAttributes(display_, target, &a) && a.map_state == IsViewable;
+    }));
+    // The centre in the panel's touch units (0..65535 over the display).
+    const uint16_t centre = 32768;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          return ends.remote_panel->SendInput(testpeer::RemoteInputPanel::TouchPacket(1, centre, centre, 0));
+        },
+        60s))
+        << "the remote input has no way to the program";
+    ASSERT_TRUE(ends.remote_panel->SendInput(testpeer::RemoteInputPanel::TouchPacket(1, centre, centre, 2)));
+    bool pressed = false, released = false;
+    int px = -1, py = -1;
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+          XEvent e;
+          while (XCheckWindowEvent(display_, target, ButtonPressMask | ButtonReleaseMask, &e)) {
+            pressed |= e.type == ButtonPress;
+            released |= e.type == ButtonRelease;
+          }
+          Window r_root = 0, r_child = 0;
+          int wx = 0, wy = 0;
+          unsigned mask = 0;
+          XQueryPointer(display_, root, &r_root, &r_child, &px, &py, &wx, &wy, &mask);
+          return pressed && released && std::abs(px - x11rig::kMonitorWidth / 2) <= 2 &&
+                 std::abs(py - x11rig::kMonitorHeight / 2) <= 2;
+        },
+        60s))
+        << "pointer at " << px << "," << py << ", press " << pressed << ", release " << released;
+    XDestroyWindow(display_, target);
+    XSync(display_, False);
+  });
+
+  Step("disconnect", [&] {
+    ClickOn(kButton, "Disconnect");
+    ClickOn(kButton, "Confirm");
+    ASSERT_TRUE(r.WaitFor([&] { return r.Ended(session); }, 60s)) << "the session never ended";
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const auto rows = Rows(kLanList);
+          return std::any_of(rows.begin(), rows.end(), [](const AccessibleNode& n) { return n.name == kReceiverName; });
+        },
+        90s))
+        << "the LAN list never came back";
+  });
+
+  Step("connect_by_code", [&] {
+    const size_t sessions = Sessions(r);
+    ASSERT_NO_FATAL_FAILURE(FocusField("text", kCodeField));
+    input_->Type(code);
+    input_->Key(XK_Return);
+    ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) > sessions; }, 90s)) << "no session after the code";
+    const size_t from = ends.video->Data().FrameCount();
+    ClickOn(kButton, "Start");
+    ExpectFrames(ends, from);
+  });
+
+  Step("end", [&] { ExpectCleanEnd({code, Upper(code), kHotspotPassword}); });
+  panel.Stop();
+}
+
+// Mirroring over the UDP line and over the session's unified data channel:
+// the receiver offers the transport (and prefers no TCP); "Start" gives
+// decoded frames each time.
+struct TransportCase {
+  const char* name;
+  const char* word;
+  testpeer::MirrorVideoDataEnd::Kind kind;
+};
+
+class MirrorTransportTest : public ProgramDriver, public ::testing::WithParamInterface<TransportCase> {};
+
+TEST_P(MirrorTransportTest, StartMirrorsOverTheOfferedTransport) {
+  testpeer::MirrorVideoServiceEnd::Options options;
+  options.features.push_back(GetParam().word);
+  options.config_info = {{"tcpFirst", false}, {"tcpEnabled", true}};
+  mirror_test::ReceiverEnds ends(options);
+  testpeer::TestReceiver r(OpenConfig(ends));
+  ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+  const std::string code = ReceiverCode();
+  WriteSettings("");
+  ASSERT_NO_FATAL_FAILURE(StartProgram(BaseEnv(), {"--pincode", code}));
+
+  Step("connect", [&] {
+    ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 90s)) << "no session";
+  });
+  Step("mirror", [&] {
+    ClickOn(kButton, "Start");
+    ExpectFrames(ends, 0);
+    EXPECT_EQ(ends.video->Data().GetKind(), GetParam().kind);
+  });
+  Step("end", [&] { ExpectCleanEnd({code, Upper(code)}); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, MirrorTransportTest,
+                         ::testing::Values(TransportCase{"Udp", "udp", testpeer::MirrorVideoDataEnd::Kind::kUdp},
+                                           TransportCase{"Udc", "udc", testpeer::MirrorVideoDataEnd::Kind::kUdc}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
