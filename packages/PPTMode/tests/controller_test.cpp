@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -345,6 +346,25 @@ TEST_F(ControllerTest, StopRunEndsAWaitingReceive) {
   controller->SendPPTModeToServer(true);  // stopped: nothing is sent
   EXPECT_EQ(panel.X5Frames().size(), frames);
   EXPECT_EQ(Count("ppt send present status:"), 0u);
+}
+
+// The receiver's address, not only 127.0.0.1, is where the controller goes.
+TEST_F(ControllerTest, ReachesAPanelListeningOnTheReceiversAddress) {
+  Panel::Options options;
+  options.address = "127.0.0.2";
+  std::unique_ptr<Panel> panel;
+  try {
+    panel = std::make_unique<Panel>(Panel::Protocol::kX5, options);
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << e.what();
+  }
+  settings_.x5_ports = {panel->Port()};
+  auto controller = std::make_unique<ppt::PPTModeController>("127.0.0.2", settings_, events_);
+  controller->StartRun(0);
+  ASSERT_TRUE(panel->WaitFor([&] { return HasKind(*panel, 1); }));
+  EXPECT_EQ(panel->Connections(), 1);
+  controller->StopRun();
+  EXPECT_THROW(Panel(Panel::Protocol::kX5, Panel::Options{"not-an-address"}), std::runtime_error);
 }
 
 TEST_F(ControllerTest, StopRunEndsAWaitingConnect) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <stdlib.h>
 
@@ -219,5 +221,67 @@ TEST_F(DaemonRestartTest, DriverDevicesFollowTheInstalledBundles) {
   EXPECT_EQ(hal_.DeviceByUid("ZentorAudioDevice_UID"), 0u);
   EXPECT_EQ(hal_.RestartCount(), 4);
 }
+
+}  // namespace
+
+namespace {
+
+// Sets or clears one environment variable for a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct MicPortCase {
+  const char* env;  // null: unset
+  int32_t port;
+};
+
+class MicPortTest : public DaemonRestartTest, public ::testing::WithParamInterface<MicPortCase> {};
+
+// The virtual microphone's 'mprt', read as the microphone feeder reads it,
+// names the port of the environment once the driver's devices come, and
+// again after a second restart; anything but a port number leaves 0.
+TEST_P(MicPortTest, VirtualMicrophonePublishesTheEnvironmentPort) {
+  ScopedEnv env("PLATFORM_AUDIO_HAL_MIC_PORT", GetParam().env);
+  SimulatedAudioHal hal;
+  InstallBundle("ZentorAudio.driver");
+  for (int restart = 0; restart < 2; ++restart) {
+    hal.RestartDaemon();
+    const auto input = hal.DeviceByUid("ZentorAudioDevice2_UID");
+    ASSERT_NE(input, 0u);
+    int32_t value = -1;
+    uint32_t size = sizeof(value);
+    ASSERT_EQ(hal.GetPropertyData(input, {platform::AudioFourCC("mprt")}, 0, nullptr, &size, &value), 0);
+    EXPECT_EQ(size, sizeof(value));
+    EXPECT_EQ(value, GetParam().port) << (GetParam().env ? GetParam().env : "(unset)");
+    // The output device has no such port.
+    EXPECT_FALSE(hal.Int32Property(hal.DeviceByUid("ZentorAudioDevice_UID"), platform::AudioFourCC("mprt")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Env, MicPortTest,
+                         ::testing::Values(MicPortCase{nullptr, 0}, MicPortCase{"", 0}, MicPortCase{"56360", 56360},
+                                           MicPortCase{"1", 1}, MicPortCase{"65535", 65535},
+                                           MicPortCase{"0", 0}, MicPortCase{"65536", 0}, MicPortCase{"-5", 0},
+                                           MicPortCase{"12ab", 0}, MicPortCase{"port", 0}));
 
 }  // namespace

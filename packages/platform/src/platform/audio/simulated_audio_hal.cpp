@@ -1,8 +1,10 @@
 #include "platform/audio/simulated_audio_hal.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "platform/audio/audio_value_bytes.h"
 #include "platform/command/system_root.h"
@@ -15,6 +17,18 @@ using namespace audio_bytes;
 
 constexpr uint32_t kVdsp = AudioFourCC("vdsp");
 constexpr const char* kVdspDeviceUid = "ZentorAudioDevice_UID";
+constexpr const char* kMicPortEnv = "PLATFORM_AUDIO_HAL_MIC_PORT";
+
+// The UDP port the virtual microphone's 'mprt' publishes: the environment's
+// port when it names one (1 to 65535), else 0 (none open).
+int32_t MicPortFromEnv() {
+  const char* text = std::getenv(kMicPortEnv);
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const long port = std::strtol(text, &end, 10);
+  if (*end != '\0' || port < 1 || port > 65535) return 0;
+  return static_cast<int32_t>(port);
+}
 
 // The display the driver makes for the legacy extended desktop.
 std::unique_ptr<VirtualDisplay> MakeExtendDisplay() {
@@ -52,7 +66,7 @@ SimulatedAudioHal::SimulatedAudioHal() {
   input.name = "ZentorAudio 2";
   input.stream_directions = {1};
   input.volume = 1.0f;
-  input.int_properties = {{AudioFourCC("mprt"), 0}};
+  input.int_properties = {{AudioFourCC("mprt"), MicPortFromEnv()}};
   input.writable_int_properties = {{AudioFourCC("hide"), 0}, {AudioFourCC("iclr"), 0}};
   driver_devices_["ZentorAudio.driver"] = {output, input};
 }

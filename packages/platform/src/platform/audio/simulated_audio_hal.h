@@ -55,7 +55,8 @@ class SimulatedAudioHal : public AudioHal {
   // The devices each driver bundle (by file name) brings when the simulated
   // audio daemon restarts. Default: "ZentorAudio.driver" with the output
   // "ZentorAudioDevice_UID" and the input "ZentorAudioDevice2_UID" ('mprt'
-  // readable, 'hide' and 'iclr' writable).
+  // readable, 'hide' and 'iclr' writable). 'mprt' holds the port that
+  // PLATFORM_AUDIO_HAL_MIC_PORT names when the HAL is made, else 0.
   void SetDriverDevices(const std::string& bundle_name, std::vector<DeviceSpec> devices);
   // The audio daemon restarts: the driver devices go, those of every bundle
   // in the system root's "/Library/Audio/Plug-Ins/HAL/" come back, the first

@@ -1,5 +1,5 @@
-// A presentation panel for tests: listens on 127.0.0.1 (an ephemeral port
-// unless one is given), takes one client at a time, records what the client
+// A presentation panel for tests: listens on 127.0.0.1 or the given IPv4
+// address (an ephemeral port unless one is given), takes one client at a time, records what the client
 // sends in X5 or X3 and sends page commands back.
 #pragma once
 
@@ -37,6 +37,7 @@ class PresentationPanel {
   };
 
   struct Options {
+    std::string address = "127.0.0.1";  // IPv4 listen address
     uint16_t port = 0;        // 0: ephemeral
     bool never_read = false;  // accepts, then never reads
     int receive_buffer = 0;   // SO_RCVBUF when > 0
