@@ -5,6 +5,7 @@
 // step names itself with the program's log tail and the tree it saw.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "PPTMode/protocol/protocol_x5.h"
 #include "atspi_tree.h"
 #include "ble_peer/ble_panel.h"
 #include "ble_sdk/protocol/kv_discovery_packet.h"
@@ -30,12 +32,14 @@
 #include "mirror_receiver.h"
 #include "receiver/file_transfer_end.h"
 #include "receiver/test_receiver.h"
+#include "testpeer/presentation_panel.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/network_namespace.h"
 #include "testsupport/wait.h"
 #include "user_input.h"
 #include "wispcode/pin_handler.h"
+#include "x11rig/test_client.h"
 #include "x11rig/xvfb_environment.h"
 
 // Last: Xlib defines words such as None and Bool.
@@ -248,7 +252,8 @@ class ProgramDriver : public ::testing::Test {
     body();
     std::string prefix = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(prefix.begin(), prefix.end(), '/', '_');
-    SaveScreen(prefix + "_" + (step_ < 9 ? "0" : "") + std::to_string(++step_) + "_" + name);
+    ++step_;
+    SaveScreen(prefix + "_" + (step_ < 10 ? "0" : "") + std::to_string(step_) + "_" + name);
     if (HasFailure() && !failed_before) {
       ADD_FAILURE() << "step '" << name << "' failed\nthe program's log tail:\n"
                     << LogTail() << "the accessibility tree it saw:\n"
@@ -353,6 +358,12 @@ TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode
   info.support_p2p = ble::kNotSupport;
   ble_peer::BlePanel panel(info, -50);
   panel.Start();
+  // The presentation panel at the first X5 port.
+  testpeer::PresentationPanel::Options slides_options;
+  slides_options.address = kAddress;
+  slides_options.port = ppt::ProtocolX5::kRemotePortRange[0];
+  testpeer::PresentationPanel slides(testpeer::PresentationPanel::Protocol::kX5, slides_options);
+  ASSERT_EQ(slides.Port(), slides_options.port);
 
   WriteSettings("PPTFunction=true\n");
   frametest::Env env = BaseEnv();
@@ -480,7 +491,49 @@ TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode
     XSync(display_, False);
   });
 
+  Step("presentation", [&] {
+    // A slide show covering the right monitor, focused; its key events
+    // reach this connection too.
+    x11rig::TestClient client;
+    x11rig::WindowSpec spec = x11rig::WindowSpec::Filled("Slide Show", x11rig::kMonitorWidth, 0, x11rig::kMonitorWidth,
+                                                         x11rig::kMonitorHeight, 0x112233, uint32_t(::getpid()));
+    spec.wm_instance = "com.microsoft.Powerpoint";
+    spec.wm_class = "Powerpoint";
+    const Window show = client.MakeWindow(spec);
+    client.Sync();
+    XSelectInput(display_, show, KeyPressMask | KeyReleaseMask);
+    XSync(display_, False);
+    client.SetActive(show);
+    XSetInputFocus(client.display(), show, RevertToParent, CurrentTime);
+    client.Sync();
+    const auto reported = [&] {
+      for (const auto& f : slides.X5Frames()) {
+        if (f.kind == 257) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(slides.WaitFor(reported, 90s)) << "the panel never got the slide-show report; connections "
+                                                << slides.Connections();
+    ASSERT_TRUE(slides.SendCommand(0x8112));
+    bool down = false, up = false;
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+          XEvent e;
+          while (XCheckWindowEvent(display_, show, KeyPressMask | KeyReleaseMask, &e)) {
+            const KeySym sym = XLookupKeysym(&e.xkey, 0);
+            down |= e.type == KeyPress && sym == XK_Next;
+            up |= e.type == KeyRelease && sym == XK_Next;
+          }
+          return down && up;
+        },
+        60s))
+        << "page-down press " << down << ", release " << up;
+    client.Destroy(show);
+    client.Sync();
+  });
+
   Step("disconnect", [&] {
+    ClickOn(kRow, "Screen");
     ClickOn(kButton, "Disconnect");
     ClickOn(kButton, "Confirm");
     ASSERT_TRUE(r.WaitFor([&] { return r.Ended(session); }, 60s)) << "the session never ended";
