@@ -224,10 +224,49 @@ class ProgramDriver : public ::testing::Test {
         << role << " '" << name << "' never took the focus";
   }
 
+  // Lines of the program's log holding the text.
+  size_t Count(const std::string& text) const {
+    const auto lines = box_->Log(pid_);
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  }
+
+  // The receiver's safe-mode code into the code dialog: its field is the
+  // focused text field other than the connect code; the dialog's window gets
+  // the focus and the digits go in until the program has checked a code
+  // (keys before Qt takes the activation are dropped).
+  void AnswerSafeCode(int safe_code) {
+    std::optional<AccessibleNode> field;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          for (const auto& n : Tree().All("text")) {
+            if (n.focused && n.name != kCodeField) field = n;
+          }
+          return field.has_value();
+        },
+        90s))
+        << "no code dialog";
+    const std::string digits = std::to_string(safe_code);
+    const size_t checks_before = Count("Controller call CheckSafeModeCode end");
+    bool checked = false;
+    for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+      input_->FocusWindowAt(field->CentreX(), field->CentreY());
+      for (size_t i = 0; i < digits.size(); ++i) input_->Key(XK_BackSpace);
+      input_->Type(digits);
+      checked = testsupport::WaitFor([&] { return Count("Controller call CheckSafeModeCode end") > checks_before; }, 10s);
+    }
+    ASSERT_TRUE(checked) << "the typed safe-mode code never reached the program";
+  }
+
   std::vector<AccessibleNode> Rows(const std::string& list) { return Tree().Rows(kList, list, kRow); }
 
-  std::string LogTail(size_t count = 80) const {
-    const auto lines = box_->Log(pid_);
+  // The program's last log lines, without the name lookups that repeat
+  // every second in a namespace without a name server.
+  std::string LogTail(size_t count = 120) const {
+    std::vector<std::string> lines;
+    for (auto& line : box_->Log(pid_)) {
+      if (line.find("dns_resolver") == std::string::npos) lines.push_back(std::move(line));
+    }
     std::string out;
     for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
     return out;
@@ -305,12 +344,10 @@ class ProgramDriver : public ::testing::Test {
   int step_ = 0;
 };
 
-// The receiver on 192.168.77.2:7382 with the mirroring scene's ends, asking
-// for no code.
+// The receiver on 192.168.77.2:7382 with the mirroring scene's ends, in safe
+// mode (the program asks its user for the four-digit code).
 testpeer::ReceiverConfig OpenConfig(const mirror_test::ReceiverEnds& ends) {
   testpeer::ReceiverConfig config = ends.Config(kCodePort);
-  config.policy = "none";
-  config.safe_mode_code_key = false;
   config.listen_ip = kAddress;
   config.ips = {kAddress};
   config.receive_timeout = 60s;
@@ -340,6 +377,7 @@ TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode
   giver->SetAutoSend(true);
   config.services.push_back(taker);
   config.services.push_back(giver);
+  const testpeer::ReceiverConfig r_config = config;
   testpeer::TestReceiver r(config);
   ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
   const std::string code = ReceiverCode();
@@ -395,6 +433,7 @@ TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode
     const auto row = WaitNode(kRow, kReceiverName);
     ASSERT_TRUE(row.has_value());
     input_->DoubleClick(row->CentreX(), row->CentreY());
+    ASSERT_NO_FATAL_FAILURE(AnswerSafeCode(r_config.verification_code));
     ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 90s)) << "no session after the double-click";
     session = *LastSession(r);
     EXPECT_EQ(Sessions(r), 1u);
@@ -551,6 +590,7 @@ TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode
     ASSERT_NO_FATAL_FAILURE(FocusField("text", kCodeField));
     input_->Type(code);
     input_->Key(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(AnswerSafeCode(r_config.verification_code));
     ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) > sessions; }, 90s)) << "no session after the code";
     const size_t from = ends.video->Data().FrameCount();
     ClickOn(kButton, "Start");
@@ -577,13 +617,15 @@ TEST_P(MirrorTransportTest, StartMirrorsOverTheOfferedTransport) {
   options.features.push_back(GetParam().word);
   options.config_info = {{"tcpFirst", false}, {"tcpEnabled", true}};
   mirror_test::ReceiverEnds ends(options);
-  testpeer::TestReceiver r(OpenConfig(ends));
+  const testpeer::ReceiverConfig r_config = OpenConfig(ends);
+  testpeer::TestReceiver r(r_config);
   ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
   const std::string code = ReceiverCode();
   WriteSettings("");
   ASSERT_NO_FATAL_FAILURE(StartProgram(BaseEnv(), {"--pincode", code}));
 
   Step("connect", [&] {
+    ASSERT_NO_FATAL_FAILURE(AnswerSafeCode(r_config.verification_code));
     ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 90s)) << "no session";
   });
   Step("mirror", [&] {
