@@ -3,16 +3,21 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSize>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "component/mirror_menu/mirror_list/data_item.h"
 #include "component/mirror_menu/mirror_list/mirror_list_data.h"
 #include "component/pincode_line_edit.h"
 #include "config/setting.h"
+#include "connection/discover/dev_discover_mgr/dev_discover_mgr.h"
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "data_center/data_center.h"
@@ -24,6 +29,7 @@
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
 #include "kvlog/log_fmt.h"
+#include "main_window/connected_page/connected_page.h"
 #include "mirror_manager/mirror_manager.h"
 #include "utils/log_tag.h"
 #include "utils/window_mode_manager.h"
@@ -32,21 +38,55 @@ using utils::kLogTag;
 
 namespace {
 
-constexpr int kWidth = 490;
-constexpr int kHeight = 360;
+// The connect page keeps the window narrow; the feature pages need room.
+constexpr QSize kConnectSize(490, 640);
+constexpr QSize kConnectedSize(960, 720);
 constexpr int kSafeCodeDigits = 4;
 constexpr int kQuitOnClose = 2;
 constexpr int kMinimiseOnClose = 1;
 const char kPincodePattern[] = "^[A-Za-z0-9]{0,8}$";
+// Scanning starts this long after the window is made.
+constexpr int kStartScanDelayMs = 100;
+
+// A row names the receiver, else its hotspot; never its code or password.
+QString RowText(const connection::DeviceInfo& device) {
+  if (!device.dev_name.empty()) return QString::fromStdString(device.dev_name);
+  if (!device.wifi_info.ssid.empty()) return QString::fromStdString(device.wifi_info.ssid);
+  return QCoreApplication::translate("MainWindow", "Unknown device");
+}
+
+// Rebuilds the rows only when their texts change, keeping the current row.
+void ShowRows(QListWidget* list, const connection::DeviceList& devices) {
+  QStringList texts;
+  for (const auto& device : devices) texts << RowText(device);
+  bool same = list->count() == texts.size();
+  for (int i = 0; same && i < texts.size(); ++i) same = list->item(i)->text() == texts[i];
+  if (same) return;
+  const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+  list->clear();
+  list->addItems(texts);
+  const int row = current.isEmpty() ? -1 : texts.indexOf(current);
+  if (row >= 0) list->setCurrentRow(row);
+}
+
+QListWidget* MakeDeviceList(QWidget* parent, const char* object_name, const QString& name) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(object_name));
+  list->setAccessibleName(name);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  return list;
+}
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent) : MainWindow(std::make_unique<connection::DevDiscoverMgr>(), parent) {}
+
+MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr, QWidget* parent)
     : QWidget(parent),
+      discover_mgr_(std::move(discover_mgr)),
       connect_dialog_(std::make_unique<ConnectDialog>()),
       code_dialog_(std::make_unique<CodeVerifyDialog>()) {
   setObjectName(QStringLiteral("MainWindow"));
-  setFixedSize(kWidth, kHeight);
   // Hiding or closing this window never ends the program by itself.
   setAttribute(Qt::WA_QuitOnClose, false);
   stack_ = new QStackedWidget(this);
@@ -56,6 +96,9 @@ MainWindow::MainWindow(QWidget* parent)
   layout->addWidget(stack_);
   InitConnectPage();
   InitMirrorPage();
+  connected_page_ = new ConnectedPage(mirror_page_, stack_);
+  stack_->addWidget(connected_page_);
+  InitDeviceLists();
 
   connect(connect_dialog_.get(), &InterruptWidgetDialog::minorBtnClicked, this, &MainWindow::CancelConnect);
   connect(connect_dialog_.get(), &InterruptWidgetDialog::closeClicked, this, [this] {
@@ -66,7 +109,11 @@ MainWindow::MainWindow(QWidget* parent)
   connect(code_dialog_.get(), &CodeVerifyDialog::closeClicked, this, [this] { code_dialog_->Hide(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  if (!discover_mgr_) return;
+  disconnect(discover_mgr_.get(), nullptr, this, nullptr);
+  discover_mgr_.reset();
+}
 
 void MainWindow::InitConnectPage() {
   connect_page_ = new QWidget(stack_);
@@ -77,24 +124,48 @@ void MainWindow::InitConnectPage() {
   pincode_edit_ = new PincodeLineEdit(connect_page_);
   pincode_edit_->setObjectName(QStringLiteral("pincode_edit"));
   pincode_edit_->SetRegExp(QString::fromLatin1(kPincodePattern));
+  pincode_edit_->setAccessibleName(tr("Connect code"));
   connect_button_ = new QPushButton(tr("Connect"), connect_page_);
   connect_button_->setObjectName(QStringLiteral("connect_btn"));
   connect_button_->setFocusPolicy(Qt::NoFocus);
+  const QString near_name = tr("Near devices");
+  const QString lan_name = tr("LAN devices");
+  near_list_ = MakeDeviceList(connect_page_, "near_list", near_name);
+  lan_list_ = MakeDeviceList(connect_page_, "lan_list", lan_name);
+  refresh_button_ = new QPushButton(tr("Refresh"), connect_page_);
+  refresh_button_->setObjectName(QStringLiteral("refresh_btn"));
+  refresh_button_->setFocusPolicy(Qt::NoFocus);
+  auto* lists = new QHBoxLayout;
+  lists->setSpacing(24);
+  const std::pair<QString, QListWidget*> columns[] = {{near_name, near_list_}, {lan_name, lan_list_}};
+  for (const auto& [title, list] : columns) {
+    auto* column = new QVBoxLayout;
+    auto* label = new QLabel(title, connect_page_);
+    label->setBuddy(list);
+    column->addWidget(label);
+    column->addWidget(list);
+    lists->addLayout(column);
+  }
+  auto* refresh_row = new QHBoxLayout;
+  refresh_row->addStretch();
+  refresh_row->addWidget(refresh_button_);
   auto* layout = new QVBoxLayout(connect_page_);
-  layout->setContentsMargins(40, 60, 40, 60);
-  layout->addStretch();
+  layout->setContentsMargins(40, 40, 40, 30);
   layout->addWidget(pincode_edit_);
-  layout->addSpacing(24);
+  layout->addSpacing(16);
   layout->addWidget(connect_button_);
-  layout->addStretch();
+  layout->addSpacing(24);
+  layout->addLayout(lists, 1);
+  layout->addLayout(refresh_row);
   stack_->addWidget(connect_page_);
-  stack_->setCurrentWidget(connect_page_);
+  ShowStackPage(connect_page_);
 
   connect(connect_button_, &QPushButton::clicked, this, &MainWindow::OnConnectClicked);
   connect(pincode_edit_, &QLineEdit::returnPressed, this, &MainWindow::OnConnectClicked);
 }
 
 void MainWindow::InitMirrorPage() {
+  // The connected page's screen page.
   mirror_page_ = new QWidget(stack_);
   mirror_page_->setObjectName(QStringLiteral("mirror_page"));
   source_list_ = new QListWidget(mirror_page_);
@@ -112,12 +183,16 @@ void MainWindow::InitMirrorPage() {
   layout->setContentsMargins(20, 20, 20, 20);
   layout->addWidget(source_list_);
   layout->addLayout(buttons);
-  stack_->addWidget(mirror_page_);
 
   connect(source_list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { OnSourcePicked(source_list_->row(item)); });
   connect(mirror_button_, &QPushButton::clicked, this, &MainWindow::OnMirrorClicked);
   connect(disconnect_button_, &QPushButton::clicked, this, &MainWindow::OnDisconnectClicked);
+}
+
+void MainWindow::ShowStackPage(QWidget* page) {
+  setFixedSize(page == connect_page_ ? kConnectSize : kConnectedSize);
+  stack_->setCurrentWidget(page);
 }
 
 void MainWindow::SetSatisfactionSurveyDialog(QSharedPointer<SatisfactionSurveyDialog> dialog) {
@@ -141,7 +216,10 @@ void MainWindow::SetMirrorPageData(std::shared_ptr<MirrorListData> data) {
           Qt::QueuedConnection);
 }
 
-void MainWindow::SetMirrorManager(std::shared_ptr<MirrorManager> manager) { mirror_manager_ = std::move(manager); }
+void MainWindow::SetMirrorManager(std::shared_ptr<MirrorManager> manager) {
+  mirror_manager_ = manager;
+  connected_page_->SetMirrorManager(std::move(manager));
+}
 
 void MainWindow::SetWindowModeManager(WindowModeManager* manager) {
   if (window_mode_manager_) disconnect(window_mode_manager_, nullptr, this, nullptr);
@@ -219,13 +297,15 @@ void MainWindow::UpdateVisibleFlag() {
 }
 
 void MainWindow::ShowMirrorPage() {
-  stack_->setCurrentWidget(mirror_page_);
+  ShowStackPage(connected_page_);
+  connected_page_->ShowEntry(ConnectedPage::kScreen);
   BringUp();
 }
 
 void MainWindow::SetController(QSharedPointer<Controller> controller) {
   if (controller_) disconnect(controller_.data(), nullptr, this, nullptr);
   controller_ = std::move(controller);
+  connected_page_->SetController(controller_);
   if (!controller_) return;
   Controller* c = controller_.data();
   connect(c, &Controller::Connecting, this, &MainWindow::OnConnecting);
@@ -250,12 +330,56 @@ void MainWindow::OnServiceInitSuccess() {
 void MainWindow::OnConnectClicked() {
   const QString code = pincode_edit_->GetPincode().toUpper();
   if (!controller_ || code.isEmpty()) return;
-  controller_->Connect(code.toStdString(), {}, {});
+  controller_->Connect(code.toStdString(), lan_devices_, near_devices_);
+}
+
+void MainWindow::InitDeviceLists() {
+  connect(near_list_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { OnDeviceActivated(near_list_, near_list_->row(item)); });
+  connect(lan_list_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { OnDeviceActivated(lan_list_, lan_list_->row(item)); });
+  if (!discover_mgr_) return;
+  connect(refresh_button_, &QPushButton::clicked, this, [this] { discover_mgr_->ForceRefresh(); });
+  // Published on the manager's loop thread.
+  connect(discover_mgr_.get(), &connection::DevDiscoverMgr::NearDevicesChanged, this,
+          &MainWindow::OnNearDevicesChanged, Qt::QueuedConnection);
+  connect(discover_mgr_.get(), &connection::DevDiscoverMgr::LANDevicesChanged, this,
+          &MainWindow::OnLanDevicesChanged, Qt::QueuedConnection);
+  discover_mgr_->Init();
+  QTimer::singleShot(kStartScanDelayMs, this, [this] { discover_mgr_->StartScan(); });
+}
+
+void MainWindow::OnNearDevicesChanged(const connection::DeviceList& devices) {
+  near_devices_ = devices;
+  ShowRows(near_list_, near_devices_);
+}
+
+void MainWindow::OnLanDevicesChanged(const connection::DeviceList& devices) {
+  lan_devices_ = devices;
+  ShowRows(lan_list_, lan_devices_);
+}
+
+void MainWindow::OnDeviceActivated(QListWidget* list, int row) {
+  const connection::DeviceList& devices = list == near_list_ ? near_devices_ : lan_devices_;
+  if (!controller_ || row < 0 || static_cast<size_t>(row) >= devices.size()) return;
+  controller_->Connect(devices[static_cast<size_t>(row)]);
+}
+
+void MainWindow::SetPublishPaused(bool paused) {
+  if (!discover_mgr_ || paused == publish_paused_) return;
+  publish_paused_ = paused;
+  if (paused) {
+    discover_mgr_->PausePublish();
+  } else {
+    discover_mgr_->ResumePublish();
+  }
 }
 
 void MainWindow::OnConnecting() {
   // Steps queued before a cancel arrive after it: they show nothing.
   if (controller_ && controller_->IsCanceled()) return;
+  // The lists stay as they are while an attempt runs.
+  SetPublishPaused(true);
   // A typed code names no receiver.
   connect_dialog_->ShowConnecting(QString(), QString());
 }
@@ -263,16 +387,22 @@ void MainWindow::OnConnecting() {
 void MainWindow::OnConnected(int error_code) {
   code_dialog_->Hide();
   if (error_code == 0) {
+    // Stopping also ends the pause.
+    publish_paused_ = false;
+    if (discover_mgr_) discover_mgr_->StopScan();
     connect_dialog_->hide();
-    stack_->setCurrentWidget(mirror_page_);
+    ShowStackPage(connected_page_);
+    connected_page_->ShowEntry(ConnectedPage::kScreen);
     auto_mirror_pending_ = Setting::GetInstance()->GetValueInternal<bool>(Setting::kAutoMirror);
     return;
   }
+  SetPublishPaused(false);
   auto* data = DataCenter::GetConnectionData();
   connect_dialog_->ShowError(error_code, data->isChangeLocalTips(), data->IsIgnoreError());
 }
 
 void MainWindow::OnCanceled() {
+  SetPublishPaused(false);
   code_dialog_->Hide();
   connect_dialog_->hide();
 }
@@ -302,7 +432,8 @@ void MainWindow::OnDisconnected() {
   auto_mirror_pending_ = false;
   SetSharing(false);
   if (switch_device_dialog_) switch_device_dialog_->hide();
-  stack_->setCurrentWidget(connect_page_);
+  ShowStackPage(connect_page_);
+  if (discover_mgr_) discover_mgr_->StartScan();
 }
 
 void MainWindow::OnSourceListChanged() {

@@ -1,10 +1,11 @@
-// The program's main window. The connect page: the connect code field and
-// "Connect" start an attempt through the controller, whose progress and
-// failure the connect dialog shows; a receiver in safe mode asks for its
-// four-digit code through the code dialog. From a successful connect until
-// the disconnect, the mirror page lists the mirror sources, starts and stops
-// the share through the mirror manager and ends the session through the
-// switch-device dialog.
+// The program's main window. The connect page owns the discovery manager and
+// shows its near and LAN lists: a row (double-click or Return) or the connect
+// code field with "Connect" starts an attempt through the controller, whose
+// progress and failure the connect dialog shows; a receiver in safe mode asks
+// for its four-digit code through the code dialog. From a successful connect
+// until the disconnect, the connected page shows the feature pages; its
+// screen page lists the mirror sources, starts and stops the share through
+// the mirror manager and ends the session through the switch-device dialog.
 #pragma once
 
 #include <QPointer>
@@ -13,7 +14,14 @@
 #include <memory>
 #include <vector>
 
+#include "connection/device_info.h"
+
+namespace connection {
+class DevDiscoverMgr;
+}
+
 class CloseDialog;
+class ConnectedPage;
 class Controller;
 class ConnectDialog;
 class DataItem;
@@ -33,7 +41,10 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
+  // With the program's discovery manager (all discover ways).
   explicit MainWindow(QWidget* parent = nullptr);
+  // With the given discovery manager, initialised and started here.
+  explicit MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   void SetSatisfactionSurveyDialog(QSharedPointer<SatisfactionSurveyDialog> dialog);
@@ -68,6 +79,8 @@ class MainWindow : public QWidget {
   void AskOnClose();
   void UpdateVisibleFlag();
   void InitConnectPage();
+  // Shows a page of the main stack at the window size it needs.
+  void ShowStackPage(QWidget* page);
   void OnConnectClicked();
   void OnConnecting();
   void OnConnected(int error_code);
@@ -75,12 +88,27 @@ class MainWindow : public QWidget {
   void OnRequestSafeCode();
   void OnSafeCodeChanged(const QString& text);
   void CancelConnect();
+  void InitDeviceLists();
+  void OnNearDevicesChanged(const connection::DeviceList& devices);
+  void OnLanDevicesChanged(const connection::DeviceList& devices);
+  void OnDeviceActivated(QListWidget* list, int row);
+  void SetPublishPaused(bool paused);
 
   QSharedPointer<Controller> controller_;
   QStackedWidget* stack_ = nullptr;
   QWidget* connect_page_ = nullptr;
   PincodeLineEdit* pincode_edit_ = nullptr;
   QPushButton* connect_button_ = nullptr;
+  QListWidget* near_list_ = nullptr;
+  QListWidget* lan_list_ = nullptr;
+  QPushButton* refresh_button_ = nullptr;
+  // The records the rows show, row by row.
+  connection::DeviceList near_devices_;
+  connection::DeviceList lan_devices_;
+  std::unique_ptr<connection::DevDiscoverMgr> discover_mgr_;
+  // Publication paused for the current attempt.
+  bool publish_paused_ = false;
+  ConnectedPage* connected_page_ = nullptr;
   QWidget* mirror_page_ = nullptr;
   QListWidget* source_list_ = nullptr;
   QPushButton* mirror_button_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "platform/audio/simulated_audio_hal.h"
 #include "platform/command/system_root.h"
+#include "testsupport/env_guard.h"
 
 namespace {
 
@@ -226,30 +227,6 @@ TEST_F(DaemonRestartTest, DriverDevicesFollowTheInstalledBundles) {
 
 namespace {
 
-// Sets or clears one environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 struct MicPortCase {
   const char* env;  // null: unset
   int32_t port;
@@ -261,7 +238,8 @@ class MicPortTest : public DaemonRestartTest, public ::testing::WithParamInterfa
 // names the port of the environment once the driver's devices come, and
 // again after a second restart; anything but a port number leaves 0.
 TEST_P(MicPortTest, VirtualMicrophonePublishesTheEnvironmentPort) {
-  ScopedEnv env("PLATFORM_AUDIO_HAL_MIC_PORT", GetParam().env);
+  testsupport::EnvGuard env("PLATFORM_AUDIO_HAL_MIC_PORT",
+                            GetParam().env ? std::optional<std::string>(GetParam().env) : std::nullopt);
   SimulatedAudioHal hal;
   InstallBundle("ZentorAudio.driver");
   for (int restart = 0; restart < 2; ++restart) {

@@ -486,6 +486,31 @@
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Connect code</source>
+        <translation>Connect code</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Near devices</source>
+        <translation>Near devices</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>LAN devices</source>
+        <translation>LAN devices</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Unknown device</source>
+        <translation>Unknown device</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1338,6 +1363,11 @@
         <source>Enabling &quot;%1&quot; audio/video devices</source>
         <translation>Enabling &quot;%1&quot; audio/video devices</translation>
     </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>BYOM switch</source>
+        <translation>BYOM switch</translation>
+    </message>
 </context>
 <context>
     <name>CameraControlWidget</name>
@@ -1355,6 +1385,16 @@
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
         <translation>Image Flip</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
+        <source>Camera switch</source>
+        <translation>Camera switch</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
+        <source>Image flip switch</source>
+        <translation>Image flip switch</translation>
     </message>
 </context>
 <context>
@@ -1545,6 +1585,11 @@
         <source>Input Level</source>
         <translation>Input Level</translation>
     </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
+        <source>Microphone switch</source>
+        <translation>Microphone switch</translation>
+    </message>
 </context>
 <context>
     <name>NetworkDelayStatistic</name>
@@ -1659,6 +1704,11 @@
         <source>Detection</source>
         <translation>Detection</translation>
     </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>
+        <source>Speaker switch</source>
+        <translation>Speaker switch</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsPage</name>
@@ -1711,6 +1761,34 @@
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Click to share</source>
         <translation>Click to share</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectedPage</name>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>Features</source>
+        <translation>Features</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>Screen</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>BYOM</source>
+        <translation>BYOM</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>File Share</source>
+        <translation>File Share</translation>
     </message>
 </context>
 </TS>

@@ -486,6 +486,31 @@
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Connect code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Near devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>LAN devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Unknown device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1338,6 +1363,11 @@
         <source>Enabling &quot;%1&quot; audio/video devices</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
+        <source>BYOM switch</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CameraControlWidget</name>
@@ -1354,6 +1384,16 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
+        <source>Camera switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
+        <source>Image flip switch</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1545,6 +1585,11 @@
         <source>Input Level</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
+        <source>Microphone switch</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NetworkDelayStatistic</name>
@@ -1659,6 +1704,11 @@
         <source>Detection</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>
+        <source>Speaker switch</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StatisticsPage</name>
@@ -1710,6 +1760,34 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Click to share</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectedPage</name>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>Features</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>BYOM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/connected_page.cpp"/>
+        <source>File Share</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

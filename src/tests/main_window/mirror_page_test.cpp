@@ -37,7 +37,12 @@ struct Window {
     window.SetMirrorManager(manager);
     window.show();
   }
-  QString Page() { return Child<QStackedWidget>(window, "main_stack")->currentWidget()->objectName(); }
+  // The main stack's page, or the connected page's current page.
+  QString Page() {
+    QWidget* page = Child<QStackedWidget>(window, "main_stack")->currentWidget();
+    if (page->objectName() == "connected_page") page = Child<QStackedWidget>(*page, "page_stack")->currentWidget();
+    return page->objectName();
+  }
   QListWidget* List() { return Child<QListWidget>(window, "source_list"); }
   QPushButton* MirrorButton() { return Child<QPushButton>(window, "mirror_btn"); }
   void Pick(int row) {

@@ -69,7 +69,9 @@ class ProbeBox : public Sandbox {
             // No session bus: with the address unset, Qt on xcb has libdbus
             // try to launch one for the display, whose failed attempt leaks
             // its read buffer inside libdbus.
-            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Path("run") + "/no-bus"}};
+            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Path("run") + "/no-bus"},
+            // The main window's discovery stays off: no way of its own has "p2p".
+            {"KVS_ALLOW_DISCOVERY", "p2p"}};
     for (auto& [name, value] : extra) env[name] = value;
     return Start(Probe(), env, args);
   }

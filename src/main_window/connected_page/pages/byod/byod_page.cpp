@@ -113,6 +113,8 @@ ByodPage::ByodPage(QWidget* parent)
   qRegisterMetaType<BYODAudioPreviewData>("BYODAudioPreviewData");
   qRegisterMetaType<uintptr_t>("uintptr_t");
   ui_->setupUi(this);
+  // The main switch shows no text of its own.
+  ui_->main_switch->setAccessibleName(tr("BYOM switch"));
   InitUI();
   InitSlots();
   InitMacosDriverInstallDialog();

@@ -51,6 +51,8 @@ class ByodPage : public QWidget {
   void SetCameraPreview();
 
  private:
+  friend class MainWindowTestPeer;  // tests only
+
   void InitUI();
   void InitSlots();
   void InitMacosDriverInstallDialog();

@@ -46,6 +46,8 @@ class FileSharePage : public QWidget {
   void OnError(QString file, int code, bool is_send);
 
  private:
+  friend class MainWindowTestPeer;  // tests only
+
   void InitUI();
   void InitSlots();
   void OnServiceInitSuccess(ServiceClass service_class);

@@ -47,6 +47,7 @@ class StatisticsPage : public QWidget {
 
  private:
   friend class StatisticsTestPeer;  // tests only
+  friend class MainWindowTestPeer;  // tests only
 
   void InitUI();
   void InitConnection();

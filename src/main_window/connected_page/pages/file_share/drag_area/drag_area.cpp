@@ -23,6 +23,8 @@ int ScaledRound(double value) { return static_cast<int>(value + 0.5); }
 
 DragArea::DragArea(QWidget* parent) : QWidget(parent), ui_(new Ui::DragArea) {
   ui_->setupUi(this);
+  // Named by its hint, the text it shows.
+  setAccessibleName(ui_->text->text());
   setAcceptDrops(true);
   setCursor(Qt::PointingHandCursor);
   InitSlots();

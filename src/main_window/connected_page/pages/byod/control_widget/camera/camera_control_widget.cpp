@@ -11,6 +11,9 @@
 
 CameraControlWidget::CameraControlWidget(QWidget* parent) : QWidget(parent), ui_(new Ui::CameraControlWidget) {
   ui_->setupUi(this);
+  // The switches show no text of their own.
+  ui_->camera_btn->setAccessibleName(tr("Camera switch"));
+  ui_->flip_btn->setAccessibleName(tr("Image flip switch"));
   Toggled(false);
   InitSlots();
 }

@@ -75,6 +75,8 @@ MicrophoneControlWidget::MicrophoneControlWidget(QWidget* parent)
   peak_ = 0.0;
   opend_ = false;
   ui_->setupUi(this);
+  // The switch shows no text of its own.
+  ui_->switch_btn->setAccessibleName(tr("Microphone switch"));
   level_bar_ = ui_->level_bar;
   Toggled(false);
   connect(ui_->switch_btn, &QPushButton::clicked, this, [this] { emit MicToggleClicked(!opend_); });

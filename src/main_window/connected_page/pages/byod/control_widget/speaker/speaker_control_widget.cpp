@@ -12,6 +12,8 @@
 SpeakerControlWidget::SpeakerControlWidget(QWidget* parent)
     : QWidget(parent), ui_(new Ui::SpeakerControlWidget), driver_dialog_(std::make_unique<ByodDriverInstallDialog>()) {
   ui_->setupUi(this);
+  // The switch shows no text of its own.
+  ui_->open_btn->setAccessibleName(tr("Speaker switch"));
   InitUI();
   InitSlots();
 }

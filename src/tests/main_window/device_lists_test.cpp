@@ -1,0 +1,427 @@
+// The main window's discovery lists over a discovery manager of scripted
+// ways, its connected page with the feature pages, and the accessible names
+// of the widgets that show no text of their own. Each case runs in a child
+// with fresh settings.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "connection/discover/dev_discover_mgr/dev_discover_mgr.h"
+#include "connection/scripted_discover.h"
+#include "controller/byod_client_service.h"
+#include "controller/code_verify_client_service.h"
+#include "controller/controller.h"
+#include "data_center/data_center.h"
+#include "event_report/event_report.h"
+#include "interrupt_dialog/connect_dialog.h"
+#include "main_window/connected_page/pages/byod/byod_page.h"
+#include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
+#include "main_window/connected_page/pages/file_share/file_share_page.h"
+#include "main_window/connected_page/pages/statistics_page/statistics_page.h"
+#include "main_window/main_window.h"
+#include "mirror_manager/mirror_manager.h"
+#include "testsupport/env_guard.h"
+#include "testsupport/log_file.h"
+#include "testsupport/ports.h"
+#include "testsupport/wait.h"
+#include "testsupport/widget_support.h"
+#include "utils/app_switches.h"
+#include "vexa/base/config.h"
+#include "wispcode/pin_handler.h"
+
+static void RegisterListsTestResources() { Q_INIT_RESOURCE(corvane_app); }
+
+// What the window handed its pages.
+class MainWindowTestPeer {
+ public:
+  static QSharedPointer<Controller> Of(StatisticsPage& p) { return p.controller_; }
+  static std::shared_ptr<MirrorManager> Mirror(StatisticsPage& p) { return p.mirror_manager_; }
+  static QSharedPointer<Controller> Of(ByodPage& p) { return p.controller_; }
+  static std::shared_ptr<BYODClientService> Byod(ByodPage& p) { return p.byod_service_; }
+  static std::shared_ptr<CodeVerifyClientService> CodeVerify(ByodPage& p) { return p.code_verify_service_; }
+  static QSharedPointer<Controller> Of(FileSharePage& p) { return p.controller_; }
+};
+
+namespace {
+namespace lists_test {
+
+using namespace std::chrono_literals;
+using connection::DeviceInfo;
+using connection::DevDiscoverMgr;
+using distest::CallLog;
+using distest::ScriptedWay;
+
+constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
+
+bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
+  const auto end = std::chrono::steady_clock::now() + limit * testsupport::SlowBuildFactor();
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+QStringList Rows(const QListWidget* list) {
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+  return rows;
+}
+
+// A receiver heard near (a Wi-Fi beacon): hotspot with password, LAN address.
+DeviceInfo NearRecord(const std::string& name, const std::string& ssid, const std::string& code,
+                      uint16_t port = 7382) {
+  DeviceInfo d;
+  d.discover_way = connection::kWifiBeacon;
+  d.dev_name = name;
+  d.pin_code = code;
+  d.wifi_info.ssid = ssid;
+  d.wifi_info.password = ssid.empty() ? "" : "pw-" + ssid + "-secret";
+  d.ip_infos[1] = {"127.0.0.1", port};
+  return d;
+}
+
+DeviceInfo LanRecord(const std::string& name, const std::string& code, uint16_t port = 7382) {
+  DeviceInfo d;
+  d.discover_way = connection::kMdns;
+  d.dev_name = name;
+  d.pin_code = code;
+  d.ip_infos[0] = {"127.0.0.1", port};
+  d.ip_infos[1] = {"127.0.0.1", port};
+  return d;
+}
+
+struct Scene {
+  Controller& controller;
+  MainWindow& window;
+  DevDiscoverMgr& manager;
+  CallLog& calls;
+  ScriptedWay& near_way;
+  ScriptedWay& lan_way;
+  QListWidget* near_list;
+  QListWidget* lan_list;
+  QLineEdit* code_edit;
+
+  // Lets both ways report once scanning has started them.
+  void Report(const std::vector<DeviceInfo>& near, const std::vector<DeviceInfo>& lan, size_t starts = 1) {
+    ASSERT_TRUE(Pump([&] {
+      return calls.Count(connection::kWifiBeacon, "Start") >= starts && calls.Count(connection::kMdns, "Start") >= starts;
+    }));
+    near_way.script.Report(near);
+    lan_way.script.Report(lan);
+  }
+  bool ModeIs(const std::function<bool(uint8_t)>& pred) {
+    return Pump([&] { return pred(manager.CurrentMode()); });
+  }
+  // Cancels the attempt the window started, waits until none runs and
+  // closes the (application-modal) connect dialog as a user would.
+  void EndAttempt() {
+    EXPECT_TRUE(Pump([&] { return controller.Cancel(); }));
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<ConnectDialog*>(w)) dialog->hide();
+    }
+  }
+};
+
+// A shown main window over a manager of two scripted ways (a near one and a
+// LAN one), with a controller and its services, in a child.
+void InScene(const std::function<void(Scene&)>& body) {
+  apptest::InFreshDataFolder([&](const std::string&) {
+    RegisterListsTestResources();
+    int argc = 1;
+    char name[] = "corvane_main_window_test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    testsupport::UseTestFont();
+    utils::InitCppMeteType();
+    EventReport::Instance();  // made here, not on a pool thread
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
+    QSharedPointer<Controller> controller(new Controller("client-uuid", kFlags));
+    controller->InitService();
+    auto calls = std::make_shared<CallLog>();
+    auto near_way = std::make_shared<ScriptedWay>(connection::kWifiBeacon, calls);
+    auto lan_way = std::make_shared<ScriptedWay>(connection::kMdns, calls);
+    std::unique_ptr<DevDiscoverMgr> manager;
+    {
+      // The binary keeps the program's own ways off; these are scripted.
+      testsupport::EnvGuard allow("KVS_ALLOW_DISCOVERY", std::nullopt);
+      connection::DevDiscoverTimings timings;
+      timings.tick = 5ms;
+      manager = std::make_unique<DevDiscoverMgr>(
+          std::vector<std::shared_ptr<connection::IDiscover>>{near_way, lan_way}, timings, nullptr);
+    }
+    DevDiscoverMgr& mgr = *manager;
+    {
+      MainWindow window(std::move(manager));
+      window.SetController(controller);
+      window.show();
+      Scene scene{*controller,
+                  window,
+                  mgr,
+                  *calls,
+                  *near_way,
+                  *lan_way,
+                  window.findChild<QListWidget*>(QStringLiteral("near_list")),
+                  window.findChild<QListWidget*>(QStringLiteral("lan_list")),
+                  window.findChild<QLineEdit*>(QStringLiteral("pincode_edit"))};
+      ASSERT_NE(scene.near_list, nullptr);
+      ASSERT_NE(scene.lan_list, nullptr);
+      ASSERT_NE(scene.code_edit, nullptr);
+      body(scene);
+    }
+    controller->ReleaseSdkObj();
+  });
+}
+
+TEST(DeviceLists, ReportsShowOneRowPerRecordNamedWithoutCodeOrPassword) {
+  InScene([](Scene& s) {
+    const std::vector<DeviceInfo> near = {NearRecord("Room A", "HOTSPOT-A", "AB12CD"),
+                                          NearRecord("", "HOTSPOT-B", "EF34GH"), NearRecord("", "", "JK56LM")};
+    const std::vector<DeviceInfo> lan = {LanRecord("Room L", "NP78QR"), LanRecord("", "ST90UV")};
+    s.Report(near, lan);
+    ASSERT_TRUE(Pump([&] { return s.near_list->count() == 3 && s.lan_list->count() == 2; }))
+        << Rows(s.near_list).join('|').toStdString() << " / " << Rows(s.lan_list).join('|').toStdString();
+    EXPECT_EQ(Rows(s.near_list), QStringList({"Room A", "HOTSPOT-B", "Unknown device"}));
+    EXPECT_EQ(Rows(s.lan_list), QStringList({"Room L", "Unknown device"}));
+    testsupport::SaveScreenshot(&s.window, "main_window", "device_lists");
+    for (const auto* list : {s.near_list, s.lan_list}) {
+      for (const QString& row : Rows(list)) {
+        for (const auto& d : near) {
+          EXPECT_FALSE(row.contains(QString::fromStdString(d.pin_code))) << row.toStdString();
+          if (!d.wifi_info.password.empty()) EXPECT_FALSE(row.contains(QString::fromStdString(d.wifi_info.password)));
+        }
+        for (const auto& d : lan) EXPECT_FALSE(row.contains(QString::fromStdString(d.pin_code))) << row.toStdString();
+      }
+    }
+    // A changed report keeps the row the user is on.
+    s.lan_list->setCurrentRow(0);
+    s.lan_way.script.Report({LanRecord("Room M", "WX12YZ"), LanRecord("Room L", "NP78QR"), LanRecord("", "ST90UV")});
+    ASSERT_TRUE(Pump([&] { return s.lan_list->count() == 3; }));
+    EXPECT_EQ(Rows(s.lan_list), QStringList({"Room M", "Room L", "Unknown device"}));
+    EXPECT_EQ(s.lan_list->currentItem()->text(), "Room L");
+  });
+}
+
+TEST(DeviceLists, ReturnOrADoubleClickOnARowConnectsToThatRecord) {
+  InScene([](Scene& s) {
+    const uint16_t closed = testsupport::ClosedPort();
+    s.Report({NearRecord("Room A", "", "AB12CD", closed)}, {LanRecord("Room L", "NP78QR", closed)});
+    ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 1; }));
+
+    s.lan_list->setFocus();
+    s.lan_list->setCurrentRow(0);
+    QTest::keyClick(s.lan_list, Qt::Key_Return);
+    ASSERT_TRUE(Pump([&] { return s.controller.GetLastDeviceInfo().dev_name == "Room L"; }));
+    DeviceInfo last = s.controller.GetLastDeviceInfo();
+    EXPECT_EQ(last.pin_code, "NP78QR");
+    EXPECT_EQ(last.ip_infos[1].port, closed);
+    s.EndAttempt();
+
+    const QRect row = s.near_list->visualItemRect(s.near_list->item(0));
+    QTest::mouseDClick(s.near_list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    ASSERT_TRUE(Pump([&] { return s.controller.GetLastDeviceInfo().dev_name == "Room A"; }));
+    EXPECT_EQ(s.controller.GetLastDeviceInfo().pin_code, "AB12CD");
+    s.EndAttempt();
+  });
+}
+
+TEST(DeviceLists, ATypedCodeConnectsWithTheListsShown) {
+  InScene([](Scene& s) {
+    // 7385: a code port nobody listens on; the attempt ends quickly.
+    const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
+    ASSERT_EQ(code.size(), 8u);
+    s.Report({NearRecord("Room A", "", code)}, {LanRecord("Room L", code)});
+    ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 1; }));
+    QSignalSpy connected(&s.controller, &Controller::Connected);
+    QTest::keyClicks(s.code_edit, QString::fromStdString(code).toLower());
+    QTest::keyClick(s.code_edit, Qt::Key_Return);
+    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }, 60s));
+    // The near list matched the code to its record; the LAN list gave the mDNS way.
+    EXPECT_EQ(s.controller.GetLastDeviceInfo().dev_name, "Room A");
+    EXPECT_EQ(s.controller.GetLastConnectInfo().code, code);
+    EXPECT_FALSE(testsupport::GrepOwnLog("Prepare to use mdns connector").empty());
+  });
+}
+
+TEST(DeviceLists, PublishingPausesForAnAttemptAndScanningFollowsTheConnection) {
+  InScene([](Scene& s) {
+    s.Report({NearRecord("Room A", "", "AB12CD")}, {});
+    auto scanning = [](uint8_t m) { return m == DevDiscoverMgr::kSearching || m == DevDiscoverMgr::kKnown; };
+    auto paused = [](uint8_t m) { return m == DevDiscoverMgr::kPaused; };
+    auto idle = [](uint8_t m) { return m == DevDiscoverMgr::kIdle; };
+    ASSERT_TRUE(s.ModeIs(scanning));
+    struct Step {
+      const char* what;
+      std::function<void(Controller&)> emit_signal;
+      std::function<bool(uint8_t)> mode;
+    };
+    const std::vector<Step> steps = {
+        {"connecting", [](Controller& c) { emit c.Connecting(connection::kStepTcpCheck); }, paused},
+        {"failed", [](Controller& c) { emit c.Connected(-5); }, scanning},
+        {"connecting again", [](Controller& c) { emit c.Connecting(connection::kStepTcpCheck); }, paused},
+        {"canceled", [](Controller& c) { emit c.Canceled(); }, scanning},
+        {"connecting once more", [](Controller& c) { emit c.Connecting(connection::kStepConnect); }, paused},
+        {"connected", [](Controller& c) { emit c.Connected(0); }, idle},
+        {"disconnected", [](Controller& c) { emit c.Disconnected(); }, scanning},
+    };
+    for (const auto& step : steps) {
+      step.emit_signal(s.controller);
+      EXPECT_TRUE(s.ModeIs(step.mode)) << step.what << ": mode " << int(s.manager.CurrentMode());
+    }
+    // Connected stopped the ways; the disconnect started them again.
+    EXPECT_GE(s.calls.Count(connection::kWifiBeacon, "Stop"), 1u);
+    EXPECT_TRUE(s.calls.Wait(connection::kWifiBeacon, "Start", 2));
+    EXPECT_EQ(s.calls.Count(connection::kWifiBeacon, "Start"), 2u);
+    EXPECT_EQ(s.window.findChild<QStackedWidget*>(QStringLiteral("main_stack"))->currentWidget()->objectName(),
+              "connect_page");
+  });
+}
+
+TEST(DeviceLists, RefreshEmptiesBothListsThenTheyRefill) {
+  InScene([](Scene& s) {
+    const std::vector<DeviceInfo> near = {NearRecord("Room A", "", "AB12CD")};
+    const std::vector<DeviceInfo> lan = {LanRecord("Room L", "NP78QR")};
+    s.Report(near, lan);
+    ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 1; }));
+    auto* refresh = s.window.findChild<QPushButton*>(QStringLiteral("refresh_btn"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->text(), "Refresh");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(Pump([&] { return s.near_list->count() == 0 && s.lan_list->count() == 0; }));
+    // The ways start again and report what they hear.
+    s.Report(near, lan, 2);
+    ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 1; }));
+    EXPECT_EQ(Rows(s.near_list), QStringList({"Room A"}));
+    EXPECT_EQ(Rows(s.lan_list), QStringList({"Room L"}));
+  });
+}
+
+// ---- The connected page ----
+
+TEST(ConnectedPage, FourEntriesInOrderEachPageWithItsController) {
+  InScene([](Scene& s) {
+    auto mirror = std::make_shared<MirrorManager>();
+    s.window.SetMirrorManager(mirror);
+    emit s.controller.Connected(0);
+    QCoreApplication::processEvents();
+    auto* main_stack = s.window.findChild<QStackedWidget*>(QStringLiteral("main_stack"));
+    ASSERT_EQ(main_stack->currentWidget()->objectName(), "connected_page");
+    auto* side = s.window.findChild<QListWidget*>(QStringLiteral("side_list"));
+    auto* pages = s.window.findChild<QStackedWidget*>(QStringLiteral("page_stack"));
+    ASSERT_NE(side, nullptr);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(Rows(side), QStringList({"Screen", "Statistics", "BYOM", "File Share"}));
+    ASSERT_EQ(pages->count(), 4);
+    EXPECT_EQ(pages->widget(0)->objectName(), "mirror_page");
+    auto* statistics = qobject_cast<StatisticsPage*>(pages->widget(1));
+    auto* byod = qobject_cast<ByodPage*>(pages->widget(2));
+    auto* files = qobject_cast<FileSharePage*>(pages->widget(3));
+    ASSERT_TRUE(statistics && byod && files);
+    EXPECT_EQ(pages->currentIndex(), 0);
+
+    const QSharedPointer<Controller> controller = MainWindowTestPeer::Of(*statistics);
+    EXPECT_EQ(controller.data(), &s.controller);
+    EXPECT_EQ(MainWindowTestPeer::Of(*byod).data(), &s.controller);
+    EXPECT_EQ(MainWindowTestPeer::Of(*files).data(), &s.controller);
+    EXPECT_EQ(MainWindowTestPeer::Mirror(*statistics), mirror);
+
+    // Each row shows its page.
+    for (int row = 0; row < side->count(); ++row) {
+      QTest::mouseClick(side->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        side->visualItemRect(side->item(row)).center());
+      EXPECT_EQ(pages->currentIndex(), row) << side->item(row)->text().toStdString();
+      testsupport::SaveScreenshot(&s.window, "main_window",
+                                  "connected_" + side->item(row)->text().toLower().replace(' ', '_'));
+    }
+    // The statistics page's bar and the window's slot lead back to "Screen".
+    side->setCurrentRow(1);
+    emit statistics->switchToScreenPage();
+    EXPECT_EQ(side->currentRow(), 0);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    side->setCurrentRow(3);
+    s.window.ShowMirrorPage();
+    EXPECT_EQ(side->currentRow(), 0);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(main_stack->currentWidget()->objectName(), "connected_page");
+
+    // The BYOD and code-verification services reach the BYOD page once ready.
+    EXPECT_EQ(MainWindowTestPeer::Byod(*byod), nullptr);
+    EXPECT_EQ(MainWindowTestPeer::CodeVerify(*byod), nullptr);
+    emit s.controller.ServiceInitSuccess(kScreenShare);
+    emit s.controller.ServiceInitSuccess(kBYODClient);
+    ASSERT_TRUE(Pump([&] { return MainWindowTestPeer::Byod(*byod) != nullptr; }));
+    EXPECT_EQ(MainWindowTestPeer::Byod(*byod), s.controller.GetBYODClientService());
+    EXPECT_EQ(MainWindowTestPeer::CodeVerify(*byod), nullptr);
+    emit s.controller.ServiceInitSuccess(kCodeVerifyClient);
+    ASSERT_TRUE(Pump([&] { return MainWindowTestPeer::CodeVerify(*byod) != nullptr; }));
+    EXPECT_EQ(MainWindowTestPeer::CodeVerify(*byod), s.controller.GetCodeVerifyClientService());
+    s.window.SetMirrorManager(nullptr);
+  });
+}
+
+// ---- Accessible names ----
+
+TEST(AccessibleNames, EveryWidgetWithoutTextOfItsOwnIsNamed) {
+  InScene([](Scene& s) {
+    struct Named {
+      const char* object_name;
+      const char* within;  // the class of the widget or of an ancestor, to tell same-named ones apart
+      QString name;
+    };
+    const std::vector<Named> table = {
+        {"pincode_edit", "MainWindow", "Connect code"},
+        {"near_list", "MainWindow", "Near devices"},
+        {"lan_list", "MainWindow", "LAN devices"},
+        {"side_list", "ConnectedPage", "Features"},
+        {"main_switch", "ByodPage", "BYOM switch"},
+        {"camera_btn", "CameraControlWidget", "Camera switch"},
+        {"flip_btn", "CameraControlWidget", "Image flip switch"},
+        {"switch_btn", "MicrophoneControlWidget", "Microphone switch"},
+        {"open_btn", "SpeakerControlWidget", "Speaker switch"},
+        {"file_drag", "DragArea", "Click or drag and drop the file here to send it to the receiver"},
+    };
+    auto within = [](QWidget* w, const char* class_name) {
+      for (; w; w = w->parentWidget()) {
+        if (QString::fromLatin1(w->metaObject()->className()) == class_name) return true;
+      }
+      return false;
+    };
+    for (const auto& entry : table) {
+      QWidget* found = nullptr;
+      for (QWidget* w : s.window.findChildren<QWidget*>(QString::fromLatin1(entry.object_name))) {
+        if (within(w, entry.within)) {
+          EXPECT_EQ(found, nullptr) << entry.object_name << " twice";
+          found = w;
+        }
+      }
+      ASSERT_NE(found, nullptr) << entry.object_name;
+      EXPECT_FALSE(found->accessibleName().isEmpty()) << entry.object_name;
+      EXPECT_EQ(found->accessibleName(), entry.name) << entry.object_name;
+    }
+    // Buttons with text keep it as their name.
+    for (const char* button : {"connect_btn", "refresh_btn", "mirror_btn", "disconnect_btn"}) {
+      auto* b = s.window.findChild<QAbstractButton*>(QString::fromLatin1(button));
+      ASSERT_NE(b, nullptr) << button;
+      EXPECT_FALSE(b->text().isEmpty()) << button;
+      EXPECT_TRUE(b->accessibleName().isEmpty()) << button;
+    }
+  });
+}
+
+}  // namespace lists_test
+}  // namespace
