@@ -104,9 +104,18 @@ void DesktopSessionEnvironment::SetUp() {
   ::chmod(run.c_str(), 0700);
   const std::string socket = dir_->path() + "/bus";
   bus_address_ = "unix:path=" + socket;
+  // A session bus as "--session" makes it, without service activation: an
+  // activated launcher would race the one started here, with no pid kept.
+  const std::string config = dir_->path() + "/session.conf";
+  std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig><type>session</type><listen>"
+                        << bus_address_
+                        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                           "<allow own=\"*\"/></policy></busconfig>\n";
   bus_ = std::make_unique<SpawnedChild>(
-      std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address",
-                               "--address=" + bus_address_},
+      std::vector<std::string>{"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile", "--print-address"},
       std::map<std::string, std::string>{}, dir_->path() + "/bus.txt");
   if (!testsupport::WaitFor([&] { return std::filesystem::exists(socket) || !bus_->Running(); },
                             std::chrono::seconds(30)) ||
@@ -121,12 +130,15 @@ void DesktopSessionEnvironment::SetUp() {
       std::vector<std::string>{kLauncher, "--launch-immediately", "--a11y=1"},
       std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", run}, {"DBUS_SESSION_BUS_ADDRESS", bus_address_}},
       dir_->path() + "/launcher.txt");
-  const std::string ask = "dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress";
+  // The launcher owns its name once it is ready (asked without activating).
+  const std::string ask =
+      "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+      "org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus";
   std::string answer;
   const bool up = testsupport::WaitFor(
       [&] {
         answer = testsupport::Shell(ask);
-        return answer.find("unix:") != std::string::npos || !launcher_->Running();
+        return answer.find("boolean true") != std::string::npos || !launcher_->Running();
       },
       std::chrono::seconds(30));
   if (!up || !launcher_->Running()) {

@@ -8,12 +8,24 @@
 namespace e2e {
 
 void UserInput::FocusWindowAt(int x, int y) {
+  // The topmost mapped, drawable top-level window holding the point.
   const Window root = DefaultRootWindow(display_);
-  Window child = 0;
-  int wx = 0, wy = 0;
-  if (XTranslateCoordinates(display_, root, root, x, y, &wx, &wy, &child) && child != 0) {
-    XRaiseWindow(display_, child);
-    XSetInputFocus(display_, child, RevertToParent, CurrentTime);
+  Window root_return = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window target = 0;
+  if (XQueryTree(display_, root, &root_return, &parent, &children, &count)) {
+    for (unsigned i = count; i-- > 0 && target == 0;) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(display_, children[i], &a)) continue;
+      if (a.map_state != IsViewable || a.c_class != InputOutput) continue;
+      if (x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height) target = children[i];
+    }
+    if (children) XFree(children);
+  }
+  if (target != 0) {
+    XRaiseWindow(display_, target);
+    XSetInputFocus(display_, target, RevertToParent, CurrentTime);
   }
   XSync(display_, False);
 }
