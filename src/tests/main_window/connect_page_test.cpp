@@ -52,12 +52,17 @@ bool Pump(const std::function<bool()>& pred) {
 
 testpeer::ReceiverConfig SafeModeReceiver() { return testpeer::SafeModeConfig(7382); }
 
+// The shown top-level window of the class, else any: the feature pages hold
+// dialogs of the same classes as the main window's.
 template <typename T>
 T* TopLevel() {
+  T* any = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* found = qobject_cast<T*>(w)) return found;
+    auto* found = qobject_cast<T*>(w);
+    if (found && found->isVisible()) return found;
+    if (found && !any) any = found;
   }
-  return nullptr;
+  return any;
 }
 
 template <typename T>

@@ -233,6 +233,8 @@ TEST(DeviceLists, ReturnOrADoubleClickOnARowConnectsToThatRecord) {
     s.EndAttempt();
 
     const QRect row = s.near_list->visualItemRect(s.near_list->item(0));
+    // A double-click as the window system reports it: a click, then the double-click.
+    QTest::mouseClick(s.near_list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     QTest::mouseDClick(s.near_list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     ASSERT_TRUE(Pump([&] { return s.controller.GetLastDeviceInfo().dev_name == "Room A"; }));
     EXPECT_EQ(s.controller.GetLastDeviceInfo().pin_code, "AB12CD");
@@ -242,19 +244,22 @@ TEST(DeviceLists, ReturnOrADoubleClickOnARowConnectsToThatRecord) {
 
 TEST(DeviceLists, ATypedCodeConnectsWithTheListsShown) {
   InScene([](Scene& s) {
-    // 7385: a code port nobody listens on; the attempt ends quickly.
+    // 7385: a code port nobody listens on.
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
     ASSERT_EQ(code.size(), 8u);
     s.Report({NearRecord("Room A", "", code)}, {LanRecord("Room L", code)});
     ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 1; }));
-    QSignalSpy connected(&s.controller, &Controller::Connected);
     QTest::keyClicks(s.code_edit, QString::fromStdString(code).toLower());
     QTest::keyClick(s.code_edit, Qt::Key_Return);
-    ASSERT_TRUE(Pump([&] { return connected.count() == 1; }, 60s));
-    // The near list matched the code to its record; the LAN list gave the mDNS way.
+    // The near list matched the code to its record (the beacon way); the LAN
+    // list gave the mDNS way.
+    ASSERT_TRUE(Pump([] {
+      return !testsupport::GrepOwnLog("Prepare to use mdns connector").empty() &&
+             !testsupport::GrepOwnLog("Prepare to use beacon connector").empty();
+    }));
     EXPECT_EQ(s.controller.GetLastDeviceInfo().dev_name, "Room A");
     EXPECT_EQ(s.controller.GetLastConnectInfo().code, code);
-    EXPECT_FALSE(testsupport::GrepOwnLog("Prepare to use mdns connector").empty());
+    s.EndAttempt();
   });
 }
 

@@ -44,9 +44,15 @@ std::string Bit(bool value) { return value ? "1" : "0"; }
 
 std::string Displays() { return "displays " + std::to_string(platform::DisplayList::Get()->Displays().size()); }
 
+// The main stack's page, or the connected page's current page.
 std::string Page(MainWindow* window) {
   auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("main_stack"));
-  return stack && stack->currentWidget() ? stack->currentWidget()->objectName().toStdString() : "none";
+  QWidget* page = stack ? stack->currentWidget() : nullptr;
+  if (page && page->objectName() == "connected_page") {
+    auto* pages = page->findChild<QStackedWidget*>(QStringLiteral("page_stack"));
+    page = pages ? pages->currentWidget() : nullptr;
+  }
+  return page ? page->objectName().toStdString() : "none";
 }
 
 std::string WindowState(MainWindow* window) {
