@@ -1,6 +1,7 @@
 // The whole-program tests' layout, made by main() before any thread starts:
 // one network namespace holding a veth pair (both ends inside) whose end
-// "e2e0" carries 192.168.77.2/24 and the multicast route 224.0.0.0/4; a
+// "e2e0" carries the program's 192.168.77.1/24 and the multicast route
+// 224.0.0.0/4; the receivers' 192.168.77.2 is local by a route alone; a
 // private Xvfb; a private session bus with the accessibility bus on it.
 #pragma once
 
@@ -10,7 +11,9 @@ namespace e2e {
 
 constexpr const char* kLink = "e2e0";
 constexpr const char* kPeerLink = "e2e1";
+// The receivers' address.
 constexpr const char* kAddress = "192.168.77.2";
+constexpr const char* kProgramAddress = "192.168.77.1";
 
 // Why the namespace could not be made; empty when the cases run in it.
 const std::string& LayoutSkipReason();

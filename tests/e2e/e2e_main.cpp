@@ -17,13 +17,16 @@ std::string MakeLayout() {
   std::string reason = testsupport::EnterNetworkNamespace(kLink);
   if (!reason.empty()) return reason;
   // A veth pair in place of the entered link: multicast needs a link that
-  // carries it.
+  // carries it. The program's own address sits on the link; the receiver's is
+  // local through a route only, as the program drops mDNS answers that name
+  // one of its interfaces' addresses.
   testsupport::Shell(std::string("ip link del ") + kLink);
   const std::string link(kLink), peer(kPeerLink);
   for (const std::string& command :
        {"ip link add " + link + " type veth peer name " + peer, "ip link set " + link + " addrgenmode none",
-        "ip link set " + peer + " addrgenmode none", "ip addr add " + std::string(kAddress) + "/24 dev " + link,
-        "ip link set " + link + " up", "ip link set " + peer + " up", "ip route add 224.0.0.0/4 dev " + link}) {
+        "ip link set " + peer + " addrgenmode none", "ip addr add " + std::string(kProgramAddress) + "/24 dev " + link,
+        "ip link set " + link + " up", "ip link set " + peer + " up", "ip route add 224.0.0.0/4 dev " + link,
+       "ip route add local " + std::string(kAddress) + "/32 dev lo table local"}) {
     const std::string out = testsupport::Shell(command);
     if (Failed(out)) return command + ": " + out;
   }
