@@ -68,6 +68,7 @@ constexpr const char* kList = "list";
 constexpr const char* kRow = "list item";
 constexpr const char* kLanList = "LAN devices";
 constexpr const char* kCodeField = "Connect code";
+constexpr const char* kSafeCodePrompt = "Please enter a four-bit verification code";
 constexpr const char* kNearList = "Near devices";
 constexpr const char* kDropArea = "Click or drag and drop the file here to send it to the receiver";
 // The hotspot password the BLE record carries; never in a log line.
@@ -240,13 +241,18 @@ class ProgramDriver : public ::testing::Test {
       break;
     }
     ASSERT_TRUE(hit.has_value()) << "no window of the program at " << x << "," << y;
-    XSetInputFocus(display_, Window(hit->number), RevertToParent, CurrentTime);
+    FocusWindow(*hit);
+  }
+
+  // The X input focus on the window.
+  void FocusWindow(const platform::WindowInfo& w) {
+    XSetInputFocus(display_, Window(w.number), RevertToParent, CurrentTime);
     XSync(display_, False);
     ASSERT_TRUE(testsupport::WaitFor([&] {
       Window focus = 0;
       int revert = 0;
       XGetInputFocus(display_, &focus, &revert);
-      return focus == Window(hit->number);
+      return focus == Window(w.number);
     }));
   }
 
@@ -257,33 +263,32 @@ class ProgramDriver : public ::testing::Test {
                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
   }
 
-  // The receiver's safe-mode code into the code dialog: its field is the
-  // focused text field other than the connect code; the dialog's window gets
-  // the focus and the digits go in until the program has checked a code
-  // (keys before Qt takes the activation are dropped).
+  // The receiver's safe-mode code into the code dialog, as a user answers
+  // its prompt: the window showing the prompt gets the focus and the digits
+  // go in until the program has checked a code (keys before Qt takes the
+  // activation are dropped). The connect dialog, shown first, has a text of
+  // its own and may lie over it.
   void AnswerSafeCode(int safe_code) {
-    std::optional<AccessibleNode> field;
-    // The dialog is the program's frontmost window; the connect dialog below
-    // it has a text field of its own, and the code dialog hides when another
-    // window takes the focus.
+    std::optional<platform::WindowInfo> dialog;
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
-          std::optional<platform::WindowInfo> front;
-          for (const auto& w : windows_->OnScreenWindows()) {
-            if (w.pid == uint32_t(pid_)) {
-              front = w;
-              break;
+          const AccessibleTree tree = Tree();
+          const auto& nodes = tree.Nodes();
+          for (size_t i = 0; i < nodes.size(); ++i) {
+            const AccessibleNode& n = nodes[i];
+            if (n.role != "label" || n.name != kSafeCodePrompt || !n.showing || n.width <= 0) continue;
+            // Its window is the top-level node above it.
+            size_t top = i;
+            while (top > 0 && nodes[top].depth > 1) --top;
+            for (const auto& w : windows_->OnScreenWindows()) {
+              if (w.pid == uint32_t(pid_) && w.x == nodes[top].x && w.y == nodes[top].y &&
+                  int(w.width) == nodes[top].width && int(w.height) == nodes[top].height) {
+                dialog = w;
+                return true;
+              }
             }
           }
-          if (!front) return false;
-          for (const auto& n : Tree().All("text")) {
-            if (!n.focused || n.name == kCodeField) continue;
-            if (n.CentreX() >= front->x && n.CentreX() < front->x + int(front->width) && n.CentreY() >= front->y &&
-                n.CentreY() < front->y + int(front->height)) {
-              field = n;
-            }
-          }
-          return field.has_value();
+          return false;
         },
         90s))
         << "no code dialog";
@@ -291,7 +296,7 @@ class ProgramDriver : public ::testing::Test {
     const size_t checks_before = Count("Controller call CheckSafeModeCode end");
     bool checked = false;
     for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
-      ASSERT_NO_FATAL_FAILURE(FocusProgramWindowAt(field->CentreX(), field->CentreY()));
+      ASSERT_NO_FATAL_FAILURE(FocusWindow(*dialog));
       for (size_t i = 0; i < digits.size(); ++i) input_->Key(XK_BackSpace);
       input_->Type(digits);
       checked = testsupport::WaitFor([&] { return Count("Controller call CheckSafeModeCode end") > checks_before; }, 10s);
@@ -305,9 +310,8 @@ class ProgramDriver : public ::testing::Test {
                  std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
                  std::to_string(w.height) + ";";
     }
-    ASSERT_TRUE(checked) << "the typed safe-mode code never reached the program; field at " << field->x << ","
-                         << field->y << " " << field->width << "x" << field->height << ", X focus " << focus
-                         << ", windows:" << windows;
+    ASSERT_TRUE(checked) << "the typed safe-mode code never reached the program; code dialog " << dialog->number
+                         << ", X focus " << focus << ", windows:" << windows;
   }
 
   std::vector<AccessibleNode> Rows(const std::string& list) { return Tree().Rows(kList, list, kRow); }
