@@ -689,13 +689,14 @@ TEST_F(MainRoadTest, ConnectPageIsReadAndClickedThroughTheAccessibilityTree) {
   Step("end", [&] { ExpectCleanEnd({}); });
 }
 
-// Disabled: the program's mDNS way never reports the python3-zeroconf
-// receiver on this layout (the step "discover"), and the receiver's
-// safe-mode code typed into the code dialog never reaches the program (the
-// step "connect_by_device"); the steps run once those are mended.
+// Disabled: the BLE panel's receiver reaches the near list in about half the
+// runs only (the program's BLE way starts scanning and never reports it).
 TEST_F(MainRoadTest, DISABLED_DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) { Road(false); }
 
-// Disabled for the same reasons.
+// Disabled as above, and: a double-click on the mDNS row connects by the
+// record's local-network entry, which the mDNS way fills with the program's
+// own address on the interface that heard the answer (192.168.77.1), so the
+// direct try is refused and the hotspot join that follows finds no network.
 TEST_F(MainRoadTest, DISABLED_DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) { Road(true); }
 
 // Mirroring over the UDP line and over the session's unified data channel:
@@ -709,9 +710,7 @@ struct TransportCase {
 
 class MirrorTransportTest : public ProgramDriver, public ::testing::WithParamInterface<TransportCase> {};
 
-// Disabled for the same reason as the whole road: the connect waits on the
-// safe-mode code typed into the code dialog.
-TEST_P(MirrorTransportTest, DISABLED_StartMirrorsOverTheOfferedTransport) {
+TEST_P(MirrorTransportTest, StartMirrorsOverTheOfferedTransport) {
   testpeer::MirrorVideoServiceEnd::Options options;
   options.features.push_back(GetParam().word);
   options.config_info = {{"tcpFirst", false}, {"tcpEnabled", true}};
