@@ -102,6 +102,9 @@ PACKAGES=(
   libhttp-parser-dev nginx
   # RTMP client: nginx with its RTMP module is the tests' real RTMP server
   libnginx-mod-rtmp
+  # whole-program test: a private session bus, the accessibility bus launcher and
+  # registry, and the accessibility tree reader
+  dbus-daemon at-spi2-core libatspi2.0-dev
 )
 
 # One dpkg-query for the whole list: a query per package cost seconds per build.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,8 +19,9 @@
 namespace mirror_test {
 
 struct ReceiverEnds {
-  ReceiverEnds()
-      : video(std::make_shared<testpeer::MirrorVideoServiceEnd>()),
+  // The video end offers what its options say (by default TCP only).
+  explicit ReceiverEnds(testpeer::MirrorVideoServiceEnd::Options video_options = {})
+      : video(std::make_shared<testpeer::MirrorVideoServiceEnd>(std::move(video_options))),
         audio(std::make_shared<testpeer::MirrorAudioEnd>()),
         audit(std::make_shared<testpeer::SessionAuditServer>()),
         remote_panel(std::make_shared<testpeer::RemoteInputPanel>()) {

@@ -1,5 +1,5 @@
-// The built program end to end, in a network namespace of its own: a dummy
-// link with 192.168.77.2/24, a private Xvfb and the test receiver on
+// The built program end to end, in the layout of e2e_layout.h: a link with
+// 192.168.77.2/24 in a network namespace, a private Xvfb and the test receiver on
 // 192.168.77.2:7382 asking for the safe-mode code. CorvaneClient starts with
 // a six-character code on its command line and "auto_mirror" on; the test
 // types the code into the program's code dialog through XTest and checks
@@ -26,6 +26,7 @@
 #include "testsupport/network_namespace.h"
 #include "testsupport/wait.h"
 #include "wispcode/pin_handler.h"
+#include "e2e_layout.h"
 #include "x11rig/xvfb_environment.h"
 
 // Last: Xlib defines words such as None and Bool.
@@ -38,14 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kLink = "e2e0";
-constexpr const char* kAddress = "192.168.77.2";
+using e2e::kAddress;
 constexpr uint16_t kCodePort = 7382;
 constexpr const char* kAppName = "CorvaneClient";
 constexpr uint32_t kWindowWidth = 490;
 constexpr size_t kMinFrames = 30;
-
-std::string g_skip_reason;
 
 std::string Client() { return CORVANE_CLIENT; }
 
@@ -146,7 +144,7 @@ std::string Windows(Display* display, platform::WindowList& list) {
 class WholeProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!g_skip_reason.empty()) GTEST_SKIP() << "needs a network namespace: " << g_skip_reason;
+    if (!e2e::LayoutSkipReason().empty()) GTEST_SKIP() << "needs a network namespace: " << e2e::LayoutSkipReason();
     ASSERT_NE(x11rig::XvfbEnvironment::Instance(), nullptr);
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
@@ -180,8 +178,6 @@ class WholeProgramTest : public ::testing::Test {
 };
 
 TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
-  ASSERT_EQ(testsupport::Shell(std::string("ip addr add ") + kAddress + "/24 dev " + kLink).rfind("ERR", 0), std::string::npos);
-
   frametest::Sandbox box;
   mirror_test::ReceiverEnds ends;
   testpeer::ReceiverConfig config = ends.Config(kCodePort);
@@ -298,11 +294,3 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // Before any thread starts; Xvfb, the receiver and the program all run in it.
-  if (!::testing::GTEST_FLAG(list_tests)) g_skip_reason = testsupport::EnterNetworkNamespace(kLink);
-  ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
-  return RUN_ALL_TESTS();
-}

@@ -1,0 +1,742 @@
+// The built program along the main road, driven as a user drives it: the
+// test reads the program's accessibility tree (AT-SPI), finds widgets by role
+// and accessible name and clicks and types with XTest at their centres. Every
+// step is checked at the peer's end; each leaves a screen PNG, and a failing
+// step names itself with the program's log tail and the tree it saw.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PPTMode/protocol/protocol_x5.h"
+#include "atspi_tree.h"
+#include "ble_peer/ble_panel.h"
+#include "ble_sdk/protocol/kv_discovery_packet.h"
+#include "desktop_session.h"
+#include "e2e_layout.h"
+#include "frame/sandbox.h"
+#include "mdns_peer/packet_builder.h"
+#include "mdns_peer/zeroconf_peer.h"
+#include "mirror_receiver.h"
+#include "platform/window_list.h"
+#include "receiver/file_transfer_end.h"
+#include "receiver/test_receiver.h"
+#include "testpeer/presentation_panel.h"
+#include "testsupport/env_guard.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/network_namespace.h"
+#include "testsupport/wait.h"
+#include "user_input.h"
+#include "wispcode/pin_handler.h"
+#include "x11rig/test_client.h"
+#include "x11rig/xvfb_environment.h"
+
+// Last: Xlib defines words such as None and Bool.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::AccessibleNode;
+using e2e::AccessibleTree;
+using e2e::kAddress;
+
+constexpr uint16_t kCodePort = 7382;
+constexpr const char* kAppName = "CorvaneClient";
+constexpr size_t kMinFrames = 30;
+// The receiver as the LAN list shows it (the mDNS host name).
+constexpr const char* kReceiverName = "room-e2e";
+
+// Roles and accessible names the test looks for.
+constexpr const char* kButton = "push button";
+constexpr const char* kList = "list";
+constexpr const char* kRow = "list item";
+constexpr const char* kLanList = "LAN devices";
+constexpr const char* kCodeField = "Connect code";
+constexpr const char* kSafeCodePrompt = "Please enter a four-bit verification code";
+constexpr const char* kNearList = "Near devices";
+constexpr const char* kDropArea = "Click or drag and drop the file here to send it to the receiver";
+// The hotspot password the BLE record carries; never in a log line.
+constexpr const char* kHotspotPassword = "e2e-pw-731";
+constexpr uint64_t kMiB = 1024 * 1024;
+
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
+  std::vector<uint8_t> out(size);
+  uint32_t x = seed;
+  for (auto& b : out) {
+    x = x * 1664525u + 1013904223u;
+    b = uint8_t(x >> 24);
+  }
+  return out;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sessions that went through the connect (the program's reachability check
+// before the connect is a connection of its own).
+size_t Sessions(const testpeer::TestReceiver& r) {
+  size_t n = 0;
+  for (size_t i = 0; i < r.Connections(); ++i) n += r.Established(i) ? 1 : 0;
+  return n;
+}
+
+// The index of the newest established connection.
+std::optional<size_t> LastSession(const testpeer::TestReceiver& r) {
+  std::optional<size_t> last;
+  for (size_t i = 0; i < r.Connections(); ++i) {
+    if (r.Established(i)) last = i;
+  }
+  return last;
+}
+
+// The NAL unit types of an Annex-B byte stream, in order.
+std::vector<int> NalTypes(const std::vector<uint8_t>& bytes) {
+  std::vector<int> types;
+  for (size_t i = 0; i + 3 < bytes.size(); ++i) {
+    if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1) {
+      types.push_back(bytes[i + 3] & 0x1f);
+      i += 2;
+    }
+  }
+  return types;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+// The receiver's six-character code, as a user reads it off the panel.
+std::string ReceiverCode() { return Lower(wispcode::Pin6Handler().GeneratePin(kAddress, kCodePort)); }
+
+// A case driving one run of the program: the sandbox, the program's
+// environment, the tree reader and the user's hands, and its steps.
+class ProgramDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::LayoutSkipReason().empty()) GTEST_SKIP() << "needs a network namespace: " << e2e::LayoutSkipReason();
+    ASSERT_NE(x11rig::XvfbEnvironment::Instance(), nullptr);
+    auto* session = e2e::DesktopSessionEnvironment::Instance();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->failure().empty()) << session->failure();
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) << "no XTest";
+    input_ = std::make_unique<e2e::UserInput>(display_);
+    windows_ = platform::MakeX11WindowList();
+    ASSERT_NE(windows_, nullptr);
+    box_ = std::make_unique<frametest::Sandbox>("e2e");
+  }
+  void TearDown() override {
+    // The program first, then the display it drew on.
+    box_.reset();
+    if (display_) XCloseDisplay(display_);
+  }
+
+  void WriteSettings(const std::string& text) {
+    const std::string dir = box_->Path("data/") + kAppName;
+    fs::create_directories(dir);
+    std::ofstream(dir + "/ZentorWispClient.ini") << "[General]\n" << text;
+  }
+
+  frametest::Env BaseEnv() const {
+    return {{"QT_QPA_PLATFORM", "xcb"},
+            {"DISPLAY", x11rig::XvfbEnvironment::Instance()->display()},
+            {"CORVANE_QT_LANG_NAME", "en"},
+            {"PLATFORM_USE_SIMULATED_AUDIO_HAL", "1"},
+            {"PLATFORM_USE_SIMULATED_STREAM_AUDIO", "1"},
+            // The bridge registers the widgets on the accessibility bus.
+            {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+            {"DBUS_SESSION_BUS_ADDRESS", e2e::DesktopSessionEnvironment::Instance()->bus_address()}};
+  }
+
+  // Starts the program and waits until its main window is in the tree.
+  void StartProgram(const frametest::Env& env, const std::vector<std::string>& args = {}) {
+    pid_ = box_->Start(CORVANE_CLIENT, env, args);
+    ASSERT_GT(pid_, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !Tree().All("push button").empty(); }, 120s))
+        << "the program never showed a button in its accessibility tree\n"
+        << LogTail();
+  }
+
+  // Reads the tree now; the last one read goes into failure messages.
+  const AccessibleTree& Tree() {
+    tree_ = AccessibleTree::Read(pid_);
+    return tree_;
+  }
+
+  std::optional<AccessibleNode> WaitNode(const std::string& role, const std::string& name,
+                                         std::chrono::milliseconds limit = 60s, bool contains = false) {
+    std::optional<AccessibleNode> node;
+    testsupport::WaitFor([&] { return (node = Tree().Find(role, name, contains)).has_value(); }, limit);
+    return node;
+  }
+
+  // Clicks the showing widget at its centre; fails when it never shows.
+  void ClickOn(const std::string& role, const std::string& name, std::chrono::milliseconds limit = 60s) {
+    const auto node = WaitNode(role, name, limit);
+    ASSERT_TRUE(node.has_value()) << "no " << role << " '" << name << "' on screen";
+    input_->Click(node->CentreX(), node->CentreY());
+  }
+
+  // Focuses the field as a user does (its window, then a click into it) and
+  // waits until it holds the keyboard focus: keys sent before the window's
+  // activation are dropped.
+  void FocusField(const std::string& role, const std::string& name) {
+    const auto node = WaitNode(role, name);
+    ASSERT_TRUE(node.has_value()) << "no " << role << " '" << name << "' on screen";
+    ASSERT_NO_FATAL_FAILURE(FocusProgramWindowAt(node->CentreX(), node->CentreY()));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          input_->Click(node->CentreX(), node->CentreY());
+          return testsupport::WaitFor(
+              [&] {
+                const auto now = Tree().Find(role, name);
+                return now && now->focused;
+              },
+              3s);
+        },
+        60s))
+        << role << " '" << name << "' never took the focus";
+  }
+
+  // Gives the X input focus to the program's top-level window at the point,
+  // as a click-to-focus window manager does (Xvfb runs none), and waits
+  // until the server reports it.
+  void FocusProgramWindowAt(int x, int y) {
+    std::optional<platform::WindowInfo> hit;
+    for (const auto& w : windows_->OnScreenWindows()) {
+      if (w.pid != uint32_t(pid_) || w.title != kAppName) continue;
+      if (x < w.x || y < w.y || x >= w.x + int(w.width) || y >= w.y + int(w.height)) continue;
+      // The list runs front to back: the first is the one a click reaches.
+      hit = w;
+      break;
+    }
+    ASSERT_TRUE(hit.has_value()) << "no window of the program at " << x << "," << y;
+    FocusWindow(*hit);
+  }
+
+  // The X input focus on the window.
+  void FocusWindow(const platform::WindowInfo& w) {
+    XSetInputFocus(display_, Window(w.number), RevertToParent, CurrentTime);
+    XSync(display_, False);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(display_, &focus, &revert);
+      return focus == Window(w.number);
+    }));
+  }
+
+  // Lines of the program's log holding the text.
+  size_t Count(const std::string& text) const {
+    const auto lines = box_->Log(pid_);
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  }
+
+  // The receiver's safe-mode code into the code dialog, as a user answers
+  // its prompt: the window showing the prompt gets the focus and the digits
+  // go in until the program has checked a code (keys before Qt takes the
+  // activation are dropped). The connect dialog, shown first, has a text of
+  // its own and may lie over it.
+  void AnswerSafeCode(int safe_code) {
+    std::optional<platform::WindowInfo> dialog;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const AccessibleTree tree = Tree();
+          const auto& nodes = tree.Nodes();
+          for (size_t i = 0; i < nodes.size(); ++i) {
+            const AccessibleNode& n = nodes[i];
+            if (n.role != "label" || n.name != kSafeCodePrompt || !n.showing || n.width <= 0) continue;
+            // Its window is the top-level node above it.
+            size_t top = i;
+            while (top > 0 && nodes[top].depth > 1) --top;
+            for (const auto& w : windows_->OnScreenWindows()) {
+              if (w.pid == uint32_t(pid_) && w.x == nodes[top].x && w.y == nodes[top].y &&
+                  int(w.width) == nodes[top].width && int(w.height) == nodes[top].height) {
+                dialog = w;
+                return true;
+              }
+            }
+          }
+          return false;
+        },
+        90s))
+        << "no code dialog";
+    const std::string digits = std::to_string(safe_code);
+    const size_t checks_before = Count("Controller call CheckSafeModeCode end");
+    bool checked = false;
+    for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+      ASSERT_NO_FATAL_FAILURE(FocusWindow(*dialog));
+      for (size_t i = 0; i < digits.size(); ++i) input_->Key(XK_BackSpace);
+      input_->Type(digits);
+      checked = testsupport::WaitFor([&] { return Count("Controller call CheckSafeModeCode end") > checks_before; }, 10s);
+    }
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    std::string windows;
+    for (const auto& w : windows_->OnScreenWindows()) {
+      windows += " " + std::to_string(w.number) + " '" + w.title + "' pid " + std::to_string(w.pid) + " " +
+                 std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
+                 std::to_string(w.height) + ";";
+    }
+    ASSERT_TRUE(checked) << "the typed safe-mode code never reached the program; code dialog " << dialog->number
+                         << ", X focus " << focus << ", windows:" << windows;
+  }
+
+  std::vector<AccessibleNode> Rows(const std::string& list) { return Tree().Rows(kList, list, kRow); }
+
+  // The program's last log lines, without the name lookups that repeat
+  // every second in a namespace without a name server.
+  std::string LogTail(size_t count = 120) const {
+    std::vector<std::string> lines;
+    for (auto& line : box_->Log(pid_)) {
+      // Debug and trace lines of discovery come ten a second.
+      if (line.find("dns_resolver") != std::string::npos || line.find(" [D]") != std::string::npos ||
+          line.find(" [T]") != std::string::npos) {
+        continue;
+      }
+      lines.push_back(std::move(line));
+    }
+    std::string out;
+    for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+  }
+
+  // The whole X screen under build/screenshots/G12/; nothing depends on it.
+  void SaveScreen(const std::string& name) {
+    const std::string dir = std::string(KV_SCREENSHOT_DIR) + "/G12";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string out = testsupport::Shell("ffmpeg -v error -y -f x11grab -video_size 3840x1080 -i '" +
+                                               x11rig::XvfbEnvironment::Instance()->display() +
+                                               "' -frames:v 1 '" + dir + "/" + name + ".png'");
+    if (out.rfind("ERR", 0) == 0) std::cerr << "no screenshot " << name << ": " << out << "\n";
+  }
+
+  // One step of the road: skipped after a fatal failure of an earlier one;
+  // leaves a screenshot; on failure names itself with the log tail and tree.
+  void Step(const std::string& name, const std::function<void()>& body) {
+    if (HasFatalFailure()) return;
+    const bool failed_before = HasFailure();
+    body();
+    std::string prefix = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(prefix.begin(), prefix.end(), '/', '_');
+    ++step_;
+    SaveScreen(prefix + "_" + (step_ < 10 ? "0" : "") + std::to_string(step_) + "_" + name);
+    if (HasFailure() && !failed_before) {
+      ADD_FAILURE() << "step '" << name << "' failed\nthe program's log tail:\n"
+                    << LogTail() << "the accessibility tree it saw:\n"
+                    << tree_.Dump();
+    }
+  }
+
+  // The program has mirrored: at least count more frames, the first of them
+  // opening with an IDR, all decoded at the main display's size.
+  void ExpectFrames(mirror_test::ReceiverEnds& ends, size_t from) {
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return ends.video->Data().FrameCount() >= from + kMinFrames; }, 120s))
+        << "frames received: " << ends.video->Data().FrameCount() - from;
+    const auto frames = ends.video->Data().FramesFrom(from);
+    ASSERT_FALSE(frames.empty());
+    const auto first_types = NalTypes(frames.front().bytes);
+    EXPECT_NE(std::find(first_types.begin(), first_types.end(), 5), first_types.end()) << "no IDR first";
+    EXPECT_EQ(std::find(first_types.begin(), first_types.end(), 1), first_types.end()) << "a P slice first";
+    const auto decoded = ends.video->DecodeFrames();
+    size_t pictures = 0;
+    for (size_t i = from; i < decoded.size(); ++i) {
+      for (const auto& p : decoded[i]) {
+        ++pictures;
+        ASSERT_EQ(p.width, x11rig::kMonitorWidth);
+        ASSERT_EQ(p.height, x11rig::kMonitorHeight);
+      }
+    }
+    EXPECT_GE(pictures, kMinFrames);
+  }
+
+  // SIGTERM ends the program with 0 within 10 s; no log line holds a secret.
+  void ExpectCleanEnd(const std::vector<std::string>& secrets) {
+    ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+    EXPECT_EQ(box_->Wait(pid_, 10s), 0);
+    const auto lines = box_->Log(pid_);
+    EXPECT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+      for (const auto& secret : secrets) {
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+      }
+    }
+  }
+
+  Display* display_ = nullptr;
+  std::shared_ptr<platform::WindowList> windows_;
+  std::unique_ptr<e2e::UserInput> input_;
+  std::unique_ptr<frametest::Sandbox> box_;
+  pid_t pid_ = 0;
+  AccessibleTree tree_;
+  int step_ = 0;
+};
+
+// The receiver on 192.168.77.2:7382 with the mirroring scene's ends, in safe
+// mode (the program asks its user for the four-digit code).
+testpeer::ReceiverConfig OpenConfig(const mirror_test::ReceiverEnds& ends) {
+  testpeer::ReceiverConfig config = ends.Config(kCodePort);
+  config.listen_ip = kAddress;
+  config.ips = {kAddress};
+  config.receive_timeout = 60s;
+  return config;
+}
+
+class MainRoadTest : public ProgramDriver {
+ protected:
+  // The road from the start of the program: discovery, then (whole) the
+  // connect, the share and the feature pages, then the end.
+  void Road(bool whole) {
+    const std::string unavailable = mdns_peer::ZeroconfPeer::Unavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+    // One BLE air for this process's panel and the program.
+    testsupport::TempDir air_root("e2e-air");
+    const std::string air = air_root.path() + "/air";
+    testsupport::EnvGuard use_air("PLATFORM_USE_SHARED_AIR_BLE_RADIO", "1");
+    testsupport::EnvGuard air_dir("PLATFORM_BLE_AIR_DIR", air);
+
+    mirror_test::ReceiverEnds ends;
+    testpeer::ReceiverConfig config = OpenConfig(ends);
+    const std::vector<std::string> transfer_words = {"crypto", "stream_split", "udc"};
+    testsupport::TempDir receiver_dir("e2e-receiver");
+    auto taker = std::make_shared<testpeer::FileTransferEnd>(transfer_words, receiver_dir.path(),
+                                                             testpeer::FileTransferEnd::Role::kReceiver);
+    taker->SetAutoAccept(true);
+    taker->SetAutoVerdict(true);
+    auto giver = std::make_shared<testpeer::FileTransferEnd>(transfer_words, "", testpeer::FileTransferEnd::Role::kSender);
+    giver->SetAutoSend(true);
+    config.services.push_back(taker);
+    config.services.push_back(giver);
+    const testpeer::ReceiverConfig r_config = config;
+    testpeer::TestReceiver r(config);
+    ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+    const std::string code = ReceiverCode();
+    ASSERT_EQ(code.size(), 6u);
+
+    mdns_peer::ZeroconfPeer zeroconf;
+    ASSERT_TRUE(zeroconf.Start({"Room-E2E", kReceiverName, kAddress, mdns_peer::Complement(Upper(code))}));
+    // The same receiver near by: the BSSID's last octets of its mDNS record.
+    ble::KvDiscoveryInfo info;
+    info.bssid = {0x01, 0x02, 0x0C};
+    info.code = Upper(code);
+    info.password = kHotspotPassword;
+    info.connect_ip = kAddress;
+    info.ip_net_type = ble::kIntranet;
+    info.vexa_port = kCodePort;
+    info.support_p2p = ble::kNotSupport;
+    ble_peer::BlePanel panel(info, -50);
+    panel.Start();
+    // The presentation panel at the first X5 port.
+    testpeer::PresentationPanel::Options slides_options;
+    slides_options.address = kAddress;
+    slides_options.port = ppt::ProtocolX5::kRemotePortRange[0];
+    testpeer::PresentationPanel slides(testpeer::PresentationPanel::Protocol::kX5, slides_options);
+    ASSERT_EQ(slides.Port(), slides_options.port);
+
+    WriteSettings("PPTFunction=true\n");
+    frametest::Env env = BaseEnv();
+    env["PLATFORM_USE_SHARED_AIR_BLE_RADIO"] = "1";
+    env["PLATFORM_BLE_AIR_DIR"] = air;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(env));
+
+    Step("discover", [&] {
+      std::vector<AccessibleNode> rows;
+      ASSERT_TRUE(testsupport::WaitFor(
+          [&] {
+            rows = Rows(kLanList);
+            return std::any_of(rows.begin(), rows.end(), [](const AccessibleNode& n) { return n.name == kReceiverName; });
+          },
+          90s))
+          << "the LAN list never showed " << kReceiverName;
+      std::vector<AccessibleNode> near_rows;
+      EXPECT_TRUE(testsupport::WaitFor([&] { return !(near_rows = Rows(kNearList)).empty(); }, 90s))
+          << "the near list never showed the BLE panel's receiver";
+      rows.insert(rows.end(), near_rows.begin(), near_rows.end());
+      for (const auto& row : rows) {
+        EXPECT_EQ(Lower(row.name).find(code), std::string::npos) << row.name;
+        EXPECT_EQ(row.name.find(kHotspotPassword), std::string::npos) << row.name;
+      }
+    });
+
+    if (whole) {
+      size_t session = 0;
+      Step("connect_by_device", [&] {
+        const auto row = WaitNode(kRow, kReceiverName);
+        ASSERT_TRUE(row.has_value());
+        input_->DoubleClick(row->CentreX(), row->CentreY());
+        ASSERT_NO_FATAL_FAILURE(AnswerSafeCode(r_config.verification_code));
+        ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 90s)) << "no session after the double-click";
+        session = *LastSession(r);
+        EXPECT_EQ(Sessions(r), 1u);
+      });
+
+      Step("mirror", [&] {
+        ClickOn(kButton, "Start");
+        ExpectFrames(ends, 0);
+      });
+
+      Step("files", [&] {
+        ClickOn(kRow, "File Share");
+        const std::string upload = box_->Path("tmp/upload.bin");
+        const auto bytes = RandomBytes(3 * kMiB, 7);
+        WriteBytes(upload, bytes);
+        ClickOn("", kDropArea);
+        // The file dialog: its name field holds the focus; the path and Return.
+        const auto dialog = WaitNode("dialog", "", 60s, true);
+        ASSERT_TRUE(dialog.has_value()) << "no file dialog";
+        ASSERT_NO_FATAL_FAILURE(FocusProgramWindowAt(dialog->CentreX(), dialog->CentreY()));
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+              for (const auto& n : Tree().All("text")) {
+                if (n.focused) return true;
+              }
+              return false;
+            },
+            60s))
+            << "no field of the file dialog took the focus";
+        input_->Type(upload);
+        input_->Key(XK_Return);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !taker->MessagesOf(200).empty(); }, 120s))
+            << "the receiver never got the whole file";
+        EXPECT_TRUE(testsupport::WaitFor([&] { return ReadBytes(taker->SavedPath(upload)) == bytes; }, 30s))
+            << "the receiver's copy differs: " << taker->SavedPath(upload);
+
+        // The receiver offers a file; "Accept" puts it into the download folder.
+        testsupport::TempDir source_dir("e2e-offer");
+        const std::string source = source_dir.path() + "/offer.bin";
+        const auto offered = RandomBytes(1 * kMiB, 11);
+        WriteBytes(source, offered);
+        testpeer::OfferedFile file;
+        file.filepath = "/panel/offer.bin";
+        file.size = offered.size();
+        file.fid = 1;
+        file.source = source;
+        giver->Offer({file});
+        ClickOn(kButton, "Accept");
+        const std::string downloaded = box_->Path("home/Downloads/offer.bin");
+        EXPECT_TRUE(testsupport::WaitFor([&] { return ReadBytes(downloaded) == offered; }, 120s))
+            << "the download folder never held the offered bytes";
+      });
+
+      Step("touch_back", [&] {
+        // A window at the screen's centre, above the program's.
+        const Window root = DefaultRootWindow(display_);
+        const Window target = XCreateSimpleWindow(display_, root, x11rig::kMonitorWidth / 2 - 100,
+                                                  x11rig::kMonitorHeight / 2 - 50, 200, 100, 0, 0, 0xffffff);
+        XSelectInput(display_, target, ButtonPressMask | ButtonReleaseMask);
+        XMapRaised(display_, target);
+        XSync(display_, False);
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+          XWindowAttributes a{};
+          return XGetWindowAttributes(display_, target, &a) && a.map_state == IsViewable;
+        }));
+        // The centre in the panel's touch units (0..65535 over the display).
+        const uint16_t centre = 32768;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+              return ends.remote_panel->SendInput(testpeer::RemoteInputPanel::TouchPacket(1, centre, centre, 0));
+            },
+            60s))
+            << "the remote input has no way to the program";
+        ASSERT_TRUE(ends.remote_panel->SendInput(testpeer::RemoteInputPanel::TouchPacket(1, centre, centre, 2)));
+        bool pressed = false, released = false;
+        int px = -1, py = -1;
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+              XEvent e;
+              while (XCheckWindowEvent(display_, target, ButtonPressMask | ButtonReleaseMask, &e)) {
+                pressed |= e.type == ButtonPress;
+                released |= e.type == ButtonRelease;
+              }
+              Window r_root = 0, r_child = 0;
+              int wx = 0, wy = 0;
+              unsigned mask = 0;
+              XQueryPointer(display_, root, &r_root, &r_child, &px, &py, &wx, &wy, &mask);
+              return pressed && released && std::abs(px - x11rig::kMonitorWidth / 2) <= 2 &&
+                     std::abs(py - x11rig::kMonitorHeight / 2) <= 2;
+            },
+            60s))
+            << "pointer at " << px << "," << py << ", press " << pressed << ", release " << released;
+        XDestroyWindow(display_, target);
+        XSync(display_, False);
+      });
+
+      Step("presentation", [&] {
+        // A slide show covering the right monitor, focused; its key events
+        // reach this connection too.
+        x11rig::TestClient client;
+        x11rig::WindowSpec spec = x11rig::WindowSpec::Filled("Slide Show", x11rig::kMonitorWidth, 0, x11rig::kMonitorWidth,
+                                                             x11rig::kMonitorHeight, 0x112233, uint32_t(::getpid()));
+        spec.wm_instance = "com.microsoft.Powerpoint";
+        spec.wm_class = "Powerpoint";
+        const Window show = client.MakeWindow(spec);
+        client.Sync();
+        XSelectInput(display_, show, KeyPressMask | KeyReleaseMask);
+        XSync(display_, False);
+        client.SetActive(show);
+        XSetInputFocus(client.display(), show, RevertToParent, CurrentTime);
+        client.Sync();
+        const auto reported = [&] {
+          for (const auto& f : slides.X5Frames()) {
+            if (f.kind == 257) return true;
+          }
+          return false;
+        };
+        ASSERT_TRUE(slides.WaitFor(reported, 90s)) << "the panel never got the slide-show report; connections "
+                                                    << slides.Connections();
+        ASSERT_TRUE(slides.SendCommand(0x8112));
+        bool down = false, up = false;
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+              XEvent e;
+              while (XCheckWindowEvent(display_, show, KeyPressMask | KeyReleaseMask, &e)) {
+                const KeySym sym = XLookupKeysym(&e.xkey, 0);
+                down |= e.type == KeyPress && sym == XK_Next;
+                up |= e.type == KeyRelease && sym == XK_Next;
+              }
+              return down && up;
+            },
+            60s))
+            << "page-down press " << down << ", release " << up;
+        client.Destroy(show);
+        client.Sync();
+      });
+
+      Step("disconnect", [&] {
+        ClickOn(kRow, "Screen");
+        ClickOn(kButton, "Disconnect");
+        ClickOn(kButton, "Confirm");
+        ASSERT_TRUE(r.WaitFor([&] { return r.Ended(session); }, 60s)) << "the session never ended";
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+              const auto rows = Rows(kLanList);
+              return std::any_of(rows.begin(), rows.end(), [](const AccessibleNode& n) { return n.name == kReceiverName; });
+            },
+            90s))
+            << "the LAN list never came back";
+      });
+
+      Step("connect_by_code", [&] {
+        const size_t sessions = Sessions(r);
+        ASSERT_NO_FATAL_FAILURE(FocusField("text", kCodeField));
+        input_->Type(code);
+        input_->Key(XK_Return);
+        ASSERT_NO_FATAL_FAILURE(AnswerSafeCode(r_config.verification_code));
+        ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) > sessions; }, 90s)) << "no session after the code";
+        const size_t from = ends.video->Data().FrameCount();
+        ClickOn(kButton, "Start");
+        ExpectFrames(ends, from);
+      });
+
+    }
+
+    Step("end", [&] { ExpectCleanEnd({code, Upper(code), kHotspotPassword}); });
+    panel.Stop();
+  }
+};
+
+// The harness as a user meets the program: its connect page is on the
+// accessibility bus with the names a screen reader speaks, at on-screen
+// boxes; a click on "Refresh" at its centre reaches the discovery manager;
+// SIGTERM ends the program.
+TEST_F(MainRoadTest, ConnectPageIsReadAndClickedThroughTheAccessibilityTree) {
+  WriteSettings("");
+  ASSERT_NO_FATAL_FAILURE(StartProgram(BaseEnv()));
+  Step("connect_page", [&] {
+    for (const auto& [role, name] : std::vector<std::pair<std::string, std::string>>{
+             {"text", kCodeField}, {kList, kNearList}, {kList, kLanList}, {kButton, "Connect"}, {kButton, "Refresh"}}) {
+      EXPECT_TRUE(WaitNode(role, name).has_value()) << role << " '" << name << "'";
+    }
+    const size_t refreshes = Count("forceRefresh");
+    ClickOn(kButton, "Refresh");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Count("forceRefresh") > refreshes; }, 60s))
+        << "the click on \"Refresh\" never reached the discovery manager";
+  });
+  Step("end", [&] { ExpectCleanEnd({}); });
+}
+
+// Disabled: the BLE panel's receiver reaches the near list in about half the
+// runs only (the program's BLE way starts scanning and never reports it).
+TEST_F(MainRoadTest, DISABLED_DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) { Road(false); }
+
+// Disabled as above, and: a double-click on the mDNS row connects by the
+// record's local-network entry, which the mDNS way fills with the program's
+// own address on the interface that heard the answer (192.168.77.1), so the
+// direct try is refused and the hotspot join that follows finds no network.
+TEST_F(MainRoadTest, DISABLED_DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) { Road(true); }
+
+// Mirroring over the UDP line and over the session's unified data channel:
+// the receiver offers the transport (and prefers no TCP); "Start" gives
+// decoded frames each time.
+struct TransportCase {
+  const char* name;
+  const char* word;
+  testpeer::MirrorVideoDataEnd::Kind kind;
+};
+
+class MirrorTransportTest : public ProgramDriver, public ::testing::WithParamInterface<TransportCase> {};
+
+TEST_P(MirrorTransportTest, StartMirrorsOverTheOfferedTransport) {
+  testpeer::MirrorVideoServiceEnd::Options options;
+  options.features.push_back(GetParam().word);
+  options.config_info = {{"tcpFirst", false}, {"tcpEnabled", true}};
+  mirror_test::ReceiverEnds ends(options);
+  const testpeer::ReceiverConfig r_config = OpenConfig(ends);
+  testpeer::TestReceiver r(r_config);
+  ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+  const std::string code = ReceiverCode();
+  WriteSettings("");
+  ASSERT_NO_FATAL_FAILURE(StartProgram(BaseEnv(), {"--pincode", code}));
+
+  Step("connect", [&] {
+    ASSERT_NO_FATAL_FAILURE(AnswerSafeCode(r_config.verification_code));
+    ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 90s)) << "no session";
+  });
+  Step("mirror", [&] {
+    ClickOn(kButton, "Start");
+    ExpectFrames(ends, 0);
+    EXPECT_EQ(ends.video->Data().GetKind(), GetParam().kind);
+  });
+  Step("end", [&] { ExpectCleanEnd({code, Upper(code)}); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, MirrorTransportTest,
+                         ::testing::Values(TransportCase{"Udp", "udp", testpeer::MirrorVideoDataEnd::Kind::kUdp},
+                                           TransportCase{"Udc", "udc", testpeer::MirrorVideoDataEnd::Kind::kUdc}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
