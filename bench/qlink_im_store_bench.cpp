@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "bench_ratio.h"
 #include "base/app/src/api.h"
 #include "base/deps/sqlite/sqlite_api.h"
+#include "bench_ratio.h"
 #include "im/src/im_local_db.h"
 #include "testsupport/temp_dir.h"
 
@@ -20,9 +20,7 @@ using ms::im::LocalStoreFunc;
 
 constexpr int kMessages = 20;
 
-std::string DupCheck(uint64_t id) {
-  return "SELECT c_id from t_c2c_msg WHERE c_msg_id = " + std::to_string(id) + ";";
-}
+std::string DupCheck(uint64_t id) { return "SELECT c_id from t_c2c_msg WHERE c_msg_id = " + std::to_string(id) + ";"; }
 
 std::string Insert(uint64_t id) {
   std::ostringstream os;

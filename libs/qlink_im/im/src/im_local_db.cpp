@@ -223,8 +223,8 @@ void LocalStore::createTableLocked(const std::string& sqlTemplate, const std::st
   CopyResult(r, resp);
 }
 
-int LocalStore::executeSql(const std::string& tableName, const std::string& sql, int& affected,
-                           ms::BaseResponse& resp, const DbParams& params) {
+int LocalStore::executeSql(const std::string& tableName, const std::string& sql, int& affected, ms::BaseResponse& resp,
+                           const DbParams& params) {
   IM_LOG_DEBUG << "[exec sql]: \n" << sql;
   nub::ScopLock<nub::Mutex> guard(lock_);
   sqlite::SqliteResult r =
@@ -241,12 +241,12 @@ int LocalStore::executeSql(const std::string& tableName, const std::string& sql,
   return executeSql(tableName, sql, affected, resp, params);
 }
 
-int LocalStore::queryFromDB(const std::string& tableName, const std::string& sql, DbRows& rows,
-                            ms::BaseResponse& resp, const DbParams& params) {
+int LocalStore::queryFromDB(const std::string& tableName, const std::string& sql, DbRows& rows, ms::BaseResponse& resp,
+                            const DbParams& params) {
   IM_LOG_DEBUG << "[exec sql]: \n" << sql;
   nub::ScopLock<nub::Mutex> guard(lock_);
-  sqlite::SqliteResult r = params.empty() ? handler_.queryTable(tableName, sql, rows)
-                                          : handler_.queryTable(tableName, sql, params, rows);
+  sqlite::SqliteResult r =
+      params.empty() ? handler_.queryTable(tableName, sql, rows) : handler_.queryTable(tableName, sql, params, rows);
   CopyResult(r, resp);
   return r.code;
 }
@@ -254,9 +254,9 @@ int LocalStore::queryFromDB(const std::string& tableName, const std::string& sql
 uint64_t LocalStore::getMaxSortTime() {
   ms::BaseResponse resp;
   DbRows rows;
-  int code = queryFromDB(g_convTableName,
-                         "SELECT `c_sort_time` from " + g_convTableName + " order by c_sort_time desc limit 1", rows,
-                         resp);
+  int code =
+      queryFromDB(g_convTableName,
+                  "SELECT `c_sort_time` from " + g_convTableName + " order by c_sort_time desc limit 1", rows, resp);
   if (code != 0 || rows.size() != 1) return 1;
   uint64_t result = ToU64(rows[0], "c_sort_time") + 1;
   IM_LOG_INFO << "getMaxSortTime c_sort_time:" << result;
@@ -344,8 +344,8 @@ int LocalStoreFunc::createConv(const Conversation& conv, ms::BaseResponse& resp)
 int LocalStoreFunc::createConv(int type, const std::string& id, ms::BaseResponse& resp) {
   if (!KnownType(type)) return RefuseType(resp);
   std::ostringstream os;
-  os << "UPDATE " << g_convTableName << " SET c_status = 0 " << ", c_sort_time = "
-     << LocalStore::instance().getMaxSortTime() << ShortTargetCond(type, 1);
+  os << "UPDATE " << g_convTableName << " SET c_status = 0 "
+     << ", c_sort_time = " << LocalStore::instance().getMaxSortTime() << ShortTargetCond(type, 1);
   int affected = 0;
   int code = LocalStore::instance().executeSql(g_convTableName, os.str(), affected, resp, DbParams{id});
   if (code == 0 && affected == 0) createConv(Blank(type, id), resp);
@@ -380,9 +380,10 @@ int LocalStoreFunc::updateConv(const Conversation& conv, ms::BaseResponse& resp)
   int type = static_cast<int>(conv.target_type);
   if (!KnownType(type)) return RefuseType(resp);
   std::ostringstream os;
-  os << "UPDATE " << g_convTableName << " SET " << "  c_sort_time = " << LocalStore::instance().getMaxSortTime()
-     << ", c_read_seq=" << conv.read_seq << ", c_last_seq=" << conv.last_seq << ", c_last_time=" << conv.last_time
-     << ", c_top=" << conv.top << ", c_not_disturb=" << conv.not_disturb << TargetCond(type, 1);
+  os << "UPDATE " << g_convTableName << " SET "
+     << "  c_sort_time = " << LocalStore::instance().getMaxSortTime() << ", c_read_seq=" << conv.read_seq
+     << ", c_last_seq=" << conv.last_seq << ", c_last_time=" << conv.last_time << ", c_top=" << conv.top
+     << ", c_not_disturb=" << conv.not_disturb << TargetCond(type, 1);
   return UpdateOrInsert(os.str(), conv.target_id, conv, resp);
 }
 
@@ -421,8 +422,8 @@ int LocalStoreFunc::updateConvNotDisturb(int type, const std::string& id, int no
 
 int LocalStoreFunc::updateConvDraft(int type, std::string id, const std::string& draft, ms::BaseResponse& resp) {
   std::ostringstream os;
-  os << "UPDATE " << g_convTableName << " SET " << "c_draft=?2, c_sort_time=" << LocalStore::instance().getMaxSortTime()
-     << TargetCond(type, 1);
+  os << "UPDATE " << g_convTableName << " SET "
+     << "c_draft=?2, c_sort_time=" << LocalStore::instance().getMaxSortTime() << TargetCond(type, 1);
   Conversation c = Blank(type, id);
   c.draft = draft;
   return UpdateOrInsert(os.str(), id, c, resp, DbParams{draft});
@@ -482,8 +483,8 @@ int LocalStoreFunc::getSingleTSeqAck(const std::string& appid, const std::string
   return 0;
 }
 
-int LocalStoreFunc::updateSingleTSeqAck(const std::string& appid, const std::string& uid, uint64_t seq,
-                                        uint64_t utime, ms::BaseResponse& resp) {
+int LocalStoreFunc::updateSingleTSeqAck(const std::string& appid, const std::string& uid, uint64_t seq, uint64_t utime,
+                                        ms::BaseResponse& resp) {
   std::ostringstream os;
   os << "UPDATE " << g_metaTableName << " SET c_tseq_ack=" << seq << ", c_utime= " << utime
      << " WHERE c_appid = ?1 AND c_uid=?2 AND c_tseq_ack <" << seq << ";";
@@ -497,8 +498,10 @@ int LocalStoreFunc::updateSingleTSeqAck(const std::string& appid, const std::str
 int LocalStoreFunc::insertSingleTSeqAck(std::string appid, std::string uid, uint64_t seq, uint64_t utime,
                                         ms::BaseResponse& resp) {
   std::ostringstream os;
-  os << "INSERT INTO  " << g_metaTableName << "(c_appid, c_uid, c_tseq_ack, c_utime)" << "VALUES(" << "?1," << "?2,"
-     << seq << "," << utime << ");";
+  os << "INSERT INTO  " << g_metaTableName << "(c_appid, c_uid, c_tseq_ack, c_utime)"
+     << "VALUES("
+     << "?1,"
+     << "?2," << seq << "," << utime << ");";
   int code = LocalStore::instance().executeSql(g_metaTableName, os.str(), resp, DbParams{appid, uid});
   if (code != 0) IM_LOG_ERROR << "InsertToDB failed!! code:" << code << " message:" << resp.msg;
   return code;

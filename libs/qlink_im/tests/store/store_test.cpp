@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "../unit/im_log_capture.h"
 #include "base/app/src/api.h"
 #include "base/deps/sqlite/sqlite_api.h"
+#include "im/src/im_common.h"
 #include "im/src/im_local_db.h"
 #include "im/src/im_sync_handle.h"
-#include "im/src/im_common.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_dir.h"
-#include "../unit/im_log_capture.h"
 
 using ms::im::Conversation;
 using ms::im::ConvListResponse;
@@ -132,8 +132,7 @@ TEST(StoreFileTest, NameFromTrimmedDirectoryAndSignedByteSums) {
   ASSERT_EQ(0, LocalStore::instance().init("\xC3\xA9", "u1", dir.path() + "/").code);
   std::string path = dir.path() + "/u1_18_imsdk.db";
   EXPECT_TRUE(std::ifstream(path).good());
-  EXPECT_TRUE(imtest::ImLogCapture::Has(nub::LOG_DEBUG,
-                                        "init sqlite db. uidc:166 appidc:-148 dbpath:" + path));
+  EXPECT_TRUE(imtest::ImLogCapture::Has(nub::LOG_DEBUG, "init sqlite db. uidc:166 appidc:-148 dbpath:" + path));
 }
 
 TEST_F(StoreTest, SecondInitKeepsRowsAnotherUserGetsAnotherFile) {
@@ -199,9 +198,11 @@ TEST(StoreStateTest, BeforeInitEveryOperationFailsWithoutText) {
 
 TEST_F(StoreTest, AfterDestroyEveryOperationReportsQuit) {
   ms::destroy();
-  for (const auto& [code, msg] : EveryOperation()) {
-    EXPECT_EQ(-1, code);
-    if (msg != "moved" && msg != "") EXPECT_EQ("sqlite quit.", msg);
+  auto results = EveryOperation();
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(-1, results[i].first) << i;
+    // The last entry reports whether getSyncSeq moved its output.
+    EXPECT_EQ(i + 1 < results.size() ? "sqlite quit." : "", results[i].second) << i;
   }
   ConvListResponse l;
   LocalStoreFunc::getConvList(0, 20, l);
@@ -257,8 +258,12 @@ TEST(StoreBadFileTest, ForeignFilesGiveErrorCodes) {
          std::ofstream out(path, std::ios::binary);
          for (int i = 0; i < 8192; ++i) out.put(static_cast<char>((i * 7919 + 13) & 0xff));
        }},
-      {"plain sqlite", [&] { ASSERT_TRUE(RunProgram({"sqlite3", path}, "CREATE TABLE t_local_conv(a);\n").Ok()); }},
-      {"other key", [&] { ASSERT_TRUE(Cipher(path, "0123456789abcdef0123456789abcdef", "CREATE TABLE t(a);\n").Ok()); }},
+      {"plain sqlite",
+       [&] {
+         ASSERT_TRUE(RunProgram({"sqlite3", path}, "CREATE TABLE t_local_conv(a);\n").Ok());
+       }},
+      {"other key",
+       [&] { ASSERT_TRUE(Cipher(path, "0123456789abcdef0123456789abcdef", "CREATE TABLE t(a);\n").Ok()); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -298,43 +303,70 @@ const std::string kNow = "datetime('now','localtime')";
 }  // namespace
 
 TEST_F(StoreTest, SchemaAsDeclared) {
-  std::vector<ColumnDecl> c2c = {
-      {"c_id", "INTEGER", 1, "", 1},        {"c_from_app", "TEXT", 1, "", 0},      {"c_from_uid", "TEXT", 1, "", 0},
-      {"c_from_name", "TEXT", 1, "", 0},    {"c_to_app", "TEXT", 1, "", 0},        {"c_to_uid", "TEXT", 1, "", 0},
-      {"c_target_type", "INT", 1, "", 0},   {"c_msg_type", "INT", 1, "", 0},       {"c_msg_body", "TEXT", 0, "", 0},
-      {"c_msg_id", "sqlite_uint64", 1, "", 0}, {"c_seq_id", "sqlite_uint64", 1, "", 0},
-      {"c_need_receipt", "INT", 1, "0", 0}, {"c_unread_count", "INT", 1, "1", 0}, {"c_unread_mtime", "INTEGER", 1, "0", 0},
-      {"c_timestamp", "INTEGER", 1, "", 0}, {"c_ctime", "timestamp", 1, kNow, 0}};
-  std::vector<ColumnDecl> c2g = {
-      {"c_id", "INTEGER", 1, "", 1},        {"c_from_app", "TEXT", 1, "", 0},      {"c_from_uid", "TEXT", 1, "", 0},
-      {"c_from_name", "TEXT", 0, "", 0},    {"c_gid", "INTEGER", 1, "", 0},        {"c_target_type", "INT", 1, "", 0},
-      {"c_msg_type", "INT", 1, "", 0},      {"c_msg_body", "TEXT", 0, "", 0},      {"c_msg_id", "sqlite_uint64", 1, "", 0},
-      {"c_seq_id", "sqlite_uint64", 1, "", 0}, {"c_need_receipt", "INT", 1, "0", 0}, {"c_unread_count", "INT", 1, "0", 0},
-      {"c_unread_mtime", "INTEGER", 1, "0", 0}, {"c_timestamp", "INTEGER", 1, "", 0}, {"c_ctime", "timestamp", 1, kNow, 0}};
+  std::vector<ColumnDecl> c2c = {{"c_id", "INTEGER", 1, "", 1},           {"c_from_app", "TEXT", 1, "", 0},
+                                 {"c_from_uid", "TEXT", 1, "", 0},        {"c_from_name", "TEXT", 1, "", 0},
+                                 {"c_to_app", "TEXT", 1, "", 0},          {"c_to_uid", "TEXT", 1, "", 0},
+                                 {"c_target_type", "INT", 1, "", 0},      {"c_msg_type", "INT", 1, "", 0},
+                                 {"c_msg_body", "TEXT", 0, "", 0},        {"c_msg_id", "sqlite_uint64", 1, "", 0},
+                                 {"c_seq_id", "sqlite_uint64", 1, "", 0}, {"c_need_receipt", "INT", 1, "0", 0},
+                                 {"c_unread_count", "INT", 1, "1", 0},    {"c_unread_mtime", "INTEGER", 1, "0", 0},
+                                 {"c_timestamp", "INTEGER", 1, "", 0},    {"c_ctime", "timestamp", 1, kNow, 0}};
+  std::vector<ColumnDecl> c2g = {{"c_id", "INTEGER", 1, "", 1},
+                                 {"c_from_app", "TEXT", 1, "", 0},
+                                 {"c_from_uid", "TEXT", 1, "", 0},
+                                 {"c_from_name", "TEXT", 0, "", 0},
+                                 {"c_gid", "INTEGER", 1, "", 0},
+                                 {"c_target_type", "INT", 1, "", 0},
+                                 {"c_msg_type", "INT", 1, "", 0},
+                                 {"c_msg_body", "TEXT", 0, "", 0},
+                                 {"c_msg_id", "sqlite_uint64", 1, "", 0},
+                                 {"c_seq_id", "sqlite_uint64", 1, "", 0},
+                                 {"c_need_receipt", "INT", 1, "0", 0},
+                                 {"c_unread_count", "INT", 1, "0", 0},
+                                 {"c_unread_mtime", "INTEGER", 1, "0", 0},
+                                 {"c_timestamp", "INTEGER", 1, "", 0},
+                                 {"c_ctime", "timestamp", 1, kNow, 0}};
   struct Table {
     std::string name;
     std::vector<ColumnDecl> cols;
     std::vector<std::pair<std::string, std::string>> indexes;  // "name|unique" -> columns
   } tables[] = {
       {"t_im_meta",
-       {{"c_id", "INTEGER", 1, "", 1}, {"c_appid", "TEXT", 1, "", 0}, {"c_uid", "TEXT", 1, "", 0},
-        {"c_tseq_ack", "sqlite_uint64", 0, "0", 0}, {"c_ctime", "timestamp", 1, kNow, 0},
-        {"c_utime", "sqlite_uint64", 1, "", 0}, {"c_extend", "TEXT", 0, "", 0}},
+       {{"c_id", "INTEGER", 1, "", 1},
+        {"c_appid", "TEXT", 1, "", 0},
+        {"c_uid", "TEXT", 1, "", 0},
+        {"c_tseq_ack", "sqlite_uint64", 0, "0", 0},
+        {"c_ctime", "timestamp", 1, kNow, 0},
+        {"c_utime", "sqlite_uint64", 1, "", 0},
+        {"c_extend", "TEXT", 0, "", 0}},
        {{"index_owner|1", "c_appid c_uid"}}},
       {"t_notify_msg",
-       {{"c_id", "INTEGER", 1, "", 1}, {"c_tseq", "sqlite_uint64", 0, "0", 0}, {"c_notify_id", "sqlite_uint64", 0, "0", 0},
-        {"c_notify_data", "TEXT", 1, "", 0}, {"c_ctime", "timestamp", 1, kNow, 0}},
+       {{"c_id", "INTEGER", 1, "", 1},
+        {"c_tseq", "sqlite_uint64", 0, "0", 0},
+        {"c_notify_id", "sqlite_uint64", 0, "0", 0},
+        {"c_notify_data", "TEXT", 1, "", 0},
+        {"c_ctime", "timestamp", 1, kNow, 0}},
        {{"index_seqId|1", "c_tseq"}}},
       {"t_local_conv",
-       {{"c_id", "INTEGER", 1, "", 1}, {"c_target_type", "INT", 1, "", 0}, {"c_target_id", "TEXT", 1, "", 0},
-        {"c_read_seq", "sqlite_uint64", 0, "0", 0}, {"c_sync_seq", "sqlite_uint64", 0, "0", 0},
-        {"c_last_seq", "sqlite_uint64", 0, "0", 0}, {"c_last_time", "sqlite_uint64", 0, "0", 0},
-        {"c_top", "INT", 0, "0", 0}, {"c_not_disturb", "INT", 0, "0", 0}, {"c_status", "INT", 0, "0", 0},
-        {"c_sort_time", "sqlite_uint64", 0, "0", 0}, {"c_custom", "TEXT", 0, "", 0}, {"c_extra", "TEXT", 0, "", 0},
-        {"c_unread", "INT", 0, "", 0}, {"c_draft", "TEXT", 0, "", 0}},
+       {{"c_id", "INTEGER", 1, "", 1},
+        {"c_target_type", "INT", 1, "", 0},
+        {"c_target_id", "TEXT", 1, "", 0},
+        {"c_read_seq", "sqlite_uint64", 0, "0", 0},
+        {"c_sync_seq", "sqlite_uint64", 0, "0", 0},
+        {"c_last_seq", "sqlite_uint64", 0, "0", 0},
+        {"c_last_time", "sqlite_uint64", 0, "0", 0},
+        {"c_top", "INT", 0, "0", 0},
+        {"c_not_disturb", "INT", 0, "0", 0},
+        {"c_status", "INT", 0, "0", 0},
+        {"c_sort_time", "sqlite_uint64", 0, "0", 0},
+        {"c_custom", "TEXT", 0, "", 0},
+        {"c_extra", "TEXT", 0, "", 0},
+        {"c_unread", "INT", 0, "", 0},
+        {"c_draft", "TEXT", 0, "", 0}},
        {{"index_uid_appid|1", "c_target_id c_target_type"}, {"index_timestamp_conv|0", "c_last_time"}}},
       {"t_c2c_msg", c2c, {{"index_msgId|1", "c_msg_id"}, {"index_timestamp|0", "c_timestamp"}}},
-      {"t_c2g_msg", c2g,
+      {"t_c2g_msg",
+       c2g,
        {{"index_msgId_group|1", "c_msg_id"}, {"index_gid|0", "c_gid"}, {"index_timestamp_group|0", "c_timestamp"}}},
   };
   std::string key = LocalStore::instance().testGetPasswd("u1");
@@ -400,7 +432,8 @@ TEST_F(StoreTest, DeleteHidesTopRevivesReadSeqKeepsDeleted) {
   EXPECT_EQ("a", Get(1, "a").conv.target_id);
 
   ASSERT_EQ(0, LocalStoreFunc::delConv(1, "b", r));
-  std::string before = Column("c_target_type, c_target_id, c_sync_seq, c_last_seq, c_top, c_status, c_sort_time", 1, "b");
+  std::string before =
+      Column("c_target_type, c_target_id, c_sync_seq, c_last_seq, c_top, c_status, c_sort_time", 1, "b");
   ASSERT_EQ(0, LocalStoreFunc::updateConvReadSeq(1, "b", 42, r));
   EXPECT_EQ(before, Column("c_target_type, c_target_id, c_sync_seq, c_last_seq, c_top, c_status, c_sort_time", 1, "b"));
   EXPECT_EQ("42", Column("c_read_seq", 1, "b"));
@@ -415,7 +448,7 @@ TEST_F(StoreTest, UnknownConversationsAndOtherTypes) {
   ASSERT_EQ(0, LocalStoreFunc::createConv(1, "a", r));
   EXPECT_EQ(0, LocalStoreFunc::delConv(1, "ghost", r));
   EXPECT_EQ(std::vector<std::string>{"a"}, ListedIds());
-  EXPECT_EQ("", Column("count(*)", 1, "ghost") == "0" ? "" : "created");
+  EXPECT_EQ("0", Column("count(*)", 1, "ghost"));
 
   EXPECT_EQ(0, LocalStoreFunc::updateConvReadSeq(1, "new", 3, r));
   ConvResponse got = Get(1, "new");
@@ -489,8 +522,8 @@ TEST_F(StoreTest, SyncListAndSyncTime) {
     uint64_t sync, last, time;
     bool deleted;
   } rows[] = {
-      {2, "g_due", 3, 9, 500, true},   {2, "g_old", 3, 9, 100, false}, {2, "g_done", 9, 9, 600, false},
-      {1, "s_due", 3, 9, 700, false},  {2, "g_due2", 0, 1, 201, false},
+      {2, "g_due", 3, 9, 500, true},  {2, "g_old", 3, 9, 100, false},  {2, "g_done", 9, 9, 600, false},
+      {1, "s_due", 3, 9, 700, false}, {2, "g_due2", 0, 1, 201, false},
   };
   for (const auto& row : rows) {
     Conversation c;
@@ -534,8 +567,9 @@ TEST_F(StoreTest, SingleStreamAckMovesForward) {
 
 TEST_F(StoreTest, LegacySingleListMigratedOnce) {
   std::string key = LocalStore::instance().testGetPasswd("u1");
-  auto made = Cipher(path_, key, "CREATE TABLE t_single_list(c_uid TEXT);\n"
-                                 "INSERT INTO t_single_list VALUES('u1');\nINSERT INTO t_single_list VALUES('u2');\n");
+  auto made = Cipher(path_, key,
+                     "CREATE TABLE t_single_list(c_uid TEXT);\n"
+                     "INSERT INTO t_single_list VALUES('u1');\nINSERT INTO t_single_list VALUES('u2');\n");
   ASSERT_TRUE(made.Ok()) << made.err;
   ConvListResponse first;
   ASSERT_EQ(0, LocalStoreFunc::getConvList(first));
@@ -546,8 +580,9 @@ TEST_F(StoreTest, LegacySingleListMigratedOnce) {
   auto tables = Cipher(path_, key, ".tables\n");
   EXPECT_EQ(0u, Words(tables.out).count("t_single_list"));
 
-  ASSERT_TRUE(Cipher(path_, key, "CREATE TABLE t_single_list(c_uid TEXT);\n"
-                                 "INSERT INTO t_single_list VALUES('u3');\n")
+  ASSERT_TRUE(Cipher(path_, key,
+                     "CREATE TABLE t_single_list(c_uid TEXT);\n"
+                     "INSERT INTO t_single_list VALUES('u3');\n")
                   .Ok());
   ConvListResponse second;
   ASSERT_EQ(0, LocalStoreFunc::getConvList(second));
