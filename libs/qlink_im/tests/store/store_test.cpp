@@ -438,8 +438,9 @@ TEST_F(StoreTest, DeleteHidesTopRevivesReadSeqKeepsDeleted) {
   EXPECT_EQ(before, Column("c_target_type, c_target_id, c_sync_seq, c_last_seq, c_top, c_status, c_sort_time", 1, "b"));
   EXPECT_EQ("42", Column("c_read_seq", 1, "b"));
 
+  ASSERT_EQ(0, LocalStoreFunc::createConv(1, "c", r));
   ASSERT_EQ(0, LocalStoreFunc::updateConvTop(1, "a", 1, r));
-  EXPECT_EQ(std::vector<std::string>{"a"}, ListedIds());
+  EXPECT_EQ((std::vector<std::string>{"a", "c"}), ListedIds());
   EXPECT_EQ(1, Get(1, "a").conv.top);
 }
 
