@@ -118,6 +118,31 @@ TEST_F(SqliteTest, TableOperations) {
   EXPECT_EQ(h.getTableNum("t").changes, 0);
 }
 
+TEST_F(SqliteTest, BoundTableOperationsTakeTextAsData) {
+  SqliteHandler h;
+  MakeTable(h);
+  const std::string hostile = "x'); DROP TABLE t;--";
+  SqliteResult r = h.updateTable("t", "UPDATE t SET s = ?1 WHERE a >= ?2", {hostile, "2"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.changes, 2);
+  SqliteRows rows;
+  r = h.queryTable("t", "SELECT a, s FROM t WHERE s = ?1 ORDER BY a", {hostile}, rows);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(Column(rows, "a"), "2,3,");
+  EXPECT_EQ(Column(rows, "s"), hostile + "," + hostile + ",");
+
+  // The facade forwards both; a missing table runs nothing.
+  sqlite::impl::SqliteHandlerImpl facade(path_, kKey);
+  rows.clear();
+  r = facade.queryTable("missing", "SELECT ?1", {"v"}, rows);
+  EXPECT_EQ(r.message, "table not exist.");
+  EXPECT_TRUE(rows.empty());
+  r = facade.updateTable("t", "DELETE FROM t WHERE s = ?1", {hostile});
+  EXPECT_EQ(r.changes, 2);
+  r = facade.queryTable("t", "SELECT count(*) AS n FROM t WHERE s IS NULL", {}, rows);
+  EXPECT_EQ(Column(rows, "n"), "1,");
+}
+
 TEST_F(SqliteTest, TableOperationsAreTimedAsSqliteCalls) {
   mo::PerfStat::instance().setEnabled(true);
   SqliteHandler h;

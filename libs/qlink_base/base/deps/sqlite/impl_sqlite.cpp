@@ -48,5 +48,16 @@ SqliteResult SqliteHandlerImpl::getTableNum(const std::string& tableName) {
   return handler_->getTableNum(tableName);
 }
 
+SqliteResult SqliteHandlerImpl::updateTable(const std::string& tableName, const std::string& sql,
+                                            const std::vector<std::string>& params) {
+  return handler_->updateTable(tableName, sql, params);
+}
+
+SqliteResult SqliteHandlerImpl::queryTable(const std::string& tableName, const std::string& sql,
+                                           const std::vector<std::string>& params,
+                                           std::vector<std::map<std::string, std::string>>& rows) {
+  return handler_->queryTable(tableName, sql, params, rows);
+}
+
 }  // namespace impl
 }  // namespace sqlite

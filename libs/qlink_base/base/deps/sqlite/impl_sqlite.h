@@ -30,6 +30,12 @@ class SqliteHandlerImpl {
   SqliteResult queryTable(const std::string& tableName, const std::string& sql,
                           std::vector<std::map<std::string, std::string>>& rows);
   SqliteResult getTableNum(const std::string& tableName);
+  // Text parameters bound by position (?1, ?2 ...); one statement.
+  SqliteResult updateTable(const std::string& tableName, const std::string& sql,
+                           const std::vector<std::string>& params);
+  SqliteResult queryTable(const std::string& tableName, const std::string& sql,
+                          const std::vector<std::string>& params,
+                          std::vector<std::map<std::string, std::string>>& rows);
 
   // The owned handler; null once another facade took it.
   const SqliteHandler* handler() const { return handler_; }

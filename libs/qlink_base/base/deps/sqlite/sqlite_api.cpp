@@ -285,7 +285,8 @@ SqliteResult SqliteHandler::createTable(const std::string& tableName, const std:
 }
 
 SqliteResult SqliteHandler::runOnExisting(const char* statName, const std::string& tableName,
-                                          const std::string& sql, SqliteRows* rows) {
+                                          const std::string& sql, SqliteRows* rows,
+                                          const std::vector<std::string>* params) {
   mo::SqliteCallAutoStat stat(statName);
   if (!initialized_) {
     stat.setSuccess(false);
@@ -297,7 +298,11 @@ SqliteResult SqliteHandler::runOnExisting(const char* statName, const std::strin
     return r;
   }
   if (r.changes == 0) return Failure(0, "table not exist.");
-  r = rows ? SqliteCore::instance().execSql(path_, key_, sql, *rows) : SqliteCore::instance().execSql(path_, key_, sql);
+  if (params)
+    r = rows ? SqliteCore::instance().execSql(path_, key_, sql, *params, *rows)
+             : SqliteCore::instance().execSql(path_, key_, sql, *params);
+  else
+    r = rows ? SqliteCore::instance().execSql(path_, key_, sql, *rows) : SqliteCore::instance().execSql(path_, key_, sql);
   if (r.code != 0) stat.setSuccess(false);
   return r;
 }
@@ -312,6 +317,16 @@ SqliteResult SqliteHandler::updateTable(const std::string& tableName, const std:
 
 SqliteResult SqliteHandler::queryTable(const std::string& tableName, const std::string& sql, SqliteRows& rows) {
   return runOnExisting("queryTable", tableName, sql, &rows);
+}
+
+SqliteResult SqliteHandler::updateTable(const std::string& tableName, const std::string& sql,
+                                       const std::vector<std::string>& params) {
+  return runOnExisting("updateTable", tableName, sql, nullptr, &params);
+}
+
+SqliteResult SqliteHandler::queryTable(const std::string& tableName, const std::string& sql,
+                                      const std::vector<std::string>& params, SqliteRows& rows) {
+  return runOnExisting("queryTable", tableName, sql, &rows, &params);
 }
 
 }  // namespace sqlite

@@ -78,6 +78,11 @@ class SqliteHandler {
   SqliteResult deleteTable(const std::string& tableName, const std::string& sql);
   SqliteResult updateTable(const std::string& tableName, const std::string& sql);
   SqliteResult queryTable(const std::string& tableName, const std::string& sql, SqliteRows& rows);
+  // The same with text parameters bound by position (?1, ?2 ...); one statement.
+  SqliteResult updateTable(const std::string& tableName, const std::string& sql,
+                           const std::vector<std::string>& params);
+  SqliteResult queryTable(const std::string& tableName, const std::string& sql,
+                          const std::vector<std::string>& params, SqliteRows& rows);
 
   bool initialized() const { return initialized_; }
   const std::string& path() const { return path_; }
@@ -86,7 +91,7 @@ class SqliteHandler {
  private:
   // Runs sql (into rows when given) only when the table exists.
   SqliteResult runOnExisting(const char* statName, const std::string& tableName, const std::string& sql,
-                             SqliteRows* rows);
+                             SqliteRows* rows, const std::vector<std::string>* params = nullptr);
 
   bool initialized_ = false;
   std::string path_;
