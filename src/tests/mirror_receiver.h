@@ -42,4 +42,16 @@ struct ReceiverEnds {
   std::shared_ptr<testpeer::RemoteInputPanel> remote_panel;
 };
 
+// The NAL unit types of an Annex-B byte stream, in order.
+inline std::vector<int> NalTypes(const std::vector<uint8_t>& bytes) {
+  std::vector<int> types;
+  for (size_t i = 0; i + 3 < bytes.size(); ++i) {
+    if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1) {
+      types.push_back(bytes[i + 3] & 0x1f);
+      i += 2;
+    }
+  }
+  return types;
+}
+
 }  // namespace mirror_test

@@ -111,17 +111,7 @@ std::optional<size_t> LastSession(const testpeer::TestReceiver& r) {
   return last;
 }
 
-// The NAL unit types of an Annex-B byte stream, in order.
-std::vector<int> NalTypes(const std::vector<uint8_t>& bytes) {
-  std::vector<int> types;
-  for (size_t i = 0; i + 3 < bytes.size(); ++i) {
-    if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1) {
-      types.push_back(bytes[i + 3] & 0x1f);
-      i += 2;
-    }
-  }
-  return types;
-}
+using mirror_test::NalTypes;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
