@@ -644,29 +644,25 @@ void App::getContext(unsigned int connId, Context& context) {
 }
 
 void App::onPush(qlink::Qlink*, unsigned long long sn, const qlink::Push& msg) {
-  Context context;
-  context.kind = 1;
-  context.sequence = sn;
-  context.platform = platform_;
-  context.cid = serverCid();
-  context.uid = uid_.get();
-  context.token = token_.get();
-  context.topic = msg.topic;
-  context.mid = msg.traceId;
-  handleData(msg.data, context);
+  handleIncoming(1, sn, msg.topic, msg.traceId, msg.data);
 }
 
 void App::onPull(qlink::Qlink*, unsigned long long sn, const qlink::Pull& msg) {
+  handleIncoming(2, sn, msg.topic, msg.traceId, msg.data);
+}
+
+void App::handleIncoming(int kind, unsigned long long sn, const std::string& topic, const std::string& mid,
+                         const std::string& data) {
   Context context;
-  context.kind = 2;
+  context.kind = kind;
   context.sequence = sn;
   context.platform = platform_;
   context.cid = serverCid();
   context.uid = uid_.get();
   context.token = token_.get();
-  context.topic = msg.topic;
-  context.mid = msg.traceId;
-  handleData(msg.data, context);
+  context.topic = topic;
+  context.mid = mid;
+  handleData(data, context);
 }
 
 void App::handleData(const std::string& data, const Context& context) {

@@ -143,6 +143,9 @@ class App : public qlink::Qlink::Handler, public qlink::QlinkClient::Listener, p
   bool setContext(unsigned int connId, const Context& context);
   bool hasContext(unsigned int connId);
   void getContext(unsigned int connId, Context& context);
+  // A push (kind 1) or pull (kind 2) from the server, with its context.
+  void handleIncoming(int kind, unsigned long long sn, const std::string& topic, const std::string& mid,
+                      const std::string& data);
   void handleData(const std::string& data, const Context& context);
 
   // ---- module versions
