@@ -239,9 +239,11 @@ class ThreadLocal {
 template <typename T>
 class SingletonThreadLocal {
  public:
+  // Never destroyed: objects torn down at exit (a handler held by another
+  // static) may still ask for their thread's value.
   static ThreadLocal<T>& Instance() {
-    static ThreadLocal<T> slot;
-    return slot;
+    static ThreadLocal<T>* slot = new ThreadLocal<T>();
+    return *slot;
   }
   static T* get() { return Instance().get(); }
   static void set(T* value) { Instance().set(value); }
