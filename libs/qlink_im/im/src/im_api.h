@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/app/src/api.h"
 #include "base/deps/utils/nub_pack.h"
+#include "im/src/im_serial.h"
 
 namespace ms {
 namespace im {
@@ -136,6 +138,11 @@ struct PullHisRoomCmdRsp : BaseCmdRsp {
   std::vector<RoomCmdData> cmds;
 
   void unmarshal(nub::Unpack& up);
+};
+
+// The messages of a history pull or a local read, in reply order.
+struct PullHisMessageResponse : ms::BaseResponse {
+  std::vector<IMMessage> msgs;
 };
 
 // The packed bytes of a record, little-endian.
