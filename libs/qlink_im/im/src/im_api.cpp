@@ -143,5 +143,17 @@ std::string CreateCmdPack(const std::string& method, const std::string& data) {
   return BuildSerial(pack);
 }
 
+void ReadHisMessages(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<PullHisMessageResponse*>(response.get());
+  if (out == nullptr) return;
+  const nub::Json::Value& list = data["data"];
+  const auto n = list.size();
+  for (nub::Json::ArrayIndex i = 0; i < n; ++i) {
+    IMMessage msg;
+    IMMessageBodyUnmarshal(list[i], msg);
+    out->msgs.push_back(msg);
+  }
+}
+
 }  // namespace im
 }  // namespace ms

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,10 @@ struct PullHisRoomCmdRsp : BaseCmdRsp {
 struct PullHisMessageResponse : ms::BaseResponse {
   std::vector<IMMessage> msgs;
 };
+
+// The reply reader of the history pulls: each element of the reply's
+// "data"."data" array becomes a message with whatever fields decode.
+void ReadHisMessages(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response);
 
 // The packed bytes of a record, little-endian.
 template <typename T>
