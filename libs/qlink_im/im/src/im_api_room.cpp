@@ -214,6 +214,13 @@ std::shared_ptr<ms::BaseResponse> SetRoomInfo(const unsigned long long& roomid, 
                                               nub::Json::Value& data) {
   IM_LOG_INFO << "call SetRoomInfo. roomid:" << static_cast<uint64_t>(roomid) << " do " << method;
   auto response = std::make_shared<ms::BaseResponse>();
+  // Only an object (or null, which becomes one) can take "roomid"; the JSON
+  // library would throw out of the call for anything else.
+  if (!data.isNull() && !data.isObject()) {
+    response->code = -17;
+    response->msg = GetErrorMessage(-17);
+    return response;
+  }
   data["roomid"] = roomIdValue(roomid);
   roomCall(method, data, response);
   return response;

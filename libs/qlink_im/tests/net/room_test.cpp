@@ -58,7 +58,7 @@ class QlinkImRooms : public impeer::ImClientFixture {
   }
 };
 
-TEST_F(QlinkImRooms, EmptyRoomNameIsRefusedWithoutSending) {
+TEST_F(QlinkImRooms, RefusedArgumentsSendNothing) {
   ms::im::CreateRoomInfo info;
   info.max_size = 10;
   const auto created = ms::im::CreateRoom(info);
@@ -70,6 +70,13 @@ TEST_F(QlinkImRooms, EmptyRoomNameIsRefusedWithoutSending) {
     EXPECT_EQ(r->mid, "");
   }
   EXPECT_EQ(created->roomid, 0u);
+  // Data that cannot take "roomid" is refused, not thrown out of the call.
+  nub::Json::Value notAnObject = Parse(R"(["k", "v"])");
+  const auto notObject = ms::im::SetRoomInfo(5, "anyName", notAnObject);
+  EXPECT_EQ(notObject->code, -17);
+  EXPECT_EQ(notObject->msg, "argument unfair or wrong.");
+  EXPECT_EQ(notObject->mid, "");
+  EXPECT_EQ(notAnObject, Parse(R"(["k", "v"])"));
   // A later call is the only one the server saw.
   EXPECT_EQ(ms::im::DeleteRoom(5)->code, 0);
   const auto requests = Requests();
