@@ -23,7 +23,7 @@ namespace {
 using impeer::DataReply;
 using impeer::ImRequest;
 
-nub::Json::Value Parse(const std::string& text) {
+nub::Json::Value RoomJson(const std::string& text) {
   nub::Json::Value v;
   nub::Json::CharReaderBuilder builder;
   std::unique_ptr<nub::Json::CharReader> reader(builder.newCharReader());
@@ -32,7 +32,7 @@ nub::Json::Value Parse(const std::string& text) {
   return v;
 }
 
-bool IsMid(const std::string& mid) { return std::regex_match(mid, std::regex("^[0-9a-f]{24}$")); }
+bool IsRoomMid(const std::string& mid) { return std::regex_match(mid, std::regex("^[0-9a-f]{24}$")); }
 
 std::atomic<int64_t> g_roomNow{5000000};
 int64_t RoomNow() { return g_roomNow.load(); }
@@ -53,7 +53,7 @@ class QlinkImRooms : public impeer::ImClientFixture {
     DataReply r;
     r.code = code;
     r.message = message;
-    r.members = Parse(members);
+    r.members = RoomJson(members);
     server_.SetDataReply(method, r);
   }
 };
@@ -71,12 +71,12 @@ TEST_F(QlinkImRooms, RefusedArgumentsSendNothing) {
   }
   EXPECT_EQ(created->roomid, 0u);
   // Data that cannot take "roomid" is refused, not thrown out of the call.
-  nub::Json::Value notAnObject = Parse(R"(["k", "v"])");
+  nub::Json::Value notAnObject = RoomJson(R"(["k", "v"])");
   const auto notObject = ms::im::SetRoomInfo(5, "anyName", notAnObject);
   EXPECT_EQ(notObject->code, -17);
   EXPECT_EQ(notObject->msg, "argument unfair or wrong.");
   EXPECT_EQ(notObject->mid, "");
-  EXPECT_EQ(notAnObject, Parse(R"(["k", "v"])"));
+  EXPECT_EQ(notAnObject, RoomJson(R"(["k", "v"])"));
   // A later call is the only one the server saw.
   EXPECT_EQ(ms::im::DeleteRoom(5)->code, 0);
   const auto requests = Requests();
@@ -138,14 +138,14 @@ TEST_F(QlinkImRooms, CreateRoomSendsEveryKeyWithItsType) {
     for (const char* k : {"max_size", "room_period", "is_notify", "cahce_size", "ext_editable"})
       EXPECT_TRUE(d[k].isIntegral() && !d[k].isBool()) << k;
     if (!appids.empty()) {
-      EXPECT_EQ(d["white_appids"], Parse(R"(["a", "b"])"));
+      EXPECT_EQ(d["white_appids"], RoomJson(R"(["a", "b"])"));
     }
   }
 }
 
 TEST_F(QlinkImRooms, RequestsCarryTheirMethodAndKeys) {
   imtest::ImLogCapture log;
-  nub::Json::Value callerData = Parse(R"({"roomid": 1, "k": "v"})");
+  nub::Json::Value callerData = RoomJson(R"({"roomid": 1, "k": "v"})");
   struct Case {
     const char* name;
     const char* log;
@@ -206,7 +206,7 @@ TEST_F(QlinkImRooms, RequestsCarryTheirMethodAndKeys) {
     EXPECT_TRUE(imtest::ImLogCapture::Has(nub::LOG_INFO, c.log));
     EXPECT_EQ(r->code, 0);
     EXPECT_EQ(r->msg, "");
-    EXPECT_TRUE(IsMid(r->mid)) << r->mid;
+    EXPECT_TRUE(IsRoomMid(r->mid)) << r->mid;
     const auto requests = Requests();
     ASSERT_EQ(requests.size(), ++sent);
     const ImRequest& req = requests.back();
@@ -216,7 +216,7 @@ TEST_F(QlinkImRooms, RequestsCarryTheirMethodAndKeys) {
     ASSERT_TRUE(req.parsed);
     EXPECT_EQ(req.envelope.size(), 2u);
     EXPECT_EQ(req.method, c.method);
-    EXPECT_EQ(req.envelope["data"], Parse(c.data)) << req.data;
+    EXPECT_EQ(req.envelope["data"], RoomJson(c.data)) << req.data;
   }
   // The caller's object keeps the room id it was sent with.
   EXPECT_EQ(callerData.size(), 2u);
@@ -368,7 +368,7 @@ TEST_F(QlinkImRooms, RepliesFillTheirFields) {
          ms::im::setRequestTimeoutMs(ms::im::REQUEST_TIMEOUT_MS);
          EXPECT_EQ(r->code, -1);
          EXPECT_EQ(r->msg, "rpc sync call failed");
-         EXPECT_TRUE(IsMid(r->mid)) << r->mid;
+         EXPECT_TRUE(IsRoomMid(r->mid)) << r->mid;
          EXPECT_EQ(r->mid, Last().mid);
          EXPECT_EQ(r->size, 0u);
        }},
@@ -436,7 +436,7 @@ TEST_F(QlinkImRooms, CommandSizeLimits) {
   const auto envelope = ms::im::SendIMRoomCommand(req, 0);
   EXPECT_EQ(envelope->code, -5);
   EXPECT_EQ(envelope->msg, "cmd packet size must less than 32k.");
-  EXPECT_TRUE(IsMid(envelope->mid)) << envelope->mid;
+  EXPECT_TRUE(IsRoomMid(envelope->mid)) << envelope->mid;
 
   // Only a later small command reached the server.
   server_.SetRoomCmdReply({});
@@ -463,7 +463,7 @@ TEST_F(QlinkImRooms, BigCommandsShareOneRateState) {
   const auto tooSoon = ms::im::SendIMRoomCommand(req, 0);
   EXPECT_EQ(tooSoon->code, -6);
   EXPECT_EQ(tooSoon->msg, "cmd big packet sending too frequently(1 t/s).");
-  EXPECT_TRUE(IsMid(tooSoon->mid)) << tooSoon->mid;
+  EXPECT_TRUE(IsRoomMid(tooSoon->mid)) << tooSoon->mid;
   EXPECT_EQ(ms::im::IMCmdSyncCall("singleCmd", "single-1", bigSingle, out, 5000), -6);
 
   // And the other way round: a big packet of another command holds room
@@ -500,7 +500,7 @@ TEST_F(QlinkImRooms, SentCommandReturnsTheServersReplyWithTheCallsMid) {
   EXPECT_EQ(r->msg, "seven");
   EXPECT_EQ(r->ext_num, 0x0102030405060708ull);
   EXPECT_EQ(r->ext, std::string("e\0x", 3));
-  EXPECT_TRUE(IsMid(r->mid)) << r->mid;
+  EXPECT_TRUE(IsRoomMid(r->mid)) << r->mid;
 
   const ImRequest sent = Last();
   EXPECT_EQ(sent.kind, qlink::PULL);
@@ -560,7 +560,7 @@ TEST_F(QlinkImRooms, PulledRoomCommandsComeInOrderWithTheCallsMid) {
   const ImRequest sent = Last();
   EXPECT_EQ(sent.topic, "im/cmd");
   EXPECT_EQ(sent.mid, r->mid);
-  EXPECT_TRUE(IsMid(r->mid)) << r->mid;
+  EXPECT_TRUE(IsRoomMid(r->mid)) << r->mid;
   EXPECT_EQ(sent.method, "pullHisRoomCmd");
   EXPECT_EQ(sent.pack.flag, std::optional<uint16_t>(0));
   ASSERT_EQ(sent.pack.data.size(), 20u);
@@ -627,7 +627,7 @@ TEST_F(QlinkImRooms, UndecodableCommandRepliesGiveMinus12) {
     EXPECT_EQ(r->code, -12);
     EXPECT_EQ(r->msg, "json parse fail.");
     EXPECT_EQ(r->mid, Last().mid);
-    EXPECT_TRUE(IsMid(r->mid)) << r->mid;
+    EXPECT_TRUE(IsRoomMid(r->mid)) << r->mid;
     EXPECT_EQ(cmds, c.cmdsKept);
     EXPECT_TRUE(imtest::ImLogCapture::Has(c.room ? nub::LOG_ERROR : nub::LOG_INFO, "exception:"));
   }
