@@ -537,7 +537,9 @@ TEST_F(StoreTest, SyncListAndSyncTime) {
     c.last_time = row.time;
     ms::BaseResponse r;
     ASSERT_EQ(0, LocalStoreFunc::createConv(c, r));
-    if (row.deleted) ASSERT_EQ(0, LocalStoreFunc::delConv(row.type, row.id, r));
+    if (row.deleted) {
+      ASSERT_EQ(0, LocalStoreFunc::delConv(row.type, row.id, r));
+    }
   }
   ConvListResponse list;
   ASSERT_EQ(0, LocalStoreFunc::getConvListBySync(200, list));
