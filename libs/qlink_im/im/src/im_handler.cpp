@@ -12,7 +12,7 @@ Handler& Handler::instance() {
 
 void Handler::onData(const std::string&, const ms::Context&) {}
 
-void Handler::onCmd(const std::string&, const ms::Context&) {}
+// onCmd: im_handler_cmd.cpp
 
 void Handler::onStatus(const ms::AppException&) {}
 
