@@ -1,5 +1,13 @@
 #include "im/src/im_api.h"
 
+#include "base/deps/utils/nub_uuid.h"
+#include "im/src/im.h"
+#include "im/src/im_common.h"
+#include "im/src/im_handler.h"
+#include "im/src/im_mem_cache.h"
+#include "im/src/im_param_check.h"
+#include "im/src/im_sync_handle.h"
+
 namespace ms {
 namespace im {
 
@@ -153,6 +161,157 @@ void ReadHisMessages(const nub::Json::Value& data, std::shared_ptr<ms::BaseRespo
     IMMessageBodyUnmarshal(list[i], msg);
     out->msgs.push_back(msg);
   }
+}
+
+// ---- set-up, login and callbacks
+
+namespace {
+
+template <typename F>
+unsigned long Ptr(F f) {
+  return reinterpret_cast<unsigned long>(f);
+}
+
+}  // namespace
+
+void InitIM() {
+  IM_LOG_INFO << "init im module.";
+  Im::instance().initialize();
+  MemCache::Clear();
+  Im::instance().clear();
+}
+
+void SetDbPath(const std::string& dir) { SyncHandle::instance().setDbPath(dir); }
+
+void SetIMFeatureAndMode(int feature, int mode) {
+  const int given = feature;
+  if (static_cast<unsigned>(feature) >= 4) {
+    IM_LOG_WARN << "unknown feature of param:" << feature << " SDK will not use singlechat and groupchat.";
+    feature = 0;
+  }
+  if (mode != MODE_DEFAULT && mode != MODE_LOCAL && mode != MODE_MULTI_SYNC) {
+    IM_LOG_WARN << "unknown mode of param:" << mode << " SDK will run in default mode.";
+    mode = MODE_DEFAULT;
+  }
+  if (given == FEATURE_GROUP_CHAT) feature = FEATURE_SINGLE_CHAT | FEATURE_GROUP_CHAT;
+  SyncHandle& handle = SyncHandle::instance();
+  IM_LOG_INFO << "old feature: " << handle.getFeature() << " mode:" << handle.getMode() << ". new feature: " << feature
+              << " mode:" << mode;
+  handle.init(feature, mode);
+}
+
+int Login(const std::string& uid, const std::string& token, const std::string& auth) {
+  // The credentials stay out of the log.
+  IM_LOG_INFO << "call Login. uid:" << uid;
+  return Im::instance().doLogin(uid, token, auth);
+}
+
+int Logout() {
+  IM_LOG_INFO << "call Logout. uid:" << Im::instance().getUid();
+  return Im::instance().doLogout();
+}
+
+bool GetIsBind() { return Im::instance().isLogin(); }
+
+void SetIMLogCallback(ms::LogCallback cb) {
+  ms::setLogCallback(LOG_TAG_IM, cb);
+  IM_LOG_INFO << "set im log callback. cb ptr:" << Ptr(cb);
+}
+
+void SetLoginStatusCallback(void (*cb)(int code)) {
+  IM_LOG_INFO << "set login callback. cb ptr:" << Ptr(cb);
+  Handler::instance().loginCB.store(cb);
+}
+
+void SetLogoutStatusCallback(void (*cb)(int code)) {
+  IM_LOG_INFO << "set logout callback. cb ptr:" << Ptr(cb);
+  Handler::instance().logoutCB.store(cb);
+}
+
+void SetIMMessageCallback(void (*cb)(std::shared_ptr<IMMessage> msg, const ms::Context& ctx)) {
+  IM_LOG_INFO << "set im message callback. cb ptr:" << Ptr(cb);
+  Handler& handler = Handler::instance();
+  handler.singleDataCB.store(cb);
+  handler.groupDataCB.store(cb);
+  handler.roomDataCB.store(cb);
+}
+
+void SetIMNotifyCallback(void (*cb)(std::shared_ptr<IMNotify> notify, const ms::Context& ctx)) {
+  IM_LOG_INFO << "set im notify callback. cb ptr:" << Ptr(cb);
+  Handler::instance().notifyCB.store(cb);
+}
+
+void SetConvUpdateCallback(void (*cb)(const std::vector<Conversation>& convs)) {
+  IM_LOG_INFO << "set conv update callback. cb ptr:" << Ptr(cb);
+  Handler::instance().convUpdateCB.store(cb);
+}
+
+void SetRecvIMSingleCommandCallback(void (*cb)(const SingleCmdData& data, const ms::Context& ctx)) {
+  IM_LOG_INFO << "set single cmd callback. cb ptr:" << Ptr(cb);
+  Handler::instance().singleCmdCB.store(cb);
+}
+
+void SetRecvIMRoomCommandCallback(void (*cb)(const RoomCmdData& data, const ms::Context& ctx)) {
+  IM_LOG_INFO << "set room cmd callback. cb ptr:" << Ptr(cb);
+  Handler::instance().roomCmdCB.store(cb);
+}
+
+void SetIMSingleCommandAsyncCallback(void (*cb)(const SingleCmdReq& req, const SingleCmdRsp& rsp, int code,
+                                                long long seq)) {
+  IM_LOG_INFO << "set aync single cmd callback. cb ptr:" << Ptr(cb);
+  Handler::instance().asyncSingleCmdResultCB.store(cb);
+}
+
+// ---- history pulls
+
+namespace {
+
+void PutTypes(nub::Json::Value& req, const std::set<int>& msgTypes) {
+  if (msgTypes.empty()) return;
+  nub::Json::Value types(nub::Json::arrayValue);
+  for (int t : msgTypes) types.append(t);
+  req["msg_types"] = types;
+}
+
+std::shared_ptr<PullHisMessageResponse> PullHis(const std::string& method, const nub::Json::Value& req,
+                                                std::shared_ptr<PullHisMessageResponse> response) {
+  const std::string mid = nub::createUuid();
+  const std::string text = CreatePack(method, req).toStyledString();
+  std::string reply;
+  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
+  CommonSyncCallParse(static_cast<signed char>(result), mid, reply, response, ReadHisMessages);
+  return response;
+}
+
+}  // namespace
+
+std::shared_ptr<PullHisMessageResponse> PullHisSingleMessage(const std::string& uid, uint64_t seq, int size,
+                                                             const std::set<int>& msgTypes) {
+  IM_LOG_INFO << "call PullHisSingleMessage. uid:" << uid << " seq: " << seq << " size:" << size;
+  auto response = std::make_shared<PullHisMessageResponse>();
+  if (!CheckParameter::CheckUid(uid)) {
+    response->code = -17;
+    response->msg = GetErrorMessage(-17) + "uid:" + uid;
+    return response;
+  }
+  nub::Json::Value req(nub::Json::objectValue);
+  req["uid"] = uid;
+  req["size"] = size;
+  req["seq_id"] = static_cast<nub::Json::UInt64>(seq);
+  PutTypes(req, msgTypes);
+  return PullHis(NetMethod::PULL_HIS_SINGLE_MESSAGE, req, response);
+}
+
+std::shared_ptr<PullHisMessageResponse> PullHisGroupMessage(const uint64_t& gid, uint64_t seq, int size,
+                                                            const std::set<int>& msgTypes) {
+  IM_LOG_INFO << "call PullHisGroupMessage. gid:" << gid << " seq: " << seq << " size:" << size;
+  auto response = std::make_shared<PullHisMessageResponse>();
+  nub::Json::Value req(nub::Json::objectValue);
+  req["gid"] = static_cast<nub::Json::UInt64>(gid);
+  req["seq_id"] = static_cast<nub::Json::UInt64>(seq);
+  req["size"] = size;
+  PutTypes(req, msgTypes);
+  return PullHis(NetMethod::PULL_HIS_GROUP_MESSAGE, req, response);
 }
 
 }  // namespace im

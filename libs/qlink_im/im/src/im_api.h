@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,39 @@ std::string BuildSerial(const T& record) {
 
 // A CommandPack of method and body with an empty ext and flag 0, packed.
 std::string CreateCmdPack(const std::string& method, const std::string& data);
+
+// ---- set-up, login and callbacks
+
+// Feature bits.
+enum { FEATURE_SINGLE_CHAT = 1, FEATURE_GROUP_CHAT = 2 };
+// Where messages and acknowledgements are kept.
+enum { MODE_DEFAULT = 1, MODE_LOCAL = 2, MODE_MULTI_SYNC = 3 };
+
+void InitIM();
+// The directory of the local store; set it before SetIMFeatureAndMode.
+void SetDbPath(const std::string& dir);
+void SetIMFeatureAndMode(int feature, int mode);
+int Login(const std::string& uid, const std::string& token, const std::string& auth);
+int Logout();
+bool GetIsBind();
+void SetIMLogCallback(ms::LogCallback cb);
+void SetLoginStatusCallback(void (*cb)(int code));
+void SetLogoutStatusCallback(void (*cb)(int code));
+// One callback for single, group and room messages.
+void SetIMMessageCallback(void (*cb)(std::shared_ptr<IMMessage> msg, const ms::Context& ctx));
+void SetIMNotifyCallback(void (*cb)(std::shared_ptr<IMNotify> notify, const ms::Context& ctx));
+void SetConvUpdateCallback(void (*cb)(const std::vector<Conversation>& convs));
+void SetRecvIMSingleCommandCallback(void (*cb)(const SingleCmdData& data, const ms::Context& ctx));
+void SetRecvIMRoomCommandCallback(void (*cb)(const RoomCmdData& data, const ms::Context& ctx));
+void SetIMSingleCommandAsyncCallback(void (*cb)(const SingleCmdReq& req, const SingleCmdRsp& rsp, int code,
+                                                long long seq));
+
+// ---- history pulls from the server; blocking, never null
+
+std::shared_ptr<PullHisMessageResponse> PullHisSingleMessage(const std::string& uid, uint64_t seq, int size,
+                                                             const std::set<int>& msgTypes);
+std::shared_ptr<PullHisMessageResponse> PullHisGroupMessage(const uint64_t& gid, uint64_t seq, int size,
+                                                            const std::set<int>& msgTypes);
 
 }  // namespace im
 }  // namespace ms

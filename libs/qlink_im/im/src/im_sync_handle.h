@@ -2,11 +2,20 @@
 // user's local store.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "base/app/src/api.h"
 #include "base/deps/utils/nub_thread.h"
+#include "im/src/im_api.h"
+#include "im/src/im_local_db.h"
+#include "im/src/im_serial.h"
 
 namespace ms {
 namespace im {
@@ -40,6 +49,92 @@ class LocalConvAck : public BaseConvAck {
   void setSingleAck(const std::string& uid, uint64_t tseq, uint64_t timeMs) override;
   void setConvAck(int type, const std::string& id, uint64_t seq, uint64_t timeMs) override;
   ~LocalConvAck() override;
+};
+
+// How the module keeps single and group chat in step with the server: the
+// mode, the features, the store directory, the acknowledged positions, the
+// pulls, and the one door to the local store (closed in MODE_DEFAULT).
+class SyncHandle {
+ public:
+  static SyncHandle& instance();
+
+  // ---- set-up and life
+  void setDbPath(const std::string& dir);
+  std::string getDbPath();
+  // Falls back to MODE_DEFAULT without a directory; replaces the ack store.
+  void init(int feature, int mode);
+  // Opens uid's store in the store modes; the store's code, 0 otherwise.
+  int initDB(const std::string& uid);
+  // The first pulls after a bind.
+  void start(const std::string& uid);
+  // Deletes the ack store.
+  void clear();
+  int getMode() const { return _mode.load(); }
+  int getFeature() const { return _feature.load(); }
+
+  // ---- synchronisation
+  // True when the pushed message was kept.
+  bool handleMessage(IMMessage& msg, const std::string& uid, const ms::Context& ctx);
+  void handleNotify(IMNotify& notify, const std::string& uid, const ms::Context& ctx);
+  void doPullSingleMsg(const std::string& uid, uint64_t tseq, int size, bool multiSync, uint64_t ignoreSeq);
+  void doPullGroupMsg(const std::string& groupId, uint64_t seq, int size);
+  void getActiveConvList(uint64_t syncTime, int duration, int size);
+  void syncConversation(const std::vector<Conversation>& convs, uint64_t serverTimeMs);
+  void saveMessages(const std::vector<IMMessage>& msgs);
+  void saveNotifys(const std::vector<IMNotify>& notifys);
+  bool isMsgReaded(int type, uint64_t seq, uint64_t msgId);
+
+  uint64_t getSingleAck(const std::string& uid);
+  void setSingleAck(const std::string& uid, uint64_t tseq, uint64_t timeMs);
+  uint64_t getConvAck(int type, const std::string& id);
+  void setConvAck(int type, const std::string& id, uint64_t seq, uint64_t timeMs);
+
+  // ---- the local store; each does nothing in MODE_DEFAULT (getters 0/false)
+  void deleteLocalSingleMessage(uint64_t msgId, ms::BaseResponse& resp);
+  void deleteLocalSingleMessageByTime(int time, ms::BaseResponse& resp);
+  void deleteLocalSingleMessageByUid(const std::string& appid, const std::string& uid, const std::string& peer,
+                                     ms::BaseResponse& resp);
+  void deleteLocalAllSingleMessage(ms::BaseResponse& resp);
+  void deleteLocalGroupMessage(uint64_t msgId, ms::BaseResponse& resp);
+  void deleteLocalGroupMessageByTime(int time, ms::BaseResponse& resp);
+  void deleteLocalAllGroupMessage(ms::BaseResponse& resp);
+  void setLocalSingleMsgReaded(const std::set<uint64_t>& msgIds, uint64_t timeMs);
+  void setLocalSingleMsgReaded(const std::string& appid, const std::string& peer, ms::BaseResponse& resp);
+  int getLocalSingleReceipt(uint64_t msgId);
+  int getLocalSingleUnreadCount(const std::string& appid, const std::string& peer);
+  int getAllLocalSingleUnreadCount(const std::string& uid);
+  int getLocalSingleMessageNum(const std::string& uid, const std::string& peer);
+  void queryLocalSingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp);
+  void updateLocalSingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp);
+  void getLocalSingleMessage(const std::string& appid, const std::string& uid, const std::string& peer, uint64_t seq,
+                             int count, int msgType, PullHisMessageResponse& resp);
+  void getLocalGroupMessage(uint64_t groupId, uint64_t seq, int count, int msgType, PullHisMessageResponse& resp);
+  bool isMsgSendBySelf(uint64_t msgId, const std::string& uid);
+  void createLocalConv(int type, const std::string& id, ms::BaseResponse& resp);
+  void deleteLocalConv(int type, const std::string& id, ms::BaseResponse& resp);
+  void getLocalConv(int type, const std::string& id, ConvResponse& resp);
+  void updateLocalConv(const Conversation& conv, ms::BaseResponse& resp);
+  void getLocalConvList(ConvListResponse& resp);
+  void getLocalConvList(uint64_t sortBound, int count, ConvListResponse& resp);
+  void updateLocalConvTop(int type, const std::string& id, int top, ms::BaseResponse& resp);
+  void updateLocalConvReadSeq(int type, const std::string& id, uint64_t seq, ms::BaseResponse& resp);
+  void updateLocalConvNotDisturb(int type, const std::string& id, int flag, ms::BaseResponse& resp);
+  uint64_t getConvLastSeq(int type, const std::string& id);
+  uint64_t getConvSyncTime();
+
+ private:
+  SyncHandle();
+  ~SyncHandle();
+  SyncHandle(const SyncHandle&) = delete;
+  SyncHandle& operator=(const SyncHandle&) = delete;
+  bool hasStore() const { return _mode.load() >= MODE_LOCAL; }
+
+  std::unique_ptr<BaseConvAck> _handlePtr;
+  nub::SpinLock _lock;  // _handlePtr and every call through it
+  std::atomic<int> _mode{MODE_DEFAULT};
+  std::atomic<int> _feature{0};
+  std::mutex _pathMutex;  // _dbPath
+  std::string _dbPath;
 };
 
 }  // namespace im

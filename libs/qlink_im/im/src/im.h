@@ -1,0 +1,78 @@
+// The module's core: registration with the client core, the login data and
+// state, binding and unbinding, and the highest sequences seen of commands,
+// notifications and room messages.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "base/app/src/api.h"
+#include "base/deps/utils/nub_thread.h"
+
+namespace ms {
+namespace im {
+
+// The module's receivers, registered with the client core as module 2.
+void recvStatusCallback(const ms::AppException& status, const ms::Context& ctx);
+void recvCmdCallback(const std::string& data, const ms::Context& ctx);
+void recvDataCallback(const std::string& data, const ms::Context& ctx);
+
+class Im {
+ public:
+  enum { STATUS_IDLE = 0, STATUS_LOGGING_IN = 1, STATUS_BOUND = 2 };
+  static const int kModuleId = 2;
+  static const int kVersionNumber = 30403;
+
+  static Im& instance();
+
+  int initialize();
+  std::string version();
+  bool isInit();
+
+  // The module's user, else the one the application bound itself.
+  std::string getUid();
+  int doLogin(const std::string& uid, const std::string& token, const std::string& auth);
+  int doBind();
+  int doLogout();
+  void clear();
+  bool isLogin();
+  int status();
+
+  uint64_t getSingleCmdMaxSeq();
+  void updateSingleCmdMaxSeq(uint64_t seq);
+  uint64_t getNotifyMaxSeq();
+  void updateNotifyMaxSeq(uint64_t seq);
+  uint64_t getRoomCmdMaxSeq(uint64_t roomId);
+  void updateRoomCmdMaxSeq(uint64_t roomId, uint64_t seq);
+  uint64_t getRoomMsgMaxSeq(uint64_t roomId);
+  void updateRoomMsgMaxSeq(uint64_t roomId, uint64_t seq);
+
+  // How long bind and unbind may block.
+  void setBindTimeoutMs(int ms);
+
+ private:
+  Im();
+  ~Im();
+  Im(const Im&) = delete;
+  Im& operator=(const Im&) = delete;
+
+  nub::SpinLock _lock;  // _isInit
+  bool _isInit = false;
+  // The login data and _status; never held across bind or unbind.
+  std::mutex _loginMutex;
+  std::string _uid;
+  std::string _token;
+  std::string _auth;
+  int _status = STATUS_IDLE;
+  int _bindTimeoutMs = 3000;
+  nub::Mutex _seqMutex;
+  uint64_t _notifyMaxSeq = 0;
+  uint64_t _singleCmdMaxSeq = 0;
+  std::map<uint64_t, uint64_t> _roomCmdMaxSeq;
+  std::map<uint64_t, uint64_t> _roomMsgMaxSeq;
+};
+
+}  // namespace im
+}  // namespace ms

@@ -1,0 +1,80 @@
+// Where the server's pushes arrive and the one way out to the
+// application's callbacks. The slots are atomic: setters run on the
+// application's threads while the dispatch threads read them.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/app/src/api.h"
+#include "base/deps/utils/nub_json.h"
+#include "im/src/im_api.h"
+#include "im/src/im_serial.h"
+
+namespace ms {
+namespace im {
+
+typedef void (*LoginStatusCallback)(int code);
+typedef void (*LogoutStatusCallback)(int code);
+typedef void (*RecvSingleCmdCallback)(const SingleCmdData& data, const ms::Context& ctx);
+typedef void (*RecvRoomCmdCallback)(const RoomCmdData& data, const ms::Context& ctx);
+typedef void (*IMMessageCallback)(std::shared_ptr<IMMessage> msg, const ms::Context& ctx);
+typedef void (*IMNotifyCallback)(std::shared_ptr<IMNotify> notify, const ms::Context& ctx);
+typedef void (*ConvUpdateCallback)(const std::vector<Conversation>& convs);
+typedef void (*AsyncSingleCmdCallback)(const SingleCmdReq& req, const SingleCmdRsp& rsp, int code, long long seq);
+
+class Handler {
+ public:
+  static Handler& instance();
+
+  // Null until the application sets them.
+  std::atomic<LoginStatusCallback> loginCB{nullptr};
+  std::atomic<LogoutStatusCallback> logoutCB{nullptr};
+  std::atomic<RecvSingleCmdCallback> singleCmdCB{nullptr};
+  std::atomic<RecvRoomCmdCallback> roomCmdCB{nullptr};
+  std::atomic<IMMessageCallback> singleDataCB{nullptr};
+  std::atomic<IMMessageCallback> groupDataCB{nullptr};
+  std::atomic<IMMessageCallback> roomDataCB{nullptr};
+  std::atomic<IMNotifyCallback> notifyCB{nullptr};
+  std::atomic<ConvUpdateCallback> convUpdateCB{nullptr};
+  std::atomic<AsyncSingleCmdCallback> asyncSingleCmdResultCB{nullptr};
+
+  // The receivers of "im/data", "im/cmd" and the connection status.
+  void onData(const std::string& data, const ms::Context& ctx);
+  void onCmd(const std::string& data, const ms::Context& ctx);
+  void onStatus(const ms::AppException& status);
+
+  // Handlers of the pushed methods, by the envelope's "method".
+  static void onSingleChatHandle(const nub::Json::Value& root, const ms::Context& ctx);
+  static void onGroupChatHandle(const nub::Json::Value& root, const ms::Context& ctx);
+  static void onRoomChatHandle(const nub::Json::Value& root, const ms::Context& ctx);
+  static void onNotifyHandle(const nub::Json::Value& root, const ms::Context& ctx);
+  static void onPullMessageNotifyHandle(const nub::Json::Value& root, const ms::Context& ctx);
+  static void onPullUnReadNotifyHandle(const nub::Json::Value& root, const ms::Context& ctx);
+  static void onSystemCmdHandle(const nub::Json::Value& root, const ms::Context& ctx);
+
+  // Applies a read receipt carried by an operate message.
+  static void notifyDeal(const IMMessage& msg, const ms::Context& ctx);
+
+  // Each calls its slot, or warns when it is empty.
+  void doCallLoginCB(const int& code);
+  void doCallLogoutCB(const int& code);
+  void doCallSingleCmdCB(const SingleCmdData& data, const ms::Context& ctx);
+  void doCallRoomCmdCB(const RoomCmdData& data, const ms::Context& ctx);
+  void doCallSingleDataCB(const IMMessage& msg, const ms::Context& ctx);
+  void doCallGroupDataCB(const IMMessage& msg, const ms::Context& ctx);
+  void doCallRoomDataCB(const IMMessage& msg, const ms::Context& ctx);
+  void doCallNotifyCB(const IMNotify& notify, const ms::Context& ctx);
+  void doCallConvUpdateCB(std::vector<Conversation>& convs);
+  void doCallAsyncSingleCmdCB(const SingleCmdReq& req, const SingleCmdRsp& rsp, int code, long long seq);
+
+ private:
+  Handler() = default;
+  Handler(const Handler&) = delete;
+  Handler& operator=(const Handler&) = delete;
+};
+
+}  // namespace im
+}  // namespace ms
