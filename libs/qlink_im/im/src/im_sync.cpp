@@ -58,7 +58,8 @@ void PullSingleMsgCallback(const std::string& data, const std::string& context, 
     IM_LOG_WARN << "async pull single message status:" << error.code << " data size:" << data.size();
     return;
   }
-  IM_LOG_INFO << "async pull single message success. ignore:" << ackSeq;
+  IM_LOG_INFO << "async pull single message success.";
+  IM_LOG_DEBUG << "ignore:" << ackSeq;
 }
 
 void PullGroupMsgCallback(const std::string& data, const std::string& context, const ms::AppException& error) {
