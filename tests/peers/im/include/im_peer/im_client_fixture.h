@@ -63,7 +63,7 @@ class ImClientFixture : public ::testing::Test {
     ack.token = "im-server-token";
     server_.qlink().SetAnswer(qlink::CONNECT, ack);
     ASSERT_TRUE(ms::setStatusCallback(&OnStatus, kStatusKey));
-    ASSERT_EQ(ms::start(gateway_.Url(), "im-c1", "im-u1", "im-user-token", ""), 0);
+    ASSERT_EQ(ms::start(gateway_.Url(), "im-c1", startUid_, "im-user-token", ""), 0);
     ASSERT_TRUE(testsupport::WaitFor([] { return Connected() && ms::isOnline(); }, std::chrono::seconds(20)));
   }
 
@@ -77,6 +77,8 @@ class ImClientFixture : public ::testing::Test {
   httppeer::TestGateway gateway_;
   TestImServer server_;
   unsigned short port_ = 0;
+  // The uid the core starts with; empty leaves the binding to a module's login.
+  std::string startUid_ = "im-u1";
 };
 
 }  // namespace impeer
