@@ -63,13 +63,12 @@ class LoggedInFixture : public impeer::ImClientFixture {
   }
   static void OnLogin(int code) { LoginCode() = code; }
 
+  // The core connects without a user: the module's login binds one.
+  LoggedInFixture() { startUid_ = ""; }
+
   void SetUp() override {
     ImClientFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The core connected with a uid and reports it bound until an unbind;
-    // a module login needs none bound.
-    ASSERT_EQ(ms::unbind(ms::getUid(), 5000), 0);
-    ASSERT_EQ(ms::getUid(), "");
     ms::im::cmdRate().clock = &FixedEpochMs;
     ms::im::SetLoginStatusCallback(&OnLogin);
     ms::im::InitIM();

@@ -95,6 +95,12 @@ TEST_F(RoomMessagePulls, OnePullInFlightPerRoom) {
   EXPECT_EQ(ms::im::MemCache::ResetSyncStatus("r@43"), sent[1].mid);
 }
 
+TEST_F(RoomMessagePulls, AnnouncementStartsAPullFromTheRecordedSequence) {
+  ASSERT_TRUE(server_.Push("im/data", R"({"method":"pullMessageNotify","data":{"target_type":3,"target_id":"42","size":10}})"));
+  ASSERT_TRUE(WaitSent("pullRoomMessage", 1));
+  ExpectPull(Sent("pullRoomMessage")[0], "im/data", qlink::PULL, 42, 0, 10);
+}
+
 TEST_F(RoomMessagePulls, ReplyRecordsAcknowledgesThenDelivers) {
   for (uint64_t seq : {10, 11, 12}) server_.AddRoomMessage(42, RoomMessage(42, seq));
   handler().doPullRoomMsg(42, 0, 10);
