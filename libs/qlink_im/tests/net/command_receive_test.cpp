@@ -118,6 +118,7 @@ TEST_F(CommandReceiving, OnePullInFlightPerStream) {
   ASSERT_TRUE(server_.PushCmd("singleNotify", U32(5), std::nullopt, "n1"));
   ASSERT_TRUE(server_.PushCmd("singleNotify", U32(5), std::nullopt, "n2"));
   ASSERT_TRUE(imtest::WaitLine(nub::LOG_WARN, "mem set key: cmdSingleUnreadNotify fail!"));
+  ASSERT_TRUE(WaitSent("pullSingleReq", 1));  // the refused one is never sent
   auto sent = Sent("pullSingleReq");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].kind, qlink::PULL);
