@@ -195,5 +195,24 @@ std::shared_ptr<PullHisMessageResponse> PullHisSingleMessage(const std::string& 
 std::shared_ptr<PullHisMessageResponse> PullHisGroupMessage(const uint64_t& gid, uint64_t seq, int size,
                                                             const std::set<int>& msgTypes);
 
+// ---- single commands
+// The immediate answer of an asynchronous single command; seq is the
+// command's sequence number (0 when none was taken), the one its callback
+// reports.
+struct SendIMSingleCommandAsyncRsp : ms::BaseResponse {
+  int64_t seq = 0;
+};
+
+// Sends req to its users on "im/cmd" and waits for the server's reply (at
+// most the request limit). A reply that cannot be read gives -12.
+std::shared_ptr<SingleCmdRsp> SendIMSingleCommand(SingleCmdReq& req, unsigned short flag);
+// Sends req without waiting; with code 0 the outcome reaches the
+// asynchronous single command callback exactly once, else never.
+std::shared_ptr<SendIMSingleCommandAsyncRsp> SendIMSingleCommandAsync(SingleCmdReq& req, unsigned short flag);
+// Completion of SendIMSingleCommandAsync; context is a packed
+// AsyncSingleCmdReq.
+void asyncSingleCmdCB(const std::string& reply, const std::string& context, const ms::AppException& status);
+// ---- end single commands
+
 }  // namespace im
 }  // namespace ms
