@@ -321,15 +321,6 @@ std::shared_ptr<PullHisMessageResponse> PullHisGroupMessage(const uint64_t& gid,
 
 namespace {
 
-// Reads a command reply envelope and its body.
-void readSingleCmdRsp(const std::string& reply, SingleCmdRsp& rsp) {
-  CommandPack pack;
-  nub::Unpack up(reply.data(), reply.size(), nub::ORDER_LITTLE);
-  pack.unmarshal(up);
-  nub::Unpack body(pack.data.data(), pack.data.size(), nub::ORDER_LITTLE);
-  rsp.unmarshal(body);
-}
-
 // The packed request and its "singleCmd" packet. A field too long for its
 // length prefix cannot fit a command packet either: false, as for an
 // oversized packet.
@@ -370,7 +361,7 @@ std::shared_ptr<SingleCmdRsp> SendIMSingleCommand(SingleCmdReq& req, unsigned sh
     return rsp;
   }
   try {
-    readSingleCmdRsp(reply, *rsp);
+    ReadCmdBody(reply, *rsp);
     rsp->mid = mid;
     IM_LOG_DEBUG << " mid:" << mid << " code:" << rsp->code << " msg:" << rsp->msg
                  << " offline.size:" << static_cast<unsigned long>(rsp->offline.size());
@@ -439,7 +430,7 @@ void asyncSingleCmdCB(const std::string& reply, const std::string& context, cons
   }
   SingleCmdRsp rsp;
   try {
-    readSingleCmdRsp(reply, rsp);
+    ReadCmdBody(reply, rsp);
   } catch (const std::exception& e) {
     IM_LOG_ERROR << "rsponse unpack fail." << " mid:" << ctx.mid << " errmsg:" << e.what();
     handler.doCallAsyncSingleCmdCB(req, rsp, -12, seq);

@@ -159,6 +159,17 @@ std::string BuildSerial(const T& record) {
   return pk.str();
 }
 
+// Reads a command reply or push: its envelope, then the envelope's data as
+// record. Throws a std::exception on short data; what was read stays.
+template <typename T>
+void ReadCmdBody(const std::string& bytes, T& record) {
+  nub::Unpack up(bytes.data(), bytes.size(), nub::ORDER_LITTLE);
+  CommandPack pack;
+  pack.unmarshal(up);
+  nub::Unpack body(pack.data.data(), pack.data.size(), nub::ORDER_LITTLE);
+  record.unmarshal(body);
+}
+
 // A CommandPack of method and body with an empty ext and flag 0, packed.
 std::string CreateCmdPack(const std::string& method, const std::string& data);
 

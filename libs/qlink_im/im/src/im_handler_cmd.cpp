@@ -47,16 +47,6 @@ bool splitRoomCmdContext(const std::string& context, std::string& key, uint64_t&
   return true;
 }
 
-// Reads a command envelope and its body as T.
-template <typename T>
-void readCmdBody(const std::string& bytes, T& body) {
-  CommandPack pack;
-  nub::Unpack up(bytes.data(), bytes.size(), nub::ORDER_LITTLE);
-  pack.unmarshal(up);
-  nub::Unpack inner(pack.data.data(), pack.data.size(), nub::ORDER_LITTLE);
-  body.unmarshal(inner);
-}
-
 }  // namespace
 
 void Handler::onCmd(const std::string& data, const ms::Context& ctx) {
@@ -169,7 +159,7 @@ void Handler::onPullSingleCmdHandle(const std::string& reply, const std::string&
   if (status.code != 0) IM_LOG_WARN << "async status:" << status.code << " mid:" << mid << " rsp data:" << reply;
   try {
     PullSingleCmdRsp rsp;
-    readCmdBody(reply, rsp);
+    ReadCmdBody(reply, rsp);
     for (size_t i = 0; i < rsp.cmds.size(); ++i) {
       IM_LOG_DEBUG << " recv cmd index " << static_cast<unsigned long>(i)
                    << ": seqid: " << static_cast<unsigned long long>(rsp.cmds[i].seq);
@@ -195,7 +185,7 @@ void Handler::onPullRoomCmdHandle(const std::string& reply, const std::string& c
   if (status.code != 0) IM_LOG_WARN << "async status:" << status.code << " mid:" << mid << " rsp data:" << reply;
   try {
     PullRoomCmdRsp rsp;
-    readCmdBody(reply, rsp);
+    ReadCmdBody(reply, rsp);
     for (size_t i = 0; i < rsp.cmds.size(); ++i) {
       IM_LOG_DEBUG << " recv message " << static_cast<unsigned long>(i)
                    << " seqid: " << static_cast<unsigned long long>(rsp.cmds[i].seq);
