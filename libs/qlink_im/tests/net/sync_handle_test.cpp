@@ -54,7 +54,7 @@ TEST_P(QlinkImSyncStart, FirstRequests) {
   const size_t expected = c.convList ? 2 : 1;
   ASSERT_TRUE(server_.WaitRequests(expected));
   Settle();
-  const auto requests = server_.Requests();
+  const auto requests = Since();
   ASSERT_EQ(requests.size(), expected);
   const ImRequest* single = nullptr;
   const ImRequest* conv = nullptr;
@@ -86,5 +86,161 @@ INSTANTIATE_TEST_SUITE_P(ModeFeature, QlinkImSyncStart,
                          [](const ::testing::TestParamInfo<StartCase>& i) {
                            return "mode" + std::to_string(i.param.mode) + "feature" + std::to_string(i.param.feature);
                          });
+
+// ---- pushed single messages, pull replies withheld
+
+struct SingleCase {
+  const char* name;
+  uint64_t ack;
+  uint64_t tseq;
+  int kind;            // of the one request, 0 when none
+  uint64_t fromTseq;   // its "tseq"
+  unsigned size;       // its "size"
+  uint64_t ackAfter;
+  bool delivered;
+};
+
+class QlinkImPushedSingle : public imtest::ImSyncFixture, public ::testing::WithParamInterface<SingleCase> {};
+
+TEST_P(QlinkImPushedSingle, AckRequestsAndDelivery) {
+  const SingleCase c = GetParam();
+  LoginWith(1, ms::im::MODE_DEFAULT);
+  if (c.ack != 0) SyncHandle::instance().setSingleAck(kUid, c.ack, 0);
+  ASSERT_TRUE(Push("singleChat", SingleMsg(500 + c.tseq, c.tseq)));
+  Settle();
+  const auto requests = Since();
+  if (c.kind == 0) {
+    EXPECT_TRUE(requests.empty());
+  } else {
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, c.kind);
+    EXPECT_EQ(requests[0].method, "syncMsg");
+    EXPECT_EQ(requests[0].ack, c.size == 0);
+    const nub::Json::Value& body = requests[0].envelope["data"];
+    EXPECT_EQ(body["tseq"].asUInt64(), c.fromTseq);
+    EXPECT_EQ(body["size"].asUInt(), c.size);
+    EXPECT_EQ(body["ignore_tseq"].asUInt64(), c.tseq);
+    EXPECT_FALSE(body["multi_sync"].asBool());
+  }
+  EXPECT_EQ(SyncHandle::instance().getSingleAck(kUid), c.ackAfter);
+  const auto got = Delivered();
+  ASSERT_EQ(got.size(), c.delivered ? 1u : 0u);
+  if (c.delivered) {
+    ASSERT_TRUE(got[0].msg);
+    EXPECT_EQ(got[0].msg->tseq, c.tseq);
+    EXPECT_EQ(got[0].msg->msg_id, 500 + c.tseq);
+  } else {
+    EXPECT_TRUE(log_.Has(nub::LOG_WARN, "recv message tseq less than local ack. discard this message. tseq:" +
+                                            std::to_string(c.tseq) + " local ack:" + std::to_string(c.ack)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QlinkImPushedSingle,
+    ::testing::Values(SingleCase{"FirstTakenInOrder", 0, 9, qlink::PUSH, 9, 0, 9, true},
+                      SingleCase{"Next", 9, 10, qlink::PUSH, 10, 0, 10, true},
+                      SingleCase{"Gap", 9, 11, qlink::PULL, 9, 20, 9, true},
+                      SingleCase{"Old", 9, 8, 0, 0, 0, 9, false}),
+    [](const ::testing::TestParamInfo<SingleCase>& i) { return std::string(i.param.name); });
+
+TEST_F(QlinkImPushedSingle, RepeatIsDiscardedAsRecent) {
+  LoginWith(1, ms::im::MODE_DEFAULT);
+  SyncHandle::instance().setSingleAck(kUid, 9, 0);
+  ASSERT_TRUE(Push("singleChat", SingleMsg(510, 10)));
+  ASSERT_TRUE(Push("singleChat", SingleMsg(510, 10)));
+  Settle();
+  EXPECT_EQ(Delivered().size(), 1u);
+  EXPECT_EQ(Since().size(), 1u);  // the one acknowledgement
+  EXPECT_TRUE(log_.Has(nub::LOG_INFO, "this message exists in the recent messages list. discard it. msgid:510"));
+}
+
+TEST_F(QlinkImPushedSingle, GapWhilePullInFlight) {
+  LoginWith(1, ms::im::MODE_DEFAULT);
+  SyncHandle::instance().setSingleAck(kUid, 9, 0);
+  ASSERT_TRUE(Push("singleChat", SingleMsg(511, 11)));
+  ASSERT_TRUE(Push("singleChat", SingleMsg(513, 13)));
+  Settle();
+  ASSERT_EQ(Since().size(), 1u);  // the first gap's pull only
+  EXPECT_TRUE(log_.Has(nub::LOG_INFO, "ignore this request. synchronizing single message now. uid:u1"));
+  // The acknowledgement of an in-order message still goes out.
+  ASSERT_TRUE(Push("singleChat", SingleMsg(510, 10)));
+  Settle();
+  const auto requests = Since();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(requests[1].ack);
+  EXPECT_EQ(requests[1].envelope["data"]["tseq"].asUInt64(), 10u);
+  EXPECT_EQ(SyncHandle::instance().getSingleAck(kUid), 10u);
+  EXPECT_EQ(Delivered().size(), 3u);
+}
+
+TEST_F(QlinkImPushedSingle, GapMessageIsStored) {
+  LoginWith(1, ms::im::MODE_LOCAL);
+  SyncHandle::instance().setSingleAck(kUid, 9, 0);
+  ASSERT_TRUE(Push("singleChat", SingleMsg(611, 11)));
+  Settle();
+  ASSERT_EQ(Since().size(), 1u);
+  EXPECT_EQ(SyncHandle::instance().getSingleAck(kUid), 9u);
+  EXPECT_TRUE(SyncHandle::instance().isMsgReaded(1, 11, 611));
+  EXPECT_FALSE(SyncHandle::instance().isMsgReaded(1, 12, 612));
+  EXPECT_EQ(Delivered().size(), 1u);
+}
+
+// ---- pushed notifications
+
+struct NotifyCase {
+  const char* name;
+  uint64_t ack;
+  int kind;
+  uint64_t fromTseq;
+  unsigned size;
+  uint64_t ackAfter;
+};
+
+class QlinkImPushedNotify : public imtest::ImSyncFixture, public ::testing::WithParamInterface<NotifyCase> {};
+
+TEST_P(QlinkImPushedNotify, AckRequestsAndDelivery) {
+  const NotifyCase c = GetParam();
+  LoginWith(1, ms::im::MODE_DEFAULT);
+  if (c.ack != 0) SyncHandle::instance().setSingleAck(kUid, c.ack, 0);
+  ASSERT_TRUE(Push("notify", R"({"notify_id":1,"notify_data":{"tseq":5,"k":"v"}})"));
+  Settle();
+  const auto requests = Since();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].kind, c.kind);
+  EXPECT_EQ(requests[0].ack, c.size == 0);
+  const nub::Json::Value& body = requests[0].envelope["data"];
+  EXPECT_EQ(body["tseq"].asUInt64(), c.fromTseq);
+  EXPECT_EQ(body["size"].asUInt(), c.size);
+  EXPECT_EQ(body["ignore_tseq"].asUInt64(), 5u);
+  EXPECT_EQ(SyncHandle::instance().getSingleAck(kUid), c.ackAfter);
+  const auto got = Delivered();
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_TRUE(got[0].notify);
+  EXPECT_EQ(got[0].notify->tseq, 5u);
+  EXPECT_EQ(got[0].notify->notify_id, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QlinkImPushedNotify,
+                         ::testing::Values(NotifyCase{"NothingAcked", 0, qlink::PULL, 0, 20, 0},
+                                           NotifyCase{"Next", 4, qlink::PUSH, 5, 0, 5}),
+                         [](const ::testing::TestParamInfo<NotifyCase>& i) { return std::string(i.param.name); });
+
+// ---- pushed group messages
+
+TEST_F(QlinkImPushedSingle, GroupMessageAcknowledgedAndStored) {
+  LoginWith(3, ms::im::MODE_LOCAL);
+  ASSERT_TRUE(Push("groupChat", R"({"msg_id":201,"seq_id":4,"time":1700000000,"target_type":2,"target_id":"7",)"
+                                R"("msg_type":1,"msg_body":{"text":"g"},"from_id":"u2"})"));
+  Settle();
+  EXPECT_EQ(SyncHandle::instance().getConvAck(2, "7"), 4u);
+  const auto requests = Since();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].ack);
+  EXPECT_EQ(requests[0].method, "syncMessage");
+  EXPECT_EQ(requests[0].envelope["data"], imtest::Json(R"({"target_type":2,"target_id":"7","sync_seq":4,"size":0})"));
+  EXPECT_TRUE(SyncHandle::instance().isMsgReaded(2, 201, 201));
+  EXPECT_FALSE(SyncHandle::instance().isMsgReaded(2, 202, 202));
+  ASSERT_EQ(Delivered().size(), 1u);
+}
 
 }  // namespace
