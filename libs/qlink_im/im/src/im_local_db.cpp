@@ -519,5 +519,303 @@ int LocalStoreFunc::getNotifyLastTSeq(uint64_t& seq) {
   return 0;
 }
 
+// ---- message rows
+
+PullLocalNotifyResponse::~PullLocalNotifyResponse() = default;
+
+namespace {
+
+const std::string kC2CColumns =
+    "SELECT `c_from_app`, `c_from_uid`, `c_from_name`, `c_to_app`, `c_to_uid`, `c_target_type`,"
+    " `c_msg_type`, `c_msg_body`, `c_msg_id`, `c_seq_id`, `c_need_receipt`, `c_unread_count`, `c_unread_mtime`, "
+    "`c_timestamp` from ";
+const std::string kC2GColumns =
+    "SELECT `c_from_app`, `c_from_uid`, `c_from_name`, `c_gid`, `c_target_type`,`c_msg_type`, `c_msg_body`, "
+    "`c_msg_id`, `c_seq_id`, `c_need_receipt`,`c_unread_count`, `c_unread_mtime`, `c_timestamp` from ";
+// Both directions of a conversation between ?1 (own) and ?2 (peer).
+const std::string kPairCond =
+    "((c_from_uid = ?1 and c_to_uid=?2) or (c_from_uid = ?2 and c_to_uid = ?1))";
+
+std::string Body(const IMMessage& msg) { return ContentMarshal(msg.msg_body).toStyledString(); }
+
+// The numbers that close both message inserts.
+std::string Tail(const IMMessage& msg) {
+  std::ostringstream os;
+  os << msg.msg_id << "," << msg.seq_id << "," << msg.need_receipt << "," << msg.unread_count << ","
+     << msg.unread_mtime << "," << msg.time << ") ";
+  return os.str();
+}
+
+int InsertMessage(const std::string& table, const std::string& sql, const DbParams& params, ms::BaseResponse& resp) {
+  int code = LocalStore::instance().executeSql(table, sql, resp, params);
+  if (code != 0) IM_LOG_ERROR << "InsertToDB failed!! code:" << code << " message:" << resp.msg;
+  return code;
+}
+
+// " and c_msg_type =<type>" unless 0, then the bound and the order.
+std::string PageTail(uint64_t seq, int count, int msgType) {
+  std::ostringstream os;
+  if (msgType != 0) os << " and c_msg_type =" << msgType;
+  os << " and c_seq_id <" << (seq == 0 ? UINT64_MAX : seq) << " ORDER BY `c_seq_id` DESC  limit " << count;
+  return os.str();
+}
+
+typedef int (*RowDecoder)(std::map<std::string, std::string>&, IMMessage&);
+
+int ReadMessages(const std::string& table, const std::string& sql, const DbParams& params, RowDecoder decode,
+                 PullHisMessageResponse& resp) {
+  DbRows rows;
+  int code = LocalStore::instance().queryFromDB(table, sql, rows, resp, params);
+  if (code != 0) return code;
+  for (auto& row : rows) {
+    IMMessage msg;
+    resp.code = decode(row, msg);
+    resp.msgs.push_back(msg);
+  }
+  return resp.code;
+}
+
+// The first row's column as a number; -1 on failure or without rows.
+int CountOf(const std::string& table, const std::string& sql, const DbParams& params, const std::string& column) {
+  ms::BaseResponse resp;
+  DbRows rows;
+  int code = LocalStore::instance().queryFromDB(table, sql, rows, resp, params);
+  if (code != 0) {
+    IM_LOG_ERROR << "QueryFromDB failed!! code:" << code << " message:" << resp.msg;
+    return -1;
+  }
+  if (rows.empty()) return -1;
+  return static_cast<int>(ToU64(rows[0], column));
+}
+
+bool Repeated(const std::string& table, const std::string& sql) {
+  ms::BaseResponse resp;
+  DbRows rows;
+  if (LocalStore::instance().queryFromDB(table, sql, rows, resp) != 0 || rows.empty()) return false;
+  return ToU64(rows[0], "msgCount") != 0;
+}
+
+int Exec(const std::string& table, const std::string& sql, ms::BaseResponse& resp,
+         const DbParams& params = DbParams()) {
+  return LocalStore::instance().executeSql(table, sql, resp, params);
+}
+
+int ExecLogged(const std::string& table, const std::string& sql, ms::BaseResponse& resp,
+               const DbParams& params = DbParams()) {
+  int code = Exec(table, sql, resp, params);
+  if (code != 0) IM_LOG_ERROR << "ExecuteSql failed!! code:" << code << " message:" << resp.msg;
+  return code;
+}
+
+}  // namespace
+
+int LocalStoreFunc::insertToC2CTable(const IMMessage& msg, ms::BaseResponse& resp) {
+  std::ostringstream os;
+  os << "INSERT INTO " << g_c2cTableName
+     << "(c_from_app, c_from_uid, c_from_name, c_to_app, c_to_uid, c_target_type, c_msg_type, c_msg_body, c_msg_id, "
+        "c_seq_id, c_need_receipt,c_unread_count,c_unread_mtime, c_timestamp) values"
+     << "(?1,?2,?3,?1,?4," << static_cast<int>(msg.target_type) << "," << msg.msg_type << ",?5," << Tail(msg);
+  return InsertMessage(g_c2cTableName, os.str(),
+                       DbParams{msg.target_appid, msg.from_id, msg.from_name, msg.target_id, Body(msg)}, resp);
+}
+
+int LocalStoreFunc::insertToC2GTable(const IMMessage& msg, ms::BaseResponse& resp) {
+  std::ostringstream os;
+  os << "INSERT INTO " << g_c2gTableName
+     << "(c_from_app, c_from_uid, c_from_name, c_gid, c_target_type, c_msg_type, c_msg_body, c_msg_id, c_seq_id, "
+        "c_need_receipt,c_unread_count,c_unread_mtime, c_timestamp) values"
+     << "(?1,?2,?3," << nub::atoll(msg.target_id.c_str()) << "," << static_cast<int>(msg.target_type) << ","
+     << msg.msg_type << ",?4," << Tail(msg);
+  return InsertMessage(g_c2gTableName, os.str(), DbParams{msg.target_appid, msg.from_id, msg.from_name, Body(msg)},
+                       resp);
+}
+
+int LocalStoreFunc::querySingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp) {
+  std::ostringstream os;
+  os << kC2CColumns << g_c2cTableName << " where  c_msg_id = " << msgId << ";";
+  DbRows rows;
+  int code = LocalStore::instance().queryFromDB(g_c2cTableName, os.str(), rows, resp);
+  if (code != 0) {
+    IM_LOG_WARN << "rsp->code:" << code << " rsp->message:" << resp.msg;
+    return code;
+  }
+  IM_LOG_DEBUG << "query msg_seq:" << msgId << " size:" << static_cast<uint64_t>(rows.size());
+  for (auto& row : rows) resp.code = IMMessageBodySingleUnmarshal(row, msg);
+  return resp.code;
+}
+
+int LocalStoreFunc::updateSingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp) {
+  std::ostringstream os;
+  os << "UPDATE " << g_c2cTableName << " SET  c_msg_body = ?1 WHERE c_msg_id = " << msgId << ";";
+  return ExecLogged(g_c2cTableName, os.str(), resp, DbParams{Body(msg)});
+}
+
+int LocalStoreFunc::getSingleMessage(const std::string& appid, const std::string& uid, const std::string& peer,
+                                     uint64_t seq, int count, int msgType, PullHisMessageResponse& resp) {
+  IM_LOG_DEBUG << "g_im_uid:" << uid << " toUid:" << peer << " appid:" << appid << " seqId:" << seq
+               << " size:" << count << " msgType:" << msgType;
+  const std::string sql = kC2CColumns + g_c2cTableName + " where " + kPairCond + PageTail(seq, count, msgType);
+  return ReadMessages(g_c2cTableName, sql, DbParams{uid, peer}, IMMessageBodySingleUnmarshal, resp);
+}
+
+int LocalStoreFunc::getGroupMessage(uint64_t groupId, uint64_t seq, int count, int msgType,
+                                    PullHisMessageResponse& resp) {
+  IM_LOG_DEBUG << " gid:" << groupId << " seqId:" << seq << " size:" << count;
+  std::ostringstream os;
+  os << kC2GColumns << g_c2gTableName << " where  c_gid = " << groupId << PageTail(seq, count, msgType);
+  return ReadMessages(g_c2gTableName, os.str(), DbParams(), IMMessageBodyGroupUnmarshal, resp);
+}
+
+int LocalStoreFunc::setSingleReadedMsg(const std::vector<uint64_t>& msgIds, uint64_t time) {
+  std::ostringstream os;
+  os << "UPDATE " << g_c2cTableName << " SET c_unread_count = 0 ";
+  if (time != 0) os << ", c_unread_mtime = " << time;
+  os << "  WHERE ";
+  for (uint64_t id : msgIds) os << " c_msg_id=" << id << " or";
+  os << " c_msg_id=0;";
+  ms::BaseResponse resp;
+  return ExecLogged(g_c2cTableName, os.str(), resp);
+}
+
+int LocalStoreFunc::markSingleAllMessagesAsRead(const std::string& appid, const std::string& peer,
+                                                ms::BaseResponse& resp) {
+  return ExecLogged(g_c2cTableName,
+                    "UPDATE " + g_c2cTableName + " SET  c_unread_count = 0 WHERE c_from_uid = ?1 and c_from_app = ?2 ;",
+                    resp, DbParams{peer, appid});
+}
+
+int LocalStoreFunc::getSingleReceipt(uint64_t msgId) {
+  std::ostringstream os;
+  os << "SELECT `c_unread_count` from " << g_c2cTableName << " where c_msg_id = " << msgId << " ;";
+  ms::BaseResponse resp;
+  DbRows rows;
+  int code = LocalStore::instance().queryFromDB(g_c2cTableName, os.str(), rows, resp);
+  if (code != 0) {
+    IM_LOG_ERROR << "GetSingleneedReceipt failed!! code:" << code << " message:" << resp.msg;
+    return -1;
+  }
+  if (rows.empty()) return -1;
+  return static_cast<int>(ToU64(rows[0], "c_unread_count"));
+}
+
+int LocalStoreFunc::getSingleUnreadCount(const std::string& appid, const std::string& peer) {
+  return CountOf(g_c2cTableName,
+                 "SELECT count(*) as 'unreadCount' from " + g_c2cTableName +
+                     " where c_from_uid = ?1 and c_from_app = ?2 and c_unread_count = 1;",
+                 DbParams{peer, appid}, "unreadCount");
+}
+
+int LocalStoreFunc::getAllSingleUnreadCount(const std::string& uid) {
+  return CountOf(g_c2cTableName,
+                 "SELECT count(*) as 'unreadCount' from " + g_c2cTableName + " where c_to_uid = ?1 and c_unread_count = 1;",
+                 DbParams{uid}, "unreadCount");
+}
+
+int LocalStoreFunc::getSingleMessageNum(const std::string& appid, const std::string& uid, const std::string& peer) {
+  IM_LOG_DEBUG << "g_im_uid:" << uid << " toUid:" << peer << " appid:" << appid;
+  return CountOf(g_c2cTableName, "SELECT count(*) as 'msgNum' from " + g_c2cTableName + " where  " + kPairCond,
+                 DbParams{uid, peer}, "msgNum");
+}
+
+bool LocalStoreFunc::checkIsSelfSingleMessage(uint64_t msgId, const std::string& uid) {
+  std::ostringstream os;
+  os << "SELECT `c_from_uid` from " << g_c2cTableName << " where c_msg_id = " << msgId << ";";
+  ms::BaseResponse resp;
+  DbRows rows;
+  int code = LocalStore::instance().queryFromDB(g_c2cTableName, os.str(), rows, resp);
+  if (code != 0) {
+    IM_LOG_ERROR << "QueryFromDB failed!! code:" << code << " message:" << resp.msg;
+    return false;
+  }
+  bool valid = false;
+  for (auto& row : rows) {
+    const std::string from = row["c_from_uid"];
+    const bool same = from == uid;
+    IM_LOG_DEBUG << "fromUid:" << from << " msgId:" << msgId << " valid:" << same;
+    valid = valid || same;
+  }
+  return valid;
+}
+
+bool LocalStoreFunc::checkRepeatedSingleMsg(uint64_t msgId) {
+  return Repeated(g_c2cTableName, " SELECT count(*) as 'msgCount' FROM " + g_c2cTableName +
+                                      " WHERE c_msg_id=" + std::to_string(msgId) + ";");
+}
+
+bool LocalStoreFunc::checkRepeatedGroupMsg(uint64_t msgId) {
+  return Repeated(g_c2gTableName, " SELECT count(*) as 'msgCount' FROM " + g_c2gTableName +
+                                      " WHERE c_msg_id=" + std::to_string(msgId) + ";");
+}
+
+bool LocalStoreFunc::checkRepeatedNotifyMsg(uint64_t tseq) {
+  return Repeated(g_notifyTableName, " SELECT count(*) as 'msgCount' FROM " + g_notifyTableName +
+                                         " WHERE c_tseq=" + std::to_string(tseq) + ";");
+}
+
+int LocalStoreFunc::delSingleMessage(uint64_t msgId, ms::BaseResponse& resp) {
+  return Exec(g_c2cTableName, "DELETE FROM " + g_c2cTableName + " where c_msg_id = " + std::to_string(msgId) + ";",
+              resp);
+}
+
+int LocalStoreFunc::delSingleMessageByTime(int time, ms::BaseResponse& resp) {
+  return Exec(g_c2cTableName, "DELETE FROM " + g_c2cTableName + " where c_timestamp < " + std::to_string(time) + ";",
+              resp);
+}
+
+int LocalStoreFunc::delSingleMessageByUid(const std::string&, const std::string& uid, const std::string& peer,
+                                          ms::BaseResponse& resp) {
+  return Exec(g_c2cTableName, "DELETE FROM " + g_c2cTableName + " where  " + kPairCond, resp, DbParams{uid, peer});
+}
+
+int LocalStoreFunc::delAllSingleMessage(ms::BaseResponse& resp) {
+  return Exec(g_c2cTableName, "DELETE FROM " + g_c2cTableName + ";", resp);
+}
+
+int LocalStoreFunc::delGroupMessage(uint64_t msgId, ms::BaseResponse& resp) {
+  return Exec(g_c2gTableName, "DELETE FROM " + g_c2gTableName + " where c_msg_id = " + std::to_string(msgId) + ";",
+              resp);
+}
+
+int LocalStoreFunc::delGroupMessageByTime(int time, ms::BaseResponse& resp) {
+  return Exec(g_c2gTableName, "DELETE FROM " + g_c2gTableName + " where c_timestamp < " + std::to_string(time) + ";",
+              resp);
+}
+
+int LocalStoreFunc::delAllGroupMessage(ms::BaseResponse& resp) {
+  return Exec(g_c2gTableName, "DELETE FROM " + g_c2gTableName + ";", resp);
+}
+
+// ---- notification rows
+
+int LocalStoreFunc::insertNotifyMessage(const IMNotify& notify, ms::BaseResponse& resp) {
+  std::ostringstream os;
+  os << "INSERT INTO " << g_notifyTableName << "(c_tseq, c_notify_id, c_notify_data) values"
+     << "(" << notify.tseq << "," << notify.notify_id << ",?1"
+     << ") ";
+  int code = Exec(g_notifyTableName, os.str(), resp, DbParams{notify.notify_data});
+  if (code != 0) IM_LOG_ERROR << "InsertToDB failed!! code:" << code << " message:" << resp.msg;
+  return code;
+}
+
+int LocalStoreFunc::getNotifyMessageByTseq(uint64_t tseq, PullLocalNotifyResponse& resp) {
+  std::ostringstream os;
+  os << "select `c_tseq`, `c_notify_id`, `c_notify_data` from " << g_notifyTableName << " WHERE c_tseq > " << tseq
+     << ";";
+  DbRows rows;
+  int code = LocalStore::instance().queryFromDB(g_notifyTableName, os.str(), rows, resp);
+  if (code != 0) return code;
+  for (auto& row : rows) {
+    IMNotify notify;
+    resp.code = IMMessageBodyNotifyUnmarshal(row, notify);
+    resp.notifys.push_back(notify);
+  }
+  return resp.code;
+}
+
+int LocalStoreFunc::delNotifyMessageByTseq(uint64_t tseq, ms::BaseResponse& resp) {
+  return Exec(g_notifyTableName, "DELETE FROM " + g_notifyTableName + " where c_tseq < " + std::to_string(tseq) + ";",
+              resp);
+}
+
 }  // namespace im
 }  // namespace ms

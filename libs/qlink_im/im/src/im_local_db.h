@@ -11,6 +11,7 @@
 #include "base/app/src/api.h"
 #include "base/deps/sqlite/impl_sqlite.h"
 #include "base/deps/utils/nub_thread.h"
+#include "im/src/im_api.h"
 #include "im/src/im_serial.h"
 
 namespace ms {
@@ -88,8 +89,59 @@ class ConvResponse : public ms::BaseResponse {
   Conversation conv;
 };
 
+// Notifications read from the local store, in row order.
+class PullLocalNotifyResponse : public ms::BaseResponse {
+ public:
+  PullLocalNotifyResponse() = default;
+  PullLocalNotifyResponse(const PullLocalNotifyResponse&) = default;
+  PullLocalNotifyResponse& operator=(const PullLocalNotifyResponse&) = default;
+  ~PullLocalNotifyResponse() override;
+  std::vector<IMNotify> notifys;
+};
+
 class LocalStoreFunc {
  public:
+  // ---- message rows
+  static int insertToC2CTable(const IMMessage& msg, ms::BaseResponse& resp);
+  static int insertToC2GTable(const IMMessage& msg, ms::BaseResponse& resp);
+  // No row: 0 and msg as it was.
+  static int querySingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp);
+  // Writes msg's content into the stored row's body.
+  static int updateSingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp);
+  // Newest first below seq (0: no bound); msgType 0: all; count < 0: all.
+  static int getSingleMessage(const std::string& appid, const std::string& uid, const std::string& peer,
+                              uint64_t seq, int count, int msgType, PullHisMessageResponse& resp);
+  static int getGroupMessage(uint64_t groupId, uint64_t seq, int count, int msgType, PullHisMessageResponse& resp);
+  // Time 0 keeps the stored read time.
+  static int setSingleReadedMsg(const std::vector<uint64_t>& msgIds, uint64_t time);
+  static int markSingleAllMessagesAsRead(const std::string& appid, const std::string& peer, ms::BaseResponse& resp);
+  // 1 unread, 0 read, -1 unknown or failed.
+  static int getSingleReceipt(uint64_t msgId);
+  static int getSingleUnreadCount(const std::string& appid, const std::string& peer);
+  static int getAllSingleUnreadCount(const std::string& uid);
+  static int getSingleMessageNum(const std::string& appid, const std::string& uid, const std::string& peer);
+  // Exact comparison of the stored sender with uid.
+  static bool checkIsSelfSingleMessage(uint64_t msgId, const std::string& uid);
+  static bool checkRepeatedSingleMsg(uint64_t msgId);
+  static bool checkRepeatedGroupMsg(uint64_t msgId);
+  static bool checkRepeatedNotifyMsg(uint64_t tseq);
+  static int delSingleMessage(uint64_t msgId, ms::BaseResponse& resp);
+  static int delSingleMessageByTime(int time, ms::BaseResponse& resp);
+  static int delSingleMessageByUid(const std::string& appid, const std::string& uid, const std::string& peer,
+                                   ms::BaseResponse& resp);
+  static int delAllSingleMessage(ms::BaseResponse& resp);
+  static int delGroupMessage(uint64_t msgId, ms::BaseResponse& resp);
+  static int delGroupMessageByTime(int time, ms::BaseResponse& resp);
+  static int delAllGroupMessage(ms::BaseResponse& resp);
+
+  // ---- notification rows
+  static int insertNotifyMessage(const IMNotify& notify, ms::BaseResponse& resp);
+  // Rows with c_tseq above tseq.
+  static int getNotifyMessageByTseq(uint64_t tseq, PullLocalNotifyResponse& resp);
+  // Rows with c_tseq below tseq.
+  static int delNotifyMessageByTseq(uint64_t tseq, ms::BaseResponse& resp);
+
+  // ---- conversation and sync-state rows
   static std::vector<std::string> getOldSingleList();
   static void delOldSingleList();
   static int getConvList(ConvListResponse& resp);

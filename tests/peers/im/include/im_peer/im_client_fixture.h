@@ -46,6 +46,10 @@ class ImClientFixture : public ::testing::Test {
   }
 
  protected:
+  // start false: the core is initialised but not started (no connection)
+  // until the case calls StartClient().
+  explicit ImClientFixture(bool start = true) : start_(start) {}
+
   void SetUp() override {
     // A still network: no reachability source posts anything.
     net::setReachabilityFlagSourceFactory([](const std::string&) {
@@ -55,6 +59,11 @@ class ImClientFixture : public ::testing::Test {
     });
     ASSERT_EQ(ms::init("im-app", 3, 2, 2), 0);
     ms::setSslEnable(false);
+    if (start_) StartClient();
+  }
+
+  // Starts the server and the core and waits until the core is online.
+  void StartClient() {
     port_ = server_.Start();
     ASSERT_NE(port_, 0);
     gateway_.SetQlinkPort(port_);
@@ -77,7 +86,9 @@ class ImClientFixture : public ::testing::Test {
   httppeer::TestGateway gateway_;
   TestImServer server_;
   unsigned short port_ = 0;
-  // The uid the core starts with; empty leaves the binding to a module's login.
+  bool start_ = true;
+  // The uid the core connects with; the core reports it as bound until an
+  // unbind, so module logins start with "" here.
   std::string startUid_ = "im-u1";
 };
 
