@@ -4,6 +4,7 @@
 // sync, the saves and the local-store door.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,136 @@ TEST_F(QlinkImPushedSingle, GroupMessageAcknowledgedAndStored) {
   EXPECT_TRUE(SyncHandle::instance().isMsgReaded(2, 201, 201));
   EXPECT_FALSE(SyncHandle::instance().isMsgReaded(2, 202, 202));
   ASSERT_EQ(Delivered().size(), 1u);
+}
+
+// ---- conversation sync
+
+struct ConvCase {
+  const char* name;
+  int feature;
+  uint64_t serverTime;
+  bool pulls;
+  int level;
+  const char* line;
+};
+
+class QlinkImSyncConversation : public imtest::ImSyncFixture, public ::testing::WithParamInterface<ConvCase> {};
+
+TEST_P(QlinkImSyncConversation, PullsGroupsBehindTheirLastSequence) {
+  const ConvCase c = GetParam();
+  LoginWith(c.feature, ms::im::MODE_LOCAL);
+  const uint64_t lastTime = 1700000000000ULL;
+  for (const auto& id : {std::string("7"), std::string("8")}) {
+    ms::im::Conversation conv;
+    conv.target_type = ms::im::TargetType::GROUP;
+    conv.target_id = id;
+    conv.last_seq = 5;
+    conv.last_time = lastTime;
+    ms::BaseResponse r;
+    ASSERT_EQ(ms::im::LocalStoreFunc::updateConv(conv, r), 0) << r.msg;
+    ASSERT_EQ(ms::im::LocalStoreFunc::updateSyncSeqAndSortTime(2, id, id == "7" ? 2 : 5, 0), 0);
+  }
+  SyncHandle::instance().syncConversation({}, c.serverTime);
+  Settle();
+  const auto requests = Since();
+  EXPECT_TRUE(log_.Has(c.level, c.line)) << c.line;
+  if (!c.pulls) {
+    EXPECT_TRUE(requests.empty());
+    return;
+  }
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].kind, qlink::PULL);
+  EXPECT_EQ(requests[0].method, "syncMessage");
+  EXPECT_EQ(requests[0].envelope["data"],
+            imtest::Json(R"({"target_type":2,"target_id":"7","sync_seq":2,"size":20})"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QlinkImSyncConversation,
+    ::testing::Values(ConvCase{"Window", 3, 1700000000000ULL + 1000, true, nub::LOG_INFO, "sync conv size:1"},
+                      ConvCase{"ServerTimeBelowWindow", 3, 1000, true, nub::LOG_ERROR, "server time:1000"},
+                      ConvCase{"NoGroupFeature", 1, 1700000000000ULL + 1000, false, nub::LOG_WARN,
+                               "not use feature( groupchat). cancel conversation sync."}),
+    [](const ::testing::TestParamInfo<ConvCase>& i) { return std::string(i.param.name); });
+
+// ---- repeat checks, saves and the door
+
+TEST(QlinkImSyncHandle, IsMsgReadedInMemory) {
+  ImLogCapture log;
+  SyncHandle& sync = SyncHandle::instance();
+  ms::im::MemCache::AddRecentMessage(1, 7);
+  ms::im::MemCache::AddRecentMessage(4, 8);
+  EXPECT_TRUE(sync.isMsgReaded(1, 7, 99));
+  EXPECT_FALSE(sync.isMsgReaded(1, 8, 99));
+  EXPECT_TRUE(sync.isMsgReaded(4, 8, 0));
+  EXPECT_FALSE(sync.isMsgReaded(2, 7, 7));
+  EXPECT_FALSE(log.Has(nub::LOG_ERROR, ""));
+  ms::im::MemCache::AddRecentMessage(3, 7);
+  EXPECT_FALSE(sync.isMsgReaded(3, 7, 7));
+  EXPECT_TRUE(log.Has(nub::LOG_ERROR, " unknown target type. type: 3"));
+}
+
+TEST(QlinkImSyncHandle, DoorIsClosedInDefaultMode) {
+  SyncHandle& sync = SyncHandle::instance();
+  ASSERT_EQ(sync.getMode(), ms::im::MODE_DEFAULT);
+  ms::BaseResponse resp;
+  sync.deleteLocalAllSingleMessage(resp);
+  sync.deleteLocalAllGroupMessage(resp);
+  sync.createLocalConv(1, "u2", resp);
+  EXPECT_EQ(resp.code, -21);
+  EXPECT_TRUE(resp.msg.empty());
+  EXPECT_EQ(sync.getLocalSingleReceipt(3), 0);
+  EXPECT_FALSE(sync.isMsgSendBySelf(3, "u1"));
+}
+
+class QlinkImSyncStore : public imtest::ImSyncFixture {
+ protected:
+  static ms::im::IMMessage Msg(uint64_t id, int type, int target = 1) {
+    ms::im::IMMessage m;
+    m.msg_id = id;
+    m.seq_id = id;
+    m.tseq = id;
+    m.time = 1700000000;
+    m.msg_type = type;
+    m.target_type = static_cast<ms::im::TargetType>(target);
+    m.target_id = target == 1 ? "u1" : "7";
+    m.from_id = "u2";
+    m.unread_count = 1;
+    return m;
+  }
+};
+
+TEST_F(QlinkImSyncStore, SaveSkipsUnstoredTypesAndGoesOnAfterAFailure) {
+  LoginWith(1, ms::im::MODE_LOCAL);
+  SyncHandle& sync = SyncHandle::instance();
+  sync.saveMessages({Msg(1, 4), Msg(2, 11), Msg(3, 13), Msg(10, 1), Msg(10, 1), Msg(11, 1), Msg(12, 1, 3)});
+  for (uint64_t id : {1, 2, 3}) EXPECT_FALSE(sync.isMsgReaded(1, id, id)) << id;
+  EXPECT_TRUE(sync.isMsgReaded(1, 10, 10));
+  EXPECT_TRUE(sync.isMsgReaded(1, 11, 11));
+  for (const char* t : {"4 msg_id:1", "11 msg_id:2", "13 msg_id:3"})
+    EXPECT_TRUE(log_.Has(nub::LOG_DEBUG, std::string("discard msg. msgtype:") + t)) << t;
+  EXPECT_TRUE(log_.Has(nub::LOG_WARN, "discard msg. targetType: 3 msgtype:1 msg_id:12"));
+  bool failed = false;
+  for (const auto& l : imtest::Lines())
+    if (l.level == nub::LOG_ERROR && l.text.rfind("save msg fail. msginfo: (type-1 msgid-10 tseq-10 ) code:-1019", 0) == 0)
+      failed = true;
+  EXPECT_TRUE(failed);
+}
+
+TEST_F(QlinkImSyncStore, DoorForwardsWithTheStore) {
+  LoginWith(3, ms::im::MODE_LOCAL);
+  SyncHandle& sync = SyncHandle::instance();
+  sync.saveMessages({Msg(0, 1), Msg(5, 1), Msg(6, 1, 2)});
+  ASSERT_EQ(sync.getLocalSingleReceipt(0), 1);
+  // An empty set runs no statement: the row of message id 0 stays unread.
+  sync.setLocalSingleMsgReaded(std::set<uint64_t>(), 5);
+  EXPECT_EQ(sync.getLocalSingleReceipt(0), 1);
+  ASSERT_TRUE(sync.isMsgReaded(2, 6, 6));
+  ms::BaseResponse resp;
+  sync.deleteLocalAllGroupMessage(resp);
+  EXPECT_EQ(resp.code, 0) << resp.msg;
+  EXPECT_FALSE(sync.isMsgReaded(2, 6, 6));
+  EXPECT_TRUE(sync.isMsgReaded(1, 5, 5));
 }
 
 }  // namespace
