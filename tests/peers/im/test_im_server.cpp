@@ -67,6 +67,27 @@ std::string TestImServer::ReplyText(const DataReply& reply) {
   return nub::Json::writeString(builder, root);
 }
 
+// ---- room commands
+std::string TestImServer::CmdReplyBytes(const std::string& method, const std::string& body) {
+  WireCommandPack pack;
+  pack.method = method;
+  pack.data = body;
+  return Write(pack);
+}
+
+void TestImServer::SetRoomCmdReply(const WireRoomCmdRsp& rsp) {
+  CmdReply reply;
+  reply.bytes = CmdReplyBytes("roomCmdRsp", Write(rsp));
+  SetCmdReply("roomCmd", reply);
+}
+
+void TestImServer::SetPullHisRoomCmdReply(const WirePullHisRoomCmdRsp& rsp) {
+  CmdReply reply;
+  reply.bytes = CmdReplyBytes("pullHisRoomCmdRsp", Write(rsp));
+  SetCmdReply("pullHisRoomCmd", reply);
+}
+// ---- end room commands
+
 std::optional<qlinkpeer::Answer> TestImServer::answer(const qlink::Pull& pull) {
   if (pull.topic != kImData && pull.topic != kImCmd) return std::nullopt;
   const ImRequest r = ParseRequest(qlink::PULL, pull.topic, pull.traceId, pull.data);

@@ -71,6 +71,15 @@ class TestImServer {
   // The reply text of a DataReply.
   static std::string ReplyText(const DataReply& reply);
 
+  // ---- room commands
+  // A reply envelope of method around body, without a flag.
+  static std::string CmdReplyBytes(const std::string& method, const std::string& body);
+  // "roomCmd" answered with "roomCmdRsp" around rsp.
+  void SetRoomCmdReply(const WireRoomCmdRsp& rsp);
+  // "pullHisRoomCmd" answered with "pullHisRoomCmdRsp" around rsp.
+  void SetPullHisRoomCmdReply(const WirePullHisRoomCmdRsp& rsp);
+  // ---- end room commands
+
   std::vector<ImRequest> Requests();
   bool WaitRequests(size_t count);
 
