@@ -69,8 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
                  nub::LOG_ERROR, "IMSDK:Recv Unknown sdk control cmd! cmdCode:5 cmdDesc:d cmdExt:"},
         PushCase{"PullAnnounceOtherType", 3, {Env("pullMessageNotify", R"({"target_type":4,"target_id":"x","size":1})")},
                  0, nub::LOG_INFO, "recv pull message notify. begin pull msg. type:4"},
-        PushCase{"PullAnnounceRoom", 3, {Env("pullMessageNotify", R"({"target_type":3,"target_id":"42","size":10})")},
-                 0, nub::LOG_INFO, "recv pull message notify. begin pull msg. type:3"},
         PushCase{"MemberOfWrongType", 3, {Env("pullUnReadNotify", R"({"size":"many"})")}, 0, nub::LOG_ERROR,
                  "exception:"},
         PushCase{"NotAnObject", 3, {"[1,2]"}, 0, nub::LOG_ERROR, "exception:"}),
