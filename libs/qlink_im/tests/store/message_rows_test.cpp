@@ -274,8 +274,11 @@ TEST_F(MessageRows, NotificationRowsBySequence) {
   PullLocalNotifyResponse read;
   LocalStoreFunc::getNotifyMessageByTseq(4, read);
   ASSERT_EQ(2u, read.notifys.size());
-  for (const auto& n : read.notifys)
-    if (n.tseq == 5) EXPECT_EQ(15, n.notify_id);
+  for (const auto& n : read.notifys) {
+    if (n.tseq == 5) {
+      EXPECT_EQ(15, n.notify_id);
+    }
+  }
 }
 
 TEST_F(MessageRows, QuotesAreStoredAsData) {

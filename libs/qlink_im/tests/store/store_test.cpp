@@ -24,7 +24,7 @@ using ms::im::ConvResponse;
 using ms::im::LocalStore;
 using ms::im::LocalStoreFunc;
 
-namespace {
+namespace store_test {
 
 const std::vector<std::string> kTables = {"t_im_meta", "t_notify_msg", "t_local_conv", "t_c2c_msg", "t_c2g_msg"};
 
@@ -121,7 +121,9 @@ class StoreTest : public ::testing::Test {
   std::string path_;
 };
 
-}  // namespace
+}  // namespace store_test
+
+using namespace store_test;
 
 TEST(StoreFileTest, NameFromTrimmedDirectoryAndSignedByteSums) {
   testsupport::TempDir dir("imstore");
@@ -535,7 +537,9 @@ TEST_F(StoreTest, SyncListAndSyncTime) {
     c.last_time = row.time;
     ms::BaseResponse r;
     ASSERT_EQ(0, LocalStoreFunc::createConv(c, r));
-    if (row.deleted) ASSERT_EQ(0, LocalStoreFunc::delConv(row.type, row.id, r));
+    if (row.deleted) {
+      ASSERT_EQ(0, LocalStoreFunc::delConv(row.type, row.id, r));
+    }
   }
   ConvListResponse list;
   ASSERT_EQ(0, LocalStoreFunc::getConvListBySync(200, list));
