@@ -67,11 +67,7 @@ Rsp& roomAs(const std::shared_ptr<ms::BaseResponse>& response) {
 template <typename Rsp>
 bool readCmdReply(const std::string& reply, Rsp& rsp, std::string& error) {
   try {
-    nub::Unpack up(reply.data(), reply.size(), nub::ORDER_LITTLE);
-    CommandPack pack;
-    pack.unmarshal(up);
-    nub::Unpack body(pack.data.data(), pack.data.size(), nub::ORDER_LITTLE);
-    rsp.unmarshal(body);
+    ReadCmdBody(reply, rsp);
     return true;
   } catch (const std::exception& e) {
     error = e.what();
