@@ -84,36 +84,6 @@ void LocalConvAck::setConvAck(int type, const std::string& id, uint64_t seq, uin
     IM_LOG_ERROR << "param error. id: " << id << " seq:" << seq;
 }
 
-// PENDING: the message and notification rows of the store.
-namespace {
-struct RowsPending {
-  template <typename... A> static int insertToC2CTable(A&&...) { return 0; }
-  template <typename... A> static int insertToC2GTable(A&&...) { return 0; }
-  template <typename... A> static int insertNotifyMessage(A&&...) { return 0; }
-  template <typename... A> static bool checkRepeatedSingleMsg(A&&...) { return false; }
-  template <typename... A> static bool checkRepeatedGroupMsg(A&&...) { return false; }
-  template <typename... A> static bool checkRepeatedNotifyMsg(A&&...) { return false; }
-  template <typename... A> static int delSingleMessage(A&&...) { return 0; }
-  template <typename... A> static int delSingleMessageByTime(A&&...) { return 0; }
-  template <typename... A> static int delSingleMessageByUid(A&&...) { return 0; }
-  template <typename... A> static int delAllSingleMessage(A&&...) { return 0; }
-  template <typename... A> static int delGroupMessage(A&&...) { return 0; }
-  template <typename... A> static int delGroupMessageByTime(A&&...) { return 0; }
-  template <typename... A> static int delAllGroupMessage(A&&...) { return 0; }
-  template <typename... A> static int setSingleReadedMsg(A&&...) { return 0; }
-  template <typename... A> static int markSingleAllMessagesAsRead(A&&...) { return 0; }
-  template <typename... A> static int getSingleReceipt(A&&...) { return 0; }
-  template <typename... A> static int getSingleUnreadCount(A&&...) { return 0; }
-  template <typename... A> static int getAllSingleUnreadCount(A&&...) { return 0; }
-  template <typename... A> static int getSingleMessageNum(A&&...) { return 0; }
-  template <typename... A> static int querySingleMessage(A&&...) { return 0; }
-  template <typename... A> static int updateSingleMessage(A&&...) { return 0; }
-  template <typename... A> static int getSingleMessage(A&&...) { return 0; }
-  template <typename... A> static int getGroupMessage(A&&...) { return 0; }
-  template <typename... A> static bool checkIsSelfSingleMessage(A&&...) { return false; }
-};
-}  // namespace
-
 // ---- SyncHandle
 
 namespace {
@@ -338,9 +308,9 @@ void SyncHandle::saveMessages(const std::vector<IMMessage>& msgs) {
     }
     ms::BaseResponse resp;
     if (type == 2) {
-      RowsPending::insertToC2GTable(msg, resp);
+      LocalStoreFunc::insertToC2GTable(msg, resp);
     } else if (type == 1) {
-      RowsPending::insertToC2CTable(msg, resp);
+      LocalStoreFunc::insertToC2CTable(msg, resp);
     } else {
       IM_LOG_WARN << "discard msg. targetType: " << type << " msgtype:" << msg.msg_type << " msg_id:" << msg.msg_id
                   << " seq:" << msg.seq_id << " tseq:" << msg.tseq;
@@ -356,7 +326,7 @@ void SyncHandle::saveNotifys(const std::vector<IMNotify>& notifys) {
   if (!hasStore()) return;
   for (const auto& notify : notifys) {
     ms::BaseResponse resp;
-    RowsPending::insertNotifyMessage(notify, resp);
+    LocalStoreFunc::insertNotifyMessage(notify, resp);
     if (resp.code != 0)
       IM_LOG_ERROR << "save notify fail. notifyinfo: ( id-" << notify.notify_id << " tseq-" << notify.tseq
                    << " ) code:" << resp.code << " err:" << resp.msg;
@@ -370,9 +340,9 @@ bool SyncHandle::isMsgReaded(int type, uint64_t seq, uint64_t msgId) {
     return false;
   }
   if (!hasStore()) return MemCache::CheckIsRecentMessage(type, seq);
-  if (type == 1 && msgId != 0) return RowsPending::checkRepeatedSingleMsg(msgId);
-  if (type == 2 && msgId != 0) return RowsPending::checkRepeatedGroupMsg(msgId);
-  if (type == 4 && seq != 0) return RowsPending::checkRepeatedNotifyMsg(seq);
+  if (type == 1 && msgId != 0) return LocalStoreFunc::checkRepeatedSingleMsg(msgId);
+  if (type == 2 && msgId != 0) return LocalStoreFunc::checkRepeatedGroupMsg(msgId);
+  if (type == 4 && seq != 0) return LocalStoreFunc::checkRepeatedNotifyMsg(seq);
   IM_LOG_WARN << " unknown target type. type:" << type << " seq:" << seq << " msgid:" << msgId;
   return false;
 }
@@ -418,65 +388,65 @@ void SyncHandle::setConvAck(int type, const std::string& id, uint64_t seq, uint6
 // ---- the local store door
 
 void SyncHandle::deleteLocalSingleMessage(uint64_t msgId, ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::delSingleMessage(msgId, resp);
+  if (hasStore()) LocalStoreFunc::delSingleMessage(msgId, resp);
 }
 void SyncHandle::deleteLocalSingleMessageByTime(int time, ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::delSingleMessageByTime(time, resp);
+  if (hasStore()) LocalStoreFunc::delSingleMessageByTime(time, resp);
 }
 void SyncHandle::deleteLocalSingleMessageByUid(const std::string& appid, const std::string& uid,
                                                const std::string& peer, ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::delSingleMessageByUid(appid, uid, peer, resp);
+  if (hasStore()) LocalStoreFunc::delSingleMessageByUid(appid, uid, peer, resp);
 }
 void SyncHandle::deleteLocalAllSingleMessage(ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::delAllSingleMessage(resp);
+  if (hasStore()) LocalStoreFunc::delAllSingleMessage(resp);
 }
 void SyncHandle::deleteLocalGroupMessage(uint64_t msgId, ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::delGroupMessage(msgId, resp);
+  if (hasStore()) LocalStoreFunc::delGroupMessage(msgId, resp);
 }
 void SyncHandle::deleteLocalGroupMessageByTime(int time, ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::delGroupMessageByTime(time, resp);
+  if (hasStore()) LocalStoreFunc::delGroupMessageByTime(time, resp);
 }
 // Like its single-chat sister: the store modes empty the group table.
 void SyncHandle::deleteLocalAllGroupMessage(ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::delAllGroupMessage(resp);
+  if (hasStore()) LocalStoreFunc::delAllGroupMessage(resp);
 }
 void SyncHandle::setLocalSingleMsgReaded(const std::set<uint64_t>& msgIds, uint64_t timeMs) {
   if (!hasStore() || msgIds.empty()) return;
   const std::vector<uint64_t> ids(msgIds.begin(), msgIds.end());
-  RowsPending::setSingleReadedMsg(ids, timeMs != 0 ? timeMs : static_cast<uint64_t>(nub::nowMs()));
+  LocalStoreFunc::setSingleReadedMsg(ids, timeMs != 0 ? timeMs : static_cast<uint64_t>(nub::nowMs()));
 }
 void SyncHandle::setLocalSingleMsgReaded(const std::string& appid, const std::string& peer,
                                          ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::markSingleAllMessagesAsRead(appid, peer, resp);
+  if (hasStore()) LocalStoreFunc::markSingleAllMessagesAsRead(appid, peer, resp);
 }
 int SyncHandle::getLocalSingleReceipt(uint64_t msgId) {
-  return hasStore() ? RowsPending::getSingleReceipt(msgId) : 0;
+  return hasStore() ? LocalStoreFunc::getSingleReceipt(msgId) : 0;
 }
 int SyncHandle::getLocalSingleUnreadCount(const std::string& appid, const std::string& peer) {
-  return hasStore() ? RowsPending::getSingleUnreadCount(appid, peer) : 0;
+  return hasStore() ? LocalStoreFunc::getSingleUnreadCount(appid, peer) : 0;
 }
 int SyncHandle::getAllLocalSingleUnreadCount(const std::string& uid) {
-  return hasStore() ? RowsPending::getAllSingleUnreadCount(uid) : 0;
+  return hasStore() ? LocalStoreFunc::getAllSingleUnreadCount(uid) : 0;
 }
 int SyncHandle::getLocalSingleMessageNum(const std::string& uid, const std::string& peer) {
-  return hasStore() ? RowsPending::getSingleMessageNum(ms::getAppid(), uid, peer) : 0;
+  return hasStore() ? LocalStoreFunc::getSingleMessageNum(ms::getAppid(), uid, peer) : 0;
 }
 void SyncHandle::queryLocalSingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::querySingleMessage(msgId, msg, resp);
+  if (hasStore()) LocalStoreFunc::querySingleMessage(msgId, msg, resp);
 }
 void SyncHandle::updateLocalSingleMessage(uint64_t msgId, IMMessage& msg, ms::BaseResponse& resp) {
-  if (hasStore()) RowsPending::updateSingleMessage(msgId, msg, resp);
+  if (hasStore()) LocalStoreFunc::updateSingleMessage(msgId, msg, resp);
 }
 void SyncHandle::getLocalSingleMessage(const std::string& appid, const std::string& uid, const std::string& peer,
                                        uint64_t seq, int count, int msgType, PullHisMessageResponse& resp) {
-  if (hasStore()) RowsPending::getSingleMessage(appid, uid, peer, seq, count, msgType, resp);
+  if (hasStore()) LocalStoreFunc::getSingleMessage(appid, uid, peer, seq, count, msgType, resp);
 }
 void SyncHandle::getLocalGroupMessage(uint64_t groupId, uint64_t seq, int count, int msgType,
                                       PullHisMessageResponse& resp) {
-  if (hasStore()) RowsPending::getGroupMessage(groupId, seq, count, msgType, resp);
+  if (hasStore()) LocalStoreFunc::getGroupMessage(groupId, seq, count, msgType, resp);
 }
 bool SyncHandle::isMsgSendBySelf(uint64_t msgId, const std::string& uid) {
-  return hasStore() && RowsPending::checkIsSelfSingleMessage(msgId, uid);
+  return hasStore() && LocalStoreFunc::checkIsSelfSingleMessage(msgId, uid);
 }
 void SyncHandle::createLocalConv(int type, const std::string& id, ms::BaseResponse& resp) {
   if (hasStore()) LocalStoreFunc::createConv(type, id, resp);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,6 +86,12 @@ class ImSyncFixture : public impeer::ImClientFixture {
     ms::im::SetLogoutStatusCallback(&OnLogout);
   }
 
+  void TearDown() override {
+    if (HasFailure())
+      for (const auto& l : Lines()) std::cerr << "IM " << l.level << " " << l.text << "\n";
+    impeer::ImClientFixture::TearDown();
+  }
+
   // The store's directory and file, made ready before the login.
   std::string DbDir() { return dir_.path() + "/"; }
   void OpenStore() {
@@ -119,22 +126,32 @@ class ImSyncFixture : public impeer::ImClientFixture {
     mark_ = server_.Requests().size();
   }
 
-  // Requests recorded since the login settled.
+  // Requests recorded since the login settled, markers left out.
   std::vector<impeer::ImRequest> Since() {
     auto all = server_.Requests();
-    return std::vector<impeer::ImRequest>(all.begin() + static_cast<long>(std::min(mark_, all.size())), all.end());
+    std::vector<impeer::ImRequest> out;
+    for (size_t i = mark_; i < all.size(); ++i)
+      if (all[i].method.rfind("settle", 0) != 0) out.push_back(all[i]);
+    return out;
   }
   bool WaitSince(size_t n) {
     return testsupport::WaitFor([&] { return Since().size() >= n; }, std::chrono::seconds(20));
   }
-  // The number of requests seen after a marker push has been handled: a
-  // push the dispatcher logs and drops, so everything before it is done.
+  // Waits until everything the module did for earlier pushes reached the
+  // server: a marker push that the dispatcher drops, then a marker request
+  // on the same connection, which the server records after all before it.
   void Settle() {
-    const std::string tag = std::to_string(++settles_);
-    ASSERT_TRUE(server_.Push("im/data", R"({"method":"settle)" + tag + R"("})"));
+    const std::string tag = "settle" + std::to_string(++settles_);
+    ASSERT_TRUE(server_.Push("im/data", R"({"method":")" + tag + R"("})"));
     ASSERT_TRUE(testsupport::WaitFor(
-        [&] { return ImLogCapture::Has(nub::LOG_ERROR, "recv not support method:settle" + tag + " "); },
+        [&] { return ImLogCapture::Has(nub::LOG_ERROR, "recv not support method:" + tag + " "); },
         std::chrono::seconds(20)));
+    ASSERT_EQ(ms::im::IMSyncPush("im/data", tag, tag, R"({"method":")" + tag + R"("})"), 0);
+    ASSERT_TRUE(server_.WaitFor([&](const std::vector<impeer::ImRequest>& all) {
+      for (const auto& r : all)
+        if (r.method == tag) return true;
+      return false;
+    }));
   }
 
   bool Push(const std::string& method, const std::string& data, const std::string& mid = "push-mid") {

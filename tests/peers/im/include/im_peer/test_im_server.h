@@ -87,7 +87,9 @@ class TestImServer {
   // ---- sync streams
   // The method's requests get no answer: the client's call times out.
   void Withhold(const std::string& method);
-  // The method's requests are answered with a failed PULL_ACK code.
+  // The method's requests are answered with a failed PULL_ACK code: a
+  // blocking call returns it; an asynchronous call's callback sees only
+  // transport failures, so for pulls use Withhold and a short time-out.
   void Fail(const std::string& method, uint8_t ackCode = 1);
   // The recorded "im/data" requests of one method, in arrival order.
   std::vector<ImRequest> DataRequests(const std::string& method);
