@@ -4,6 +4,7 @@
 // that also change the local copy.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -197,6 +198,20 @@ TEST_F(ConvApi, UnknownConversationAndRoomWithoutRow) {
   EXPECT_EQ(room->code, -20);
   EXPECT_EQ(room->msg, "sdk not open singchat/groupchat feature. please open it.");
   EXPECT_TRUE(ms::im::GetLocalConvList()->conv_list.empty());
+}
+
+TEST_F(ConvApi, RemoteTopWithoutConnectionStillPinsLocally) {
+  LoginStore();
+  ASSERT_EQ(ms::stop(), 0);
+  ASSERT_TRUE(testsupport::WaitFor([] { return !ms::isOnline(); }, std::chrono::seconds(20)));
+  const auto r = ms::im::UpdateRemoteConvTop(TargetType::SINGLE, "u2", true);
+  EXPECT_NE(r->code, 0);
+  EXPECT_NE(r->code, -21);
+  EXPECT_EQ(r->msg, "rpc sync call failed");
+  EXPECT_TRUE(server_.DataRequests("updateRemoteConvTop").empty());
+  const auto local = ms::im::QueryLocalConv(TargetType::SINGLE, "u2");
+  EXPECT_EQ(local->conv.top, 1);
+  EXPECT_EQ(ms::im::GetLocalConvList()->conv_list.front().target_id, "u2");
 }
 
 }  // namespace conv_api_cases
