@@ -23,6 +23,8 @@ ImRequest ParseRequest(int kind, const std::string& topic, const std::string& mi
       r.parsed = true;
       r.envelope = v;
       if (v["method"].isString()) r.method = v["method"].asString();
+      const nub::Json::Value& body = v["data"];
+      r.ack = kind == qlink::PUSH && body.isObject() && body["size"].isIntegral() && body["size"].asInt64() == 0;
     }
   } else if (topic == kImCmd) {
     try {
@@ -132,6 +134,29 @@ std::vector<ImRequest> TestImServer::Requests() {
 
 bool TestImServer::WaitRequests(size_t count) {
   return testsupport::WaitFor([&] { return Requests().size() >= count; }, std::chrono::seconds(20));
+}
+
+void TestImServer::Withhold(const std::string& method) {
+  DataReply reply;
+  reply.answer = false;
+  SetDataReply(method, reply);
+}
+
+void TestImServer::Fail(const std::string& method, uint8_t ackCode) {
+  DataReply reply;
+  reply.ackCode = ackCode;
+  SetDataReply(method, reply);
+}
+
+std::vector<ImRequest> TestImServer::DataRequests(const std::string& method) {
+  std::vector<ImRequest> out;
+  for (auto& r : Requests())
+    if (r.topic == kImData && r.method == method) out.push_back(r);
+  return out;
+}
+
+bool TestImServer::WaitFor(const std::function<bool(const std::vector<ImRequest>&)>& pred) {
+  return testsupport::WaitFor([&] { return pred(Requests()); }, std::chrono::seconds(20));
 }
 
 bool TestImServer::Push(const std::string& topic, const std::string& data, const std::string& mid) {

@@ -1,6 +1,12 @@
 #include "im/src/im_handler.h"
 
+#include <exception>
+#include <map>
+#include <set>
+
+#include "im/src/im.h"
 #include "im/src/im_common.h"
+#include "im/src/im_sync_handle.h"
 
 namespace ms {
 namespace im {
@@ -10,27 +16,9 @@ Handler& Handler::instance() {
   return handler;
 }
 
-void Handler::onData(const std::string&, const ms::Context&) {}
-
 void Handler::onCmd(const std::string&, const ms::Context&) {}
 
 void Handler::onStatus(const ms::AppException&) {}
-
-void Handler::onSingleChatHandle(const nub::Json::Value&, const ms::Context&) {}
-
-void Handler::onGroupChatHandle(const nub::Json::Value&, const ms::Context&) {}
-
-void Handler::onRoomChatHandle(const nub::Json::Value&, const ms::Context&) {}
-
-void Handler::onNotifyHandle(const nub::Json::Value&, const ms::Context&) {}
-
-void Handler::onPullMessageNotifyHandle(const nub::Json::Value&, const ms::Context&) {}
-
-void Handler::onPullUnReadNotifyHandle(const nub::Json::Value&, const ms::Context&) {}
-
-void Handler::onSystemCmdHandle(const nub::Json::Value&, const ms::Context&) {}
-
-void Handler::notifyDeal(const IMMessage&, const ms::Context&) {}
 
 void Handler::doCallLoginCB(const int& code) {
   LoginStatusCallback cb = loginCB.load();
@@ -120,6 +108,200 @@ void Handler::doCallAsyncSingleCmdCB(const SingleCmdReq& req, const SingleCmdRsp
     return;
   }
   cb(req, rsp, code, seq);
+}
+
+// ---------------------------------------------------------------- pushed data
+
+namespace {
+
+typedef void (*MethodHandler)(const nub::Json::Value& root, const ms::Context& ctx);
+
+std::string styled(const nub::Json::Value& v) { return v.toStyledString(); }
+
+// The user's own single-chat stream, pulled from its acknowledgement.
+void pullOwnSingleStream(unsigned size) {
+  SyncHandle& sync = SyncHandle::instance();
+  const std::string uid = Im::instance().getUid();
+  const uint64_t seq = sync.getSingleAck(uid);
+  sync.doPullSingleMsg(uid, seq, static_cast<int>(size), sync.getMode() == MODE_MULTI_SYNC, 0);
+}
+
+}  // namespace
+
+void Handler::onData(const std::string& data, const ms::Context& ctx) {
+  IM_LOG_DEBUG << "im/data. mid: " << ctx.mid << " msgtype:" << ctx.kind << " data size:" << data.size()
+               << "\ndata:" << data;
+  static const std::map<std::string, MethodHandler> s_handleMap = {
+      {NetMethod::SINGLE_CHAT, &Handler::onSingleChatHandle},
+      {NetMethod::GROUP_CHAT, &Handler::onGroupChatHandle},
+      {NetMethod::ROOM_CHAT, &Handler::onRoomChatHandle},
+      {"notify", &Handler::onNotifyHandle},
+      {"pullMessageNotify", &Handler::onPullMessageNotifyHandle},
+      {"pullUnReadNotify", &Handler::onPullUnReadNotifyHandle},
+      {"systemCmd", &Handler::onSystemCmdHandle},
+  };
+  try {
+    nub::Json::Value root;
+    if (!JsonParse(data, root)) {
+      IM_LOG_WARN << "mid:" << ctx.mid << " data parse failed. topic:" << ctx.topic << " data:" << data;
+      return;
+    }
+    const std::string method = root["method"].asString();
+    auto it = s_handleMap.find(method);
+    if (it == s_handleMap.end()) {
+      IM_LOG_ERROR << "recv not support method:" << method << " mid:" << ctx.mid;
+      return;
+    }
+    it->second(root, ctx);
+  } catch (const std::exception& e) {
+    IM_LOG_ERROR << "exception:" << e.what() << " data:" << data;
+  }
+}
+
+void Handler::onSingleChatHandle(const nub::Json::Value& root, const ms::Context& ctx) {
+  const nub::Json::Value data = root["data"];
+  if (!(SyncHandle::instance().getFeature() & FEATURE_SINGLE_CHAT)) {
+    // Command messages pass without the feature.
+    if (data["msg_type"].asInt() != 4) {
+      IM_LOG_ERROR << " SDK not open singlechat feature.";
+      return;
+    }
+  }
+  if (!data.isObject()) {
+    IM_LOG_ERROR << "dataJson is not object:" << styled(data);
+    return;
+  }
+  IMMessage msg;
+  IMMessageBodyUnmarshal(data, msg);
+  if (!SyncHandle::instance().handleMessage(msg, Im::instance().getUid(), ctx)) return;
+  notifyDeal(msg, ctx);
+  instance().doCallSingleDataCB(msg, ctx);
+}
+
+void Handler::onGroupChatHandle(const nub::Json::Value& root, const ms::Context& ctx) {
+  if (!(SyncHandle::instance().getFeature() & FEATURE_GROUP_CHAT)) {
+    IM_LOG_ERROR << " SDK not open groupchat feature.";
+    return;
+  }
+  const nub::Json::Value data = root["data"];
+  if (!data.isObject()) {
+    IM_LOG_ERROR << "dataJson is not object:" << styled(data);
+    return;
+  }
+  IMMessage msg;
+  IMMessageBodyUnmarshal(data, msg);
+  if (msg.target_appid.empty()) msg.target_appid = ms::getAppid();
+  if (!SyncHandle::instance().handleMessage(msg, Im::instance().getUid(), ctx)) return;
+  notifyDeal(msg, ctx);
+  instance().doCallGroupDataCB(msg, ctx);
+}
+
+void Handler::onRoomChatHandle(const nub::Json::Value& root, const ms::Context& ctx) {
+  const nub::Json::Value data = root["data"];
+  if (!data.isObject()) {
+    IM_LOG_ERROR << "dataJson is not object:" << styled(data);
+    return;
+  }
+  IMMessage msg;
+  IMMessageBodyUnmarshal(data, msg);
+  notifyDeal(msg, ctx);
+  instance().doCallRoomDataCB(msg, ctx);
+}
+
+void Handler::onNotifyHandle(const nub::Json::Value& root, const ms::Context& ctx) {
+  const nub::Json::Value data = root["data"];
+  if (!data.isObject()) {
+    IM_LOG_WARN << "notifyVal is not object:" << styled(data);
+    return;
+  }
+  const int id = data["notify_id"].asInt();
+  if (id == 16 || id == 17 || id == 18) {
+    try {
+      nub::Json::Value v;
+      JsonParse(styled(data["notify_data"]), v);
+      const int targetType = static_cast<int>(v["target_type"].asUInt());
+      const std::string targetId = v["target_id"].asString();
+      SyncHandle& sync = SyncHandle::instance();
+      ms::BaseResponse scratch;
+      if (id == 16)
+        sync.updateLocalConvNotDisturb(targetType, targetId, v["on"].asBool() ? 1 : 0, scratch);
+      else if (id == 17)
+        sync.updateLocalConvTop(targetType, targetId, v["on"].asBool() ? 1 : 0, scratch);
+      else
+        sync.updateLocalConvReadSeq(targetType, targetId, v["seq_id"].asUInt64(), scratch);
+    } catch (const std::exception& e) {
+      IM_LOG_ERROR << "exception:" << e.what();
+    }
+  }
+  IMNotify notify;
+  notify.notify_id = data["notify_id"].asInt();
+  notify.notify_data = styled(data["notify_data"]);
+  notify.tseq = data["notify_data"]["tseq"].asUInt64();
+  if (notify.tseq != 0) SyncHandle::instance().handleNotify(notify, Im::instance().getUid(), ctx);
+  instance().doCallNotifyCB(notify, ctx);
+}
+
+void Handler::onPullMessageNotifyHandle(const nub::Json::Value& root, const ms::Context&) {
+  const nub::Json::Value& data = root["data"];
+  const unsigned size = data["size"].asUInt();
+  const std::string targetId = data["target_id"].asString();
+  const unsigned targetType = data["target_type"].asUInt();
+  IM_LOG_INFO << "recv pull message notify. begin pull msg. type:" << targetType;
+  SyncHandle& sync = SyncHandle::instance();
+  if (targetType == 3) {
+    // Room pulls: the announcement is only logged until they exist.
+  } else if (targetType == 2) {
+    sync.doPullGroupMsg(targetId, sync.getConvAck(2, targetId), static_cast<int>(size));
+  } else if (targetType == 1) {
+    pullOwnSingleStream(size);
+  }
+}
+
+void Handler::onPullUnReadNotifyHandle(const nub::Json::Value& root, const ms::Context&) {
+  IM_LOG_INFO << "recv unread message notify. begin pull single msg.";
+  const unsigned size = root["data"]["size"].asUInt();
+  IM_LOG_INFO << " pull unread notify size:" << size;
+  pullOwnSingleStream(size);
+}
+
+void Handler::onSystemCmdHandle(const nub::Json::Value& root, const ms::Context&) {
+  const nub::Json::Value& data = root["data"];
+  const int code = data["code"].asInt();
+  const std::string desc = data["desc"].asString();
+  const nub::Json::Value extend = data["extend"];
+  IM_LOG_DEBUG << "Recv IM SDK Control Cmd. cmdCode:" << code << "  cmdDesc:" << desc
+               << "  cmdExt:" << styled(extend);
+  if (code == 3) {
+    IM_LOG_DEBUG << "Recv logout im command. logout now";
+    Logout();
+    return;
+  }
+  IM_LOG_ERROR << "IMSDK:Recv Unknown sdk control cmd! cmdCode:" << code << " cmdDesc:" << desc
+               << " cmdExt:" << styled(extend);
+}
+
+void Handler::notifyDeal(const IMMessage& msg, const ms::Context&) {
+  if (msg.msg_type != 11) return;
+  auto content = std::dynamic_pointer_cast<OperateContent>(msg.msg_body);
+  if (!content) return;
+  IM_LOG_DEBUG << "get msgType 11 data: " << content->data;
+  try {
+    nub::Json::CharReaderBuilder builder;
+    builder["collectComments"] = true;
+    std::unique_ptr<nub::Json::CharReader> reader(builder.newCharReader());
+    nub::Json::Value v;
+    std::string errors;
+    const std::string& text = content->data;
+    if (!reader->parse(text.data(), text.data() + text.size(), &v, &errors)) return;
+    if (v["id"].asInt() != 12) return;
+    const nub::Json::Value& d = v["data"];
+    const uint64_t time = d["time"].asUInt64();
+    std::set<uint64_t> ids;
+    for (const auto& id : d["msg_ids"]) ids.insert(id.asUInt64());
+    SyncHandle::instance().setLocalSingleMsgReaded(ids, time);
+  } catch (const std::exception& e) {
+    IM_LOG_WARN << "json error " << e.what();
+  }
 }
 
 }  // namespace im

@@ -130,7 +130,9 @@ class SyncHandle {
   bool hasStore() const { return _mode.load() >= MODE_LOCAL; }
 
   std::unique_ptr<BaseConvAck> _handlePtr;
-  nub::SpinLock _lock;  // _handlePtr and every call through it
+  // _handlePtr and every call through it; a mutex, as the local store
+  // blocks while it is held.
+  std::mutex _lock;
   std::atomic<int> _mode{MODE_DEFAULT};
   std::atomic<int> _feature{0};
   std::mutex _pathMutex;  // _dbPath

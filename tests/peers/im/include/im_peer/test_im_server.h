@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,8 @@ struct ImRequest {
   bool parsed = false;       // the envelope or the command packet could be read
   nub::Json::Value envelope;  // "im/data"
   WireCommandPack pack;       // "im/cmd"
+  // A one-way "im/data" PUSH whose "data"."size" is 0: a sync acknowledgement.
+  bool ack = false;
 };
 
 class TestImServer {
@@ -79,6 +82,16 @@ class TestImServer {
 
   std::vector<ImRequest> Requests();
   bool WaitRequests(size_t count);
+
+  // ---- sync streams
+  // The method's requests get no answer: the client's call times out.
+  void Withhold(const std::string& method);
+  // The method's requests are answered with a failed PULL_ACK code.
+  void Fail(const std::string& method, uint8_t ackCode = 1);
+  // The recorded "im/data" requests of one method, in arrival order.
+  std::vector<ImRequest> DataRequests(const std::string& method);
+  // Polls until pred holds for the recorded requests.
+  bool WaitFor(const std::function<bool(const std::vector<ImRequest>&)>& pred);
 
   // Pushes data on a topic to the newest connection.
   bool Push(const std::string& topic, const std::string& data, const std::string& mid = "push-mid");
