@@ -97,7 +97,11 @@ std::optional<qlinkpeer::Answer> TestImServer::answer(const qlink::Pull& pull) {
     DataReply reply;
     auto it = data_.find(r.method);
     if (it != data_.end()) reply = it->second;
-    if (serveStreams_ && r.parsed && (r.method == "syncMsg" || r.method == "syncMessage")) {
+    auto q = queued_.find(r.method);
+    if (q != queued_.end() && !q->second.empty()) {
+      reply = q->second.front();
+      q->second.erase(q->second.begin());
+    } else if (serveStreams_ && r.parsed && (r.method == "syncMsg" || r.method == "syncMessage")) {
       reply = DataReply();
       reply.members = r.method == "syncMsg" ? singleStreamReply(r.envelope["data"])
                                             : groupStreamReply(r.envelope["data"]);
@@ -221,6 +225,11 @@ void TestImServer::SetSendReply(const std::string& method, const SendAnswer& ans
   reply.members["status"] = "ok";
   if (answer.lastSeq) reply.members["last_seq"] = static_cast<nub::Json::UInt64>(*answer.lastSeq);
   SetDataReply(method, reply);
+}
+
+void TestImServer::QueueDataReply(const std::string& method, const DataReply& reply) {
+  std::lock_guard<std::mutex> lock(m_);
+  queued_[method].push_back(reply);
 }
 
 nub::Json::Value TestImServer::singleStreamReply(const nub::Json::Value& req) {

@@ -125,6 +125,9 @@ class TestImServer {
     std::optional<uint64_t> lastSeq;
   };
   void SetSendReply(const std::string& method, const SendAnswer& answer);
+  // The method's next request gets this reply, ahead of the table, once;
+  // replies queued for one method go out in the order given.
+  void QueueDataReply(const std::string& method, const DataReply& reply);
   // ---- end streams answered from state
 
  private:
@@ -142,6 +145,7 @@ class TestImServer {
   std::map<uint64_t, nub::Json::Value> singleStream_;  // by tseq; "notify_id" marks a notification
   std::map<std::string, std::map<uint64_t, nub::Json::Value>> groupStreams_;  // by gid, then seq_id
   std::optional<int64_t> expireNext_;
+  std::map<std::string, std::vector<DataReply>> queued_;
 };
 
 // The method and parsed envelope or packet of one request's data.
