@@ -27,6 +27,20 @@ ImRequest ParseRequest(int kind, const std::string& topic, const std::string& mi
       r.ack = kind == qlink::PUSH && body.isObject() && body["size"].isIntegral() && body["size"].asInt64() == 0;
     }
   } else if (topic == kImCmd) {
+    // The room message acknowledgement travels as JSON text on "im/cmd".
+    if (!data.empty() && data[0] == '{') {
+      nub::Json::CharReaderBuilder builder;
+      std::unique_ptr<nub::Json::CharReader> reader(builder.newCharReader());
+      std::string errors;
+      nub::Json::Value v;
+      if (reader->parse(data.data(), data.data() + data.size(), &v, &errors) && v.isObject()) {
+        r.parsed = true;
+        r.json = true;
+        r.envelope = v;
+        if (v["method"].isString()) r.method = v["method"].asString();
+        return r;
+      }
+    }
     try {
       r.pack = Read<WireCommandPack>(data);
       r.method = r.pack.method;
@@ -93,6 +107,11 @@ std::optional<qlinkpeer::Answer> TestImServer::answer(const qlink::Pull& pull) {
   const ImRequest r = ParseRequest(qlink::PULL, pull.topic, pull.traceId, pull.data);
   qlinkpeer::Answer a;
   std::lock_guard<std::mutex> lock(m_);
+  if (auto streamed = streamAnswer(r)) {
+    a.mode = qlinkpeer::Answer::kReply;
+    a.data = *streamed;
+    return a;
+  }
   if (pull.topic == kImData) {
     DataReply reply;
     auto it = data_.find(r.method);
@@ -279,5 +298,103 @@ nub::Json::Value TestImServer::groupStreamReply(const nub::Json::Value& req) {
   return out;
 }
 // ---- end streams answered from state
+
+// ---- command and room message streams
+
+void TestImServer::AddSingleCmd(const WireSingleCmdData& cmd) {
+  WireSingleCmdData c = cmd;
+  if (!c.ext) c.ext = std::string();
+  if (!c.seq) c.seq = 0;
+  std::lock_guard<std::mutex> lock(m_);
+  singleCmds_[*c.seq] = c;
+}
+
+void TestImServer::SetSingleCmdUnread(int32_t unread) {
+  std::lock_guard<std::mutex> lock(m_);
+  singleUnread_ = unread;
+}
+
+void TestImServer::AddRoomCmd(uint64_t room, const WireRoomCmdData& cmd) {
+  std::lock_guard<std::mutex> lock(m_);
+  roomCmds_[room][cmd.seq] = cmd;
+}
+
+void TestImServer::SetRoomCmdUnread(uint64_t room, int32_t unread) {
+  std::lock_guard<std::mutex> lock(m_);
+  roomCmdUnread_[room] = unread;
+}
+
+void TestImServer::SetSingleCmdRsp(const WireSingleCmdRsp& rsp) {
+  CmdReply reply;
+  reply.bytes = Write(WireCommandPack{"singleCmdRsp", Write(rsp), "", uint16_t(0)});
+  SetCmdReply("singleCmd", reply);
+}
+
+bool TestImServer::PushCmd(const std::string& method, const std::string& body, std::optional<uint16_t> flag,
+                           const std::string& mid) {
+  return Push(kImCmd, Write(WireCommandPack{method, body, "", flag}), mid);
+}
+
+void TestImServer::AddRoomMessage(uint64_t room, const nub::Json::Value& message) {
+  std::lock_guard<std::mutex> lock(m_);
+  roomMsgs_[room][message["seq_id"].asUInt64()] = message;
+}
+
+void TestImServer::SetRoomMessageUnread(uint64_t room, int unread) {
+  std::lock_guard<std::mutex> lock(m_);
+  roomMsgUnread_[room] = unread;
+}
+
+// Called with m_ held; nothing when the request is not for a stream or a
+// reply was set for its method.
+std::optional<std::string> TestImServer::streamAnswer(const ImRequest& r) {
+  if (!r.parsed) return std::nullopt;
+  try {
+    if (r.topic == kImCmd && !r.json && !cmd_.count(r.method)) {
+      if (r.method == "pullSingleReq") {
+        const auto req = Read<WirePullSingleReq>(r.pack.data);
+        WirePullSingleCmdRsp rsp;
+        for (auto it = singleCmds_.upper_bound(req.seq); it != singleCmds_.end() && rsp.cmds.size() < req.size; ++it)
+          rsp.cmds.push_back(it->second);
+        rsp.unread = singleUnread_;
+        singleUnread_ = 0;
+        return Write(WireCommandPack{"pullSingleRsp", Write(rsp), "", uint16_t(0)});
+      }
+      if (r.method == "pullRoomReq") {
+        const auto req = Read<WirePullRoomCmdReq>(r.pack.data);
+        WirePullRoomCmdRsp rsp;
+        const auto& stream = roomCmds_[req.roomid];
+        for (auto it = stream.upper_bound(req.seq); it != stream.end() && rsp.cmds.size() < req.size; ++it)
+          rsp.cmds.push_back(it->second);
+        rsp.unread = roomCmdUnread_[req.roomid];
+        roomCmdUnread_[req.roomid] = 0;
+        return Write(WireCommandPack{"pullRoomRsp", Write(rsp), "", uint16_t(0)});
+      }
+    }
+    if (r.topic == kImData && r.method == "pullRoomMessage" && !data_.count(r.method)) {
+      const nub::Json::Value& req = r.envelope["data"];
+      const uint64_t room = req["roomid"].asUInt64();
+      const uint64_t from = req["seq_id"].asUInt64();
+      const unsigned size = req["size"].asUInt();
+      nub::Json::Value data(nub::Json::objectValue);
+      data["roomid"] = static_cast<nub::Json::UInt64>(room);
+      data["data"] = nub::Json::Value(nub::Json::arrayValue);
+      const auto& stream = roomMsgs_[room];
+      for (auto it = stream.upper_bound(from); it != stream.end() && data["data"].size() < size; ++it)
+        data["data"].append(it->second);
+      data["unread"] = roomMsgUnread_[room];
+      roomMsgUnread_[room] = 0;
+      nub::Json::Value root(nub::Json::objectValue);
+      root["data"] = data;
+      nub::Json::StreamWriterBuilder builder;
+      builder["indentation"] = "";
+      return nub::Json::writeString(builder, root);
+    }
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// ---- end streams
 
 }  // namespace impeer

@@ -1,5 +1,8 @@
 #include "im/src/im_api.h"
 
+#include <atomic>
+#include <exception>
+
 #include "base/deps/utils/nub_uuid.h"
 #include "im/src/im.h"
 #include "im/src/im_common.h"
@@ -313,6 +316,132 @@ std::shared_ptr<PullHisMessageResponse> PullHisGroupMessage(const uint64_t& gid,
   PutTypes(req, msgTypes);
   return PullHis(NetMethod::PULL_HIS_GROUP_MESSAGE, req, response);
 }
+
+// ---- single commands
+
+namespace {
+
+// The packed request and its "singleCmd" packet. A field too long for its
+// length prefix cannot fit a command packet either: false, as for an
+// oversized packet.
+bool packSingleCmd(const SingleCmdReq& req, unsigned short flag, std::string& packedReq, std::string& packet) {
+  try {
+    packedReq = BuildSerial(req);
+    CommandPack pack;
+    pack.method = CmdMethodName::SINGLE_CMD;
+    pack.data = packedReq;
+    pack.flag = flag;
+    packet = BuildSerial(pack);
+    return true;
+  } catch (const std::exception& e) {
+    IM_LOG_ERROR << "cmd pack fail. errmsg:" << e.what();
+    return false;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<SingleCmdRsp> SendIMSingleCommand(SingleCmdReq& req, unsigned short flag) {
+  IM_LOG_DEBUG << "call SendIMSingleCommand. flag:" << flag;
+  auto rsp = std::make_shared<SingleCmdRsp>();
+  std::string packedReq, packet;
+  if (req.data.size() > static_cast<size_t>(CMD_MAX_SIZE) || !packSingleCmd(req, flag, packedReq, packet)) {
+    rsp->code = -5;
+    rsp->msg = GetErrorMessage(-5);
+    return rsp;
+  }
+  const std::string mid = nub::createUuid();
+  std::string reply;
+  const int result = IMCmdSyncCall(CmdMethodName::SINGLE_CMD, mid, packet, reply, requestTimeoutMs());
+  if (result != 0) {
+    IM_LOG_ERROR << "call fail." << " mid: " << mid << " code:" << result << " msg:" << GetErrorMessage(result);
+    rsp->code = result;
+    rsp->msg = GetErrorMessage(result);
+    rsp->mid = mid;
+    return rsp;
+  }
+  try {
+    ReadCmdBody(reply, *rsp);
+    rsp->mid = mid;
+    IM_LOG_DEBUG << " mid:" << mid << " code:" << rsp->code << " msg:" << rsp->msg
+                 << " offline.size:" << static_cast<unsigned long>(rsp->offline.size());
+  } catch (const std::exception& e) {
+    // Unreadable is a failure, as on the asynchronous path.
+    IM_LOG_ERROR << "rsponse unpack fail." << " mid:" << mid << " errmsg:" << e.what();
+    rsp->code = -12;
+    rsp->msg = GetErrorMessage(-12);
+    rsp->mid = mid;
+  }
+  return rsp;
+}
+
+std::shared_ptr<SendIMSingleCommandAsyncRsp> SendIMSingleCommandAsync(SingleCmdReq& req, unsigned short flag) {
+  // Atomic: two senders never draw one number.
+  static std::atomic<uint64_t> s_seq{1};
+  IM_LOG_DEBUG << "call SendIMSingleCommandAsync. flag:" << flag;
+  auto rsp = std::make_shared<SendIMSingleCommandAsyncRsp>();
+  std::string packedReq, packet, context;
+  if (req.data.size() > static_cast<size_t>(CMD_MAX_SIZE) || !packSingleCmd(req, flag, packedReq, packet)) {
+    rsp->code = -5;
+    rsp->msg = GetErrorMessage(-5);
+    return rsp;
+  }
+  const std::string mid = nub::createUuid();
+  AsyncSingleCmdReq ctx;
+  ctx.mid = mid;
+  ctx.seq = s_seq.fetch_add(1);
+  ctx.req = packedReq;
+  rsp->seq = static_cast<int64_t>(ctx.seq);
+  rsp->mid = mid;
+  try {
+    context = BuildSerial(ctx);
+  } catch (const std::exception& e) {
+    IM_LOG_ERROR << "cmd pack fail. errmsg:" << e.what();
+    rsp->code = -5;
+    rsp->msg = GetErrorMessage(-5);
+    return rsp;
+  }
+  const int result = IMAsyncCall(QLINK_IM_CMD, CmdMethodName::SINGLE_CMD, mid, packet, context, &asyncSingleCmdCB,
+                                 requestTimeoutMs());
+  rsp->code = result;
+  if (result != 0) rsp->msg = GetErrorMessage(result);
+  return rsp;
+}
+
+void asyncSingleCmdCB(const std::string& reply, const std::string& context, const ms::AppException& status) {
+  Handler& handler = Handler::instance();
+  AsyncSingleCmdReq ctx;
+  SingleCmdReq req;
+  try {
+    nub::Unpack up(context.data(), context.size(), nub::ORDER_LITTLE);
+    ctx.unmarshal(up);
+    nub::Unpack body(ctx.req.data(), ctx.req.size(), nub::ORDER_LITTLE);
+    req.unmarshal(body);
+  } catch (const std::exception& e) {
+    IM_LOG_ERROR << "context unpack fail." << " errmsg:" << e.what();
+    handler.doCallAsyncSingleCmdCB(req, SingleCmdRsp(), -12, 0);
+    return;
+  }
+  const long long seq = static_cast<long long>(ctx.seq);
+  if (status.code != 0) {
+    IM_LOG_ERROR << "asyncCall fail." << " mid:" << ctx.mid << " err:" << status.code << " msg:" << status.what();
+    handler.doCallAsyncSingleCmdCB(req, SingleCmdRsp(), status.code, seq);
+    return;
+  }
+  SingleCmdRsp rsp;
+  try {
+    ReadCmdBody(reply, rsp);
+  } catch (const std::exception& e) {
+    IM_LOG_ERROR << "rsponse unpack fail." << " mid:" << ctx.mid << " errmsg:" << e.what();
+    handler.doCallAsyncSingleCmdCB(req, rsp, -12, seq);
+    return;
+  }
+  handler.doCallAsyncSingleCmdCB(req, rsp, 0, seq);
+  IM_LOG_DEBUG << " mid:" << rsp.mid << " code:" << rsp.code << " msg:" << rsp.msg
+               << " offline.size:" << static_cast<unsigned long>(rsp.offline.size());
+}
+
+// ---- end single commands
 
 // ---- message contents and sending
 

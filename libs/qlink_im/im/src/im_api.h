@@ -159,6 +159,17 @@ std::string BuildSerial(const T& record) {
   return pk.str();
 }
 
+// Reads a command reply or push: its envelope, then the envelope's data as
+// record. Throws a std::exception on short data; what was read stays.
+template <typename T>
+void ReadCmdBody(const std::string& bytes, T& record) {
+  nub::Unpack up(bytes.data(), bytes.size(), nub::ORDER_LITTLE);
+  CommandPack pack;
+  pack.unmarshal(up);
+  nub::Unpack body(pack.data.data(), pack.data.size(), nub::ORDER_LITTLE);
+  record.unmarshal(body);
+}
+
 // A CommandPack of method and body with an empty ext and flag 0, packed.
 std::string CreateCmdPack(const std::string& method, const std::string& data);
 
@@ -194,6 +205,25 @@ std::shared_ptr<PullHisMessageResponse> PullHisSingleMessage(const std::string& 
                                                              const std::set<int>& msgTypes);
 std::shared_ptr<PullHisMessageResponse> PullHisGroupMessage(const uint64_t& gid, uint64_t seq, int size,
                                                             const std::set<int>& msgTypes);
+
+// ---- single commands
+// The immediate answer of an asynchronous single command; seq is the
+// command's sequence number (0 when none was taken), the one its callback
+// reports.
+struct SendIMSingleCommandAsyncRsp : ms::BaseResponse {
+  int64_t seq = 0;
+};
+
+// Sends req to its users on "im/cmd" and waits for the server's reply (at
+// most the request limit). A reply that cannot be read gives -12.
+std::shared_ptr<SingleCmdRsp> SendIMSingleCommand(SingleCmdReq& req, unsigned short flag);
+// Sends req without waiting; with code 0 the outcome reaches the
+// asynchronous single command callback exactly once, else never.
+std::shared_ptr<SendIMSingleCommandAsyncRsp> SendIMSingleCommandAsync(SingleCmdReq& req, unsigned short flag);
+// Completion of SendIMSingleCommandAsync; context is a packed
+// AsyncSingleCmdReq.
+void asyncSingleCmdCB(const std::string& reply, const std::string& context, const ms::AppException& status);
+// ---- end single commands
 
 // ---- message contents and sending
 

@@ -67,16 +67,35 @@ Rsp& roomAs(const std::shared_ptr<ms::BaseResponse>& response) {
 template <typename Rsp>
 bool readCmdReply(const std::string& reply, Rsp& rsp, std::string& error) {
   try {
-    nub::Unpack up(reply.data(), reply.size(), nub::ORDER_LITTLE);
-    CommandPack pack;
-    pack.unmarshal(up);
-    nub::Unpack body(pack.data.data(), pack.data.size(), nub::ORDER_LITTLE);
-    rsp.unmarshal(body);
+    ReadCmdBody(reply, rsp);
     return true;
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
+}
+
+enum class CmdOutcome { kFailed, kRead, kUnreadable };
+
+// One command call on "im/cmd" into response, whose mid is the call's: the
+// call's failure code, or the reply read, or -12 when it cannot be read.
+template <typename Rsp>
+CmdOutcome cmdCall(const std::string& method, const std::string& packet, Rsp& response, std::string& error) {
+  const std::string mid = nub::createUuid();
+  std::string reply;
+  const int result = IMCmdSyncCall(method, mid, packet, reply, requestTimeoutMs());
+  CmdOutcome outcome = CmdOutcome::kRead;
+  if (result != 0) {
+    response.code = result;
+    response.msg = GetErrorMessage(result);
+    outcome = CmdOutcome::kFailed;
+  } else if (!readCmdReply(reply, response, error)) {
+    response.code = -12;
+    response.msg = GetErrorMessage(-12);
+    outcome = CmdOutcome::kUnreadable;
+  }
+  response.mid = mid;
+  return outcome;
 }
 
 }  // namespace
@@ -325,25 +344,12 @@ std::shared_ptr<RoomCmdRsp> SendIMRoomCommand(RoomCmdReq& req, unsigned short fl
   pack.method = CmdMethodName::ROOM_CMD;
   pack.data = BuildSerial(req);
   pack.flag = flag;
-  const std::string packet = BuildSerial(pack);
-  const std::string mid = nub::createUuid();
-  std::string reply;
-  const int result = IMCmdSyncCall(CmdMethodName::ROOM_CMD, mid, packet, reply, requestTimeoutMs());
-  if (result != 0) {
-    response->code = result;
-    response->msg = GetErrorMessage(result);
-    response->mid = mid;
-    return response;
-  }
   std::string error;
-  if (!readCmdReply(reply, *response, error)) {
-    // A reply that cannot be read is a failure, not the zero code of a
-    // record left unread.
-    IM_LOG_ERROR << "exception:" << error;
-    response->code = -12;
-    response->msg = GetErrorMessage(-12);
-  }
-  response->mid = mid;
+  const CmdOutcome outcome = cmdCall(CmdMethodName::ROOM_CMD, BuildSerial(pack), *response, error);
+  if (outcome == CmdOutcome::kFailed) return response;
+  // A reply that cannot be read is a failure, not the zero code of a record
+  // left unread.
+  if (outcome == CmdOutcome::kUnreadable) IM_LOG_ERROR << "exception:" << error;
   IM_LOG_DEBUG << "rsp code:" << response->code << " msg:" << response->msg << " tid:" << response->mid;
   return response;
 }
@@ -351,23 +357,11 @@ std::shared_ptr<RoomCmdRsp> SendIMRoomCommand(RoomCmdReq& req, unsigned short fl
 std::shared_ptr<PullHisRoomCmdRsp> PullHisRoomCommand(PullHisRoomCmdReq& req) {
   IM_LOG_INFO << "PullHisRoomCommand roomid:" << req.roomid << " seqId:" << req.seq << " size:" << req.size;
   auto response = std::make_shared<PullHisRoomCmdRsp>();
-  const std::string packet = CreateCmdPack(CmdMethodName::PULL_HIS_ROOM_CMD, BuildSerial(req));
-  const std::string mid = nub::createUuid();
-  std::string reply;
-  const int result = IMCmdSyncCall(CmdMethodName::PULL_HIS_ROOM_CMD, mid, packet, reply, requestTimeoutMs());
-  if (result != 0) {
-    response->code = result;
-    response->msg = GetErrorMessage(result);
-    response->mid = mid;
-    return response;
-  }
   std::string error;
-  if (!readCmdReply(reply, *response, error)) {
-    IM_LOG_INFO << "exception:" << error;
-    response->code = -12;
-    response->msg = GetErrorMessage(-12);
-  }
-  response->mid = mid;
+  const CmdOutcome outcome = cmdCall(CmdMethodName::PULL_HIS_ROOM_CMD,
+                                     CreateCmdPack(CmdMethodName::PULL_HIS_ROOM_CMD, BuildSerial(req)), *response, error);
+  if (outcome == CmdOutcome::kFailed) return response;
+  if (outcome == CmdOutcome::kUnreadable) IM_LOG_INFO << "exception:" << error;
   IM_LOG_DEBUG << "PullHisRoomCommand mid:" << response->mid << " code:" << response->code << " msg:" << response->msg;
   return response;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "base/deps/utils/nub_string.h"
 #include "im/src/im.h"
 #include "im/src/im_common.h"
 #include "im/src/im_param_check.h"
@@ -17,7 +18,7 @@ Handler& Handler::instance() {
   return handler;
 }
 
-void Handler::onCmd(const std::string&, const ms::Context&) {}
+// onCmd: im_handler_cmd.cpp
 
 // ---------------------------------------------------------------- connection status
 
@@ -285,7 +286,8 @@ void Handler::onPullMessageNotifyHandle(const nub::Json::Value& root, const ms::
   IM_LOG_INFO << "recv pull message notify. begin pull msg. type:" << targetType;
   SyncHandle& sync = SyncHandle::instance();
   if (targetType == 3) {
-    // Room pulls: the announcement is only logged until they exist.
+    const uint64_t roomId = static_cast<uint64_t>(nub::atoll(targetId.c_str()));
+    Handler::instance().doPullRoomMsg(roomId, Im::instance().getRoomMsgMaxSeq(roomId), static_cast<int>(size));
   } else if (targetType == 2) {
     sync.doPullGroupMsg(targetId, sync.getConvAck(2, targetId), static_cast<int>(size));
   } else if (targetType == 1) {

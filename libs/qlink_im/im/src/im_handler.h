@@ -70,6 +70,25 @@ class Handler {
   void doCallConvUpdateCB(std::vector<Conversation>& convs);
   void doCallAsyncSingleCmdCB(const SingleCmdReq& req, const SingleCmdRsp& rsp, int code, long long seq);
 
+  // ---- command pulls and room message pulls (im_handler_cmd.cpp)
+  // Pulls up to size single commands from the recorded position; size 0
+  // acknowledges that position one way.
+  void doPullSingleCmd(int size);
+  // The same for one room's commands.
+  void doPullRoomCmd(unsigned long long roomId, int size);
+  // Reply handlers of the two pulls; context is the pull's local context.
+  static void onPullSingleCmdHandle(const std::string& reply, const std::string& context,
+                                    const ms::AppException& status);
+  static void onPullRoomCmdHandle(const std::string& reply, const std::string& context,
+                                  const ms::AppException& status);
+  // The receipt a pushed command asks for with flag bit 0.
+  static void doCmdStatAck();
+  // Pulls size messages of a room from seqId; size 0 acknowledges seqId.
+  void doPullRoomMsg(unsigned long long roomId, unsigned long long seqId, int size);
+  // Reply handler of the room message pull; context is the room's sync key.
+  static void onPullRoomMsg(const std::string& reply, const std::string& context, const ms::AppException& status);
+  // ---- end command pulls
+
  private:
   Handler() = default;
   Handler(const Handler&) = delete;

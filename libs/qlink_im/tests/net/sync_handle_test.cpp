@@ -186,6 +186,32 @@ TEST_F(QlinkImPushedSingle, GapMessageIsStored) {
   EXPECT_EQ(Delivered().size(), 1u);
 }
 
+TEST_F(QlinkImPushedSingle, TimedOutPullsFreeTheirStreams) {
+  LoginWith(3, ms::im::MODE_DEFAULT);
+  ms::im::setRequestTimeoutMs(300);
+  SyncHandle::instance().setSingleAck(kUid, 9, 0);
+  ASSERT_TRUE(Push("singleChat", SingleMsg(511, 11)));
+  SyncHandle::instance().doPullGroupMsg("7", 2, 20);
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        return log_.Has(nub::LOG_WARN, "async pull single message status:-1") &&
+               log_.Has(nub::LOG_WARN, "async pullGroupMessageCallback status:-1");
+      },
+      std::chrono::seconds(20)));
+  // Both streams pull again.
+  ASSERT_TRUE(Push("singleChat", SingleMsg(513, 13)));
+  SyncHandle::instance().doPullGroupMsg("7", 2, 20);
+  Settle();
+  const auto single = server_.DataRequests("syncMsg");
+  ASSERT_EQ(single.size(), 3u);  // the login's, then one per gap
+  EXPECT_EQ(single[1].envelope["data"]["ignore_tseq"].asUInt64(), 11u);
+  EXPECT_EQ(single[2].envelope["data"]["ignore_tseq"].asUInt64(), 13u);
+  EXPECT_EQ(single[2].envelope["data"]["tseq"].asUInt64(), 9u);
+  EXPECT_EQ(server_.DataRequests("syncMessage").size(), 2u);
+  EXPECT_FALSE(log_.Has(nub::LOG_INFO, "ignore this request."));
+  EXPECT_FALSE(log_.Has(nub::LOG_INFO, "ignore targetType:"));
+}
+
 // ---- pushed notifications
 
 struct NotifyCase {

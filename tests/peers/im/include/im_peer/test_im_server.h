@@ -48,8 +48,9 @@ struct ImRequest {
   std::string method;
   std::string data;
   bool parsed = false;       // the envelope or the command packet could be read
-  nub::Json::Value envelope;  // "im/data"
+  nub::Json::Value envelope;  // "im/data", and JSON text on "im/cmd"
   WireCommandPack pack;       // "im/cmd"
+  bool json = false;          // "im/cmd" data that was a JSON object, not a packet
   // A one-way "im/data" PUSH whose "data"."size" is 0: a sync acknowledgement.
   bool ack = false;
 };
@@ -86,7 +87,9 @@ class TestImServer {
   // ---- sync streams
   // The method's requests get no answer: the client's call times out.
   void Withhold(const std::string& method);
-  // The method's requests are answered with a failed PULL_ACK code.
+  // The method's requests are answered with a failed PULL_ACK code: a
+  // blocking call returns it; an asynchronous call's callback sees only
+  // transport failures, so for pulls use Withhold and a short time-out.
   void Fail(const std::string& method, uint8_t ackCode = 1);
   // The recorded "im/data" requests of one method, in arrival order.
   std::vector<ImRequest> DataRequests(const std::string& method);
@@ -130,6 +133,31 @@ class TestImServer {
   void QueueDataReply(const std::string& method, const DataReply& reply);
   // ---- end streams answered from state
 
+  // ---- command and room message streams
+  // "pullSingleReq" {seq, size} and "pullRoomReq" {roomid, seq, size} are
+  // answered from streams ordered by seq: the commands above seq, at most
+  // size, and the unread the test set, in "pullSingleRsp"/"pullRoomRsp"
+  // packets. A CmdReply set for the method answers instead. Each unread
+  // the test sets goes out in the stream's next reply only; later replies
+  // say 0, so a pull cycle always ends.
+  void AddSingleCmd(const WireSingleCmdData& cmd);  // ext and seq always written
+  void SetSingleCmdUnread(int32_t unread);
+  // The stream of room; it may hold commands naming another room.
+  void AddRoomCmd(uint64_t room, const WireRoomCmdData& cmd);
+  void SetRoomCmdUnread(uint64_t room, int32_t unread);
+  // "singleCmd" answered with rsp in a "singleCmdRsp" packet.
+  void SetSingleCmdRsp(const WireSingleCmdRsp& rsp);
+  // A command packet on "im/cmd"; without flag it ends after ext.
+  bool PushCmd(const std::string& method, const std::string& body, std::optional<uint16_t> flag = std::nullopt,
+               const std::string& mid = "push-mid");
+  // "pullRoomMessage" on "im/data" {"roomid", "seq_id", "size"} is answered
+  // {"data": {"roomid", "data": [the messages above seq_id, at most size],
+  // "unread"}} from per-room streams ordered by "seq_id", unread as above.
+  // A DataReply set for the method answers instead.
+  void AddRoomMessage(uint64_t room, const nub::Json::Value& message);
+  void SetRoomMessageUnread(uint64_t room, int unread);
+  // ---- end streams
+
  private:
   std::optional<qlinkpeer::Answer> answer(const qlink::Pull& pull);
   // Under m_: the reply members of a stream pull.
@@ -139,6 +167,15 @@ class TestImServer {
   std::mutex m_;
   std::map<std::string, DataReply> data_;
   std::map<std::string, CmdReply> cmd_;
+  // ---- streams
+  std::optional<std::string> streamAnswer(const ImRequest& r);
+  std::map<uint64_t, WireSingleCmdData> singleCmds_;
+  int32_t singleUnread_ = 0;
+  std::map<uint64_t, std::map<uint64_t, WireRoomCmdData>> roomCmds_;
+  std::map<uint64_t, int32_t> roomCmdUnread_;
+  std::map<uint64_t, std::map<uint64_t, nub::Json::Value>> roomMsgs_;
+  std::map<uint64_t, int> roomMsgUnread_;
+  // ---- end streams
   nub::RcVar<qlinkpeer::TestQlinkServer> server_;
   unsigned long long pushSn_ = 1000;
   bool serveStreams_ = false;
