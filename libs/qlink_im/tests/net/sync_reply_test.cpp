@@ -225,6 +225,23 @@ TEST_F(QlinkImSyncReply, ExpiredSeqMovesAckAndPullsFromItListsUnread) {
   EXPECT_FALSE(ms::im::MemCache::CheckIsRecentMessage(1, 501));
 }
 
+TEST_F(QlinkImSyncReply, ExpiredStreamContinuesFromTheServersPosition) {
+  LoginWith(1, ms::im::MODE_DEFAULT);
+  for (uint64_t t : {501, 502, 503}) server_.AddSingleMessage(Json(SingleMsg(9000 + t, t)));
+  server_.ExpireNextSingle(500);
+  server_.ServeStreams();
+  SyncHandle::instance().doPullSingleMsg(kUid, 0, 20, false, 0);
+  ASSERT_TRUE(WaitDelivered(3));
+  ASSERT_TRUE(WaitSince(3));
+  Settle();
+  const auto requests = Since();
+  ASSERT_EQ(requests.size(), 3u);
+  ExpectRequest(requests[0], qlink::PULL, "syncMsg", R"({"multi_sync":false,"tseq":0,"size":20})");
+  ExpectRequest(requests[1], qlink::PULL, "syncMsg", R"({"multi_sync":false,"tseq":500,"size":20})");
+  ExpectRequest(requests[2], qlink::PUSH, "syncMsg", R"({"multi_sync":false,"tseq":503,"size":0})");
+  EXPECT_EQ(SyncHandle::instance().getSingleAck(kUid), 503u);
+}
+
 TEST_F(QlinkImSyncReply, NotificationHighestStoresCurrentTimeNotMessageTime) {
   LoginWith(1, ms::im::MODE_LOCAL);
   server_.QueueDataReply("syncMsg", Members(R"({"continue":false,"msg_list":[)" + SingleMsg(907, 7) +
@@ -376,6 +393,23 @@ TEST_F(QlinkImGroupReply, UnreadIsTheSizeOfTheNextPull) {
   ExpectRequest(requests[1], qlink::PULL, "syncMessage", R"({"target_type":2,"target_id":"7","sync_seq":11,"size":30})");
 }
 
+TEST_F(QlinkImGroupReply, StreamIsPulledByTheUnreadCountUntilAcknowledged) {
+  LoginGroups(ms::im::MODE_DEFAULT);
+  for (uint64_t seq : {11, 12, 13, 14, 15}) server_.AddGroupMessage("7", Json(GroupMsg(100 + seq, seq)));
+  server_.ServeStreams();
+  SyncHandle::instance().doPullGroupMsg("7", 10, 2);
+  ASSERT_TRUE(WaitGot(5));
+  ASSERT_TRUE(WaitSince(3));
+  Settle();
+  const auto requests = Since();
+  ASSERT_EQ(requests.size(), 3u);
+  ExpectRequest(requests[0], qlink::PULL, "syncMessage", R"({"target_type":2,"target_id":"7","sync_seq":10,"size":2})");
+  ExpectRequest(requests[1], qlink::PULL, "syncMessage", R"({"target_type":2,"target_id":"7","sync_seq":12,"size":3})");
+  ExpectRequest(requests[2], qlink::PUSH, "syncMessage", R"({"target_type":2,"target_id":"7","sync_seq":15,"size":0})");
+  EXPECT_EQ(Got(), (std::vector<std::string>{"g111", "g112", "g113", "g114", "g115"}));
+  EXPECT_EQ(SyncHandle::instance().getConvAck(2, "7"), 15u);
+}
+
 TEST_F(QlinkImGroupReply, OnlyHeldMessagesSetSyncSeqToLastSeqAndSendNothing) {
   LoginGroups(ms::im::MODE_LOCAL);
   ms::im::Conversation conv;
@@ -435,10 +469,9 @@ class QlinkImConvReply : public QlinkImSyncReply {
 TEST_F(QlinkImConvReply, ListIsStoredReportedAndGroupsPulled) {
   LoginConv();
   const std::string now = std::to_string(nub::nowMs());
-  server_.QueueDataReply("getActiveConvList",
-                         Members(R"({"conv_list":[{"target_type":2,"target_id":"7","last_seq":9,"last_time":)" + now +
-                                 R"(},{"target_type":1,"target_id":"u2","last_seq":4,"last_time":)" + now +
-                                 R"(}],"stime":)" + now + "}"));
+  server_.SetConvList(Json(R"([{"target_type":2,"target_id":"7","last_seq":9,"last_time":)" + now +
+                           R"(},{"target_type":1,"target_id":"u2","last_seq":4,"last_time":)" + now + "}]"),
+                      nub::nowMs());
   SyncHandle::instance().getActiveConvList(0, 1296000000, 100);
   ASSERT_TRUE(WaitSince(2));
   Settle();
