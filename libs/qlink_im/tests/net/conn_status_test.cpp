@@ -225,6 +225,8 @@ TEST_F(QlinkImStatus, LoginLogoutRoundsWhileTheServerStopsAndStarts) {
     if (round == 12 || round == 27 || round == 42) {
       ASSERT_NE(server_.Start(), 0);
       stopped = false;
+      // Back online, so the next rounds bind while the status handling runs.
+      ASSERT_TRUE(testsupport::WaitFor([] { return ms::isOnline(); }, std::chrono::seconds(30)));
     }
     const int login = ms::im::Login("u1", "tok", "auth");
     EXPECT_TRUE(login == 0 || login < 0) << login;
@@ -245,6 +247,11 @@ TEST_F(QlinkImStatus, LoginLogoutRoundsWhileTheServerStopsAndStarts) {
   EXPECT_EQ(ms::im::Logout(), 0);
   EXPECT_EQ(Im::instance().status(), Im::STATUS_IDLE);
   EXPECT_EQ(Im::instance().getUid(), "");
+  // Three drops, each seen by the module, and a connection after each.
+  EXPECT_GE(server_.qlink().connections().size(), 4u);
+  EXPECT_GE(CountLines(nub::LOG_INFO, "[im] conn status code:-"), 3u);
+  EXPECT_GE(CountLines(nub::LOG_INFO, "[im] conn status code:0 "), 3u);
+  EXPECT_GE(server_.qlink().received(qlink::BIND).size(), 10u);
 }
 
 }  // namespace
