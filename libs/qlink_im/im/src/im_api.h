@@ -226,6 +226,28 @@ std::shared_ptr<SendIMSingleCommandAsyncRsp> SendIMSingleCommandAsync(SingleCmdR
 void asyncSingleCmdCB(const std::string& reply, const std::string& context, const ms::AppException& status);
 // ---- end single commands
 
+// ---- message contents and sending
+
+// What the server gave a sent message.
+struct SendMessageResponse : ms::BaseResponse {
+  uint64_t msg_id = 0;
+  uint64_t seq_id = 0;
+  uint64_t tseq = 0;  // in the sender's own single-chat stream
+  std::string status;
+};
+
+std::shared_ptr<BaseContent> CreateTextContent(const std::string& text);
+std::shared_ptr<BaseContent> CreateCustomContent(const std::string& data);
+// New messages of msg_type content->type; content must not be null.
+std::shared_ptr<IMMessage> BuildSingleMessage(std::shared_ptr<BaseContent> content, const std::string& uid,
+                                              unsigned int platform, const std::string& appid);
+std::shared_ptr<IMMessage> BuildGroupMessage(std::shared_ptr<BaseContent> content, const unsigned long long& gid);
+std::shared_ptr<IMMessage> BuildRoomMessage(std::shared_ptr<BaseContent> content, const unsigned long long& roomid);
+// Blocking; msg must not be null and is never changed. Never null.
+std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> msg);
+
+// ---- end message contents and sending
+
 // ---- users and blacklist
 // Blocking requests on "im/data"; a uid that fails the uid check gives -17
 // without a request.
