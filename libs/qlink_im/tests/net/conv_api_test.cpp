@@ -200,9 +200,9 @@ TEST_F(ConvApi, UnknownConversationAndRoomWithoutRow) {
   EXPECT_TRUE(ms::im::GetLocalConvList()->conv_list.empty());
 }
 
-TEST_F(ConvApi, RemoteTopWithoutConnectionStillPinsLocally) {
+TEST_F(ConvApi, RemoteTopWithServerStoppedStillPinsLocally) {
   LoginStore();
-  ASSERT_EQ(ms::stop(), 0);
+  server_.Stop();
   ASSERT_TRUE(testsupport::WaitFor([] { return !ms::isOnline(); }, std::chrono::seconds(20)));
   const auto r = ms::im::UpdateRemoteConvTop(TargetType::SINGLE, "u2", true);
   EXPECT_NE(r->code, 0);
