@@ -69,6 +69,16 @@ void TestImServer::SetCmdReply(const std::string& method, const CmdReply& reply)
   cmd_[method] = reply;
 }
 
+// ---- conversations
+void TestImServer::SetRemoteConvList(const nub::Json::Value& convs, int code, const std::string& message) {
+  DataReply reply;
+  reply.code = code;
+  reply.message = message;
+  reply.members["conv_list"] = convs;
+  SetDataReply("getRemoteConvList", reply);
+}
+// ---- end conversations
+
 std::string TestImServer::ReplyText(const DataReply& reply) {
   if (reply.text) return *reply.text;
   nub::Json::Value data = reply.members.isObject() ? reply.members : nub::Json::Value(nub::Json::objectValue);
@@ -116,6 +126,15 @@ std::optional<qlinkpeer::Answer> TestImServer::answer(const qlink::Pull& pull) {
     DataReply reply;
     auto it = data_.find(r.method);
     if (it != data_.end()) reply = it->second;
+    auto q = queued_.find(r.method);
+    if (q != queued_.end() && !q->second.empty()) {
+      reply = q->second.front();
+      q->second.erase(q->second.begin());
+    } else if (serveStreams_ && r.parsed && (r.method == "syncMsg" || r.method == "syncMessage")) {
+      reply = DataReply();
+      reply.members = r.method == "syncMsg" ? singleStreamReply(r.envelope["data"])
+                                            : groupStreamReply(r.envelope["data"]);
+    }
     a.mode = reply.answer ? qlinkpeer::Answer::kReply : qlinkpeer::Answer::kNever;
     a.code = reply.ackCode;
     a.data = ReplyText(reply);
@@ -190,6 +209,105 @@ bool TestImServer::Push(const std::string& topic, const std::string& data, const
   }
   return server_->SendPush(push, sn);
 }
+
+// ---- streams answered from state
+void TestImServer::Stop() { server_->Stop(); }
+
+void TestImServer::AddSingleMessage(const nub::Json::Value& msg) {
+  std::lock_guard<std::mutex> lock(m_);
+  singleStream_[msg["tseq"].asUInt64()] = msg;
+}
+
+void TestImServer::AddNotify(const nub::Json::Value& notify) {
+  std::lock_guard<std::mutex> lock(m_);
+  singleStream_[notify["notify_data"]["tseq"].asUInt64()] = notify;
+}
+
+void TestImServer::ExpireNextSingle(int64_t seq) {
+  std::lock_guard<std::mutex> lock(m_);
+  expireNext_ = seq;
+}
+
+void TestImServer::AddGroupMessage(const std::string& gid, const nub::Json::Value& msg) {
+  std::lock_guard<std::mutex> lock(m_);
+  groupStreams_[gid][msg["seq_id"].asUInt64()] = msg;
+}
+
+void TestImServer::ServeStreams(bool on) {
+  std::lock_guard<std::mutex> lock(m_);
+  serveStreams_ = on;
+}
+
+void TestImServer::SetConvList(const nub::Json::Value& convs, uint64_t stime) {
+  DataReply reply;
+  reply.members["conv_list"] = convs;
+  reply.members["stime"] = static_cast<nub::Json::UInt64>(stime);
+  SetDataReply("getActiveConvList", reply);
+}
+
+void TestImServer::SetSendReply(const std::string& method, const SendAnswer& answer) {
+  DataReply reply;
+  reply.members["msg_id"] = static_cast<nub::Json::UInt64>(answer.msgId);
+  reply.members["seq_id"] = static_cast<nub::Json::UInt64>(answer.seqId);
+  reply.members["tseq"] = static_cast<nub::Json::UInt64>(answer.tseq);
+  reply.members["time"] = answer.time;
+  reply.members["status"] = "ok";
+  if (answer.lastSeq) reply.members["last_seq"] = static_cast<nub::Json::UInt64>(*answer.lastSeq);
+  SetDataReply(method, reply);
+}
+
+void TestImServer::QueueDataReply(const std::string& method, const DataReply& reply) {
+  std::lock_guard<std::mutex> lock(m_);
+  queued_[method].push_back(reply);
+}
+
+nub::Json::Value TestImServer::singleStreamReply(const nub::Json::Value& req) {
+  nub::Json::Value out(nub::Json::objectValue);
+  if (expireNext_) {
+    out["expired_seq"] = static_cast<nub::Json::Int64>(*expireNext_);
+    expireNext_.reset();
+    return out;
+  }
+  const uint64_t from = req["tseq"].isIntegral() ? req["tseq"].asUInt64() : 0;
+  const uint64_t size = req["size"].isIntegral() ? req["size"].asUInt64() : 0;
+  nub::Json::Value msgs(nub::Json::arrayValue), notifies(nub::Json::arrayValue);
+  uint64_t taken = 0;
+  bool more = false;
+  for (auto it = singleStream_.upper_bound(from); it != singleStream_.end(); ++it) {
+    if (taken == size) {
+      more = true;
+      break;
+    }
+    ++taken;
+    (it->second.isMember("notify_id") ? notifies : msgs).append(it->second);
+  }
+  out["continue"] = more;
+  out["msg_list"] = msgs;
+  out["notify_list"] = notifies;
+  return out;
+}
+
+nub::Json::Value TestImServer::groupStreamReply(const nub::Json::Value& req) {
+  nub::Json::Value out(nub::Json::objectValue);
+  const std::string gid = req["target_id"].isString() ? req["target_id"].asString() : "";
+  const uint64_t from = req["sync_seq"].isIntegral() ? req["sync_seq"].asUInt64() : 0;
+  const uint64_t size = req["size"].isIntegral() ? req["size"].asUInt64() : 0;
+  nub::Json::Value msgs(nub::Json::arrayValue);
+  uint64_t left = 0;
+  const auto& stream = groupStreams_[gid];
+  for (auto it = stream.upper_bound(from); it != stream.end(); ++it) {
+    if (msgs.size() < size)
+      msgs.append(it->second);
+    else
+      ++left;
+  }
+  out["unread"] = static_cast<nub::Json::UInt64>(left);
+  out["target_type"] = 2;
+  out["target_id"] = gid;
+  out["msgs"] = msgs;
+  return out;
+}
+// ---- end streams answered from state
 
 // ---- command and room message streams
 

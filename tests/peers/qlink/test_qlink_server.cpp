@@ -154,9 +154,64 @@ bool TestQlinkServer::OnWorker(unsigned int key, const std::function<void()>& f)
 }
 
 unsigned short TestQlinkServer::Start() {
-  if (!net::TcpServer::create(0, this, 0, "127.0.0.1")) return 0;
-  testsupport::WaitFor([this] { return port() != 0; });
+  unsigned short want = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    want = stoppedPort_;
+    listenKey_ = want;
+    listenFailed_ = false;
+  }
+  if (!net::TcpServer::create(want, this, 0, "127.0.0.1")) return 0;
+  testsupport::WaitFor(
+      [this] {
+        std::lock_guard<std::mutex> lock(m_);
+        return listenPort_ != 0 || listenFailed_;
+      },
+      std::chrono::seconds(20));
   return port();
+}
+
+void TestQlinkServer::Stop() {
+  unsigned short key = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    if (listenPort_ == 0) return;
+    key = listenKey_;
+  }
+  net::TcpServer::destory(key);
+  testsupport::WaitFor(
+      [this] {
+        std::lock_guard<std::mutex> lock(m_);
+        return !listening_;
+      },
+      std::chrono::seconds(20));
+  auto open = [this] {
+    std::vector<unsigned int> ids;
+    std::lock_guard<std::mutex> lock(m_);
+    for (unsigned int id : connections_) {
+      bool gone = false;
+      for (const auto& d : disconnects_) gone = gone || d.connId == id;
+      if (!gone) ids.push_back(id);
+    }
+    return ids;
+  };
+  for (unsigned int id : open()) CloseConnection(id);
+  testsupport::WaitFor([&] { return open().empty(); }, std::chrono::seconds(20));
+  std::lock_guard<std::mutex> lock(m_);
+  stoppedPort_ = listenPort_;
+  listenPort_ = 0;
+}
+
+void TestQlinkServer::onClose(net::Listener* listener) {
+  qlink::QlinkServer::onClose(listener);
+  std::lock_guard<std::mutex> lock(m_);
+  listening_ = false;
+}
+
+void TestQlinkServer::onError(net::Listener* listener, int code, const char* reason) {
+  qlink::QlinkServer::onError(listener, code, reason);
+  std::lock_guard<std::mutex> lock(m_);
+  listenFailed_ = true;
 }
 
 unsigned short TestQlinkServer::port() const {
@@ -172,6 +227,7 @@ void TestQlinkServer::onListened(net::Listener* listener) {
   ::getsockname(listener->getSocket(), reinterpret_cast<sockaddr*>(&a), &len);
   std::lock_guard<std::mutex> lock(m_);
   listenPort_ = ntohs(a.sin_port);
+  listening_ = true;
 }
 
 net::ClientHandler* TestQlinkServer::getClientHandler() { return new ServerConnection(this); }

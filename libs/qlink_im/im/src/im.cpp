@@ -248,5 +248,14 @@ void Im::updateRoomMsgMaxSeq(uint64_t roomId, uint64_t seq) {
   Raise(_roomMsgMaxSeq, roomId, seq);
 }
 
+// ---- connection status
+bool Im::connectionLost() {
+  std::lock_guard<std::mutex> guard(_loginMutex);
+  if (_status != STATUS_BOUND) return false;
+  _status = STATUS_LOGGING_IN;
+  return true;
+}
+// ---- end connection status
+
 }  // namespace im
 }  // namespace ms

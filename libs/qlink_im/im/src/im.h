@@ -52,6 +52,12 @@ class Im {
   // How long bind and unbind may block.
   void setBindTimeoutMs(int ms);
 
+  // ---- connection status
+  // A lost connection: a bound login goes back to logging in (its data
+  // stays for the next bind); true when it did.
+  bool connectionLost();
+  // ---- end connection status
+
  private:
   Im();
   ~Im();

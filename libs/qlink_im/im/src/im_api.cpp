@@ -443,5 +443,279 @@ void asyncSingleCmdCB(const std::string& reply, const std::string& context, cons
 
 // ---- end single commands
 
+// ---- message contents and sending
+
+std::shared_ptr<BaseContent> CreateTextContent(const std::string& text) {
+  auto content = std::make_shared<TextContent>();
+  content->text = text;
+  return content;
+}
+
+std::shared_ptr<BaseContent> CreateCustomContent(const std::string& data) {
+  auto content = std::make_shared<CustomContent>();
+  content->data = data;
+  return content;
+}
+
+namespace {
+
+std::shared_ptr<IMMessage> BuildMessage(std::shared_ptr<BaseContent> content, TargetType type,
+                                        const std::string& targetId) {
+  auto msg = std::make_shared<IMMessage>();
+  msg->target_type = type;
+  msg->msg_type = content->type;
+  msg->msg_body = content;
+  msg->target_id = targetId;
+  return msg;
+}
+
+uint64_t Millis(uint32_t seconds) { return static_cast<uint64_t>(seconds) * 1000ULL; }
+
+// Completes the sent copy from the server's reply and moves the marks.
+void OnMessageSent(const nub::Json::Value& d, SendMessageResponse& rsp, IMMessage& msg) {
+  rsp.msg_id = d["msg_id"].asUInt64();
+  rsp.seq_id = d["seq_id"].asUInt64();
+  rsp.status = d["status"].asString();
+  rsp.tseq = d["tseq"].asUInt64();
+  msg.time = d["time"].asUInt();
+  msg.msg_id = rsp.msg_id;
+  msg.seq_id = rsp.seq_id;
+  msg.tseq = rsp.tseq;
+  const std::string uid = Im::instance().getUid();
+  msg.from_id = uid;
+  if (msg.target_appid.empty()) msg.target_appid = ms::getAppid();
+  const int type = static_cast<int>(msg.target_type);
+  if (type == 1 && msg.need_receipt == 1) msg.unread_count = 1;
+  SyncHandle& sync = SyncHandle::instance();
+  if (type == 2) {
+    if (!d.isMember("last_seq")) {
+      sync.setConvAck(2, msg.target_id, msg.seq_id, Millis(msg.time));
+    } else {
+      // Messages lie between the mark and this one: fetch them first.
+      sync.doPullGroupMsg(msg.target_id, sync.getConvAck(2, msg.target_id), 20);
+    }
+    MemCache::AddRecentMessage(2, msg.msg_id);
+  } else if (type == 1 && msg.tseq != 0) {
+    const uint64_t ack = sync.getSingleAck(uid);
+    IM_LOG_INFO << "local ack:" << ack << " msg.tseq:" << msg.tseq;
+    if (msg.tseq == ack + 1) {
+      sync.setSingleAck(uid, msg.tseq, Millis(msg.time));
+      sync.setConvAck(1, msg.from_id, msg.seq_id, Millis(msg.time));
+    } else {
+      sync.doPullSingleMsg(uid, ack, 20, sync.getMode() == MODE_MULTI_SYNC, msg.tseq);
+    }
+    MemCache::AddRecentMessage(1, msg.tseq);
+  }
+  sync.saveMessages({msg});
+}
+
+}  // namespace
+
+std::shared_ptr<IMMessage> BuildSingleMessage(std::shared_ptr<BaseContent> content, const std::string& uid,
+                                              unsigned int platform, const std::string& appid) {
+  auto msg = BuildMessage(content, TargetType::SINGLE, uid);
+  msg->target_platform = static_cast<int32_t>(platform);
+  if (!appid.empty()) msg->target_appid = appid;
+  return msg;
+}
+
+std::shared_ptr<IMMessage> BuildGroupMessage(std::shared_ptr<BaseContent> content, const unsigned long long& gid) {
+  return BuildMessage(content, TargetType::GROUP, std::to_string(gid));
+}
+
+std::shared_ptr<IMMessage> BuildRoomMessage(std::shared_ptr<BaseContent> content, const unsigned long long& roomid) {
+  return BuildMessage(content, TargetType::ROOM, std::to_string(roomid));
+}
+
+std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> msg) {
+  auto response = std::make_shared<SendMessageResponse>();
+  IM_LOG_INFO << "call SendIMMessage. type:" << static_cast<int>(msg->target_type) << " msgType: " << msg->msg_type;
+  auto copy = std::make_shared<IMMessage>(*msg);
+  SyncHandle& sync = SyncHandle::instance();
+  const int type = static_cast<int>(copy->target_type);
+  const int feature = sync.getFeature();
+  if (type == 1 && !(feature & FEATURE_SINGLE_CHAT) && copy->msg_type != 4) {
+    IM_LOG_WARN << "errcode:" << -18 << " errmsg:" << GetErrorMessage(-18);
+    response->code = -18;
+    response->msg = GetErrorMessage(-18);
+    return response;
+  }
+  if (type == 2 && !(feature & FEATURE_GROUP_CHAT)) {
+    IM_LOG_WARN << "errcode:" << -19 << " errmsg" << GetErrorMessage(-19);
+    response->code = -19;
+    response->msg = GetErrorMessage(-19);
+    return response;
+  }
+  nub::Json::Value data(nub::Json::objectValue);
+  IMMessageMarshal(*copy, data);
+  if (type == 2) data["sync_seq"] = static_cast<nub::Json::UInt64>(sync.getConvAck(2, copy->target_id));
+  if (sync.getMode() == MODE_MULTI_SYNC) data["sdk_mode"] = 3;
+  std::string method;
+  if (type == 1)
+    method = NetMethod::SINGLE_CHAT;
+  else if (type == 2)
+    method = NetMethod::GROUP_CHAT;
+  else if (type == 3)
+    method = NetMethod::ROOM_CHAT;
+  const std::string text = CreatePack(method, data).toStyledString();
+  const std::string mid = nub::createUuid();
+  ms::BaseResponse scratch;
+  sync.createLocalConv(type, copy->target_id, scratch);
+  std::string reply;
+  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
+  CommonSyncCallParse(result, mid, reply, response,
+                      [copy](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> base) {
+                        OnMessageSent(d, static_cast<SendMessageResponse&>(*base), *copy);
+                      });
+  return response;
+}
+
+// ---- end message contents and sending
+
+// ---- users and blacklist
+
+UidListResponse::~UidListResponse() = default;
+LoginPlatformResponse::~LoginPlatformResponse() = default;
+UserPrivateInfoResponse::~UserPrivateInfoResponse() = default;
+JsonRsp::~JsonRsp() = default;
+
+namespace {
+
+void UserCall(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
+              ResponseParser parser = ResponseParser()) {
+  const std::string text = CreatePack(method, data).toStyledString();
+  const std::string mid = nub::createUuid();
+  std::string reply;
+  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
+  CommonSyncCallParse(result, mid, reply, response, parser);
+}
+
+// False, with -17 and the uid in the message, when uid fails the check.
+bool UserUidOk(const std::string& uid, ms::BaseResponse& response) {
+  if (CheckParameter::CheckUid(uid)) return true;
+  response.code = -17;
+  response.msg = GetErrorMessage(-17) + "uid:" + uid;
+  return false;
+}
+
+void ReadUidList(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<UidListResponse*>(response.get());
+  if (out == nullptr) return;
+  const nub::Json::Value& list = data["data"]["uidList"];
+  const auto n = list.size();
+  for (nub::Json::ArrayIndex i = 0; i < n; ++i) out->uidList.push_back(list[i]["uid"].asString());
+}
+
+void ReadPlatforms(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<LoginPlatformResponse*>(response.get());
+  if (out == nullptr) return;
+  const nub::Json::Value& list = data["platforms"];
+  const auto n = list.size();
+  for (nub::Json::ArrayIndex i = 0; i < n; ++i) out->platforms.push_back(static_cast<int>(list[i].asUInt()));
+}
+
+void ReadPrivateInfo(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<UserPrivateInfoResponse*>(response.get());
+  if (out == nullptr) return;
+  const nub::Json::Value& list = data["data"];
+  const auto n = list.size();
+  for (nub::Json::ArrayIndex i = 0; i < n; ++i) {
+    const nub::Json::Value& element = list[i];
+    for (const auto& name : element.getMemberNames()) out->info.emplace(name, element[name].asString());
+  }
+}
+
+void ReadExtraInfo(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<JsonRsp*>(response.get());
+  if (out == nullptr) return;
+  nub::Json::Value wrapped(nub::Json::objectValue);
+  wrapped["infos"] = data["infos"];
+  out->json = wrapped.toStyledString();
+}
+
+}  // namespace
+
+std::shared_ptr<UidListResponse> OperateBlacklist(const std::vector<std::string>& uids, int operation) {
+  IM_LOG_INFO << "call OperateBlacklist. operation:" << operation;
+  auto response = std::make_shared<UidListResponse>();
+  if (operation < 0 || operation > 2) {
+    response->code = -17;
+    response->msg = "operation value should be 0 or 1 or 2.";
+    return response;
+  }
+  if (uids.size() > 100) {
+    response->code = -17;
+    response->msg = "uids is limit in 100 one time.";
+    return response;
+  }
+  const std::string self = Im::instance().getUid();
+  nub::Json::Value req(nub::Json::objectValue);
+  req["operation"] = operation;
+  req["target_id"] = self;
+  for (const auto& uid : uids) {
+    if (uid.empty()) continue;
+    if (!UserUidOk(uid, *response)) return response;
+    if ((operation == 1 || operation == 2) && uid == self) {
+      response->code = -17;
+      response->msg = "cannot blacklist yourself";
+      return response;
+    }
+    nub::Json::Value entry(nub::Json::objectValue);
+    entry["uid"] = uid;
+    req["uidList"].append(entry);
+  }
+  UserCall(NetMethod::OPERATE_BLACK_LIST, req, response, ReadUidList);
+  return response;
+}
+
+std::shared_ptr<LoginPlatformResponse> GetLoginPlatform(const std::string& uid) {
+  IM_LOG_INFO << "call GetLoginPlatform. uid:" << uid;
+  auto response = std::make_shared<LoginPlatformResponse>();
+  if (!UserUidOk(uid, *response)) return response;
+  nub::Json::Value req(nub::Json::objectValue);
+  req["uid"] = uid;
+  UserCall(NetMethod::GET_LOGIN_PLATFROM, req, response, ReadPlatforms);
+  return response;
+}
+
+std::shared_ptr<ms::BaseResponse> SetUserPrivateInfo(const std::map<std::string, std::string>& info) {
+  IM_LOG_INFO << "call SetUserPrivateInfo. map size:" << static_cast<unsigned long>(info.size());
+  auto response = std::make_shared<ms::BaseResponse>();
+  nub::Json::Value req;  // null for an empty map
+  for (const auto& kv : info) {
+    nub::Json::Value entry(nub::Json::objectValue);
+    entry[kv.first] = kv.second;
+    req["data"].append(entry);
+  }
+  UserCall(NetMethod::SET_USER_PRIVATE_INFO, req, response);
+  return response;
+}
+
+std::shared_ptr<UserPrivateInfoResponse> GetUserPrivateInfo(const std::string& uid, unsigned int platform,
+                                                            const std::set<std::string>& keys) {
+  IM_LOG_INFO << "call GetUserPrivateInfo. uid:" << uid << " paltform:" << platform;
+  auto response = std::make_shared<UserPrivateInfoResponse>();
+  if (!UserUidOk(uid, *response)) return response;
+  nub::Json::Value req(nub::Json::objectValue);
+  req["uid"] = uid;
+  req["platform"] = platform;
+  for (const auto& key : keys) req["keys"].append(key);
+  UserCall(NetMethod::GET_USER_PRIVATE_INFO, req, response, ReadPrivateInfo);
+  return response;
+}
+
+std::shared_ptr<JsonRsp> GetUserExtraInfo(const std::string& uid, unsigned int platform) {
+  IM_LOG_INFO << "call GetUserExtraInfo. uid:" << uid << " paltform:" << platform;
+  auto response = std::make_shared<JsonRsp>();
+  if (!UserUidOk(uid, *response)) return response;
+  nub::Json::Value req(nub::Json::objectValue);
+  req["uid"] = uid;
+  req["platform"] = platform;
+  UserCall(NetMethod::GET_USER_EXTRA_INFO, req, response, ReadExtraInfo);
+  return response;
+}
+
+// ---- end users and blacklist
+
 }  // namespace im
 }  // namespace ms

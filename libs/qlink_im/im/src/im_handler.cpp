@@ -7,6 +7,7 @@
 #include "base/deps/utils/nub_string.h"
 #include "im/src/im.h"
 #include "im/src/im_common.h"
+#include "im/src/im_param_check.h"
 #include "im/src/im_sync_handle.h"
 
 namespace ms {
@@ -19,7 +20,42 @@ Handler& Handler::instance() {
 
 // onCmd: im_handler_cmd.cpp
 
-void Handler::onStatus(const ms::AppException&) {}
+// ---------------------------------------------------------------- connection status
+
+void Handler::onStatus(const ms::AppException& status) {
+  // The user whose store was opened here last; touched only on the
+  // module's work thread.
+  static std::string lastUid;
+  IM_LOG_INFO << "[im] conn status code:" << status.code << " msg:" << status.what();
+  Im& im = Im::instance();
+  if (status.code != 0) {
+    if (im.connectionLost()) doCallLogoutCB(status.code);
+    return;
+  }
+  const std::string uid = im.getUid();
+  const int s = im.status();
+  IM_LOG_INFO << "im module status:" << s << " uid:" << (uid.empty() ? std::string("Empty") : uid);
+  if (s == Im::STATUS_LOGGING_IN) {
+    IM_LOG_INFO << "do loginTask. im status:" << s;
+    im.doBind();
+    return;
+  }
+  if (s != Im::STATUS_IDLE || uid.empty() || uid == lastUid) return;
+  // The uid names the store's file: one the module would refuse for a
+  // login opens nothing.
+  if (!CheckParameter::CheckUid(uid)) {
+    IM_LOG_ERROR << "refuse uid of the client core. no local store, no pull. uid:" << uid;
+    return;
+  }
+  lastUid = uid;
+  im.clear();
+  IM_LOG_INFO << "do init db. im status:" << s << " uid:" << uid;
+  SyncHandle& sync = SyncHandle::instance();
+  sync.initDB(uid);
+  sync.start(uid);
+}
+
+// ---------------------------------------------------------------- end connection status
 
 void Handler::doCallLoginCB(const int& code) {
   LoginStatusCallback cb = loginCB.load();

@@ -27,5 +27,10 @@ void PullSingleMsgCallback(const std::string& data, const std::string& context, 
 void PullGroupMsgCallback(const std::string& data, const std::string& context, const ms::AppException& error);
 void GetConvCallback(const std::string& data, const std::string& context, const ms::AppException& error);
 
+struct IMMessage;
+// A read receipt in an operate message ({"id": 12, "data": {"time",
+// "msg_ids"}}) marks those local single messages read.
+void IMNotifyDeal(const IMMessage& msg);
+
 }  // namespace im
 }  // namespace ms

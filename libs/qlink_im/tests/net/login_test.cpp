@@ -216,10 +216,11 @@ TEST_F(QlinkImOffline, NewUserWhileLoggingInReplacesTheOld) {
   for (const auto& f : StoreFiles(dir.path())) u2Store = u2Store || f.rfind("u2_", 0) == 0;
   EXPECT_TRUE(u2Store);
   EXPECT_TRUE(HasLine(nub::LOG_INFO, "old login data: uidu1"));
-  // Once online, the bind the status handling would run carries u2.
+  // Once online, the status handling binds, and the bind carries u2.
   StartClient();
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(Im::instance().doBind(), 0);
+  ASSERT_TRUE(testsupport::WaitFor([] { return ms::im::GetIsBind() && LoginCodes().size() == 3; },
+                                   std::chrono::seconds(20)));
   const auto binds = Binds();
   ASSERT_EQ(binds.size(), 1u);
   EXPECT_EQ(binds[0].uid, "u2");

@@ -69,6 +69,11 @@ class TestImServer {
   void SetDataReply(const std::string& method, const DataReply& reply);
   void SetCmdReply(const std::string& method, const CmdReply& reply);
 
+  // ---- conversations
+  // "getRemoteConvList" answered with {"conv_list": convs}, code and message.
+  void SetRemoteConvList(const nub::Json::Value& convs, int code = 0, const std::string& message = "");
+  // ---- end conversations
+
   // The reply text of a DataReply.
   static std::string ReplyText(const DataReply& reply);
 
@@ -99,6 +104,40 @@ class TestImServer {
   // Pushes data on a topic to the newest connection.
   bool Push(const std::string& topic, const std::string& data, const std::string& mid = "push-mid");
 
+  // ---- streams answered from state
+  // Closes the listener and every connection; Start listens again on the
+  // same port (call both on one thread).
+  void Stop();
+  // An entry of the single-chat stream, ordered by tseq: a message object
+  // (its "tseq"), or a notification {"notify_id", "notify_data"} whose
+  // "notify_data" holds the "tseq".
+  void AddSingleMessage(const nub::Json::Value& msg);
+  void AddNotify(const nub::Json::Value& notify);
+  // The next "syncMsg" is answered {"expired_seq": seq}, once.
+  void ExpireNextSingle(int64_t seq);
+  // A message of a group's stream, ordered by "seq_id".
+  void AddGroupMessage(const std::string& gid, const nub::Json::Value& msg);
+  // From now on "syncMsg" is answered from the single-chat stream: the
+  // entries after "tseq", at most "size", "continue" while more remain;
+  // "syncMessage" from the group's stream after "sync_seq", at most
+  // "size", with "unread" the count left. Off: the reply table answers.
+  void ServeStreams(bool on = true);
+  // "getActiveConvList" answered with "conv_list" and "stime".
+  void SetConvList(const nub::Json::Value& convs, uint64_t stime);
+  // What "singleChat", "groupChat" or "roomChat" answer.
+  struct SendAnswer {
+    uint64_t msgId = 0;
+    uint64_t seqId = 0;
+    uint64_t tseq = 0;
+    uint32_t time = 0;
+    std::optional<uint64_t> lastSeq;
+  };
+  void SetSendReply(const std::string& method, const SendAnswer& answer);
+  // The method's next request gets this reply, ahead of the table, once;
+  // replies queued for one method go out in the order given.
+  void QueueDataReply(const std::string& method, const DataReply& reply);
+  // ---- end streams answered from state
+
   // ---- command and room message streams
   // "pullSingleReq" {seq, size} and "pullRoomReq" {roomid, seq, size} are
   // answered from streams ordered by seq: the commands above seq, at most
@@ -126,6 +165,9 @@ class TestImServer {
 
  private:
   std::optional<qlinkpeer::Answer> answer(const qlink::Pull& pull);
+  // Under m_: the reply members of a stream pull.
+  nub::Json::Value singleStreamReply(const nub::Json::Value& req);
+  nub::Json::Value groupStreamReply(const nub::Json::Value& req);
 
   std::mutex m_;
   std::map<std::string, DataReply> data_;
@@ -141,6 +183,11 @@ class TestImServer {
   // ---- end streams
   nub::RcVar<qlinkpeer::TestQlinkServer> server_;
   unsigned long long pushSn_ = 1000;
+  bool serveStreams_ = false;
+  std::map<uint64_t, nub::Json::Value> singleStream_;  // by tseq; "notify_id" marks a notification
+  std::map<std::string, std::map<uint64_t, nub::Json::Value>> groupStreams_;  // by gid, then seq_id
+  std::optional<int64_t> expireNext_;
+  std::map<std::string, std::vector<DataReply>> queued_;
 };
 
 // The method and parsed envelope or packet of one request's data.

@@ -75,7 +75,12 @@ class TestQlinkServer : public qlink::QlinkServer {
   ~TestQlinkServer() override;
 
   // Listens on 127.0.0.1 at a port the system picks; the port, 0 on failure.
+  // After Stop it listens again on the port it had. Start and Stop run on
+  // the same thread (the listener table is the calling thread's).
   unsigned short Start();
+  // Closes the listener and every open connection and waits until they
+  // are gone; the next Start takes the same port.
+  void Stop();
   unsigned short port() const;
 
   void SetAnswer(qlink::CMD_CODE request, const Answer& answer);
@@ -126,6 +131,8 @@ class TestQlinkServer : public qlink::QlinkServer {
   // qlink::QlinkServer
   net::ClientHandler* getClientHandler() override;
   void onListened(net::Listener* listener) override;
+  void onClose(net::Listener* listener) override;
+  void onError(net::Listener* listener, int code, const char* reason) override;
   void onConnected(qlink::QlinkClient* client) override;
   void onDisconnected(qlink::QlinkClient* client, int code, const char* reason) override;
   using qlink::QlinkServer::onDisconnected;
@@ -153,6 +160,10 @@ class TestQlinkServer : public qlink::QlinkServer {
 
   mutable std::mutex m_;
   unsigned short listenPort_ = 0;
+  unsigned short listenKey_ = 0;    // the port the listener was asked for
+  unsigned short stoppedPort_ = 0;  // the port a Start after Stop takes
+  bool listening_ = false;
+  bool listenFailed_ = false;
   bool answerPing_ = true;
   std::map<int, Answer> answers_;
   PullAnswerer pullAnswerer_;
