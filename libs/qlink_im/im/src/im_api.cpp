@@ -278,11 +278,7 @@ void PutTypes(nub::Json::Value& req, const std::set<int>& msgTypes) {
 
 std::shared_ptr<PullHisMessageResponse> PullHis(const std::string& method, const nub::Json::Value& req,
                                                 std::shared_ptr<PullHisMessageResponse> response) {
-  const std::string mid = nub::createUuid();
-  const std::string text = CreatePack(method, req).toStyledString();
-  std::string reply;
-  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
-  CommonSyncCallParse(static_cast<signed char>(result), mid, reply, response, ReadHisMessages);
+  IMDataRequest(method, req, response, ReadHisMessages);
   return response;
 }
 
@@ -581,15 +577,6 @@ JsonRsp::~JsonRsp() = default;
 
 namespace {
 
-void UserCall(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
-              ResponseParser parser = ResponseParser()) {
-  const std::string text = CreatePack(method, data).toStyledString();
-  const std::string mid = nub::createUuid();
-  std::string reply;
-  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
-  CommonSyncCallParse(result, mid, reply, response, parser);
-}
-
 // False, with -17 and the uid in the message, when uid fails the check.
 bool UserUidOk(const std::string& uid, ms::BaseResponse& response) {
   if (CheckParameter::CheckUid(uid)) return true;
@@ -664,7 +651,7 @@ std::shared_ptr<UidListResponse> OperateBlacklist(const std::vector<std::string>
     entry["uid"] = uid;
     req["uidList"].append(entry);
   }
-  UserCall(NetMethod::OPERATE_BLACK_LIST, req, response, ReadUidList);
+  IMDataRequest(NetMethod::OPERATE_BLACK_LIST, req, response, ReadUidList);
   return response;
 }
 
@@ -674,7 +661,7 @@ std::shared_ptr<LoginPlatformResponse> GetLoginPlatform(const std::string& uid) 
   if (!UserUidOk(uid, *response)) return response;
   nub::Json::Value req(nub::Json::objectValue);
   req["uid"] = uid;
-  UserCall(NetMethod::GET_LOGIN_PLATFROM, req, response, ReadPlatforms);
+  IMDataRequest(NetMethod::GET_LOGIN_PLATFROM, req, response, ReadPlatforms);
   return response;
 }
 
@@ -687,7 +674,7 @@ std::shared_ptr<ms::BaseResponse> SetUserPrivateInfo(const std::map<std::string,
     entry[kv.first] = kv.second;
     req["data"].append(entry);
   }
-  UserCall(NetMethod::SET_USER_PRIVATE_INFO, req, response);
+  IMDataRequest(NetMethod::SET_USER_PRIVATE_INFO, req, response);
   return response;
 }
 
@@ -700,7 +687,7 @@ std::shared_ptr<UserPrivateInfoResponse> GetUserPrivateInfo(const std::string& u
   req["uid"] = uid;
   req["platform"] = platform;
   for (const auto& key : keys) req["keys"].append(key);
-  UserCall(NetMethod::GET_USER_PRIVATE_INFO, req, response, ReadPrivateInfo);
+  IMDataRequest(NetMethod::GET_USER_PRIVATE_INFO, req, response, ReadPrivateInfo);
   return response;
 }
 
@@ -711,7 +698,7 @@ std::shared_ptr<JsonRsp> GetUserExtraInfo(const std::string& uid, unsigned int p
   nub::Json::Value req(nub::Json::objectValue);
   req["uid"] = uid;
   req["platform"] = platform;
-  UserCall(NetMethod::GET_USER_EXTRA_INFO, req, response, ReadExtraInfo);
+  IMDataRequest(NetMethod::GET_USER_EXTRA_INFO, req, response, ReadExtraInfo);
   return response;
 }
 

@@ -18,16 +18,6 @@ const char kBadUid[] = "uid do not meet specifications";
 
 int Type(TargetType type) { return static_cast<int>(type); }
 
-// One blocking request on "im/data" and its reply into response.
-void ConvCall(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
-              ResponseParser parser = ResponseParser()) {
-  const std::string mid = nub::createUuid();
-  const std::string text = CreatePack(method, data).toStyledString();
-  std::string reply;
-  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
-  CommonSyncCallParse(result, mid, reply, response, parser);
-}
-
 nub::Json::Value ConvTarget(TargetType type, const std::string& id) {
   nub::Json::Value data(nub::Json::objectValue);
   data["target_type"] = Type(type);
@@ -54,7 +44,7 @@ std::shared_ptr<ConvListResponse> GetRemoteConvList(const unsigned long long& la
   nub::Json::Value data(nub::Json::objectValue);
   data["lastTime"] = static_cast<nub::Json::UInt64>(lastTime);
   data["size"] = size;
-  ConvCall(NetMethod::GET_REMOTE_CONV_LIST, data, response, ReadConvList);
+  IMDataRequest(NetMethod::GET_REMOTE_CONV_LIST, data, response, ReadConvList);
   // Each write takes the next sort key: the server's last ends up first.
   ms::BaseResponse scratch;
   for (const auto& conv : response->conv_list) SyncHandle::instance().updateLocalConv(conv, scratch);
@@ -68,7 +58,7 @@ std::shared_ptr<ms::BaseResponse> UpdateRemoteConvReadSeq(TargetType type, const
   nub::Json::Value data = ConvTarget(type, id);
   data["seq_id"] = static_cast<nub::Json::UInt64>(readSeq);
   data["begin"] = static_cast<nub::Json::UInt64>(begin);
-  ConvCall(NetMethod::UPDATE_REMOTE_CONV_READ_SEQ, data, response);
+  IMDataRequest(NetMethod::UPDATE_REMOTE_CONV_READ_SEQ, data, response);
   UpdateLocalConvReadSeq(type, id, readSeq);
   return response;
 }
@@ -77,7 +67,7 @@ std::shared_ptr<ms::BaseResponse> UpdateRemoteConvTop(TargetType type, const std
   auto response = std::make_shared<ms::BaseResponse>();
   nub::Json::Value data = ConvTarget(type, id);
   data["on"] = on ? 1 : 0;
-  ConvCall(NetMethod::UPDATE_REMOTE_CONV_TOP, data, response);
+  IMDataRequest(NetMethod::UPDATE_REMOTE_CONV_TOP, data, response);
   UpdateLocalConvTop(type, id, on);
   return response;
 }
@@ -86,7 +76,7 @@ std::shared_ptr<ms::BaseResponse> UpdateRemoteConvNotdisturb(TargetType type, co
   auto response = std::make_shared<ms::BaseResponse>();
   nub::Json::Value data = ConvTarget(type, id);
   data["on"] = on ? 1 : 0;
-  ConvCall(NetMethod::UPDATE_REMOTE_CONV_NOT_DISTURB, data, response);
+  IMDataRequest(NetMethod::UPDATE_REMOTE_CONV_NOT_DISTURB, data, response);
   UpdateLocalConvNotdisturb(type, id, on);
   return response;
 }
