@@ -234,6 +234,18 @@ class ProgramDriver : public ::testing::Test {
     FocusWindow(*hit);
   }
 
+  // The program's top-level window whose box is the node's (a top-level
+  // node of the tree: a dialog shows its own title, not the program's).
+  std::optional<platform::WindowInfo> WindowOf(const AccessibleNode& top) const {
+    for (const auto& w : windows_->OnScreenWindows()) {
+      if (w.pid == uint32_t(pid_) && w.x == top.x && w.y == top.y && int(w.width) == top.width &&
+          int(w.height) == top.height) {
+        return w;
+      }
+    }
+    return std::nullopt;
+  }
+
   // The X input focus on the window.
   void FocusWindow(const platform::WindowInfo& w) {
     XSetInputFocus(display_, Window(w.number), RevertToParent, CurrentTime);
@@ -270,13 +282,7 @@ class ProgramDriver : public ::testing::Test {
             // Its window is the top-level node above it.
             size_t top = i;
             while (top > 0 && nodes[top].depth > 1) --top;
-            for (const auto& w : windows_->OnScreenWindows()) {
-              if (w.pid == uint32_t(pid_) && w.x == nodes[top].x && w.y == nodes[top].y &&
-                  int(w.width) == nodes[top].width && int(w.height) == nodes[top].height) {
-                dialog = w;
-                return true;
-              }
-            }
+            if ((dialog = WindowOf(nodes[top]))) return true;
           }
           return false;
         },
@@ -449,6 +455,9 @@ class MainRoadTest : public ProgramDriver {
     info.vexa_port = kCodePort;
     info.support_p2p = ble::kNotSupport;
     ble_peer::BlePanel panel(info, -50);
+    // Heard as a radio hears it: a steady signal is published only by the
+    // way's start timer, which may fall inside its quiet period.
+    panel.SetLiveSignal(200ms);
     panel.Start();
     // The presentation panel at the first X5 port.
     testpeer::PresentationPanel::Options slides_options;
@@ -475,6 +484,8 @@ class MainRoadTest : public ProgramDriver {
       std::vector<AccessibleNode> near_rows;
       EXPECT_TRUE(testsupport::WaitFor([&] { return !(near_rows = Rows(kNearList)).empty(); }, 90s))
           << "the near list never showed the BLE panel's receiver";
+      // The near row comes by BLE alone: nothing in the program turns the
+      // ultrasonic way on (its switch sits in a menu this window lacks).
       rows.insert(rows.end(), near_rows.begin(), near_rows.end());
       for (const auto& row : rows) {
         EXPECT_EQ(Lower(row.name).find(code), std::string::npos) << row.name;
@@ -506,9 +517,12 @@ class MainRoadTest : public ProgramDriver {
         WriteBytes(upload, bytes);
         ClickOn("", kDropArea);
         // The file dialog: its name field holds the focus; the path and Return.
-        const auto dialog = WaitNode("dialog", "", 60s, true);
-        ASSERT_TRUE(dialog.has_value()) << "no file dialog";
-        ASSERT_NO_FATAL_FAILURE(FocusProgramWindowAt(dialog->CentreX(), dialog->CentreY()));
+        std::optional<platform::WindowInfo> dialog;
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+          const auto node = Tree().Find("dialog", "", true);
+          return node && (dialog = WindowOf(*node));
+        }, 60s)) << "no file dialog";
+        ASSERT_NO_FATAL_FAILURE(FocusWindow(*dialog));
         ASSERT_TRUE(testsupport::WaitFor(
             [&] {
               for (const auto& n : Tree().All("text")) {
@@ -679,15 +693,9 @@ TEST_F(MainRoadTest, ConnectPageIsReadAndClickedThroughTheAccessibilityTree) {
   Step("end", [&] { ExpectCleanEnd({}); });
 }
 
-// Disabled: the BLE panel's receiver reaches the near list in about half the
-// runs only (the program's BLE way starts scanning and never reports it).
-TEST_F(MainRoadTest, DISABLED_DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) { Road(false); }
+TEST_F(MainRoadTest, DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) { Road(false); }
 
-// Disabled as above, and: a double-click on the mDNS row connects by the
-// record's local-network entry, which the mDNS way fills with the program's
-// own address on the interface that heard the answer (192.168.77.1), so the
-// direct try is refused and the hotspot join that follows finds no network.
-TEST_F(MainRoadTest, DISABLED_DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) { Road(true); }
+TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) { Road(true); }
 
 // Mirroring over the UDP line and over the session's unified data channel:
 // the receiver offers the transport (and prefers no TCP); "Start" gives

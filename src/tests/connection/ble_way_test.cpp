@@ -246,6 +246,25 @@ TEST_F(BleWayTest, StartTwiceStartsOnceAndReArmsTheTimer) {
   EXPECT_EQ(log_.Count("Start"), 1u);
 }
 
+// A receiver heard only in the quiet period, with the start timer's
+// publication lost (it may fall inside that period; here it never comes):
+// the moving signal of a radio publishes it at its first change afterwards.
+TEST_F(BleWayTest, AReceiverHeardInTheQuietPeriodGoesOutWithItsMovingSignal) {
+  auto& panel = AddPanel(Panel(0x3B, "AB3CDE", "pw"), -60);
+  StartedWay();
+  WaitHandled("ble on rssi updated(0A:1B:3B, -60)");
+  Impl().Flush();
+  clock_.Advance(kQuiet);
+  EXPECT_TRUE(Lists(listener_->Events()).empty());
+  panel.SetLiveSignal(std::chrono::milliseconds(20));
+  ASSERT_TRUE(WaitForList([](const std::vector<DeviceInfo>& d) { return Find(d, "0A:1B:3B") != nullptr; }));
+  const auto lists = Lists(listener_->Events());
+  const DeviceInfo* d = Find(lists.front().devices, "0A:1B:3B");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->pin_code, "AB3CDE");
+  EXPECT_TRUE(d->rssi.at(connection::kBle) == -60 || d->rssi.at(connection::kBle) == -61);
+}
+
 struct MappingCase {
   const char* name;
   ble::KvDiscoveryInfo info;

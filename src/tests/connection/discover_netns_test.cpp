@@ -68,7 +68,9 @@ TEST(DiscoverNetnsTest, MdnsWayFindsZeroconfReceiver) {
       EXPECT_EQ(d.wifi_info.bssid, "A4:5E:60:01:02:0C");
       EXPECT_EQ(d.ip_infos[0].ip, "10.78.0.99");
       EXPECT_EQ(d.ip_infos[0].port, 7382);
-      EXPECT_TRUE(d.ip_infos[1].ip == "10.78.0.1" || d.ip_infos[1].ip == "10.78.0.2") << d.ip_infos[1].ip;
+      // The local-network entry reaches the receiver, not this machine's
+      // own address on the interface that heard it.
+      EXPECT_EQ(d.ip_infos[1].ip, "10.78.0.99");
       EXPECT_EQ(d.ip_infos[1].port, 7382);
       EXPECT_EQ(d.discover_way, 1u);
       return;

@@ -42,12 +42,13 @@ std::string Scramble(const std::string& clear, const std::string& key = connecti
   return out;
 }
 
-MdnsInfo Info(const std::string& pin, const std::string& host, const std::string& local_ip = "10.0.0.5") {
+MdnsInfo Info(const std::string& pin, const std::string& host, const std::string& local_ip = "10.0.0.5",
+              const std::string& ip = "192.0.2.7") {
   MdnsInfo i;
   i.host = host;
   i.pin_code = pin;
   i.name = "ssid-" + host;
-  i.ip = "192.0.2.7";
+  i.ip = ip;
   i.local_ip = local_ip;
   i.port = 7382;
   return i;
@@ -141,7 +142,9 @@ TEST_F(MdnsWayTest, ReportsTheResponderAnswerOnItsThreadAndStoresIt) {
   ASSERT_EQ(d.ip_infos.size(), 2u);
   EXPECT_EQ(d.ip_infos[0].ip, "192.0.2.10");
   EXPECT_EQ(d.ip_infos[0].port, 7382);
-  EXPECT_EQ(d.ip_infos[1].ip, "127.0.0.2");
+  // Both entries name the receiver: this machine's address on the interface
+  // that heard the answer (127.0.0.2) is no way to reach it.
+  EXPECT_EQ(d.ip_infos[1].ip, "192.0.2.10");
   EXPECT_EQ(d.ip_infos[1].port, 7382);
   EXPECT_EQ(d.pin_code, "AB12CD");
   EXPECT_EQ(d.dev_name, "panel-a");
@@ -238,8 +241,8 @@ TEST_F(MdnsWayTest, ReceiverHeardOnceAgesOutAfterTwentyCycles) {
 
 TEST_F(MdnsWayTest, OneRecordPerCodeTheLaterAnswerWins) {
   ScriptedQuery query({{0,
-                        {Info("C1", "first"), Info("", "nameless-1"), Info("D1", "twice", "10.0.0.5"),
-                         Info("C1", "second"), Info("", "nameless-2"), Info("D1", "twice", "10.0.0.6")},
+                        {Info("C1", "first"), Info("", "nameless-1"), Info("D1", "twice", "10.0.0.5", "192.0.2.7"),
+                         Info("C1", "second"), Info("", "nameless-2"), Info("D1", "twice", "10.0.0.6", "192.0.2.8")},
                         nullptr}});
   auto way = ScriptedWay(query);
   way->Start();
@@ -249,8 +252,8 @@ TEST_F(MdnsWayTest, OneRecordPerCodeTheLaterAnswerWins) {
   ASSERT_EQ(Pins(first), (std::vector<std::string>{"", "C1", "D1"}));
   EXPECT_EQ(first.devices[0].dev_name, "nameless-2");
   EXPECT_EQ(first.devices[1].dev_name, "second");
-  EXPECT_EQ(first.devices[2].ip_infos[1].ip, "10.0.0.6");
-  EXPECT_EQ(first.devices[2].ip_infos[0].ip, "192.0.2.7");
+  EXPECT_EQ(first.devices[2].ip_infos[1].ip, "192.0.2.8");
+  EXPECT_EQ(first.devices[2].ip_infos[0].ip, "192.0.2.8");
 }
 
 TEST_F(MdnsWayTest, FailedQueryEmptiesTheTableAtOnce) {

@@ -238,6 +238,47 @@ TEST_F(DragAreaTest, ChosenFilesReachThePageUntilAStateChangeClosesTheDialog) {
   }
 }
 
+// The choice reaches the page once, whichever way the dialog reports it:
+// Qt's own dialog accepted with a typed path sends paths only; a native one
+// sends the URLs, then the same choice as paths.
+TEST_F(DragAreaTest, AChoiceInTheDialogReachesThePageOnce) {
+  testsupport::TempDir dir("drag-area");
+  const QString path = QDir(QString::fromStdString(dir.path())).filePath(QStringLiteral("typed.bin"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  const QList<QUrl> expected{QUrl::fromLocalFile(path)};
+  struct Way {
+    const char* name;
+    void (*choose)(QFileDialog*, const QString&);
+  };
+  const Way ways[] = {
+      {"accepted",
+       [](QFileDialog* d, const QString& p) {
+         d->setOption(QFileDialog::DontUseNativeDialog);
+         d->selectFile(p);
+         QMetaObject::invokeMethod(d, "accept");
+       }},
+      {"native order",
+       [](QFileDialog* d, const QString& p) {
+         emit d->urlsSelected({QUrl::fromLocalFile(p)});
+         emit d->filesSelected({p});
+         d->hide();
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    QSignalSpy chosen(area_, &DragArea::AddFilesByDialog);
+    Click(QPoint(50, 50), QPoint(50, 50));
+    ASSERT_TRUE(Dialog() && Dialog()->isVisible());
+    way.choose(Dialog(), path);
+    EXPECT_FALSE(Dialog()->isVisible());
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<QList<QUrl>>(), expected);
+  }
+}
+
 TEST_F(DragAreaTest, DisabledAreaTakesNothing) {
   testsupport::TempDir dir("drag-area");
   const QString path = QDir(QString::fromStdString(dir.path())).filePath(QStringLiteral("late.txt"));

@@ -7,7 +7,39 @@ namespace ble_peer {
 BlePanel::BlePanel(const ble::KvDiscoveryInfo& info, int rssi)
     : info_(info), rssi_(rssi), air_(platform::ble::CurrentAir()) {}
 
-BlePanel::~BlePanel() { Stop(); }
+BlePanel::~BlePanel() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  cv_.notify_all();
+  if (live_.joinable()) live_.join();
+  Stop();
+}
+
+void BlePanel::SetLiveSignal(std::chrono::milliseconds period) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  live_period_ = period;
+  if (!live_.joinable() && period.count() > 0) live_ = std::thread([this] { Fluctuate(); });
+  cv_.notify_all();
+}
+
+void BlePanel::Fluctuate() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop_) {
+    if (live_period_.count() <= 0) {
+      cv_.wait(lock, [this] { return stop_ || live_period_.count() > 0; });
+      continue;
+    }
+    cv_.wait_for(lock, live_period_, [this] { return stop_; });
+    if (stop_ || !beacon_) continue;
+    low_ = !low_;
+    lock.unlock();
+    const auto adv = Advertisement();
+    lock.lock();
+    if (beacon_) beacon_->Update(adv);
+  }
+}
 
 platform::ble::Advertisement BlePanel::Advertisement() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -17,7 +49,7 @@ platform::ble::Advertisement BlePanel::Advertisement() {
   const auto cipher_text = encryptor_.Encrypt(ble::KvDiscoveryPacket(info_).Serialize());
   data.insert(data.end(), cipher_text.begin(), cipher_text.end());
   adv.service_data[ble_peer::kServiceUuid] = data;
-  adv.rssi = rssi_;
+  adv.rssi = live_period_.count() > 0 && low_ ? rssi_ - 1 : rssi_;
   return adv;
 }
 

@@ -132,7 +132,10 @@ DeviceInfo MdnsDiscover::MdnsInfo2DeviceInfo(const MdnsDeviceAndServialTime& ent
       (info.device_type == "Android" || info.password.empty()) ? info.password : MdnsDecrypt::Decrypt(info.password);
   device.wifi_info.bssid = info.bssid;
   device.ip_infos[0] = {info.ip, info.port};
-  device.ip_infos[1] = {info.local_ip, info.port};
+  // The local-network entry is where the connect policy reaches the receiver
+  // on the network it was heard on: its own announced address. This
+  // machine's address there (local_ip) could never be connected to.
+  device.ip_infos[1] = {info.ip, info.port};
   device.pin_code = info.pin_code;
   device.dev_name = info.host;
   device.discover_way = kMdns;

@@ -3,8 +3,11 @@
 // RSSI, on the air of this process's radio back end.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "ble_sdk/protocol/cipher.h"
 #include "ble_sdk/protocol/kv_discovery_packet.h"
@@ -27,6 +30,10 @@ class BlePanel {
   void Update(const ble::KvDiscoveryInfo& info, int rssi);
   // One advertisement now.
   void SendOnce();
+  // As a real radio hears a panel: the RSSI moves between the chosen value
+  // and one dB below it every period, while started. Off by default, so that
+  // a steady value can be checked.
+  void SetLiveSignal(std::chrono::milliseconds period);
 
   platform::ble::Advertisement Advertisement();
 
@@ -37,6 +44,13 @@ class BlePanel {
   ble::Encryptor encryptor_;
   std::shared_ptr<platform::ble::Air> air_;
   std::unique_ptr<platform::ble::Beacon> beacon_;
+  // The live signal.
+  void Fluctuate();
+  std::chrono::milliseconds live_period_{0};
+  bool low_ = false;
+  bool stop_ = false;
+  std::condition_variable cv_;
+  std::thread live_;
 };
 
 }  // namespace ble_peer

@@ -106,6 +106,7 @@ void DragArea::paintEvent(QPaintEvent* event) {
 void DragArea::OpenFileDialog() {
   KVLOGI(utils::kLogTag, "call OpenFileDialog");
   if (!file_dialog_) InitFileDialog();
+  urls_delivered_ = false;
   file_dialog_->open();
 }
 
@@ -114,7 +115,19 @@ void DragArea::InitFileDialog() {
   file_dialog_ = new QFileDialog(this, QString(), QString(), QString());
   file_dialog_->setFileMode(QFileDialog::ExistingFiles);
   file_dialog_->setViewMode(QFileDialog::Detail);
-  connect(file_dialog_, &QFileDialog::urlsSelected, this, &DragArea::AddFilesByDialog);
+  connect(file_dialog_, &QFileDialog::urlsSelected, this, [this](const QList<QUrl>& urls) {
+    urls_delivered_ = true;
+    emit AddFilesByDialog(urls);
+  });
+  // Qt's own (non-native) dialog reports the accepted choice as paths only;
+  // a native one sends the URLs first, then the same choice as paths.
+  connect(file_dialog_, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+    if (urls_delivered_) return;
+    urls_delivered_ = true;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls.push_back(QUrl::fromLocalFile(file));
+    emit AddFilesByDialog(urls);
+  });
 }
 
 void DragArea::CloseFileDialog() {

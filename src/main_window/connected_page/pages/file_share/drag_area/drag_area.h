@@ -46,6 +46,8 @@ class DragArea : public QWidget {
 
   Ui::DragArea* ui_;
   QFileDialog* file_dialog_ = nullptr;
+  // The choice of the current dialog already went out as URLs.
+  bool urls_delivered_ = false;
   bool drag_hover_ = false;
   bool pressed_ = false;
 };
