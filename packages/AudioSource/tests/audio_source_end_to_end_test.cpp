@@ -165,28 +165,55 @@ TEST_F(EndToEndTest, PcmPacketsAreTheSentFloatsAs16Bit) {
   ASSERT_GE(sent.size(), 7680u);
   std::vector<float> floats(sent.size() / 4);
   std::memcpy(floats.data(), sent.data(), floats.size() * 4);
-  auto expected_at = [&](size_t frame, int16_t* out) {
-    for (size_t i = 0; i < 1920; ++i) out[i] = static_cast<int16_t>(floats[frame * 2 + i] * 32767.0f);
-  };
   // Each packet is 960 sent frames; they follow each other unless the
-  // recorder dropped a piece (only under heavy load).
+  // recorder dropped a piece (only under heavy load). A drop inside a packet
+  // leaves it two pieces, each a window of the sent floats, in order.
+  const auto sample_at = [&](size_t f, size_t i) { return static_cast<int16_t>(floats[f * 2 + i] * 32767.0f); };
+  const size_t sent_frames = floats.size() / 2;
+  // Frames of packet from frame `from` on that match the sent frames from f.
+  const auto matching = [&](const std::vector<int16_t>& packet, size_t from, size_t f) {
+    size_t n = 0;
+    while (from + n < 960 && f + n < sent_frames && sample_at(f + n, 0) == packet[(from + n) * 2] &&
+           sample_at(f + n, 1) == packet[(from + n) * 2 + 1]) {
+      ++n;
+    }
+    return n;
+  };
   size_t frame = 0;
   size_t contiguous = 0;
-  std::vector<int16_t> want(1920);
+  size_t split = 0;
   for (size_t k = 0; k < packets.size(); ++k) {
     ASSERT_EQ(packets[k].size(), 3840u) << k;
+    std::vector<int16_t> packet(1920);
+    std::memcpy(packet.data(), packets[k].data(), 3840);
     bool found = false;
-    for (size_t f = frame; (f + 960) * 2 <= floats.size(); ++f) {
-      expected_at(f, want.data());
-      if (std::memcmp(want.data(), packets[k].data(), 3840) == 0) {
+    for (size_t f = frame; f + 960 <= sent_frames; ++f) {
+      if (matching(packet, 0, f) == 960) {
         contiguous += (k > 0 && f == frame);
         frame = f + 960;
         found = true;
         break;
       }
     }
-    ASSERT_TRUE(found) << "packet " << k << " is no window of the sent floats";
+    if (!found) {
+      // The longest prefix found at any later place, then the rest.
+      size_t best = 0, at = 0;
+      for (size_t f = frame; f < sent_frames; ++f) {
+        const size_t n = matching(packet, 0, f);
+        if (n > best) best = n, at = f;
+      }
+      for (size_t f = at + best; best > 0 && f + (960 - best) <= sent_frames; ++f) {
+        if (matching(packet, best, f) == 960 - best) {
+          frame = f + (960 - best);
+          found = true;
+          ++split;
+          break;
+        }
+      }
+    }
+    ASSERT_TRUE(found) << "packet " << k << " is no window of the sent floats, nor two in order";
   }
+  EXPECT_LE(split, packets.size() / 10);
   EXPECT_GE(contiguous, (packets.size() - 1) * 9 / 10);
 }
 

@@ -69,6 +69,16 @@ void TestImServer::SetCmdReply(const std::string& method, const CmdReply& reply)
   cmd_[method] = reply;
 }
 
+// ---- conversations
+void TestImServer::SetRemoteConvList(const nub::Json::Value& convs, int code, const std::string& message) {
+  DataReply reply;
+  reply.code = code;
+  reply.message = message;
+  reply.members["conv_list"] = convs;
+  SetDataReply("getRemoteConvList", reply);
+}
+// ---- end conversations
+
 std::string TestImServer::ReplyText(const DataReply& reply) {
   if (reply.text) return *reply.text;
   nub::Json::Value data = reply.members.isObject() ? reply.members : nub::Json::Value(nub::Json::objectValue);

@@ -101,7 +101,9 @@ TEST(QlinkLegacyStatus, OneTableOfMappingsAndOnceOnlyReports) {
     if (s.reported) ++expected;
     const auto d = LegacyDisconnects();
     ASSERT_EQ(d.size(), expected);
-    if (s.reported) EXPECT_EQ(d.back(), std::make_pair(s.legacy, std::string(s.legacyText)));
+    if (s.reported) {
+      EXPECT_EQ(d.back(), std::make_pair(s.legacy, std::string(s.legacyText)));
+    }
     EXPECT_EQ(ms::GetRecentlyLoginErrMsg(), std::make_pair(s.legacy, std::string(s.legacyText)));
   }
   EXPECT_EQ(LegacyConnects(), (std::vector<std::pair<std::string, std::string>>{{"cid-9", "tok-9"}}));

@@ -278,11 +278,7 @@ void PutTypes(nub::Json::Value& req, const std::set<int>& msgTypes) {
 
 std::shared_ptr<PullHisMessageResponse> PullHis(const std::string& method, const nub::Json::Value& req,
                                                 std::shared_ptr<PullHisMessageResponse> response) {
-  const std::string mid = nub::createUuid();
-  const std::string text = CreatePack(method, req).toStyledString();
-  std::string reply;
-  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
-  CommonSyncCallParse(static_cast<signed char>(result), mid, reply, response, ReadHisMessages);
+  IMDataRequest(method, req, response, ReadHisMessages);
   return response;
 }
 
@@ -571,6 +567,142 @@ std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> ms
 }
 
 // ---- end message contents and sending
+
+// ---- users and blacklist
+
+UidListResponse::~UidListResponse() = default;
+LoginPlatformResponse::~LoginPlatformResponse() = default;
+UserPrivateInfoResponse::~UserPrivateInfoResponse() = default;
+JsonRsp::~JsonRsp() = default;
+
+namespace {
+
+// False, with -17 and the uid in the message, when uid fails the check.
+bool UserUidOk(const std::string& uid, ms::BaseResponse& response) {
+  if (CheckParameter::CheckUid(uid)) return true;
+  response.code = -17;
+  response.msg = GetErrorMessage(-17) + "uid:" + uid;
+  return false;
+}
+
+void ReadUidList(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<UidListResponse*>(response.get());
+  if (out == nullptr) return;
+  const nub::Json::Value& list = data["data"]["uidList"];
+  const auto n = list.size();
+  for (nub::Json::ArrayIndex i = 0; i < n; ++i) out->uidList.push_back(list[i]["uid"].asString());
+}
+
+void ReadPlatforms(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<LoginPlatformResponse*>(response.get());
+  if (out == nullptr) return;
+  const nub::Json::Value& list = data["platforms"];
+  const auto n = list.size();
+  for (nub::Json::ArrayIndex i = 0; i < n; ++i) out->platforms.push_back(static_cast<int>(list[i].asUInt()));
+}
+
+void ReadPrivateInfo(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<UserPrivateInfoResponse*>(response.get());
+  if (out == nullptr) return;
+  const nub::Json::Value& list = data["data"];
+  const auto n = list.size();
+  for (nub::Json::ArrayIndex i = 0; i < n; ++i) {
+    const nub::Json::Value& element = list[i];
+    for (const auto& name : element.getMemberNames()) out->info.emplace(name, element[name].asString());
+  }
+}
+
+void ReadExtraInfo(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response) {
+  auto* out = dynamic_cast<JsonRsp*>(response.get());
+  if (out == nullptr) return;
+  nub::Json::Value wrapped(nub::Json::objectValue);
+  wrapped["infos"] = data["infos"];
+  out->json = wrapped.toStyledString();
+}
+
+}  // namespace
+
+std::shared_ptr<UidListResponse> OperateBlacklist(const std::vector<std::string>& uids, int operation) {
+  IM_LOG_INFO << "call OperateBlacklist. operation:" << operation;
+  auto response = std::make_shared<UidListResponse>();
+  if (operation < 0 || operation > 2) {
+    response->code = -17;
+    response->msg = "operation value should be 0 or 1 or 2.";
+    return response;
+  }
+  if (uids.size() > 100) {
+    response->code = -17;
+    response->msg = "uids is limit in 100 one time.";
+    return response;
+  }
+  const std::string self = Im::instance().getUid();
+  nub::Json::Value req(nub::Json::objectValue);
+  req["operation"] = operation;
+  req["target_id"] = self;
+  for (const auto& uid : uids) {
+    if (uid.empty()) continue;
+    if (!UserUidOk(uid, *response)) return response;
+    if ((operation == 1 || operation == 2) && uid == self) {
+      response->code = -17;
+      response->msg = "cannot blacklist yourself";
+      return response;
+    }
+    nub::Json::Value entry(nub::Json::objectValue);
+    entry["uid"] = uid;
+    req["uidList"].append(entry);
+  }
+  IMDataRequest(NetMethod::OPERATE_BLACK_LIST, req, response, ReadUidList);
+  return response;
+}
+
+std::shared_ptr<LoginPlatformResponse> GetLoginPlatform(const std::string& uid) {
+  IM_LOG_INFO << "call GetLoginPlatform. uid:" << uid;
+  auto response = std::make_shared<LoginPlatformResponse>();
+  if (!UserUidOk(uid, *response)) return response;
+  nub::Json::Value req(nub::Json::objectValue);
+  req["uid"] = uid;
+  IMDataRequest(NetMethod::GET_LOGIN_PLATFROM, req, response, ReadPlatforms);
+  return response;
+}
+
+std::shared_ptr<ms::BaseResponse> SetUserPrivateInfo(const std::map<std::string, std::string>& info) {
+  IM_LOG_INFO << "call SetUserPrivateInfo. map size:" << static_cast<unsigned long>(info.size());
+  auto response = std::make_shared<ms::BaseResponse>();
+  nub::Json::Value req;  // null for an empty map
+  for (const auto& kv : info) {
+    nub::Json::Value entry(nub::Json::objectValue);
+    entry[kv.first] = kv.second;
+    req["data"].append(entry);
+  }
+  IMDataRequest(NetMethod::SET_USER_PRIVATE_INFO, req, response);
+  return response;
+}
+
+std::shared_ptr<UserPrivateInfoResponse> GetUserPrivateInfo(const std::string& uid, unsigned int platform,
+                                                            const std::set<std::string>& keys) {
+  IM_LOG_INFO << "call GetUserPrivateInfo. uid:" << uid << " paltform:" << platform;
+  auto response = std::make_shared<UserPrivateInfoResponse>();
+  if (!UserUidOk(uid, *response)) return response;
+  nub::Json::Value req(nub::Json::objectValue);
+  req["uid"] = uid;
+  req["platform"] = platform;
+  for (const auto& key : keys) req["keys"].append(key);
+  IMDataRequest(NetMethod::GET_USER_PRIVATE_INFO, req, response, ReadPrivateInfo);
+  return response;
+}
+
+std::shared_ptr<JsonRsp> GetUserExtraInfo(const std::string& uid, unsigned int platform) {
+  IM_LOG_INFO << "call GetUserExtraInfo. uid:" << uid << " paltform:" << platform;
+  auto response = std::make_shared<JsonRsp>();
+  if (!UserUidOk(uid, *response)) return response;
+  nub::Json::Value req(nub::Json::objectValue);
+  req["uid"] = uid;
+  req["platform"] = platform;
+  IMDataRequest(NetMethod::GET_USER_EXTRA_INFO, req, response, ReadExtraInfo);
+  return response;
+}
+
+// ---- end users and blacklist
 
 }  // namespace im
 }  // namespace ms

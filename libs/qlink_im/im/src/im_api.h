@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -246,6 +247,46 @@ std::shared_ptr<IMMessage> BuildRoomMessage(std::shared_ptr<BaseContent> content
 std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> msg);
 
 // ---- end message contents and sending
+
+// ---- users and blacklist
+// Blocking requests on "im/data"; a uid that fails the uid check gives -17
+// without a request.
+
+class UidListResponse : public ms::BaseResponse {
+ public:
+  ~UidListResponse() override;
+  std::vector<std::string> uidList;  // in reply order
+};
+
+class LoginPlatformResponse : public ms::BaseResponse {
+ public:
+  ~LoginPlatformResponse() override;
+  std::vector<int> platforms;
+};
+
+class UserPrivateInfoResponse : public ms::BaseResponse {
+ public:
+  ~UserPrivateInfoResponse() override;
+  std::map<std::string, std::string> info;  // the first element naming a key wins
+};
+
+class JsonRsp : public ms::BaseResponse {
+ public:
+  ~JsonRsp() override;
+  std::string json;  // styled {"infos": ...}
+};
+
+// operation 0, 1 or 2, passed on as it is; at most 100 uids, empty ones
+// skipped; 1 and 2 refuse the own uid.
+std::shared_ptr<UidListResponse> OperateBlacklist(const std::vector<std::string>& uids, int operation);
+std::shared_ptr<LoginPlatformResponse> GetLoginPlatform(const std::string& uid);
+// No check; an empty map sends a null request.
+std::shared_ptr<ms::BaseResponse> SetUserPrivateInfo(const std::map<std::string, std::string>& info);
+// keys empty: every key.
+std::shared_ptr<UserPrivateInfoResponse> GetUserPrivateInfo(const std::string& uid, unsigned int platform,
+                                                            const std::set<std::string>& keys);
+std::shared_ptr<JsonRsp> GetUserExtraInfo(const std::string& uid, unsigned int platform);
+// ---- end users and blacklist
 
 }  // namespace im
 }  // namespace ms

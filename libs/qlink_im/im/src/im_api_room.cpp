@@ -21,16 +21,6 @@ nub::Json::Value roomIdValue(unsigned long long roomid) {
   return nub::Json::Value(static_cast<nub::Json::UInt64>(roomid));
 }
 
-// One request on "im/data" and its reply into response.
-void roomCall(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
-              ResponseParser parser = ResponseParser()) {
-  const std::string text = CreatePack(method, data).toStyledString();
-  const std::string mid = nub::createUuid();
-  std::string reply;
-  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
-  CommonSyncCallParse(result, mid, reply, response, parser);
-}
-
 bool refuseEmptyName(const std::string& name, ms::BaseResponse& response) {
   if (!name.empty()) return false;
   response.code = -17;
@@ -121,9 +111,10 @@ std::shared_ptr<CreateRoomResponse> CreateRoom(const CreateRoomInfo& info) {
   }
   data["cahce_size"] = static_cast<nub::Json::Int>(info.cache_size);
   data["ext_editable"] = static_cast<nub::Json::Int>(info.ext_editable);
-  roomCall(NetMethod::CREATE_ROOM, data, response, [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
-    roomAs<CreateRoomResponse>(r).roomid = d["roomid"].asUInt64();
-  });
+  IMDataRequest(NetMethod::CREATE_ROOM, data, response,
+                [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
+                  roomAs<CreateRoomResponse>(r).roomid = d["roomid"].asUInt64();
+                });
   return response;
 }
 
@@ -132,7 +123,7 @@ std::shared_ptr<ms::BaseResponse> DeleteRoom(const unsigned long long& roomid) {
   auto response = std::make_shared<ms::BaseResponse>();
   nub::Json::Value data(nub::Json::objectValue);
   data["roomid"] = roomIdValue(roomid);
-  roomCall(NetMethod::DELETE_ROOM, data, response);
+  IMDataRequest(NetMethod::DELETE_ROOM, data, response);
   return response;
 }
 
@@ -144,9 +135,10 @@ std::shared_ptr<JoinRoomResponse> JoinRoom(const unsigned long long& roomid, con
   data["roomid"] = roomIdValue(roomid);
   data["password"] = password;
   data["ext"] = ext;
-  roomCall(NetMethod::JOIN_ROOM, data, response, [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
-    roomAs<JoinRoomResponse>(r).mute_status = d["mute_status"].asInt();
-  });
+  IMDataRequest(NetMethod::JOIN_ROOM, data, response,
+                [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
+                  roomAs<JoinRoomResponse>(r).mute_status = d["mute_status"].asInt();
+                });
   return response;
 }
 
@@ -156,7 +148,7 @@ std::shared_ptr<ms::BaseResponse> QuitRoom(unsigned long long roomid, bool notif
   nub::Json::Value data(nub::Json::objectValue);
   data["roomid"] = roomIdValue(roomid);
   if (notify) data["notify"] = true;
-  roomCall(NetMethod::QUIT_ROOM, data, response);
+  IMDataRequest(NetMethod::QUIT_ROOM, data, response);
   return response;
 }
 
@@ -165,7 +157,7 @@ std::shared_ptr<GetRoomMemberResponse> GetRoomMember(const unsigned long long& r
   auto response = std::make_shared<GetRoomMemberResponse>();
   nub::Json::Value data(nub::Json::objectValue);
   data["roomid"] = roomIdValue(roomid);
-  roomCall(NetMethod::GET_ROOM_MEMBER, data, response,
+  IMDataRequest(NetMethod::GET_ROOM_MEMBER, data, response,
            [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
              readMembers(d, roomAs<GetRoomMemberResponse>(r), false);
            });
@@ -183,7 +175,7 @@ std::shared_ptr<GetRoomMemberResponse> GetRoomMemberBySeq(const unsigned long lo
   data["seq"] = static_cast<nub::Json::UInt64>(seq);
   data["size"] = static_cast<nub::Json::Int>(size);
   data["order"] = order;
-  roomCall(NetMethod::GET_ROOM_MEMBER_BY_SEQ, data, response,
+  IMDataRequest(NetMethod::GET_ROOM_MEMBER_BY_SEQ, data, response,
            [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
              readMembers(d, roomAs<GetRoomMemberResponse>(r), true);
            });
@@ -195,7 +187,7 @@ std::shared_ptr<GetRoomMemberSizeResponse> GetRoomMemberSize(const unsigned long
   auto response = std::make_shared<GetRoomMemberSizeResponse>();
   nub::Json::Value data(nub::Json::objectValue);
   data["roomid"] = roomIdValue(roomid);
-  roomCall(NetMethod::GET_ROOM_MEMBER_SIZE, data, response,
+  IMDataRequest(NetMethod::GET_ROOM_MEMBER_SIZE, data, response,
            [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
              roomAs<GetRoomMemberSizeResponse>(r).size = d["size"].asUInt();
            });
@@ -207,7 +199,7 @@ std::shared_ptr<GetRoomInfoResponse> GetRoomInfo(const unsigned long long& roomi
   auto response = std::make_shared<GetRoomInfoResponse>();
   nub::Json::Value data(nub::Json::objectValue);
   data["roomid"] = roomIdValue(roomid);
-  roomCall(NetMethod::GET_ROOM_INFO, data, response,
+  IMDataRequest(NetMethod::GET_ROOM_INFO, data, response,
            [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
              auto& out = roomAs<GetRoomInfoResponse>(r);
              const nub::Json::Value& info = d["info"];
@@ -241,7 +233,7 @@ std::shared_ptr<ms::BaseResponse> SetRoomInfo(const unsigned long long& roomid, 
     return response;
   }
   data["roomid"] = roomIdValue(roomid);
-  roomCall(method, data, response);
+  IMDataRequest(method, data, response);
   return response;
 }
 
@@ -292,7 +284,7 @@ std::shared_ptr<ms::BaseResponse> SetRoomExt(const unsigned long long& roomid, c
 std::shared_ptr<GetRoomListResponse> GetRoomList() {
   IM_LOG_INFO << "call GetRoomList.";
   auto response = std::make_shared<GetRoomListResponse>();
-  roomCall(NetMethod::GET_ROOM_LIST, nub::Json::Value(), response,
+  IMDataRequest(NetMethod::GET_ROOM_LIST, nub::Json::Value(), response,
            [](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> r) {
              auto& out = roomAs<GetRoomListResponse>(r);
              const nub::Json::Value& list = d["roomids"];
@@ -317,7 +309,7 @@ std::shared_ptr<PullHisMessageResponse> PullHisRoomMessage(const unsigned long l
     nub::Json::Value& types = data["msg_types"] = nub::Json::Value(nub::Json::arrayValue);
     for (int type : msgTypes) types.append(type);
   }
-  roomCall(NetMethod::PULL_HIS_ROOM_MESSAGE, data, response, &ReadHisMessages);
+  IMDataRequest(NetMethod::PULL_HIS_ROOM_MESSAGE, data, response, &ReadHisMessages);
   return response;
 }
 
@@ -328,7 +320,7 @@ std::shared_ptr<PullHisMessageResponse> PullHisRoomRecentMsg(const unsigned long
   nub::Json::Value data(nub::Json::objectValue);
   data["roomid"] = roomIdValue(roomid);
   data["size"] = static_cast<nub::Json::Int>(size);
-  roomCall(NetMethod::PULL_HIS_ROOM_RECENT_MSG, data, response, &ReadHisMessages);
+  IMDataRequest(NetMethod::PULL_HIS_ROOM_RECENT_MSG, data, response, &ReadHisMessages);
   return response;
 }
 
@@ -358,8 +350,9 @@ std::shared_ptr<PullHisRoomCmdRsp> PullHisRoomCommand(PullHisRoomCmdReq& req) {
   IM_LOG_INFO << "PullHisRoomCommand roomid:" << req.roomid << " seqId:" << req.seq << " size:" << req.size;
   auto response = std::make_shared<PullHisRoomCmdRsp>();
   std::string error;
-  const CmdOutcome outcome = cmdCall(CmdMethodName::PULL_HIS_ROOM_CMD,
-                                     CreateCmdPack(CmdMethodName::PULL_HIS_ROOM_CMD, BuildSerial(req)), *response, error);
+  const CmdOutcome outcome =
+      cmdCall(CmdMethodName::PULL_HIS_ROOM_CMD, CreateCmdPack(CmdMethodName::PULL_HIS_ROOM_CMD, BuildSerial(req)),
+              *response, error);
   if (outcome == CmdOutcome::kFailed) return response;
   if (outcome == CmdOutcome::kUnreadable) IM_LOG_INFO << "exception:" << error;
   IM_LOG_DEBUG << "PullHisRoomCommand mid:" << response->mid << " code:" << response->code << " msg:" << response->msg;

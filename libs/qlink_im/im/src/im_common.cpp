@@ -1,5 +1,7 @@
 #include "im/src/im_common.h"
 
+#include "base/deps/utils/nub_uuid.h"
+
 #include <exception>
 #include <map>
 
@@ -130,6 +132,15 @@ void CommonSyncCallParse(int result, const std::string& mid, const std::string& 
 void CommonSyncCallParse(int result, const std::string& mid, const std::string& reply,
                          std::shared_ptr<ms::BaseResponse> response) {
   CommonSyncCallParse(result, mid, reply, response, ResponseParser());
+}
+
+void IMDataRequest(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
+                   ResponseParser parser) {
+  const std::string text = CreatePack(method, data).toStyledString();
+  const std::string mid = nub::createUuid();
+  std::string reply;
+  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
+  CommonSyncCallParse(result, mid, reply, response, parser);
 }
 
 }  // namespace im

@@ -211,5 +211,10 @@ void CommonSyncCallParse(int result, const std::string& mid, const std::string& 
 void CommonSyncCallParse(int result, const std::string& mid, const std::string& reply,
                          std::shared_ptr<ms::BaseResponse> response);
 
+// One blocking request of method with data on "im/data" under a new mid,
+// its result and reply read into response (parser as above).
+void IMDataRequest(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
+                   ResponseParser parser = ResponseParser());
+
 }  // namespace im
 }  // namespace ms

@@ -69,6 +69,11 @@ class TestImServer {
   void SetDataReply(const std::string& method, const DataReply& reply);
   void SetCmdReply(const std::string& method, const CmdReply& reply);
 
+  // ---- conversations
+  // "getRemoteConvList" answered with {"conv_list": convs}, code and message.
+  void SetRemoteConvList(const nub::Json::Value& convs, int code = 0, const std::string& message = "");
+  // ---- end conversations
+
   // The reply text of a DataReply.
   static std::string ReplyText(const DataReply& reply);
 
