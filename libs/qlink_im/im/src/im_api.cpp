@@ -553,16 +553,12 @@ std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> ms
     method = NetMethod::GROUP_CHAT;
   else if (type == 3)
     method = NetMethod::ROOM_CHAT;
-  const std::string text = CreatePack(method, data).toStyledString();
-  const std::string mid = nub::createUuid();
+  // The conversation exists whatever becomes of the send.
   ms::BaseResponse scratch;
   sync.createLocalConv(type, copy->target_id, scratch);
-  std::string reply;
-  const int result = IMDataSyncCall(method, mid, text, reply, requestTimeoutMs());
-  CommonSyncCallParse(result, mid, reply, response,
-                      [copy](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> base) {
-                        OnMessageSent(d, static_cast<SendMessageResponse&>(*base), *copy);
-                      });
+  IMDataRequest(method, data, response, [copy](const nub::Json::Value& d, std::shared_ptr<ms::BaseResponse> base) {
+    OnMessageSent(d, static_cast<SendMessageResponse&>(*base), *copy);
+  });
   return response;
 }
 

@@ -92,7 +92,9 @@ TEST_P(QlinkImSyncStream, PullsInBatchesAcknowledgesAndDeliversEachOnce) {
   ms::im::InitIM();
   ms::im::setRequestTimeoutMs(60000);
   ASSERT_EQ(ms::im::Login(kUid, "tok", "auth"), 0);
-  ASSERT_TRUE(WaitDelivered(45));
+  // Each stored entry costs several statements on the encrypted store,
+  // each opening the file: slow on a busy machine.
+  ASSERT_TRUE(testsupport::WaitFor([] { return Delivered().size() >= 45; }, std::chrono::seconds(90)));
   ASSERT_TRUE(server_.WaitFor([](const std::vector<ImRequest>& all) {
     for (const auto& r : all)
       if (r.method == "syncMsg" && r.ack) return true;
