@@ -8,6 +8,18 @@
 
 namespace impeer {
 
+namespace {
+
+// True when text is a JSON object, read into v.
+bool ParseObject(const std::string& text, nub::Json::Value& v) {
+  nub::Json::CharReaderBuilder builder;
+  std::unique_ptr<nub::Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  return reader->parse(text.data(), text.data() + text.size(), &v, &errors) && v.isObject();
+}
+
+}  // namespace
+
 ImRequest ParseRequest(int kind, const std::string& topic, const std::string& mid, const std::string& data) {
   ImRequest r;
   r.kind = kind;
@@ -15,11 +27,8 @@ ImRequest ParseRequest(int kind, const std::string& topic, const std::string& mi
   r.mid = mid;
   r.data = data;
   if (topic == kImData) {
-    nub::Json::CharReaderBuilder builder;
-    std::unique_ptr<nub::Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
     nub::Json::Value v;
-    if (reader->parse(data.data(), data.data() + data.size(), &v, &errors) && v.isObject()) {
+    if (ParseObject(data, v)) {
       r.parsed = true;
       r.envelope = v;
       if (v["method"].isString()) r.method = v["method"].asString();
@@ -28,18 +37,13 @@ ImRequest ParseRequest(int kind, const std::string& topic, const std::string& mi
     }
   } else if (topic == kImCmd) {
     // The room message acknowledgement travels as JSON text on "im/cmd".
-    if (!data.empty() && data[0] == '{') {
-      nub::Json::CharReaderBuilder builder;
-      std::unique_ptr<nub::Json::CharReader> reader(builder.newCharReader());
-      std::string errors;
-      nub::Json::Value v;
-      if (reader->parse(data.data(), data.data() + data.size(), &v, &errors) && v.isObject()) {
-        r.parsed = true;
-        r.json = true;
-        r.envelope = v;
-        if (v["method"].isString()) r.method = v["method"].asString();
-        return r;
-      }
+    nub::Json::Value v;
+    if (!data.empty() && data[0] == '{' && ParseObject(data, v)) {
+      r.parsed = true;
+      r.json = true;
+      r.envelope = v;
+      if (v["method"].isString()) r.method = v["method"].asString();
+      return r;
     }
     try {
       r.pack = Read<WireCommandPack>(data);
