@@ -254,6 +254,8 @@ TEST(FileTransferReceiverTest, SaveDirAndNullListener) {
   both.receiver->Accept(both.session, {a});
   ASSERT_TRUE(both.receiver_events->WaitForText("finished"));
   EXPECT_EQ(Listing(other.path()), Strings{"a"});
+  // The host's task ends after ours; a second offer goes out once it has.
+  ASSERT_TRUE(both.host->SenderEvents().WaitForText("finished"));
 
   both.receiver->SetListener(nullptr);
   const size_t nulls = LogCount("listener is null!");

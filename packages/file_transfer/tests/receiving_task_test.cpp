@@ -59,7 +59,12 @@ std::string Read(const std::string& path) {
 // One task over the given files; records events with paths as given.
 struct Rx {
   explicit Rx(std::vector<FileInfo> infos, std::string save = "") {
-    if (save.empty()) save = dir.path();
+    // A folder of its own inside the temporary one, so that nothing else
+    // writes beside it (paths climbing out of it are checked there).
+    if (save.empty()) {
+      save = dir.path() + "/save";
+      fs::create_directory(save);
+    }
     save_dir = save;
     task = std::make_unique<ReceivingTask>(infos, std::make_shared<const std::string>(save));
     task->on_state_changed_.connect([this](const std::string& p, TransferState s, const std::string& where) {
@@ -330,7 +335,9 @@ TEST(ReceivingTaskTest, AcceptCancelAndClose) {
     EXPECT_EQ(c.act(rx), c.reported);
     EXPECT_EQ(rx.events, c.events);
     EXPECT_EQ(rx.task->IsActive(), c.active);
-    if (!c.active) EXPECT_TRUE(Listing(rx.save_dir).empty());
+    if (!c.active) {
+      EXPECT_TRUE(Listing(rx.save_dir).empty());
+    }
   }
 }
 
