@@ -61,7 +61,7 @@ TEST(ChooseScreenItemTest, NamesArePlainText) {
   ASSERT_NE(label, nullptr);
   item.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&item));
-  for (const QString name : {QString("<b>x</b>"), QString("<img src=\"/etc/passwd\">"), QString(),
+  for (const QString& name : {QString("<b>x</b>"), QString("<img src=\"/etc/passwd\">"), QString(),
                              QString(300, QChar('W'))}) {
     item.SetName(name);
     QApplication::processEvents();
