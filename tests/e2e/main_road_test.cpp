@@ -415,8 +415,14 @@ class ProgramDriver : public ::testing::Test {
     const auto starts = server.MessagesOf(2);
     ASSERT_FALSE(starts.empty());
     EXPECT_EQ(starts.front().content.value("deviceId", uint64_t{0}), e2e::kCameraId);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return ends.audio->MessageCount(1) > audio_starts; }, 90s))
-        << "the speaker never started the receiver's audio";
+    if (audio_starts == 0) {
+      ASSERT_TRUE(testsupport::WaitFor([&] { return ends.audio->MessageCount(1) > audio_starts; }, 90s))
+          << "the speaker never started the receiver's audio";
+    } else {
+      // Mirroring asked for the audio already: the speaker shares that stream.
+      ASSERT_TRUE(testsupport::WaitFor([&] { return Count("SetSpeakerStart: true") > 0; }, 90s))
+          << "the speaker never started";
+    }
     ends.audio->Send(101, {{"resultType", 0}});
 
     // The frame server comes with the camera; a client in a process of its own.
@@ -461,6 +467,10 @@ class ProgramDriver : public ::testing::Test {
     EXPECT_TRUE(testsupport::WaitFor([&] { return ends.audio->PacketCount() >= audio_packets + 25; }, 60s))
         << "audio packets at the receiver: " << ends.audio->PacketCount() - audio_packets;
     EXPECT_FALSE(ends.audio->DecodePcm(2).empty()) << "the receiver's audio end decoded no Opus";
+    // The page's success dialog, closed as a user closes it.
+    ClickOn(kButton, "Got it");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "Got it").has_value(); }, 30s))
+        << "the success dialog stayed";
   }
 
   // SIGTERM ends the program with 0 within 10 s; no log line holds a secret.
@@ -520,9 +530,20 @@ class MainRoadTest : public ProgramDriver {
     giver->SetAutoSend(true);
     config.services.push_back(taker);
     config.services.push_back(giver);
+    // The computer with both drivers current, the panel's camera and
+    // microphone, and the virtual microphone's listener.
+    e2e::ByodComputer computer;
+    platform::ScopedServicePortFolder ports(computer.ports());
+    e2e::PcmListener pcm;
+    ASSERT_NE(pcm.port(), 0);
+    auto byod = e2e::MakeByodServer();
+    config.services.push_back(byod);
     const testpeer::ReceiverConfig r_config = config;
     testpeer::TestReceiver r(config);
     ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+    // The server's pipes go before the receiver.
+    const std::unique_ptr<testpeer::ByodServer, void (*)(testpeer::ByodServer*)> release(
+        byod.get(), [](testpeer::ByodServer* b) { b->Release(); });
     const std::string code = ReceiverCode();
     ASSERT_EQ(code.size(), 6u);
 
@@ -553,6 +574,7 @@ class MainRoadTest : public ProgramDriver {
     frametest::Env env = BaseEnv();
     env["PLATFORM_USE_SHARED_AIR_BLE_RADIO"] = "1";
     env["PLATFORM_BLE_AIR_DIR"] = air;
+    for (const auto& [name, value] : computer.Env(pcm.port())) env[name] = value;
     ASSERT_NO_FATAL_FAILURE(StartProgram(env));
 
     Step("discover", [&] {
@@ -592,6 +614,8 @@ class MainRoadTest : public ProgramDriver {
         ClickOn(kButton, "Start");
         ExpectFrames(ends, 0);
       });
+
+      Step("byod", [&] { ExpectByod(ends, *byod, pcm); });
 
       Step("files", [&] {
         ClickOn(kRow, "File Share");
