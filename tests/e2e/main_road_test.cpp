@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "PPTMode/protocol/protocol_x5.h"
 #include "atspi_tree.h"
 #include "ble_peer/ble_panel.h"
+#include "byod_scene.h"
 #include "ble_sdk/protocol/kv_discovery_packet.h"
 #include "desktop_session.h"
 #include "e2e_layout.h"
@@ -30,10 +32,13 @@
 #include "mdns_peer/packet_builder.h"
 #include "mdns_peer/zeroconf_peer.h"
 #include "mirror_receiver.h"
+#include "platform/port/bootstrap_port.h"
 #include "platform/window_list.h"
+#include "pulse_daemon/pulse_daemon.h"
 #include "receiver/file_transfer_end.h"
 #include "receiver/test_receiver.h"
 #include "testpeer/presentation_panel.h"
+#include "virtual_device/virtual_video_device/virtual_camera_device/mac/byod-cam/dal_mach_server.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/network_namespace.h"
@@ -380,6 +385,94 @@ class ProgramDriver : public ::testing::Test {
     EXPECT_GE(pictures, kMinFrames);
   }
 
+  // The port of the program's newest system-audio recorder, from its log.
+  std::optional<uint16_t> RecorderPort() const {
+    const std::string mark = "Audio virtual driver port = ";
+    std::optional<uint16_t> port;
+    for (const auto& line : box_->Log(pid_)) {
+      const size_t at = line.find(mark);
+      if (at == std::string::npos) continue;
+      const long value = std::strtol(line.c_str() + at + mark.size(), nullptr, 10);
+      if (value > 0 && value < 65536) port = uint16_t(value);
+    }
+    return port;
+  }
+
+  // "BYOM" and its main switch: the receiver sees the camera and the
+  // microphone started, then the speaker (the mirror audio's start); a frame
+  // server client gets the camera's pictures, the virtual microphone's
+  // listener the panel's 1 kHz tone, and the receiver's audio end Opus.
+  void ExpectByod(mirror_test::ReceiverEnds& ends, const testpeer::ByodServer& server, const e2e::PcmListener& pcm) {
+    const size_t audio_starts = ends.audio->MessageCount(1);
+    const size_t audio_packets = ends.audio->PacketCount();
+    ClickOn(kRow, "BYOM");
+    ClickOn(kButton, "BYOM switch");
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return e2e::Starts(server, e2e::kCameraId) >= 1 && e2e::Starts(server, e2e::kMicId) >= 1; }, 90s))
+        << "camera starts " << e2e::Starts(server, e2e::kCameraId) << ", microphone starts "
+        << e2e::Starts(server, e2e::kMicId);
+    // One at a time: the camera's start first.
+    const auto starts = server.MessagesOf(2);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.front().content.value("deviceId", uint64_t{0}), e2e::kCameraId);
+    if (audio_starts == 0) {
+      ASSERT_TRUE(testsupport::WaitFor([&] { return ends.audio->MessageCount(1) > audio_starts; }, 90s))
+          << "the speaker never started the receiver's audio";
+    } else {
+      // Mirroring asked for the audio already: the speaker shares that stream.
+      ASSERT_TRUE(testsupport::WaitFor([&] { return Count("SetSpeakerStart: true") > 0; }, 90s))
+          << "the speaker never started";
+    }
+    ends.audio->Send(101, {{"resultType", 0}});
+
+    // The frame server comes with the camera; a client in a process of its own.
+    std::unique_ptr<testpeer::TestDalClient> client;
+    int attempt = 0;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          client = testpeer::TestDalClient::Start(virtual_device::kDALMachServiceName,
+                                                  box_->Path("tmp/dal-" + std::to_string(++attempt) + ".record"));
+          return client && client->WaitReady(3s);
+        },
+        60s))
+        << "no frame server to connect to";
+    size_t pictures = 0;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return (pictures = e2e::MatchingCameraFrames(client->Messages())) >= 10; }, 60s))
+        << "frames of the camera's picture: " << pictures << " of " << client->Messages().size() << " messages";
+    client.reset();
+
+    // A second of the tone once it sounds.
+    std::vector<float> tone;
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+          const auto left = pcm.Left();
+          const auto loud = std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 0.1f; });
+          if (left.end() - loud < 4800 + 48000) return false;
+          tone.assign(loud + 4800, loud + 4800 + 48000);
+          return true;
+        },
+        60s))
+        << "the microphone's listener got " << pcm.Datagrams() << " datagrams, peak " << e2e::Peak(pcm.Left());
+    if (!tone.empty()) {
+      EXPECT_GT(e2e::Peak(tone), 0.2f);
+      EXPECT_NEAR(pulsetest::ZeroCrossingHz(tone, 48000), 1000, 50);
+    }
+
+    // The system audio the speaker shares, as the speaker driver sends it to
+    // the port the program's recorder publishes.
+    std::optional<uint16_t> recorder;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (recorder = RecorderPort()).has_value(); }, 60s))
+        << "the program never published its system-audio port";
+    e2e::SpeakerFeed feed(*recorder);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ends.audio->PacketCount() >= audio_packets + 25; }, 60s))
+        << "audio packets at the receiver: " << ends.audio->PacketCount() - audio_packets;
+    EXPECT_FALSE(ends.audio->DecodePcm(2).empty()) << "the receiver's audio end decoded no Opus";
+    // The page's success dialog, closed as a user closes it.
+    ClickOn(kButton, "Got it");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "Got it").has_value(); }, 30s))
+        << "the success dialog stayed";
+  }
+
   // SIGTERM ends the program with 0 within 10 s; no log line holds a secret.
   void ExpectCleanEnd(const std::vector<std::string>& secrets) {
     ASSERT_EQ(::kill(pid_, SIGTERM), 0);
@@ -437,9 +530,20 @@ class MainRoadTest : public ProgramDriver {
     giver->SetAutoSend(true);
     config.services.push_back(taker);
     config.services.push_back(giver);
+    // The computer with both drivers current, the panel's camera and
+    // microphone, and the virtual microphone's listener.
+    e2e::ByodComputer computer;
+    platform::ScopedServicePortFolder ports(computer.ports());
+    e2e::PcmListener pcm;
+    ASSERT_NE(pcm.port(), 0);
+    auto byod = e2e::MakeByodServer();
+    config.services.push_back(byod);
     const testpeer::ReceiverConfig r_config = config;
     testpeer::TestReceiver r(config);
     ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+    // The server's pipes go before the receiver.
+    const std::unique_ptr<testpeer::ByodServer, void (*)(testpeer::ByodServer*)> release(
+        byod.get(), [](testpeer::ByodServer* b) { b->Release(); });
     const std::string code = ReceiverCode();
     ASSERT_EQ(code.size(), 6u);
 
@@ -470,6 +574,7 @@ class MainRoadTest : public ProgramDriver {
     frametest::Env env = BaseEnv();
     env["PLATFORM_USE_SHARED_AIR_BLE_RADIO"] = "1";
     env["PLATFORM_BLE_AIR_DIR"] = air;
+    for (const auto& [name, value] : computer.Env(pcm.port())) env[name] = value;
     ASSERT_NO_FATAL_FAILURE(StartProgram(env));
 
     Step("discover", [&] {
@@ -509,6 +614,8 @@ class MainRoadTest : public ProgramDriver {
         ClickOn(kButton, "Start");
         ExpectFrames(ends, 0);
       });
+
+      Step("byod", [&] { ExpectByod(ends, *byod, pcm); });
 
       Step("files", [&] {
         ClickOn(kRow, "File Share");
@@ -696,6 +803,38 @@ TEST_F(MainRoadTest, ConnectPageIsReadAndClickedThroughTheAccessibilityTree) {
 TEST_F(MainRoadTest, DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) { Road(false); }
 
 TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) { Road(true); }
+
+// The BYOD step on its own: connected by code, "BYOM" and its main switch
+// on a computer with both drivers current before macOS 12.3.
+TEST_F(MainRoadTest, ByodStartsCameraMicrophoneAndSpeaker) {
+  e2e::ByodComputer computer;
+  // The frame server's client finds the program's ports here.
+  platform::ScopedServicePortFolder ports(computer.ports());
+  e2e::PcmListener pcm;
+  ASSERT_NE(pcm.port(), 0);
+  mirror_test::ReceiverEnds ends;
+  testpeer::ReceiverConfig config = OpenConfig(ends);
+  auto byod = e2e::MakeByodServer();
+  config.services.push_back(byod);
+  const testpeer::ReceiverConfig r_config = config;
+  testpeer::TestReceiver r(config);
+  ASSERT_TRUE(r.Start()) << "the receiver cannot listen on " << kAddress << ":" << kCodePort;
+  // The server's pipes go before the receiver.
+  const std::unique_ptr<testpeer::ByodServer, void (*)(testpeer::ByodServer*)> release(byod.get(),
+                                                                                       [](testpeer::ByodServer* b) { b->Release(); });
+  const std::string code = ReceiverCode();
+  WriteSettings("");
+  frametest::Env env = BaseEnv();
+  for (const auto& [name, value] : computer.Env(pcm.port())) env[name] = value;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(env, {"--pincode", code}));
+
+  Step("connect", [&] {
+    ASSERT_NO_FATAL_FAILURE(AnswerSafeCode(r_config.verification_code));
+    ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 90s)) << "no session";
+  });
+  Step("byod", [&] { ExpectByod(ends, *byod, pcm); });
+  Step("end", [&] { ExpectCleanEnd({code, Upper(code)}); });
+}
 
 // Mirroring over the UDP line and over the session's unified data channel:
 // the receiver offers the transport (and prefers no TCP); "Start" gives

@@ -223,6 +223,25 @@ TEST_F(DaemonRestartTest, DriverDevicesFollowTheInstalledBundles) {
   EXPECT_EQ(hal_.RestartCount(), 4);
 }
 
+// The simulated back end as a program picks it: the drivers installed in the
+// system root have their devices from the start (the virtual microphone with
+// the environment's port); without them there are none.
+TEST_F(DaemonRestartTest, SimulatedBackEndStartsWithTheInstalledDrivers) {
+  testsupport::EnvGuard env("PLATFORM_AUDIO_HAL_MIC_PORT", "56361");
+  auto bare = std::dynamic_pointer_cast<SimulatedAudioHal>(platform::MakeAudioHal("SIMULATED"));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->DeviceByUid("ZentorAudioDevice2_UID"), 0u);
+
+  InstallBundle("ZentorAudio.driver");
+  auto hal = std::dynamic_pointer_cast<SimulatedAudioHal>(platform::MakeAudioHal("SIMULATED"));
+  ASSERT_NE(hal, nullptr);
+  EXPECT_NE(hal->DeviceByUid("ZentorAudioDevice_UID"), 0u);
+  const auto input = hal->DeviceByUid("ZentorAudioDevice2_UID");
+  ASSERT_NE(input, 0u);
+  EXPECT_EQ(hal->Int32Property(input, platform::AudioFourCC("mprt")), 56361);
+  EXPECT_EQ(hal->RestartCount(), 1);
+}
+
 }  // namespace
 
 namespace {

@@ -5,8 +5,6 @@
 // microphone runs, and a name taken by another program gives code 6.
 #include <gtest/gtest.h>
 
-#include <opus/opus.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +22,7 @@
 #include "platform/audio/audio_hal.h"
 #include "pulse_daemon/pulse_daemon.h"
 #include "receiver/byod_server.h"
+#include "receiver/opus_tone.h"
 #include "receiver/test_receiver.h"
 #include "testsupport/wait.h"
 #include "vexa/base/config.h"
@@ -57,28 +56,6 @@ class MicListener : public kvs::IBYODClientListener, public orrin_test::Recorder
   }
   std::shared_ptr<kvs::BYODClientManager> manager;
 };
-
-// Opus packets of a 1 kHz sine (amplitude 0.5), 48 kHz stereo, 20 ms each.
-std::vector<std::vector<uint8_t>> OpusTone(int packets) {
-  int error = 0;
-  OpusEncoder* encoder = opus_encoder_create(48000, 2, OPUS_APPLICATION_AUDIO, &error);
-  EXPECT_EQ(error, OPUS_OK);
-  std::vector<std::vector<uint8_t>> out;
-  std::vector<int16_t> pcm(960 * 2);
-  int64_t n = 0;
-  for (int p = 0; p < packets; ++p) {
-    for (int i = 0; i < 960; ++i, ++n) {
-      const auto v = static_cast<int16_t>(0.5 * 32767 * std::sin(2 * M_PI * 1000.0 * double(n) / 48000));
-      pcm[size_t(2 * i)] = pcm[size_t(2 * i + 1)] = v;
-    }
-    std::vector<uint8_t> packet(4000);
-    const int size = opus_encode(encoder, pcm.data(), 960, packet.data(), int(packet.size()));
-    packet.resize(size_t(std::max(size, 0)));
-    out.push_back(std::move(packet));
-  }
-  opus_encoder_destroy(encoder);
-  return out;
-}
 
 platform::AudioPropertyAddress Global(uint32_t selector) { return {selector, platform::audio_scope::kGlobal, 0}; }
 
@@ -149,7 +126,7 @@ class ByodPulseTest : public ::testing::Test {
                                {"codec", 0},
                                {"pcmFormat", {{"sampleRate", 48000}, {"channels", 2}, {"samplesPerPacket", 960},
                                               {"bitDepth", 16}}}});
-    server_->SetMicPackets(OpusTone(1500));
+    server_->SetMicPackets(testpeer::OpusTonePackets(1500));
     testpeer::ReceiverConfig config;
     config.crypto_method = std::string("aes-128-ctr-pkcs7");
     config.services.push_back(server_);

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <opus/opus.h>
 
 #include "AudioSource/device/macos/audio_device_manager.h"
 #include "event_notify/receiver/event_notify_receiver.h"
@@ -44,6 +43,7 @@
 #include "orrin_test_support.h"
 #include "platform/audio/simulated_audio_hal.h"
 #include "receiver/byod_server.h"
+#include "receiver/opus_tone.h"
 #include "receiver/code_verify_panel.h"
 #include "receiver/device_control_panel.h"
 #include "receiver/event_notify_end.h"
@@ -279,9 +279,6 @@ std::string Read(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Opus packets of a 1 kHz sine, 20 ms at 48 kHz stereo; the panel's microphone.
-std::vector<std::vector<uint8_t>> MicPackets();
-
 TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   testsupport::EnvGuard x264("VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1");
   testsupport::EnvGuard no_save("KVS_VIDEO_SAVE", std::nullopt);
@@ -346,7 +343,8 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
     options.frames = 120;
     byod_server->SetCameraUnits(h264fixture::Encode(options).accessUnits);
   }
-  byod_server->SetMicPackets(MicPackets());
+  // The panel's microphone: a 1 kHz tone.
+  byod_server->SetMicPackets(testpeer::OpusTonePackets(250));
   auto host = std::make_unique<testpeer::HostFileTransfer>(host_dir.path());
   // Event notification shares the file-transfer host's executor, which the
   // receiver runs on.
@@ -528,26 +526,6 @@ TEST(SdkMilestone, EveryFeatureAgainstOneReceiver) {
   notify.reset();
   host.reset();
   kvs::StatisticsObj::SetDefaultTiming({});
-}
-
-std::vector<std::vector<uint8_t>> MicPackets() {
-  int error = 0;
-  OpusEncoder* encoder = opus_encoder_create(48000, 2, OPUS_APPLICATION_AUDIO, &error);
-  std::vector<std::vector<uint8_t>> out;
-  std::vector<int16_t> pcm(960 * 2);
-  int64_t n = 0;
-  for (int p = 0; p < 250; ++p) {
-    for (int i = 0; i < 960; ++i, ++n) {
-      const auto v = static_cast<int16_t>(0.5 * 32767 * std::sin(2 * M_PI * 1000.0 * double(n) / 48000));
-      pcm[static_cast<size_t>(2 * i)] = pcm[static_cast<size_t>(2 * i + 1)] = v;
-    }
-    std::vector<uint8_t> packet(4000);
-    const int size = opus_encode(encoder, pcm.data(), 960, packet.data(), static_cast<int>(packet.size()));
-    packet.resize(static_cast<size_t>(std::max(size, 0)));
-    out.push_back(std::move(packet));
-  }
-  opus_encoder_destroy(encoder);
-  return out;
 }
 
 }  // namespace

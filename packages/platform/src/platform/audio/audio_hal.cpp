@@ -20,10 +20,18 @@ std::shared_ptr<AudioHal>& OverrideHal() {
   return hal;
 }
 
+// The computer's audio daemon has started: the drivers installed in the
+// system root bring their devices.
+std::shared_ptr<AudioHal> MakeSimulatedAudioHal() {
+  auto hal = std::make_shared<SimulatedAudioHal>();
+  hal->RestartDaemon();
+  return hal;
+}
+
 std::vector<BackendBuilder<AudioHal>> AudioHalBuilders() {
   return {
       {"PULSEAUDIO", [] { return PulseServerAnswers() ? 50 : 0; }, [] { return MakePulseAudioHal(); }},
-      {"SIMULATED", [] { return 1; }, [] { return std::make_shared<SimulatedAudioHal>(); }},
+      {"SIMULATED", [] { return 1; }, [] { return MakeSimulatedAudioHal(); }},
   };
 }
 
