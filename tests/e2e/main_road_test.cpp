@@ -351,6 +351,7 @@ class ProgramDriver : public ::testing::Test {
     if (HasFatalFailure()) return;
     const bool failed_before = HasFailure();
     body();
+    steps_run_.push_back(name);
     std::string prefix = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(prefix.begin(), prefix.end(), '/', '_');
     ++step_;
@@ -476,7 +477,8 @@ class ProgramDriver : public ::testing::Test {
   // SIGTERM ends the program with 0 within 10 s; no log line holds a secret.
   void ExpectCleanEnd(const std::vector<std::string>& secrets) {
     ASSERT_EQ(::kill(pid_, SIGTERM), 0);
-    EXPECT_EQ(box_->Wait(pid_, 10s), 0);
+    exit_code_ = box_->Wait(pid_, 10s);
+    EXPECT_EQ(exit_code_, 0);
     const auto lines = box_->Log(pid_);
     EXPECT_FALSE(lines.empty());
     for (const auto& line : lines) {
@@ -493,6 +495,8 @@ class ProgramDriver : public ::testing::Test {
   pid_t pid_ = 0;
   AccessibleTree tree_;
   int step_ = 0;
+  std::vector<std::string> steps_run_;  // steps entered, in order
+  std::optional<int> exit_code_;  // the program's, once ended
 };
 
 // The receiver on 192.168.77.2:7382 with the mirroring scene's ends, in safe
@@ -800,9 +804,22 @@ TEST_F(MainRoadTest, ConnectPageIsReadAndClickedThroughTheAccessibilityTree) {
   Step("end", [&] { ExpectCleanEnd({}); });
 }
 
-TEST_F(MainRoadTest, DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) { Road(false); }
+TEST_F(MainRoadTest, DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) {
+  Road(false);
+  if (IsSkipped()) return;
+  EXPECT_EQ(steps_run_, (std::vector<std::string>{"discover", "end"}));
+  EXPECT_EQ(exit_code_, 0) << "the program did not end cleanly";
+}
 
-TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) { Road(true); }
+TEST_F(MainRoadTest, DiscoversConnectsMirrorsSharesFilesTouchesAndConnectsByCode) {
+  Road(true);
+  if (IsSkipped()) return;
+  // Every step ran: none was skipped after a failure of an earlier one.
+  EXPECT_EQ(steps_run_, (std::vector<std::string>{"discover", "connect_by_device", "mirror", "byod", "files",
+                                                  "touch_back", "presentation", "disconnect", "connect_by_code",
+                                                  "end"}));
+  EXPECT_EQ(exit_code_, 0) << "the program did not end cleanly";
+}
 
 // The BYOD step on its own: connected by code, "BYOM" and its main switch
 // on a computer with both drivers current before macOS 12.3.
