@@ -4,6 +4,7 @@
 
 #include <asio/io_context.hpp>
 #include <string>
+#include <ostream>
 
 #include "vexa_fixtures/pipe_node_test_util.h"
 #include "testsupport/log_file.h"
@@ -614,6 +615,8 @@ struct Cut {
   std::vector<size_t> bodies;  // packet body sizes, in order
   std::vector<size_t> chunks;  // message sizes the stream is cut into; the rest goes last
 };
+
+void PrintTo(const Cut& cut, std::ostream* os) { *os << cut.name; }
 
 class CustomPacketCuts : public CustomPacket, public ::testing::WithParamInterface<Cut> {};
 

@@ -162,7 +162,6 @@ class CustomPacketPipeNode<P, true> : public LinkedPipeNode {
   // packet holds a header and the first available bytes of its body.
   void StartGathering(const uint8_t* packet, size_t available, size_t body) {
     header_.assign(packet, packet + Traits::kHeaderSize);
-    // Leading body bytes kept beside the header, for decoding it again.
     header_.insert(header_.end(), packet + Traits::kHeaderSize,
                    packet + Traits::kHeaderSize + std::min(available, kHeaderTail));
     body_ = std::vector<uint8_t>();
@@ -193,9 +192,9 @@ class CustomPacketPipeNode<P, true> : public LinkedPipeNode {
     if (prior_) prior_->Unpack(std::move(payload), nlohmann::json(meta));
   }
 
+  // Leading body bytes kept beside a gathered packet's header.
   static constexpr size_t kHeaderTail = 64;
 
- private:
   std::string name_;
   typename Traits::Helper helper_;
   std::vector<uint8_t> buffer_;

@@ -144,6 +144,27 @@ void BasePipe::SetIdleNotify(std::function<void()> notify) {
   }));
 }
 
+template <typename PackHead>
+void BasePipe::SendWith(const nlohmann::json& meta, PackHead pack) {
+  Scope scope(this);
+  auto idle = idle_notify_;
+  nlohmann::json out = meta.is_null() || meta.is_discarded() ? nlohmann::json::object() : meta;
+  {
+    Batching batching(this, scope);
+    pack(std::move(out));
+  }
+  if (!scope.Alive()) return;
+  (*idle)();
+}
+
+void BasePipe::Send(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
+  SendWith(meta, [&](nlohmann::json&& out) { head_->Pack(data, std::move(out)); });
+}
+
+void BasePipe::SendPiece(const PackPiece& piece, const nlohmann::json& meta) {
+  SendWith(meta, [&](nlohmann::json&& out) { head_->PackPieces(&piece, 1, std::move(out)); });
+}
+
 void BasePipe::ForceSend(const std::vector<uint8_t>& data, const nlohmann::json& meta) { Send(data, meta); }
 
 bool BasePipe::TrySend(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
@@ -165,30 +186,6 @@ bool BasePipe::TrySend(const uint8_t* data, size_t size, const nlohmann::json& m
 void BasePipe::Recv(RecvHandler handler) {
   recv_handler_ = std::make_shared<const RecvHandler>(std::move(handler));
   ArmRecv();
-}
-
-void BasePipe::Send(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
-  Scope scope(this);
-  auto idle = idle_notify_;
-  nlohmann::json out = meta.is_null() || meta.is_discarded() ? nlohmann::json::object() : meta;
-  {
-    Batching batching(this, scope);
-    head_->Pack(data, std::move(out));
-  }
-  if (!scope.Alive()) return;
-  (*idle)();
-}
-
-void BasePipe::SendPiece(const PackPiece& piece, const nlohmann::json& meta) {
-  Scope scope(this);
-  auto idle = idle_notify_;
-  nlohmann::json out = meta.is_null() || meta.is_discarded() ? nlohmann::json::object() : meta;
-  {
-    Batching batching(this, scope);
-    head_->PackPieces(&piece, 1, std::move(out));
-  }
-  if (!scope.Alive()) return;
-  (*idle)();
 }
 
 void BasePipe::ArmRecv() {

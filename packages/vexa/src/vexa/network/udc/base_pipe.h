@@ -80,6 +80,9 @@ class BasePipe : public IPipe, public Life {
   class Scope;
   class Batching;
 
+  // Packs through pack(meta) at the head, the tail's output gathered into one batch.
+  template <typename PackHead>
+  void SendWith(const nlohmann::json& meta, PackHead pack);
   void Send(const std::vector<uint8_t>& data, const nlohmann::json& meta);
   void SendPiece(const PackPiece& piece, const nlohmann::json& meta);
   void ArmRecv();
