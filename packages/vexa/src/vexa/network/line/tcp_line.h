@@ -26,9 +26,7 @@ class TcpConnectorDecorator;
 
 class TcpLine : public v1::ILine, private v1::Life {
  public:
-  // Room of one read: a large message (a video frame) arrives in a few reads
-  // instead of dozens, each a wake-up and a hand-off further on.
-  static constexpr size_t kReceiveBufferSize = 256 * 1024;
+  static constexpr size_t kReceiveBufferSize = 51200;
   static constexpr std::chrono::nanoseconds kConnectTimeout{5000000000LL};
   static constexpr std::chrono::nanoseconds kHistoryKeepTime{60000000000LL};
   static constexpr size_t kHistoryBytes = 0x500000;
