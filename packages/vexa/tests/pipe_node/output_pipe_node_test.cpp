@@ -177,6 +177,68 @@ TEST(OutputPipeNode, OwnedOutputTakesQueuedBytesAndCopiesTheCallers) {
   EXPECT_FALSE(plain);
 }
 
+// At the line's end, a message in pieces that goes out at once reaches the
+// pieces output as it is; one that has to wait is joined, queued and later
+// handed to the output, in order with the rest.
+TEST(OutputPipeNode, PiecesGoOutAsTheyAreOrJoinedWhenTheyWait) {
+  OutputPipeNode node;
+  EXPECT_FALSE(node.TakesPieces());
+  std::vector<Bytes> seen;
+  std::vector<size_t> counts;
+  std::vector<OutputPipeNode::Done> pending;
+  node.SetOutput([&](const Bytes& data, const nlohmann::json& meta, OutputPipeNode::Done done) {
+    seen.push_back(data);
+    counts.push_back(0);
+    EXPECT_EQ(meta.at("n").get<size_t>(), seen.size());
+    pending.push_back(std::move(done));
+  });
+  node.SetPiecesOutput(
+      [&](const vexa::v1::PackPiece* pieces, size_t count, const nlohmann::json& meta, OutputPipeNode::Done done) {
+        Bytes joined;
+        for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
+        seen.push_back(joined);
+        counts.push_back(count);
+        EXPECT_EQ(meta.at("n").get<size_t>(), seen.size());
+        pending.push_back(std::move(done));
+      });
+  EXPECT_TRUE(node.TakesPieces());
+  const Bytes head = {1, 2}, body = Pattern(4, 300);
+  const vexa::v1::PackPiece pieces[2] = {{head.data(), head.size()}, {body.data(), body.size()}};
+  Bytes whole = head;
+  whole.insert(whole.end(), body.begin(), body.end());
+
+  node.PackPieces(pieces, 2, nlohmann::json{{"n", 1}});
+  node.PackPieces(pieces, 2, nlohmann::json{{"n", 2}});
+  node.Pack({9}, nlohmann::json{{"n", 3}});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], whole);
+  EXPECT_EQ(counts[0], 2u);
+  pending.at(0)();
+  pending.at(1)();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], whole);
+  EXPECT_EQ(counts[1], 0u) << "waited: joined";
+  EXPECT_EQ(seen[2], Bytes{9});
+  pending.at(2)();
+  EXPECT_EQ(node.GetQueueSize(), 0u);
+}
+
+// At the user's end, pieces pass to a next node that takes them and are
+// joined for one that does not.
+TEST(OutputPipeNode, UserEndPassesPiecesOnOrJoinsThem) {
+  auto head = std::make_shared<OutputPipeNode>();
+  auto line = std::make_shared<Probe>();
+  head->SetNext(line);
+  EXPECT_FALSE(head->TakesPieces());
+  const Bytes a = {1, 2, 3}, b = {4, 5};
+  const vexa::v1::PackPiece pieces[2] = {{a.data(), a.size()}, {b.data(), b.size()}};
+  head->PackPieces(pieces, 2, nlohmann::json{{"k", 1}});
+  ASSERT_EQ(line->packed.size(), 1u);
+  EXPECT_EQ(line->packed[0].data, (Bytes{1, 2, 3, 4, 5}));
+  EXPECT_EQ(line->packed[0].meta, (nlohmann::json{{"k", 1}}));
+  head->SetNext(nullptr);
+}
+
 TEST(OutputPipeNode, UserEndDeliversUnpackedMessagesAndLineEndPassesThemOn) {
   Chain chain({});
   chain.line->Unpack({7, 8}, nlohmann::json{{"k", 1}});

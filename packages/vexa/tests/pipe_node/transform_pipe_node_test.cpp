@@ -4,6 +4,7 @@
 
 #include <asio/io_context.hpp>
 #include <string>
+#include <ostream>
 
 #include "vexa_fixtures/pipe_node_test_util.h"
 #include "testsupport/log_file.h"
@@ -506,6 +507,168 @@ TEST_F(CustomPacket, HeaderSplitAfterThreeBytesWaitsWithoutDecoding) {
   EXPECT_EQ(user->unpacked[0].data, (Bytes{5, 6}));
   EXPECT_EQ(user->unpacked[0].meta, (nlohmann::json{{"type", 3}, {"length", 2}}));
 }
+
+// A line end that takes a message in pieces and keeps them as they came.
+class PiecesProbe : public Probe {
+ public:
+  bool TakesPieces() const override { return true; }
+  void PackPieces(const PackPiece* pieces, size_t count, nlohmann::json&& meta) override {
+    std::vector<Bytes> parts;
+    for (size_t i = 0; i < count; ++i) parts.emplace_back(pieces[i].data, pieces[i].data + pieces[i].size);
+    pieced.push_back({std::move(parts), std::move(meta)});
+  }
+  struct Pieced {
+    std::vector<Bytes> parts;
+    nlohmann::json meta;
+  };
+  std::vector<Pieced> pieced;
+};
+
+Bytes Joined(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// Before a line end that takes pieces, the header and the body go apart:
+// the same bytes and meta as the joined packet; a node between that adds no
+// bytes passes them on.
+TEST_F(CustomPacket, HeaderAndBodyReachALineEndThatTakesPiecesApart) {
+  auto analyzer = std::make_shared<SequenceAnalyzerPipeNode>("Test");
+  auto pieces = std::make_shared<PiecesProbe>();
+  Unlink({user, node, line});
+  Link({user, node, analyzer, pieces});
+  EXPECT_TRUE(analyzer->TakesPieces());
+  const Bytes body = Pattern(5, 70000);
+  node->Pack(body, nlohmann::json{{"type", 3}});
+  Unlink({user, node, analyzer, pieces});
+  Link({user, node, line});
+  const Bytes joined = Packed(3, body);
+  ASSERT_EQ(pieces->pieced.size(), 1u);
+  ASSERT_EQ(pieces->pieced[0].parts.size(), 2u);
+  EXPECT_EQ(pieces->pieced[0].parts[1], body);
+  EXPECT_EQ(Joined(pieces->pieced[0].parts), joined);
+  EXPECT_EQ(pieces->pieced[0].meta, line->packed.back().meta);
+}
+
+// A helper whose header needs the body's size alone lets the node take a
+// body in pieces; the packet is the same as from one vector.
+struct SizedPacket {
+  static constexpr size_t kHeaderSize = TestPacket::kHeaderSize;
+  using Header = TestPacket::Header;
+  struct Helper : TestPacket::Helper {
+    Bytes PackHeaderForSize(size_t size, nlohmann::json& meta) { return PackHeader(Bytes(size), meta); }
+  };
+};
+
+TEST(CustomPacketPieces, BodyInPiecesPacksLikeOneVector) {
+  using Node = CustomPacketPipeNode<SizedPacket, true>;
+  auto node = std::make_shared<Node>("Sized");
+  auto plain = std::make_shared<Node>("Sized");
+  EXPECT_TRUE(node->TakesPieces());
+  EXPECT_FALSE((CustomPacketPipeNode<TestPacket, true>("Test").TakesPieces()));
+  auto pieces = std::make_shared<PiecesProbe>();
+  auto line = std::make_shared<Probe>();
+  Link({node, pieces});
+  Link({plain, line});
+  const Bytes a = Pattern(1, 1000), b = Pattern(2, 3);
+  Bytes ab = a;
+  ab.insert(ab.end(), b.begin(), b.end());
+  const PackPiece parts[2] = {{a.data(), a.size()}, {b.data(), b.size()}};
+  node->PackPieces(parts, 2, nlohmann::json{{"type", 8}});
+  plain->Pack(ab, nlohmann::json{{"type", 8}});
+  ASSERT_EQ(pieces->pieced.size(), 1u);
+  EXPECT_EQ(pieces->pieced[0].parts.size(), 3u);
+  EXPECT_EQ(Joined(pieces->pieced[0].parts), line->packed.at(0).data);
+  // Before a line end that wants one vector, the node joins them itself.
+  Link({node, line});
+  node->PackPieces(parts, 2, nlohmann::json{{"type", 8}});
+  ASSERT_EQ(line->packed.size(), 2u);
+  EXPECT_EQ(line->packed[1].data, line->packed[0].data);
+  Unlink({node, pieces, plain, line});
+}
+
+TEST(CryptoPieces, ASinglePieceEncryptsLikeTheVector) {
+  const Cipher cipher = MakeCipher("aes-128-ctr-pkcs7");
+  auto by_piece = std::make_shared<CryptoPipeNode>(cipher, false);
+  auto by_vector = std::make_shared<CryptoPipeNode>(cipher, false);
+  auto line_a = std::make_shared<Probe>();
+  auto line_b = std::make_shared<Probe>();
+  Link({by_piece, line_a});
+  Link({by_vector, line_b});
+  EXPECT_TRUE(by_piece->TakesPieces());
+  const Bytes message = Pattern(6, 5000);
+  const PackPiece piece{message.data(), message.size()};
+  by_piece->PackPieces(&piece, 1, nlohmann::json{{"k", 1}});
+  by_vector->Pack(message, nlohmann::json{{"k", 1}});
+  ASSERT_EQ(line_a->packed.size(), 1u);
+  ASSERT_EQ(line_b->packed.size(), 1u);
+  EXPECT_EQ(line_a->packed[0].data, line_b->packed[0].data);
+  EXPECT_NE(line_a->packed[0].data, message);
+  Unlink({by_piece, line_a, by_vector, line_b});
+}
+
+// Large packets arrive cut at every kind of place; each comes out whole,
+// byte for byte, with its header's meta, and so do the small ones around it.
+struct Cut {
+  const char* name;
+  std::vector<size_t> bodies;  // packet body sizes, in order
+  std::vector<size_t> chunks;  // message sizes the stream is cut into; the rest goes last
+};
+
+void PrintTo(const Cut& cut, std::ostream* os) { *os << cut.name; }
+
+class CustomPacketCuts : public CustomPacket, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(CustomPacketCuts, LargePacketsReassembleByteForByte) {
+  const Cut& cut = GetParam();
+  Bytes stream;
+  std::vector<Bytes> bodies;
+  for (size_t i = 0; i < cut.bodies.size(); ++i) {
+    bodies.push_back(Pattern(i + 1, cut.bodies[i]));
+    const Bytes packet = Packed(static_cast<uint16_t>(i + 1), bodies.back());
+    stream.insert(stream.end(), packet.begin(), packet.end());
+  }
+  size_t pos = 0;
+  for (size_t size : cut.chunks) {
+    ASSERT_LE(pos + size, stream.size());
+    node->Unpack(Bytes(stream.begin() + static_cast<std::ptrdiff_t>(pos),
+                       stream.begin() + static_cast<std::ptrdiff_t>(pos + size)),
+                 nlohmann::json::object());
+    pos += size;
+  }
+  if (pos < stream.size()) {
+    node->Unpack(Bytes(stream.begin() + static_cast<std::ptrdiff_t>(pos), stream.end()), nlohmann::json::object());
+  }
+  ASSERT_EQ(user->unpacked.size(), bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_TRUE(user->unpacked[i].data == bodies[i]) << "packet " << i;
+    EXPECT_EQ(user->unpacked[i].meta, (nlohmann::json{{"type", i + 1}, {"length", bodies[i].size()}})) << i;
+  }
+  // Nothing is left over: a following packet comes out on its own.
+  node->Unpack(Packed(9, {7}), nlohmann::json::object());
+  ASSERT_EQ(user->unpacked.size(), bodies.size() + 1);
+  EXPECT_EQ(user->unpacked.back().data, (Bytes{7}));
+}
+
+constexpr size_t kLarge = 300000;
+constexpr size_t kHead = TestPacket::kHeaderSize;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CustomPacketCuts,
+    ::testing::Values(
+        Cut{"ManyEvenReads", {kLarge}, std::vector<size_t>(kLarge / 51200, 51200)},
+        Cut{"HeaderOnlyFirst", {kLarge}, {kHead, 100, 200000}},
+        Cut{"HeaderSplit", {kLarge}, {3, 3, 70000}},
+        Cut{"OneByteOfBodyThenTheRest", {kLarge}, {kHead + 1}},
+        Cut{"WholeInOneMessage", {kLarge}, {}},
+        Cut{"EndAndNextHeaderTogether", {kLarge, 5, kLarge}, {kHead + 1000, kLarge - 1000 + kHead + 5 + kHead + 10}},
+        Cut{"EndWithSmallAndPartOfNext", {kLarge, 3, 4, kLarge}, {1000, kLarge + kHead - 1000 + kHead + 3 + kHead + 2}},
+        Cut{"SmallThenLargeStartInOneMessage", {2, kLarge}, {kHead + 2 + kHead + 10, 100}},
+        Cut{"JustBelowTheGatherSize", {CustomPacketPipeNode<TestPacket, true>::kGatherFrom - 1}, {kHead + 5, 30000}},
+        Cut{"ExactlyTheGatherSize", {CustomPacketPipeNode<TestPacket, true>::kGatherFrom}, {kHead + 5, 30000}},
+        Cut{"ByteByByteAroundTheEnd", {kLarge, 1}, {kHead, kLarge - 2, 1, 1, 1, 1, 1, 1, 1}}),
+    [](const ::testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pipe_node_test

@@ -9,6 +9,7 @@
 
 #include "../test_util.h"
 #include "recording_node.h"
+#include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/data/pipe_node/linked_pipe_node.h"
 #include "vexa/network/station/port_proxy.h"
 #include "vexa/network/udc/base_pipe.h"
@@ -193,6 +194,67 @@ TEST_F(BasePipeTest, SenderResumedByTheIdleNoticeDeliversEverythingInOrder) {
   ASSERT_TRUE(WaitOnCore([&] { return received_.size() == static_cast<size_t>(kCount); }));
   EXPECT_GT(refused, 0) << "the chain must have pushed back at least once";
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(received_[i], std::to_string(i));
+}
+
+// A 2-byte length in front of every body, written from the size alone.
+struct LengthPacket {
+  static constexpr size_t kHeaderSize = 2;
+  struct Header {
+    size_t payloadSize = 0;
+  };
+  struct Helper {
+    Bytes PackHeaderForSize(size_t size, json&) { return {static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)}; }
+    Bytes PackHeader(const Bytes& body, json& meta) { return PackHeaderForSize(body.size(), meta); }
+    Header UnpackHeader(const uint8_t* data, size_t, json&) { return Header{static_cast<size_t>(data[0] << 8 | data[1])}; }
+  };
+};
+
+// Bytes handed over where they lie leave as the same bytes as a vector,
+// whether the chain takes them as pieces or not, with and without
+// fire-and-forget, and with the port's completions held back.
+TEST_F(BasePipeTest, BytesSentWhereTheyLieLeaveLikeAVector) {
+  struct Case {
+    bool pieces;
+    bool fireAndForget;
+    bool held;
+  };
+  for (const Case c : {Case{true, true, false}, Case{true, false, false}, Case{true, false, true},
+                        Case{false, true, false}, Case{false, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "pieces " << c.pieces << " fire-and-forget " << c.fireAndForget << " held "
+                                    << c.held);
+    MakePipes(c.fireAndForget);
+    HoldCompletionsOfA(c.held);
+    const std::vector<std::string> messages = {"abc", std::string(3000, 'q'), "", "z"};
+    Exec([&] {
+      if (c.pieces) {
+        a_pipe_->AppendNode<vexa::v1::CustomPacketPipeNode<LengthPacket, true>>("Length");
+      } else {
+        a_pipe_->AppendNode(std::make_shared<RecordingNode>("A", std::make_shared<Journal>()));
+      }
+      for (size_t i = 0; i < messages.size(); ++i) {
+        const Bytes bytes = B(messages[i]);
+        if (i % 2 == 0) {
+          EXPECT_TRUE(a_pipe_->TrySend(bytes.data(), bytes.size(), json()));
+        } else {
+          EXPECT_TRUE(a_pipe_->TrySend(bytes, json()));
+        }
+      }
+    });
+    if (c.held) ReleaseA();
+    ASSERT_TRUE(vexa_test::WaitFor([&] { return SentByA().size() >= messages.size(); }));
+    const std::vector<Bytes> sent = SentByA();
+    ASSERT_EQ(sent.size(), messages.size());
+    for (size_t i = 0; i < messages.size(); ++i) {
+      Bytes expected = B(messages[i]);
+      if (c.pieces) {
+        expected.insert(expected.begin(), {static_cast<uint8_t>(messages[i].size() >> 8),
+                                           static_cast<uint8_t>(messages[i].size())});
+      }
+      EXPECT_EQ(sent[i], expected) << i;
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(BasePipeTest, ABatchReachesTheHandlerInOrderThenTheIdleNotice) {

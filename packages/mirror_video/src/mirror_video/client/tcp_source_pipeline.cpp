@@ -141,10 +141,9 @@ void TcpSourcePipeline::Start(const std::string&) {
           // Without a chain nothing may pass, not even unframed bytes.
           if (!state->pipe || !state->feedback) return;
           nlohmann::json meta{{"timestamp", frame.timestamp}};
-          // The chain copies what it keeps, so the storage is free again once
-          // the send returns.
-          state->frame.assign(frame.data, frame.data + frame.size);
-          taken = state->pipe->TrySend(state->frame, meta);
+          // The chain reads the frame where it lies and copies what it keeps,
+          // so the frame's storage is free again once the send returns.
+          taken = state->pipe->TrySend(frame.data, frame.size, meta);
         });
         return taken;
       },
@@ -163,7 +162,6 @@ void TcpSourcePipeline::Stop(const std::string&) {
   RunInThisThread([state] {
     state->feedback.reset();
     if (state->pipe) state->pipe->ClearNodes();
-    std::vector<uint8_t>().swap(state->frame);
   });
 }
 

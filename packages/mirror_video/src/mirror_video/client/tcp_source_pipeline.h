@@ -41,8 +41,6 @@ class TcpSourcePipeline : public ISourcePipeline {
   struct PipeState {
     std::unique_ptr<vexa::v1::BasePipe> pipe;
     std::shared_ptr<BufferFeedbackPipeNode> feedback;
-    // The frame being handed to the pipe; its storage serves the next frame.
-    std::vector<uint8_t> frame;
   };
 
   void RunInThisThread(const std::function<void()>& task);

@@ -9,12 +9,16 @@ using packet_bytes::Get;
 using packet_bytes::Put;
 
 std::vector<uint8_t> VideoPacketHelper::PackHeader(const std::vector<uint8_t>& payload, nlohmann::json& meta) {
+  return PackHeaderForSize(payload.size(), meta);
+}
+
+std::vector<uint8_t> VideoPacketHelper::PackHeaderForSize(size_t payloadSize, nlohmann::json& meta) {
   const uint64_t timestamp = meta.at("timestamp").get<uint64_t>();
   meta["seq"] = seq_;
   std::vector<uint8_t> header;
   header.reserve(VideoPacket::kHeaderSize);
   Put<uint32_t>(header, seq_);
-  Put<uint32_t>(header, static_cast<uint32_t>(payload.size()));
+  Put<uint32_t>(header, static_cast<uint32_t>(payloadSize));
   Put<uint64_t>(header, timestamp);
   ++seq_;
   return header;

@@ -31,6 +31,8 @@ class VideoPacketHelper {
  public:
   // Reads meta "timestamp", writes meta "seq"; the counter advances per header.
   std::vector<uint8_t> PackHeader(const std::vector<uint8_t>& payload, nlohmann::json& meta);
+  // The header depends on the payload's size alone.
+  std::vector<uint8_t> PackHeaderForSize(size_t payloadSize, nlohmann::json& meta);
   // A size over the limit is logged and yields everything buffered as the
   // payload, with the meta untouched.
   VideoPacket::Header UnpackHeader(const uint8_t* data, size_t available, nlohmann::json& meta);

@@ -35,6 +35,10 @@ void BufferFeedbackPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::js
   if (next_) next_->Pack(data, std::move(meta));
 }
 
+void BufferFeedbackPipeNode::PackPieces(const vexa::v1::PackPiece* pieces, size_t count, nlohmann::json&& meta) {
+  if (next_) next_->PackPieces(pieces, count, std::move(meta));
+}
+
 void BufferFeedbackPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
   if (prior_) prior_->Unpack(std::move(data), std::move(meta));
 }

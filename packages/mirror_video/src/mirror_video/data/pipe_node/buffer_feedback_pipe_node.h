@@ -24,6 +24,8 @@ class BufferFeedbackPipeNode : public vexa::v1::LinkedPipeNode, public kvlog::Th
   void SetBufferCountThreshold(int threshold);
   bool IsBusy() const override;
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override;
+  bool TakesPieces() const override { return next_ && next_->TakesPieces(); }
+  void PackPieces(const vexa::v1::PackPiece* pieces, size_t count, nlohmann::json&& meta) override;
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
 
  private:

@@ -20,18 +20,30 @@ CryptoPipeNode::CryptoPipeNode(const Cipher& cipher, bool antiPacketLoss)
 CryptoPipeNode::~CryptoPipeNode() = default;
 
 void CryptoPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
+  PackBytes(data.data(), data.size(), std::move(meta));
+}
+
+void CryptoPipeNode::PackPieces(const PackPiece* pieces, size_t count, nlohmann::json&& meta) {
+  if (count != 1) {
+    IPipeNode::PackPieces(pieces, count, std::move(meta));
+    return;
+  }
+  PackBytes(pieces[0].data, pieces[0].size, std::move(meta));
+}
+
+void CryptoPipeNode::PackBytes(const uint8_t* data, size_t size, nlohmann::json&& meta) {
   if (!encryptor_) {
     // Never send the plaintext in place of the ciphertext.
     if (missing_cipher_log_.Due()) {
-      KVLOGE("VEXA", "No encryptor for method {}, message of {} bytes dropped", cipher_.method, data.size());
+      KVLOGE("VEXA", "No encryptor for method {}, message of {} bytes dropped", cipher_.method, size);
     } else {
-      KVLOGT("VEXA", "No encryptor for method {}, message of {} bytes dropped", cipher_.method, data.size());
+      KVLOGT("VEXA", "No encryptor for method {}, message of {} bytes dropped", cipher_.method, size);
     }
     return;
   }
   PackBuffer::Lease lease(pack_buffer_);
   std::vector<uint8_t>& out = lease.Bytes();
-  encryptor_->CryptoTo(data.data(), static_cast<uint32_t>(data.size()), out);
+  encryptor_->CryptoTo(data, static_cast<uint32_t>(size), out);
   if (next_) next_->Pack(out, std::move(meta));
 }
 

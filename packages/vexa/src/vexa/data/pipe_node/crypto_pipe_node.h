@@ -21,8 +21,12 @@ class CryptoPipeNode : public LinkedPipeNode {
   std::string GetName() const override { return "Crypto"; }
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override;
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
+  // The cipher reads a single piece where it lies.
+  bool TakesPieces() const override { return true; }
+  void PackPieces(const PackPiece* pieces, size_t count, nlohmann::json&& meta) override;
 
  private:
+  void PackBytes(const uint8_t* data, size_t size, nlohmann::json&& meta);
   // Names of the whole chain from the user's end to the line's end.
   std::string DescribeChain() const;
 

@@ -3,6 +3,7 @@
 // prior node). Every message travels with a JSON object, its meta.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,12 @@
 
 namespace vexa {
 namespace v1 {
+
+// Bytes of a message read where they lie, without a copy.
+struct PackPiece {
+  const uint8_t* data;
+  size_t size;
+};
 
 class IPipeNode {
  public:
@@ -26,6 +33,19 @@ class IPipeNode {
   virtual bool IsBusy() const = 0;
   virtual void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) = 0;
   virtual void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) = 0;
+  // Whether PackPieces takes the pieces as they are, so that a node may hand
+  // a header and a body over apart instead of joining them first.
+  virtual bool TakesPieces() const { return false; }
+  // Packs the message the pieces make end to end. By default they are joined
+  // and packed.
+  virtual void PackPieces(const PackPiece* pieces, size_t count, nlohmann::json&& meta) {
+    std::vector<uint8_t> joined;
+    size_t size = 0;
+    for (size_t i = 0; i < count; ++i) size += pieces[i].size;
+    joined.reserve(size);
+    for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
+    Pack(joined, static_cast<nlohmann::json&&>(meta));
+  }
 };
 
 }  // namespace v1

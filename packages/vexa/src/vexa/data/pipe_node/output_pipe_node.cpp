@@ -47,10 +47,14 @@ bool OutputPipeNode::IsBusy() const {
   return next_ ? next_->IsBusy() : false;
 }
 
+bool OutputPipeNode::CanDeliverNow() const {
+  return !feedbacker_ && queue_.size() == in_flight_.size() && in_flight_.size() < window_ && !delivering_;
+}
+
 void OutputPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) {
   if (!next_) {
     // Idle: the output reads the caller's bytes, no copy into the queue.
-    if (!feedbacker_ && queue_.size() == in_flight_.size() && in_flight_.size() < window_ && !delivering_) {
+    if (CanDeliverNow()) {
       DeliverNow(data, meta);
       return;
     }
@@ -67,6 +71,33 @@ void OutputPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& met
   out.push_back(static_cast<uint8_t>(std::min<size_t>(queue_.size(), 255)));
   out.insert(out.end(), data.begin(), data.end());
   next_->Pack(out, std::move(meta));
+}
+
+bool OutputPipeNode::TakesPieces() const {
+  if (next_) return !feedbacker_ && next_->TakesPieces();
+  return static_cast<bool>(pieces_output_);
+}
+
+void OutputPipeNode::PackPieces(const v1::PackPiece* pieces, size_t count, nlohmann::json&& meta) {
+  if (next_ && !feedbacker_) {
+    next_->PackPieces(pieces, count, std::move(meta));
+    return;
+  }
+  if (next_ || !pieces_output_) {
+    IPipeNode::PackPieces(pieces, count, std::move(meta));
+    return;
+  }
+  if (CanDeliverNow()) {
+    static const std::vector<uint8_t> kNone;
+    DeliverNow(kNone, meta, pieces, count);
+    return;
+  }
+  std::vector<uint8_t> joined;
+  size_t size = 0;
+  for (size_t i = 0; i < count; ++i) size += pieces[i].size;
+  joined.reserve(size);
+  for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
+  DoOutput(std::move(joined), std::move(meta));
 }
 
 void OutputPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
@@ -118,17 +149,18 @@ void OutputPipeNode::OutputNext() {
   delivering_ = false;
 }
 
-void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
+void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta,
+                                const v1::PackPiece* pieces, size_t count) {
   queue_.push_back(Item{{}, nullptr, true});
   delivering_ = true;
   again_ = false;
-  if (!CallOutput(data, meta, nullptr)) return;
+  if (!CallOutput(data, meta, nullptr, pieces, count)) return;
   delivering_ = false;
   if (again_) OutputNext();
 }
 
 bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta,
-                                std::vector<uint8_t>* owned) {
+                                std::vector<uint8_t>* owned, const v1::PackPiece* pieces, size_t count) {
   // One-shot: a second call must not release a later delivery.
   const uint64_t id = ++delivery_;
   in_flight_.push_back(id);
@@ -137,7 +169,9 @@ bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohman
   bool destroyed = false;
   bool* const outer = destroyed_flag_;
   destroyed_flag_ = &destroyed;
-  if (owned_output_) {
+  if (pieces != nullptr) {
+    pieces_output_(pieces, count, meta, std::move(done));
+  } else if (owned_output_) {
     owned_output_(owned != nullptr ? std::move(*owned) : std::vector<uint8_t>(bytes), meta, std::move(done));
   } else {
     output_(bytes, meta, std::move(done));

@@ -23,6 +23,7 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   using Done = std::function<void()>;
   using Output = std::function<void(const std::vector<uint8_t>&, const nlohmann::json&, Done)>;
   using OwnedOutput = std::function<void(std::vector<uint8_t>&&, const nlohmann::json&, Done)>;
+  using PiecesOutput = std::function<void(const v1::PackPiece*, size_t, const nlohmann::json&, Done)>;
 
   // Exchanges one queue-size byte with the peer's pipe.
   class Feedbacker {
@@ -55,12 +56,18 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   std::shared_ptr<v1::IPipeNode> GetPrior() const override { return prior_; }
   bool IsBusy() const override;
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override;
+  bool TakesPieces() const override;
+  void PackPieces(const v1::PackPiece* pieces, size_t count, nlohmann::json&& meta) override;
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
 
   void SetOutput(Output output);
   // Takes the place of the output: a queued message is handed over with its
   // bytes, the caller's bytes of a direct delivery as a copy. Empty: the output.
   void SetOwnedOutput(OwnedOutput output) { owned_output_ = std::move(output); }
+  // At the line's end: takes a message packed in pieces that is delivered at
+  // once, its pieces as they are; one that has to wait is joined and queued.
+  // Empty: pieces are joined and packed.
+  void SetPiecesOutput(PiecesOutput output) { pieces_output_ = std::move(output); }
   void EnableFeedback(uint8_t threshold);
   // Deliveries handed to the output whose done is still due, at most; 0 counts as 1.
   // Busy from busyWindow (the window when 0) plus three outstanding items on,
@@ -87,10 +94,16 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   void DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta);
   void OutputNext();
   // Hands an item to the output when nothing is queued; the queue holds its marker.
-  void DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta);
+  // pieces, when set, are the message instead of data.
+  void DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta, const v1::PackPiece* pieces = nullptr,
+                  size_t count = 0);
+  // Whether a message packed now goes to the output at once.
+  bool CanDeliverNow() const;
   // False when the output destroyed the node. owned, when set, holds bytes
-  // the owned output may take.
-  bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta, std::vector<uint8_t>* owned);
+  // the owned output may take; pieces, when set, are the message instead of
+  // bytes, for the pieces output.
+  bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta, std::vector<uint8_t>* owned,
+                  const v1::PackPiece* pieces = nullptr, size_t count = 0);
   void OnDone(uint64_t id);
 
   std::shared_ptr<v1::IPipeNode> next_;
@@ -98,6 +111,7 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   std::deque<Item> queue_;
   Output output_;
   OwnedOutput owned_output_;
+  PiecesOutput pieces_output_;
   std::unique_ptr<Feedbacker> feedbacker_;
   // Set while OutputNext runs, so a done called from inside the output
   // continues the loop instead of recursing.

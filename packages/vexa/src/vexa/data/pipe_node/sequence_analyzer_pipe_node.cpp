@@ -31,6 +31,12 @@ void SequenceAnalyzerPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::
   if (next_) next_->Pack(data, std::move(meta));
 }
 
+void SequenceAnalyzerPipeNode::PackPieces(const PackPiece* pieces, size_t count, nlohmann::json&& meta) {
+  uint32_t seq = 0;
+  if (ReadSeq(meta, seq)) KVLOG_THROTTLE_SLOT(0, interval_, "VEXA", "{}: send No.{} packet", name_, seq);
+  if (next_) next_->PackPieces(pieces, count, std::move(meta));
+}
+
 void SequenceAnalyzerPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {
   bool drop = false;
   uint32_t seq = 0;

@@ -20,6 +20,8 @@ class SequenceAnalyzerPipeNode : public LinkedPipeNode, public kvlog::Throttler<
 
   std::string GetName() const override { return "Sequence analyzer"; }
   void Pack(const std::vector<uint8_t>& data, nlohmann::json&& meta) override;
+  bool TakesPieces() const override { return next_ && next_->TakesPieces(); }
+  void PackPieces(const PackPiece* pieces, size_t count, nlohmann::json&& meta) override;
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
 
   uint32_t GetExpected() const { return expected_; }

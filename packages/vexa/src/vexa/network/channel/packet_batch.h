@@ -34,6 +34,12 @@ class PacketBatch {
     ends_.push_back(bytes_.size());
   }
   void Append(const std::vector<uint8_t>& data) { Append(data.data(), data.size()); }
+  // Adds bytes to the end of the last payload; only when there is one.
+  void Extend(const uint8_t* data, size_t size) {
+    if (Empty() || size == 0) return;
+    bytes_.insert(bytes_.end(), data, data + size);
+    ends_.back() = bytes_.size();
+  }
 
   bool Empty() const { return ends_.empty(); }
   size_t Count() const { return ends_.size(); }

@@ -72,6 +72,11 @@ BasePipe::BasePipe(std::shared_ptr<PortProxy> port, bool fireAndForget)
                                                OutputPipeNode::Done done) {
     OnPortOutput(data, std::move(done), fireAndForget);
   }));
+  // A header and a body packed apart go into the batch as they are, one copy.
+  tail_->SetPiecesOutput(Guard([this, fireAndForget](const PackPiece* pieces, size_t count, const nlohmann::json&,
+                                                     OutputPipeNode::Done done) {
+    OnPortPieces(pieces, count, std::move(done), fireAndForget);
+  }));
   // Received messages reach the handler with their own bytes, no copy.
   head_->SetOwnedOutput(
       Guard([this](std::vector<uint8_t>&& data, const nlohmann::json& meta, OutputPipeNode::Done done) {
@@ -139,6 +144,27 @@ void BasePipe::SetIdleNotify(std::function<void()> notify) {
   }));
 }
 
+template <typename PackHead>
+void BasePipe::SendWith(const nlohmann::json& meta, PackHead pack) {
+  Scope scope(this);
+  auto idle = idle_notify_;
+  nlohmann::json out = meta.is_null() || meta.is_discarded() ? nlohmann::json::object() : meta;
+  {
+    Batching batching(this, scope);
+    pack(std::move(out));
+  }
+  if (!scope.Alive()) return;
+  (*idle)();
+}
+
+void BasePipe::Send(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
+  SendWith(meta, [&](nlohmann::json&& out) { head_->Pack(data, std::move(out)); });
+}
+
+void BasePipe::SendPiece(const PackPiece& piece, const nlohmann::json& meta) {
+  SendWith(meta, [&](nlohmann::json&& out) { head_->PackPieces(&piece, 1, std::move(out)); });
+}
+
 void BasePipe::ForceSend(const std::vector<uint8_t>& data, const nlohmann::json& meta) { Send(data, meta); }
 
 bool BasePipe::TrySend(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
@@ -147,21 +173,19 @@ bool BasePipe::TrySend(const std::vector<uint8_t>& data, const nlohmann::json& m
   return true;
 }
 
+bool BasePipe::TrySend(const uint8_t* data, size_t size, const nlohmann::json& meta) {
+  if (head_->IsBusy()) return false;
+  if (!head_->TakesPieces()) {
+    Send(std::vector<uint8_t>(data, data + size), meta);
+    return true;
+  }
+  SendPiece(PackPiece{data, size}, meta);
+  return true;
+}
+
 void BasePipe::Recv(RecvHandler handler) {
   recv_handler_ = std::make_shared<const RecvHandler>(std::move(handler));
   ArmRecv();
-}
-
-void BasePipe::Send(const std::vector<uint8_t>& data, const nlohmann::json& meta) {
-  Scope scope(this);
-  auto idle = idle_notify_;
-  nlohmann::json out = meta.is_null() || meta.is_discarded() ? nlohmann::json::object() : meta;
-  {
-    Batching batching(this, scope);
-    head_->Pack(data, std::move(out));
-  }
-  if (!scope.Alive()) return;
-  (*idle)();
 }
 
 void BasePipe::ArmRecv() {
@@ -212,6 +236,28 @@ void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void
   auto dones = std::make_shared<std::vector<std::function<void()>>>();
   dones->push_back(std::move(done));
   port_->Send(data, this, [this, dones](bool) { OnBatchSent(dones, 0); });
+}
+
+void BasePipe::OnPortPieces(const PackPiece* pieces, size_t count, std::function<void()> done, bool fireAndForget) {
+  if (batching_ == 0) {
+    std::vector<uint8_t> joined;
+    for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
+    OnPortOutput(joined, std::move(done), fireAndForget);
+    return;
+  }
+  if (batch_.Empty()) {
+    batch_.UseStorage(port_->TakeRoom(batch_bytes_));
+    batch_.Reserve(batch_bytes_, batch_count_);
+  }
+  batch_.Append(nullptr, 0);
+  for (size_t i = 0; i < count; ++i) batch_.Extend(pieces[i].data, pieces[i].size);
+  if (!fireAndForget) {
+    batch_done_.push_back(std::move(done));
+    return;
+  }
+  auto idle = idle_notify_;
+  done();
+  (*idle)();
 }
 
 void BasePipe::FlushBatch() {

@@ -70,6 +70,9 @@ class BasePipe : public IPipe, public Life {
   void ForceSend(const std::vector<uint8_t>& data, const nlohmann::json& meta);
   // Sends nothing and answers false while the chain is busy.
   bool TrySend(const std::vector<uint8_t>& data, const nlohmann::json& meta);
+  // TrySend of bytes read where they lie: a chain that takes pieces packs
+  // them without a first copy.
+  bool TrySend(const uint8_t* data, size_t size, const nlohmann::json& meta);
   // Installs the handler and starts receiving.
   void Recv(RecvHandler handler);
 
@@ -77,11 +80,17 @@ class BasePipe : public IPipe, public Life {
   class Scope;
   class Batching;
 
+  // Packs through pack(meta) at the head, the tail's output gathered into one batch.
+  template <typename PackHead>
+  void SendWith(const nlohmann::json& meta, PackHead pack);
   void Send(const std::vector<uint8_t>& data, const nlohmann::json& meta);
+  void SendPiece(const PackPiece& piece, const nlohmann::json& meta);
   void ArmRecv();
   void OnBatch(std::vector<std::vector<uint8_t>>&& batch);
   void OnUserOutput(std::vector<uint8_t>&& data, const nlohmann::json& meta, std::function<void()> done);
   void OnPortOutput(const std::vector<uint8_t>& data, std::function<void()> done, bool fireAndForget);
+  // OnPortOutput for a message in pieces.
+  void OnPortPieces(const PackPiece* pieces, size_t count, std::function<void()> done, bool fireAndForget);
   // Hands the gathered buffers to the port in one batch with one completion.
   void FlushBatch();
   // Runs the dones of a completed batch from the given one on.
