@@ -84,25 +84,6 @@ set(KV_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per unity batch")
 # macros; the libraries they test keep the build type's level.
 set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' own sources in a Release build (empty: the build type's)")
 
-# One precompiled GoogleTest and GoogleMock header for every test binary:
-# parsing them took about half of a small test unit's compile time. Built
-# once by kv_test_pch with the test binaries' flags; GCC only (a compiler
-# that cannot use it falls back to the headers themselves).
-option(KV_TEST_PCH "Test binaries share one precompiled GoogleTest header" ON)
-
-# Run once, after find_package(GTest), before any kv_add_test.
-function(kv_make_test_pch)
-  if(NOT KV_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR TARGET kv_test_pch)
-    return()
-  endif()
-  add_executable(kv_test_pch ${CMAKE_SOURCE_DIR}/tests/support/src/test_pch_main.cpp)
-  target_link_libraries(kv_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
-  target_precompile_headers(kv_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(kv_test_pch PRIVATE ${KV_TEST_OPTIMIZE})
-  endif()
-endfunction()
-
 option(KV_UNITY_LIBS "Compile the libraries' sources as unity batches" ON)
 set(KV_UNITY_LIB_BATCH 8 CACHE STRING "Library sources per unity batch")
 
@@ -184,9 +165,6 @@ function(kv_add_test target)
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
   if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
-  endif()
-  if(TARGET kv_test_pch)
-    target_precompile_headers(${target} REUSE_FROM kv_test_pch)
   endif()
   # A test binary's sources compile as one unit (in batches): the heavy
   # headers every test file includes are parsed once per batch, not per file.

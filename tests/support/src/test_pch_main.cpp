@@ -1,2 +1,0 @@
-// Holds the test binaries' shared precompiled header.
-int main() { return 0; }
