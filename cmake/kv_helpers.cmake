@@ -79,13 +79,13 @@ if(FUZZ)
 endif()
 
 option(KV_UNITY_TESTS "Compile each test binary's sources as unity batches" ON)
-set(KV_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per unity batch")
+set(KV_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per unity batch")
 # Test sources spend most of their compile time in the optimiser on GoogleTest's
 # macros; the libraries they test keep the build type's level.
 set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' own sources in a Release build (empty: the build type's)")
 
 option(KV_UNITY_LIBS "Compile the libraries' sources as unity batches" ON)
-set(KV_UNITY_LIB_BATCH 8 CACHE STRING "Library sources per unity batch")
+set(KV_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 
 # kv_unity_libs(<dir>): every library target defined in <dir> and the
 # directories below it compiles as unity batches, unless the target sets

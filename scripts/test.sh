@@ -10,7 +10,9 @@ unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
 start=$(date +%s)
 set +e
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# Most tests wait on sockets, timers and child programs rather than on the
+# CPU: twice as many run at once as there are cores.
+ctest --test-dir "$build" --output-on-failure -j "$(( $(nproc) * 2 ))" "$@"
 rc=$?
 set -e
 echo "tests took $(( $(date +%s) - start )) s"

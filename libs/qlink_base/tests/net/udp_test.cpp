@@ -479,8 +479,10 @@ TEST_F(QlinkUdp, ClientExchangesAThousandDatagramsWithSocat) {
   unsigned short port = 0;
   for (int attempt = 0; attempt < 5 && !socat; ++attempt) {
     port = testsupport::FreeUdpPort();
+    // One echo process for the client's one address; every datagram is 1200
+    // bytes, so blocks of 1200 keep their bounds through socat's pipe.
     socat = testsupport::ChildProcess::Spawn(
-        {"socat", "UDP-RECVFROM:" + std::to_string(port) + ",bind=127.0.0.1,fork", "EXEC:cat"});
+        {"socat", "-b1200", "UDP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1", "PIPE"});
     if (!testsupport::WaitFor([&] { return testsupport::UdpPortBound(port); }, std::chrono::seconds(10))) {
       socat->Stop();
       socat.reset();

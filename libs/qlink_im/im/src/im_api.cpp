@@ -465,8 +465,6 @@ std::shared_ptr<IMMessage> BuildMessage(std::shared_ptr<BaseContent> content, Ta
   return msg;
 }
 
-uint64_t Millis(uint32_t seconds) { return static_cast<uint64_t>(seconds) * 1000ULL; }
-
 // Completes the sent copy from the server's reply and moves the marks.
 void OnMessageSent(const nub::Json::Value& d, SendMessageResponse& rsp, IMMessage& msg) {
   rsp.msg_id = d["msg_id"].asUInt64();

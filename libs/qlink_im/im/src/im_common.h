@@ -216,5 +216,8 @@ void CommonSyncCallParse(int result, const std::string& mid, const std::string& 
 void IMDataRequest(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
                    ResponseParser parser = ResponseParser());
 
+// Server times are in seconds; acknowledgement times in milliseconds.
+inline uint64_t Millis(uint32_t seconds) { return static_cast<uint64_t>(seconds) * 1000ULL; }
+
 }  // namespace im
 }  // namespace ms

@@ -61,8 +61,6 @@ void PullGroupMsgAck(int targetType, const std::string& targetId, uint64_t syncS
 
 namespace {
 
-uint64_t Millis(uint32_t seconds) { return static_cast<uint64_t>(seconds) * 1000ULL; }
-
 // The parsed reply when it is a JSON object; else false, logged.
 bool ParseReply(const std::string& data, nub::Json::Value& root) {
   if (!JsonParse(data, root)) return false;

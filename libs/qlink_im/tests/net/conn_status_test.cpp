@@ -20,19 +20,6 @@ using imtest::ImLogCapture;
 using imtest::Logouts;
 using ms::im::Im;
 
-std::mutex g_mutex;
-std::vector<int> g_login;
-
-void OnLogin(int code) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_login.push_back(code);
-}
-
-std::vector<int> LoginCodes() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_login;
-}
-
 size_t CountLines(int level, const std::string& prefix) {
   size_t n = 0;
   for (const auto& l : imtest::Lines())
@@ -74,7 +61,7 @@ class QlinkImStatus : public imtest::ImSyncFixture {
 };
 
 TEST_F(QlinkImStatus, BoundLoginIsRenewedAcrossADrop) {
-  ms::im::SetLoginStatusCallback(&OnLogin);
+  ms::im::SetLoginStatusCallback(&imtest::OnLogin);
   LoginWith(1, ms::im::MODE_DEFAULT);
   ASSERT_TRUE(ms::im::GetIsBind());
   const size_t pullsBefore = server_.DataRequests("syncMsg").size();
@@ -88,7 +75,7 @@ TEST_F(QlinkImStatus, BoundLoginIsRenewedAcrossADrop) {
   EXPECT_EQ(Im::instance().getUid(), "u1");
 
   ASSERT_NE(server_.Start(), 0);
-  ASSERT_TRUE(testsupport::WaitFor([&] { return BindsSeen().size() >= 2 && LoginCodes().size() >= 2; },
+  ASSERT_TRUE(testsupport::WaitFor([&] { return BindsSeen().size() >= 2 && imtest::Logins().size() >= 2; },
                                    std::chrono::seconds(30)));
   const auto binds = BindsSeen();
   ASSERT_EQ(binds.size(), 2u);
@@ -97,7 +84,7 @@ TEST_F(QlinkImStatus, BoundLoginIsRenewedAcrossADrop) {
   EXPECT_EQ(binds[1].auth, binds[0].auth);
   EXPECT_EQ(binds[1].token, "tok");
   EXPECT_EQ(binds[1].auth, "auth");
-  EXPECT_EQ(LoginCodes(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(imtest::Logins(), (std::vector<int>{0, 0}));
   EXPECT_TRUE(ms::im::GetIsBind());
   EXPECT_TRUE(testsupport::WaitFor([&] { return server_.DataRequests("syncMsg").size() > pullsBefore; },
                                    std::chrono::seconds(30)));
@@ -210,7 +197,7 @@ TEST_F(QlinkImCoreUser, UidLeavingTheDirectoryOpensNoStoreAndPullsNothing) {
 // ---- logins and logouts while the connection comes and goes
 
 TEST_F(QlinkImStatus, LoginLogoutRoundsWhileTheServerStopsAndStarts) {
-  ms::im::SetLoginStatusCallback(&OnLogin);
+  ms::im::SetLoginStatusCallback(&imtest::OnLogin);
   ms::im::SetIMFeatureAndMode(1, ms::im::MODE_DEFAULT);
   ms::im::InitIM();
   ms::im::setRequestTimeoutMs(2000);

@@ -57,6 +57,18 @@ inline void OnLogout(int code) {
   std::lock_guard<std::mutex> lock(GotMutex());
   LogoutCodes().push_back(code);
 }
+inline std::vector<int>& LoginCodeStore() {
+  static std::vector<int> codes;
+  return codes;
+}
+inline void OnLogin(int code) {
+  std::lock_guard<std::mutex> lock(GotMutex());
+  LoginCodeStore().push_back(code);
+}
+inline std::vector<int> Logins() {
+  std::lock_guard<std::mutex> lock(GotMutex());
+  return LoginCodeStore();
+}
 inline std::vector<Got> Delivered() {
   std::lock_guard<std::mutex> lock(GotMutex());
   return GotStore();

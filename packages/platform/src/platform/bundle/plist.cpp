@@ -8,6 +8,9 @@
 #include <memory>
 #include <sstream>
 
+#pragma push_macro("Bool")
+#undef Bool
+
 namespace platform {
 
 namespace {
@@ -362,3 +365,5 @@ bool WritePlistFile(const std::string& path, const PlistValue& value, PlistForma
 }
 
 }  // namespace platform
+
+#pragma pop_macro("Bool")

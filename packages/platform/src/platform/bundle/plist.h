@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+// Xlib defines Bool as a macro; a unit may include it first.
+#pragma push_macro("Bool")
+#undef Bool
+
 namespace platform {
 
 class PlistValue {
@@ -74,3 +78,5 @@ std::optional<PlistValue> PlistValueFromNode(const void* node);
 void* PlistNodeFromValue(const PlistValue& value);
 
 }  // namespace platform
+
+#pragma pop_macro("Bool")

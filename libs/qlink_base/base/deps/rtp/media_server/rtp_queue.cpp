@@ -24,8 +24,8 @@ namespace {
 
 const int kGrow = 250;
 const int kMaxPackets = 3000;
-const int kMaxDropout = 1000;  // a step this large is a jump, not a gap
-const int kMaxMisorder = 300;
+const int kQueueMaxDropout = 1000;  // a step this large is a jump, not a gap
+const int kQueueMaxMisorder = 300;
 
 rtp_packet_t*& At(rtp_queue_t* q, int index) { return q->ring[(q->position + index) % q->capacity]; }
 
@@ -114,7 +114,7 @@ int rtp_queue_write(rtp_queue_t* q, rtp_packet_t* pkt) {
   }
 
   const int d = static_cast<int16_t>(static_cast<uint16_t>(s - q->last_seq));
-  if (d >= 1 && d < kMaxDropout) {
+  if (d >= 1 && d < kQueueMaxDropout) {
     const int r = Append(q, pkt);
     if (r == 1) {
       DropHeld(q);
@@ -138,7 +138,7 @@ int rtp_queue_write(rtp_queue_t* q, rtp_packet_t* pkt) {
     if (r == 1) DropHeld(q);
     return r;
   }
-  if (static_cast<uint16_t>(q->first_seq - s) < kMaxMisorder) return -1;
+  if (static_cast<uint16_t>(q->first_seq - s) < kQueueMaxMisorder) return -1;
 
   // A jump: believed after four consecutive packets.
   if (q->held_count == 3 && s == q->held_next) {
