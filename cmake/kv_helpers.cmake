@@ -170,6 +170,10 @@ function(kv_add_test target)
   # headers every test file includes are parsed once per batch, not per file.
   if(KV_UNITY_TESTS AND NOT T_NO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_TEST_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # As in the libraries' batches: a fixture of a file's anonymous namespace.
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
   endif()
   set(extra_props)
   if(KV_CTEST_ENV)
