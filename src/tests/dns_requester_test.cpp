@@ -20,7 +20,7 @@ namespace {
 
 using request::ReqErrCode;
 
-size_t LogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t RequesterLogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 struct Answer {
   ReqErrCode code;
@@ -67,9 +67,9 @@ TEST(DnsRequesterTest, LoopbackNamesResolveOnTheResolverThread) {
   for (const auto& c : cases) {
     Answers answers;
     const std::string trace = "asio resolve host " + c.host + ", protocol " + c.service;
-    const size_t before = LogLines(trace);
+    const size_t before = RequesterLogLines(trace);
     ASSERT_TRUE(dns->Resolve(c.url, answers.Callback(), 0)) << c.url;
-    EXPECT_EQ(LogLines(trace), before + 1) << c.url;
+    EXPECT_EQ(RequesterLogLines(trace), before + 1) << c.url;
     ASSERT_TRUE(testsupport::WaitFor([&] { return answers.Count() > 0; })) << c.url;
     const auto got = answers.Get();
     ASSERT_EQ(got.size(), 1u) << c.url;
@@ -83,28 +83,28 @@ TEST(DnsRequesterTest, UrlsWithoutHttpHostAreRefused) {
   request::DnsRequester dns;
   Answers answers;
   for (const std::string url : {"ftp://x", "localhost", " https://x", "", "http://", "https://:443/x", "http://[::1"}) {
-    const size_t before = LogLines("error host");
+    const size_t before = RequesterLogLines("error host");
     EXPECT_FALSE(dns.Resolve(url, answers.Callback(), 3)) << url;
-    EXPECT_EQ(LogLines("error host"), before + 1) << url;
+    EXPECT_EQ(RequesterLogLines("error host"), before + 1) << url;
   }
-  const size_t before = LogLines("dns callback nullptr");
+  const size_t before = RequesterLogLines("dns callback nullptr");
   EXPECT_TRUE(dns.Resolve("http://localhost", nullptr, 0));
-  EXPECT_TRUE(testsupport::WaitFor([&] { return LogLines("dns callback nullptr") > before; }));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return RequesterLogLines("dns callback nullptr") > before; }));
   EXPECT_EQ(answers.Count(), 0u);
 }
 
 TEST(DnsRequesterTest, IdleRequesterJoinsItsThread) {
-  const size_t start = LogLines("thread join start");
-  const size_t end = LogLines("thread join end");
+  const size_t start = RequesterLogLines("thread join start");
+  const size_t end = RequesterLogLines("thread join end");
   { request::DnsRequester dns; }
-  EXPECT_EQ(LogLines("thread join start"), start + 1);
-  EXPECT_EQ(LogLines("thread join end"), end + 1);
-  EXPECT_EQ(LogLines("DnsResolver block, will detach"), 0u);
+  EXPECT_EQ(RequesterLogLines("thread join start"), start + 1);
+  EXPECT_EQ(RequesterLogLines("thread join end"), end + 1);
+  EXPECT_EQ(RequesterLogLines("DnsResolver block, will detach"), 0u);
 }
 
 // Runs the body in the namespaces with the loopback resolver; skips when the
 // machine offers no namespaces.
-void InDnsFixture(const std::string& options, const std::function<void()>& body) {
+void InRequesterDnsFixture(const std::string& options, const std::function<void()>& body) {
   const auto r = testsupport::RunInNamespaces({}, [&] {
     // An address beside loopback, so address-configured look-ups ask at all.
     ASSERT_EQ(testsupport::Shell("ip addr add 198.51.100.1/24 dev kvd0").rfind("ERR", 0), std::string::npos);
@@ -117,7 +117,7 @@ void InDnsFixture(const std::string& options, const std::function<void()>& body)
 }
 
 TEST(DnsFixtureTest, FailedLookupsAreRetriedThenReported) {
-  InDnsFixture("", [] {
+  InRequesterDnsFixture("", [] {
     request::DnsRequester dns;
     Answers answers;
     const std::string url = "http://nowhere.invalid";
@@ -137,7 +137,7 @@ TEST(DnsFixtureTest, FailedLookupsAreRetriedThenReported) {
 }
 
 TEST(DnsFixtureTest, StopDropsABlockedLookup) {
-  InDnsFixture("timeout:3 attempts:1", [] {
+  InRequesterDnsFixture("timeout:3 attempts:1", [] {
     testsupport::SilentDnsServer server;
     ASSERT_TRUE(server.ok());
     request::DnsRequester dns;
@@ -147,7 +147,7 @@ TEST(DnsFixtureTest, StopDropsABlockedLookup) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return server.Received() > 0; }));
     dns.Stop();
     EXPECT_FALSE(dns.Resolve("http://localhost", answers.Callback(), 0));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return LogLines("running false, abort resolve " + url) == 1; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return RequesterLogLines("running false, abort resolve " + url) == 1; },
                                      std::chrono::seconds(30)));
     EXPECT_EQ(answers.Count(), 0u);
     dns.Stop();
@@ -155,7 +155,7 @@ TEST(DnsFixtureTest, StopDropsABlockedLookup) {
 }
 
 TEST(DnsFixtureTest, DestroyingDuringABlockedLookupDetaches) {
-  InDnsFixture("timeout:3 attempts:1", [] {
+  InRequesterDnsFixture("timeout:3 attempts:1", [] {
     testsupport::SilentDnsServer server;
     ASSERT_TRUE(server.ok());
     auto answers = std::make_shared<Answers>();
@@ -165,10 +165,10 @@ TEST(DnsFixtureTest, DestroyingDuringABlockedLookupDetaches) {
       ASSERT_TRUE(dns.Resolve(url, answers->Callback(), 3));
       ASSERT_TRUE(testsupport::WaitFor([&] { return server.Received() > 0; }));
     }
-    EXPECT_EQ(LogLines("DnsResolver block, will detach"), 1u);
-    EXPECT_EQ(LogLines("thread join start"), 0u);
+    EXPECT_EQ(RequesterLogLines("DnsResolver block, will detach"), 1u);
+    EXPECT_EQ(RequesterLogLines("thread join start"), 0u);
     // The detached thread drops the late completion without calling back.
-    ASSERT_TRUE(testsupport::WaitFor([&] { return LogLines("running false, abort resolve " + url) == 1; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return RequesterLogLines("running false, abort resolve " + url) == 1; },
                                      std::chrono::seconds(30)));
     EXPECT_EQ(answers->Count(), 0u);
   });

@@ -108,7 +108,7 @@ TEST(DnsResolverTest, IdleResolverJoinsItsThread) {
   EXPECT_EQ(Lines("DnsResolver block, will detach"), detach);
 }
 
-void InDnsFixture(const std::string& options, const std::function<void()>& body) {
+void InResolverDnsFixture(const std::string& options, const std::function<void()>& body) {
   const auto r = testsupport::RunInNamespaces({}, [&] {
     // An address beside loopback, so address-configured look-ups ask at all.
     ASSERT_EQ(testsupport::Shell("ip addr add 198.51.100.1/24 dev kvd0").rfind("ERR", 0), std::string::npos);
@@ -120,7 +120,7 @@ void InDnsFixture(const std::string& options, const std::function<void()>& body)
 }
 
 TEST(DnsResolverFixtureTest, FailuresRetryOncePerPauseUntilStopped) {
-  InDnsFixture("", [] {
+  InResolverDnsFixture("", [] {
     DnsResolver::Timing timing;
     timing.retry_ms = 60000;  // one pause spans the whole check
     DnsResolver resolver(nullptr, timing);
@@ -140,7 +140,7 @@ TEST(DnsResolverFixtureTest, FailuresRetryOncePerPauseUntilStopped) {
 }
 
 TEST(DnsResolverFixtureTest, FailuresAreRetriedAfterEachPause) {
-  InDnsFixture("", [] {
+  InResolverDnsFixture("", [] {
     DnsResolver::Timing timing;
     timing.retry_ms = 20;
     DnsResolver resolver(nullptr, timing);
@@ -155,7 +155,7 @@ TEST(DnsResolverFixtureTest, FailuresAreRetriedAfterEachPause) {
 }
 
 TEST(DnsResolverFixtureTest, DestroyingDuringABlockedLookupDetaches) {
-  InDnsFixture("timeout:3 attempts:1", [] {
+  InResolverDnsFixture("timeout:3 attempts:1", [] {
     testsupport::SilentDnsServer server;
     ASSERT_TRUE(server.ok());
     const std::string url = "http://blocked.invalid";

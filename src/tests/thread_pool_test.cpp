@@ -16,7 +16,7 @@
 
 namespace {
 
-size_t LogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t PoolLogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 std::string ThreadName() {
   char name[32] = {};
@@ -65,12 +65,12 @@ TEST(ThreadPoolTest, GrowsOnlyWhileEveryWorkerIsBusy) {
   std::vector<std::future<std::string>> results;
   for (const auto& step : steps) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return gate.started() == step.busy_before; }));
-    const size_t before = LogLines("thread pool increase");
+    const size_t before = PoolLogLines("thread pool increase");
     results.push_back(pool->enqueue(gate.Blocker()));
-    EXPECT_EQ(LogLines("thread pool increase"), before + (step.grows ? 1 : 0)) << step.busy_before;
+    EXPECT_EQ(PoolLogLines("thread pool increase"), before + (step.grows ? 1 : 0)) << step.busy_before;
   }
-  EXPECT_EQ(LogLines("thread pool size 5"), 1u);
-  EXPECT_EQ(LogLines("thread pool size 6"), 0u);
+  EXPECT_EQ(PoolLogLines("thread pool size 5"), 1u);
+  EXPECT_EQ(PoolLogLines("thread pool size 6"), 0u);
   EXPECT_EQ(gate.started(), 5);
   gate.Open();
   for (auto& result : results) EXPECT_EQ(result.get(), "pool");
@@ -78,13 +78,13 @@ TEST(ThreadPoolTest, GrowsOnlyWhileEveryWorkerIsBusy) {
 
 TEST(ThreadPoolTest, MinimumStartsAtOnceAndIdleWorkersServe) {
   auto pool = std::make_unique<utils::ThreadPool>(2, 5);
-  EXPECT_EQ(LogLines("thread pool size 1"), 1u);
-  EXPECT_EQ(LogLines("thread pool size 2"), 1u);
-  const size_t before = LogLines("thread pool increase");
+  EXPECT_EQ(PoolLogLines("thread pool size 1"), 1u);
+  EXPECT_EQ(PoolLogLines("thread pool size 2"), 1u);
+  const size_t before = PoolLogLines("thread pool increase");
   EXPECT_EQ(pool->enqueue([](int a, int b) { return a * b; }, 6, 7).get(), 42);
   EXPECT_EQ(pool->enqueue(ThreadName).get(), "pool");
-  EXPECT_EQ(LogLines("thread pool increase"), before);
-  EXPECT_EQ(LogLines("thread pool size 3"), 0u);
+  EXPECT_EQ(PoolLogLines("thread pool increase"), before);
+  EXPECT_EQ(PoolLogLines("thread pool size 3"), 0u);
 }
 
 TEST(ThreadPoolTest, TaskExceptionReachesItsFuture) {
@@ -114,11 +114,11 @@ TEST(ThreadPoolTest, DestructionRunsNoQueuedTask) {
   std::vector<std::future<void>> queued;
   for (int i = 0; i < 3; ++i) queued.push_back(pool->enqueue([&] { ++queued_ran; }));
 
-  const size_t start_before = LogLines("thread pool join start");
-  const size_t join_before = LogLines("join thread ");
+  const size_t start_before = PoolLogLines("thread pool join start");
+  const size_t join_before = PoolLogLines("join thread ");
   std::thread destroyer([&] { pool.reset(); });
   // The stop flag is set before the first join begins.
-  ASSERT_TRUE(testsupport::WaitFor([&] { return LogLines("join thread ") > join_before; }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return PoolLogLines("join thread ") > join_before; }));
   gate.Open();
   destroyer.join();
 
@@ -133,7 +133,7 @@ TEST(ThreadPoolTest, DestructionRunsNoQueuedTask) {
     }
   }
   EXPECT_EQ(queued_ran.load(), 0);
-  EXPECT_EQ(LogLines("thread pool join start"), start_before + 1);
+  EXPECT_EQ(PoolLogLines("thread pool join start"), start_before + 1);
   const auto joins = testsupport::GrepOwnLog("join thread ");
   ASSERT_EQ(joins.size(), join_before + 4);
   // Each worker's line comes twice, before and after its join.
@@ -144,11 +144,11 @@ TEST(ThreadPoolTest, DestructionRunsNoQueuedTask) {
 }
 
 TEST(ThreadPoolTest, PoolWithoutWorkersLogsOnlyTheStart) {
-  const size_t start_before = LogLines("thread pool join start");
-  const size_t join_before = LogLines("join thread ");
+  const size_t start_before = PoolLogLines("thread pool join start");
+  const size_t join_before = PoolLogLines("join thread ");
   { utils::ThreadPool pool(0, 3); }
-  EXPECT_EQ(LogLines("thread pool join start"), start_before + 1);
-  EXPECT_EQ(LogLines("join thread "), join_before);
+  EXPECT_EQ(PoolLogLines("thread pool join start"), start_before + 1);
+  EXPECT_EQ(PoolLogLines("join thread "), join_before);
 }
 
 TEST(ThreadPoolTest, EnqueueDuringDestructionThrows) {

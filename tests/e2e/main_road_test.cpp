@@ -60,10 +60,10 @@ using namespace std::chrono_literals;
 using e2e::AccessibleNode;
 using e2e::AccessibleTree;
 using e2e::kAddress;
+using e2e::kAppName;
+using e2e::kCodePort;
+using e2e::kMinFrames;
 
-constexpr uint16_t kCodePort = 7382;
-constexpr const char* kAppName = "CorvaneClient";
-constexpr size_t kMinFrames = 30;
 // The receiver as the LAN list shows it (the mDNS host name).
 constexpr const char* kReceiverName = "room-e2e";
 

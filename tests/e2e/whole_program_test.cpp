@@ -40,10 +40,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 using e2e::kAddress;
-constexpr uint16_t kCodePort = 7382;
-constexpr const char* kAppName = "CorvaneClient";
+using e2e::kAppName;
+using e2e::kCodePort;
+using e2e::kMinFrames;
 constexpr uint32_t kWindowWidth = 490;
-constexpr size_t kMinFrames = 30;
 
 std::string Client() { return CORVANE_CLIENT; }
 
@@ -56,9 +56,9 @@ std::optional<platform::WindowInfo> FindAppWindow(platform::WindowList& list, pi
   return std::nullopt;
 }
 
-// Sessions that went through the connect (the program's reachability check
+// EstablishedSessions that went through the connect (the program's reachability check
 // before the connect is a connection of its own).
-size_t Sessions(const testpeer::TestReceiver& r) {
+size_t EstablishedSessions(const testpeer::TestReceiver& r) {
   size_t n = 0;
   for (size_t i = 0; i < r.Connections(); ++i) n += r.Established(i) ? 1 : 0;
   return n;
@@ -90,7 +90,7 @@ using mirror_test::NalTypes;
 
 // The whole X screen as a PNG under build/screenshots/main_window/; tests never
 // depend on the file.
-void SaveScreen(const std::string& name) {
+void SaveProgramScreen(const std::string& name) {
   const std::string dir = std::string(KV_SCREENSHOT_DIR) + "/main_window";
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -102,7 +102,7 @@ void SaveScreen(const std::string& name) {
 }
 
 // The last lines of the program's log, for failure messages.
-std::string LogTail(const frametest::Sandbox& box, pid_t pid, size_t count = 60) {
+std::string ProgramLogTail(const frametest::Sandbox& box, pid_t pid, size_t count = 60) {
   const auto lines = box.Log(pid);
   std::string out;
   for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
@@ -197,8 +197,8 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
   ASSERT_TRUE(testsupport::WaitFor(
       [&] { return (code_dialog = FindAppWindow(*windows_, pid, main_window->number)).has_value(); }, 120s))
       << "no code dialog";
-  EXPECT_EQ(Sessions(r), 0u);
-  SaveScreen("e2e_code_dialog");
+  EXPECT_EQ(EstablishedSessions(r), 0u);
+  SaveProgramScreen("e2e_code_dialog");
 
   XSetInputFocus(display_, Window(code_dialog->number), RevertToParent, CurrentTime);
   XSync(display_, False);
@@ -219,14 +219,14 @@ TEST_F(WholeProgramTest, ConnectsByCommandLineTypesTheCodeAndMirrorsTheScreen) {
   EXPECT_TRUE(checked) << "the typed code never reached the program";
 
   // One session, established; the share starts by itself.
-  ASSERT_TRUE(r.WaitFor([&] { return Sessions(r) >= 1; }, 60s))
+  ASSERT_TRUE(r.WaitFor([&] { return EstablishedSessions(r) >= 1; }, 60s))
       << "not connected; code dialog " << code_dialog->number << ", " << Windows(display_, *windows_) << "\n"
-      << LogTail(box, pid) << LogWith(box, pid, "afe");
+      << ProgramLogTail(box, pid) << LogWith(box, pid, "afe");
   const size_t session = *SessionIndex(r);
   ASSERT_TRUE(testsupport::WaitFor([&] { return ends.video->Data().FrameCount() >= kMinFrames; }, 120s))
-      << "frames received: " << ends.video->Data().FrameCount() << "\n" << LogTail(box, pid);
-  SaveScreen("e2e_sharing");
-  EXPECT_EQ(Sessions(r), 1u);
+      << "frames received: " << ends.video->Data().FrameCount() << "\n" << ProgramLogTail(box, pid);
+  SaveProgramScreen("e2e_sharing");
+  EXPECT_EQ(EstablishedSessions(r), 1u);
   const size_t connections = r.Connections();
 
   // The first frame opens with an IDR picture; everything decodes at the

@@ -17,7 +17,7 @@ namespace {
 using dm_test::Logged;
 using dm_test::MakeBundle;
 using platform::SimulatedAudioHal;
-using Impl = driver_manager::SpeakerDriverManager::SpeakerDriverManagerImpl;
+using SpeakerImpl = driver_manager::SpeakerDriverManager::SpeakerDriverManagerImpl;
 using Keys = std::vector<std::pair<std::string, std::optional<std::string>>>;
 namespace fs = std::filesystem;
 
@@ -79,9 +79,9 @@ class SpeakerTest : public ::testing::Test {
   std::string Kext() const { return root_ + "/System/Library/Extensions/Soundflower.kext"; }
   void Ship(const std::string& version = "2.0") { MakeBundle(Shipped(), DriverKeys("ZentorAudio", version)); }
   void Install(const std::string& version = "1.0") { MakeBundle(Installed(), DriverKeys("ZentorAudio", version)); }
-  std::unique_ptr<Impl> MakeImpl(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    auto impl = std::make_unique<Impl>();
-    Impl::Timing t;
+  std::unique_ptr<SpeakerImpl> MakeImpl(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto impl = std::make_unique<SpeakerImpl>();
+    SpeakerImpl::Timing t;
     t.wait_limit = limit;
     t.poll_interval = std::chrono::milliseconds(1);
     t.listener_pause = std::chrono::milliseconds(0);
@@ -364,7 +364,7 @@ TEST(SpeakerDriverManagerTest, FacadesShareOneImplementation) {
   driver_manager::SpeakerDriverManager a;
   driver_manager::SpeakerDriverManager b;
   EXPECT_EQ(a.GetSystemDriverPath(), b.GetSystemDriverPath());
-  EXPECT_EQ(&Impl::get_instance(), &Impl::get_instance());
+  EXPECT_EQ(&SpeakerImpl::get_instance(), &SpeakerImpl::get_instance());
   EXPECT_NE(a.GetSystemDriverPath().find("/Library/Audio/Plug-Ins/HAL/ZentorAudio.driver"), std::string::npos);
 }
 

@@ -17,8 +17,8 @@ namespace {
 using namespace videosource;
 using video_common::FourCC;
 using video_common::Resolution;
-constexpr FourCC kBGRA = video_common::kFourCCBGRA;
-constexpr FourCC kNV12 = video_common::kFourCCNV12;
+constexpr FourCC kCiBGRA = video_common::kFourCCBGRA;
+constexpr FourCC kCiNV12 = video_common::kFourCCNV12;
 
 // Flat colour blocks whose corners lie on even coordinates.
 void FillBlocks(HostPixmap& pixmap, uint32_t seed) {
@@ -41,24 +41,24 @@ void FillBlocks(HostPixmap& pixmap, uint32_t seed) {
 
 class CoreImageProcessorTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(processor_.Init(pool_, kBGRA, kNV12, {0, 0})); }
+  void SetUp() override { ASSERT_TRUE(processor_.Init(pool_, kCiBGRA, kCiNV12, {0, 0})); }
   std::shared_ptr<MacosResource> pool_ = std::make_shared<MacosResource>();
   CoreImageProcessor processor_;
 };
 
 TEST_F(CoreImageProcessorTest, ListsItsPairs) {
   EXPECT_EQ(processor_.GetName(), "CoreImage");
-  EXPECT_EQ(processor_.GetSupportedIOPixelFormats(), (std::vector<PixelFormatPair>{{kBGRA, kBGRA}, {kBGRA, kNV12}}));
-  EXPECT_EQ(processor_.GetOutputPixelFormat(), kNV12);
+  EXPECT_EQ(processor_.GetSupportedIOPixelFormats(), (std::vector<PixelFormatPair>{{kCiBGRA, kCiBGRA}, {kCiBGRA, kCiNV12}}));
+  EXPECT_EQ(processor_.GetOutputPixelFormat(), kCiNV12);
 }
 
 TEST_F(CoreImageProcessorTest, HostInputIsCopiedIntoAPooledBuffer) {
-  auto input = std::make_shared<VectorPixmap>(pool_, 96, 64, kBGRA, 1);
+  auto input = std::make_shared<VectorPixmap>(pool_, 96, 64, kCiBGRA, 1);
   FillBlocks(*input, 1);
   ASSERT_EQ(pool_->Size(), 1u);
   auto out = std::dynamic_pointer_cast<CVPixelPixmap>(processor_.Convert(*input, CVPixel));
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(out->GetPixelFormat(), kNV12);
+  EXPECT_EQ(out->GetPixelFormat(), kCiNV12);
   EXPECT_EQ(out->GetResolution(), (Resolution{96, 64}));
   // The input vector, the BGRA copy and the NV12 output.
   EXPECT_EQ(pool_->Size(), 3u);
@@ -70,11 +70,11 @@ TEST_F(CoreImageProcessorTest, HostInputIsCopiedIntoAPooledBuffer) {
 
 TEST_F(CoreImageProcessorTest, BufferIntoBufferWritesOnlyTheOverlap) {
   CoreImageProcessor copy;
-  ASSERT_TRUE(copy.Init(pool_, kBGRA, kBGRA, {0, 0}));
-  CVPixelPixmap input(pool_, 64, 48, kBGRA);
+  ASSERT_TRUE(copy.Init(pool_, kCiBGRA, kCiBGRA, {0, 0}));
+  CVPixelPixmap input(pool_, 64, 48, kCiBGRA);
   platform::PixelBuffer* in = input.GetCVImage();
   for (size_t i = 0; i < in->DataSize(); ++i) in->BaseAddress()[i] = static_cast<uint8_t>(i * 7 + 1);
-  auto output = std::make_shared<CVPixelPixmap>(pool_, 32, 64, kBGRA);
+  auto output = std::make_shared<CVPixelPixmap>(pool_, 32, 64, kCiBGRA);
   platform::PixelBuffer* out = output->GetCVImage();
   memset(out->BaseAddress(), 0xAB, out->DataSize());
 
@@ -92,11 +92,11 @@ TEST_F(CoreImageProcessorTest, BufferIntoBufferWritesOnlyTheOverlap) {
 }
 
 TEST_F(CoreImageProcessorTest, BufferIntoHostGoesThroughAPooledBuffer) {
-  CVPixelPixmap input(pool_, 96, 64, kBGRA);
+  CVPixelPixmap input(pool_, 96, 64, kCiBGRA);
   auto view = static_cast<std::shared_ptr<SimplePixmap>>(input);
   FillBlocks(*view, 3);
   view.reset();
-  auto host = std::make_shared<VectorPixmap>(pool_, 96, 64, kNV12, 1);
+  auto host = std::make_shared<VectorPixmap>(pool_, 96, 64, kCiNV12, 1);
   const size_t before = pool_->Size();
   ASSERT_EQ(processor_.Convert(input, host), host);
   // One NV12 buffer was taken for the render.
@@ -104,17 +104,17 @@ TEST_F(CoreImageProcessorTest, BufferIntoHostGoesThroughAPooledBuffer) {
   auto direct = std::dynamic_pointer_cast<CVPixelPixmap>(processor_.Convert(input, CVPixel));
   ASSERT_NE(direct, nullptr);
   auto direct_view = static_cast<std::shared_ptr<SimplePixmap>>(*direct);
-  VectorPixmap expected(nullptr, 96, 64, kNV12, 1);
+  VectorPixmap expected(nullptr, 96, 64, kCiNV12, 1);
   expected.CopyFrom(*direct_view);
   EXPECT_EQ(host->GetVector(), expected.GetVector());
 }
 
 TEST_F(CoreImageProcessorTest, Nv12MatchesLibyuvOnFlatBlocks) {
-  auto input = std::make_shared<VectorPixmap>(pool_, 240, 128, kBGRA, 1);
+  auto input = std::make_shared<VectorPixmap>(pool_, 240, 128, kCiBGRA, 1);
   FillBlocks(*input, 5);
   auto ours = std::dynamic_pointer_cast<VectorPixmap>(processor_.Convert(*input, Host));
   LibyuvProcessor libyuv;
-  ASSERT_TRUE(libyuv.Init(pool_, kBGRA, kNV12, {0, 0}));
+  ASSERT_TRUE(libyuv.Init(pool_, kCiBGRA, kCiNV12, {0, 0}));
   auto theirs = std::dynamic_pointer_cast<VectorPixmap>(libyuv.Convert(*input, Host));
   ASSERT_NE(ours, nullptr);
   ASSERT_NE(theirs, nullptr);
@@ -128,8 +128,8 @@ TEST_F(CoreImageProcessorTest, Nv12MatchesLibyuvOnFlatBlocks) {
 
 TEST_F(CoreImageProcessorTest, NeverScalesAndRefusesTurnedFrames) {
   CoreImageProcessor sized;
-  ASSERT_TRUE(sized.Init(pool_, kBGRA, kNV12, {48, 32}));
-  auto input = std::make_shared<VectorPixmap>(pool_, 96, 64, kBGRA, 1);
+  ASSERT_TRUE(sized.Init(pool_, kCiBGRA, kCiNV12, {48, 32}));
+  auto input = std::make_shared<VectorPixmap>(pool_, 96, 64, kCiBGRA, 1);
   FillBlocks(*input, 7);
   // The output has the stored size, filled from the input's top-left corner.
   auto out = std::dynamic_pointer_cast<VectorPixmap>(sized.Convert(*input, Host));
@@ -137,18 +137,18 @@ TEST_F(CoreImageProcessorTest, NeverScalesAndRefusesTurnedFrames) {
   EXPECT_EQ(out->GetResolution(), (Resolution{48, 32}));
 
   std::vector<uint8_t> pixels(16 * 32 * 4, 0);
-  SimplePixmap turned(16, 32, 64, pixels.data(), kBGRA, Rotation90);
+  SimplePixmap turned(16, 32, 64, pixels.data(), kCiBGRA, Rotation90);
   EXPECT_EQ(processor_.Convert(turned, Host), nullptr);
 }
 
 TEST_F(CoreImageProcessorTest, DefaultPixelBufferProcessor) {
-  Processor<CVPixelPixmap> processor(pool_, kBGRA, kNV12, {0, 0});
+  Processor<CVPixelPixmap> processor(pool_, kCiBGRA, kCiNV12, {0, 0});
   ASSERT_NE(processor.GetPlatformProcessor(), nullptr);
   EXPECT_EQ(processor.GetPlatformProcessor()->GetName(), "CoreImage");
-  auto input = std::make_shared<CVPixelPixmap>(pool_, 64, 32, kBGRA);
+  auto input = std::make_shared<CVPixelPixmap>(pool_, 64, 32, kCiBGRA);
   auto out = processor.Convert(input);
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(out->GetPixelFormat(), kNV12);
+  EXPECT_EQ(out->GetPixelFormat(), kCiNV12);
   EXPECT_EQ(out->GetResolution(), (Resolution{64, 32}));
 }
 

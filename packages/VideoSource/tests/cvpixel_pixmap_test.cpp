@@ -15,8 +15,8 @@ namespace {
 using namespace videosource;
 using video_common::FourCC;
 using video_common::Resolution;
-constexpr FourCC kBGRA = video_common::kFourCCBGRA;
-constexpr FourCC kNV12 = video_common::kFourCCNV12;
+constexpr FourCC kCvBGRA = video_common::kFourCCBGRA;
+constexpr FourCC kCvNV12 = video_common::kFourCCNV12;
 
 class CVPixelPixmapTest : public ::testing::Test {
  protected:
@@ -24,10 +24,10 @@ class CVPixelPixmapTest : public ::testing::Test {
 };
 
 TEST_F(CVPixelPixmapTest, PooledNv12Properties) {
-  CVPixelPixmap pixmap(pool_, 1920, 1080, kNV12);
+  CVPixelPixmap pixmap(pool_, 1920, 1080, kCvNV12);
   ASSERT_NE(pixmap.GetCVImage(), nullptr);
   EXPECT_EQ(pixmap.GetCVImage()->PixelFormat(), platform::kPixelFormat420YpCbCr8BiPlanar);
-  EXPECT_EQ(pixmap.GetPixelFormat(), kNV12);
+  EXPECT_EQ(pixmap.GetPixelFormat(), kCvNV12);
   EXPECT_EQ(pixmap.GetResolution(), (Resolution{1920, 1080}));
   EXPECT_EQ(pixmap.GetMemoryType(), CVPixel);
   EXPECT_EQ(pixmap.GetRotation(), Rotation0);
@@ -36,7 +36,7 @@ TEST_F(CVPixelPixmapTest, PooledNv12Properties) {
 }
 
 TEST_F(CVPixelPixmapTest, ViewOutlivesThePixmapAndHoldsTheLock) {
-  auto pixmap = std::make_unique<CVPixelPixmap>(pool_, 1918, 4, kBGRA);
+  auto pixmap = std::make_unique<CVPixelPixmap>(pool_, 1918, 4, kCvBGRA);
   platform::PixelBuffer* buffer = pixmap->GetCVImage();
   ASSERT_NE(buffer, nullptr);
   auto view = static_cast<std::shared_ptr<SimplePixmap>>(*pixmap);
@@ -45,7 +45,7 @@ TEST_F(CVPixelPixmapTest, ViewOutlivesThePixmapAndHoldsTheLock) {
   EXPECT_EQ(view->GetLinesize(), 7680);
   EXPECT_GT(view->GetLinesize(), 4 * 1918);
   EXPECT_EQ(view->GetResolution(), (Resolution{1918, 4}));
-  EXPECT_EQ(view->GetPixelFormat(), kBGRA);
+  EXPECT_EQ(view->GetPixelFormat(), kCvBGRA);
   EXPECT_EQ(view->GetContiguousData(), buffer->BaseAddress());
   EXPECT_EQ(buffer->LockCount(), 1);
   {
@@ -56,7 +56,7 @@ TEST_F(CVPixelPixmapTest, ViewOutlivesThePixmapAndHoldsTheLock) {
 
   pixmap.reset();
   // Still ours: the pool does not hand it out again, and it stays writable.
-  CVPixelPixmap other(pool_, 1918, 4, kBGRA);
+  CVPixelPixmap other(pool_, 1918, 4, kCvBGRA);
   EXPECT_NE(other.GetCVImage(), buffer);
   std::memset(view->GetContiguousData(), 0x11, view->GetTotalLength());
   auto copy = view;
@@ -65,7 +65,7 @@ TEST_F(CVPixelPixmapTest, ViewOutlivesThePixmapAndHoldsTheLock) {
   copy.reset();
   EXPECT_EQ(buffer->LockCount(), 0);
   // Back in the pool now.
-  CVPixelPixmap again(pool_, 1918, 4, kBGRA);
+  CVPixelPixmap again(pool_, 1918, 4, kCvBGRA);
   EXPECT_EQ(again.GetCVImage(), buffer);
 }
 
@@ -87,10 +87,10 @@ TEST_F(CVPixelPixmapTest, UpdateCopiesEveryRowOfEveryPlane) {
     uint16_t width, height, source_linesize;
     FourCC fourcc;
   } cases[] = {
-      {"NV12, same row length", 1920, 1080, 1920, kNV12},
-      {"NV12, shorter source rows", 1918, 1080, 1918, kNV12},
-      {"NV12, longer source rows", 1918, 1081, 2048, kNV12},
-      {"BGRA", 1918, 1080, 1918 * 4, kBGRA},
+      {"NV12, same row length", 1920, 1080, 1920, kCvNV12},
+      {"NV12, shorter source rows", 1918, 1080, 1918, kCvNV12},
+      {"NV12, longer source rows", 1918, 1081, 2048, kCvNV12},
+      {"BGRA", 1918, 1080, 1918 * 4, kCvBGRA},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,12 +103,12 @@ TEST_F(CVPixelPixmapTest, UpdateCopiesEveryRowOfEveryPlane) {
     pixmap.Update(source);
     EXPECT_EQ(buffer->LockCount(), 0);
 
-    const size_t planes = c.fourcc == kNV12 ? 2 : 1;
-    const size_t pixel_bytes = c.fourcc == kNV12 ? c.width : c.width * 4u;
+    const size_t planes = c.fourcc == kCvNV12 ? 2 : 1;
+    const size_t pixel_bytes = c.fourcc == kCvNV12 ? c.width : c.width * 4u;
     auto from = source.GetPlaneDatas();
     for (size_t p = 0; p < planes; ++p) {
-      const uint8_t* base = c.fourcc == kNV12 ? buffer->BaseAddressOfPlane(p) : buffer->BaseAddress();
-      const size_t rows = c.fourcc == kNV12 ? buffer->HeightOfPlane(p) : buffer->Height();
+      const uint8_t* base = c.fourcc == kCvNV12 ? buffer->BaseAddressOfPlane(p) : buffer->BaseAddress();
+      const size_t rows = c.fourcc == kCvNV12 ? buffer->HeightOfPlane(p) : buffer->Height();
       const size_t copied_rows = source.GetLinecounts()[p];
       ASSERT_EQ(copied_rows, p == 0 ? c.height : c.height / 2u);
       for (size_t r = 0; r < rows; ++r) {
@@ -129,15 +129,15 @@ TEST_F(CVPixelPixmapTest, UpdateCopiesEveryRowOfEveryPlane) {
 }
 
 TEST_F(CVPixelPixmapTest, MadeFromAHostPixmap) {
-  VectorPixmap source(nullptr, 64, 8, kNV12, 1);
+  VectorPixmap source(nullptr, 64, 8, kCvNV12, 1);
   Fill(source);
   CVPixelPixmap pixmap(pool_, source);
   EXPECT_EQ(pixmap.GetResolution(), (Resolution{64, 8}));
-  EXPECT_EQ(pixmap.GetPixelFormat(), kNV12);
+  EXPECT_EQ(pixmap.GetPixelFormat(), kCvNV12);
   EXPECT_EQ(std::memcmp(pixmap.GetCVImage()->BaseAddressOfPlane(1), source.GetPlaneDatas()[1], 64), 0);
 }
 
-uint32_t WordAt(platform::PixelBuffer* buffer, int x, int y) {
+uint32_t CvWordAt(platform::PixelBuffer* buffer, int x, int y) {
   const uint8_t* p = buffer->BaseAddress() + y * buffer->BytesPerRow() + x * 4;
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
@@ -163,7 +163,7 @@ TEST_F(CVPixelPixmapTest, ImageWithCursorFromTheBottomLeft) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CVPixelPixmap pixmap(pool_, 8, 8, kBGRA, image_view, &cursor_view, c.rect);
+    CVPixelPixmap pixmap(pool_, 8, 8, kCvBGRA, image_view, &cursor_view, c.rect);
     platform::PixelBuffer* buffer = pixmap.GetCVImage();
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->LockCount(), 0);
@@ -173,20 +173,20 @@ TEST_F(CVPixelPixmapTest, ImageWithCursorFromTheBottomLeft) {
         for (const auto& [bx, by, colour] : c.blue) {
           if (bx == x && by == y) want = colour;
         }
-        ASSERT_EQ(WordAt(buffer, x, y), want) << x << "," << y;
+        ASSERT_EQ(CvWordAt(buffer, x, y), want) << x << "," << y;
       }
     }
   }
   // Without a cursor only the image is drawn.
-  CVPixelPixmap plain(pool_, 8, 8, kBGRA, image_view, nullptr, {1, 1, 2, 2});
-  EXPECT_EQ(WordAt(plain.GetCVImage(), 1, 5), kRed);
+  CVPixelPixmap plain(pool_, 8, 8, kCvBGRA, image_view, nullptr, {1, 1, 2, 2});
+  EXPECT_EQ(CvWordAt(plain.GetCVImage(), 1, 5), kRed);
 }
 
 TEST_F(CVPixelPixmapTest, DisplayStreamUpdatesAreHeldOneAtATime) {
   auto* first = platform::DisplayStreamUpdate::Create({{0, 0, 10, 10}}, {});
   auto* second = platform::DisplayStreamUpdate::Create({}, {{5, 5, 1, 1}}, 2, 3);
   {
-    CVPixelPixmap pixmap(pool_, 16, 16, kBGRA);
+    CVPixelPixmap pixmap(pool_, 16, 16, kCvBGRA);
     pixmap.SetDisplayStreamUpdate(first);
     EXPECT_EQ(first->RetainCount(), 2);
     EXPECT_EQ(pixmap.GetDisplayStreamUpdate(), first);
@@ -203,9 +203,9 @@ TEST_F(CVPixelPixmapTest, DisplayStreamUpdatesAreHeldOneAtATime) {
 }
 
 TEST_F(CVPixelPixmapTest, DrawIsNotSupported) {
-  CVPixelPixmap pixmap(pool_, 4, 4, kBGRA);
+  CVPixelPixmap pixmap(pool_, 4, 4, kCvBGRA);
   std::memset(pixmap.GetCVImage()->BaseAddress(), 0x42, pixmap.GetCVImage()->DataSize());
-  VectorPixmap cursor(nullptr, 2, 2, kBGRA, 1);
+  VectorPixmap cursor(nullptr, 2, 2, kCvBGRA, 1);
   std::memset(cursor.GetContiguousData(), 0xFF, cursor.GetTotalLength());
   const size_t before = testsupport::GrepOwnLog("Not support").size();
   pixmap.Draw(cursor, {0, 0});
@@ -218,9 +218,9 @@ TEST_F(CVPixelPixmapTest, DrawIsNotSupported) {
 }
 
 TEST_F(CVPixelPixmapTest, NullBufferIsInert) {
-  VectorPixmap source(nullptr, 16, 16, kBGRA, 1);
+  VectorPixmap source(nullptr, 16, 16, kCvBGRA, 1);
   for (auto* pixmap :
-       {new CVPixelPixmap(nullptr, 16, 16, kBGRA), new CVPixelPixmap(pool_, 16, 16, video_common::kFourCCI444),
+       {new CVPixelPixmap(nullptr, 16, 16, kCvBGRA), new CVPixelPixmap(pool_, 16, 16, video_common::kFourCCI444),
         new CVPixelPixmap(pool_, nullptr)}) {
     std::unique_ptr<CVPixelPixmap> owner(pixmap);
     EXPECT_EQ(pixmap->GetCVImage(), nullptr);

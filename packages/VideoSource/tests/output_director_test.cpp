@@ -235,14 +235,14 @@ class OutputDirectorTest : public ::testing::Test {
 };
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5000ms) { return testsupport::WaitFor(pred, limit); }
+bool OutputWaitFor(Pred pred, std::chrono::milliseconds limit = 5000ms) { return testsupport::WaitFor(pred, limit); }
 
 TEST_F(OutputDirectorTest, ThreeRefusalsGiveFourOffersTenMillisecondsApartAndNoTrace) {
   auto refuser = std::make_shared<Refuser>(3);
   director_.AddOutput(refuser);
   director_.Start();
   queue_.enqueue(MakeSample({1, 2, 3}));
-  ASSERT_TRUE(WaitFor([&] { return refuser->Offers() >= 4; }));
+  ASSERT_TRUE(OutputWaitFor([&] { return refuser->Offers() >= 4; }));
   std::this_thread::sleep_for(50ms);
   ASSERT_EQ(refuser->Offers(), 4u);
   for (size_t i = 1; i < 4; ++i) {
@@ -258,8 +258,8 @@ TEST_F(OutputDirectorTest, ElevenRefusalsAreLoggedWhenAccepted) {
   director_.AddOutput(refuser);
   director_.Start();
   queue_.enqueue(MakeSample({1, 2, 3, 4, 5}));
-  ASSERT_TRUE(WaitFor([&] { return refuser->Offers() >= 12; }));
-  ASSERT_TRUE(WaitFor([] { return !testsupport::GrepOwnLog("sample retried").empty(); }));
+  ASSERT_TRUE(OutputWaitFor([&] { return refuser->Offers() >= 12; }));
+  ASSERT_TRUE(OutputWaitFor([] { return !testsupport::GrepOwnLog("sample retried").empty(); }));
   auto lines = testsupport::GrepOwnLog("output 5 bytes sample retried 11 times");
   EXPECT_EQ(lines.size(), 1u);
 }
@@ -269,7 +269,7 @@ TEST_F(OutputDirectorTest, StopDuringRetryReturnsAtOnceAndGivesTheSampleUp) {
   director_.AddOutput(refuser);
   director_.Start();
   queue_.enqueue(MakeSample({1}));
-  ASSERT_TRUE(WaitFor([&] { return refuser->Offers() >= 3; }));
+  ASSERT_TRUE(OutputWaitFor([&] { return refuser->Offers() >= 3; }));
   const auto t0 = Clock::now();
   director_.Stop();
   EXPECT_LT(Clock::now() - t0, 200ms);
@@ -291,7 +291,7 @@ TEST_F(OutputDirectorTest, FileGetsEachSampleOnceWhileACallbackRefusesAndSizeIsL
   queue_.enqueue(MakeSample({2}, 1920, 1080));
   queue_.enqueue(MakeSample({3}, 1280, 720));
   queue_.enqueue(MakeSample({4}, 1280, 720));
-  ASSERT_TRUE(WaitFor([&] { return offers.load() >= 12; }));
+  ASSERT_TRUE(OutputWaitFor([&] { return offers.load() >= 12; }));
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(offers.load(), 12);
   std::lock_guard<std::mutex> lock(recorder->mutex);
@@ -306,14 +306,14 @@ TEST_F(OutputDirectorTest, FileGetsEachSampleOnceWhileACallbackRefusesAndSizeIsL
 TEST_F(OutputDirectorTest, NoOutputsDiscardsAndRestartWorks) {
   director_.Start();
   queue_.enqueue(MakeSample({1}));
-  ASSERT_TRUE(WaitFor([&] { return queue_.size_approx() == 0; }));
+  ASSERT_TRUE(OutputWaitFor([&] { return queue_.size_approx() == 0; }));
   director_.Stop();
   auto recorder = std::make_shared<Recorder>();
   director_.AddOutput(recorder);
   director_.Start();
   director_.Start();  // ignored
   queue_.enqueue(MakeSample({2}));
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(OutputWaitFor([&] {
     std::lock_guard<std::mutex> lock(recorder->mutex);
     return recorder->seen.size() == 1;
   }));

@@ -17,13 +17,13 @@ using Bytes = std::vector<uint8_t>;
 using Accessor = platform::SampleBuffer::Accessor;
 
 constexpr auto kH264 = video_common::kFourCCH264;
-constexpr auto kNV12 = video_common::kFourCCNV12;
+constexpr auto kSampleNV12 = video_common::kFourCCNV12;
 
 TEST(Capability, Text) {
-  Capability c{kH264, kNV12, 1920, 1080, 30};
+  Capability c{kH264, kSampleNV12, 1920, 1080, 30};
   EXPECT_EQ(static_cast<std::string>(c),
             "[codec = H264, pixfmt = NV12, max_width = 1920, max_height= 1080, max_frame_rate = 30]");
-  Capability fast{kH264, kNV12, 3840, 2160, 144};
+  Capability fast{kH264, kSampleNV12, 3840, 2160, 144};
   EXPECT_NE(static_cast<std::string>(fast).find("max_frame_rate = 144]"), std::string::npos);
 }
 
@@ -39,12 +39,12 @@ TEST(Capability, Coverage) {
     Capability q, p;
     bool covers;
   } cases[] = {
-      {{kH264, kNV12, 3840, 2160, 60}, {kH264, kNV12, 1920, 1080, 30}, true},
-      {{kH264, kNV12, 1920, 1080, 60}, {kH264, kNV12, 1920, 2160, 30}, false},
-      {{kH264, kNV12, 1920, 1080, 30}, {kH264, kNV12, 1920, 1080, 30}, true},
-      {{kH264, kNV12, 1920, 1080, 29}, {kH264, kNV12, 1920, 1080, 30}, false},
-      {{kH264, kNV12, 3840, 2160, 60}, {video_common::kFourCCH265, kNV12, 16, 16, 1}, false},
-      {{kH264, kNV12, 3840, 2160, 60}, {kH264, kYUY2, 16, 16, 1}, false},
+      {{kH264, kSampleNV12, 3840, 2160, 60}, {kH264, kSampleNV12, 1920, 1080, 30}, true},
+      {{kH264, kSampleNV12, 1920, 1080, 60}, {kH264, kSampleNV12, 1920, 2160, 30}, false},
+      {{kH264, kSampleNV12, 1920, 1080, 30}, {kH264, kSampleNV12, 1920, 1080, 30}, true},
+      {{kH264, kSampleNV12, 1920, 1080, 29}, {kH264, kSampleNV12, 1920, 1080, 30}, false},
+      {{kH264, kSampleNV12, 3840, 2160, 60}, {video_common::kFourCCH265, kSampleNV12, 16, 16, 1}, false},
+      {{kH264, kSampleNV12, 3840, 2160, 60}, {kH264, kYUY2, 16, 16, 1}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.q.Covers(c.p), c.covers) << static_cast<std::string>(c.q) << " / " << static_cast<std::string>(c.p);
@@ -70,7 +70,7 @@ TEST(VectorSample, SizesAndDefaults) {
 
   copied.SetIdr(true);
   EXPECT_TRUE(copied.IsIdr());
-  copied.SetCapability({kH264, kNV12, 1920, 1080, 30});
+  copied.SetCapability({kH264, kSampleNV12, 1920, 1080, 30});
   EXPECT_EQ(copied.GetCapability().max_width, 1920);
   copied.SetResolution({640, 480});
   EXPECT_EQ(copied.GetResolution().width, 640u);

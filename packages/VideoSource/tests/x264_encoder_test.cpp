@@ -23,8 +23,8 @@ using testsupport::EnvGuard;
 using video_common::Capability;
 using video_common::FourCC;
 using video_common::Resolution;
-constexpr FourCC kBGRA = video_common::kFourCCBGRA;
-constexpr FourCC kNV12 = video_common::kFourCCNV12;
+constexpr FourCC kX264BGRA = video_common::kFourCCBGRA;
+constexpr FourCC kX264NV12 = video_common::kFourCCNV12;
 constexpr FourCC kH264 = video_common::kFourCCH264;
 
 struct Colour {
@@ -49,7 +49,7 @@ Yuv ToYuv(Colour c) {
 }
 
 std::shared_ptr<CVPixelPixmap> FlatBgra(const std::shared_ptr<MacosResource>& pool, uint16_t w, uint16_t h, Colour c) {
-  auto pixmap = std::make_shared<CVPixelPixmap>(pool, w, h, kBGRA);
+  auto pixmap = std::make_shared<CVPixelPixmap>(pool, w, h, kX264BGRA);
   platform::PixelBuffer* b = pixmap->GetCVImage();
   for (uint32_t r = 0; r < h; ++r) {
     uint8_t* row = b->BaseAddress() + r * b->BytesPerRow();
@@ -66,7 +66,7 @@ std::shared_ptr<CVPixelPixmap> FlatBgra(const std::shared_ptr<MacosResource>& po
 // The NV12 twin of a BGRA pixel buffer.
 std::shared_ptr<CVPixelPixmap> Nv12Twin(const std::shared_ptr<MacosResource>& pool, const CVPixelPixmap& bgra) {
   const Resolution size = bgra.GetResolution();
-  auto pixmap = std::make_shared<CVPixelPixmap>(pool, size.width, size.height, kNV12);
+  auto pixmap = std::make_shared<CVPixelPixmap>(pool, size.width, size.height, kX264NV12);
   platform::PixelBuffer* in = bgra.GetCVImage();
   platform::PixelBuffer* out = pixmap->GetCVImage();
   libyuv::ARGBToNV12(in->BaseAddress(), int(in->BytesPerRow()), out->BaseAddressOfPlane(0),
@@ -104,7 +104,7 @@ size_t CountLines(const std::string& text) { return testsupport::GrepOwnLog(text
 
 class X264EncoderTest : public ::testing::Test {
  protected:
-  std::unique_ptr<X264Encoder> Make(EncodeOption option, FourCC pixfmt = kNV12) {
+  std::unique_ptr<X264Encoder> Make(EncodeOption option, FourCC pixfmt = kX264NV12) {
     auto encoder = std::make_unique<X264Encoder>(pool_);
     if (!encoder->Init(Capability{kH264, pixfmt, 1920, 1080, 30}, option)) return nullptr;
     encoder->SetOutput([this](std::shared_ptr<ISample> s) { samples_.push_back(std::move(s)); });
@@ -129,12 +129,12 @@ TEST_F(X264EncoderTest, Builder) {
   EXPECT_EQ(builder.GetPriority(option), 80);
   {
     EnvGuard off("VIDEO_SOURCE_FORCE_4K", std::nullopt);
-    EXPECT_EQ(builder.GetCapabilities(), (std::vector<Capability>{{kH264, kNV12, 1920, 1080, 30}}));
+    EXPECT_EQ(builder.GetCapabilities(), (std::vector<Capability>{{kH264, kX264NV12, 1920, 1080, 30}}));
     // Read at every call.
     EnvGuard on("VIDEO_SOURCE_FORCE_4K", "");
-    EXPECT_EQ(builder.GetCapabilities(), (std::vector<Capability>{{kH264, kNV12, 3840, 2160, 30}}));
+    EXPECT_EQ(builder.GetCapabilities(), (std::vector<Capability>{{kH264, kX264NV12, 3840, 2160, 30}}));
   }
-  auto encoder = builder.Build(pool_, {kH264, kNV12, 1920, 1080, 30}, Sized(640, 360));
+  auto encoder = builder.Build(pool_, {kH264, kX264NV12, 1920, 1080, 30}, Sized(640, 360));
   ASSERT_NE(encoder, nullptr);
   EXPECT_EQ(encoder->GetName(), "X264");
 }
@@ -142,10 +142,10 @@ TEST_F(X264EncoderTest, Builder) {
 TEST_F(X264EncoderTest, BgraCapabilityFailsWithoutALogLine) {
   const size_t before = testsupport::ReadOwnLog().size();
   X264Encoder encoder(pool_);
-  EXPECT_FALSE(encoder.Init({kH264, kBGRA, 1920, 1080, 30}, EncodeOption{}));
+  EXPECT_FALSE(encoder.Init({kH264, kX264BGRA, 1920, 1080, 30}, EncodeOption{}));
   EXPECT_EQ(testsupport::ReadOwnLog().size(), before);
   X264Encoder::Builder builder;
-  EXPECT_EQ(builder.Build(pool_, {kH264, kBGRA, 1920, 1080, 30}, EncodeOption{}), nullptr);
+  EXPECT_EQ(builder.Build(pool_, {kH264, kX264BGRA, 1920, 1080, 30}, EncodeOption{}), nullptr);
 }
 
 struct RateCase {

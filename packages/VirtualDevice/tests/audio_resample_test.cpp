@@ -14,7 +14,7 @@ namespace {
 
 const AudioFormat kDriver{48000, kPcm, kFlt, 32, 2, 960};
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t ResampleLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 AudioFormat Pcm(int rate, int channels) { return AudioFormat{rate, kPcm, kS16, 16, channels, 960}; }
 
@@ -100,10 +100,10 @@ TEST(AudioResample, InitLogsChunkSizes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const size_t before = LogCount(c.line);
+    const size_t before = ResampleLogCount(c.line);
     AudioResample r;
     EXPECT_TRUE(r.Init(c.in, kDriver));
-    EXPECT_EQ(LogCount(c.line), before + 1);
+    EXPECT_EQ(ResampleLogCount(c.line), before + 1);
   }
 }
 
@@ -120,10 +120,10 @@ TEST(AudioResample, RefusedFormatsDeliverNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const size_t before = c.line ? LogCount(c.line) : 0;
+    const size_t before = c.line ? ResampleLogCount(c.line) : 0;
     AudioResample r;
     EXPECT_FALSE(r.Init(c.in, kDriver));
-    if (c.line) EXPECT_EQ(LogCount(c.line), before + 1);
+    if (c.line) EXPECT_EQ(ResampleLogCount(c.line), before + 1);
     int calls = 0;
     r.SetOutput([&](const void*, uint64_t, const AudioFormat&) { ++calls; });
     std::vector<uint8_t> pcm(4 * 7680, 7);

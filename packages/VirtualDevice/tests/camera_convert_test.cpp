@@ -13,13 +13,13 @@
 namespace virtual_device {
 namespace {
 
-const VideoTimePoint kTime{std::chrono::nanoseconds(987654321)};
+const VideoTimePoint kConvertTime{std::chrono::nanoseconds(987654321)};
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t ConvertLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 std::shared_ptr<NV12VideoFrame> MakeNV12(uint32_t w, uint32_t h, uint32_t stride = 0) {
   if (stride == 0) stride = w;
-  auto f = std::make_shared<NV12VideoFrame>(Resolution{w, h}, kTime, stride, stride * h, stride,
+  auto f = std::make_shared<NV12VideoFrame>(Resolution{w, h}, kConvertTime, stride, stride * h, stride,
                                             stride * ((h + 1) / 2));
   return f;
 }
@@ -28,7 +28,7 @@ std::shared_ptr<NV12VideoFrame> MakeNV12(uint32_t w, uint32_t h, uint32_t stride
 // the given values or, when seeded, with noise.
 std::shared_ptr<I420VideoFrame> MakeI420(uint32_t w, uint32_t h, uint8_t y, uint8_t u, uint8_t v, int seed = -1) {
   const uint32_t half = w / 2;
-  auto f = std::make_shared<I420VideoFrame>(Resolution{w, h}, kTime, w, w * h, half, half * h / 2, half,
+  auto f = std::make_shared<I420VideoFrame>(Resolution{w, h}, kConvertTime, w, w * h, half, half * h / 2, half,
                                             half * h / 2);
   std::memset(f->GetYChannel().data, y, f->GetYChannel().size);
   std::memset(f->GetUChannel().data, u, f->GetUChannel().size);
@@ -164,7 +164,7 @@ TEST(CameraConvert, FrameSizesAndTimePoints) {
   EXPECT_EQ(portrait->GetResolution().width, 406u);
   EXPECT_EQ(portrait->GetResolution().height, 720u);
   for (const std::shared_ptr<IVideoFrame>& f : std::vector<std::shared_ptr<IVideoFrame>>{portrait, toNV12, toUYVY}) {
-    EXPECT_EQ(f->GetTimeStamp(), kTime);
+    EXPECT_EQ(f->GetTimeStamp(), kConvertTime);
   }
   EXPECT_EQ(toNV12->pixmapType, kNV12);
   EXPECT_EQ(toUYVY->pixmapType, kUYVY);
@@ -191,7 +191,7 @@ TEST(CameraConvert, NV12AndUYVYCarryTheSamples) {
 TEST(CameraConvert, ScaleI420FramePlacesOnBlackCanvas) {
   auto src = MakeI420(640, 480, 200, 60, 90);
   auto out = ScaleI420Frame(src, 1280, 720);
-  EXPECT_EQ(out->GetTimeStamp(), kTime);
+  EXPECT_EQ(out->GetTimeStamp(), kConvertTime);
   ASSERT_EQ(out->GetResolution().width, 1280u);
   ASSERT_EQ(out->GetResolution().height, 720u);
   const uint8_t* y = out->GetYChannel().data;
@@ -249,13 +249,13 @@ TEST(CameraConvert, FailuresLogOnceAfterStart) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const size_t before = LogCount(c.line);
+    const size_t before = ConvertLogCount(c.line);
     bool once = true;
     EXPECT_NE(c.run(once), nullptr);
     EXPECT_FALSE(once);
-    EXPECT_EQ(LogCount(c.line), before + 1);
+    EXPECT_EQ(ConvertLogCount(c.line), before + 1);
     EXPECT_NE(c.run(once), nullptr);
-    EXPECT_EQ(LogCount(c.line), before + 1);
+    EXPECT_EQ(ConvertLogCount(c.line), before + 1);
   }
   // A failed scale hands on a zeroed picture, not stale memory.
   bool flag = false;
@@ -308,11 +308,11 @@ TEST(CameraConvert, CopyIntoPixelBuffer) {
 
 TEST(CameraConvert, EveryFailedPixelBufferIsLogged) {
   const std::string line = "create 420YpCbCr8BiPlanarFullRange buffer failed, ret: -6661";
-  const size_t before = LogCount(line);
+  const size_t before = ConvertLogCount(line);
   const long live = platform::PixelBuffer::LiveCount();
   EXPECT_EQ(CopyNV12FrameToPixelBuffer(MakeNV12(0, 0)), nullptr);
   EXPECT_EQ(CopyNV12FrameToPixelBuffer(MakeNV12(0, 0)), nullptr);
-  EXPECT_EQ(LogCount(line), before + 2);
+  EXPECT_EQ(ConvertLogCount(line), before + 2);
   EXPECT_EQ(platform::PixelBuffer::LiveCount(), live);
 }
 

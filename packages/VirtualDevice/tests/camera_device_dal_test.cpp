@@ -25,7 +25,7 @@ using testsupport::GrepOwnLog;
 using virtual_device::VideoTimePoint;
 using virtual_device::VirtualCameraDevice;
 
-size_t Count(const std::string& text) { return GrepOwnLog(text).size(); }
+size_t DalLogCount(const std::string& text) { return GrepOwnLog(text).size(); }
 
 template <typename T>
 T As(const std::vector<uint8_t>& bytes) {
@@ -57,7 +57,7 @@ TEST(DalPath, FramesReachTheConnectedClient) {
   VirtualCameraDevice device;
   device.Init();
   ASSERT_EQ(device.Start(), virtual_device::kSuccess);
-  EXPECT_EQ(Count("mach server running!"), 1u);
+  EXPECT_EQ(DalLogCount("mach server running!"), 1u);
   auto client = TestDalClient::Start(virtual_device::kDALMachServiceName, computer.App() + "/../record1");
   ASSERT_TRUE(client && client->WaitReady(kClientStart));
   ASSERT_TRUE(testsupport::WaitFor([] {
@@ -109,7 +109,7 @@ TEST(DalPath, FramesReachTheConnectedClient) {
   EXPECT_EQ(client->Messages()[3].id, 7u);
   EXPECT_EQ(client->Messages()[4].id, 3u);
   EXPECT_FALSE(virtual_device::CurrentMachServer());
-  EXPECT_EQ(Count("tearing down MachServer"), 1u);
+  EXPECT_EQ(DalLogCount("tearing down MachServer"), 1u);
   EXPECT_TRUE(platform::ReceivePort::RegisterService(virtual_device::kDALMachServiceName));
 
   // A new run: timestamps go on from the first frame this device ever sent.
@@ -147,14 +147,14 @@ TEST(DalPath, FpsLines) {
   ASSERT_TRUE(testsupport::WaitFor([&] { return listener->Count() == 290; }, std::chrono::seconds(120)))
       << listener->Count();
   ASSERT_EQ(FireFpsTimers(), 1u);
-  ASSERT_TRUE(testsupport::WaitFor([] { return Count("average decode fps = ") == 1; }));
-  EXPECT_EQ(Count("average receive fps = 30"), 1u);
-  EXPECT_EQ(Count("average decode fps = 29"), 1u);
+  ASSERT_TRUE(testsupport::WaitFor([] { return DalLogCount("average decode fps = ") == 1; }));
+  EXPECT_EQ(DalLogCount("average receive fps = 30"), 1u);
+  EXPECT_EQ(DalLogCount("average decode fps = 29"), 1u);
   // A period without frames: no line.
   ASSERT_EQ(FireFpsTimers(), 1u);
   ASSERT_EQ(device.Stop(), virtual_device::kSuccess);  // waits for the device queue
-  EXPECT_EQ(Count("average receive fps"), 1u);
-  EXPECT_EQ(Count("average decode fps"), 1u);
+  EXPECT_EQ(DalLogCount("average receive fps"), 1u);
+  EXPECT_EQ(DalLogCount("average decode fps"), 1u);
   // After Stop nothing is counted, and no timer is left.
   EXPECT_EQ(device.FeedData(Unit(segment, 0), Ms(0)), virtual_device::kNotStarted);
   EXPECT_FALSE(virtual_device::CurrentFpsCount());
@@ -268,7 +268,7 @@ TEST(CameraDeviceThreads, TwoStartsAtOnceMakeOneRun) {
   }
   for (auto& th : threads) th.join();
   EXPECT_EQ(results, (std::vector<int>{0, 0}));
-  EXPECT_EQ(Count("create camera stream sink"), 1u);
+  EXPECT_EQ(DalLogCount("create camera stream sink"), 1u);
   EXPECT_EQ(platform::TimerSource::FireAllOnQueue("com.corvane.virtualdevice"), 1u);
 }
 

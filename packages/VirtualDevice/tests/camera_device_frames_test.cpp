@@ -35,7 +35,7 @@ using virtual_device::VirtualCameraDevice;
 constexpr int kCanvasW = 1280;
 constexpr int kCanvasH = 720;
 
-size_t Count(const std::string& text) { return GrepOwnLog(text).size(); }
+size_t FramesLogCount(const std::string& text) { return GrepOwnLog(text).size(); }
 
 struct Yuv {
   int y, u, v;
@@ -203,11 +203,11 @@ TEST_P(ExtensionPath, PicturesFitTheCanvas) {
     ExpectBlackAround(OfSample(samples.back()), c.placement);
   }
   // Lines of one start; the suite holds the canvas size whatever the source.
-  EXPECT_EQ(Count("camera width = " + std::to_string(c.placement.cw) +
+  EXPECT_EQ(FramesLogCount("camera width = " + std::to_string(c.placement.cw) +
                   ", height = " + std::to_string(c.placement.ch)),
             1u);
-  EXPECT_EQ(Count("canvas width = 1280, height = 720"), 1u);
-  EXPECT_EQ(Count("FormatChange width = " + std::to_string(c.w) + ", height = " + std::to_string(c.h)), 1u);
+  EXPECT_EQ(FramesLogCount("canvas width = 1280, height = 720"), 1u);
+  EXPECT_EQ(FramesLogCount("FormatChange width = " + std::to_string(c.w) + ", height = " + std::to_string(c.h)), 1u);
   auto suite = platform::ReadPlistDictionary(rig.computer_.PreferencesFolder() + "/DAL_VideoCamera.plist");
   ASSERT_TRUE(suite);
   ASSERT_TRUE(suite->Find("DAL_VideoCamera_Width") && suite->Find("DAL_VideoCamera_Height"));
@@ -274,7 +274,7 @@ TEST(ExtensionPathRotation, StreamWithoutKeyFrameOnlyAsksForOne) {
   h264fixture::Options options;
   options.frames = 10;
   rig.Feed(h264fixture::Encode(options), 1);
-  EXPECT_GE(Count("request key frame"), 1u);
+  EXPECT_GE(FramesLogCount("request key frame"), 1u);
   rig.device_->Stop();
   EXPECT_EQ(rig.listener_->Count(), 0u);
   EXPECT_EQ(rig.extension_->SampleCount(), 0u);
@@ -298,21 +298,21 @@ TEST_P(CameraLoopbackAbsent, OneLinePerStartAndFramesStillFlow) {
   if (c.with_other_device) std::ofstream(folder + "/video0") << "not a device";
   testsupport::EnvGuard dir("PLATFORM_V4L2_DEVICE_DIR", folder);
   const std::string line = std::string("camera frames go to the frame server only: ") + c.reason + folder;
-  const size_t before = Count(line);
-  const size_t also = Count("camera frames also go to the video output");
+  const size_t before = FramesLogCount(line);
+  const size_t also = FramesLogCount("camera frames also go to the video output");
   {
     CameraRig rig;
     ASSERT_EQ(rig.device_->Start(), virtual_device::kSuccess);
-    EXPECT_EQ(Count(line), before + 1) << line;
+    EXPECT_EQ(FramesLogCount(line), before + 1) << line;
     h264fixture::Options options;
     options.frames = 10;
     rig.Feed(h264fixture::Encode(options));
     EXPECT_TRUE(rig.WaitFrames(10));
     ASSERT_EQ(rig.device_->Stop(), virtual_device::kSuccess);
     ASSERT_EQ(rig.device_->Start(), virtual_device::kSuccess);
-    EXPECT_EQ(Count(line), before + 2);
+    EXPECT_EQ(FramesLogCount(line), before + 2);
   }
-  EXPECT_EQ(Count("camera frames also go to the video output"), also);
+  EXPECT_EQ(FramesLogCount("camera frames also go to the video output"), also);
   std::filesystem::remove_all(folder);
 }
 

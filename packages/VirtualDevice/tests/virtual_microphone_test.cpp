@@ -75,12 +75,12 @@ std::vector<std::pair<bool, uint32_t>> DriverAccesses(const RecordingHal& record
   return out;
 }
 
-struct Row {
+struct MicRow {
   const char* name;
   std::function<void(Rig&)> body;
 };
 
-void RunRows(const std::vector<Row>& rows) {
+void RunMicRows(const std::vector<MicRow>& rows) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Rig t;
@@ -90,7 +90,7 @@ void RunRows(const std::vector<Row>& rows) {
 
 TEST(VirtualMicrophoneTest, Results) {
   const auto packets = OpusPackets(5);
-  RunRows({
+  RunMicRows({
       {"fresh",
        [&](Rig& t) {
          auto mic = t.MakeMic();

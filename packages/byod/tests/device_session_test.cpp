@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 using V = std::vector<std::string>;
 
-DeviceInfo Camera(DeviceId id) { return DeviceInfo{id, DeviceType::kCamera, "cam", false, false}; }
+DeviceInfo CameraInfo(DeviceId id) { return DeviceInfo{id, DeviceType::kCamera, "cam", false, false}; }
 
 enum class Event { kStart, kStop, kClose, kRemoved, kReply, kPanelStop, kPanelError };
 
@@ -43,7 +43,7 @@ class StateMachine : public SessionFixture, public ::testing::WithParamInterface
  protected:
   std::shared_ptr<CameraSessionInternal> Make() {
     return OnCore([this] {
-      return std::make_shared<CameraSessionInternal>(Camera(5), std::vector<CameraCapability>{}, Recorder(), pipe_,
+      return std::make_shared<CameraSessionInternal>(CameraInfo(5), std::vector<CameraCapability>{}, Recorder(), pipe_,
                                                      Timings());
     });
   }
@@ -117,7 +117,7 @@ class DeviceSession : public SessionFixture {
  protected:
   std::shared_ptr<CameraSessionInternal> Make(DeviceId id = 5) {
     return OnCore([this, id] {
-      return std::make_shared<CameraSessionInternal>(Camera(id), std::vector<CameraCapability>{}, Recorder(), pipe_,
+      return std::make_shared<CameraSessionInternal>(CameraInfo(id), std::vector<CameraCapability>{}, Recorder(), pipe_,
                                                      Timings());
     });
   }

@@ -12,9 +12,9 @@ namespace {
 using vexa::ctrl::ErrorCode;
 using vexa::ctrl::MicInfo;
 using vexa::ctrl::MicQueryerImpl;
-using Infos = std::vector<MicInfo>;
+using MicInfos = std::vector<MicInfo>;
 
-json Entry(const std::string& id, bool isDefault, bool isMute) {
+json MicEntry(const std::string& id, bool isDefault, bool isMute) {
   return json{{"id", id}, {"name", "Mic " + id}, {"isDefault", isDefault}, {"isMute", isMute}};
 }
 
@@ -32,7 +32,7 @@ class MicTest : public PanelFixture {
     PanelFixture::TearDown();
   }
   void WatchInfos() {
-    mic_->SetInfosChangedHandler([this](const Infos& infos) { changes_.Add(infos); });
+    mic_->SetInfosChangedHandler([this](const MicInfos& infos) { changes_.Add(infos); });
   }
   // The answer to the query made at construction.
   void AnswerQuery(const json& infos) { Reply(1, TraceId(1), json{{"infos", infos}}); }
@@ -43,7 +43,7 @@ class MicTest : public PanelFixture {
   }
 
   std::unique_ptr<MicQueryerImpl> mic_;
-  Recorder<Infos> changes_;
+  Recorder<MicInfos> changes_;
   Recorder<ErrorCode> replies_;
   Recorder<std::pair<ErrorCode, float>> levels_;
 };
@@ -64,50 +64,50 @@ TEST_F(MicTest, HandlerHearsOnlyChangesOfTheList) {
   Drain();
   EXPECT_EQ(changes_.Count(), 0u) << "an empty first list is no change";
 
-  const json list = {Entry("m1", true, false), Entry("m2", false, true)};
-  const json reversed = {Entry("m2", false, true), Entry("m1", true, false)};
+  const json list = {MicEntry("m1", true, false), MicEntry("m2", false, true)};
+  const json reversed = {MicEntry("m2", false, true), MicEntry("m1", true, false)};
   PanelSend(2, json{{"infos", list}});
   PanelSend(2, json{{"infos", list}});
   PanelSend(2, json{{"infos", reversed}});
   Drain();
   auto changes = changes_.Values();
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[0], list.get<Infos>());
-  EXPECT_EQ(changes[1], reversed.get<Infos>());
+  EXPECT_EQ(changes[0], list.get<MicInfos>());
+  EXPECT_EQ(changes[1], reversed.get<MicInfos>());
   for (const auto& site : changes_.Sites()) EXPECT_EQ(site.thread, core_id_);
-  EXPECT_EQ(mic_->GetInfos(), reversed.get<Infos>());
+  EXPECT_EQ(mic_->GetInfos(), reversed.get<MicInfos>());
 }
 
 TEST_F(MicTest, HandlerSetAfterAnAnswerWaitsForTheNextChange) {
-  const json list = json::array({Entry("m1", true, false)});
+  const json list = json::array({MicEntry("m1", true, false)});
   AnswerQuery(list);
   Drain();
-  EXPECT_EQ(mic_->GetInfos(), list.get<Infos>());
+  EXPECT_EQ(mic_->GetInfos(), list.get<MicInfos>());
   WatchInfos();
   PanelSend(2, json{{"infos", list}});
   Drain();
   EXPECT_EQ(changes_.Count(), 0u);
-  const json muted = json::array({Entry("m1", true, true)});
+  const json muted = json::array({MicEntry("m1", true, true)});
   PanelSend(2, json{{"infos", muted}});
   Drain();
-  EXPECT_EQ(changes_.Values(), std::vector<Infos>{muted.get<Infos>()});
+  EXPECT_EQ(changes_.Values(), std::vector<MicInfos>{muted.get<MicInfos>()});
 }
 
 TEST_F(MicTest, UnreadableListsChangeNothing) {
-  const json good = json::array({Entry("m1", true, false)});
+  const json good = json::array({MicEntry("m1", true, false)});
   AnswerQuery(good);
   Drain();
   WatchInfos();
-  json no_mute = Entry("m2", false, false);
+  json no_mute = MicEntry("m2", false, false);
   no_mute.erase("isMute");
-  json number_default = Entry("m2", false, false);
+  json number_default = MicEntry("m2", false, false);
   number_default["isDefault"] = 1;
-  json number_id = Entry("m2", false, false);
+  json number_id = MicEntry("m2", false, false);
   number_id["id"] = 2;
   const std::vector<std::pair<const char*, json>> cases = {
       {"entry without isMute", json{{"infos", {no_mute}}}},
       {"isDefault a number", json{{"infos", {number_default}}}},
-      {"id a number", json{{"infos", {Entry("m3", false, false), number_id}}}},
+      {"id a number", json{{"infos", {MicEntry("m3", false, false), number_id}}}},
       {"infos an object", json{{"infos", json::object()}}},
       {"no infos", json{{"list", json::array()}}},
   };
@@ -118,12 +118,12 @@ TEST_F(MicTest, UnreadableListsChangeNothing) {
     Drain();
     EXPECT_EQ(Log("Exception when handle message, ").size(), before + 1);
     EXPECT_EQ(changes_.Count(), 0u);
-    EXPECT_EQ(mic_->GetInfos(), good.get<Infos>());
+    EXPECT_EQ(mic_->GetInfos(), good.get<MicInfos>());
   }
 }
 
 TEST_F(MicTest, SetMuteAnswersOnCoreAndLeavesTheCacheToNotifications) {
-  const json list = json::array({Entry("m1", true, false)});
+  const json list = json::array({MicEntry("m1", true, false)});
   AnswerQuery(list);
   Drain();
   mic_->SetMute("m1", true, [this](ErrorCode code) { replies_.Add(code); });
@@ -134,12 +134,12 @@ TEST_F(MicTest, SetMuteAnswersOnCoreAndLeavesTheCacheToNotifications) {
   ASSERT_TRUE(replies_.WaitCount(1));
   EXPECT_EQ(replies_.Values(), std::vector<ErrorCode>{5});
   EXPECT_EQ(replies_.Sites()[0].thread, core_id_);
-  EXPECT_EQ(mic_->GetInfos(), list.get<Infos>());
+  EXPECT_EQ(mic_->GetInfos(), list.get<MicInfos>());
 
-  const json muted = json::array({Entry("m1", true, true)});
+  const json muted = json::array({MicEntry("m1", true, true)});
   PanelSend(2, json{{"infos", muted}});
   Drain();
-  EXPECT_EQ(mic_->GetInfos(), muted.get<Infos>());
+  EXPECT_EQ(mic_->GetInfos(), muted.get<MicInfos>());
 }
 
 TEST_F(MicTest, SetRepliesWithoutACodeCallNothing) {
@@ -253,9 +253,9 @@ TEST_F(MicTest, DestroyedControllerCallsNoPendingCallback) {
   const std::string set = TraceId(3);
   const uint32_t pid = VolumePipeId(0);
   Exec([this] { mic_.reset(); });
-  Reply(1, query, json{{"infos", {Entry("m1", true, false)}}});
+  Reply(1, query, json{{"infos", {MicEntry("m1", true, false)}}});
   Reply(3, set, json{{"errorCode", 0}});
-  PanelSend(2, json{{"infos", {Entry("m1", true, false)}}});
+  PanelSend(2, json{{"infos", {MicEntry("m1", true, false)}}});
   SendData(pid, R"({"errorCode":0,"volume":10})");
   Drain();
   EXPECT_EQ(replies_.Count(), 0u);

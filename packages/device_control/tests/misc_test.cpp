@@ -27,7 +27,7 @@ Bytes Kib() {
   return image;
 }
 
-bool OnExternal(const CallSite& site, std::thread::id core, std::thread::id caller) {
+bool MiscOnExternal(const CallSite& site, std::thread::id core, std::thread::id caller) {
   return site.thread != core && site.thread != caller && site.thread_name.find("External") != std::string::npos;
 }
 
@@ -70,7 +70,7 @@ TEST_F(MiscTest, ClickHomeAnswersOnExternal) {
   Reply(0, TraceId(0), json{{"errorCode", 0}});
   ASSERT_TRUE(replies_.WaitCount(1));
   EXPECT_EQ(replies_.Values(), std::vector<ErrorCode>{0});
-  EXPECT_TRUE(OnExternal(replies_.Sites()[0], core_id_, std::this_thread::get_id())) << replies_.Sites()[0].thread_name;
+  EXPECT_TRUE(MiscOnExternal(replies_.Sites()[0], core_id_, std::this_thread::get_id())) << replies_.Sites()[0].thread_name;
 }
 
 TEST_F(MiscTest, ClickHomeOutsideTheFeatureListIsRefusedLocally) {
@@ -79,7 +79,7 @@ TEST_F(MiscTest, ClickHomeOutsideTheFeatureListIsRefusedLocally) {
   misc_->ShutDown(Record());
   ASSERT_TRUE(replies_.WaitCount(1));
   EXPECT_EQ(replies_.Values(), std::vector<ErrorCode>{-10002});
-  EXPECT_TRUE(OnExternal(replies_.Sites()[0], core_id_, std::this_thread::get_id()));
+  EXPECT_TRUE(MiscOnExternal(replies_.Sites()[0], core_id_, std::this_thread::get_id()));
   ASSERT_TRUE(WaitReceived(1, 1));
   Drain();
   EXPECT_TRUE(Received(0).empty());
@@ -197,7 +197,7 @@ TEST_F(MiscTest, ScreenShotPayloads) {
     if (c.called) {
       ASSERT_TRUE(images_.WaitCount(calls + 1));
       EXPECT_EQ(images_.Values().back(), c.got);
-      EXPECT_TRUE(OnExternal(images_.Sites().back(), core_id_, std::this_thread::get_id()));
+      EXPECT_TRUE(MiscOnExternal(images_.Sites().back(), core_id_, std::this_thread::get_id()));
     } else {
       ASSERT_TRUE(WaitLog(c.warning, warnings + 1));
       EXPECT_EQ(images_.Count(), calls);
@@ -242,7 +242,7 @@ TEST_F(MiscTest, CreatorWithoutAPipe) {
   misc_->GetScreenShot(RecordImage());
   ASSERT_TRUE(images_.WaitCount(1));
   EXPECT_EQ(images_.Values()[0], (Image{-10255, {}}));
-  EXPECT_TRUE(OnExternal(images_.Sites()[0], core_id_, std::this_thread::get_id()));
+  EXPECT_TRUE(MiscOnExternal(images_.Sites()[0], core_id_, std::this_thread::get_id()));
   EXPECT_EQ(Log("no data pipe for a screenshot").size(), 1u);
   Drain();
   EXPECT_TRUE(Received(2).empty());

@@ -10,9 +10,9 @@ namespace {
 using vexa::ctrl::ErrorCode;
 using vexa::ctrl::SpeakerInfo;
 using vexa::ctrl::SpeakerQueryerImpl;
-using Infos = std::vector<SpeakerInfo>;
+using SpeakerInfos = std::vector<SpeakerInfo>;
 
-json Entry(const std::string& id, const json& volume) {
+json SpeakerEntry(const std::string& id, const json& volume) {
   return json{{"id", id}, {"name", "Speaker " + id}, {"isDefault", false}, {"isMute", false}, {"volume", volume}};
 }
 
@@ -27,14 +27,14 @@ class SpeakerTest : public PanelFixture {
     PanelFixture::TearDown();
   }
   void WatchInfos() {
-    speaker_->SetInfosChangedHandler([this](const Infos& infos) { changes_.Add(infos); });
+    speaker_->SetInfosChangedHandler([this](const SpeakerInfos& infos) { changes_.Add(infos); });
   }
   vexa::ctrl::SetReply Record() {
     return [this](ErrorCode code) { replies_.Add(code); };
   }
 
   std::unique_ptr<SpeakerQueryerImpl> speaker_;
-  Recorder<Infos> changes_;
+  Recorder<SpeakerInfos> changes_;
   Recorder<ErrorCode> replies_;
 };
 
@@ -44,29 +44,29 @@ TEST_F(SpeakerTest, ListIsReadWholeOrNotAtAll) {
   ASSERT_TRUE(WaitReceived(1, 1));
   EXPECT_TRUE(Received(1)[0]["content"].is_null());
   EXPECT_NE(Wire()[0].find(R"("id":1,"idDesc":"[CtrlSpeaker] QueryDeviceInfos")"), std::string::npos);
-  json no_volume = Entry("s2", 1);
+  json no_volume = SpeakerEntry("s2", 1);
   no_volume.erase("volume");
-  const json broken = {Entry("s1", 1), no_volume};
+  const json broken = {SpeakerEntry("s1", 1), no_volume};
   Reply(1, TraceId(1), json{{"infos", broken}});
   ASSERT_TRUE(WaitLog("invalid msg `" + json{{"infos", broken}}.dump() + "`:"));
   EXPECT_TRUE(speaker_->GetInfos().empty());
 
-  const json list = {Entry("s1", 7.9), Entry("s2", true)};
+  const json list = {SpeakerEntry("s1", 7.9), SpeakerEntry("s2", true)};
   PanelSend(2, json{{"infos", list}});
   Drain();
   auto infos = speaker_->GetInfos();
   ASSERT_EQ(infos.size(), 2u);
   EXPECT_EQ(infos[0].volume, 7);
   EXPECT_EQ(infos[1].volume, 1);
-  EXPECT_EQ(changes_.Values(), std::vector<Infos>{infos});
+  EXPECT_EQ(changes_.Values(), std::vector<SpeakerInfos>{infos});
   EXPECT_EQ(changes_.Sites()[0].thread, core_id_);
 
-  const json same = {Entry("s1", 7), Entry("s2", 1)};
+  const json same = {SpeakerEntry("s1", 7), SpeakerEntry("s2", 1)};
   PanelSend(2, json{{"infos", same}});
-  PanelSend(2, json{{"infos", {Entry("s2", 1), Entry("s1", 7)}}});
-  PanelSend(2, json{{"infos", {Entry("s2", "loud")}}});
+  PanelSend(2, json{{"infos", {SpeakerEntry("s2", 1), SpeakerEntry("s1", 7)}}});
+  PanelSend(2, json{{"infos", {SpeakerEntry("s2", "loud")}}});
   // A fraction truncates only to a value in range.
-  PanelSend(2, json{{"infos", {Entry("s2", 1e300)}}});
+  PanelSend(2, json{{"infos", {SpeakerEntry("s2", 1e300)}}});
   Drain();
   ASSERT_EQ(changes_.Count(), 2u);
   EXPECT_EQ(changes_.Values()[1][0].id, "s2");
@@ -74,11 +74,11 @@ TEST_F(SpeakerTest, ListIsReadWholeOrNotAtAll) {
 }
 
 TEST_F(SpeakerTest, HandlerSetLaterHearsOnlyTheNextChange) {
-  Reply(1, TraceId(1), json{{"infos", {Entry("s1", 3)}}});
+  Reply(1, TraceId(1), json{{"infos", {SpeakerEntry("s1", 3)}}});
   Drain();
   WatchInfos();
-  PanelSend(2, json{{"infos", {Entry("s1", 3)}}});
-  PanelSend(2, json{{"infos", {Entry("s1", 4)}}});
+  PanelSend(2, json{{"infos", {SpeakerEntry("s1", 3)}}});
+  PanelSend(2, json{{"infos", {SpeakerEntry("s1", 4)}}});
   Drain();
   ASSERT_EQ(changes_.Count(), 1u);
   EXPECT_EQ(changes_.Values()[0][0].volume, 4);
@@ -148,9 +148,9 @@ TEST_F(SpeakerTest, DestroyedControllerCallsNoPendingCallback) {
   const std::string query = TraceId(1);
   const std::string set = TraceId(5);
   Exec([this] { speaker_.reset(); });
-  Reply(1, query, json{{"infos", {Entry("s1", 3)}}});
+  Reply(1, query, json{{"infos", {SpeakerEntry("s1", 3)}}});
   Reply(5, set, json{{"errorCode", 0}});
-  PanelSend(2, json{{"infos", {Entry("s1", 4)}}});
+  PanelSend(2, json{{"infos", {SpeakerEntry("s1", 4)}}});
   Drain();
   EXPECT_EQ(replies_.Count(), 0u);
   EXPECT_EQ(changes_.Count(), 0u);

@@ -11,7 +11,7 @@ using vexa::ctrl::UdiQueryerImpl;
 using vexa::ctrl::UdiRequest;
 using vexa::ctrl::UdiResponse;
 
-bool OnExternal(const CallSite& site, std::thread::id core) {
+bool UdiOnExternal(const CallSite& site, std::thread::id core) {
   return site.thread != core && site.thread_name.find("External") != std::string::npos;
 }
 
@@ -86,7 +86,7 @@ TEST_F(UdiTest, RepliesAreReadAsResponses) {
     if (c.called) {
       ASSERT_TRUE(responses_.WaitCount(calls + 1));
       EXPECT_EQ(responses_.Values().back(), c.got);
-      EXPECT_TRUE(OnExternal(responses_.Sites().back(), core_id_));
+      EXPECT_TRUE(UdiOnExternal(responses_.Sites().back(), core_id_));
     } else {
       ASSERT_TRUE(WaitLog(warning, warnings + 1));
       Drain();
@@ -105,7 +105,7 @@ TEST_F(UdiTest, EventsReachTheLatestListenerOfTheirTarget) {
             std::string::npos);
   PanelSend(5, json{{"target", "x"}, {"eventData", "d"}});
   ASSERT_TRUE(events_.WaitCount(1));
-  EXPECT_TRUE(OnExternal(events_.Sites()[0], core_id_));
+  EXPECT_TRUE(UdiOnExternal(events_.Sites()[0], core_id_));
 
   struct Case {
     json event;

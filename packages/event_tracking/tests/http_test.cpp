@@ -15,7 +15,7 @@ namespace {
 
 using cloud_peer::TestCloud;
 
-constexpr char kUpload[] = "/tracking/upload";
+constexpr char kHttpUpload[] = "/tracking/upload";
 
 size_t LogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
@@ -30,12 +30,12 @@ TEST(TrackingHttpClientTest, FinalStatusDecides) {
   client.SetHeader({{"X-Tormay-Appid", "first"}, {"X-Tormay-Ver", "2"}, {"X-Tormay-Appid", "second"}});
   const std::string body = "{\"$cp\":{},\"$sp\":[{\"$code\":\"a\",\"t\":\"\xc3\xa9\"}]}";
   for (const auto& c : cases) {
-    cloud.SetReply("POST", kUpload, c.status, c.status == 204 || c.status == 304 ? "" : "not json");
-    const size_t before = cloud.Count("POST", kUpload);
-    EXPECT_EQ(client.PostJsonData(kUpload, body), c.ok) << c.status;
-    ASSERT_EQ(cloud.Count("POST", kUpload), before + 1) << c.status;
+    cloud.SetReply("POST", kHttpUpload, c.status, c.status == 204 || c.status == 304 ? "" : "not json");
+    const size_t before = cloud.Count("POST", kHttpUpload);
+    EXPECT_EQ(client.PostJsonData(kHttpUpload, body), c.ok) << c.status;
+    ASSERT_EQ(cloud.Count("POST", kHttpUpload), before + 1) << c.status;
   }
-  for (const auto& request : cloud.Requests("POST", kUpload)) {
+  for (const auto& request : cloud.Requests("POST", kHttpUpload)) {
     EXPECT_EQ(request.body, body);
     EXPECT_EQ(request.Header("Content-Type"), "application/json");
     EXPECT_EQ(request.Header("X-Tormay-Appid"), "first");
@@ -48,21 +48,21 @@ TEST(TrackingHttpClientTest, FinalStatusDecides) {
 
 TEST(TrackingHttpClientTest, ClosedPortFails) {
   tracking::HttpClient client("http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()));
-  EXPECT_FALSE(client.PostJsonData(kUpload, "{}"));
+  EXPECT_FALSE(client.PostJsonData(kHttpUpload, "{}"));
 }
 
 TEST(TrackingHttpClientTest, CloseEndsAStalledPost) {
   TestCloud cloud;
-  cloud.SetMode("POST", kUpload, TestCloud::Mode::kStall);
+  cloud.SetMode("POST", kHttpUpload, TestCloud::Mode::kStall);
   tracking::HttpClient client(cloud.BaseUrl());
   bool result = true;
-  std::thread poster([&] { result = client.PostJsonData(kUpload, "{}"); });
-  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("POST", kUpload) == 1; }));
+  std::thread poster([&] { result = client.PostJsonData(kHttpUpload, "{}"); });
+  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("POST", kHttpUpload) == 1; }));
   client.Close();
   poster.join();
   EXPECT_FALSE(result);
-  EXPECT_FALSE(client.PostJsonData(kUpload, "{}"));
-  cloud.Release("POST", kUpload);
+  EXPECT_FALSE(client.PostJsonData(kHttpUpload, "{}"));
+  cloud.Release("POST", kHttpUpload);
 }
 
 TEST(PrivacySecurityTest, AsksTheStrategyServiceForTheUploadAddress) {

@@ -18,7 +18,7 @@ namespace {
 using cloud_peer::TestCloud;
 using namespace tracking_test;
 
-constexpr char kUpload[] = "/tracking/upload";
+constexpr char kTrackingUpload[] = "/tracking/upload";
 
 std::string LineOf(const std::string& code) { return "{\"$sp\":[" + MakeEvent(code)->GetStringData() + "]}\n"; }
 
@@ -29,7 +29,7 @@ class TrackingNetTest : public ::testing::Test {
     ReportInfo info;
     info.appid = appid;
     info.origin = cloud_.BaseUrl();
-    info.pathname = kUpload;
+    info.pathname = kTrackingUpload;
     info.data_version = "7";
     info.file_name = appid;
     auto tracker = std::make_unique<tracking::Tracking>(info, FastOptions());
@@ -38,14 +38,14 @@ class TrackingNetTest : public ::testing::Test {
   }
   void StartAndWait(tracking::Tracking& tracker, const std::string& appid) {
     const std::string log = "init tracking client, appid: " + appid + ", origin: " + cloud_.BaseUrl() +
-                            ", pathname: " + kUpload + ", data_version: 7";
+                            ", pathname: " + kTrackingUpload + ", data_version: 7";
     const size_t before = LogLines(log);
     ASSERT_TRUE(tracker.Start());
     ASSERT_TRUE(testsupport::WaitFor([&] { return LogLines(log) > before; }));
   }
   std::vector<std::string> Bodies() {
     std::vector<std::string> out;
-    for (const auto& r : cloud_.Requests("POST", kUpload)) out.push_back(r.body);
+    for (const auto& r : cloud_.Requests("POST", kTrackingUpload)) out.push_back(r.body);
     return out;
   }
 
@@ -63,7 +63,7 @@ TEST_F(TrackingNetTest, ReportBodyAndHeaders) {
   tracker->SetCommonProperty("k", "w");
   ASSERT_TRUE(tracker->Report(MakeEvent("e1")));
   ASSERT_TRUE(tracker->Report(MakeEvent("e2")));
-  const auto requests = cloud_.Requests("POST", kUpload);
+  const auto requests = cloud_.Requests("POST", kTrackingUpload);
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].body, "{\"$cp\":{\"k\":\"w\",\"n\":7},\"$sp\":[" + MakeEvent("e1")->GetStringData() + "]}");
   for (const auto& r : requests) {
@@ -77,7 +77,7 @@ TEST_F(TrackingNetTest, ReportBodyAndHeaders) {
   EXPECT_EQ(requests[0].Header("X-Tormay-Time"), requests[1].Header("X-Tormay-Time"));
   EXPECT_FALSE(Exists(tracker->EventFilePath()));
 
-  cloud_.SetScript("POST", kUpload, {{TestCloud::Mode::kReply, 500}, {TestCloud::Mode::kClose, 200}});
+  cloud_.SetScript("POST", kTrackingUpload, {{TestCloud::Mode::kReply, 500}, {TestCloud::Mode::kClose, 200}});
   EXPECT_FALSE(tracker->Report(MakeEvent("e3")));
   EXPECT_FALSE(tracker->Report(MakeEvent("e4")));
 }
@@ -129,8 +129,8 @@ TEST_F(TrackingNetTest, FileRuns) {
     }
     std::vector<TestCloud::Step> script;
     for (int status : c.statuses) script.push_back({TestCloud::Mode::kReply, status});
-    cloud_.SetScript("POST", kUpload, script);
-    const size_t before = cloud_.Count("POST", kUpload);
+    cloud_.SetScript("POST", kTrackingUpload, script);
+    const size_t before = cloud_.Count("POST", kTrackingUpload);
     const size_t bad_before = LogLines("parse json false, ");
     const uint64_t t0 = tracking::GetEventStamp();
     ASSERT_TRUE(tracker->Flush(running_));
@@ -165,10 +165,10 @@ TEST_F(TrackingNetTest, FailedLineIsRetriedNextRunAndLogsReported) {
   std::string text;
   for (int i = 0; i < 5; ++i) text += LineOf("line" + std::to_string(i));
   WriteAll(tracker->EventFilePath(), text);
-  cloud_.SetScript("POST", kUpload, {{TestCloud::Mode::kReply, 200}, {TestCloud::Mode::kReply, 200},
+  cloud_.SetScript("POST", kTrackingUpload, {{TestCloud::Mode::kReply, 200}, {TestCloud::Mode::kReply, 200},
                                      {TestCloud::Mode::kReply, 200}, {TestCloud::Mode::kReply, 500}});
   ASSERT_TRUE(tracker->Flush(running_));
-  EXPECT_EQ(cloud_.Count("POST", kUpload), 4u);
+  EXPECT_EQ(cloud_.Count("POST", kTrackingUpload), 4u);
   const size_t success = LogLines("report success 2 event");
   ASSERT_TRUE(tracker->Flush(running_));
   const auto bodies = Bodies();
@@ -191,7 +191,7 @@ TEST_F(TrackingNetTest, DeletionRuleIsLogged) {
     WriteAll(tracker->EventFilePath(), LineOf("a"));
     WriteAll(tracker->ResultFilePath(), "{\"breackLine\":0,\"deleteDate\":" +
                                             std::to_string(tracking::GetEventStamp() - c.age_ms) + "}");
-    cloud_.SetScript("POST", kUpload, {{TestCloud::Mode::kReply, 500}});
+    cloud_.SetScript("POST", kTrackingUpload, {{TestCloud::Mode::kReply, 500}});
     const size_t before = LogLines(c.log);
     ASSERT_TRUE(tracker->Flush(running_));
     EXPECT_EQ(LogLines(c.log), before + 1) << c.log;
@@ -202,14 +202,14 @@ TEST_F(TrackingNetTest, RunUsesCommonPropertiesOfItsStart) {
   auto tracker = Ready("cp_app");
   tracker->SetCommonProperty("v", "old");
   WriteAll(tracker->EventFilePath(), LineOf("a") + LineOf("b"));
-  cloud_.SetScript("POST", kUpload, {{TestCloud::Mode::kStall, 200}});
+  cloud_.SetScript("POST", kTrackingUpload, {{TestCloud::Mode::kStall, 200}});
   std::thread flusher([&] { EXPECT_TRUE(tracker->Flush(running_)); });
-  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("POST", kUpload) == 1; }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("POST", kTrackingUpload) == 1; }));
   tracker->SetCommonProperty("v", "new");
   const size_t refused = LogLines("Previous mission in progress");
   EXPECT_FALSE(tracker->Flush(running_));
   EXPECT_EQ(LogLines("Previous mission in progress"), refused + 1);
-  cloud_.Release("POST", kUpload);
+  cloud_.Release("POST", kTrackingUpload);
   flusher.join();
   WriteAll(tracker->EventFilePath(), LineOf("c"));
   ASSERT_TRUE(tracker->Flush(running_));
@@ -223,18 +223,18 @@ TEST_F(TrackingNetTest, RunUsesCommonPropertiesOfItsStart) {
 TEST_F(TrackingNetTest, CloseDuringFlushThenStartUploadsAgain) {
   auto tracker = Ready("close_app");
   ASSERT_TRUE(tracker->Cache(MakeEvent("first")));
-  cloud_.SetScript("POST", kUpload, {{TestCloud::Mode::kStall, 200}});
+  cloud_.SetScript("POST", kTrackingUpload, {{TestCloud::Mode::kStall, 200}});
   std::thread flusher([&] { tracker->Flush(running_); });
-  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("POST", kUpload) == 1; }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("POST", kTrackingUpload) == 1; }));
   ASSERT_TRUE(tracker->Cache(MakeEvent("second")));
   tracker->Close();  // ends the stalled post and waits for the flush
   flusher.join();
   EXPECT_EQ(ReadAll(tracker->EventFilePath()), LineOf("first") + LineOf("second"));
   EXPECT_FALSE(tracker->Report(MakeEvent("closed")));
-  cloud_.Release("POST", kUpload);
+  cloud_.Release("POST", kTrackingUpload);
 
   StartAndWait(*tracker, "close_app");
-  const size_t before = cloud_.Count("POST", kUpload);
+  const size_t before = cloud_.Count("POST", kTrackingUpload);
   ASSERT_TRUE(tracker->Flush(running_));
   const auto bodies = Bodies();
   ASSERT_EQ(bodies.size(), before + 2);
@@ -247,11 +247,11 @@ TEST_F(TrackingNetTest, FlushStoppedByRunningFlagKeepsFilesAndCanFlushAgain) {
   auto tracker = Ready("stop_app");
   WriteAll(tracker->EventFilePath(), LineOf("a"));
   auto stopped = std::make_shared<std::atomic<bool>>(true);
-  cloud_.SetScript("POST", kUpload, {{TestCloud::Mode::kStall, 200}});
+  cloud_.SetScript("POST", kTrackingUpload, {{TestCloud::Mode::kStall, 200}});
   std::thread flusher([&] { tracker->Flush(stopped); });
-  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("POST", kUpload) == 1; }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("POST", kTrackingUpload) == 1; }));
   stopped->store(false);
-  cloud_.Release("POST", kUpload);
+  cloud_.Release("POST", kTrackingUpload);
   flusher.join();
   // The mark is cleared: the next flush runs.
   ASSERT_TRUE(tracker->Flush(running_));

@@ -48,14 +48,6 @@ using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-constexpr char kClient[] = "client-uuid";
-constexpr char kSession[] = "receiver-uuid";
-
-
-
-
-
-
 // Our two services in the client's facade, our two hosted on the receiver.
 struct Both {
   Both() {
@@ -271,11 +263,6 @@ namespace {
 using testpeer::FileTransferEnd;
 using testpeer::OfferedFile;
 using testpeer::SendOptions;
-
-const Strings kUdc = {"crypto", "stream_split", "udc"};
-const Strings kTcpBoth = {"crypto", "stream_split"};
-const Strings kTcpPlain = {};
-const Strings kTcpIndependent = {"independent_session_pipe"};
 
 // Our receiver (or a capturing service) in the client's facade; the scripted
 // end sends.

@@ -48,29 +48,17 @@ using namespace vexa::transfer;
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 
-constexpr char kClient[] = "client-uuid";
-constexpr char kSession[] = "receiver-uuid";
-
-const Strings kUdc = {"crypto", "stream_split", "udc"};
-const Strings kTcpBoth = {"crypto", "stream_split"};
-const Strings kTcpPlain = {};
-const Strings kTcpIndependent = {"independent_session_pipe"};
-
 std::string ThreadName() {
   char buf[32] = {0};
   ::pthread_getname_np(::pthread_self(), buf, sizeof(buf));
   return buf;
 }
 
-
-
 bool WaitForLog(const std::string& text, size_t count = 1) {
   return testsupport::WaitFor([&] { return LogCount(text) >= count; }, 20s);
 }
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-
 
 struct Event {
   Event(std::string k, std::string s, std::string p = "") : kind(std::move(k)), session(std::move(s)), path(std::move(p)) {}
@@ -165,7 +153,6 @@ class RecordingListener : public IFileTransferSenderListener {
   mutable std::mutex mutex_;
   std::vector<Event> events_;
 };
-
 
 // One facade with our sender (or a capturing service) and one receiver
 // hosting the end.

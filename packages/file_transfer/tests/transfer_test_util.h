@@ -101,4 +101,14 @@ class CaptureService : public vexa::v1::IService {
   std::string config_ = "{}";
 };
 
+// The client and session ids both ends of the transfer tests use.
+inline constexpr char kClient[] = "client-uuid";
+inline constexpr char kSession[] = "receiver-uuid";
+
+// Pipe plugin lists of the transfer kinds.
+inline const std::vector<std::string> kUdc = {"crypto", "stream_split", "udc"};
+inline const std::vector<std::string> kTcpBoth = {"crypto", "stream_split"};
+inline const std::vector<std::string> kTcpPlain = {};
+inline const std::vector<std::string> kTcpIndependent = {"independent_session_pipe"};
+
 }  // namespace transfer_test

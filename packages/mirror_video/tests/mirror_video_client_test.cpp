@@ -24,7 +24,7 @@ namespace {
 using json = nlohmann::json;
 using vexa::video::MirrorVideoClient;
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t ClientLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 vexa::v1::Context MakeContext(std::vector<std::string> features, const std::string& local_ip = "127.0.0.1",
                               json remote = json{{"tcpFirst", false}, {"tcpEnabled", true}}) {
@@ -83,10 +83,10 @@ TEST_F(MirrorVideoClientUnit, ServiceFaceAndSwitches) {
                                             "udc", "udp"};
   EXPECT_EQ(client_->GetFeatures(), initial);
 
-  const size_t udp_lines = Count("SetUdpTransferEnabled, enabled: false");
+  const size_t udp_lines = ClientLogCount("SetUdpTransferEnabled, enabled: false");
   client_->SetUdpTransferEnabled(false);
   client_->SetUdpTransferEnabled(false);
-  EXPECT_EQ(Count("SetUdpTransferEnabled, enabled: false"), udp_lines + 2);
+  EXPECT_EQ(ClientLogCount("SetUdpTransferEnabled, enabled: false"), udp_lines + 2);
   client_->SetMultiCastEnabled(true);
   client_->SetMultiCastEnabled(true);
   std::vector<std::string> switched = initial;
@@ -141,13 +141,13 @@ TEST_F(MirrorVideoClientUnit, DefaultFactoryMakesEveryKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    const size_t created = Count(c.created);
-    const size_t failed = Count(std::string("source pipeline for session ") + c.id);
+    const size_t created = ClientLogCount(c.created);
+    const size_t failed = ClientLogCount(std::string("source pipeline for session ") + c.id);
     // None of them adds to the init of a connecting session.
     const json init = json::parse(client->InitSession(c.id, MakeContext(c.features)));
     EXPECT_EQ(init, json::parse(R"({"messagePid":0,"version":1,"versionName":"R.4.29.0-cc00a5"})"));
-    EXPECT_EQ(Count(c.created), created + 1);
-    EXPECT_EQ(Count(std::string("source pipeline for session ") + c.id), failed);
+    EXPECT_EQ(ClientLogCount(c.created), created + 1);
+    EXPECT_EQ(ClientLogCount(std::string("source pipeline for session ") + c.id), failed);
   }
   client->Shutdown();
 }
@@ -155,9 +155,9 @@ TEST_F(MirrorVideoClientUnit, DefaultFactoryMakesEveryKind) {
 TEST_F(MirrorVideoClientUnit, NonBooleanTcpFirstThrowsAndEntersNoSession) {
   EXPECT_THROW(client_->InitSession("x", MakeContext({}, "127.0.0.1", json{{"tcpFirst", "yes"}})),
                nlohmann::json::type_error);
-  const size_t missing = Count("No session x found, context: {}");
+  const size_t missing = ClientLogCount("No session x found, context: {}");
   EXPECT_FALSE(client_->SetupSession("x", "{}"));
-  EXPECT_EQ(Count("No session x found, context: {}"), missing + 1);
+  EXPECT_EQ(ClientLogCount("No session x found, context: {}"), missing + 1);
 }
 
 TEST_F(MirrorVideoClientUnit, EventsFromAThreadWithoutExecutorGoToTheClientsExternalUnit) {
@@ -165,18 +165,18 @@ TEST_F(MirrorVideoClientUnit, EventsFromAThreadWithoutExecutorGoToTheClientsExte
   client_->SetClientListener(listener);
   ASSERT_FALSE(client_->InitSession("a", MakeContext({"dynamic_capability"})).empty());
   const video_common::Capability full{video_common::kFourCCH264, video_common::kFourCCNV12, 1920, 1080, 60};
-  const size_t no_pipe = Count("No control pipe for session a");
+  const size_t no_pipe = ClientLogCount("No control pipe for session a");
   // This thread has no executor; the session has no control pipe.
   EXPECT_FALSE(client_->SetupSession("a", json{{"capabilities", json::array({json(full)})}}.dump()));
-  EXPECT_EQ(Count("No control pipe for session a"), no_pipe + 1);
+  EXPECT_EQ(ClientLogCount("No control pipe for session a"), no_pipe + 1);
   ASSERT_TRUE(testsupport::WaitFor([&] { return !listener->Seen().empty(); }));
   EXPECT_EQ(listener->Seen(), std::vector<std::string>{"a@McUnitExternal"});
 }
 
 TEST_F(MirrorVideoClientUnit, UnknownIdsAreLogged) {
-  const size_t before = Count("No session nobody found");
+  const size_t before = ClientLogCount("No session nobody found");
   client_->Disconnect("nobody");
-  EXPECT_EQ(Count("No session nobody found"), before + 1);
+  EXPECT_EQ(ClientLogCount("No session nobody found"), before + 1);
 }
 
 }  // namespace

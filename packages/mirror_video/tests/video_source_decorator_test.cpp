@@ -21,7 +21,7 @@ using vexa::video::IVideoSource;
 using vexa::video::VideoSourceDecorator;
 using TimePoint = std::chrono::steady_clock::time_point;
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t DecoratorLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 std::string Address(const void* p) {
   char text[32];
@@ -48,37 +48,37 @@ TEST(VideoSourceDecorator, LogsLifeAndForwards) {
   auto source = std::make_shared<FakeVideoSource>();
   auto decorator = std::make_unique<VideoSourceDecorator>(source);
   const std::string address = Address(decorator.get());
-  EXPECT_EQ(Count("VideoSourceDecorator created, " + address), 1u);
+  EXPECT_EQ(DecoratorLogCount("VideoSourceDecorator created, " + address), 1u);
   decorator->Start();
   decorator->Stop();
   decorator->SetFramerate(15);
   decorator->RequestKeyFrame();
-  EXPECT_EQ(Count("Start called, " + address), 1u);
-  EXPECT_EQ(Count("Stop called, " + address), 1u);
+  EXPECT_EQ(DecoratorLogCount("Start called, " + address), 1u);
+  EXPECT_EQ(DecoratorLogCount("Stop called, " + address), 1u);
   EXPECT_EQ(source->Calls(), (std::vector<std::string>{"Start", "Stop", "SetFramerate(15)", "RequestKeyFrame"}));
   decorator.reset();
-  EXPECT_EQ(Count("~VideoSourceDecorator destroyed, " + address), 1u);
+  EXPECT_EQ(DecoratorLogCount("~VideoSourceDecorator destroyed, " + address), 1u);
 }
 
 TEST(VideoSourceDecorator, ReportsAtFirstFrameThenEveryFiveSeconds) {
   Decorated d;
   d.decorator->SetOutput([](const IVideoSource::VideoData&) { return true; }, nullptr);
   const std::string report = "Recent video packets output size: ";
-  const size_t before = Count(report);
+  const size_t before = DecoratorLogCount(report);
   std::vector<uint8_t> bytes(7);
   EXPECT_TRUE(d.source->Deliver(d.Frame(bytes)));
-  EXPECT_EQ(Count(report + "7,  time cost: 0, current packet output ret = true, has cost 0 ms"), 1u);
+  EXPECT_EQ(DecoratorLogCount(report + "7,  time cost: 0, current packet output ret = true, has cost 0 ms"), 1u);
   for (int i = 0; i < 12; ++i) {
     bytes.assign(100 + i, 0);
     d.now += std::chrono::milliseconds(400);
     d.source->Deliver(d.Frame(bytes));
   }
-  EXPECT_EQ(Count(report), before + 1);
+  EXPECT_EQ(DecoratorLogCount(report), before + 1);
   d.now += std::chrono::milliseconds(400);  // 5.2 s after the first report
   bytes.assign(200, 0);
   d.source->Deliver(d.Frame(bytes));
-  EXPECT_EQ(Count(report + "104, 105, 106, 107, 108, 109, 110, 111, 200,"), 0u);
-  EXPECT_EQ(Count(report + "103, 104, 105, 106, 107, 108, 109, 110, 111, 200,  time cost: 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,"),
+  EXPECT_EQ(DecoratorLogCount(report + "104, 105, 106, 107, 108, 109, 110, 111, 200,"), 0u);
+  EXPECT_EQ(DecoratorLogCount(report + "103, 104, 105, 106, 107, 108, 109, 110, 111, 200,  time cost: 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,"),
             1u);
 }
 
@@ -93,7 +93,7 @@ TEST(VideoSourceDecorator, CostRunsFromFirstAttempt) {
   take = true;
   d.now += std::chrono::milliseconds(3500);
   d.source->Deliver(d.Frame(bytes));
-  EXPECT_EQ(Count("Recent video packets output size: 9,  time cost: 5500, current packet output ret = true, has cost 5500 ms"),
+  EXPECT_EQ(DecoratorLogCount("Recent video packets output size: 9,  time cost: 5500, current packet output ret = true, has cost 5500 ms"),
             1u);
 }
 
@@ -119,10 +119,10 @@ TEST(VideoSourceDecorator, WarnsWhenRetriedFrameDiffers) {
     Decorated d;
     int calls = 0;
     d.decorator->SetOutput([&](const IVideoSource::VideoData&) { return ++calls > 1; }, nullptr);
-    const size_t before = Count("Please resend the data that output fail");
+    const size_t before = DecoratorLogCount("Please resend the data that output fail");
     EXPECT_FALSE(d.source->Deliver(d.Frame(cases[i].failed)));
     EXPECT_TRUE(d.source->Deliver(d.Frame(cases[i].retried)));
-    EXPECT_EQ(Count("Please resend the data that output fail"), before + (cases[i].warns ? 1 : 0));
+    EXPECT_EQ(DecoratorLogCount("Please resend the data that output fail"), before + (cases[i].warns ? 1 : 0));
   }
 }
 

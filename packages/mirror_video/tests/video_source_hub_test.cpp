@@ -20,41 +20,41 @@ using vexa::video::IVideoSource;
 using vexa::video::VideoSourceHubFactory;
 using Calls = std::vector<std::string>;
 
-const video_common::Capability kH264(video_common::kFourCCH264, video_common::MakeFourCC('N', 'V', '1', '2'), 3840,
+const video_common::Capability kHubH264(video_common::kFourCCH264, video_common::MakeFourCC('N', 'V', '1', '2'), 3840,
                                      2160, 30);
 const video_common::Capability kH264Small(video_common::kFourCCH264, video_common::MakeFourCC('N', 'V', '1', '2'),
                                           1280, 720, 30);
 const video_common::Capability kH265(video_common::kFourCCH265, video_common::MakeFourCC('N', 'V', '1', '2'), 3840,
                                      2160, 30);
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t HubLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 struct Hub {
-  Hub() { inner->capability = kH264; }
-  std::shared_ptr<IVideoSource> Port() { return factory.Create({kH264}); }
+  Hub() { inner->capability = kHubH264; }
+  std::shared_ptr<IVideoSource> Port() { return factory.Create({kHubH264}); }
   std::shared_ptr<FakeVideoSourceFactory> inner = std::make_shared<FakeVideoSourceFactory>();
   VideoSourceHubFactory factory{inner};
 };
 
 TEST(VideoSourceHubFactory, SharesOneSourceAndChecksCodecAndPixelFormat) {
   Hub h;
-  const std::string text = static_cast<std::string>(kH264);
-  const size_t created = Count("Create VideoSourceHub, capability = " + text);
-  auto a = h.factory.Create({kH265, kH264});
+  const std::string text = static_cast<std::string>(kHubH264);
+  const size_t created = HubLogCount("Create VideoSourceHub, capability = " + text);
+  auto a = h.factory.Create({kH265, kHubH264});
   ASSERT_TRUE(a);
-  EXPECT_EQ(a->GetCurrentCapability(), kH264);
-  EXPECT_EQ(Count("Create VideoSourceHub, capability = " + text), created + 1);
+  EXPECT_EQ(a->GetCurrentCapability(), kHubH264);
+  EXPECT_EQ(HubLogCount("Create VideoSourceHub, capability = " + text), created + 1);
 
   auto b = h.factory.Create({kH264Small});
   ASSERT_TRUE(b);
   EXPECT_EQ(b->GetCurrentCapability(), kH264Small);
-  EXPECT_EQ(a->GetCurrentCapability(), kH264);
-  EXPECT_EQ(h.inner->last->GetCurrentCapability(), kH264);
+  EXPECT_EQ(a->GetCurrentCapability(), kHubH264);
+  EXPECT_EQ(h.inner->last->GetCurrentCapability(), kHubH264);
   EXPECT_EQ(h.inner->creates, 1);
 
-  const size_t unsupported = Count("Current capability is not supported: " + text);
+  const size_t unsupported = HubLogCount("Current capability is not supported: " + text);
   EXPECT_FALSE(h.factory.Create({kH265}));
-  EXPECT_EQ(Count("Current capability is not supported: " + text), unsupported + 1);
+  EXPECT_EQ(HubLogCount("Current capability is not supported: " + text), unsupported + 1);
   EXPECT_EQ(h.inner->creates, 1);
 
   auto first = h.inner->last;
@@ -79,12 +79,12 @@ TEST(VideoSourceHubFactory, InnerFactoryWithoutSourceGivesNothing) {
 TEST(VideoSourceHubFactory, PortsLogTheirCount) {
   Hub h;
   auto a = h.Port();
-  const size_t two = Count("Create VideoSourceHubPort, now hub has 2 ports");
-  const size_t one = Count("Destroy VideoSourceHubPort, now hub has 1 ports");
+  const size_t two = HubLogCount("Create VideoSourceHubPort, now hub has 2 ports");
+  const size_t one = HubLogCount("Destroy VideoSourceHubPort, now hub has 1 ports");
   auto b = h.Port();
-  EXPECT_EQ(Count("Create VideoSourceHubPort, now hub has 2 ports"), two + 1);
+  EXPECT_EQ(HubLogCount("Create VideoSourceHubPort, now hub has 2 ports"), two + 1);
   b.reset();
-  EXPECT_EQ(Count("Destroy VideoSourceHubPort, now hub has 1 ports"), one + 1);
+  EXPECT_EQ(HubLogCount("Destroy VideoSourceHubPort, now hub has 1 ports"), one + 1);
 }
 
 TEST(VideoSourceHub, FirstStartStartsSourceLaterOnesShareIt) {
@@ -136,14 +136,14 @@ TEST(VideoSourceHub, LimitsHoldOnlyWhileSharing) {
     Hub h;
     std::vector<std::shared_ptr<IVideoSource>> ports;
     for (int p = 0; p < c.ports; ++p) ports.push_back(h.Port());
-    const size_t warnings = Count("Video source hub limit");
-    const size_t this_warning = c.warning.empty() ? 0 : Count(c.warning);
+    const size_t warnings = HubLogCount("Video source hub limit");
+    const size_t this_warning = c.warning.empty() ? 0 : HubLogCount(c.warning);
     c.call(*ports.back());
     EXPECT_EQ(h.inner->last->Calls(), Calls{c.sent});
     if (c.warning.empty()) {
-      EXPECT_EQ(Count("Video source hub limit"), warnings);
+      EXPECT_EQ(HubLogCount("Video source hub limit"), warnings);
     } else {
-      EXPECT_EQ(Count(c.warning), this_warning + 1);
+      EXPECT_EQ(HubLogCount(c.warning), this_warning + 1);
     }
   }
 }
@@ -202,7 +202,7 @@ TEST(VideoSourceHub, CursorReachesEveryPortAndSharedCallsReachSource) {
 
   auto& source = *h.inner->last;
   source.ClearCalls();
-  ports[1]->DisableCapability(kH264);
+  ports[1]->DisableCapability(kHubH264);
   ports[1]->Pause();
   ports[1]->Resume();
   ports[1]->RequestKeyFrame();
@@ -264,7 +264,7 @@ TEST(VideoSourceHubFaults, LimitsRacingPortChanges) {
   std::atomic<bool> stop{false};
   std::thread churn([&] {
     while (!stop) {
-      auto extra = h.factory.Create({kH264});
+      auto extra = h.factory.Create({kHubH264});
       extra->Start();
     }
   });

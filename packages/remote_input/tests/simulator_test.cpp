@@ -18,18 +18,18 @@ namespace vexa {
 namespace ril {
 namespace {
 
-using Kind = platform::RecordingPointerEvents::Kind;
+using PointerKind = platform::RecordingPointerEvents::Kind;
 using Call = platform::RecordingPointerEvents::Call;
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
-platform::DisplayInfo Display(uint32_t id, int32_t width, int32_t height, uint32_t vendor) {
+platform::DisplayInfo SimDisplay(uint32_t id, int32_t width, int32_t height, uint32_t vendor) {
   platform::DisplayInfo d;
   d.id = id;
   d.width = width;
   d.height = height;
   platform::DisplayInformation info;
   info.vendor_id = vendor;
-  info.product_names["en_US"] = "Display " + std::to_string(id);
+  info.product_names["en_US"] = "SimDisplay " + std::to_string(id);
   d.information = info;
   return d;
 }
@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& os, const Posted& p) {
 class SimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    list_->Add(Display(1, 1920, 1080, 1552));
+    list_->Add(SimDisplay(1, 1920, 1080, 1552));
     previous_ = platform::DisplayList::Set(list_);
   }
   void TearDown() override {
@@ -90,7 +90,7 @@ class SimulatorTest : public ::testing::Test {
   std::vector<Call> MouseCalls() const {
     std::vector<Call> out;
     for (const auto& c : events_->calls())
-      if (c.kind == Kind::kMouseEvent) out.push_back(c);
+      if (c.kind == PointerKind::kMouseEvent) out.push_back(c);
     return out;
   }
   std::vector<Posted> MouseTypes() const {
@@ -103,7 +103,7 @@ class SimulatorTest : public ::testing::Test {
     for (const auto& c : MouseCalls()) out.push_back(c.type);
     return out;
   }
-  std::vector<Call> Calls(Kind kind) const {
+  std::vector<Call> Calls(PointerKind kind) const {
     std::vector<Call> out;
     for (const auto& c : events_->calls())
       if (c.kind == kind) out.push_back(c);
@@ -160,7 +160,7 @@ TEST_F(SimulatorTest, PositionsScaleToTheMainDisplayReadForEveryEvent) {
     EXPECT_DOUBLE_EQ(MouseCalls()[0].point.y, c.py);
   }
   // A new main display, not at the origin: its size counts, its origin does not.
-  auto other = Display(2, 1280, 720, 1552);
+  auto other = SimDisplay(2, 1280, 720, 1552);
   other.x = 1920;
   list_->Add(other);
   list_->SetMain(2);
@@ -265,7 +265,7 @@ TEST_F(SimulatorTest, WheelScrollsPixelsUnscaled) {
     WheelEvent wheel;
     wheel.delta = delta;
     EXPECT_TRUE(Sim().Handle(wheel));
-    const auto scrolls = Calls(Kind::kScroll);
+    const auto scrolls = Calls(PointerKind::kScroll);
     ASSERT_EQ(scrolls.size(), 1u);
     EXPECT_EQ(scrolls[0].delta, delta);
   }
@@ -275,7 +275,7 @@ TEST_F(SimulatorTest, KeysArePostedOnTheMainLoopInOrder) {
   EXPECT_TRUE(Key(0x0604, 0));
   EXPECT_TRUE(Key(0x0604, 1));
   DrainMainLoop();
-  auto keys = Calls(Kind::kKey);
+  auto keys = Calls(PointerKind::kKey);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].key, 2);
   EXPECT_TRUE(keys[0].down);
@@ -290,7 +290,7 @@ TEST_F(SimulatorTest, KeysArePostedOnTheMainLoopInOrder) {
       {0x0007, 36}, {0x0006, 51}, {0x000E, 116}, {0x000F, 121}, {0x0004, 53}, {0x0314, 90}};
   for (size_t i = 0; i < twenty.size(); ++i) EXPECT_TRUE(Key(twenty[i].first, static_cast<uint8_t>(i % 2)));
   DrainMainLoop();
-  keys = Calls(Kind::kKey);
+  keys = Calls(PointerKind::kKey);
   ASSERT_EQ(keys.size(), twenty.size());
   for (size_t i = 0; i < twenty.size(); ++i) {
     EXPECT_EQ(keys[i].key, twenty[i].second) << i;
@@ -309,7 +309,7 @@ TEST_F(SimulatorTest, TouchUpTakesTheStoredPosition) {
   EXPECT_TRUE(Touch(7, 32768, 32768, 0));
   touch_seconds_ += 0.1;
   EXPECT_TRUE(Touch(7, 0, 0, 2));
-  const auto clicks = Calls(Kind::kClick);
+  const auto clicks = Calls(PointerKind::kClick);
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_DOUBLE_EQ(clicks[0].point.x, 32768 * 1920.0 / 65535.0);
   EXPECT_DOUBLE_EQ(clicks[0].point.y, 32768 * 1080.0 / 65535.0);
@@ -335,7 +335,7 @@ TEST_F(SimulatorTest, FreshTouchIdsLeaveTheTableEmpty) {
     touch_seconds_ += 1.0;
   }
   EXPECT_EQ(Sim().TouchTableSize(), 0u);
-  const auto clicks = Calls(Kind::kClick);
+  const auto clicks = Calls(PointerKind::kClick);
   ASSERT_EQ(clicks.size(), kTouches);
   for (uint32_t i = 0; i < kTouches; ++i) {
     const uint16_t x = static_cast<uint16_t>(1000 + (i * 37) % 60000);
@@ -376,13 +376,13 @@ TEST_F(SimulatorTest, ClosedSimulatorHandlesNothing) {
 }
 
 TEST_F(SimulatorTest, TouchTargetFollowsTheExtendedDisplayWhileAlive) {
-  list_->Add(Display(5, 1920, 1080, 8183));
+  list_->Add(SimDisplay(5, 1920, 1080, 8183));
   Sim();
   EXPECT_EQ(adaptor_.displayID(), 5u);
 
   list_->Remove(5);
   ASSERT_TRUE(testsupport::WaitFor([&] { return adaptor_.displayID() == 1u; }));
-  list_->Add(Display(6, 1920, 1080, 8183));
+  list_->Add(SimDisplay(6, 1920, 1080, 8183));
   ASSERT_TRUE(testsupport::WaitFor([&] { return adaptor_.displayID() == 6u; }));
 
   simulator_.reset();
@@ -392,7 +392,7 @@ TEST_F(SimulatorTest, TouchTargetFollowsTheExtendedDisplayWhileAlive) {
   const uint64_t token = list_->AddReconfigurationListener([&](uint32_t id, uint32_t) {
     if (id == 7) ++seen;
   });
-  list_->Add(Display(7, 1920, 1080, 8183));
+  list_->Add(SimDisplay(7, 1920, 1080, 8183));
   ASSERT_TRUE(testsupport::WaitFor([&] { return seen == 1; }));
   list_->RemoveReconfigurationListener(token);
   EXPECT_EQ(adaptor_.displayID(), 1u);

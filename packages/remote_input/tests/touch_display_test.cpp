@@ -22,7 +22,7 @@ namespace {
 using platform::DisplayInfo;
 using platform::DisplayInformation;
 
-DisplayInfo Display(uint32_t id, int32_t x, std::optional<uint32_t> vendor, const char* en_us = nullptr) {
+DisplayInfo TouchDisplay(uint32_t id, int32_t x, std::optional<uint32_t> vendor, const char* en_us = nullptr) {
   DisplayInfo d;
   d.id = id;
   d.x = x;
@@ -64,23 +64,23 @@ const platform::SystemVersion k1014{10, 14, 0};
 const platform::SystemVersion k1013{10, 13, 6};
 
 std::vector<TargetCase> TargetCases() {
-  const auto main = Display(1, 0, 4096);
+  const auto main = TouchDisplay(1, 0, 4096);
   return {
-      {"extended_8183", k14, {main, Display(2, 1920, 8183)}, TargetCase::kNone, {}, 2, 2},
-      {"virtual_505", k14, {main, Display(2, 1920, 505)}, TargetCase::kNone, {}, 2, 2},
-      {"virtual_505_at_10_14", k1014, {main, Display(2, 1920, 505)}, TargetCase::kNone, {}, 2, 2},
-      {"first_of_two", k14, {main, Display(3, 1920, 505), Display(2, 3840, 8183)}, TargetCase::kNone, {}, 3, 3},
-      {"none_main", k14, {main, Display(2, 1920, 4096)}, TargetCase::kNone, {}, 1, 1},
-      {"no_record_main", k14, {main, Display(2, 1920, std::nullopt)}, TargetCase::kNone, {}, 1, 1},
-      {"add_505", k14, {main}, TargetCase::kAdd, Display(5, 1920, 505), 1, 5},
-      {"add_8183", k14, {main}, TargetCase::kAdd, Display(6, 1920, 8183), 1, 6},
-      {"add_4096_unchanged", k14, {main, Display(2, 1920, 8183)}, TargetCase::kAdd, Display(7, 3840, 4096), 2, 2},
-      {"remove_extended_main", k14, {main, Display(2, 1920, 8183)}, TargetCase::kRemove, Display(2, 0, 0), 2, 1},
-      {"remove_other_main", k14, {main, Display(2, 1920, 8183), Display(3, 3840, 4096)}, TargetCase::kRemove,
-       Display(3, 0, 0), 2, 1},
-      {"name_rule_at_10_13", k1013, {main, Display(2, 1920, 4096, "ExtendDisplay")}, TargetCase::kNone, {}, 2, 2},
-      {"vendor_ignored_at_10_13", k1013, {main, Display(2, 1920, 8183, "Panel")}, TargetCase::kNone, {}, 1, 1},
-      {"add_named_at_10_13", k1013, {main}, TargetCase::kAdd, Display(4, 1920, 1, "ExtendDisplay"), 1, 4},
+      {"extended_8183", k14, {main, TouchDisplay(2, 1920, 8183)}, TargetCase::kNone, {}, 2, 2},
+      {"virtual_505", k14, {main, TouchDisplay(2, 1920, 505)}, TargetCase::kNone, {}, 2, 2},
+      {"virtual_505_at_10_14", k1014, {main, TouchDisplay(2, 1920, 505)}, TargetCase::kNone, {}, 2, 2},
+      {"first_of_two", k14, {main, TouchDisplay(3, 1920, 505), TouchDisplay(2, 3840, 8183)}, TargetCase::kNone, {}, 3, 3},
+      {"none_main", k14, {main, TouchDisplay(2, 1920, 4096)}, TargetCase::kNone, {}, 1, 1},
+      {"no_record_main", k14, {main, TouchDisplay(2, 1920, std::nullopt)}, TargetCase::kNone, {}, 1, 1},
+      {"add_505", k14, {main}, TargetCase::kAdd, TouchDisplay(5, 1920, 505), 1, 5},
+      {"add_8183", k14, {main}, TargetCase::kAdd, TouchDisplay(6, 1920, 8183), 1, 6},
+      {"add_4096_unchanged", k14, {main, TouchDisplay(2, 1920, 8183)}, TargetCase::kAdd, TouchDisplay(7, 3840, 4096), 2, 2},
+      {"remove_extended_main", k14, {main, TouchDisplay(2, 1920, 8183)}, TargetCase::kRemove, TouchDisplay(2, 0, 0), 2, 1},
+      {"remove_other_main", k14, {main, TouchDisplay(2, 1920, 8183), TouchDisplay(3, 3840, 4096)}, TargetCase::kRemove,
+       TouchDisplay(3, 0, 0), 2, 1},
+      {"name_rule_at_10_13", k1013, {main, TouchDisplay(2, 1920, 4096, "ExtendDisplay")}, TargetCase::kNone, {}, 2, 2},
+      {"vendor_ignored_at_10_13", k1013, {main, TouchDisplay(2, 1920, 8183, "Panel")}, TargetCase::kNone, {}, 1, 1},
+      {"add_named_at_10_13", k1013, {main}, TargetCase::kAdd, TouchDisplay(4, 1920, 1, "ExtendDisplay"), 1, 4},
   };
 }
 
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, TargetTest, ::testing::ValuesIn(TargetCases()
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayFixture, SetDisplayIdLogsAndResetsTheRectangleOnlyOnAChange) {
-  list_->Add(Display(1, 0, 1));
-  list_->Add(Display(2, 1920, 8183));
+  list_->Add(TouchDisplay(1, 0, 1));
+  list_->Add(TouchDisplay(2, 1920, 8183));
   MACTouchInputAdaptor adaptor(events_, list_);
   ritest::LogMark mark;
   adaptor.SetDisplayID(2);
@@ -136,7 +136,7 @@ TEST_F(DisplayFixture, ListenersRunOnTheListsOwnThreadAndStopWhenRemoved) {
     last_flags = flags;
     ++calls;
   });
-  list_->Add(Display(9, 0, 1));
+  list_->Add(TouchDisplay(9, 0, 1));
   ASSERT_TRUE(testsupport::WaitFor([&] { return calls == 1; }));
   EXPECT_EQ(last_flags, platform::kDisplayAddFlag);
   list_->Remove(9);
@@ -144,26 +144,26 @@ TEST_F(DisplayFixture, ListenersRunOnTheListsOwnThreadAndStopWhenRemoved) {
   EXPECT_EQ(last_flags, platform::kDisplayRemoveFlag);
   list_->Remove(9);  // not there: no call
   list_->RemoveReconfigurationListener(token);
-  list_->Add(Display(10, 0, 1));
+  list_->Add(TouchDisplay(10, 0, 1));
   // Anything still queued has run once a later change on the same queue has.
   std::atomic<bool> flushed{false};
   const uint64_t probe = list_->AddReconfigurationListener([&](uint32_t, uint32_t) { flushed = true; });
-  list_->Add(Display(11, 0, 1));
+  list_->Add(TouchDisplay(11, 0, 1));
   ASSERT_TRUE(testsupport::WaitFor([&] { return flushed.load(); }));
   EXPECT_EQ(calls, 2);
   list_->RemoveReconfigurationListener(probe);
 }
 
 TEST_F(DisplayFixture, InformationOfAnUnknownDisplayIsNone) {
-  list_->Add(Display(1, 0, 8183));
+  list_->Add(TouchDisplay(1, 0, 8183));
   EXPECT_FALSE(IsExtendDisplay(42));
   EXPECT_FALSE(list_->Information(42));
   EXPECT_EQ(list_->Information(1)->vendor_id, 8183u);
 }
 
 TEST_F(DisplayFixture, SamplesWhileTheTargetChanges) {
-  list_->Add(Display(1, 0, 1));
-  list_->Add(Display(2, 1920, 8183));
+  list_->Add(TouchDisplay(1, 0, 1));
+  list_->Add(TouchDisplay(2, 1920, 8183));
   MACTouchInputAdaptor adaptor(events_, list_);
   adaptor.SetDisplayID(1);
   std::atomic<bool> done{false};

@@ -21,7 +21,7 @@
 namespace byodtest {
 namespace {
 
-constexpr int kWait = 10000;
+constexpr int kDriverWait = 10000;
 
 // The page's own prompts that are shown (the speaker row has one too).
 int ShownPagePrompts(ByodPage& page) {
@@ -105,7 +105,7 @@ TEST(ByodPageDriverTest, GatesHoldOrLetTheRequestGo) {
         auto* button = shared->findChild<QPushButton*>(QStringLiteral("main_btn"));
         ASSERT_TRUE(button);
         const QString before = button->text();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button->text() != before; }, kWait)) << before.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->text() != before; }, kDriverWait)) << before.toStdString();
       }
     }));
   }

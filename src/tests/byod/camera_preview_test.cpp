@@ -24,8 +24,8 @@ namespace {
 using virtual_device::IVideoFrame;
 using virtual_device::Resolution;
 
-constexpr int kWait = 10000;
-const QString kLabel = QStringLiteral("byod_widgets");
+constexpr int kPreviewWait = 10000;
+const QString kPreviewLabel = QStringLiteral("byod_widgets");
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 255, 0);
@@ -132,7 +132,7 @@ TEST(CameraPreviewTest, PlaceholderWhileStopped) {
                     QPoint(image.width() - 1, image.height() - 1)}) {
     EXPECT_EQ(qAlpha(image.pixel(at)), 0) << "rounded corner at " << at.x() << ", " << at.y();
   }
-  testsupport::SaveScreenshot(&p.widget, kLabel, QStringLiteral("preview_not_started"));
+  testsupport::SaveScreenshot(&p.widget, kPreviewLabel, QStringLiteral("preview_not_started"));
 }
 
 TEST(CameraPreviewTest, StartedBeforeAnyFrameDrawsNothing) {
@@ -169,7 +169,7 @@ TEST(CameraPreviewTest, FramesShowMirroredWithRoundedCorners) {
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     // A repaint draws the prepared picture again, unchanged.
     EXPECT_EQ(Render(p.widget), image);
-    if (std::string(c.name) == "i420") testsupport::SaveScreenshot(&p.widget, kLabel, QStringLiteral("preview_started"));
+    if (std::string(c.name) == "i420") testsupport::SaveScreenshot(&p.widget, kPreviewLabel, QStringLiteral("preview_started"));
   }
 }
 
@@ -279,7 +279,7 @@ TEST(CameraPreviewTest, FramesFromSeveralThreads) {
   Preview p;
   p.widget.SetStart(true);
   p.widget.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.widget, kWait));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.widget, kPreviewWait));
   const QColor colours[] = {kRed, kBlue, QColor(255, 255, 0), QColor(0, 255, 255)};
   std::atomic<int> done{0};
   std::vector<std::thread> threads;

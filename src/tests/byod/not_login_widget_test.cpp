@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kWait = 10000;
+constexpr int kNotLoginWait = 10000;
 
 // A fresh home and temporary folder, and analytics pointed at a closed loopback port.
 class LoginAnalyticsEnvironment : public ::testing::Environment {
@@ -92,7 +92,7 @@ TEST(NotLoginWidgetTest, PositionsChooseTheSentenceAndTheReport) {
     EXPECT_EQ(testsupport::StyleValue(sheet, QStringLiteral("QPushButton"), QStringLiteral("max-height")), "36px");
 
     prompt.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt, kWait));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt, kNotLoginWait));
     EXPECT_EQ(button->height(), 36);
     if (c.screenshot) testsupport::SaveDialogScreenshot(&prompt, QStringLiteral("byod_widgets"), c.screenshot);
 

@@ -22,8 +22,8 @@ using controls_test::LogLines;
 using controls_test::Value;
 
 const QString kButton = QStringLiteral("QPushButton");
-const QString kLabel = QStringLiteral("QLabel");
-const QString kScreenshots = QStringLiteral("controls");
+const QString kAdaptiveLabel = QStringLiteral("QLabel");
+const QString kAdaptiveShots = QStringLiteral("controls");
 constexpr int kPadding = 12;
 
 QLabel* TextLabel(AdaptiveBtn& button) { return button.findChild<QLabel*>("text_label"); }
@@ -123,7 +123,7 @@ TEST(AdaptiveBtnTest, HeightFollowsTheLineCount) {
     EXPECT_TRUE(TextLabel(button)->wordWrap());
     if (c.screenshot != nullptr) {
       ShowStyled(button);
-      testsupport::SaveScreenshot(&button, kScreenshots, c.screenshot);
+      testsupport::SaveScreenshot(&button, kAdaptiveShots, c.screenshot);
     }
   }
 }
@@ -154,8 +154,8 @@ TEST(AdaptiveBtnTest, StyleCarriesThemeAndTextColours) {
   EXPECT_EQ(Value(button, "QPushButton:disabled", "background-color"), "rgba(0,0,0,63)");
   EXPECT_EQ(Value(button, kButton, "font-size"), "14px");
   EXPECT_EQ(Value(button, kButton, "padding"), "0px");
-  EXPECT_EQ(Value(button, kLabel, "color"), "rgba(0,0,0,255)") << "an unset text colour is opaque black";
-  EXPECT_EQ(Value(button, kLabel, "font-size"), "14px");
+  EXPECT_EQ(Value(button, kAdaptiveLabel, "color"), "rgba(0,0,0,255)") << "an unset text colour is opaque black";
+  EXPECT_EQ(Value(button, kAdaptiveLabel, "font-size"), "14px");
 
   button.SetThemeColor(kRedSeries);
   button.SetTextAttribute(Qt::red, 0);
@@ -163,8 +163,8 @@ TEST(AdaptiveBtnTest, StyleCarriesThemeAndTextColours) {
   EXPECT_EQ(Value(button, kButton, "background-color"), "rgba(239,15,107,255)");
   EXPECT_EQ(Value(button, "QPushButton:hover", "background-color"), "rgba(229,15,107,229)");
   EXPECT_EQ(Value(button, "QPushButton:pressed", "background-color"), "rgba(239,15,107,127)");
-  EXPECT_EQ(Value(button, kLabel, "color"), "rgba(255,0,0,255)");
-  EXPECT_EQ(Value(button, kLabel, "font-size"), "14px") << "a size of 0 keeps the text size";
+  EXPECT_EQ(Value(button, kAdaptiveLabel, "color"), "rgba(255,0,0,255)");
+  EXPECT_EQ(Value(button, kAdaptiveLabel, "font-size"), "14px") << "a size of 0 keeps the text size";
 
   button.SetTextAttribute(Qt::white, -3);
   button.UpdateUI();
@@ -172,7 +172,7 @@ TEST(AdaptiveBtnTest, StyleCarriesThemeAndTextColours) {
   button.SetTextAttribute(Qt::white, 18);
   button.UpdateUI();
   EXPECT_EQ(Value(button, kButton, "font-size"), "18px");
-  EXPECT_EQ(Value(button, kLabel, "font-size"), "18px");
+  EXPECT_EQ(Value(button, kAdaptiveLabel, "font-size"), "18px");
 }
 
 TEST(AdaptiveBtnTest, MultiLineBoxHeightsBringTheBoxIntoRange) {

@@ -30,7 +30,7 @@ namespace {
 using controls_test::LogLines;
 using controls_test::WriteSolidPng;
 
-const QString kScreenshots = QStringLiteral("controls");
+const QString kPanelShots = QStringLiteral("controls");
 
 // Every style sheet of the forms and templates parses: Qt drops a whole
 // sheet it cannot parse (an unquoted url with "@" is enough).
@@ -210,7 +210,7 @@ TEST_F(SettingButtonTest, LongTextIsElidedWithTheWholeTextAsTooltip) {
 TEST_F(SettingButtonTest, PressShowsActiveReleaseShowsTheSelectedState) {
   button_.SetIcon(icon_)->SetActiveIcon(active_)->SetText(QStringLiteral("Audio"));
   ASSERT_TRUE(controls_test::ShowAndWait(&button_));
-  testsupport::SaveScreenshot(&button_, kScreenshots, "setting_button_normal");
+  testsupport::SaveScreenshot(&button_, kPanelShots, "setting_button_normal");
   QSignalSpy clicked(&button_, &QPushButton::clicked);
 
   // The owner does not select on click: back to the plain icon.
@@ -230,7 +230,7 @@ TEST_F(SettingButtonTest, PressShowsActiveReleaseShowsTheSelectedState) {
   EXPECT_TRUE(button_.IsSelected());
   EXPECT_EQ(Shown(), QColor(73, 129, 242));
   EXPECT_TRUE(Active());
-  testsupport::SaveScreenshot(&button_, kScreenshots, "setting_button_selected");
+  testsupport::SaveScreenshot(&button_, kPanelShots, "setting_button_selected");
 }
 
 TEST(TooltipsTest, WindowFlagsAndLifecycleLines) {
@@ -269,7 +269,7 @@ TEST(TooltipsTest, IconShowsAndHides) {
   EXPECT_TRUE(icon->hasScaledContents());
   EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
   ASSERT_TRUE(controls_test::ShowAndWait(&tip));
-  testsupport::SaveScreenshot(&tip, kScreenshots, "tooltip_with_icon");
+  testsupport::SaveScreenshot(&tip, kPanelShots, "tooltip_with_icon");
   tip.SetIcon(QString());
   EXPECT_TRUE(icon->isHidden());
 }

@@ -31,7 +31,7 @@ using dlgtest::UrlRecorder;
 using testsupport::StyleValue;
 
 template <typename T>
-T* Child(QWidget& w, const char* name) {
+T* AboutChild(QWidget& w, const char* name) {
   return w.findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -55,21 +55,21 @@ TEST(AboutDialogTest, FormAndClientVersion) {
     EXPECT_EQ(dialog.objectName(), "AboutDialog");
     EXPECT_EQ(dialog.minimumWidth(), 458);
     EXPECT_EQ(dialog.maximumWidth(), 458);
-    auto* icon = Child<QLabel>(dialog, "icon");
+    auto* icon = AboutChild<QLabel>(dialog, "icon");
     EXPECT_EQ(icon->minimumSize(), QSize(52, 52));
     EXPECT_EQ(icon->maximumSize(), QSize(52, 52));
     ASSERT_NE(icon->pixmap(), nullptr);
     EXPECT_FALSE(icon->pixmap()->isNull());
-    EXPECT_EQ(Child<QLabel>(dialog, "title")->text(), "About");
-    EXPECT_EQ(Child<QLabel>(dialog, "description")->text(), ClientText());
-    EXPECT_EQ(Child<QLabel>(dialog, "description")->width(), 352);
+    EXPECT_EQ(AboutChild<QLabel>(dialog, "title")->text(), "About");
+    EXPECT_EQ(AboutChild<QLabel>(dialog, "description")->text(), ClientText());
+    EXPECT_EQ(AboutChild<QLabel>(dialog, "description")->width(), 352);
     struct Button {
       const char* name;
       const char* text;
     };
     for (const Button& b : {Button{"main_btn", "User experience plan"}, Button{"minor_btn", "Open source license"}}) {
       SCOPED_TRACE(b.name);
-      auto* button = Child<CustomPushButton>(dialog, b.name);
+      auto* button = AboutChild<CustomPushButton>(dialog, b.name);
       EXPECT_EQ(button->text(), b.text);
       const QString sheet = button->styleSheet();
       EXPECT_EQ(StyleValue(sheet, "QPushButton", "min-width"), "154px");
@@ -77,8 +77,8 @@ TEST(AboutDialogTest, FormAndClientVersion) {
       EXPECT_EQ(StyleValue(sheet, "QPushButton", "max-height"), "36px");
       EXPECT_EQ(StyleValue(sheet, "QPushButton", "background-color"), "rgba(73,129,242,255)");
     }
-    EXPECT_TRUE(Child<QLabel>(dialog, "filings")->text().isEmpty());
-    EXPECT_TRUE(Child<QLabel>(dialog, "filings_2")->text().isEmpty());
+    EXPECT_TRUE(AboutChild<QLabel>(dialog, "filings")->text().isEmpty());
+    EXPECT_TRUE(AboutChild<QLabel>(dialog, "filings_2")->text().isEmpty());
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -129,7 +129,7 @@ TEST(AboutDialogTest, ReceiverVersionFollowsTheConnection) {
 
       AboutDialog dialog;
       dialog.SetController(controller);
-      auto* description = Child<QLabel>(dialog, "description");
+      auto* description = AboutChild<QLabel>(dialog, "description");
       const std::string property = "set common property, key: receiver_app_version, value: " + row.version;
       const size_t properties = LogCount("set common property, key: receiver_app_version");
       const QString with_receiver = ClientText() + "\nReceiver: " + QString::fromStdString(row.version);
@@ -164,13 +164,13 @@ TEST(AboutDialogTest, ButtonsHideTheDialogFirst) {
     QObject::connect(&urls, &QObject::objectNameChanged, [] {});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    Child<CustomPushButton>(dialog, "main_btn")->click();
+    AboutChild<CustomPushButton>(dialog, "main_btn")->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(urls.urls.isEmpty());
 
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    Child<CustomPushButton>(dialog, "minor_btn")->click();
+    AboutChild<CustomPushButton>(dialog, "minor_btn")->click();
     visible_when_opened = dialog.isVisible();
     EXPECT_FALSE(visible_when_opened);
     ASSERT_EQ(urls.urls.size(), 1);
@@ -238,7 +238,7 @@ TEST(AboutDialogTest, PressesOnTheIconTriggerTheDebugPage) {
       dialog.SetController(controller);
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-      Play(dialog, Child<QWidget>(dialog, row.target), row.steps, kWindow);
+      Play(dialog, AboutChild<QWidget>(dialog, row.target), row.steps, kWindow);
       if (!row.triggers) {
         QTest::qWait(kWindow * 4);
         EXPECT_TRUE(dialog.isVisible());
@@ -266,7 +266,7 @@ TEST(AboutDialogTest, PressesOnTheIconTriggerTheDebugPage) {
       // Again: the same server, started and opened again.
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-      Play(dialog, Child<QWidget>(dialog, "icon"), {kPress, kPress, kPress, kPress, kPress}, kWindow);
+      Play(dialog, AboutChild<QWidget>(dialog, "icon"), {kPress, kPress, kPress, kPress, kPress}, kWindow);
       EXPECT_EQ(dialog.findChildren<WebSocketServer*>(), servers);
       EXPECT_EQ(LogCount("Controller call Start end"), 2u);
       ASSERT_TRUE(Pump([&] { return urls.urls.size() == 2; }));
@@ -284,7 +284,7 @@ TEST(AboutDialogTest, TriggerWithoutControllerStopsAtItsFirstLine) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const size_t nulls = LogCount("controller is null");
-    Play(dialog, Child<QWidget>(dialog, "icon"), {kPress, kPress, kPress, kPress, kPress}, 500);
+    Play(dialog, AboutChild<QWidget>(dialog, "icon"), {kPress, kPress, kPress, kPress, kPress}, 500);
     EXPECT_EQ(LogCount("Trigger software backdoor"), 1u);
     EXPECT_EQ(LogCount("controller is null"), nulls + 1);
     QTest::qWait(100);

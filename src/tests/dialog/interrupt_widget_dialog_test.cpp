@@ -45,11 +45,11 @@ int Gap(QWidget& dialog, int index) {
 }
 
 template <typename T>
-T* Child(QWidget& dialog, const char* name) {
+T* InterruptChild(QWidget& dialog, const char* name) {
   return dialog.findChild<T*>(QString::fromLatin1(name));
 }
 
-void ClearOverrideCursors() {
+void ClearInterruptCursors() {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
@@ -83,8 +83,8 @@ TEST(InterruptWidgetDialogTest, FormHoldsTheTwelveItemsInOrder) {
     EXPECT_EQ(spacer->sizeHint(), QSize(20, gap[1]));
     EXPECT_EQ(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
   }
-  EXPECT_TRUE(Child<QCheckBox>(dialog, "checkBox")->isHidden());
-  EXPECT_EQ(Child<QCheckBox>(dialog, "checkBox")->text(), "Don't prompt again");
+  EXPECT_TRUE(InterruptChild<QCheckBox>(dialog, "checkBox")->isHidden());
+  EXPECT_EQ(InterruptChild<QCheckBox>(dialog, "checkBox")->text(), "Don't prompt again");
 
   EXPECT_EQ(dialog.minimumWidth(), 458);
   EXPECT_EQ(dialog.maximumWidth(), 458);
@@ -92,20 +92,20 @@ TEST(InterruptWidgetDialogTest, FormHoldsTheTwelveItemsInOrder) {
             Qt::WindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint));
   EXPECT_TRUE(dialog.testAttribute(Qt::WA_TranslucentBackground));
   EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
-  EXPECT_EQ(Child<AdjustHeightLabel>(dialog, "description")->textInteractionFlags(), Qt::NoTextInteraction);
+  EXPECT_EQ(InterruptChild<AdjustHeightLabel>(dialog, "description")->textInteractionFlags(), Qt::NoTextInteraction);
 
-  auto* border = Child<QWidget>(dialog, "InterruptWidgetBorder");
+  auto* border = InterruptChild<QWidget>(dialog, "InterruptWidgetBorder");
   ASSERT_NE(border, nullptr);
   EXPECT_FALSE(border->isWindow());
-  EXPECT_TRUE(Child<QPushButton>(*border, "win_close")->isHidden());
-  EXPECT_FALSE(Child<QPushButton>(*border, "mac_close")->isHidden());
+  EXPECT_TRUE(InterruptChild<QPushButton>(*border, "win_close")->isHidden());
+  EXPECT_FALSE(InterruptChild<QPushButton>(*border, "mac_close")->isHidden());
   auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(border->graphicsEffect());
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->blurRadius(), 40);
   EXPECT_EQ(shadow->offset(), QPointF(0, 2));
   EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 12));
   // The body sits inside the frame.
-  EXPECT_TRUE(border->isAncestorOf(Child<QWidget>(dialog, "widget")));
+  EXPECT_TRUE(border->isAncestorOf(InterruptChild<QWidget>(dialog, "widget")));
 }
 
 TEST(InterruptWidgetDialogTest, WidgetInsertedAtIndexFourSitsUnderTheTitle) {
@@ -118,7 +118,7 @@ TEST(InterruptWidgetDialogTest, WidgetInsertedAtIndexFourSitsUnderTheTitle) {
   ContentLayout(dialog)->insertWidget(4, extra);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  auto* title = Child<QWidget>(dialog, "title");
+  auto* title = InterruptChild<QWidget>(dialog, "title");
   EXPECT_TRUE(QTest::qWaitFor([&] { return extra->y() == title->geometry().bottom() + 1; }, 10000))
       << extra->y() << " " << title->geometry().bottom();
   // The setters still find their own gaps after the insertion.
@@ -156,18 +156,18 @@ const SetterCase kSetterCases[] = {
        d.SetMinorButtonText(QString(), kBlueSeries.normal, kBlueSeries);
      },
      [](InterruptWidgetDialog& d) {
-       EXPECT_TRUE(Child<QWidget>(d, "minor_btn")->isHidden());
+       EXPECT_TRUE(InterruptChild<QWidget>(d, "minor_btn")->isHidden());
        EXPECT_EQ(Gap(d, 10), 0);
-       EXPECT_FALSE(Child<QWidget>(d, "main_btn")->isHidden());
+       EXPECT_FALSE(InterruptChild<QWidget>(d, "main_btn")->isHidden());
        EXPECT_EQ(Gap(d, 8), 16);
-       EXPECT_FALSE(Child<QWidget>(d, "title")->isHidden());
-       EXPECT_FALSE(Child<QWidget>(d, "description")->isHidden());
+       EXPECT_FALSE(InterruptChild<QWidget>(d, "title")->isHidden());
+       EXPECT_FALSE(InterruptChild<QWidget>(d, "description")->isHidden());
        EXPECT_EQ(Gap(d, 4), 7);
      }},
     {"empty main text hides the main button and its gap",
      [](InterruptWidgetDialog& d) { d.SetMainButtonText(QString(), Qt::white, kBlueSeries); },
      [](InterruptWidgetDialog& d) {
-       EXPECT_TRUE(Child<QWidget>(d, "main_btn")->isHidden());
+       EXPECT_TRUE(InterruptChild<QWidget>(d, "main_btn")->isHidden());
        EXPECT_EQ(Gap(d, 8), 0);
      }},
     {"empty description hides it and the gap under the title",
@@ -176,7 +176,7 @@ const SetterCase kSetterCases[] = {
        d.SetDescription(QString(), Qt::AlignHCenter);
      },
      [](InterruptWidgetDialog& d) {
-       EXPECT_TRUE(Child<QWidget>(d, "description")->isHidden());
+       EXPECT_TRUE(InterruptChild<QWidget>(d, "description")->isHidden());
        EXPECT_EQ(Gap(d, 4), 0);
      }},
     {"empty title hides the title",
@@ -184,13 +184,13 @@ const SetterCase kSetterCases[] = {
        d.SetTitle(QStringLiteral("first"));
        d.SetTitle(QString());
      },
-     [](InterruptWidgetDialog& d) { EXPECT_TRUE(Child<QWidget>(d, "title")->isHidden()); }},
+     [](InterruptWidgetDialog& d) { EXPECT_TRUE(InterruptChild<QWidget>(d, "title")->isHidden()); }},
     {"a long description is limited to 382 pixels",
      [](InterruptWidgetDialog& d) {
        d.SetDescription(QStringLiteral("a line of the description\n").repeated(60), Qt::AlignHCenter);
      },
      [](InterruptWidgetDialog& d) {
-       auto* description = Child<AdjustHeightLabel>(d, "description");
+       auto* description = InterruptChild<AdjustHeightLabel>(d, "description");
        ASSERT_GT(description->GetTextEditHeight(), 500);
        EXPECT_EQ(description->minimumHeight(), 382);
        EXPECT_EQ(description->maximumHeight(), 382);
@@ -198,7 +198,7 @@ const SetterCase kSetterCases[] = {
     {"a short description keeps its text height",
      [](InterruptWidgetDialog& d) { d.SetDescription(QStringLiteral("short"), Qt::AlignLeft); },
      [](InterruptWidgetDialog& d) {
-       auto* description = Child<AdjustHeightLabel>(d, "description");
+       auto* description = InterruptChild<AdjustHeightLabel>(d, "description");
        EXPECT_GT(description->maximumHeight(), 0);
        EXPECT_LT(description->maximumHeight(), 60);
        EXPECT_EQ(description->maximumHeight(), description->GetTextEditHeight());
@@ -209,7 +209,7 @@ const SetterCase kSetterCases[] = {
        d.SetDescriptionHtml(QStringLiteral("first &lt;b&gt;x&lt;/b&gt;<center>second</center>"), Qt::AlignHCenter);
      },
      [](InterruptWidgetDialog& d) {
-       auto* description = Child<AdjustHeightLabel>(d, "description");
+       auto* description = InterruptChild<AdjustHeightLabel>(d, "description");
        EXPECT_FALSE(description->isHidden());
        EXPECT_EQ(Gap(d, 4), 7);
        // Escaped markup stays text; the centre element starts its own line.
@@ -224,13 +224,13 @@ const SetterCase kSetterCases[] = {
        d.SetDescriptionHtml(QString(), Qt::AlignHCenter);
      },
      [](InterruptWidgetDialog& d) {
-       EXPECT_TRUE(Child<QWidget>(d, "description")->isHidden());
+       EXPECT_TRUE(InterruptChild<QWidget>(d, "description")->isHidden());
        EXPECT_EQ(Gap(d, 4), 0);
      }},
     {"check box shown with its gap and followed by IsChecked",
      [](InterruptWidgetDialog& d) { d.SetCheckboxVisiable(true); },
      [](InterruptWidgetDialog& d) {
-       auto* box = Child<QCheckBox>(d, "checkBox");
+       auto* box = InterruptChild<QCheckBox>(d, "checkBox");
        EXPECT_FALSE(box->isHidden());
        EXPECT_EQ(box->text(), "Don't prompt again");
        EXPECT_EQ(Gap(d, 6), 8);
@@ -246,7 +246,7 @@ const SetterCase kSetterCases[] = {
        d.SetCheckboxVisiable(false);
      },
      [](InterruptWidgetDialog& d) {
-       EXPECT_TRUE(Child<QCheckBox>(d, "checkBox")->isHidden());
+       EXPECT_TRUE(InterruptChild<QCheckBox>(d, "checkBox")->isHidden());
        EXPECT_EQ(Gap(d, 6), 0);
      }},
     {"button texts style both buttons",
@@ -256,8 +256,8 @@ const SetterCase kSetterCases[] = {
                             kBlueSeries.normal, kBlueSeries);
      },
      [](InterruptWidgetDialog& d) {
-       auto* main = Child<CustomPushButton>(d, "main_btn");
-       auto* minor = Child<BorderPushButton>(d, "minor_btn");
+       auto* main = InterruptChild<CustomPushButton>(d, "main_btn");
+       auto* minor = InterruptChild<BorderPushButton>(d, "minor_btn");
        CheckButtonStyle(main);
        CheckButtonStyle(minor);
        EXPECT_EQ(main->text(), "Go");
@@ -278,7 +278,7 @@ const SetterCase kSetterCases[] = {
     {"icon url puts a fixed 52 pixel picture into the icon",
      [](InterruptWidgetDialog& d) { d.SetIconUrl(QUrl(kIconUrl)); },
      [](InterruptWidgetDialog& d) {
-       auto* icon = Child<QLabel>(d, "icon");
+       auto* icon = InterruptChild<QLabel>(d, "icon");
        ASSERT_NE(icon->pixmap(), nullptr);
        EXPECT_FALSE(icon->pixmap()->isNull());
        EXPECT_TRUE(icon->hasScaledContents());
@@ -288,7 +288,7 @@ const SetterCase kSetterCases[] = {
     {"icon url of a missing file leaves an empty picture",
      [](InterruptWidgetDialog& d) { d.SetIconUrl(QUrl(QStringLiteral(":/image/missing.png"))); },
      [](InterruptWidgetDialog& d) {
-       auto* icon = Child<QLabel>(d, "icon");
+       auto* icon = InterruptChild<QLabel>(d, "icon");
        EXPECT_TRUE(icon->pixmap() == nullptr || icon->pixmap()->isNull());
      }},
 };
@@ -354,7 +354,7 @@ TEST(InterruptWidgetDialogTest, EachSetterRefitsTheDialogAfterItsTimers) {
     EXPECT_EQ(dialog.width(), 458);
     dialog.hide();
   }
-  ClearOverrideCursors();
+  ClearInterruptCursors();
 }
 
 TEST(InterruptWidgetDialogTest, DialogDeletedAfterASetterRunsNoTimer) {
@@ -375,7 +375,7 @@ TEST(InterruptWidgetDialogTest, ShowRecentresAndButtonsOnlySignal) {
   dialog.SetTitle(QStringLiteral("Title"));
   dialog.SetMainButtonText(QStringLiteral("OK"), Qt::white, kBlueSeries);
   dialog.SetMinorButtonText(QStringLiteral("Cancel"), kBlueSeries.normal, kBlueSeries);
-  auto* icon = Child<QLabel>(dialog, "icon");
+  auto* icon = InterruptChild<QLabel>(dialog, "icon");
   icon->setFixedSize(10, 10);
   dialog.move(0, 0);
   dialog.show();
@@ -395,7 +395,7 @@ TEST(InterruptWidgetDialogTest, ShowRecentresAndButtonsOnlySignal) {
   const Click clicks[] = {{"mac_close", 1, 0, 0}, {"main_btn", 1, 1, 0}, {"minor_btn", 1, 1, 1}};
   for (const Click& click : clicks) {
     SCOPED_TRACE(click.button);
-    auto* button = Child<QPushButton>(dialog, click.button);
+    auto* button = InterruptChild<QPushButton>(dialog, click.button);
     ASSERT_TRUE(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     EXPECT_EQ(close.count(), click.close);
@@ -404,11 +404,11 @@ TEST(InterruptWidgetDialogTest, ShowRecentresAndButtonsOnlySignal) {
     EXPECT_TRUE(dialog.isVisible());
   }
   dialog.hide();
-  ClearOverrideCursors();
+  ClearInterruptCursors();
 }
 
 TEST(InterruptWidgetDialogTest, OverrideCursorFollowsShowsAndHides) {
-  ClearOverrideCursors();
+  ClearInterruptCursors();
   for (bool hide_first_shown_first : {true, false}) {
     SCOPED_TRACE(hide_first_shown_first);
     InterruptWidgetDialog a;
@@ -502,7 +502,7 @@ TEST(InterruptWidgetDialogTest, Screenshots) {
   // Hidden icon area and no gaps for the absent parts: far shorter than the full one.
   EXPECT_LT(plain.height(), full.height());
   plain.hide();
-  ClearOverrideCursors();
+  ClearInterruptCursors();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWait = 10000;
+constexpr int kLoadingWait = 10000;
 
 QLabel* Icon(LoadingDialog& dialog) { return dialog.findChild<QLabel*>(QStringLiteral("icon")); }
 
@@ -45,7 +45,7 @@ TEST(LoadingDialogTest, ShowsTheSpinnerWithoutTextsOrButtons) {
   EXPECT_TRUE(movie->isValid());
   EXPECT_EQ(movie->state(), QMovie::Running);
   EXPECT_EQ(movie->scaledSize(), QSize(34, 34));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return movie->currentPixmap().size() == QSize(34, 34); }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return movie->currentPixmap().size() == QSize(34, 34); }, kLoadingWait));
   // The frame's show handling puts the label back to 52 x 52; the spinner plays centred.
   EXPECT_EQ(icon->minimumSize(), QSize(52, 52));
   EXPECT_EQ(icon->maximumSize(), QSize(52, 52));
@@ -54,7 +54,7 @@ TEST(LoadingDialogTest, ShowsTheSpinnerWithoutTextsOrButtons) {
 
   // The spinner moves on while shown.
   const int frame = movie->currentFrameNumber();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return movie->currentFrameNumber() != frame; }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return movie->currentFrameNumber() != frame; }, kLoadingWait));
 
   auto* close = dialog.findChild<QPushButton*>(QStringLiteral("mac_close"));
   QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());

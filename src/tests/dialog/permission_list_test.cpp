@@ -25,13 +25,13 @@ namespace {
 using namespace dialogtest;
 using testsupport::StyleValue;
 
-const char* const kBlue = "rgba(73,129,242,255)";
-const char* const kGray = "rgba(0,0,0,32)";
+const char* const kPermissionBlue = "rgba(73,129,242,255)";
+const char* const kPermissionGray = "rgba(0,0,0,32)";
 
 QString RowTitle(QWidget* row) { return row->findChild<QLabel*>(QStringLiteral("title"))->text(); }
 AdjustHeightLabel* RowDesc(QWidget* row) { return row->findChild<AdjustHeightLabel*>(QStringLiteral("desc")); }
 QPushButton* RowButton(QWidget* row) { return row->findChild<QPushButton*>(QStringLiteral("btn")); }
-QString Background(QPushButton* button) {
+QString PermissionBackground(QPushButton* button) {
   return StyleValue(button->styleSheet(), QStringLiteral("QPushButton"), QStringLiteral("background-color"));
 }
 bool ReadsAs(QWidget* row, const char* text) { return RowButton(row)->text() == QString::fromLatin1(text); }
@@ -240,7 +240,7 @@ TEST(PermissionListTest, PollsFollowTheStore) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsAs(bt, "Go to open") && ReadsAs(mic, "Go to open"); }, kWait));
     for (PermissionListItem* row : {bt, mic}) {
       EXPECT_TRUE(RowButton(row)->isEnabled());
-      EXPECT_EQ(Background(RowButton(row)), kBlue);
+      EXPECT_EQ(PermissionBackground(RowButton(row)), kPermissionBlue);
       EXPECT_FALSE(row->property("permissionAllow").toBool());
     }
     ASSERT_TRUE(QTest::qWaitFor(
@@ -262,7 +262,7 @@ TEST(PermissionListTest, PollsFollowTheStore) {
     SetGranted(kBluetooth, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsAs(bt, "Opened"); }, kWait));
     EXPECT_FALSE(RowButton(bt)->isEnabled());
-    EXPECT_EQ(Background(RowButton(bt)), kGray);
+    EXPECT_EQ(PermissionBackground(RowButton(bt)), kPermissionGray);
     EXPECT_TRUE(bt->getPermissionAllow());
     EXPECT_EQ(bt_changes.count(), 1);
     EXPECT_EQ(mic_changes.count(), 0) << "an unchanged row stays quiet";

@@ -26,7 +26,7 @@ namespace {
 using cloud_peer::TestCloud;
 using feedbacktest::Lines;
 
-constexpr int kWait = 20000;
+constexpr int kQuestionWait = 20000;
 
 template <typename T>
 T* Child(QWidget* parent, const char* name) {
@@ -146,7 +146,7 @@ TEST_F(QuestionFeedbackTest, CommitSendsTheShownValuesClearsTheFormAndShowsTheOu
   EXPECT_EQ(movie->currentFrameNumber(), 0);
   testsupport::SaveDialogScreenshot(loading, "log_feedback", "feedback_uploading");
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return cloud_.Held("POST", feedbacktest::RecordPath()) == 1; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cloud_.Held("POST", feedbacktest::RecordPath()) == 1; }, kQuestionWait));
   const auto records = cloud_.Requests("POST", feedbacktest::RecordPath());
   const auto record = nlohmann::json::parse(records[0].body, nullptr, false);
   EXPECT_EQ(record["type"], "Pair failed");
@@ -157,7 +157,7 @@ TEST_F(QuestionFeedbackTest, CommitSendsTheShownValuesClearsTheFormAndShowsTheOu
   cloud_.Release("POST", feedbacktest::RecordPath());
   auto* notice = TopLevel<QuestionFeedbackSuccessDialog>();
   ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, kQuestionWait));
   EXPECT_FALSE(loading->isVisible());
   EXPECT_EQ(movie->state(), QMovie::NotRunning);
   EXPECT_EQ(NoticeTitle(notice), "Feedback received, thanks for support");
@@ -180,7 +180,7 @@ TEST_F(QuestionFeedbackTest, AFailedReportShowsTheNetworkingNotice) {
   ClickCommit();
   auto* notice = TopLevel<QuestionFeedbackFailDialog>();
   ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, kQuestionWait));
   EXPECT_FALSE(TopLevel<QuestionFeedbackLoadingDialog>()->isVisible());
   EXPECT_EQ(NoticeTitle(notice), "Please feedback after networking");
   const QPixmap* icon = Child<QLabel>(notice, "icon")->pixmap();
@@ -203,10 +203,10 @@ TEST_F(QuestionFeedbackTest, ClosingTheLoadingNoticeLetsTheOutcomeShowLater) {
   QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
   EXPECT_FALSE(loading->isVisible());
   EXPECT_EQ(Child<QLabel>(loading, "icon")->movie()->state(), QMovie::NotRunning);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return cloud_.Held("POST", feedbacktest::RecordPath()) == 1; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cloud_.Held("POST", feedbacktest::RecordPath()) == 1; }, kQuestionWait));
   cloud_.Release("POST", feedbacktest::RecordPath());
   auto* notice = TopLevel<QuestionFeedbackSuccessDialog>();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, kQuestionWait));
   EXPECT_FALSE(loading->isVisible());
 
   // Shown again, the animation starts over.
@@ -219,10 +219,10 @@ TEST_F(QuestionFeedbackTest, FormDestroyedWhileTheReportIsHeldDropsTheOutcome) {
   cloud_.SetMode("POST", feedbacktest::RecordPath(), TestCloud::Mode::kStall);
   Fill();
   ClickCommit();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return cloud_.Held("POST", feedbacktest::RecordPath()) == 1; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cloud_.Held("POST", feedbacktest::RecordPath()) == 1; }, kQuestionWait));
   dialog_.reset();
   cloud_.Release("POST", feedbacktest::RecordPath());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Lines("feedback gone, result 0 dropped") == 1; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Lines("feedback gone, result 0 dropped") == 1; }, kQuestionWait));
   QTest::qWait(20);
   EXPECT_EQ(TopLevel<QuestionFeedbackSuccessDialog>(), nullptr);
 }

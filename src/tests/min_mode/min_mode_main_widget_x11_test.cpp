@@ -70,7 +70,7 @@ using dialogtest::InChild;
 using dialogtest::LogCount;
 using json = nlohmann::json;
 
-constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
+constexpr kvs::utils::ScreenShareFlags kMainWidgetFlags = 0x1000000000;
 constexpr int kLongWait = 60000;
 const QPoint kCentred(508, 218);  // (720 - 212, 875 / 4)
 const QPoint kTopEdge(508, 32);
@@ -160,7 +160,7 @@ struct Scene {
     if (with_controller) {
       vexa::v1::Config::SetBindIp("127.0.0.1");
       EXPECT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
-      controller = QSharedPointer<Controller>(new Controller("client-uuid", kFlags), [](Controller* c) {
+      controller = QSharedPointer<Controller>(new Controller("client-uuid", kMainWidgetFlags), [](Controller* c) {
         c->ReleaseSdkObj();
         delete c;
       });

@@ -27,7 +27,7 @@ namespace {
 
 using namespace minmode_test;
 
-CustomPushButton* Button(MirrorWidget& bar, const char* name) { return bar.findChild<CustomPushButton*>(name); }
+CustomPushButton* MirrorButton(MirrorWidget& bar, const char* name) { return bar.findChild<CustomPushButton*>(name); }
 QLabel* Label(MirrorWidget& bar, const char* name) { return bar.findChild<QLabel*>(name); }
 
 // The bar's pop-up whose text is the given one; null when none.
@@ -42,7 +42,7 @@ Tooltips* Tips(const QString& text) {
 }
 
 QString Image(MirrorWidget& bar, const char* button) {
-  return testsupport::StyleValue(Button(bar, button)->styleSheet(), "QPushButton", "border-image");
+  return testsupport::StyleValue(MirrorButton(bar, button)->styleSheet(), "QPushButton", "border-image");
 }
 
 QString Url(const char* path) { return QString("url(\"%1\")").arg(path); }
@@ -94,14 +94,14 @@ TEST(MirrorWidgetTest, Form) {
       {"app_cast", ":/image/app_cast@2x.png"}, {"pause", ":/image/pause@2x.png"},
       {"exit", ":/image/min_stop_mirror@2x.png"}};
   for (const auto& [button, image] : buttons) {
-    ASSERT_NE(Button(bar, button), nullptr) << button;
+    ASSERT_NE(MirrorButton(bar, button), nullptr) << button;
     EXPECT_EQ(Image(bar, button), Url(image)) << button;
   }
-  EXPECT_EQ(testsupport::StyleValue(Button(bar, "exit")->styleSheet(), "QPushButton", "background-color"),
+  EXPECT_EQ(testsupport::StyleValue(MirrorButton(bar, "exit")->styleSheet(), "QPushButton", "background-color"),
             "rgba(239,15,107,255)");
-  EXPECT_EQ(testsupport::StyleValue(Button(bar, "pause")->styleSheet(), "QPushButton", "background-color"),
+  EXPECT_EQ(testsupport::StyleValue(MirrorButton(bar, "pause")->styleSheet(), "QPushButton", "background-color"),
             "rgba(73,129,242,255)");
-  EXPECT_TRUE(Button(bar, "app_cast")->sizePolicy().retainSizeWhenHidden());
+  EXPECT_TRUE(MirrorButton(bar, "app_cast")->sizePolicy().retainSizeWhenHidden());
   for (const char* text : {"Wake up homepage", "Pause mirror", "Stop"}) EXPECT_NE(Tips(text), nullptr) << text;
 }
 
@@ -148,7 +148,7 @@ TEST(MirrorWidgetTest, HoverTooltips) {
       {"app_cast", "Wake up homepage"}, {"pause", "Pause mirror"}, {"exit", "Stop"}};
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    QWidget* button = Button(bar, name);
+    QWidget* button = MirrorButton(bar, name);
     Tooltips* tips = Tips(text);
     ASSERT_NE(tips, nullptr);
     const QPoint centre = button->mapToGlobal(button->rect().center());
@@ -162,7 +162,7 @@ TEST(MirrorWidgetTest, HoverTooltips) {
   }
   // Another widget's events are not the bar's.
   Tooltips* tips = Tips("Stop");
-  bar.JudgeAndShowTooltip(true, Button(bar, "exit"), Button(bar, "pause"), *tips);
+  bar.JudgeAndShowTooltip(true, MirrorButton(bar, "exit"), MirrorButton(bar, "pause"), *tips);
   bar.JudgeAndShowTooltip(true, nullptr, nullptr, *tips);
   EXPECT_FALSE(tips->isVisible());
 }
@@ -172,8 +172,8 @@ TEST(MirrorWidgetTest, WithoutControllerTheButtonsDoNothing) {
   const size_t stops = LogCount("stop btn clicked");
   const size_t no_manager = LogCount("mirror manager is nullptr, call stop mirror fail");
   const size_t pauses = EventLines("click_pause_mirroring").size();
-  Button(bar, "pause")->click();
-  Button(bar, "exit")->click();
+  MirrorButton(bar, "pause")->click();
+  MirrorButton(bar, "exit")->click();
   EXPECT_EQ(Image(bar, "pause"), Url(":/image/pause@2x.png"));
   EXPECT_NE(Tips("Pause mirror"), nullptr);
   EXPECT_EQ(LogCount("stop btn clicked"), stops + 1);
@@ -219,7 +219,7 @@ TEST(MirrorWidgetTest, AppListAndWindowListToggle) {
   ASSERT_TRUE(shown.Ready());
   MirrorWidget& bar = shown.bar;
   QSignalSpy app_list(&bar, &MirrorWidget::ShowAppListWindow);
-  Button(bar, "app_cast")->click();
+  MirrorButton(bar, "app_cast")->click();
   EXPECT_EQ(app_list.count(), 1);
 
   QSignalSpy toggled(&bar, &MirrorWidget::windowCastBtnClicked);
@@ -258,7 +258,7 @@ TEST(MirrorWidgetTest, ReturnStopsWhileTheButtonIsEnabled) {
   for (const Case& c : {Case{Qt::Key_Return, true, 1}, Case{Qt::Key_Enter, true, 1}, Case{Qt::Key_Return, false, 0},
                         Case{Qt::Key_Space, true, 0}}) {
     SCOPED_TRACE(c.key);
-    Button(bar, "exit")->setEnabled(c.enabled);
+    MirrorButton(bar, "exit")->setEnabled(c.enabled);
     const size_t clicked = LogCount("stop btn clicked");
     const size_t no_manager = LogCount(kNoManager);
     QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
@@ -403,7 +403,7 @@ TEST(MirrorWidgetTest, Screenshots) {
   const QImage paused = shown.bar.grab().toImage();
   // Pausing changes the pause button's picture and leaves the stop button's.
   const auto rect = [&](const char* name) {
-    QWidget* button = Button(shown.bar, name);
+    QWidget* button = MirrorButton(shown.bar, name);
     return QRect(button->mapTo(&shown.bar, QPoint(0, 0)), button->size());
   };
   EXPECT_GT(ChangedPixels(running, paused, rect("pause"), 60), 20);

@@ -29,7 +29,7 @@ namespace {
 using namespace statistics_test;
 using P = StatisticsTestPeer;
 
-constexpr int kWait = 10000;
+constexpr int kOptionsWait = 10000;
 
 // Fresh home, data (the settings file) and temporary folders; analytics
 // pointed at a closed loopback port.
@@ -70,7 +70,7 @@ struct Panel {
   bool Filled() { return Text(Row("pc_speaker_"), "option_name_") == "Transmit sound"; }
   void Show() {
     window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kWait));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kOptionsWait));
     EXPECT_TRUE(Pump([&] { return Filled(); }));
   }
 };

@@ -19,7 +19,7 @@ namespace {
 using namespace statistics_test;
 using P = StatisticsTestPeer;
 
-constexpr int kWait = 10000;
+constexpr int kChartsWait = 10000;
 
 // A card alone in a frameless window at a fixed place.
 template <typename Card>
@@ -33,7 +33,7 @@ struct Shown {
     card = new Card(&window);
     card->setGeometry(0, 0, 290, 144);
     window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kWait));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kChartsWait));
     EXPECT_TRUE(Pump([&] { return P::Chart(*card).plotArea().width() > 100; }));
   }
   qreal PlotWidth() { return P::Chart(*card).plotArea().width(); }

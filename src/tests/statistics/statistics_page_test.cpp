@@ -33,7 +33,7 @@
 #include "utils/app_utils.h"
 #include "vexa/base/config.h"
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::WorkAreaXvfb);
+static auto* const kStatisticsXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::WorkAreaXvfb);
 
 namespace {
 

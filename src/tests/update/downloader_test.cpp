@@ -16,7 +16,7 @@ namespace {
 using cloud_peer::TestCloud;
 using namespace updatetest;
 
-constexpr size_t kMiB = 1024 * 1024;
+constexpr size_t kDownloaderMiB = 1024 * 1024;
 
 // Records every Finished.
 struct Ends {
@@ -26,7 +26,7 @@ struct Ends {
   std::vector<Downloader::DownloadState> states;
 };
 
-std::string Home() { return std::string(qgetenv("HOME").constData()); }
+std::string DownloaderHome() { return std::string(qgetenv("HOME").constData()); }
 
 QUrl UrlOf(const TestCloud& cloud, const std::string& path) { return QUrl(QString::fromStdString(cloud.BaseUrl() + path)); }
 
@@ -63,18 +63,18 @@ TEST(DownloaderTest, TransfersTable) {
   };
   InChild([&] {
     TestCloud cloud;
-    const std::string content = RandomBytes(5 * kMiB);
-    const std::string source = Home() + "/source.bin";
+    const std::string content = RandomBytes(5 * kDownloaderMiB);
+    const std::string source = DownloaderHome() + "/source.bin";
     WriteFile(source, content);
     cloud.SetReply("GET", "/moved", 302, "moved", "text/plain");
     cloud.SetLocation("GET", "/moved", cloud.BaseUrl() + kFilePath);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
       cloud.SetFile(kFilePath, content, c.options);
-      const std::string folder = Home() + "/" + c.folder;
+      const std::string folder = DownloaderHome() + "/" + c.folder;
       const std::string target = folder + "/ZentorShare.dmg";
       const std::string partial = target + ".download";
-      QDir(QString::fromStdString(Home() + "/new")).removeRecursively();
+      QDir(QString::fromStdString(DownloaderHome() + "/new")).removeRecursively();
       QFile::remove(QString::fromStdString(target));
       QFile::remove(QString::fromStdString(partial));
       if (c.target_exists) WriteFile(target, "old installer");
@@ -96,7 +96,7 @@ TEST(DownloaderTest, TransfersTable) {
       EXPECT_FALSE(Exists(partial));
       if (c.folder == "new/sub") {
         // Folders made for the installer are the user's alone.
-        for (const std::string& made : {Home() + "/new", folder}) {
+        for (const std::string& made : {DownloaderHome() + "/new", folder}) {
           EXPECT_EQ(QFile::permissions(QString::fromStdString(made)) & 0x0777, 0x0700) << made;
         }
       }
@@ -116,7 +116,7 @@ TEST(DownloaderTest, ProgressCountsTheAppendedBytesTwice) {
   InChild([] {
     TestCloud cloud;
     cloud.SetFile(kFilePath, RandomBytes(1000), {false, 500});
-    const std::string target = Home() + "/p/ZentorShare.dmg";
+    const std::string target = DownloaderHome() + "/p/ZentorShare.dmg";
     std::vector<std::pair<long long, long long>> reports;
     std::vector<long long> sizes;  // the partial's size at each report
     Downloader downloader;
@@ -145,11 +145,11 @@ TEST(DownloaderTest, ProgressCountsTheAppendedBytesTwice) {
 TEST(DownloaderTest, AStalledTransferTimesOutKeepsItsPartAndResumes) {
   InChild([] {
     TestCloud cloud;
-    const std::string content = RandomBytes(5 * kMiB);
-    const std::string source = Home() + "/source.bin";
+    const std::string content = RandomBytes(5 * kDownloaderMiB);
+    const std::string source = DownloaderHome() + "/source.bin";
     WriteFile(source, content);
-    cloud.SetFile(kFilePath, content, {false, static_cast<int64_t>(kMiB)});
-    const std::string target = Home() + "/dl/ZentorShare.dmg";
+    cloud.SetFile(kFilePath, content, {false, static_cast<int64_t>(kDownloaderMiB)});
+    const std::string target = DownloaderHome() + "/dl/ZentorShare.dmg";
     const QString partial = QString::fromStdString(target + ".download");
     // Long enough that a loaded machine still delivers the first MiB in time.
     Downloader downloader(nullptr, 1500);
@@ -160,13 +160,13 @@ TEST(DownloaderTest, AStalledTransferTimesOutKeepsItsPartAndResumes) {
     ASSERT_TRUE(WaitQt([&] { return !ends.states.empty(); }));
     EXPECT_EQ(ends.states, std::vector<Downloader::DownloadState>{Downloader::kDownloadFailed});
     EXPECT_EQ(Lines("Download timeout"), 1u);
-    EXPECT_EQ(QFile(partial).size(), static_cast<qint64>(kMiB));
+    EXPECT_EQ(QFile(partial).size(), static_cast<qint64>(kDownloaderMiB));
     EXPECT_FALSE(Exists(target));
 
     // The rest reaches the abandoned reply only.
     cloud.ReleaseFile(kFilePath);
     ASSERT_TRUE(WaitQt([&] { return cloud.BodiesEnded(kFilePath) == 1; }));
-    EXPECT_EQ(QFile(partial).size(), static_cast<qint64>(kMiB));
+    EXPECT_EQ(QFile(partial).size(), static_cast<qint64>(kDownloaderMiB));
     EXPECT_EQ(ends.states.size(), 1u);
 
     downloader.Download(UrlOf(cloud, kFilePath), QString::fromStdString(target));
@@ -181,8 +181,8 @@ TEST(DownloaderTest, AStalledTransferTimesOutKeepsItsPartAndResumes) {
 TEST(DownloaderTest, StopEndsATransferSilentlyAndIdleStopDoesNothing) {
   InChild([] {
     TestCloud cloud;
-    cloud.SetFile(kFilePath, RandomBytes(2 * kMiB), {false, static_cast<int64_t>(kMiB)});
-    const std::string target = Home() + "/dl/ZentorShare.dmg";
+    cloud.SetFile(kFilePath, RandomBytes(2 * kDownloaderMiB), {false, static_cast<int64_t>(kDownloaderMiB)});
+    const std::string target = DownloaderHome() + "/dl/ZentorShare.dmg";
     const std::string partial = target + ".download";
     Downloader downloader;
     downloader.SetProgressCallback([](long long, long long) {});
@@ -210,7 +210,7 @@ TEST(DownloaderTest, AnUnopenablePartialFileFailsWithoutRequestOrQuit) {
   InChild([] {
     TestCloud cloud;
     cloud.SetFile(kFilePath, "data");
-    const std::string target = Home() + "/dl/ZentorShare.dmg";
+    const std::string target = DownloaderHome() + "/dl/ZentorShare.dmg";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target + ".download")));
     Downloader downloader;
     downloader.SetProgressCallback([](long long, long long) {});
@@ -235,7 +235,7 @@ TEST(DownloaderTest, HttpsDownloadsTrustTheUpdateOriginsCaFile) {
       TestCloud cloud(cloud_peer::CloudOptions{true});
       UseCloud(cloud, with_ca);
       cloud.SetFile(kFilePath, "installer");
-      const std::string target = Home() + "/dl/ZentorShare.dmg";
+      const std::string target = DownloaderHome() + "/dl/ZentorShare.dmg";
       Downloader downloader;
       downloader.SetProgressCallback([](long long, long long) {});
       Ends ends(&downloader);

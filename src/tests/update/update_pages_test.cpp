@@ -108,15 +108,15 @@ void CheckPages(const PageCase* cases, size_t count) {
 }
 
 TEST(UpdatePagesTest, EnglishTextsPicturesAndButtons) {
-  InChild(Lang("en"), [](const std::string&) { CheckPages(kEnglish, std::size(kEnglish)); });
+  dialogtest::InChild(Lang("en"), [](const std::string&) { CheckPages(kEnglish, std::size(kEnglish)); });
 }
 
 TEST(UpdatePagesTest, ChineseTextsPicturesAndButtons) {
-  InChild(Lang("zh_CN"), [](const std::string&) { CheckPages(kChinese, std::size(kChinese)); });
+  dialogtest::InChild(Lang("zh_CN"), [](const std::string&) { CheckPages(kChinese, std::size(kChinese)); });
 }
 
 TEST(UpdatePagesTest, ForceStatusTakesTheMinorButtonAwayAndBack) {
-  InChild(Lang("en"), [](const std::string&) {
+  dialogtest::InChild(Lang("en"), [](const std::string&) {
     UpdateNewVersionDialog page;
     page.SetForceStatus(true);
     EXPECT_TRUE(MinorButton(page)->isHidden());
@@ -128,7 +128,7 @@ TEST(UpdatePagesTest, ForceStatusTakesTheMinorButtonAwayAndBack) {
 }
 
 TEST(UpdatePagesTest, PicturesLoadAndDiffer) {
-  InChild(Lang("en"), [](const std::string&) {
+  dialogtest::InChild(Lang("en"), [](const std::string&) {
     const std::vector<QImage> images = testsupport::LoadDistinctPictures({
         ":/image/macos_update_download@2x.png", ":/image/macos_download_success@2x.png",
         ":/image/macos_download_fail@2x.png", ":/image/connect_wifi_icon@2x.png", ":/image/about_icon@2x.png",

@@ -21,8 +21,8 @@ using Bytes = std::vector<uint8_t>;
 using Pairs = vexa::IProcessor::Pairs;
 using vexa::IProcessor;
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
+Bytes ProcBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::string ProcString(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 std::shared_ptr<vexa::Port> MakePort(uint32_t pid, const std::string& consigner, const std::string& consignee) {
   auto port = std::make_shared<vexa::Port>(pid, vexa::v1::Requirement{});
@@ -47,14 +47,14 @@ class V1ProcessorTest : public ::testing::Test {
 };
 
 TEST_F(V1ProcessorTest, PackWrapsFeaturePortsAndPassesVexaPorts) {
-  EXPECT_EQ(S(V1Body(processor_.Pack(1, B("{\"id\":3}")))), "{\"id\":3}");
-  EXPECT_EQ(S(V1Body(processor_.Pack(2, B("hi")))), R"({"content":{"message":"hi","serviceId":"svcB"},"id":202})");
-  const Bytes third = processor_.Pack(2, B("x"));
+  EXPECT_EQ(ProcString(V1Body(processor_.Pack(1, ProcBytes("{\"id\":3}")))), "{\"id\":3}");
+  EXPECT_EQ(ProcString(V1Body(processor_.Pack(2, ProcBytes("hi")))), R"({"content":{"message":"hi","serviceId":"svcB"},"id":202})");
+  const Bytes third = processor_.Pack(2, ProcBytes("x"));
   EXPECT_EQ(third[3], 3) << "every Pack advances the sequence";
 }
 
 TEST_F(V1ProcessorTest, PackOfUnknownPidOrBadUtf8IsDropped) {
-  EXPECT_TRUE(processor_.Pack(9, B("ab")).empty());
+  EXPECT_TRUE(processor_.Pack(9, ProcBytes("ab")).empty());
   EXPECT_EQ(testsupport::GrepOwnLog("No transit line(9) found, drop (2) bytes data").size(), 1u);
   Bytes bad = {'a', 0xFF, 0xFE};
   Bytes out;
@@ -66,19 +66,19 @@ TEST_F(V1ProcessorTest, PackOfUnknownPidOrBadUtf8IsDropped) {
 }
 
 TEST_F(V1ProcessorTest, UnpackMatchesServiceIdAgainstConsigner) {
-  const Bytes wire = peer_.Pack(B(R"({"content":{"message":"yo","serviceId":"svcC"},"id":202})"));
+  const Bytes wire = peer_.Pack(ProcBytes(R"({"content":{"message":"yo","serviceId":"svcC"},"id":202})"));
   std::error_code ec;
   const Pairs pairs = processor_.Unpack(0, wire, ec);
   EXPECT_FALSE(ec);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].first, 3u);
-  EXPECT_EQ(S(pairs[0].second), "yo");
+  EXPECT_EQ(ProcString(pairs[0].second), "yo");
 }
 
 TEST_F(V1ProcessorTest, UnknownServiceLosesTheRestOfTheRead) {
-  const Bytes wire = Cat({peer_.Pack(B(R"({"id":103})")),
-                          peer_.Pack(B(R"({"content":{"message":"m","serviceId":"x"},"id":202})")),
-                          peer_.Pack(B(R"({"content":{"message":"later","serviceId":"svcA"},"id":202})"))});
+  const Bytes wire = Cat({peer_.Pack(ProcBytes(R"({"id":103})")),
+                          peer_.Pack(ProcBytes(R"({"content":{"message":"m","serviceId":"x"},"id":202})")),
+                          peer_.Pack(ProcBytes(R"({"content":{"message":"later","serviceId":"svcA"},"id":202})"))});
   std::error_code ec;
   const Pairs pairs = processor_.Unpack(0, wire, ec);
   EXPECT_EQ(ec, vexa::make_error_code(vexa::Errc::kUnknownUdcPortId));
@@ -89,11 +89,11 @@ TEST_F(V1ProcessorTest, UnknownServiceLosesTheRestOfTheRead) {
 
 TEST_F(V1ProcessorTest, OtherIdsGoToPid1AndMissingContentIsAnError) {
   std::error_code ec;
-  Pairs pairs = processor_.Unpack(0, peer_.Pack(B(R"({"id":103})")), ec);
+  Pairs pairs = processor_.Unpack(0, peer_.Pack(ProcBytes(R"({"id":103})")), ec);
   EXPECT_FALSE(ec);
   ASSERT_EQ(pairs.size(), 1u);
-  EXPECT_EQ(pairs[0], (std::pair<uint32_t, Bytes>(1, B(R"({"id":103})"))));
-  pairs = processor_.Unpack(0, peer_.Pack(B(R"({"id":202})")), ec);
+  EXPECT_EQ(pairs[0], (std::pair<uint32_t, Bytes>(1, ProcBytes(R"({"id":103})"))));
+  pairs = processor_.Unpack(0, peer_.Pack(ProcBytes(R"({"id":202})")), ec);
   EXPECT_EQ(ec, vexa::make_error_code(vexa::Errc::kIllegalMessage));
   EXPECT_TRUE(pairs.empty());
   const auto lines = testsupport::GrepOwnLog("Exception when ParseMessage, ");
@@ -106,7 +106,7 @@ TEST_F(V1ProcessorTest, BadJsonAndBadHeaders) {
   for (const char* t : texts) {
     vexa::VexaV1PacketProcessor p(ports_);
     std::error_code ec;
-    EXPECT_TRUE(p.Unpack(0, peer_.Pack(B(t)), ec).empty()) << t;
+    EXPECT_TRUE(p.Unpack(0, peer_.Pack(ProcBytes(t)), ec).empty()) << t;
     EXPECT_EQ(ec, vexa::make_error_code(vexa::Errc::kIllegalMessage)) << t;
   }
   Bytes bad(64, 0xFF);
@@ -128,7 +128,7 @@ TEST(V2Processor, BadHeaderStrictAndLenient) {
   EXPECT_EQ(caller, vexa::make_error_code(vexa::Errc::kUnknownError)) << "untouched";
   // The stray bytes are gone: the next packet on that stream gets through.
   vexa::VexaV2PacketHelper peer;
-  const Pairs pairs = lenient.Unpack(0, peer.Pack(7, B("beat")), caller);
+  const Pairs pairs = lenient.Unpack(0, peer.Pack(7, ProcBytes("beat")), caller);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].first, 7u);
 }
@@ -138,19 +138,19 @@ TEST(V2Processor, ThreePidsInOneReadAndSplitPackets) {
   vexa::VexaV2PacketHelper peer;
   std::error_code ec;
   const Pairs three =
-      processor.Unpack(0, Cat({peer.Pack(5, B("a")), peer.Pack(6, B("bb")), peer.Pack(7, B("ccc"))}), ec);
+      processor.Unpack(0, Cat({peer.Pack(5, ProcBytes("a")), peer.Pack(6, ProcBytes("bb")), peer.Pack(7, ProcBytes("ccc"))}), ec);
   ASSERT_EQ(three.size(), 3u);
   EXPECT_EQ(three[0].first, 5u);
   EXPECT_EQ(three[1].first, 6u);
-  EXPECT_EQ(S(three[2].second), "ccc");
+  EXPECT_EQ(ProcString(three[2].second), "ccc");
 
-  const Bytes whole = peer.Pack(8, B("split body"));
+  const Bytes whole = peer.Pack(8, ProcBytes("split body"));
   const Bytes head(whole.begin(), whole.begin() + 15);
   const Bytes tail(whole.begin() + 15, whole.end());
   EXPECT_TRUE(processor.Unpack(1, head, ec).empty());
   const Pairs same = processor.Unpack(1, tail, ec);
   ASSERT_EQ(same.size(), 1u);
-  EXPECT_EQ(S(same[0].second), "split body");
+  EXPECT_EQ(ProcString(same[0].second), "split body");
 
   vexa::VexaV2PacketProcessor other(IProcessor::kStrict);
   EXPECT_TRUE(other.Unpack(1, head, ec).empty());
@@ -159,7 +159,7 @@ TEST(V2Processor, ThreePidsInOneReadAndSplitPackets) {
 
 TEST(V2Processor, PackIsTheV2Packet) {
   vexa::VexaV2PacketProcessor processor(IProcessor::kStrict);
-  EXPECT_EQ(processor.Pack(3, B("z")), (Bytes{0, 0, 0, 1, 0, 0, 0, 3, 'V', 'E', 'X', 'A', 'z'}));
+  EXPECT_EQ(processor.Pack(3, ProcBytes("z")), (Bytes{0, 0, 0, 1, 0, 0, 0, 3, 'V', 'E', 'X', 'A', 'z'}));
 }
 
 class HeartBeatProcessorTest : public ::testing::Test {
@@ -219,7 +219,7 @@ TEST(PrivateProcessor, OnePairEvenForNothing) {
   EXPECT_EQ(pairs[0].first, 12u);
   EXPECT_TRUE(pairs[0].second.empty());
   EXPECT_EQ(ec, vexa::make_error_code(vexa::Errc::kUnknownError));
-  EXPECT_EQ(processor.Pack(99, B("raw")), B("raw"));
+  EXPECT_EQ(processor.Pack(99, ProcBytes("raw")), ProcBytes("raw"));
   EXPECT_EQ(processor.GetName(), "PrivateChannelProcessor");
 }
 

@@ -31,7 +31,7 @@ using Bytes = std::vector<uint8_t>;
 using Batch = std::vector<Bytes>;
 
 std::shared_ptr<Bytes> Msg(const std::string& s) { return std::make_shared<Bytes>(s.begin(), s.end()); }
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes StationBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(Port, QueuedMessagesComeAsOneBatchAndDisarm) {
   vexa::Port port(5, {});
@@ -39,12 +39,12 @@ TEST(Port, QueuedMessagesComeAsOneBatchAndDisarm) {
   std::vector<Batch> got;
   port.Recv([&](Batch&& b) { got.push_back(std::move(b)); });
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], (Batch{B("a"), B("b"), B("c")}));
+  EXPECT_EQ(got[0], (Batch{StationBytes("a"), StationBytes("b"), StationBytes("c")}));
   port.Input(Msg("d"));
   EXPECT_EQ(got.size(), 1u) << "disarmed after one batch";
   port.Recv([&](Batch&& b) { got.push_back(std::move(b)); });
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[1], Batch{B("d")});
+  EXPECT_EQ(got[1], Batch{StationBytes("d")});
 }
 
 TEST(Port, ArmedPortGetsABatchOfOneAndOnlyTheLastHandlerRuns) {
@@ -59,7 +59,7 @@ TEST(Port, ArmedPortGetsABatchOfOneAndOnlyTheLastHandlerRuns) {
   port.Input(Msg("two"));
   EXPECT_EQ(first, 0);
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], Batch{B("one")});
+  EXPECT_EQ(got[0], Batch{StationBytes("one")});
 }
 
 TEST(Port, PilingUpIsLoggedFromThe51stMessage) {
@@ -209,7 +209,7 @@ TEST_F(PortProxyTest, SendFromIoCompletesLaterOnThePipeThread) {
   hold.lock();
   asio::post(io_, [&] { std::lock_guard<std::mutex> l(hold); });
   executor_->Io("test", [&] {
-    proxy_->Send(B("hello"), &pipe, [&](bool ok) {
+    proxy_->Send(StationBytes("hello"), &pipe, [&](bool ok) {
       done_thread = std::this_thread::get_id();
       done = ok;
     });
@@ -234,7 +234,7 @@ TEST_F(PortProxyTest, DeadLifeDropsResultsAndBatches) {
   std::mutex hold;
   hold.lock();
   asio::post(io_, [&] { std::lock_guard<std::mutex> l(hold); });
-  proxy_->Send(B("x"), pipe.get(), [&](bool) { ++calls; });
+  proxy_->Send(StationBytes("x"), pipe.get(), [&](bool) { ++calls; });
   proxy_->Recv(pipe.get(), [&](Batch&&) { ++calls; });
   executor_->Io("test", [&] { port_->Input(Msg("in")); });
   pipe.reset();
@@ -258,7 +258,7 @@ TEST_F(PortProxyTest, RecvDeliversOneBatchOnThePipeThread) {
   });
   Drain();
   ASSERT_EQ(batches, 1);
-  EXPECT_EQ(got[0], (Batch{B("a"), B("b")}));
+  EXPECT_EQ(got[0], (Batch{StationBytes("a"), StationBytes("b")}));
 }
 
 // RecvNext does not wait for the Io unit: with Io held it returns at once,
@@ -277,7 +277,7 @@ TEST_F(PortProxyTest, RecvNextArmsThePortLaterInOrderWithSends) {
   Batch got;
   std::atomic<bool> returned{false};
   asio::post(io_, [&] {
-    proxy_->Send(B("out"), &pipe, nullptr);
+    proxy_->Send(StationBytes("out"), &pipe, nullptr);
     proxy_->RecvNext(&pipe, [&](Batch&& b) {
       EXPECT_EQ(std::this_thread::get_id(), pipe_thread_id_);
       got = std::move(b);
@@ -293,7 +293,7 @@ TEST_F(PortProxyTest, RecvNextArmsThePortLaterInOrderWithSends) {
   });
   Drain();
   EXPECT_EQ(batches, 1);
-  EXPECT_EQ(got, Batch{B("in")});
+  EXPECT_EQ(got, Batch{StationBytes("in")});
 }
 
 // Sends from a thread that is not Io, back to back: the port gets them in
@@ -306,8 +306,8 @@ TEST_F(PortProxyTest, BurstOfSendsKeepsOrderAndCompletionsFollowIt) {
   std::vector<int> completed;
   bool off_thread = false;
   for (int i = 0; i < kCount; ++i) {
-    if (i == kCount / 2) proxy_->Send(B("quiet"), &pipe, nullptr);
-    proxy_->Send(B(std::to_string(i)), &pipe, [&, i](bool ok) {
+    if (i == kCount / 2) proxy_->Send(StationBytes("quiet"), &pipe, nullptr);
+    proxy_->Send(StationBytes(std::to_string(i)), &pipe, [&, i](bool ok) {
       std::lock_guard<std::mutex> lock(mutex);
       off_thread = off_thread || std::this_thread::get_id() != pipe_thread_id_ || !ok;
       completed.push_back(i);
@@ -334,8 +334,8 @@ TEST_F(PortProxyTest, ACompletionHeldPastThePortsEndDoesNothing) {
   vexa::v1::Life pipe;
   auto& held = HoldCompletions();
   std::atomic<int> calls{0};
-  proxy_->Send(B("quiet"), &pipe, nullptr);
-  proxy_->Send(B("x"), &pipe, [&](bool) { ++calls; });
+  proxy_->Send(StationBytes("quiet"), &pipe, nullptr);
+  proxy_->Send(StationBytes("x"), &pipe, [&](bool) { ++calls; });
   bool ready = false;
   executor_->Io("test", [&] { ready = held.size() == 2 && held[0] && held[1]; });
   ASSERT_TRUE(ready);
@@ -358,7 +358,7 @@ TEST_F(PortProxyTest, CompletionsCalledOutOfOrderReachTheirOwnHandlersOnce) {
   std::mutex mutex;
   std::vector<std::pair<int, bool>> results;
   auto send = [&](int i) {
-    proxy_->Send(B(std::to_string(i)), &pipe, [&, i](bool ok) {
+    proxy_->Send(StationBytes(std::to_string(i)), &pipe, [&, i](bool ok) {
       std::lock_guard<std::mutex> lock(mutex);
       results.emplace_back(i, ok);
     });
@@ -403,12 +403,12 @@ TEST_F(PortProxyTest, ACompletionHeldPastTheProxysEndDoesNothingBesideTheNextPro
   auto& held = HoldCompletions();
   std::atomic<int> old_calls{0};
   std::atomic<int> new_calls{0};
-  proxy_->Send(B("old"), &pipe, [&](bool) { ++old_calls; });
+  proxy_->Send(StationBytes("old"), &pipe, [&](bool) { ++old_calls; });
   executor_->Exec("test", [&] {
     proxy_.reset();
     proxy_ = std::make_unique<vexa::PortProxy>(io_, port_);
   });
-  proxy_->Send(B("new"), &pipe, [&](bool) { ++new_calls; });
+  proxy_->Send(StationBytes("new"), &pipe, [&](bool) { ++new_calls; });
   executor_->Io("test", [&] {
     ASSERT_EQ(held.size(), 2u);
     held[0](true);
@@ -431,7 +431,7 @@ TEST_F(PortProxyTest, ADroppedCompletionsHandlerIsReleasedByTheProxysEnd) {
                 [&] { port_->SetOutput(nullptr, [](uint32_t, std::shared_ptr<Bytes>, std::function<void(bool)>) {}); });
   auto held = std::make_shared<int>(0);
   std::weak_ptr<int> watch = held;
-  proxy_->Send(B("x"), &pipe, [held](bool) { ++*held; });
+  proxy_->Send(StationBytes("x"), &pipe, [held](bool) { ++*held; });
   held.reset();
   executor_->Exec("test", [&] { proxy_.reset(); });
   Drain();
@@ -453,14 +453,14 @@ TEST_F(PortProxyTest, AThrowingCompletionLeavesTheRestInOrder) {
   hold.lock();
   asio::post(io_, [&] { std::lock_guard<std::mutex> l(hold); });
   for (int i = 0; i < 4; ++i) {
-    proxy_->Send(B(std::to_string(i)), &pipe, [&, i](bool) {
+    proxy_->Send(StationBytes(std::to_string(i)), &pipe, [&, i](bool) {
       record(i);
       if (i == 1) throw std::runtime_error("handler failed");
     });
   }
   executor_->Io("test", [] {});
   hold.unlock();
-  proxy_->Send(B("4"), &pipe, [&](bool) { record(4); });
+  proxy_->Send(StationBytes("4"), &pipe, [&](bool) { record(4); });
   ASSERT_TRUE(testsupport::WaitFor([&] {
     std::lock_guard<std::mutex> lock(mutex);
     return order.size() == 5;
