@@ -8,6 +8,10 @@
 //   Anchor: ffmpeg's x11grab + libx264 (wall-clock input stamps) streamed over
 //   loopback TCP to a second ffmpeg that decodes with -copyts and prints each
 //   frame's stamp (showinfo), timed here when the line arrives.
+// Stages of ours: capture stamp to arrival at the receiver and decode time,
+// per frame; with MIRROR_E2E_TRACE=<file> the profiler also runs and records
+// its trace there, and the median colour-conversion and encode zones are
+// printed.
 // Runs its own Xvfb (the test rig's) and ends it by its pid.
 #include "x11rig/xvfb_environment.h"
 // clang-format off
@@ -23,11 +27,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "bench_ratio.h"
 #include "bench_xvfb.h"
@@ -38,6 +46,8 @@
 #include "receiver/mirror_video_service_end.h"
 #include "receiver/test_receiver.h"
 #include "test_video_decoder.h"
+#include "tracyplus/profiler.h"
+#include "tracyplus/tracy_addon.h"
 #include "vexa/base/config.h"
 // clang-format on
 
@@ -51,6 +61,10 @@ struct Result {
   double fps = 0;
   double p50_ms = 0;
   double p95_ms = 0;
+  // Ours only: medians of the stages.
+  double arrival_p50_ms = 0;
+  double decode_p50_ms = 0;
+  std::map<std::string, double> zone_p50_ms;
 };
 Result g_ours;
 Result g_ffmpeg;
@@ -60,6 +74,30 @@ double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
   return v[i];
+}
+
+// Median duration of each named zone of a trace file (begin/end pairs per thread).
+std::map<std::string, double> ZoneMedians(const std::string& path) {
+  std::map<std::string, double> out;
+  std::ifstream in(path);
+  const nlohmann::json trace = nlohmann::json::parse(in, nullptr, false);
+  if (!trace.is_object() || !trace.contains("traceEvents")) return out;
+  std::map<int64_t, std::vector<std::pair<std::string, double>>> open;
+  std::map<std::string, std::vector<double>> spans;
+  for (const auto& e : trace["traceEvents"]) {
+    if (!e.is_object() || !e.contains("ph") || !e.contains("ts")) continue;
+    const std::string ph = e["ph"].get<std::string>();
+    const int64_t tid = e.value("tid", int64_t{0});
+    const double ts = e["ts"].get<double>();
+    if (ph == "B") {
+      open[tid].emplace_back(e.value("name", std::string()), ts);
+    } else if (ph == "E" && !open[tid].empty()) {
+      spans[open[tid].back().first].push_back((ts - open[tid].back().second) / 1000.0);
+      open[tid].pop_back();
+    }
+  }
+  for (const auto& [name, v] : spans) out[name] = Percentile(v, 0.5);
+  return out;
 }
 
 using benchratio::LoadAverage;
@@ -114,6 +152,11 @@ void BM_OrrinMirrorToReceiver(benchmark::State& state) {
   setenv("VIDEO_SOURCE_DISABLE_VIDEOTOOLBOX_ENCODER", "1", 1);
   vexa::v1::Config::SetBindIp("127.0.0.1");
   scenetest::MovingScene scene(std::chrono::milliseconds(16), true);
+  const char* trace_path = std::getenv("MIRROR_E2E_TRACE");
+  if (trace_path) {
+    setenv("TRACYPLUS_OUTPUT", trace_path, 1);
+    tracyplus::StartupTracy();
+  }
   for (auto _ : state) {
     auto video_end = std::make_shared<testpeer::MirrorVideoServiceEnd>();
     testpeer::ReceiverConfig config;
@@ -149,11 +192,19 @@ void BM_OrrinMirrorToReceiver(benchmark::State& state) {
     size_t next = 0;
     size_t count = 0;
     std::vector<double> latency;
+    std::vector<double> arrival;
+    std::vector<double> decode;
     for (const auto& frame : frames) {
       size_t pictures = 0;
       const auto begin = Clock::now();
       decoder->DecodeUnit(frame.bytes.data(), frame.bytes.size(), &pictures);
       const auto decoded = frame.arrival + (Clock::now() - begin);
+      if (frame.arrival >= from && frame.arrival < to) {
+        double ms = StampMs(frame.arrival) - static_cast<double>(static_cast<uint32_t>(frame.timestamp));
+        if (ms < 0) ms += 4294967296.0;
+        arrival.push_back(ms);
+        decode.push_back(std::chrono::duration<double, std::milli>(decoded - frame.arrival).count());
+      }
       for (size_t i = 0; i < pictures && next < frames.size(); ++i, ++next) {
         if (decoded < from || decoded >= to) continue;
         ++count;
@@ -165,6 +216,9 @@ void BM_OrrinMirrorToReceiver(benchmark::State& state) {
     g_ours.fps = static_cast<double>(count) / std::chrono::duration<double>(kMeasure).count();
     g_ours.p50_ms = Percentile(latency, 0.5);
     g_ours.p95_ms = Percentile(latency, 0.95);
+    g_ours.arrival_p50_ms = Percentile(arrival, 0.5);
+    g_ours.decode_p50_ms = Percentile(decode, 0.5);
+    if (trace_path && tracyplus::profiler::WriteTrace(trace_path)) g_ours.zone_p50_ms = ZoneMedians(trace_path);
     state.counters["fps"] = g_ours.fps;
     state.counters["p50_ms"] = g_ours.p50_ms;
     state.counters["p95_ms"] = g_ours.p95_ms;
@@ -282,6 +336,11 @@ int main(int argc, char** argv) {
                 g_ours.p50_ms, g_ffmpeg.p50_ms, g_ffmpeg.p50_ms > 0 ? g_ours.p50_ms / g_ffmpeg.p50_ms : 0.0);
     std::printf("capture-to-decoded p95: ours %.2f ms, ffmpeg %.2f ms, ratio %.3f\n", g_ours.p95_ms, g_ffmpeg.p95_ms,
                 g_ffmpeg.p95_ms > 0 ? g_ours.p95_ms / g_ffmpeg.p95_ms : 0.0);
+  }
+  if (g_ours.fps > 0) {
+    std::printf("ours, stages (p50): capture stamp to arrival at the receiver %.2f ms, decode %.2f ms\n",
+                g_ours.arrival_p50_ms, g_ours.decode_p50_ms);
+    for (const auto& [name, ms] : g_ours.zone_p50_ms) std::printf("ours, zone \"%s\" p50 %.3f ms\n", name.c_str(), ms);
   }
   std::printf("load average: before %s, after %s\n", load_before.c_str(), LoadAverage().c_str());
   xvfb.TearDown();
