@@ -75,44 +75,55 @@ void CheckButton(QPushButton* button, const char* text) {
   }
 }
 
-void CheckPages(const PageCase* cases, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const PageCase& c = cases[i];
-    SCOPED_TRACE(c.name);
-    auto page = c.make();
-    EXPECT_EQ(Title(*page), QString::fromUtf8(c.title));
-    auto* description = page->findChild<QWidget*>(QStringLiteral("description"));
-    ASSERT_NE(description, nullptr);
-    const QString expected = QString::fromUtf8(c.description);
-    EXPECT_EQ(description->isHidden(), expected.isEmpty());
-    if (!expected.isEmpty()) {
-      EXPECT_EQ(Description(*page), expected);
-      auto* edit = qobject_cast<QTextEdit*>(description);
-      ASSERT_NE(edit, nullptr);
-      EXPECT_EQ(edit->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
-                Qt::AlignHCenter);
-    }
-    auto* icon = page->findChild<QLabel*>(QStringLiteral("icon"));
-    ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(Argb(icon->pixmap(Qt::ReturnByValue).toImage()), Argb(QImage(QString::fromLatin1(c.icon))));
-    CheckButton(MainButton(*page), c.main);
-    CheckButton(MinorButton(*page), c.minor);
-    if (!MainButton(*page)->isHidden()) {
-      EXPECT_EQ(StyleValue(MainButton(*page)->styleSheet(), "QPushButton", "background-color"), kBlue);
-    }
-    if (!MinorButton(*page)->isHidden()) {
-      EXPECT_EQ(StyleValue(MinorButton(*page)->styleSheet(), "QPushButton", "color"), kBlue);
-    }
-    EXPECT_NE(CloseButton(*page), nullptr);
+void CheckPage(const PageCase& c) {
+  auto page = c.make();
+  EXPECT_EQ(Title(*page), QString::fromUtf8(c.title));
+  auto* description = page->findChild<QWidget*>(QStringLiteral("description"));
+  ASSERT_NE(description, nullptr);
+  const QString expected = QString::fromUtf8(c.description);
+  EXPECT_EQ(description->isHidden(), expected.isEmpty());
+  if (!expected.isEmpty()) {
+    EXPECT_EQ(Description(*page), expected);
+    auto* edit = qobject_cast<QTextEdit*>(description);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
   }
+  auto* icon = page->findChild<QLabel*>(QStringLiteral("icon"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(Argb(icon->pixmap(Qt::ReturnByValue).toImage()), Argb(QImage(QString::fromLatin1(c.icon))));
+  CheckButton(MainButton(*page), c.main);
+  CheckButton(MinorButton(*page), c.minor);
+  if (!MainButton(*page)->isHidden()) {
+    EXPECT_EQ(StyleValue(MainButton(*page)->styleSheet(), "QPushButton", "background-color"), kBlue);
+  }
+  if (!MinorButton(*page)->isHidden()) {
+    EXPECT_EQ(StyleValue(MinorButton(*page)->styleSheet(), "QPushButton", "color"), kBlue);
+  }
+  EXPECT_NE(CloseButton(*page), nullptr);
+}
+
+// Builds and checks every page; how many were checked to their end.
+size_t CheckPages(const PageCase* cases, size_t count) {
+  size_t checked = 0;
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    CheckPage(cases[i]);
+    if (!::testing::Test::HasFatalFailure()) ++checked;
+  }
+  return checked;
 }
 
 TEST(UpdatePagesTest, EnglishTextsPicturesAndButtons) {
-  dialogtest::InChild(Lang("en"), [](const std::string&) { CheckPages(kEnglish, std::size(kEnglish)); });
+  dialogtest::InChild(Lang("en"), [](const std::string&) {
+    EXPECT_EQ(CheckPages(kEnglish, std::size(kEnglish)), std::size(kEnglish));
+  });
 }
 
 TEST(UpdatePagesTest, ChineseTextsPicturesAndButtons) {
-  dialogtest::InChild(Lang("zh_CN"), [](const std::string&) { CheckPages(kChinese, std::size(kChinese)); });
+  dialogtest::InChild(Lang("zh_CN"), [](const std::string&) {
+    EXPECT_EQ(CheckPages(kChinese, std::size(kChinese)), std::size(kChinese));
+  });
 }
 
 TEST(UpdatePagesTest, ForceStatusTakesTheMinorButtonAwayAndBack) {
