@@ -20,6 +20,16 @@ struct PackPiece {
   size_t size;
 };
 
+// The pieces end to end in one vector.
+inline std::vector<uint8_t> JoinPieces(const PackPiece* pieces, size_t count) {
+  std::vector<uint8_t> joined;
+  size_t size = 0;
+  for (size_t i = 0; i < count; ++i) size += pieces[i].size;
+  joined.reserve(size);
+  for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
+  return joined;
+}
+
 class IPipeNode {
  public:
   virtual ~IPipeNode() = default;
@@ -39,12 +49,7 @@ class IPipeNode {
   // Packs the message the pieces make end to end. By default they are joined
   // and packed.
   virtual void PackPieces(const PackPiece* pieces, size_t count, nlohmann::json&& meta) {
-    std::vector<uint8_t> joined;
-    size_t size = 0;
-    for (size_t i = 0; i < count; ++i) size += pieces[i].size;
-    joined.reserve(size);
-    for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
-    Pack(joined, static_cast<nlohmann::json&&>(meta));
+    Pack(JoinPieces(pieces, count), static_cast<nlohmann::json&&>(meta));
   }
 };
 

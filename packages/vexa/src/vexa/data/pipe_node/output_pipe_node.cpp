@@ -92,12 +92,7 @@ void OutputPipeNode::PackPieces(const v1::PackPiece* pieces, size_t count, nlohm
     DeliverNow(kNone, meta, pieces, count);
     return;
   }
-  std::vector<uint8_t> joined;
-  size_t size = 0;
-  for (size_t i = 0; i < count; ++i) size += pieces[i].size;
-  joined.reserve(size);
-  for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
-  DoOutput(std::move(joined), std::move(meta));
+  DoOutput(v1::JoinPieces(pieces, count), std::move(meta));
 }
 
 void OutputPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) {

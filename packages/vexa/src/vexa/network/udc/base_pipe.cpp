@@ -240,9 +240,7 @@ void BasePipe::OnPortOutput(const std::vector<uint8_t>& data, std::function<void
 
 void BasePipe::OnPortPieces(const PackPiece* pieces, size_t count, std::function<void()> done, bool fireAndForget) {
   if (batching_ == 0) {
-    std::vector<uint8_t> joined;
-    for (size_t i = 0; i < count; ++i) joined.insert(joined.end(), pieces[i].data, pieces[i].data + pieces[i].size);
-    OnPortOutput(joined, std::move(done), fireAndForget);
+    OnPortOutput(JoinPieces(pieces, count), std::move(done), fireAndForget);
     return;
   }
   if (batch_.Empty()) {
