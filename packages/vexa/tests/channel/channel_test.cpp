@@ -48,9 +48,9 @@ struct LineState {
   std::vector<bool> verdicts;
 };
 
-class FakeLine : public vexa::v1::ILine {
+class FakeChannelLine : public vexa::v1::ILine {
  public:
-  explicit FakeLine(std::shared_ptr<LineState> state) : state_(std::move(state)) {}
+  explicit FakeChannelLine(std::shared_ptr<LineState> state) : state_(std::move(state)) {}
   Endpoint GetLocalEndpoint() const override { return {"127.0.0.1", 1111}; }
   Endpoint GetRemoteEndpoint() const override { return {"127.0.0.1", 2222}; }
   uint8_t Score(const vexa::v1::Requirement&) const override { return 7; }
@@ -59,7 +59,7 @@ class FakeLine : public vexa::v1::ILine {
     s->shadow = true;
     s->gathers = state_->gathers;
     shadows.push_back(s);
-    return std::make_unique<FakeLine>(s);
+    return std::make_unique<FakeChannelLine>(s);
   }
   void Send(bool urgent, std::shared_ptr<std::vector<uint8_t>> bytes, SendCallback done) override {
     state_->writes.push_back({urgent, *bytes, 1, {bytes->data()}});
@@ -86,7 +86,7 @@ class FakeLine : public vexa::v1::ILine {
  private:
   std::shared_ptr<LineState> state_;
 };
-std::vector<std::shared_ptr<LineState>> FakeLine::shadows;
+std::vector<std::shared_ptr<LineState>> FakeChannelLine::shadows;
 
 void Complete(LineState& s, std::error_code ec = {}) {
   ASSERT_FALSE(s.pending.empty());
@@ -134,7 +134,7 @@ struct FakeTraversal : vexa::v1::ITraversal {
 class ChannelTest : public ::testing::Test {
  protected:
   void Make(std::unique_ptr<vexa::IProcessor> processor, std::unique_ptr<vexa::v1::ITraversal> traversal = nullptr) {
-    channel_ = std::make_unique<vexa::Channel>(io_, std::make_unique<FakeLine>(line_), std::move(processor),
+    channel_ = std::make_unique<vexa::Channel>(io_, std::make_unique<FakeChannelLine>(line_), std::move(processor),
                                                std::move(traversal));
     channel_->SetCloseHandler([this](const std::error_code& ec) { closes_.push_back(ec); });
     channel_->Recv([this](uint32_t pid, std::shared_ptr<Bytes> payload) {
@@ -374,7 +374,7 @@ TEST_F(ChannelTest, OtherErrorRepairsAndTheResendReplacesTheBlockInFlight) {
   // The resend bytes hold what the peer lacks of B: B is complete, and is not
   // written a second time.
   auto fresh = std::make_shared<LineState>();
-  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  r->result(std::make_unique<FakeChannelLine>(fresh), B("R"));
   EXPECT_EQ(done_, std::vector<std::string>{"B:true@1"});
   ASSERT_EQ(fresh->writes.size(), 1u);
   EXPECT_EQ(S(fresh->writes[0].bytes), "R");
@@ -395,10 +395,10 @@ TEST_F(ChannelTest, ABlockOnlyTheShadowWasGivenGoesOutBehindTheResend) {
   r->notify();
   ASSERT_EQ(r->repairs, 1);
   SendText("C");
-  ASSERT_FALSE(FakeLine::shadows.empty());
-  EXPECT_EQ(FakeLine::shadows.back()->writes.size(), 1u) << "the shadow was given C";
+  ASSERT_FALSE(FakeChannelLine::shadows.empty());
+  EXPECT_EQ(FakeChannelLine::shadows.back()->writes.size(), 1u) << "the shadow was given C";
   auto fresh = std::make_shared<LineState>();
-  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  r->result(std::make_unique<FakeChannelLine>(fresh), B("R"));
   ASSERT_EQ(fresh->writes.size(), 1u);
   EXPECT_EQ(S(fresh->writes[0].bytes), "RC");
   EXPECT_TRUE(done_.empty());
@@ -467,7 +467,7 @@ TEST_F(ChannelTest, RepairmanNotifyCompletesTheBlockInFlightOnTheOldLine) {
   r->notify();
   EXPECT_EQ(r->repairs, 1);
   auto fresh = std::make_shared<LineState>();
-  r->result(std::make_unique<FakeLine>(fresh), {});
+  r->result(std::make_unique<FakeChannelLine>(fresh), {});
   EXPECT_EQ(done_, std::vector<std::string>{"B:true@1"});
   EXPECT_TRUE(fresh->writes.empty()) << "B is not written twice";
   SendText("D");
@@ -523,7 +523,7 @@ TEST_F(ChannelTest, GatheredWriteInFlightIsCompletedByTheResend) {
   SendText("E");
   auto fresh = std::make_shared<LineState>();
   fresh->gathers = true;
-  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  r->result(std::make_unique<FakeChannelLine>(fresh), B("R"));
   EXPECT_EQ(done_, (std::vector<std::string>{"A:true@1", "B:true@2", "C:true@2"}));
   ASSERT_EQ(fresh->writes.size(), 1u);
   EXPECT_EQ(S(fresh->writes[0].bytes), "RDE") << "B and C are not written twice";
@@ -545,7 +545,7 @@ TEST_F(ChannelTest, GatheredBlocksOnlyTheShadowWasGivenGoOutBehindTheResend) {
   SendText("D");
   auto fresh = std::make_shared<LineState>();
   fresh->gathers = true;
-  r->result(std::make_unique<FakeLine>(fresh), B("R"));
+  r->result(std::make_unique<FakeChannelLine>(fresh), B("R"));
   EXPECT_TRUE(done_.empty());
   ASSERT_EQ(fresh->writes.size(), 1u);
   EXPECT_EQ(S(fresh->writes[0].bytes), "RCD");

@@ -12,8 +12,6 @@
 namespace {
 
 using cryptotest::EvpRun;
-using cryptotest::FromHex;
-using cryptotest::Pattern;
 using vexa::v1::Cipher;
 using vexa::v1::CreateDecryptor;
 using vexa::v1::CreateEncryptor;
@@ -28,19 +26,19 @@ Bytes Concat(Bytes a, const Bytes& b) {
 
 Bytes Slice(const Bytes& v, size_t from, size_t n) { return Bytes(v.begin() + from, v.begin() + from + n); }
 
-const Bytes kKey = Pattern(16, 0x21);
-const Bytes kIv = Pattern(16, 0x55);
+const Bytes kKey = cryptotest::Pattern(16, 0x21);
+const Bytes kIv = cryptotest::Pattern(16, 0x55);
 
 Cipher Make(const std::string& method) { return Cipher{method, kKey, kIv}; }
 
 // NIST SP 800-38A F.2.1 / F.2.2.
 TEST(CipherTest, AesCbcNistVectors) {
-  const Cipher cipher{"aes-128-cbc", FromHex("2b7e151628aed2a6abf7158809cf4f3c"),
-                      FromHex("000102030405060708090a0b0c0d0e0f")};
-  const Bytes plain = FromHex(
+  const Cipher cipher{"aes-128-cbc", cryptotest::FromHex("2b7e151628aed2a6abf7158809cf4f3c"),
+                      cryptotest::FromHex("000102030405060708090a0b0c0d0e0f")};
+  const Bytes plain = cryptotest::FromHex(
       "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
       "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
-  const Bytes expected = FromHex(
+  const Bytes expected = cryptotest::FromHex(
       "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
       "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7");
   EXPECT_EQ(Apply(*CreateEncryptor(cipher, false), plain), expected);
@@ -48,9 +46,9 @@ TEST(CipherTest, AesCbcNistVectors) {
 }
 
 TEST(CipherTest, Sm4CbcKnownAnswer) {
-  const Bytes block = FromHex("0123456789abcdeffedcba9876543210");
+  const Bytes block = cryptotest::FromHex("0123456789abcdeffedcba9876543210");
   const Cipher cipher{"sm4-128-cbc", block, Bytes(16, 0)};
-  const Bytes expected = FromHex("681edf34d206965e86b3e94f536e4246");
+  const Bytes expected = cryptotest::FromHex("681edf34d206965e86b3e94f536e4246");
   EXPECT_EQ(Apply(*CreateEncryptor(cipher, false), block), expected);
   EXPECT_EQ(Apply(*CreateDecryptor(cipher, false), expected), block);
 }
@@ -58,7 +56,7 @@ TEST(CipherTest, Sm4CbcKnownAnswer) {
 TEST(CipherTest, AesCtrIsOneEvpRunFromShortenedIv) {
   Bytes counter(16, 0);
   std::copy_n(kIv.begin(), 8, counter.begin());
-  const Bytes plain = Pattern(96);
+  const Bytes plain = cryptotest::Pattern(96);
   const Bytes expected = EvpRun(EVP_aes_128_ctr(), true, kKey, counter, plain);
   auto enc = CreateEncryptor(Make("aes-128-ctr"), false);
   // Three calls continue one keystream (sequenced: argument order is unspecified).
@@ -75,7 +73,7 @@ TEST(CipherTest, AesCtrIsOneEvpRunFromShortenedIv) {
 TEST(CipherTest, ChainsAcrossCallsAndResets) {
   for (const char* method : {"aes-128-cbc", "sm4-128-cbc", "aes-128-ctr", "aes-128-ctr-pkcs7"}) {
     SCOPED_TRACE(method);
-    const Bytes plain = Pattern(64);
+    const Bytes plain = cryptotest::Pattern(64);
     auto one = CreateEncryptor(Make(method), false);
     auto two = CreateEncryptor(Make(method), false);
     const Bytes whole = Apply(*one, plain);
@@ -97,7 +95,7 @@ TEST(CipherTest, ChainsAcrossCallsAndResets) {
 TEST(CipherTest, BlockRulePassesTailAndKeepsChain) {
   for (const char* method : {"aes-128-cbc", "sm4-128-cbc", "aes-128-ctr"}) {
     SCOPED_TRACE(method);
-    const Bytes plain = Pattern(20);
+    const Bytes plain = cryptotest::Pattern(20);
     auto enc = CreateEncryptor(Make(method), false);
     auto fresh = CreateEncryptor(Make(method), false);
     const Bytes out = Apply(*enc, plain);
@@ -106,9 +104,9 @@ TEST(CipherTest, BlockRulePassesTailAndKeepsChain) {
     EXPECT_EQ(Slice(out, 16, 4), Slice(plain, 16, 4));
     EXPECT_EQ(Slice(out, 0, 16), Apply(*fresh, Slice(plain, 0, 16)));
     // Ten bytes pass unchanged and leave the chain where it was.
-    const Bytes small = Pattern(10, 0x77);
+    const Bytes small = cryptotest::Pattern(10, 0x77);
     EXPECT_EQ(Apply(*enc, small), small);
-    const Bytes next = Pattern(16, 0x44);
+    const Bytes next = cryptotest::Pattern(16, 0x44);
     EXPECT_EQ(Apply(*enc, next), Apply(*fresh, next));
     auto dec = CreateDecryptor(Make(method), false);
     EXPECT_EQ(Apply(*dec, out), plain);
@@ -117,11 +115,11 @@ TEST(CipherTest, BlockRulePassesTailAndKeepsChain) {
 
 TEST(CipherTest, CtrResumesAtSecondCounter) {
   auto enc = CreateEncryptor(Make("aes-128-ctr"), false);
-  Apply(*enc, Pattern(20));
+  Apply(*enc, cryptotest::Pattern(20));
   Bytes counter(16, 0);
   std::copy_n(kIv.begin(), 8, counter.begin());
   counter[15] = 1;
-  const Bytes block = Pattern(16, 9);
+  const Bytes block = cryptotest::Pattern(16, 9);
   EXPECT_EQ(Apply(*enc, block), EvpRun(EVP_aes_128_ctr(), true, kKey, counter, block));
 }
 
@@ -134,7 +132,7 @@ TEST(CipherTest, CtrPkcs7SizesAndPrefix) {
                {0, true, 32},  {16, true, 48},  {1400, true, 1424}};
   for (const auto& c : cases) {
     auto enc = CreateEncryptor(Make("aes-128-ctr-pkcs7"), c.flag);
-    const Bytes plain = Pattern(c.in);
+    const Bytes plain = cryptotest::Pattern(c.in);
     const Bytes out = enc->Crypto(plain.data(), static_cast<uint32_t>(plain.size()));
     EXPECT_EQ(out.size(), c.out) << c.in << " " << c.flag;
     auto dec = CreateDecryptor(Make("aes-128-ctr-pkcs7"), c.flag);
@@ -159,7 +157,7 @@ TEST(CipherTest, CtrSeriesMatchesTheKeystreamModel) {
       std::copy_n(kIv.begin(), 8, counter.begin());
       uint64_t blocks = 0;
       for (size_t size : sizes) {
-        const Bytes plain = Pattern(size, static_cast<uint8_t>(size));
+        const Bytes plain = cryptotest::Pattern(size, static_cast<uint8_t>(size));
         Bytes padded = plain;
         if (pkcs7) padded.insert(padded.end(), 16 - size % 16, static_cast<uint8_t>(16 - size % 16));
         const size_t whole = padded.size() / 16 * 16;
@@ -194,7 +192,7 @@ TEST(CipherTest, CryptoToReusedBufferMatchesCrypto) {
       auto reused = CreateEncryptor(Make(method), prefix);
       Bytes buffer(80000, 0xee);
       for (size_t size : sizes) {
-        const Bytes plain = Pattern(size, static_cast<uint8_t>(size * 7));
+        const Bytes plain = cryptotest::Pattern(size, static_cast<uint8_t>(size * 7));
         const Bytes expected = Apply(*fresh, plain);
         reused->CryptoTo(plain.data(), static_cast<uint32_t>(plain.size()), buffer);
         ASSERT_EQ(buffer, expected) << size;
@@ -207,7 +205,7 @@ TEST(CipherTest, CryptoToReusedBufferMatchesCrypto) {
 // whose keystream carries on, bad padding and empty input included; the
 // prefixed form and CBC take the same path as Crypto.
 TEST(CipherTest, CryptoInPlaceMatchesCrypto) {
-  Bytes bad_padding = Pattern(32);
+  Bytes bad_padding = cryptotest::Pattern(32);
   bad_padding.back() = 0x40;
   for (const std::string method : {"aes-128-ctr", "aes-128-ctr-pkcs7", "aes-128-cbc"}) {
     for (const bool prefix : {false, true}) {
@@ -216,11 +214,11 @@ TEST(CipherTest, CryptoInPlaceMatchesCrypto) {
       auto raw = CreateEncryptor(Make("aes-128-ctr"), prefix);
       std::vector<Bytes> packets;
       for (size_t size : {0u, 1400u, 70001u, 15u, 2000000u, 4096u}) {
-        packets.push_back(Apply(*enc, Pattern(size, static_cast<uint8_t>(size))));
+        packets.push_back(Apply(*enc, cryptotest::Pattern(size, static_cast<uint8_t>(size))));
       }
       packets.push_back(Bytes());
       packets.push_back(Apply(*raw, bad_padding));
-      packets.push_back(Apply(*enc, Pattern(100)));
+      packets.push_back(Apply(*enc, cryptotest::Pattern(100)));
       auto copying = CreateDecryptor(Make(method), prefix);
       auto in_place = CreateDecryptor(Make(method), prefix);
       for (size_t i = 0; i < packets.size(); ++i) {
@@ -237,7 +235,7 @@ TEST(CipherTest, PrefixedPacketsDecryptAlone) {
   auto enc = CreateEncryptor(Make("aes-128-ctr-pkcs7"), true);
   std::vector<Bytes> plains, packets;
   for (size_t n : {40u, 0u, 100u, 16u, 3u}) {
-    plains.push_back(Pattern(n, static_cast<uint8_t>(n)));
+    plains.push_back(cryptotest::Pattern(n, static_cast<uint8_t>(n)));
     packets.push_back(Apply(*enc, plains.back()));
   }
   // First prefix: IV[0..8] then zeros; each next one advances by the blocks before it.
@@ -260,7 +258,7 @@ TEST(CipherTest, PrefixedPacketsDecryptAlone) {
 
 TEST(CipherTest, UnprefixedStreamNeedsEveryPacket) {
   auto enc = CreateEncryptor(Make("aes-128-ctr-pkcs7"), false);
-  const Bytes a = Pattern(40, 1), b = Pattern(40, 2);
+  const Bytes a = cryptotest::Pattern(40, 1), b = cryptotest::Pattern(40, 2);
   const Bytes pa = Apply(*enc, a), pb = Apply(*enc, b);
   EXPECT_EQ(Apply(*CreateDecryptor(Make("aes-128-ctr-pkcs7"), false), pa), a);
   EXPECT_NE(Apply(*CreateDecryptor(Make("aes-128-ctr-pkcs7"), false), pb), b);
@@ -271,7 +269,7 @@ TEST(CipherTest, UnprefixedStreamNeedsEveryPacket) {
 
 TEST(CipherTest, Pkcs7Remove) {
   vexa::Pkcs7Padding<16> pad;
-  Bytes data = Pattern(5);
+  Bytes data = cryptotest::Pattern(5);
   data.back() = 9;
   EXPECT_TRUE(pad.Remove(Bytes(data)).empty());
   EXPECT_FALSE(testsupport::GrepOwnLog("Bad padding size: 9, data size = 5").empty());
@@ -283,12 +281,12 @@ TEST(CipherTest, Pkcs7Remove) {
   EXPECT_EQ(pad.Remove(Bytes(data)), Slice(data, 0, 3));
   EXPECT_TRUE(pad.Remove(Bytes()).empty());
   EXPECT_EQ(pad.Add(Bytes()), Bytes(16, 16));
-  EXPECT_EQ(pad.Add(Pattern(16)).size(), 32u);
+  EXPECT_EQ(pad.Add(cryptotest::Pattern(16)).size(), 32u);
 }
 
 TEST(CipherTest, DecryptorWithBadPaddingGivesEmpty) {
   // A block whose plaintext ends in 0x20 (above 16 bytes of data).
-  Bytes plain = Pattern(16);
+  Bytes plain = cryptotest::Pattern(16);
   plain.back() = 0x20;
   auto raw = CreateEncryptor(Make("aes-128-ctr"), false);
   const Bytes body = Apply(*raw, plain);

@@ -35,6 +35,9 @@ using session_test::Listener;
 using session_test::Outcome;
 using session_test::RecordingHandler;
 
+// The test receiver's uuid in the cases.
+inline constexpr char kReceiverUuid[] = "receiver-uuid";
+
 class ClientFixture : public testpeer::ReceiverFixture {
  protected:
   static constexpr const char* kLocalhost = "127.0.0.1";

@@ -34,7 +34,7 @@ using testpeer::ReceiverStep;
 using testpeer::StepFault;
 using Direction = test_relay::TcpRelay::Direction;
 
-constexpr char kReceiverUuid[] = "receiver-uuid";
+using establish_test::kReceiverUuid;
 constexpr uint32_t kServicePid = 4242;
 constexpr uint32_t kPing = 7;
 

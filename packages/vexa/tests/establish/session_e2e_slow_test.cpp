@@ -19,7 +19,7 @@ using establish_test::SessionE2eTest;
 using nlohmann::json;
 using testpeer::ReceiverConfig;
 
-constexpr char kReceiverUuid[] = "receiver-uuid";
+using establish_test::kReceiverUuid;
 
 // Heart beats travel on the multipath channel (the only one that carries
 // them): the session outlives its 2.5 s limit. The receiver's line can

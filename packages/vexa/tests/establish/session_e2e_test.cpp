@@ -23,7 +23,7 @@ using testpeer::ReceiverConfig;
 using testpeer::ReceiverStep;
 using testpeer::StepFault;
 
-constexpr char kReceiverUuid[] = "receiver-uuid";
+using establish_test::kReceiverUuid;
 
 TEST_F(SessionE2eTest, MultiPathSessionComesUpAndCarriesControl) {
   ReceiverConfig config;

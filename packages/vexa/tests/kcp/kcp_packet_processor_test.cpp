@@ -26,7 +26,7 @@ std::vector<uint8_t> OffsetPattern(size_t n, size_t offset = 0) {
   return v;
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> PayloadBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 // Two processors over loopback UDP; a's datagrams are held until released.
 struct HeldPair {
@@ -77,7 +77,7 @@ TEST(KcpPacketProcessor, WriteWhileFreeCompletesAtOnce) {
   loop.Run([&] {
     HeldPair p(loop.io);
     bool done = false;
-    p.a.Write(Bytes("hello"), [&] { done = true; });
+    p.a.Write(PayloadBytes("hello"), [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_FALSE(p.held.empty());
   });
@@ -93,7 +93,7 @@ TEST(KcpPacketProcessor, HeldWriteLeavesInsideInput) {
     bool first_done = false;
     p->a.Write(first, [&] { first_done = true; });
     EXPECT_TRUE(first_done);
-    p->a.Write(Bytes("second"), [&] {
+    p->a.Write(PayloadBytes("second"), [&] {
       done = true;
       done_in_input = p->in_a_input;
     });
@@ -119,8 +119,8 @@ TEST(KcpPacketProcessor, SecondHeldWriteReplacesFirst) {
   loop.Run([&] {
     p = std::make_unique<HeldPair>(loop.io);
     p->a.Write(first, [] {});
-    p->a.Write(Bytes("lost"), [&] { ++done1; });
-    p->a.Write(Bytes("kept"), [&] { ++done2; });
+    p->a.Write(PayloadBytes("lost"), [&] { ++done1; });
+    p->a.Write(PayloadBytes("kept"), [&] { ++done2; });
     p->Release();
   });
   ASSERT_TRUE(loop.WaitFor([&] { return p->AllReceivedByB().size() >= first.size() + 4; }));
@@ -139,11 +139,11 @@ TEST(KcpPacketProcessor, ReadConcatenatesMessages) {
   IoLoop loop;
   loop.Run([&] {
     HeldPair p(loop.io);
-    p.a.Write(Bytes("hello"), [] {});
-    p.a.Write(Bytes(" world"), [] {});
+    p.a.Write(PayloadBytes("hello"), [] {});
+    p.a.Write(PayloadBytes(" world"), [] {});
     ASSERT_EQ(p.held.size(), 2u);  // each write flushed on its own
     for (const auto& d : p.held) EXPECT_TRUE(p.b.Input("127.0.0.1", 1, d));
-    EXPECT_EQ(p.b.Read(), Bytes("hello world"));
+    EXPECT_EQ(p.b.Read(), PayloadBytes("hello world"));
     EXPECT_TRUE(p.b.Read().empty());
   });
 }

@@ -17,7 +17,7 @@ constexpr uint32_t kConv = 0x01020304;
 
 uint32_t Ts(const Bytes& d) { return d[8] | d[9] << 8 | d[10] << 16 | static_cast<uint32_t>(d[11]) << 24; }
 
-Bytes Msg(uint32_t conv, uint32_t kind, uint32_t ts, uint32_t port, Bytes tail = {}) {
+Bytes MonitorMsg(uint32_t conv, uint32_t kind, uint32_t ts, uint32_t port, Bytes tail = {}) {
   Bytes d;
   for (uint32_t v : {conv, kind, ts, port})
     for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -62,7 +62,7 @@ TEST_F(AddressMonitorTest, NotifyLayoutFollowsInterfaceNameOrder) {
   RunUntil(1);
   const Bytes& d = out_[0];
   ASSERT_EQ(d.size(), 28u);
-  Bytes expect = Msg(kConv, 0x00040000, Ts(d), 7390, {0xC6, 0x33, 0x64, 0x01, 0xCB, 0x00, 0x71, 0x07, 0, 0, 0, 0});
+  Bytes expect = MonitorMsg(kConv, 0x00040000, Ts(d), 7390, {0xC6, 0x33, 0x64, 0x01, 0xCB, 0x00, 0x71, 0x07, 0, 0, 0, 0});
   EXPECT_EQ(d, expect);
   EXPECT_EQ(Bytes(d.begin(), d.begin() + 8), (Bytes{0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x04, 0x00}));
   EXPECT_EQ(Bytes(d.begin() + 12, d.begin() + 16), (Bytes{0xDE, 0x1C, 0x00, 0x00}));
@@ -77,10 +77,10 @@ TEST_F(AddressMonitorTest, ResendsUntilAckOfThatTs) {
   uint32_t ts = Ts(out_[0]);
   for (const auto& d : out_) EXPECT_EQ(d, out_[0]);
   // An older ts does not stop the resend.
-  EXPECT_TRUE(m->Input("127.0.0.1", 1, Msg(kConv, 0x00050000, ts - 1, 7390)));
+  EXPECT_TRUE(m->Input("127.0.0.1", 1, MonitorMsg(kConv, 0x00050000, ts - 1, 7390)));
   size_t n = out_.size();
   RunUntil(n + 2);
-  EXPECT_TRUE(m->Input("127.0.0.1", 1, Msg(kConv, 0x00050000, ts, 7390)));
+  EXPECT_TRUE(m->Input("127.0.0.1", 1, MonitorMsg(kConv, 0x00050000, ts, 7390)));
   n = out_.size();
   RunFor(std::chrono::milliseconds(100));
   EXPECT_EQ(out_.size(), n);
@@ -99,7 +99,7 @@ TEST_F(AddressMonitorTest, SecondChangeReplacesPendingNotify) {
   ASSERT_NE(Ts(second), first);
   EXPECT_EQ(second.size(), 20u);
   // The ack of the first ts leaves the second one resending.
-  m->Input("127.0.0.1", 1, Msg(kConv, 0x00050000, first, 7390));
+  m->Input("127.0.0.1", 1, MonitorMsg(kConv, 0x00050000, first, 7390));
   size_t n = out_.size();
   RunUntil(n + 2);
   for (size_t i = n; i < out_.size(); ++i) EXPECT_EQ(out_[i], second);
@@ -127,16 +127,16 @@ TEST_F(AddressMonitorTest, PeerNotifyTable) {
   };
   const Bytes addr2 = {198, 51, 100, 9, 203, 0, 113, 1};
   const Step steps[] = {
-      {"first ts 0 counts as a repeat", Msg(kConv, 0x00040000, 0, 5000, addr2), true, true, 0},
-      {"new ts", Msg(kConv, 0x00040000, 7, 5000, addr2), true, true, 1},
-      {"repeat", Msg(kConv, 0x00040000, 7, 5000, addr2), true, true, 1},
-      {"no addresses", Msg(kConv, 0x00040000, 8, 5001), true, true, 2},
-      {"trailing bytes", Msg(kConv, 0x00040000, 9, 5002, {10, 0, 0, 1, 1, 2, 3}), true, true, 3},
+      {"first ts 0 counts as a repeat", MonitorMsg(kConv, 0x00040000, 0, 5000, addr2), true, true, 0},
+      {"new ts", MonitorMsg(kConv, 0x00040000, 7, 5000, addr2), true, true, 1},
+      {"repeat", MonitorMsg(kConv, 0x00040000, 7, 5000, addr2), true, true, 1},
+      {"no addresses", MonitorMsg(kConv, 0x00040000, 8, 5001), true, true, 2},
+      {"trailing bytes", MonitorMsg(kConv, 0x00040000, 9, 5002, {10, 0, 0, 1, 1, 2, 3}), true, true, 3},
       {"short notify", Bytes{4, 3, 2, 1, 0, 0, 4, 0, 1, 2, 3}, true, false, 3},
       {"short ack", Bytes{4, 3, 2, 1, 0, 0, 5, 0, 1}, true, false, 3},
       {"under 8 bytes", Bytes{4, 3, 2, 1, 0, 0, 4}, false, false, 3},
-      {"other conv", Msg(kConv + 1, 0x00040000, 10, 1, addr2), false, false, 3},
-      {"other kind", Msg(kConv, 0x00020000, 10, 1, addr2), false, false, 3},
+      {"other conv", MonitorMsg(kConv + 1, 0x00040000, 10, 1, addr2), false, false, 3},
+      {"other kind", MonitorMsg(kConv, 0x00020000, 10, 1, addr2), false, false, 3},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);

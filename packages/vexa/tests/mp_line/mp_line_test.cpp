@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "../line/line_test_util.h"
+#include "../test_util.h"
 #include "relay/udp_relay.h"
 #include "vexa/base/config.h"
 #include "vexa/data/packet/socket_factory.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using line_test::Bytes;
-using socket_test::WaitFor;
+using vexa_test::WaitFor;
 
 constexpr uint32_t kConv = 0x11223344;
 

@@ -12,7 +12,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using vexa::RouteInspector;
 
-struct Sent {
+struct SentProbe {
   Bytes d;
   std::string ip;
   uint16_t port;
@@ -55,7 +55,7 @@ class RouteInspectorTest : public ::testing::Test {
     return out;
   }
   asio::io_context io_;
-  std::vector<Sent> sent_;
+  std::vector<SentProbe> sent_;
 };
 
 TEST_F(RouteInspectorTest, PingLayoutAndAnswerToPeerPing) {

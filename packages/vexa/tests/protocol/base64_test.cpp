@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> PlainBytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 TEST(Base64Test, Rfc4648VectorsBothWays) {
   const struct {
@@ -17,10 +17,10 @@ TEST(Base64Test, Rfc4648VectorsBothWays) {
                {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plain);
-    EXPECT_EQ(vexa::base64::Encode(Bytes(c.plain)), c.encoded);
+    EXPECT_EQ(vexa::base64::Encode(PlainBytes(c.plain)), c.encoded);
     std::vector<uint8_t> out{1, 2, 3};
     ASSERT_TRUE(vexa::base64::Decode(c.encoded, out));
-    EXPECT_EQ(out, Bytes(c.plain));
+    EXPECT_EQ(out, PlainBytes(c.plain));
   }
 }
 

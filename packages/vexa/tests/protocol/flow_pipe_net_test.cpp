@@ -16,7 +16,7 @@ using nlohmann::json;
 using vexa::MessageId;
 using vexa::v1::FlowPipe;
 
-struct Outcome {
+struct FlowOutcome {
   bool error = false;
   int value = 0;
   json content;
@@ -36,12 +36,12 @@ class FlowPipeNetTest : public udc_test::TwoStations {
     TwoStations::TearDown();
   }
 
-  static std::unique_ptr<FlowPipe> Make(udc_test::Side& side, std::vector<Outcome>& outcomes) {
+  static std::unique_ptr<FlowPipe> Make(udc_test::Side& side, std::vector<FlowOutcome>& outcomes) {
     auto flow = std::make_unique<FlowPipe>(vexa::UnifiedDataChannel(side.station, "VEXA", "VEXA").CreateMessagePipe(1));
     flow->SetErrorHandler([&outcomes](const std::error_code& ec) { outcomes.push_back({true, ec.value(), {}}); });
     return flow;
   }
-  static void Arm(FlowPipe& flow, std::vector<Outcome>& outcomes) {
+  static void Arm(FlowPipe& flow, std::vector<FlowOutcome>& outcomes) {
     flow.Recv([&outcomes](std::pair<MessageId, const json&> m) {
       outcomes.push_back({false, static_cast<int>(m.first), m.second});
     }, std::chrono::seconds(10));
@@ -49,8 +49,8 @@ class FlowPipeNetTest : public udc_test::TwoStations {
 
   std::unique_ptr<FlowPipe> flow_a_;
   std::unique_ptr<FlowPipe> flow_b_;
-  std::vector<Outcome> outcomes_a_;  // A's Core only
-  std::vector<Outcome> outcomes_b_;  // B's Core only
+  std::vector<FlowOutcome> outcomes_a_;  // A's Core only
+  std::vector<FlowOutcome> outcomes_b_;  // B's Core only
 };
 
 TEST_F(FlowPipeNetTest, ConversationOverLoopbackPlainThenEncrypted) {

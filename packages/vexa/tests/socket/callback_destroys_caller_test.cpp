@@ -10,7 +10,8 @@
 #include "vexa/network/socket/asio/asio_tcp_connector.h"
 #include "vexa/network/socket/asio/asio_udp_socket.h"
 
-using namespace socket_test;
+namespace socket_test {
+
 using vexa::v1::ITcpSocket;
 
 namespace {
@@ -121,3 +122,4 @@ TEST_F(CallbackDestroysCallerTest, DecoratorTimeOutAndAnswer) {
 }
 
 }  // namespace
+}  // namespace socket_test

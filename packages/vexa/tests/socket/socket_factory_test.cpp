@@ -12,7 +12,8 @@
 
 #include "../config_test_peer.h"
 
-using namespace socket_test;
+namespace socket_test {
+
 using vexa::v1::ConfigTestPeer;
 using vexa::v1::ITcpSocket;
 
@@ -100,3 +101,4 @@ TEST_F(SocketFactoryTest, OtherTypesGiveEmptyPointers) {
 }
 
 }  // namespace
+}  // namespace socket_test

@@ -6,7 +6,7 @@
 #include "socket_test_util.h"
 #include "vexa/network/socket/asio/socket_option.h"
 
-using namespace socket_test;
+namespace socket_test {
 
 namespace {
 
@@ -55,3 +55,4 @@ TEST(SocketOptionTest, OpenSocketTakesTheValues) {
 }
 
 }  // namespace
+}  // namespace socket_test

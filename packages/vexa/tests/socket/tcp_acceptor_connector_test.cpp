@@ -14,7 +14,8 @@
 #include "vexa/network/socket/asio/asio_tcp_acceptor.h"
 #include "vexa/network/socket/asio/asio_tcp_connector.h"
 
-using namespace socket_test;
+namespace socket_test {
+
 using vexa::AsioTcpAcceptor;
 using vexa::AsioTcpConnector;
 using vexa::v1::ITcpSocket;
@@ -324,3 +325,4 @@ TEST_F(TcpAcceptConnectTest, AcceptorCancelAndDestroy) {
 }
 
 }  // namespace
+}  // namespace socket_test

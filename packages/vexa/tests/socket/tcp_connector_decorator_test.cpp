@@ -10,7 +10,8 @@
 #include "vexa/network/line/tcp_connector_decorator.h"
 #include "vexa/network/socket/asio/asio_tcp_connector.h"
 
-using namespace socket_test;
+namespace socket_test {
+
 using vexa::TcpConnectorDecorator;
 using vexa::v1::ITcpConnector;
 using vexa::v1::ITcpSocket;
@@ -155,3 +156,4 @@ TEST_F(DecoratorTest, OverTheRealConnector) {
 }
 
 }  // namespace
+}  // namespace socket_test

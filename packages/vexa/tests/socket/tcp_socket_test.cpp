@@ -9,7 +9,8 @@
 #include "socket_test_util.h"
 #include "vexa/network/socket/asio/asio_tcp_socket.h"
 
-using namespace socket_test;
+namespace socket_test {
+
 using vexa::AsioTcpSocket;
 
 namespace {
@@ -207,3 +208,4 @@ TEST_F(TcpSocketTest, RemoteEndpointAfterReset) {
 }
 
 }  // namespace
+}  // namespace socket_test

@@ -11,7 +11,8 @@
 #include "socket_test_util.h"
 #include "vexa/network/socket/asio/asio_udp_socket.h"
 
-using namespace socket_test;
+namespace socket_test {
+
 using vexa::AsioUdpSocket;
 
 namespace {
@@ -216,3 +217,4 @@ TEST_F(UdpSocketTest, MulticastOptionsOnLoopback) {
 }
 
 }  // namespace
+}  // namespace socket_test

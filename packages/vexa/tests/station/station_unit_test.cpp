@@ -38,7 +38,7 @@ using station_test::FakeLineState;
 using Bytes = std::vector<uint8_t>;
 
 std::shared_ptr<Bytes> Data(const std::string& s) { return std::make_shared<Bytes>(s.begin(), s.end()); }
-std::string Text(const std::shared_ptr<Bytes>& b) { return b ? std::string(b->begin(), b->end()) : "<null>"; }
+std::string TextOf(const std::shared_ptr<Bytes>& b) { return b ? std::string(b->begin(), b->end()) : "<null>"; }
 
 TEST(IdGenerator, SmallRangeIssuesEveryValueThenForgetsTheOldestQuarter) {
   vexa::IdGenerator<uint32_t, 1, 8> generator;
@@ -65,8 +65,8 @@ TEST(Stash, KeepsFiveOverAllPidsAndGivesTheOldestOfAPidFirst) {
   EXPECT_EQ(stash.TakeFirst(2), nullptr);
   stash.TakeFirst(3);
   stash.Put(4, Data("again"));
-  EXPECT_EQ(Text(stash.TakeFirst(4)), "p4");
-  EXPECT_EQ(Text(stash.TakeFirst(4)), "again");
+  EXPECT_EQ(TextOf(stash.TakeFirst(4)), "p4");
+  EXPECT_EQ(TextOf(stash.TakeFirst(4)), "again");
   EXPECT_EQ(stash.TakeFirst(4), nullptr);
 }
 
@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"EmptySlotIsSkipped", {kT, -1, kU}, true, {false, 0, -1}, {2, 0}}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
-struct FakeTraversal : vexa::v1::ITraversal {
+struct CountingTraversal : vexa::v1::ITraversal {
   struct Calls {
     uint16_t local = 0;
     uint16_t remote = 0;
     bool started = false;
     int checks = 0;
   };
-  explicit FakeTraversal(std::shared_ptr<Calls> c) : calls(std::move(c)) {}
+  explicit CountingTraversal(std::shared_ptr<Calls> c) : calls(std::move(c)) {}
   void SetPort(uint16_t l, uint16_t r) override {
     calls->local = l;
     calls->remote = r;
@@ -142,9 +142,9 @@ TEST(TraversalProxy, NullStaysNull) {
 
 TEST(TraversalProxy, ForwardsAndSetsTheFlagWhenThePeerIsKnown) {
   asio::io_context io;
-  auto calls = std::make_shared<FakeTraversal::Calls>();
+  auto calls = std::make_shared<CountingTraversal::Calls>();
   auto flag = std::make_shared<bool>(false);
-  auto proxy = vexa::TraversalProxy::Create(std::make_unique<FakeTraversal>(calls), flag);
+  auto proxy = vexa::TraversalProxy::Create(std::make_unique<CountingTraversal>(calls), flag);
   ASSERT_TRUE(proxy);
   proxy->SetPort(4000, 0);
   proxy->Startup(io, [](const std::vector<uint8_t>&) {});
@@ -157,7 +157,7 @@ TEST(TraversalProxy, ForwardsAndSetsTheFlagWhenThePeerIsKnown) {
   EXPECT_EQ(calls->checks, 2);
 
   auto known = std::make_shared<bool>(false);
-  auto other = vexa::TraversalProxy::Create(std::make_unique<FakeTraversal>(calls), known);
+  auto other = vexa::TraversalProxy::Create(std::make_unique<CountingTraversal>(calls), known);
   other->SetPort(4000, 4001);
   EXPECT_EQ(calls->remote, 4001);
   EXPECT_FALSE(other->Check(Bytes{'x'}));
