@@ -14,6 +14,7 @@
 #include "platform/capture/stream_audio.h"
 #include "policy_fixture.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "pulse_environment.h"
 #include "pulse_sck_fixture.h"
 #include "testsupport/env_guard.h"
 
@@ -22,8 +23,6 @@ namespace {
 using namespace audiosource;
 using namespace policytest;
 using namespace std::chrono_literals;
-
-auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
 
 using scktest::SinkMute;
 using scktest::SinkVolume;

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_hal.h"
 #include "platform/capture/stream_audio.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "pulse_environment.h"
 #include "pulse_sck_fixture.h"
 #include "sck_fixture.h"
 
@@ -23,8 +24,6 @@ namespace {
 using namespace audiosource;
 using namespace scktest;
 using namespace std::chrono_literals;
-
-auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
 
 // Power of one frequency in the left channel of a 48 kHz float stereo packet.
 double Power(const std::vector<uint8_t>& packet, double hz) {

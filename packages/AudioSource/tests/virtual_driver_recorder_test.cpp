@@ -27,9 +27,9 @@ using audiosource::VirtualDriverRecorder;
 using namespace std::chrono_literals;
 namespace sel = platform::audio_selector;
 
-class FixedPolicy : public audiosource::IAudioDeviceControlPolicy {
+class DriverFixedPolicy : public audiosource::IAudioDeviceControlPolicy {
  public:
-  explicit FixedPolicy(std::string id) : id_(std::move(id)) {}
+  explicit DriverFixedPolicy(std::string id) : id_(std::move(id)) {}
   bool Init() override { return true; }
   void Apply() override {}
   void Restore() override {}
@@ -56,7 +56,7 @@ bool InRingMapping(const void* p) {
 }
 
 // Copies every packet; checks the first few for thread and memory.
-class Collector {
+class DriverCollector {
  public:
   audiosource::AudioOutputCallback Output() {
     return [this](const uint8_t* data, uint32_t size) {
@@ -148,7 +148,7 @@ TEST_F(RecorderTest, NameFormatAndBuilder) {
 TEST_F(RecorderTest, RecordPortAndRepeatedStartStop) {
   EXPECT_EQ(VirtualDriverRecorder::GetRecordPort(), 0);
   VirtualDriverRecorder recorder;
-  recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(""));
+  recorder.SetAudioDevicePolicy(std::make_shared<DriverFixedPolicy>(""));
   recorder.Stop();  // nothing to stop
   ASSERT_TRUE(recorder.Start());
   const uint16_t port = VirtualDriverRecorder::GetRecordPort();
@@ -168,7 +168,7 @@ TEST_F(RecorderTest, RecordPortAndRepeatedStartStop) {
 TEST_F(RecorderTest, PolicyDeviceGetsRateAndPort) {
   testpeer::TestAudioDriver driver(hal_);
   VirtualDriverRecorder recorder;
-  recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(driver.DeviceIdText()));
+  recorder.SetAudioDevicePolicy(std::make_shared<DriverFixedPolicy>(driver.DeviceIdText()));
   hal_->ClearWrites();
   ASSERT_TRUE(recorder.Start());
   const uint16_t port = VirtualDriverRecorder::GetRecordPort();
@@ -190,10 +190,10 @@ TEST_F(RecorderTest, PolicyDeviceGetsRateAndPort) {
 TEST_F(RecorderTest, EmptyOrNonNumericIdWritesNothingAndStillDelivers) {
   for (const char* id : {"", "abc", "12ab", "-3"}) {
     SCOPED_TRACE(id);
-    Collector collector;
+    DriverCollector collector;
     VirtualDriverRecorder recorder;
     recorder.SetOutput(collector.Output());
-    recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(id));
+    recorder.SetAudioDevicePolicy(std::make_shared<DriverFixedPolicy>(id));
     hal_->ClearWrites();
     ASSERT_TRUE(recorder.Start());
     EXPECT_TRUE(hal_->Writes().empty());
@@ -219,10 +219,10 @@ class DatagramTest : public RecorderTest, public ::testing::WithParamInterface<D
 // datagram shows how much was left over.
 TEST_P(DatagramTest, PacketsAreCutFromTheConcatenatedStream) {
   const DatagramCase& c = GetParam();
-  Collector collector;
+  DriverCollector collector;
   VirtualDriverRecorder recorder(c.clear_after);
   recorder.SetOutput(collector.Output());
-  recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(""));
+  recorder.SetAudioDevicePolicy(std::make_shared<DriverFixedPolicy>(""));
   ASSERT_TRUE(recorder.Start());
   const uint16_t port = VirtualDriverRecorder::GetRecordPort();
   std::vector<uint8_t> stream;
@@ -278,10 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecorderTest, FirstDatagramClearsAndLongPausesClearAgain) {
-  Collector collector;
+  DriverCollector collector;
   VirtualDriverRecorder recorder(0.5);
   recorder.SetOutput(collector.Output());
-  recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(""));
+  recorder.SetAudioDevicePolicy(std::make_shared<DriverFixedPolicy>(""));
   ASSERT_TRUE(recorder.Start());
   const uint16_t port = VirtualDriverRecorder::GetRecordPort();
   auto data = Pattern(7680, 3);
@@ -300,7 +300,7 @@ TEST_F(RecorderTest, FirstDatagramClearsAndLongPausesClearAgain) {
 }
 
 TEST_F(RecorderTest, ProgressLineCountsPacketsOfAllRecorders) {
-  Collector a, b;
+  DriverCollector a, b;
   VirtualDriverRecorder ra(5.0), rb(5.0);
   ra.SetOutput(a.Output());
   rb.SetOutput(b.Output());
@@ -309,7 +309,7 @@ TEST_F(RecorderTest, ProgressLineCountsPacketsOfAllRecorders) {
   ASSERT_TRUE(rb.Start());
   const uint16_t pb = VirtualDriverRecorder::GetRecordPort();
   auto data = Pattern(7680, 5);
-  auto send = [&](Collector& c, uint16_t port, size_t n) {
+  auto send = [&](DriverCollector& c, uint16_t port, size_t n) {
     for (size_t i = 0; i < n; ++i) {
       size_t before = c.Count();
       ASSERT_TRUE(testpeer::TestAudioDriver::SendTo(port, data.data(), data.size()));
@@ -330,11 +330,11 @@ TEST_F(RecorderTest, ProgressLineCountsPacketsOfAllRecorders) {
 
 TEST_F(RecorderTest, EndToEndWithTheSimulatedDriver) {
   testpeer::TestAudioDriver driver(hal_);
-  Collector collector;
+  DriverCollector collector;
   // A generous threshold: this case checks the transport, not the drop rule.
   VirtualDriverRecorder recorder(5.0);
   recorder.SetOutput(collector.Output());
-  recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(driver.DeviceIdText()));
+  recorder.SetAudioDevicePolicy(std::make_shared<DriverFixedPolicy>(driver.DeviceIdText()));
   ASSERT_TRUE(recorder.Start());
   const uint16_t port = VirtualDriverRecorder::GetRecordPort();
   ASSERT_EQ(driver.port(), port);
@@ -368,7 +368,7 @@ TEST_F(RecorderTest, StopStartCyclesWhileStreaming) {
   options.datagram_size = 768;
   options.speed = 10.0;
   testpeer::TestAudioDriver driver(hal_, options);
-  auto policy = std::make_shared<FixedPolicy>(driver.DeviceIdText());
+  auto policy = std::make_shared<DriverFixedPolicy>(driver.DeviceIdText());
   {
     // The process-wide source monitor opens its descriptors on first use.
     VirtualDriverRecorder warm_up;
@@ -377,7 +377,7 @@ TEST_F(RecorderTest, StopStartCyclesWhileStreaming) {
   }
   const int fds = OpenFdCount();
   driver.StartStreaming();
-  Collector collector;
+  DriverCollector collector;
   {
     VirtualDriverRecorder recorder;
     recorder.SetOutput(collector.Output());
@@ -414,7 +414,7 @@ TEST_F(RecorderTest, StopStartCyclesWhileStreaming) {
 // Forks: run it in a process without recorder threads (CTest runs each case alone).
 TEST(RecorderFailure, SocketFailureLeavesTheRecorderStoppedAndALaterStartWorks) {
   auto result = testsupport::RunInChild({}, [] {
-    Collector collector;
+    DriverCollector collector;
     VirtualDriverRecorder recorder;
     recorder.SetOutput(collector.Output());
     // Use up the descriptor limit.
@@ -459,10 +459,10 @@ TEST_F(RecorderTest, DriverPauseAndDatagramSizeChange) {
   testpeer::TestAudioDriver::Options options;
   options.datagram_size = 1000;
   testpeer::TestAudioDriver driver(hal_, options);
-  Collector collector;
+  DriverCollector collector;
   VirtualDriverRecorder recorder;
   recorder.SetOutput(collector.Output());
-  recorder.SetAudioDevicePolicy(std::make_shared<FixedPolicy>(driver.DeviceIdText()));
+  recorder.SetAudioDevicePolicy(std::make_shared<DriverFixedPolicy>(driver.DeviceIdText()));
   ASSERT_TRUE(recorder.Start());
   driver.StartStreaming();
   ASSERT_TRUE(collector.Wait(5));

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_hal.h"
 #include "policy_fixture.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "pulse_environment.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/wait.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using namespace audiosource;
 using namespace std::chrono_literals;
-
-auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
 
 constexpr const char* kUid = "ZentorAudioDevice_UID";
 

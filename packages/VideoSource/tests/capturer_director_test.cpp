@@ -35,7 +35,7 @@ using testsupport::GrepOwnLog;
 using Clock = std::chrono::steady_clock;
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5s) { return testsupport::WaitFor(pred, limit); }
+bool CapturerWaitFor(Pred pred, std::chrono::milliseconds limit = 5s) { return testsupport::WaitFor(pred, limit); }
 
 size_t Count(const std::string& text) { return GrepOwnLog(text).size(); }
 
@@ -198,7 +198,7 @@ TEST_F(DirectorTest, FrameRateZeroRuns) {
   director->ChangeOption(option);
   director->ChangeContent(content_);
   director->Start();
-  EXPECT_TRUE(WaitFor([&] { return state_->captures >= 1; }));
+  EXPECT_TRUE(CapturerWaitFor([&] { return state_->captures >= 1; }));
   director->Stop();
 }
 
@@ -206,7 +206,7 @@ TEST_F(DirectorTest, OptionChanges) {
   auto director = Make({builder_});
   director->ChangeContent(content_);
   director->Start();
-  ASSERT_TRUE(WaitFor([&] { return state_->builds == 1 && state_->captures > 0; }));
+  ASSERT_TRUE(CapturerWaitFor([&] { return state_->builds == 1 && state_->captures > 0; }));
   CaptureOption option = director->GetOption();
   option.snapshot_mode = !option.snapshot_mode;
   option.output_format_allways_bgra = !option.output_format_allways_bgra;
@@ -220,7 +220,7 @@ TEST_F(DirectorTest, OptionChanges) {
   option.hardware_accelerate = false;
   director->ChangeOption(option);
   std::shared_ptr<IPixmap> taken;
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(CapturerWaitFor([&] {
     while (queue_.try_dequeue(taken)) {
     }
     return state_->builds == 2;
@@ -235,7 +235,7 @@ TEST_F(DirectorTest, LoopBoundsTheQueueAndNamesTheThread) {
   CaptureOption option = director->GetOption();
   option.frame_rate = 144;
   director->ChangeOption(option);
-  ASSERT_TRUE(WaitFor([&] { return state_->captures >= 3; }));
+  ASSERT_TRUE(CapturerWaitFor([&] { return state_->captures >= 3; }));
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(queue_.size_approx(), 3u);
   EXPECT_EQ(state_->captures, 3);
@@ -267,7 +267,7 @@ TEST_F(DirectorTest, NoCaptureWhilePausedOrWithoutContent) {
   director->Stop();
   director->Pause();
   director->Start();  // ends the pause
-  EXPECT_TRUE(WaitFor([&] { return state_->captures > 0; }));
+  EXPECT_TRUE(CapturerWaitFor([&] { return state_->captures > 0; }));
   director->Stop();
 }
 
@@ -284,7 +284,7 @@ TEST_F(DirectorTest, AnnouncedPicturesAreTakenWithoutWaitingForTheTick) {
   director->ChangeOption(option);
   director->ChangeContent(content_);
   director->Start();
-  ASSERT_TRUE(WaitFor([&] { return state_->captures >= 1; }));
+  ASSERT_TRUE(CapturerWaitFor([&] { return state_->captures >= 1; }));
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     ASSERT_TRUE(state_->frame_notify);
@@ -297,7 +297,7 @@ TEST_F(DirectorTest, AnnouncedPicturesAreTakenWithoutWaitingForTheTick) {
     while (queue_.try_dequeue(taken)) {
     }
     ASSERT_TRUE(state_->Announce());
-    ASSERT_TRUE(WaitFor([&] { return state_->captures >= before + i; })) << i;
+    ASSERT_TRUE(CapturerWaitFor([&] { return state_->captures >= before + i; })) << i;
   }
   // By the ticks alone these captures would take about kAnnounced seconds.
   EXPECT_LT(Clock::now() - begin, std::chrono::seconds(kAnnounced - 1));
@@ -309,7 +309,7 @@ TEST_F(DirectorTest, AnnouncedPicturesAreTakenWithoutWaitingForTheTick) {
   while (queue_.try_dequeue(taken)) {
   }
   ASSERT_TRUE(state_->Announce());
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(CapturerWaitFor([&] {
     while (queue_.try_dequeue(taken)) {
     }
     return state_->captures >= chained + 1 + kAnnounced;
@@ -328,11 +328,11 @@ TEST_F(DirectorTest, StartAfterStopKeepsContentAndOption) {
   director->ChangeOption(option);
   director->ChangeContent(content_);
   director->Start();
-  ASSERT_TRUE(WaitFor([&] { return state_->captures > 0; }));
+  ASSERT_TRUE(CapturerWaitFor([&] { return state_->captures > 0; }));
   director->Stop();
   const int before = state_->captures;
   director->Start();
-  EXPECT_TRUE(WaitFor([&] { return state_->captures > before; }));
+  EXPECT_TRUE(CapturerWaitFor([&] { return state_->captures > before; }));
   EXPECT_EQ(director->GetContent(), content_);
   EXPECT_EQ(director->GetOption().frame_rate, 60u);
   director->Stop();
@@ -345,7 +345,7 @@ TEST_F(DirectorTest, UnavailableCapturerIsRebuilt) {
   auto director = Make({builder_});
   director->ChangeContent(content_);
   director->Start();
-  EXPECT_TRUE(WaitFor([&] { return state_->builds >= 3; }));
+  EXPECT_TRUE(CapturerWaitFor([&] { return state_->builds >= 3; }));
   director->Stop();
   EXPECT_GE(Count("capturer[Fake] is not available"), 2u);
 }
@@ -369,11 +369,11 @@ TEST_F(DirectorTest, CapturerNameAnnouncedWhenItChanges) {
   };
   director->ChangeContent(content_);
   director->Start();
-  EXPECT_TRUE(WaitFor([&] { return state_->builds >= 4; }));
+  EXPECT_TRUE(CapturerWaitFor([&] { return state_->builds >= 4; }));
   EXPECT_EQ(Names(), std::vector<std::string>{"Fake"});
   {
     EnvGuard use_other("VIDEO_SOURCE_USE_OTHER_CAPTURER", "1");
-    EXPECT_TRUE(WaitFor([&] { return Names().size() >= 2; }));
+    EXPECT_TRUE(CapturerWaitFor([&] { return Names().size() >= 2; }));
     director->Stop();
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"Fake", "Other"}));
@@ -395,7 +395,7 @@ TEST_F(DirectorTest, LostContentReportedOnceAndChangeContentFromCallback) {
   });
   director->ChangeContent(content_);
   director->Start();
-  ASSERT_TRUE(WaitFor([&] { return lost == 1; }));
+  ASSERT_TRUE(CapturerWaitFor([&] { return lost == 1; }));
   const int captures = state_->captures;
   std::this_thread::sleep_for(150ms);
   EXPECT_EQ(lost, 1);
@@ -404,8 +404,8 @@ TEST_F(DirectorTest, LostContentReportedOnceAndChangeContentFromCallback) {
   EXPECT_EQ(director->GetContent(), nullptr);
 
   director->ChangeContent(content_);  // lost again, then the callback sets another
-  ASSERT_TRUE(WaitFor([&] { return lost == 2; }));
-  EXPECT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(CapturerWaitFor([&] { return lost == 2; }));
+  EXPECT_TRUE(CapturerWaitFor([&] {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return !state_->captured.empty() && state_->captured.back() == "other" && state_->captures > captures + 2;
   }));
@@ -427,7 +427,7 @@ TEST_F(DirectorTest, ContentChangedDuringAFailingCaptureIsNotLost) {
   };
   director->ChangeContent(content_);
   director->Start();
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(CapturerWaitFor([&] {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return std::count(state_->captured.begin(), state_->captured.end(), "other") >= 3;
   }));
@@ -480,7 +480,7 @@ TEST(Snapshot, AnsweredInOrderOnItsThread) {
     EXPECT_EQ(image->data[100], 0x5a);
   }
   // Each capturer is destroyed after its handler ran.
-  EXPECT_TRUE(WaitFor([&] { return state->alive == 0; }));
+  EXPECT_TRUE(CapturerWaitFor([&] { return state->alive == 0; }));
   std::lock_guard<std::mutex> lock(state->mutex);
   EXPECT_EQ(state->captured, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(state->capture_thread, std::string("SnapshotCapturer").substr(0, 15));  // the OS keeps 15 bytes
@@ -510,7 +510,7 @@ TEST(Snapshot, DestroyedWhileServing) {
   {
     SnapshotCapturer snapshot(Hooks(std::make_shared<FakeBuilder>("Fake", 80, true, state), 400ms));
     served = snapshot.AsyncCapture(std::make_shared<FakeContent>("a"));
-    ASSERT_TRUE(WaitFor([&] { return state->captures > 0; }));
+    ASSERT_TRUE(CapturerWaitFor([&] { return state->captures > 0; }));
     waiting1 = snapshot.AsyncCapture(std::make_shared<FakeContent>("b"));
     waiting2 = snapshot.AsyncCapture(std::make_shared<FakeContent>("c"));
   }

@@ -15,11 +15,10 @@
 #include "platform/display_list.h"
 #include "platform/window_list.h"
 #include "testsupport/log_file.h"
+#include "no_display.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new x11rig::NoDisplayEnvironment);
 
 using capturetest::PixelAt;
 using namespace videosource;

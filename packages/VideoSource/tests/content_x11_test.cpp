@@ -20,11 +20,10 @@
 #include "platform/window_list.h"
 #include "testsupport/log_file.h"
 #include "x11rig/test_client.h"
+#include "private_xvfb.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
 
 using videosource::MacosWindowContent;
 using videosource::ScreenContentManager;

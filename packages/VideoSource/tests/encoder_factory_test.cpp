@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fourcc_names.h"
+
 #include <optional>
 
 #include "VideoSource/encoder/capability_ranking.h"
@@ -22,12 +24,12 @@ using video_common::Capability;
 using video_common::FourCC;
 using video_common::MakeFourCC;
 
-constexpr FourCC kH264 = video_common::kFourCCH264;
+using videosource_test::kH264;
 constexpr FourCC kH265 = video_common::kFourCCH265;
-constexpr FourCC kRAW0 = video_common::kFourCCRAW0;
-constexpr FourCC kNV12 = video_common::kFourCCNV12;
-constexpr FourCC kBGRA = video_common::kFourCCBGRA;
-constexpr FourCC kYUY2 = video_common::kFourCCYUY2;
+using videosource_test::kRAW0;
+using videosource_test::kNV12;
+using videosource_test::kBGRA;
+using videosource_test::kYUY2;
 constexpr FourCC kAYUV = video_common::kFourCCAYUV;
 const FourCC kVP80 = MakeFourCC('V', 'P', '8', '0');
 

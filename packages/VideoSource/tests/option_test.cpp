@@ -167,9 +167,9 @@ class GreyCapturer : public IVideoCapturer {
   std::shared_ptr<IVideoContent> content_;
 };
 
-class RawEncoder : public IVideoEncoder {
+class OptionRawEncoder : public IVideoEncoder {
  public:
-  RawEncoder(std::shared_ptr<MacosResource> resource, video_common::Capability capability)
+  OptionRawEncoder(std::shared_ptr<MacosResource> resource, video_common::Capability capability)
       : resource_(std::move(resource)), capability_(capability) {}
   void SetOutput(Output output) override { output_ = std::move(output); }
   std::string GetName() const override { return "Raw"; }
@@ -192,7 +192,7 @@ class RawEncoder : public IVideoEncoder {
 TEST(BackEndInterfaces, CaptureAndEncodeThroughThePool) {
   auto pool = std::make_shared<MacosResource>();
   std::unique_ptr<IVideoCapturer> capturer = std::make_unique<GreyCapturer>(pool, nullptr);
-  std::unique_ptr<IVideoEncoder> encoder = std::make_unique<RawEncoder>(
+  std::unique_ptr<IVideoEncoder> encoder = std::make_unique<OptionRawEncoder>(
       pool, video_common::Capability{video_common::kFourCCRAW0, video_common::kFourCCBGRA, 16, 4, 30});
   std::vector<std::shared_ptr<ISample>> samples;
   encoder->SetOutput([&](std::shared_ptr<ISample> s) { samples.push_back(std::move(s)); });

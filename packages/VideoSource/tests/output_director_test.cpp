@@ -30,7 +30,7 @@ using video_common::Capability;
 using video_common::FourCC;
 using video_common::MakeFourCC;
 
-const Capability kH264{video_common::kFourCCH264, video_common::kFourCCNV12, 1920, 1080, 60};
+const Capability kH264Capability{video_common::kFourCCH264, video_common::kFourCCNV12, 1920, 1080, 60};
 
 std::shared_ptr<MacosResource> Pool() {
   static auto pool = std::make_shared<MacosResource>();
@@ -38,7 +38,7 @@ std::shared_ptr<MacosResource> Pool() {
 }
 
 std::shared_ptr<VectorSample> MakeSample(std::vector<uint8_t> bytes, uint32_t w = 1920, uint32_t h = 1080,
-                                         Capability cap = kH264) {
+                                         Capability cap = kH264Capability) {
   auto s = std::make_shared<VectorSample>(Pool(), bytes);
   s->SetResolution({w, h});
   s->SetCapability(cap);
@@ -73,7 +73,7 @@ struct Recorder : IVideoOutput {
 };
 
 TEST(SingleVideoOutputTest, FillsTheFrameFromTheSample) {
-  auto s = MakeSample({0, 0, 0, 1, 0x65, 7}, 1280, 720, kH264);
+  auto s = MakeSample({0, 0, 0, 1, 0x65, 7}, 1280, 720, kH264Capability);
   s->SetIdr(true);
   // 0x1'0000'0000 ms + 1234.5 ms in nanoseconds: the millisecond count cut to 32 bits.
   const int64_t ns = (int64_t{1} << 32) * 1000000 + 1234567891;
@@ -91,7 +91,7 @@ TEST(SingleVideoOutputTest, FillsTheFrameFromTheSample) {
   EXPECT_EQ(got.timestamp, 1234u);
   EXPECT_EQ(got.width, 1280);
   EXPECT_EQ(got.height, 720);
-  EXPECT_EQ(got.capability, kH264);
+  EXPECT_EQ(got.capability, kH264Capability);
   EXPECT_TRUE(got.idr);
 
   SingleVideoOutput empty(nullptr);

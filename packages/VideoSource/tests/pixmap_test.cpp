@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "fourcc_names.h"
 #include <x264.h>
 
 #include <unistd.h>
@@ -20,8 +22,8 @@ using namespace videosource;
 using video_common::FourCC;
 using video_common::Point;
 using video_common::Resolution;
-constexpr FourCC kBGRA = video_common::kFourCCBGRA;
-constexpr FourCC kNV12 = video_common::kFourCCNV12;
+using videosource_test::kBGRA;
+using videosource_test::kNV12;
 constexpr FourCC kMONO = video_common::kFourCCMONO;
 
 uint32_t Word(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }

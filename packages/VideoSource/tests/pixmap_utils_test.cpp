@@ -5,11 +5,10 @@
 #include <sstream>
 
 #include "testsupport/log_file.h"
+#include "no_display.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new x11rig::NoDisplayEnvironment);
 
 using namespace videosource;
 using video_common::FourCC;

@@ -18,11 +18,10 @@
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "x11rig/test_client.h"
+#include "private_xvfb.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
 
 using namespace videosource;
 using namespace std::chrono_literals;

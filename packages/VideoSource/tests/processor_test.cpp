@@ -1,6 +1,8 @@
 #include "VideoSource/processor/processor.h"
 
 #include <gtest/gtest.h>
+
+#include "fourcc_names.h"
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/scale_argb.h>
@@ -32,9 +34,9 @@ using namespace videosource;
 using testsupport::EnvGuard;
 using video_common::FourCC;
 using video_common::Resolution;
-constexpr FourCC kBGRA = video_common::kFourCCBGRA;
-constexpr FourCC kNV12 = video_common::kFourCCNV12;
-constexpr FourCC kYUY2 = video_common::kFourCCYUY2;
+using videosource_test::kBGRA;
+using videosource_test::kNV12;
+using videosource_test::kYUY2;
 
 void FillRandom(uint8_t* data, size_t size, uint32_t seed) {
   std::mt19937 rng(seed);

@@ -1,6 +1,8 @@
 #include "VideoSource/encoder/raw_encoder.h"
 
 #include <gtest/gtest.h>
+
+#include "fourcc_names.h"
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
 
@@ -18,9 +20,9 @@ using namespace videosource;
 using video_common::Capability;
 using video_common::FourCC;
 using video_common::Resolution;
-constexpr FourCC kBGRA = video_common::kFourCCBGRA;
-constexpr FourCC kNV12 = video_common::kFourCCNV12;
-constexpr FourCC kRAW0 = video_common::kFourCCRAW0;
+using videosource_test::kBGRA;
+using videosource_test::kNV12;
+using videosource_test::kRAW0;
 
 std::shared_ptr<CVPixelPixmap> RandomBuffer(const std::shared_ptr<MacosResource>& pool, uint16_t w, uint16_t h,
                                             FourCC fourcc, uint32_t seed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fourcc_names.h"
+
 #include <numeric>
 
 #include "VideoSource/capability.h"
@@ -16,7 +18,7 @@ using video_common::Capability;
 using Bytes = std::vector<uint8_t>;
 using Accessor = platform::SampleBuffer::Accessor;
 
-constexpr auto kH264 = video_common::kFourCCH264;
+using videosource_test::kH264;
 constexpr auto kSampleNV12 = video_common::kFourCCNV12;
 
 TEST(Capability, Text) {

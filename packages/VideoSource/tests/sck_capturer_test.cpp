@@ -23,11 +23,10 @@
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
+#include "no_display.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new x11rig::NoDisplayEnvironment);
 
 using namespace videosource;
 using namespace std::chrono_literals;
@@ -35,10 +34,10 @@ using capturetest::BufferOf;
 using capturetest::PixelAt;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kMain = 7;
+constexpr uint32_t kSckMain = 7;
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) { return testsupport::WaitFor(pred, limit); }
+bool SckWaitFor(Pred pred, std::chrono::milliseconds limit = 15s) { return testsupport::WaitFor(pred, limit); }
 
 // Scaling may round a channel by a step or two.
 bool Near(uint32_t a, uint32_t b) {
@@ -48,14 +47,14 @@ bool Near(uint32_t a, uint32_t b) {
   return true;
 }
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t SckCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 class Sck : public ::testing::Test {
  protected:
   void SetUp() override {
     displays_ = std::make_shared<platform::SimulatedDisplayList>();
-    displays_->Add({kMain, "Main", 0, 0, 1920, 1080, 1.0});
-    displays_->SetMain(kMain);
+    displays_->Add({kSckMain, "Main", 0, 0, 1920, 1080, 1.0});
+    displays_->SetMain(kSckMain);
     old_displays_ = platform::DisplayList::Set(displays_);
     windows_ = std::make_shared<platform::SimulatedWindowList>();
     old_windows_ = platform::WindowList::Set(windows_);
@@ -68,7 +67,7 @@ class Sck : public ::testing::Test {
     SckCapturer::ResetKillLimit();
     SckCapturerEngine::SetCloseTimeout(2000ms);
     resource_ = std::make_shared<MacosResource>();
-    screen_ = std::make_shared<MacosScreenContent>(kMain);
+    screen_ = std::make_shared<MacosScreenContent>(kSckMain);
     builder_ = std::make_shared<SckCapturer::Builder>();
   }
   void TearDown() override {
@@ -109,7 +108,7 @@ class Sck : public ::testing::Test {
   // An engine whose stream has started.
   std::shared_ptr<SckCapturerEngine> Started(std::shared_ptr<IVideoContent> content, CaptureOption option = {}) {
     auto engine = Engine(std::move(content), option);
-    EXPECT_TRUE(WaitFor([&] { return engine->GetStatus() == 3; }));
+    EXPECT_TRUE(SckWaitFor([&] { return engine->GetStatus() == 3; }));
     layer_->Drain();
     return engine;
   }
@@ -138,11 +137,11 @@ TEST_F(Sck, GoodStartReachesStatusThreeAndReturnsTheNewestFrame) {
   const char* lines[] = {"init SckCapturerEngine", "getShareableContent success", "SCK CONFIG = (1920,1080,screen)",
                          "start capture", "startCaptureWithCompletionHandler success"};
   std::vector<size_t> before;
-  for (const char* l : lines) before.push_back(Count(l));
+  for (const char* l : lines) before.push_back(SckCount(l));
   auto engine = Engine(screen_, Option());
-  EXPECT_TRUE(WaitFor([&] { return engine->GetStatus() == 3; }));
+  EXPECT_TRUE(SckWaitFor([&] { return engine->GetStatus() == 3; }));
   layer_->Drain();
-  for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(Count(lines[i]), before[i] + 1) << lines[i];
+  for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(SckCount(lines[i]), before[i] + 1) << lines[i];
   EXPECT_FALSE(engine->CanBeReceivedFrame());
 
   EXPECT_EQ(capture_->DeliverFrame(), 1);
@@ -164,20 +163,20 @@ TEST_F(Sck, EachQueuedFrameIsAnnouncedUntilTheNotifyIsCleared) {
   auto capturer = Capturer(screen_, Option());
   ASSERT_NE(capturer, nullptr);
   auto engine = capturer->GetEngine();
-  ASSERT_TRUE(WaitFor([&] { return engine->GetStatus() == 3; }));
+  ASSERT_TRUE(SckWaitFor([&] { return engine->GetStatus() == 3; }));
   layer_->Drain();
   std::atomic<int> announced{0};
   capturer->SetFrameNotify([&] { ++announced; });
   capture_->DeliverFrame();
   capture_->DeliverFrame();
-  ASSERT_TRUE(WaitFor([&] { return announced == 2; }));
+  ASSERT_TRUE(SckWaitFor([&] { return announced == 2; }));
   // Announced frames are already queued: the newest (counted from 0) comes.
   auto frame = capturer->Capture();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(platform::TestPattern::ReadCounter(std::static_pointer_cast<CVPixelPixmap>(frame)->GetCVImage()), 1u);
   capturer->SetFrameNotify(nullptr);
   capture_->DeliverFrame();
-  ASSERT_TRUE(WaitFor([&] { return engine->Capture() != nullptr; }));
+  ASSERT_TRUE(SckWaitFor([&] { return engine->Capture() != nullptr; }));
   layer_->Drain();
   EXPECT_EQ(announced, 2);
 }
@@ -213,27 +212,27 @@ TEST_F(Sck, FailuresEndInStatusTwo) {
        [this] {
          layer_->SetContentError(platform::StreamError{-3801, "no permission"});
        },
-       false, kMain, "Error(-3801) when getShareableContentExcludingDesktopWindows: no permission"},
+       false, kSckMain, "Error(-3801) when getShareableContentExcludingDesktopWindows: no permission"},
       {"query error, no text",
        [this] {
          layer_->SetContentError(platform::StreamError{17, ""});
        },
-       false, kMain, "Error(17) when getShareableContentExcludingDesktopWindows: "},
+       false, kSckMain, "Error(17) when getShareableContentExcludingDesktopWindows: "},
       {"add-output error",
        [this] {
          layer_->SetAddOutputError(platform::StreamError{-3805, "bad output"});
        },
-       false, kMain, "Error(-3805) when addStreamOutput: bad output"},
+       false, kSckMain, "Error(-3805) when addStreamOutput: bad output"},
       {"start error",
        [this] {
          layer_->SetStartError(platform::StreamError{-3802, "cannot start"});
        },
-       false, kMain, "Error(-3802) when startCaptureWithCompletionHandler: cannot start"},
+       false, kSckMain, "Error(-3802) when startCaptureWithCompletionHandler: cannot start"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.arrange();
-    const size_t before = Count(c.line);
+    const size_t before = SckCount(c.line);
     std::shared_ptr<IVideoContent> content;
     if (c.window) {
       platform::WindowInfo info;
@@ -245,10 +244,10 @@ TEST_F(Sck, FailuresEndInStatusTwo) {
       content = std::make_shared<MacosScreenContent>(static_cast<uint32_t>(c.id));
     }
     auto engine = Engine(content);
-    EXPECT_TRUE(WaitFor([&] { return engine->GetStatus() == 2; }));
+    EXPECT_TRUE(SckWaitFor([&] { return engine->GetStatus() == 2; }));
     EXPECT_FALSE(engine->CaptureIsRunning());
     layer_->Drain();
-    EXPECT_EQ(Count(c.line), before + 1);
+    EXPECT_EQ(SckCount(c.line), before + 1);
     layer_->SetContentError(std::nullopt);
     layer_->SetAddOutputError(std::nullopt);
     layer_->SetStartError(std::nullopt);
@@ -275,20 +274,20 @@ TEST_F(Sck, SystemStopsAndTheUsersStop) {
     auto capturer = Capturer(screen_);
     ASSERT_NE(capturer, nullptr);
     auto engine = capturer->GetEngine();
-    ASSERT_TRUE(WaitFor([&] { return engine->GetStatus() == 3; }));
+    ASSERT_TRUE(SckWaitFor([&] { return engine->GetStatus() == 3; }));
     layer_->Drain();  // the start has run
     capture_->DeliverFrame();
-    const size_t before = Count(c.line);
-    const size_t lost = Count("User stopped sharing, content is lost");
+    const size_t before = SckCount(c.line);
+    const size_t lost = SckCount("User stopped sharing, content is lost");
     layer_->StopStreams(c.error);
     layer_->Drain();
-    EXPECT_EQ(Count(c.line), before + 1);
+    EXPECT_EQ(SckCount(c.line), before + 1);
     EXPECT_EQ(engine->GetStatus(), c.status);
     EXPECT_EQ(engine->UserStoppedSharing(), c.user);
     EXPECT_EQ(engine->CaptureIsRunning(), c.user);
     EXPECT_EQ(capturer->QueryCapturerAvailability(), c.user);
     EXPECT_EQ(capturer->QueryContentAvailability(), !c.user);
-    EXPECT_EQ(Count("User stopped sharing, content is lost"), lost + (c.user ? 1 : 0));
+    EXPECT_EQ(SckCount("User stopped sharing, content is lost"), lost + (c.user ? 1 : 0));
     EXPECT_EQ(builder_->GetPriority(CaptureOption{}), 90);
   }
 }
@@ -297,7 +296,7 @@ TEST_F(Sck, SetOptionReconfiguresOnlyOnAComparedChange) {
   auto engine = Started(screen_);
   auto stream = layer_->LastStream();
   ASSERT_NE(stream, nullptr);
-  const size_t success = Count("updateConfiguration success");
+  const size_t success = SckCount("updateConfiguration success");
   CaptureOption option = engine->GetOption();
   option.output_format_allways_bgra = !option.output_format_allways_bgra;
   engine->SetOption(option);
@@ -307,7 +306,7 @@ TEST_F(Sck, SetOptionReconfiguresOnlyOnAComparedChange) {
   engine->SetOption(option);
   layer_->Drain();
   EXPECT_EQ(layer_->ConfigurationUpdates(), 1);
-  EXPECT_EQ(Count("updateConfiguration success"), success + 1);
+  EXPECT_EQ(SckCount("updateConfiguration success"), success + 1);
   EXPECT_EQ(stream->Configuration().minimum_frame_interval_timescale, 15);
   // A rate of 0 asks for one frame per second, not an interval of 1/0.
   option.frame_rate = 0;
@@ -321,27 +320,27 @@ TEST_F(Sck, CloseActsOnlyOnAStartedStream) {
   // Status 0: the query is still outstanding.
   layer_->SetContentDelay(5s);
   auto waiting = Engine(screen_);
-  size_t warn = Count("status is not started, return directly");
+  size_t warn = SckCount("status is not started, return directly");
   auto start = Clock::now();
   waiting->Close();
   EXPECT_LT(Clock::now() - start, 500ms);
-  EXPECT_EQ(Count("status is not started, return directly"), warn + 1);
+  EXPECT_EQ(SckCount("status is not started, return directly"), warn + 1);
   layer_->SetContentDelay(0ms);
   // Status 2.
   layer_->SetStartError(platform::StreamError{1, "x"});
   auto failed = Engine(screen_);
-  ASSERT_TRUE(WaitFor([&] { return failed->GetStatus() == 2; }));
+  ASSERT_TRUE(SckWaitFor([&] { return failed->GetStatus() == 2; }));
   failed->Close();
-  EXPECT_EQ(Count("status is not started, return directly"), warn + 2);
+  EXPECT_EQ(SckCount("status is not started, return directly"), warn + 2);
   layer_->SetStartError(std::nullopt);
   // Status 3.
   auto engine = Started(screen_);
   EXPECT_EQ(layer_->RunningStreams(), 1);
-  const size_t begin = Count("close capture engine start");
-  const size_t finish = Count("close finish");
+  const size_t begin = SckCount("close capture engine start");
+  const size_t finish = SckCount("close finish");
   engine->Close();
-  EXPECT_EQ(Count("close capture engine start"), begin + 1);
-  EXPECT_EQ(Count("close finish"), finish + 1);
+  EXPECT_EQ(SckCount("close capture engine start"), begin + 1);
+  EXPECT_EQ(SckCount("close finish"), finish + 1);
   EXPECT_EQ(layer_->RunningStreams(), 0);
   EXPECT_EQ(engine->GetStatus(), 3);
   EXPECT_EQ(engine->GetStream(), nullptr);
@@ -351,13 +350,13 @@ TEST_F(Sck, AWithheldStopCompletionEndsTheCloseWaitAfterTheBound) {
   SckCapturerEngine::SetCloseTimeout(300ms);
   auto engine = Started(screen_);
   layer_->SetWithholdStopCompletion(true);
-  const size_t timed_out = Count("stopCaptureWithCompletionHandler did not complete within 300 ms");
+  const size_t timed_out = SckCount("stopCaptureWithCompletionHandler did not complete within 300 ms");
   const auto start = Clock::now();
   engine->Close();
   const auto took = Clock::now() - start;
   EXPECT_GE(took, 290ms);
   EXPECT_LT(took, 10s);
-  EXPECT_EQ(Count("stopCaptureWithCompletionHandler did not complete within 300 ms"), timed_out + 1);
+  EXPECT_EQ(SckCount("stopCaptureWithCompletionHandler did not complete within 300 ms"), timed_out + 1);
   // The completion coming after the engine has gone does nothing.
   std::weak_ptr<SckCapturerEngine> weak = engine;
   engine.reset();
@@ -376,11 +375,11 @@ TEST_F(Sck, LateQueryForAGoneCapturerStartsNoStream) {
   capturer.reset();
   // Not waiting for the answer.
   EXPECT_LT(Clock::now() - start, 1000ms);
-  const size_t answered = Count("getShareableContent success");
+  const size_t answered = SckCount("getShareableContent success");
   std::this_thread::sleep_for(1800ms);
   layer_->Drain();
   // The answer came and found no engine: nothing logged, nothing started.
-  EXPECT_EQ(Count("getShareableContent success"), answered);
+  EXPECT_EQ(SckCount("getShareableContent success"), answered);
   EXPECT_EQ(layer_->LiveStreams(), 0);
   EXPECT_EQ(layer_->RunningStreams(), 0);
 }
@@ -391,11 +390,11 @@ TEST_F(Sck, ExcludedBundleWithoutApplicationUpdatesOnceThenOnAppearance) {
   auto stream = layer_->LastStream();
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->Filter().kind, platform::ContentFilter::Kind::kDisplayExcludingWindows);
-  const size_t success = Count("updateContentFilter success");
+  const size_t success = SckCount("updateContentFilter success");
   engine->Capture();
   layer_->Drain();
   EXPECT_EQ(layer_->FilterUpdates(), 1);
-  EXPECT_EQ(Count("updateContentFilter success"), success + 1);
+  EXPECT_EQ(SckCount("updateContentFilter success"), success + 1);
   EXPECT_EQ(stream->Filter().kind, platform::ContentFilter::Kind::kDisplayExcludingApplications);
   EXPECT_TRUE(stream->Filter().excluded_applications.empty());
   engine->Capture();
@@ -415,9 +414,9 @@ TEST_F(Sck, ExcludedBundleWithoutApplicationUpdatesOnceThenOnAppearance) {
 
 TEST_F(Sck, WindowConfigurationIsDoubledAndScaledToFit) {
   auto window = PutWindow(21, 640, 480, 0xff00ff00);
-  const size_t config = Count("SCK CONFIG = (1280,960,window)");
+  const size_t config = SckCount("SCK CONFIG = (1280,960,window)");
   auto engine = Started(window, Option(true));
-  EXPECT_EQ(Count("SCK CONFIG = (1280,960,window)"), config + 1);
+  EXPECT_EQ(SckCount("SCK CONFIG = (1280,960,window)"), config + 1);
   auto stream = layer_->LastStream();
   ASSERT_NE(stream, nullptr);
   EXPECT_TRUE(stream->Configuration().scales_to_fit);
@@ -433,13 +432,13 @@ TEST_F(Sck, WindowConfigurationIsDoubledAndScaledToFit) {
 TEST_F(Sck, MinimisedWindowLeavesTheQueueAlone) {
   auto window = PutWindow(22, 320, 240, 0xff0000ff);
   auto engine = Started(window, Option(true));
-  ASSERT_TRUE(WaitFor([&] { return engine->CanBeReceivedFrame(); }));
+  ASSERT_TRUE(SckWaitFor([&] { return engine->CanBeReceivedFrame(); }));
   layer_->SetFrameless(true);
   layer_->Drain();
   PutWindow(22, 320, 240, 0xff0000ff, 0, "", false);
-  const size_t minimised = Count("Window is minimized");
+  const size_t minimised = SckCount("Window is minimized");
   EXPECT_EQ(engine->Capture(), nullptr);
-  EXPECT_EQ(Count("Window is minimized"), minimised + 1);
+  EXPECT_EQ(SckCount("Window is minimized"), minimised + 1);
   PutWindow(22, 320, 240, 0xff0000ff);
   // The frame queued before is still there.
   EXPECT_NE(engine->Capture(), nullptr);
@@ -455,12 +454,12 @@ TEST_F(Sck, BuilderPriorities) {
     EXPECT_EQ(builder->GetPriority(CaptureOption{}), 90);
     CaptureOption snapshot;
     snapshot.snapshot_mode = true;
-    const size_t line = Count("SckCapturer is not supported in snapshot mode");
+    const size_t line = SckCount("SckCapturer is not supported in snapshot mode");
     EXPECT_EQ(builder->GetPriority(snapshot), -1);
-    EXPECT_EQ(Count("SckCapturer is not supported in snapshot mode"), line + 1);
-    const size_t disabled = Count("Screen Capture Kit is disabled");
+    EXPECT_EQ(SckCount("SckCapturer is not supported in snapshot mode"), line + 1);
+    const size_t disabled = SckCount("Screen Capture Kit is disabled");
     builder->MakeDisable();
-    EXPECT_EQ(Count("Screen Capture Kit is disabled"), disabled + 1);
+    EXPECT_EQ(SckCount("Screen Capture Kit is disabled"), disabled + 1);
     EXPECT_EQ(builder->GetPriority(CaptureOption{}), -1);
     EXPECT_EQ(builder->GetPriority(snapshot), -1);
   }
@@ -505,7 +504,7 @@ TEST_F(Sck, CapturerAvailabilityFollowsTheStatus) {
     auto* capturer = static_cast<SckCapturer*>(made.get());
     auto engine = capturer->GetEngine();
     if (c.status != 0) {
-      ASSERT_TRUE(WaitFor([&] { return engine->GetStatus() == 3; }));
+      ASSERT_TRUE(SckWaitFor([&] { return engine->GetStatus() == 3; }));
     }
     if (c.status == 1) layer_->StopStreams(platform::StreamError{-3821, "gone"});
     if (c.status == 4) engine->NotifySckEngineError();
@@ -524,9 +523,9 @@ TEST_F(Sck, ContentAvailability) {
   auto screen = Capturer(screen_);
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->QueryContentAvailability());
-  displays_->Remove(kMain);
+  displays_->Remove(kSckMain);
   EXPECT_FALSE(screen->QueryContentAvailability());
-  displays_->Add({kMain, "Main", 0, 0, 1920, 1080, 1.0});
+  displays_->Add({kSckMain, "Main", 0, 0, 1920, 1080, 1.0});
 
   auto window = PutWindow(40, 300, 200, 0xff00ff00);
   auto capturer = Capturer(window);
@@ -559,7 +558,7 @@ TEST_F(Sck, InitFailsAndDisablesOnAnImmediateFailure) {
 TEST_F(Sck, CursorChangeReconfiguresOnlyWhenItChanges) {
   auto capturer = Capturer(screen_);
   ASSERT_NE(capturer, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return capturer->GetEngine()->GetStatus() == 3; }));
+  ASSERT_TRUE(SckWaitFor([&] { return capturer->GetEngine()->GetStatus() == 3; }));
   const bool current = capturer->GetEngine()->GetOption().capture_cursor;
   EXPECT_TRUE(capturer->SetCaptureCursorEnabled(current));
   layer_->Drain();
@@ -590,7 +589,7 @@ TEST_F(Sck, FramesInTimeLeaveTheServiceAlone) {
   // A window stream delivers frames on its own.
   auto capturer = Capturer(PutWindow(70, 200, 100, 0xff00ff00));
   ASSERT_NE(capturer, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return capturer->GetEngine()->CanBeReceivedFrame(); }));
+  ASSERT_TRUE(SckWaitFor([&] { return capturer->GetEngine()->CanBeReceivedFrame(); }));
   std::this_thread::sleep_for(3300ms);
   EXPECT_EQ(layer_->RestartCount(), 0);
   EXPECT_EQ(capturer->GetEngine()->GetStatus(), 3);
@@ -618,18 +617,18 @@ TEST_F(Sck, NoFramesRestartTheServiceAndGiveUp) {
     layer_->SetContentDelay(c.outstanding ? 2s : 0ms);
     std::shared_ptr<IVideoContent> content = screen_;
     if (c.window) content = PutWindow(50, 200, 100, 0xff00ff00);
-    const size_t silent = Count("SckCapturer is not received frame");
-    const size_t kill = Count("Kill replayd");
-    const size_t thread = Count("Current thread name: SckCheckThread");
+    const size_t silent = SckCount("SckCapturer is not received frame");
+    const size_t kill = SckCount("Kill replayd");
+    const size_t thread = SckCount("Current thread name: SckCheckThread");
     const int restarts = layer_->RestartCount();
     auto made = builder->Build(resource_, content, CaptureOption{});
     ASSERT_NE(made, nullptr);
     auto* capturer = static_cast<SckCapturer*>(made.get());
-    ASSERT_TRUE(WaitFor([&] { return capturer->GetEngine()->GetStatus() == 4; }));
+    ASSERT_TRUE(SckWaitFor([&] { return capturer->GetEngine()->GetStatus() == 4; }));
     EXPECT_EQ(layer_->RestartCount(), restarts + 1);
-    EXPECT_EQ(Count("SckCapturer is not received frame"), silent + 1);
-    EXPECT_EQ(Count("Kill replayd"), kill + 1);
-    EXPECT_EQ(Count("Current thread name: SckCheckThread"), thread + 1);
+    EXPECT_EQ(SckCount("SckCapturer is not received frame"), silent + 1);
+    EXPECT_EQ(SckCount("Kill replayd"), kill + 1);
+    EXPECT_EQ(SckCount("Current thread name: SckCheckThread"), thread + 1);
     EXPECT_FALSE(capturer->QueryCapturerAvailability());
     EXPECT_EQ(builder->GetPriority(CaptureOption{}), c.priority);
     made.reset();
@@ -644,21 +643,21 @@ TEST_F(Sck, ASecondSilentCapturerSoonAfterSkipsOnlyTheRestart) {
   auto window = PutWindow(60, 200, 100, 0xff00ff00);
   auto first = Capturer(window);
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return first->GetEngine()->GetStatus() == 4; }));
+  ASSERT_TRUE(SckWaitFor([&] { return first->GetEngine()->GetStatus() == 4; }));
   EXPECT_EQ(layer_->RestartCount(), 1);
-  const size_t often = Count("Kill replayd too frequently");
+  const size_t often = SckCount("Kill replayd too frequently");
   // The window's builder stays enabled, so a second one follows at once.
   EXPECT_EQ(builder_->GetPriority(CaptureOption{}), 90);
   auto second = Capturer(window);
   ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return second->GetEngine()->GetStatus() == 4; }));
-  EXPECT_EQ(Count("Kill replayd too frequently"), often + 1);
+  ASSERT_TRUE(SckWaitFor([&] { return second->GetEngine()->GetStatus() == 4; }));
+  EXPECT_EQ(SckCount("Kill replayd too frequently"), often + 1);
   EXPECT_EQ(layer_->RestartCount(), 1);
   EXPECT_FALSE(second->QueryCapturerAvailability());
   // A screen in the same window of time is still given up and disabled.
   auto screen = Capturer(screen_);
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return screen->GetEngine()->GetStatus() == 4; }));
+  ASSERT_TRUE(SckWaitFor([&] { return screen->GetEngine()->GetStatus() == 4; }));
   EXPECT_EQ(layer_->RestartCount(), 1);
   EXPECT_EQ(builder_->GetPriority(CaptureOption{}), -1);
 }
@@ -668,10 +667,10 @@ TEST_F(Sck, RestartsAgainAfterTheKillInterval) {
   layer_->SetFrameless(true);
   auto window = PutWindow(61, 200, 100, 0xff00ff00);
   auto first = Capturer(window);
-  ASSERT_TRUE(WaitFor([&] { return first->GetEngine()->GetStatus() == 4; }));
+  ASSERT_TRUE(SckWaitFor([&] { return first->GetEngine()->GetStatus() == 4; }));
   std::this_thread::sleep_for(350ms);
   auto second = Capturer(window);
-  ASSERT_TRUE(WaitFor([&] { return second->GetEngine()->GetStatus() == 4; }));
+  ASSERT_TRUE(SckWaitFor([&] { return second->GetEngine()->GetStatus() == 4; }));
   EXPECT_EQ(layer_->RestartCount(), 2);
 }
 

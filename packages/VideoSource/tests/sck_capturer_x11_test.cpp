@@ -18,11 +18,10 @@
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "x11rig/test_client.h"
+#include "private_xvfb.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
 
 using namespace videosource;
 using namespace std::chrono_literals;
@@ -31,7 +30,7 @@ using capturetest::CaptureUntil;
 using capturetest::PixelAt;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kRoot = 0xff000000u | x11rig::kRootColor;
+constexpr uint32_t kSckRoot = 0xff000000u | x11rig::kRootColor;
 
 // Scaling may round a channel by a step or two.
 bool Near(uint32_t a, uint32_t b) {
@@ -41,10 +40,10 @@ bool Near(uint32_t a, uint32_t b) {
   return true;
 }
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t SckCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 15s) { return testsupport::WaitFor(pred, limit); }
+bool SckWaitFor(Pred pred, std::chrono::milliseconds limit = 15s) { return testsupport::WaitFor(pred, limit); }
 
 class SckX11 : public ::testing::Test {
  protected:
@@ -76,7 +75,7 @@ class SckX11 : public ::testing::Test {
     auto made = builder_->Build(resource_, std::move(content), option);
     auto capturer = std::unique_ptr<SckCapturer>(static_cast<SckCapturer*>(made.release()));
     if (capturer) {
-      EXPECT_TRUE(WaitFor([&] { return capturer->GetEngine()->GetStatus() == 3; }));
+      EXPECT_TRUE(SckWaitFor([&] { return capturer->GetEngine()->GetStatus() == 3; }));
     }
     return capturer;
   }
@@ -98,10 +97,10 @@ TEST_F(SckX11, PrimaryMonitorFramesShowTheDisplay) {
     if (bgra) env.emplace("VIDEO_SOURCE_CAPTURE_USE_BGRA", "1");
     CaptureOption option = GetDefaultOption().capture;
     option.capture_cursor = false;
-    const size_t config = Count("SCK CONFIG = (1920,1080,screen)");
+    const size_t config = SckCount("SCK CONFIG = (1920,1080,screen)");
     auto capturer = Capturer(screen_, option);
     ASSERT_NE(capturer, nullptr);
-    EXPECT_EQ(Count("SCK CONFIG = (1920,1080,screen)"), config + 1);
+    EXPECT_EQ(SckCount("SCK CONFIG = (1920,1080,screen)"), config + 1);
     auto frame = CaptureUntil(
         *capturer, [](const auto&) { return true; }, 15s);
     ASSERT_NE(frame, nullptr);
@@ -110,7 +109,7 @@ TEST_F(SckX11, PrimaryMonitorFramesShowTheDisplay) {
     EXPECT_EQ(frame->GetPixelFormat(), bgra ? video_common::kFourCCBGRA : video_common::kFourCCNV12);
     if (bgra) {
       EXPECT_EQ(PixelAt(frame, 450, 350), 0xff00ff00u);
-      EXPECT_EQ(PixelAt(frame, 10, 10), kRoot);
+      EXPECT_EQ(PixelAt(frame, 10, 10), kSckRoot);
     } else {
       // Green in video-range luma is well above the dark root.
       auto* b = BufferOf(frame);
@@ -125,10 +124,10 @@ TEST_F(SckX11, WindowFramesAreScaledToTheDoubledSize) {
   CaptureOption option;
   option.capture_cursor = false;
   option.output_format_allways_bgra = true;
-  const size_t config = Count("SCK CONFIG = (1280,960,window)");
+  const size_t config = SckCount("SCK CONFIG = (1280,960,window)");
   auto capturer = Capturer(ContentOf(w), option);
   ASSERT_NE(capturer, nullptr);
-  EXPECT_EQ(Count("SCK CONFIG = (1280,960,window)"), config + 1);
+  EXPECT_EQ(SckCount("SCK CONFIG = (1280,960,window)"), config + 1);
   auto frame = CaptureUntil(
       *capturer, [](const auto&) { return true; }, 15s);
   ASSERT_NE(frame, nullptr);
@@ -139,9 +138,9 @@ TEST_F(SckX11, WindowFramesAreScaledToTheDoubledSize) {
 
   client_.Iconify(w);
   client_.Sync();
-  const size_t minimised = Count("Window is minimized");
+  const size_t minimised = SckCount("Window is minimized");
   EXPECT_EQ(capturer->Capture(), nullptr);
-  EXPECT_EQ(Count("Window is minimized"), minimised + 1);
+  EXPECT_EQ(SckCount("Window is minimized"), minimised + 1);
   EXPECT_FALSE(capturer->QueryContentAvailability());
 }
 

@@ -8,11 +8,10 @@
 #include "VideoSource/platform/macos/platform.h"
 #include "platform/system_version.h"
 #include "testsupport/log_file.h"
+#include "no_display.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new x11rig::NoDisplayEnvironment);
 
 TEST(Version, SystemVersionIsLoggedOncePerProcess) {
   platform::ScopedSystemVersion version({14, 2, 1});

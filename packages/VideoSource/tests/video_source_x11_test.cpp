@@ -22,11 +22,10 @@
 #include "test_video_decoder.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
+#include "private_xvfb.h"
 #include "x11rig/xvfb_environment.h"
 
 namespace {
-
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
 
 using namespace videosource;
 using namespace std::chrono_literals;

@@ -41,7 +41,7 @@ struct Collector {
   }
 };
 
-std::vector<int> NalTypes(const ISample& s) {
+std::vector<int> VtNalTypes(const ISample& s) {
   std::vector<int> types;
   const uint8_t* d = s.GetData();
   for (uint32_t i = 0; i + 4 < s.GetSize(); ++i) {
@@ -268,7 +268,7 @@ TEST_F(VideoToolboxEncoderTest, KeyFramesTimestampsAndSizes) {
     }
     EXPECT_FALSE(out.samples[2]->IsIdr());
     EXPECT_TRUE(out.samples[3]->IsIdr());
-    const auto types = NalTypes(*out.samples[3]);
+    const auto types = VtNalTypes(*out.samples[3]);
     ASSERT_GE(types.size(), 3u);
     EXPECT_EQ(types[0], 7);
     EXPECT_EQ(types[1], 8);

@@ -1,6 +1,8 @@
 #include "VideoSource/encoder/x264/x264_encoder.h"
 
 #include <gtest/gtest.h>
+
+#include "fourcc_names.h"
 #include <libyuv/convert_from_argb.h>
 #include <x264.h>
 
@@ -25,7 +27,7 @@ using video_common::FourCC;
 using video_common::Resolution;
 constexpr FourCC kX264BGRA = video_common::kFourCCBGRA;
 constexpr FourCC kX264NV12 = video_common::kFourCCNV12;
-constexpr FourCC kH264 = video_common::kFourCCH264;
+using videosource_test::kH264;
 
 struct Colour {
   uint8_t b, g, r;

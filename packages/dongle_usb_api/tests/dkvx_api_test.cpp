@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "posix_api/usb_dkvx_api.h"
+#include "simulated_backends.h"
 #include "socket_dongle.h"
 #include "test_dongle.h"
 #include "testsupport/log_file.h"
@@ -20,12 +21,6 @@
 #include "usb_interface/mediator.h"
 
 namespace {
-
-const bool kBackends = [] {
-  setenv("PLATFORM_USE_SIMULATED_HID", "1", 1);
-  setenv("PLATFORM_USE_RECORDING_POINTER", "1", 1);
-  return true;
-}();
 
 using testpeer::SocketDongle;
 using testpeer::TestDongle;
@@ -43,7 +38,7 @@ UsbSockAddrIn Addr(const char* ip, uint16_t port) {
 
 Step Result(int32_t r) { return Step{Step::kResult, r, {}}; }
 Step Raw(Bytes b) { return Step{Step::kRaw, 0, std::move(b)}; }
-Step Kind(Step::Kind k) { return Step{k, 0, {}}; }
+Step OfKind(Step::Kind k) { return Step{k, 0, {}}; }
 
 // An answer record with its own length field n, then the given bytes after the result.
 Bytes Answer(int32_t n, int32_t result, Bytes tail = {}) {
@@ -137,8 +132,8 @@ TEST_F(DkvxApi, ResultsAndMalformedAnswers) {
       {"result 0", Result(0), 0},
       {"result -1", Result(-1), -6501},
       {"n = 0", Raw(Answer(0, 5)), -6008},
-      {"empty answer", Kind(Step::kEmpty), -6006},
-      {"no answer", Kind(Step::kSilent), -6006},
+      {"empty answer", OfKind(Step::kEmpty), -6006},
+      {"no answer", OfKind(Step::kSilent), -6006},
       {"longer than the answer buffer", Raw(Answer(9, 1, {1, 2, 3, 4, 5})), -6007},
       {"n beyond what arrived", Raw(Answer(8, 1)), -6005},
       {"n shorter than the result", Raw(Answer(2, 1)), -6005},
@@ -150,7 +145,7 @@ TEST_F(DkvxApi, ResultsAndMalformedAnswers) {
     EXPECT_EQ(UsbConnect(3, &to, 16), c.expected);
   }
   // A late answer is dropped: its op id is gone.
-  sd_->Script(3, {Kind(Step::kSilent)});
+  sd_->Script(3, {OfKind(Step::kSilent)});
   EXPECT_EQ(UsbConnect(3, &to, 16), -6006);
   uint32_t op = dongle_->requests().back().op_id;
   dongle_->Answer(op, SocketDongle::ResultAnswer(1));
@@ -230,7 +225,7 @@ TEST_F(DkvxApi, CancelWakesOnlyItsDescriptor) {
   sd_->Script(1, {Result(3), Result(4)});
   ASSERT_EQ(UsbSocket(2, 1, 0), 3);
   ASSERT_EQ(UsbSocket(2, 1, 0), 4);
-  sd_->SetDefault(6, Kind(Step::kSilent));
+  sd_->SetDefault(6, OfKind(Step::kSilent));
   char a[16], b[16];
   auto first = std::async(std::launch::async, [&] { return UsbRecv(3, a, 16, 0); });
   auto second = std::async(std::launch::async, [&] { return UsbRecv(4, b, 16, 0); });

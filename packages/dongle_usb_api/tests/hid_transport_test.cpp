@@ -14,6 +14,7 @@
 #include "platform/hid_device.h"
 #include "platform/pointer_events.h"
 #include "platform/system_version.h"
+#include "simulated_backends.h"
 #include "test_dongle.h"
 #include "testsupport/log_file.h"
 #include "usb_interface/async_receiver.h"
@@ -26,13 +27,6 @@
 #include "usb_interface/thread_post.h"
 
 namespace {
-
-// Back ends for the whole process, chosen before anything is built.
-const bool kBackends = [] {
-  setenv("PLATFORM_USE_SIMULATED_HID", "1", 1);
-  setenv("PLATFORM_USE_RECORDING_POINTER", "1", 1);
-  return true;
-}();
 
 using testpeer::TestDongle;
 using Bytes = std::vector<uint8_t>;

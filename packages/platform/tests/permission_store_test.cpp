@@ -42,7 +42,7 @@ TEST(RunningApplicationTest, LookUpByPid) {
   const auto self = platform::RunningApplicationWithPid(static_cast<uint32_t>(::getpid()));
   ASSERT_TRUE(self.has_value());
   EXPECT_EQ(self->pid, static_cast<uint32_t>(::getpid()));
-  EXPECT_EQ(self->executable_name, "platform_test");
+  EXPECT_EQ(self->executable_name, "platform_tests");
 
   EXPECT_EQ(platform::RunningApplicationWithPid(0), std::nullopt);
   EXPECT_EQ(platform::RunningApplicationWithPid(0xfffffff0u), std::nullopt);

@@ -129,7 +129,7 @@ TEST(PortNames, OnlyPlainNames) {
   EXPECT_FALSE(platform::ReceivePort::RegisterService("a/b"));
 }
 
-class Recorder : public platform::PortDelegate {
+class PortRecorder : public platform::PortDelegate {
  public:
   void HandlePortMessage(const platform::PortMessage& message) override {
     std::lock_guard<std::mutex> lock(mutex);
@@ -205,8 +205,8 @@ TEST_F(PortTest, NameIsHeldUntilInvalidated) {
   ::close(fd);
   auto third = platform::ReceivePort::RegisterService("svc");
   ASSERT_TRUE(third);
-  Recorder recorder;
-  auto delegate = std::shared_ptr<Recorder>(&recorder, [](Recorder*) {});
+  PortRecorder recorder;
+  auto delegate = std::shared_ptr<PortRecorder>(&recorder, [](PortRecorder*) {});
   platform::SerialQueue loop("loop");
   recorder.loop = &loop;
   third->SetDelegate(delegate);
@@ -223,8 +223,8 @@ TEST_F(PortTest, SendResults) {
   EXPECT_FALSE(nobody->IsValid());
   EXPECT_EQ(platform::SendPort::ForName("nobody"), nobody);  // one object per name
 
-  Recorder recorder;
-  auto delegate = std::shared_ptr<Recorder>(&recorder, [](Recorder*) {});
+  PortRecorder recorder;
+  auto delegate = std::shared_ptr<PortRecorder>(&recorder, [](PortRecorder*) {});
   platform::SerialQueue loop("loop");
   recorder.loop = &loop;
   auto reply = platform::ReceivePort::Create();
@@ -261,8 +261,8 @@ TEST_F(PortTest, SendResults) {
 // A connection that sends a bad frame, or ends inside one, is dropped with
 // an error line; other connections are still served.
 TEST_F(PortTest, BadInputDropsOnlyThatConnection) {
-  Recorder recorder;
-  auto delegate = std::shared_ptr<Recorder>(&recorder, [](Recorder*) {});
+  PortRecorder recorder;
+  auto delegate = std::shared_ptr<PortRecorder>(&recorder, [](PortRecorder*) {});
   platform::SerialQueue loop("loop");
   recorder.loop = &loop;
   auto service = platform::ReceivePort::RegisterService("svc");

@@ -29,6 +29,7 @@
 
 #include "platform/audio/audio_hal.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "pulse_environment.h"
 #include "testsupport/wait.h"
 
 namespace {
@@ -38,16 +39,10 @@ using platform::AudioObjectId;
 using platform::AudioPropertyAddress;
 namespace sel = platform::audio_selector;
 
-constexpr const char* kChildVariable = "KV_DRIVER_CHILD";
+constexpr const char* kChildVariable = platformtest::kDriverChildVariable;
 constexpr const char* kInputUid = "ZentorAudioDevice2_UID";
 constexpr const char* kOutputUid = "ZentorAudioDevice_UID";
 constexpr uint32_t kInputPort = platform::AudioFourCC("mprt");
-
-// The child run of this binary holds a device and is killed: it talks to
-// the parent's daemon and starts none of its own.
-auto* const kPulse = std::getenv(kChildVariable)
-                         ? nullptr
-                         : ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
 
 AudioPropertyAddress Global(uint32_t selector) { return {selector, platform::audio_scope::kGlobal, 0}; }
 

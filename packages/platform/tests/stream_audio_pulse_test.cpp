@@ -10,13 +10,12 @@
 #include "platform/capture/stream_audio.h"
 #include "platform/capture/stream_capture.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "pulse_environment.h"
 #include "testsupport/wait.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
 
 bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = 10s) { return testsupport::WaitFor(pred, limit); }
 

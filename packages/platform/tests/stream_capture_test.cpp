@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t kMain = 3;
 
-class Recorder : public StreamOutput, public StreamDelegate {
+class StreamRecorder : public StreamOutput, public StreamDelegate {
  public:
   void StreamDidOutputSampleBuffer(Stream&, PixelBuffer* image, uint64_t, StreamOutputType) override {
     std::lock_guard<std::mutex> lock(mutex);
@@ -169,7 +169,7 @@ TEST_F(StreamLayer, QueryKnobsAndOneCompletionQueue) {
 
 TEST_F(StreamLayer, DisplayStreamDeliversOnTheOutputsQueue) {
   auto content = Query(false);
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<StreamRecorder>();
   recorder->queue = std::make_shared<SerialQueue>("RecorderQueue");
   auto stream = layer_->CreateStream(ContentFilter::DisplayExcludingWindows(content->displays[0], {}), Config(320, 240),
                                      recorder);
@@ -210,7 +210,7 @@ TEST_F(StreamLayer, ExcludedApplicationsAndWindowFilters) {
   Put(20, 0, 0, 200, 200, 5, "back.app", 0xff00ff00);
   Put(21, 0, 0, 100, 100, 6, "front.app", 0xffff0000);  // in front
   auto content = Query(false);
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<StreamRecorder>();
   ShareableApplication front{"front.app", "owner", 6};
   auto stream = layer_->CreateStream(ContentFilter::DisplayExcludingApplications(content->displays[0], {front}, {}),
                                      Config(640, 480), recorder);
@@ -252,7 +252,7 @@ TEST_F(StreamLayer, ExcludedApplicationsAndWindowFilters) {
 
 TEST_F(StreamLayer, KnobsForOutputsStartsAndStops) {
   auto content = Query(false);
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<StreamRecorder>();
   auto stream =
       layer_->CreateStream(ContentFilter::DisplayExcludingWindows(content->displays[0], {}), Config(64, 64), recorder);
   layer_->SetAddOutputError(StreamError{-3805, "nope"});
