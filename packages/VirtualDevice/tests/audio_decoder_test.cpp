@@ -12,7 +12,7 @@
 namespace virtual_device {
 namespace {
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t DecoderLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 struct Delivery {
   std::vector<uint8_t> bytes;
@@ -25,9 +25,9 @@ std::shared_ptr<IAudioDecoder> OpusFromSet() {
 }
 
 TEST(AudioDecoderSet, FindsOpusOnly) {
-  const size_t loaded = LogCount("Load Audio Decoder opus");
+  const size_t loaded = DecoderLogCount("Load Audio Decoder opus");
   AudioDecoderSet set;
-  EXPECT_EQ(LogCount("Load Audio Decoder opus"), loaded + 1);
+  EXPECT_EQ(DecoderLogCount("Load Audio Decoder opus"), loaded + 1);
   auto opus = set.FindDecoder(kOpus);
   ASSERT_NE(opus, nullptr);
   EXPECT_EQ(opus->GetName(), "opus");
@@ -58,10 +58,10 @@ TEST(OpusAudioDecoder, Init) {
     SCOPED_TRACE(c.name);
     auto decoder = OpusFromSet();
     ASSERT_NE(decoder, nullptr);
-    const size_t before = c.line ? LogCount(c.line) : 0;
+    const size_t before = c.line ? DecoderLogCount(c.line) : 0;
     EXPECT_EQ(decoder->Init(c.format), c.ok);
     EXPECT_EQ(decoder->IsAvaliable(), c.ok);
-    if (c.line) EXPECT_EQ(LogCount(c.line), before + 1);
+    if (c.line) EXPECT_EQ(DecoderLogCount(c.line), before + 1);
     int calls = 0;
     decoder->SetOutput([&](const void*, uint64_t, const AudioFormat&) { ++calls; });
     EXPECT_EQ(decoder->Decode(packets[0].data(), packets[0].size()), c.ok);
@@ -106,9 +106,9 @@ TEST(OpusAudioDecoder, Decode) {
         got.push_back({std::vector<uint8_t>(b, b + size), format});
       });
     }
-    const size_t before = LogCount(sizeLine);
+    const size_t before = DecoderLogCount(sizeLine);
     EXPECT_EQ(decoder->Decode(c.packet.data(), c.packet.size()), c.ok);
-    EXPECT_EQ(LogCount(sizeLine), before + (c.sizeLine ? 1 : 0));
+    EXPECT_EQ(DecoderLogCount(sizeLine), before + (c.sizeLine ? 1 : 0));
     int result = 0;
     const auto reference = audiofixture::ReferenceDecode({c.packet}, 48000, 2, 960, c.format.bitDepth == 32, &result);
     EXPECT_EQ(result >= 0, c.ok) << "libopus itself";
@@ -144,9 +144,9 @@ TEST(OpusAudioDecoder, FailureLinesAreThinned) {
   auto decoder = OpusFromSet();
   ASSERT_TRUE(decoder->Init(AudioFormat{}));
   const uint8_t bad[] = {0x03, 0x00};  // code 3 with no frames
-  const size_t before = LogCount("opus decode failed");
+  const size_t before = DecoderLogCount("opus decode failed");
   for (int i = 0; i < 1000; ++i) EXPECT_FALSE(decoder->Decode(bad, sizeof bad));
-  const size_t written = LogCount("opus decode failed") - before;
+  const size_t written = DecoderLogCount("opus decode failed") - before;
   EXPECT_GE(written, 1u);
   EXPECT_LE(written, 2u);
 }

@@ -19,9 +19,9 @@ using testsupport::GrepOwnLog;
 using virtual_device::ErrorCode;
 using virtual_device::VirtualCameraDevice;
 
-size_t Count(const std::string& text) { return GrepOwnLog(text).size(); }
+size_t DeviceLogCount(const std::string& text) { return GrepOwnLog(text).size(); }
 
-std::shared_ptr<std::vector<uint8_t>> Bytes(std::vector<uint8_t> v) {
+std::shared_ptr<std::vector<uint8_t>> SharedBytes(std::vector<uint8_t> v) {
   return std::make_shared<std::vector<uint8_t>>(std::move(v));
 }
 
@@ -59,7 +59,7 @@ TEST(CameraDevice, ResultsOfTheOperations) {
   EXPECT_EQ(device.Stop(), virtual_device::kNotInitialized);
   EXPECT_EQ(device.Init(), virtual_device::kSuccess);
   EXPECT_EQ(device.Stop(), virtual_device::kSuccess);  // not started
-  EXPECT_EQ(device.FeedData(Bytes({0, 0, 0, 1, 0x65}), {}), virtual_device::kNotStarted);
+  EXPECT_EQ(device.FeedData(SharedBytes({0, 0, 0, 1, 0x65}), {}), virtual_device::kNotStarted);
 
   EXPECT_EQ(device.Start(), virtual_device::kSuccess);
   auto bridge = device.Impl().streamServicesbridge();
@@ -68,10 +68,10 @@ TEST(CameraDevice, ResultsOfTheOperations) {
   EXPECT_EQ(device.Start(), virtual_device::kSuccess);  // nothing rebuilt
   EXPECT_EQ(device.Impl().streamServicesbridge(), bridge);
   EXPECT_EQ(LiveTimers(), 1u);
-  EXPECT_EQ(Count("create camera stream sink"), 1u);
+  EXPECT_EQ(DeviceLogCount("create camera stream sink"), 1u);
 
   EXPECT_EQ(device.DeInit(), virtual_device::kSuccess);
-  EXPECT_EQ(device.FeedData(Bytes({}), {}), virtual_device::kInvalidData);
+  EXPECT_EQ(device.FeedData(SharedBytes({}), {}), virtual_device::kInvalidData);
   EXPECT_EQ(device.FeedData(nullptr, {}), virtual_device::kInvalidData);
   EXPECT_EQ(device.FeedRawData(nullptr), virtual_device::kSuccess);
   EXPECT_EQ(device.SetPreviewData(nullptr), virtual_device::kSuccess);
@@ -88,7 +88,7 @@ TEST(CameraDevice, ResultsOfTheOperations) {
   EXPECT_EQ(device.Stop(), virtual_device::kSuccess);
   EXPECT_EQ(LiveTimers(), 0u);
   EXPECT_FALSE(virtual_device::CurrentFpsCount());
-  EXPECT_EQ(device.FeedData(Bytes({0, 0, 0, 1, 0x65}), {}), virtual_device::kNotStarted);
+  EXPECT_EQ(device.FeedData(SharedBytes({0, 0, 0, 1, 0x65}), {}), virtual_device::kNotStarted);
   // Started again after Stop.
   EXPECT_EQ(device.Start(), virtual_device::kSuccess);
   EXPECT_NE(device.Impl().streamServicesbridge(), bridge);
@@ -113,13 +113,13 @@ TEST_P(ExtensionChoice, ChosenByVersion) {
   device.Init();
   if (expected.empty()) {
     // Result 5 is the whole report: the search writes no line of its own.
-    const size_t not_found = Count("Can't find system extension");
-    const size_t unreadable = Count("Error reading directory");
+    const size_t not_found = DeviceLogCount("Can't find system extension");
+    const size_t unreadable = DeviceLogCount("Error reading directory");
     EXPECT_EQ(device.Start(), virtual_device::kCameraExtensionNotFound);
-    EXPECT_EQ(Count("Can't find system extension"), not_found);
-    EXPECT_EQ(Count("Error reading directory"), unreadable);
-    EXPECT_EQ(device.FeedData(Bytes({0, 0, 0, 1, 0x65}), {}), virtual_device::kNotStarted);
-    EXPECT_EQ(Count("will install camera extension"), 0u);
+    EXPECT_EQ(DeviceLogCount("Can't find system extension"), not_found);
+    EXPECT_EQ(DeviceLogCount("Error reading directory"), unreadable);
+    EXPECT_EQ(device.FeedData(SharedBytes({0, 0, 0, 1, 0x65}), {}), virtual_device::kNotStarted);
+    EXPECT_EQ(DeviceLogCount("will install camera extension"), 0u);
     EXPECT_EQ(LiveTimers(), 0u);
     EXPECT_FALSE(virtual_device::CurrentFpsCount());
     return;

@@ -41,7 +41,7 @@ TestCameraExtension::Options Ext(int streams = 2, bool object = true, const std:
 // Waits until the work queued so far on the sink's queue has run.
 void DrainSinkQueue(const std::shared_ptr<BSCameraStreamSink>& sink) { sink->enqueueQueue()->Sync([] {}); }
 
-size_t Count(const std::string& text) { return GrepOwnLog(text).size(); }
+size_t SinkLogCount(const std::string& text) { return GrepOwnLog(text).size(); }
 
 struct DiscoveryCase {
   const char* name;
@@ -76,29 +76,29 @@ TEST_P(SinkDiscovery, FindsTheSinkStream) {
 const DiscoveryCase kDiscoveryCases[] = {
     {"NoDeviceOfTheName", [] { return Make({Ext(2, true, "Another Camera")}); },
      [](const auto&, BSCameraStreamSink& sink, const std::string&) {
-       EXPECT_EQ(Count("No device found!"), 1u);
+       EXPECT_EQ(SinkLogCount("No device found!"), 1u);
        EXPECT_FALSE(sink.isInitSuccess());
        PixelBuffer* pb = MakeBuffer();
        sink.Enqueue(pb);
        EXPECT_EQ(pb->RetainCount(), 1);  // no reference taken, at once
        sink.enqueueQueue()->Sync([] {});
-       EXPECT_EQ(Count("enqueue buffer"), 0u);
+       EXPECT_EQ(SinkLogCount("enqueue buffer"), 0u);
        pb->Release();
      }},
     {"SecondDeviceOfTwoStreamsIsUsed", [] { return Make({Ext(3), Ext(2)}); },
      [](const auto& ext, BSCameraStreamSink& sink, const std::string&) {
-       EXPECT_EQ(Count("streamIds count: 3 != 2"), 1u);
-       EXPECT_EQ(Count("!= 2"), 1u);
+       EXPECT_EQ(SinkLogCount("streamIds count: 3 != 2"), 1u);
+       EXPECT_EQ(SinkLogCount("!= 2"), 1u);
        EXPECT_TRUE(sink.isInitSuccess());
        EXPECT_EQ(sink.streamSinkID(), ext[1]->SinkStream());
        EXPECT_EQ(sink.streamSourceID(), ext[1]->SourceStream());
      }},
     {"CaptureDeviceWithoutCameraObjectIsSkipped", [] { return Make({Ext(2, false), Ext(2)}); },
      [](const auto& ext, BSCameraStreamSink& sink, const std::string&) {
-       EXPECT_EQ(Count("i: 0,CameraObjectId: 0"), 1u);
-       EXPECT_EQ(Count("NumberStreams: 0"), 1u);
-       EXPECT_EQ(Count("streamIds count: 0 != 2"), 1u);
-       EXPECT_EQ(Count("i: 1,CameraObjectId: " + std::to_string(ext[1]->DeviceId())), 1u);
+       EXPECT_EQ(SinkLogCount("i: 0,CameraObjectId: 0"), 1u);
+       EXPECT_EQ(SinkLogCount("NumberStreams: 0"), 1u);
+       EXPECT_EQ(SinkLogCount("streamIds count: 0 != 2"), 1u);
+       EXPECT_EQ(SinkLogCount("i: 1,CameraObjectId: " + std::to_string(ext[1]->DeviceId())), 1u);
        EXPECT_TRUE(sink.isInitSuccess());
        EXPECT_EQ(sink.streamSinkID(), ext[1]->SinkStream());
      }},
@@ -113,8 +113,8 @@ const DiscoveryCase kDiscoveryCases[] = {
        EXPECT_EQ(platform::SimulatedCameraObjects::QueueRequests().back(), b);
        ASSERT_FALSE(platform::SimulatedCameraObjects::StartRequests().empty());
        EXPECT_EQ(platform::SimulatedCameraObjects::StartRequests().back(), std::make_pair(ext[0]->DeviceId(), b));
-       EXPECT_EQ(Count("Found sink stream: " + std::to_string(b)), 1u);
-       EXPECT_EQ(Count("Found source stream: " + std::to_string(a)), 1u);
+       EXPECT_EQ(SinkLogCount("Found sink stream: " + std::to_string(b)), 1u);
+       EXPECT_EQ(SinkLogCount("Found source stream: " + std::to_string(a)), 1u);
        const auto started = GrepOwnLog("InitSink started!");
        ASSERT_EQ(started.size(), 1u);
        EXPECT_NE(started[0].find("[I]"), std::string::npos);
@@ -128,15 +128,15 @@ const DiscoveryCase kDiscoveryCases[] = {
      },
      [](const auto& ext, BSCameraStreamSink& sink, const std::string& err) {
        EXPECT_NE(err.find("Error starting sink!"), std::string::npos);
-       EXPECT_EQ(Count("Error starting sink!"), 0u);  // console only
+       EXPECT_EQ(SinkLogCount("Error starting sink!"), 0u);  // console only
        EXPECT_TRUE(sink.isInitSuccess());
        EXPECT_EQ(sink.streamSourceID(), ext[0]->SourceStream());
-       EXPECT_EQ(Count("InitSink"), 0u);
+       EXPECT_EQ(SinkLogCount("InitSink"), 0u);
        PixelBuffer* pb = MakeBuffer();
        sink.Enqueue(pb);
        EXPECT_EQ(pb->RetainCount(), 1);
        sink.enqueueQueue()->Sync([] {});
-       EXPECT_EQ(Count("enqueue buffer"), 0u);
+       EXPECT_EQ(SinkLogCount("enqueue buffer"), 0u);
        EXPECT_EQ(ext[0]->Pending(), 0);
        pb->Release();
      }},
@@ -150,7 +150,7 @@ const DiscoveryCase kDiscoveryCases[] = {
        const auto lines = GrepOwnLog("InitSink error startstream!");
        ASSERT_EQ(lines.size(), 1u);
        EXPECT_NE(lines[0].find("[E]"), std::string::npos);
-       EXPECT_EQ(Count("InitSink started!"), 0u);
+       EXPECT_EQ(SinkLogCount("InitSink started!"), 0u);
        PixelBuffer* pb = MakeBuffer();
        sink.Enqueue(pb);
        EXPECT_TRUE(ext[0]->WaitForSamples(1));

@@ -21,7 +21,7 @@ using testpeer::TestDalClient;
 using testsupport::GrepOwnLog;
 using virtual_device::DALMachServer;
 
-size_t DalLogCount(const std::string& text) { return GrepOwnLog(text).size(); }
+size_t ServerLogCount(const std::string& text) { return GrepOwnLog(text).size(); }
 
 template <typename T>
 std::vector<uint8_t> Bytes(T value) {
@@ -59,7 +59,7 @@ class DalServerTest : public ::testing::Test {
 
 TEST_F(DalServerTest, RunRegistersTheNameOnce) {
   auto server = RunningServer();
-  EXPECT_EQ(DalLogCount("mach server running!"), 1u);
+  EXPECT_EQ(ServerLogCount("mach server running!"), 1u);
   EXPECT_EQ(server->runLoop(), &platform::MainQueue());
   auto client = DalClient::Create();
   ASSERT_TRUE(client);
@@ -68,9 +68,9 @@ TEST_F(DalServerTest, RunRegistersTheNameOnce) {
 
   auto port = server->port();
   server->Run();
-  EXPECT_EQ(DalLogCount("mach server already running!"), 1u);
+  EXPECT_EQ(ServerLogCount("mach server already running!"), 1u);
   EXPECT_EQ(server->port(), port);
-  EXPECT_EQ(DalLogCount("mach server running!"), 1u);
+  EXPECT_EQ(ServerLogCount("mach server running!"), 1u);
 }
 
 TEST_F(DalServerTest, NameHeldByAnotherProcessUntilItEnds) {
@@ -78,19 +78,19 @@ TEST_F(DalServerTest, NameHeldByAnotherProcessUntilItEnds) {
   ASSERT_TRUE(holder && holder->WaitReady());
   auto server = std::make_shared<DALMachServer>();
   server->Run();
-  EXPECT_EQ(DalLogCount("Unable to open mach server port."), 1u);
+  EXPECT_EQ(ServerLogCount("Unable to open mach server port."), 1u);
   EXPECT_FALSE(server->port());
 
   holder->End();
   server->Run();
   EXPECT_TRUE(server->port());
-  EXPECT_EQ(DalLogCount("mach server running!"), 1u);
+  EXPECT_EQ(ServerLogCount("mach server running!"), 1u);
 
   server.reset();
-  EXPECT_EQ(DalLogCount("tearing down MachServer"), 1u);
+  EXPECT_EQ(ServerLogCount("tearing down MachServer"), 1u);
   // The name is free for a new server, in this process or another.
   auto next = RunningServer();
-  EXPECT_EQ(DalLogCount("mach server running!"), 2u);
+  EXPECT_EQ(ServerLogCount("mach server running!"), 2u);
 }
 
 TEST_F(DalServerTest, ConnectMessages) {
@@ -107,8 +107,8 @@ TEST_F(DalServerTest, ConnectMessages) {
   // Each send opens a connection of its own, and the server reads ready
   // connections in no set order: wait for all four.
   ASSERT_TRUE(testsupport::WaitFor([] {
-    return DalLogCount("Unexpected mach message ID 9") == 1 &&
-           DalLogCount("mach server received connect message from port") >= 2;
+    return ServerLogCount("Unexpected mach message ID 9") == 1 &&
+           ServerLogCount("mach server received connect message from port") >= 2;
   }));
   const auto lines = GrepOwnLog("mach server received connect message from port");
   ASSERT_EQ(lines.size(), 2u);
@@ -186,7 +186,7 @@ TEST_F(DalServerTest, MessagesAsTheClientRecordsThem) {
       EXPECT_EQ(messages[i].components[k].size(), cases[i].components[k].size()) << k;
       EXPECT_TRUE(messages[i].components[k] == cases[i].components[k]) << k;
     }
-    if (cases[i].line) EXPECT_EQ(DalLogCount(cases[i].line), 1u);
+    if (cases[i].line) EXPECT_EQ(ServerLogCount(cases[i].line), 1u);
   }
   EXPECT_EQ(messages[0].components[3].size(), 1843200u);
   EXPECT_EQ(messages[1].components[7].size(), 230400u);
@@ -198,8 +198,8 @@ TEST_F(DalServerTest, FlushThenStopReachEveryClient) {
   auto b = StartClient(*server, "b");
   server->Flush();
   server->Stop();
-  EXPECT_EQ(DalLogCount("sending flush message to 2 clients"), 1u);
-  EXPECT_EQ(DalLogCount("sending stop message to 2 clients"), 1u);
+  EXPECT_EQ(ServerLogCount("sending flush message to 2 clients"), 1u);
+  EXPECT_EQ(ServerLogCount("sending stop message to 2 clients"), 1u);
   for (auto* client : {a.get(), b.get()}) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return client->Messages().size() == 2; }));
     const auto messages = client->Messages();
@@ -234,10 +234,10 @@ TEST_F(DalServerTest, WithoutClientsNothingIsSent) {
     SCOPED_TRACE(c.name);
     c.call();
     expected += c.nil_lines;
-    EXPECT_EQ(DalLogCount("clientPorts is nil"), expected);
+    EXPECT_EQ(ServerLogCount("clientPorts is nil"), expected);
   }
-  EXPECT_EQ(DalLogCount("sendI420Frame width"), 0u);
-  EXPECT_EQ(DalLogCount("sending flush message to 0 clients"), 1u);
+  EXPECT_EQ(ServerLogCount("sendI420Frame width"), 0u);
+  EXPECT_EQ(ServerLogCount("sending flush message to 0 clients"), 1u);
 }
 
 TEST_F(DalServerTest, ClientEndedByPidIsRemoved) {
@@ -261,8 +261,8 @@ TEST_F(DalServerTest, ClientEndedByPidIsRemoved) {
   ASSERT_TRUE(testsupport::WaitFor([&] { return kept->Messages().size() == 2; }));
   server->Flush();
   ASSERT_TRUE(testsupport::WaitFor([&] { return kept->Messages().size() == 3; }));
-  EXPECT_EQ(DalLogCount("failed to send message"), 1u);
-  EXPECT_EQ(DalLogCount("sending flush message to 1 clients"), 1u);
+  EXPECT_EQ(ServerLogCount("failed to send message"), 1u);
+  EXPECT_EQ(ServerLogCount("sending flush message to 1 clients"), 1u);
 }
 
 // A client that stops reading is given up at the deadline; a connect that
@@ -284,8 +284,8 @@ TEST_F(DalServerTest, ClientThatStopsReadingTimesOut) {
   auto late = DalClient::Create();
   ASSERT_EQ(late->Connect(virtual_device::kDALMachServiceName), platform::PortSendResult::kSent);
   pass.join();
-  EXPECT_EQ(DalLogCount("failed to send message to "), 1u);
-  EXPECT_EQ(DalLogCount("(exception)"), 0u);
+  EXPECT_EQ(ServerLogCount("failed to send message to "), 1u);
+  EXPECT_EQ(ServerLogCount("(exception)"), 0u);
   ASSERT_TRUE(testsupport::WaitFor([&] { return kept->Messages().size() == 1; }));
   EXPECT_EQ(kept->Messages()[0].components[3].size(), 1843200u);
   // The late client joined after the pass: it gets the next message only.

@@ -13,7 +13,7 @@ namespace {
 
 using namespace virtual_device;
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t StreamLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 struct Recorder : DALStreamIServicesDelegate {
   struct Buffer {
@@ -125,12 +125,12 @@ TEST_F(ParserTest, Table) {
 }
 
 TEST_F(ParserTest, SliceBeforeParameterSetsRequestsKeyFrames) {
-  const size_t before = LogCount("need requestKeyFrame");
+  const size_t before = StreamLogCount("need requestKeyFrame");
   Feed(Cat({sc4, slice}));
   Feed(Cat({sc4, idr}));
   EXPECT_EQ(recorder->keyFrameRequests, 2);
   EXPECT_TRUE(recorder->buffers.empty());
-  EXPECT_EQ(LogCount("need requestKeyFrame"), before + 2);
+  EXPECT_EQ(StreamLogCount("need requestKeyFrame"), before + 2);
   // Only an SPS: still no description.
   Feed(Cat({sc4, sps, sc4, slice}));
   EXPECT_TRUE(recorder->formats.empty());
@@ -140,28 +140,28 @@ TEST_F(ParserTest, SliceBeforeParameterSetsRequestsKeyFrames) {
 TEST_F(ParserTest, BadSpsGivesEmptyDescriptionAndKeyFrameRequests) {
   Feed(Cat({sc4, sps, sc4, pps, sc4, idr}));
   ASSERT_EQ(recorder->formats.size(), 1u);
-  const size_t before = LogCount("CMVideoFormatDescriptionCreateFromH264ParameterSets error");
+  const size_t before = StreamLogCount("CMVideoFormatDescriptionCreateFromH264ParameterSets error");
   Feed(Cat({sc4, {0x67, 0xff, 0xff}, sc4, slice}));
   ASSERT_EQ(recorder->formats.size(), 2u);
   EXPECT_FALSE(recorder->formats[1]);
   EXPECT_EQ(recorder->keyFrameRequests, 1);
-  EXPECT_EQ(LogCount("CMVideoFormatDescriptionCreateFromH264ParameterSets error"), before + 1);
+  EXPECT_EQ(StreamLogCount("CMVideoFormatDescriptionCreateFromH264ParameterSets error"), before + 1);
   Feed(Cat({sc4, slice}));
   EXPECT_EQ(recorder->keyFrameRequests, 2);
 }
 
 TEST_F(ParserTest, FoundPpsEveryThreeHundred) {
   ppsCount = 0;
-  const size_t before = LogCount("found pps");
+  const size_t before = StreamLogCount("found pps");
   const auto unit = Cat({sc4, pps});
   for (int i = 0; i < 300; ++i) Feed(unit);
-  EXPECT_EQ(LogCount("found pps"), before);
+  EXPECT_EQ(StreamLogCount("found pps"), before);
   Feed(unit);
-  EXPECT_EQ(LogCount("found pps"), before + 1);
+  EXPECT_EQ(StreamLogCount("found pps"), before + 1);
   for (int i = 0; i < 299; ++i) Feed(unit);
-  EXPECT_EQ(LogCount("found pps"), before + 1);
+  EXPECT_EQ(StreamLogCount("found pps"), before + 1);
   Feed(unit);
-  EXPECT_EQ(LogCount("found pps"), before + 2);
+  EXPECT_EQ(StreamLogCount("found pps"), before + 2);
 }
 
 TEST_F(ParserTest, GoneDelegateAndBaseClass) {

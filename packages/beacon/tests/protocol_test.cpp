@@ -18,7 +18,7 @@ namespace {
 using beacon::bytes;
 using beacon::NearInfo;
 
-bool Logged(const std::string& text) { return !testsupport::GrepOwnLog(text).empty(); }
+bool BeaconLogged(const std::string& text) { return !testsupport::GrepOwnLog(text).empty(); }
 
 bytes Text(const std::string& s) { return bytes(s.begin(), s.end()); }
 
@@ -121,7 +121,7 @@ TEST_P(V1DeserializeTest, ReadsMembersWithTheirDefaults) {
   NearInfo info;
   EXPECT_EQ(v1.Deserialize(Text(c.text), info), c.ok);
   if (!c.ok) {
-    EXPECT_TRUE(Logged("Exception when parse NearProtocolV1 json:"));
+    EXPECT_TRUE(BeaconLogged("Exception when parse NearProtocolV1 json:"));
     return;
   }
   EXPECT_EQ(info.dev_type, c.dev_type);
@@ -154,12 +154,12 @@ TEST(NearProtocolV1Test, ErrorLineCarriesTheLengthNotThePassPhrase) {
   NearInfo info;
   const std::string type_error = "{\"passwd\":\"TypeErrSecret42\",\"port\":\"x\"}";
   EXPECT_FALSE(v1.Deserialize(Text(type_error), info));
-  EXPECT_TRUE(Logged("Exception when parse NearProtocolV1 json:" + std::to_string(type_error.size()) + ", error:"));
+  EXPECT_TRUE(BeaconLogged("Exception when parse NearProtocolV1 json:" + std::to_string(type_error.size()) + ", error:"));
   const std::string parse_error = "{\"passwd\":\"ParseErrSecret42";
   EXPECT_FALSE(v1.Deserialize(Text(parse_error), info));
-  EXPECT_TRUE(Logged("Exception when parse NearProtocolV1 json:" + std::to_string(parse_error.size()) + ", error:"));
-  EXPECT_FALSE(Logged("TypeErrSecret42"));
-  EXPECT_FALSE(Logged("ParseErrSecret42"));
+  EXPECT_TRUE(BeaconLogged("Exception when parse NearProtocolV1 json:" + std::to_string(parse_error.size()) + ", error:"));
+  EXPECT_FALSE(BeaconLogged("TypeErrSecret42"));
+  EXPECT_FALSE(BeaconLogged("ParseErrSecret42"));
 }
 
 // ---- V2 ----
@@ -219,7 +219,7 @@ TEST_P(V2DeserializeTest, ShortItemsLeaveTheirFieldsEmpty) {
   EXPECT_EQ(out.ssid, c.ssid);
   EXPECT_EQ(out.port, c.port);
   EXPECT_EQ(out.dev_type, 1);
-  if (c.log) EXPECT_TRUE(Logged(c.log)) << c.log;
+  if (c.log) EXPECT_TRUE(BeaconLogged(c.log)) << c.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -390,8 +390,8 @@ TEST_F(KeySettingsTest, DefaultsAreThePanelsAndAreNeverLogged) {
   beacon::ProtocolDirector director({beacon::ProtocolDirector::kV2, beacon::ProtocolDirector::kV1});
   NearInfo info;
   director.ExtractFromVendorIE({Item(beacon::kOuiV1, 0x02, beacon_peer::V1Payload(Named("x")))}, info);
-  EXPECT_FALSE(Logged(beacon::kDefaultV1Key));
-  EXPECT_FALSE(Logged(beacon::kDefaultV2Password));
+  EXPECT_FALSE(BeaconLogged(beacon::kDefaultV1Key));
+  EXPECT_FALSE(BeaconLogged(beacon::kDefaultV2Password));
 }
 
 TEST_F(KeySettingsTest, ProtocolsReadTheSettingWhenMade) {

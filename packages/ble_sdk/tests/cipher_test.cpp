@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Pattern(size_t n) {
+Bytes BlePattern(size_t n) {
   Bytes out(n);
   for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(i * 7 + 3);
   return out;
@@ -34,7 +34,7 @@ TEST_F(BleCipherTest, EqualsOpensslChacha20FromBlockOne) {
   const std::string iv = "01000000" + testsupport::Hex(Bytes(digest.begin() + 32, digest.begin() + 44));
   ble::Encryptor encryptor;
   for (size_t n : {1, 26, 300}) {
-    const Bytes plain = Pattern(n);
+    const Bytes plain = BlePattern(n);
     Bytes expected;
     ASSERT_TRUE(testsupport::RunOpenssl({"enc", "-chacha20", "-K", key, "-iv", iv}, plain, expected));
     EXPECT_EQ(encryptor.Encrypt(plain), expected) << n;
@@ -45,7 +45,7 @@ TEST_F(BleCipherTest, DecryptUndoesEncryptForAnyLength) {
   ble::Encryptor encryptor;
   ble::Decryptor decryptor;
   for (size_t n : {0, 1, 26, 300}) {
-    const Bytes plain = Pattern(n);
+    const Bytes plain = BlePattern(n);
     const Bytes sealed = encryptor.Encrypt(plain);
     EXPECT_EQ(sealed.size(), n);
     if (n > 0) {
@@ -58,7 +58,7 @@ TEST_F(BleCipherTest, DecryptUndoesEncryptForAnyLength) {
 }
 
 TEST_F(BleCipherTest, PasswordIsASetting) {
-  const Bytes plain = Pattern(26);
+  const Bytes plain = BlePattern(26);
   const Bytes with_default = ble::Encryptor().Encrypt(plain);
   ble::Config::SetPassword("another one");
   EXPECT_EQ(ble::Config::GetPassword(), "another one");
@@ -87,7 +87,7 @@ TEST(BleBase64Test, EncodesWithAndWithoutPadding) {
     EXPECT_EQ(ble::Base64Decode(c.padded), c.in);
     EXPECT_EQ(ble::Base64Decode(c.bare), c.in);
   }
-  const Bytes long_input = Pattern(200);
+  const Bytes long_input = BlePattern(200);
   const std::string text = ble::Base64Encode(long_input, false);
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(ble::Base64Decode(text), long_input);

@@ -30,22 +30,22 @@ using vexa::verify::CodeVerifyClient;
 using vexa::verify::VerifyType;
 using namespace std::chrono_literals;
 
-constexpr char kClient[] = "client-uuid";  // the session id on the receiver
+constexpr char kVerifyClient[] = "client-uuid";  // the session id on the receiver
 constexpr char kCode[] = "482913";
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t VerifyLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
-struct Event {
+struct VerifyEvent {
   std::string kind;
   std::string id;
   bool passed = false;
 };
 
-class RecordingListener : public CodeVerifyClient::IListener {
+class RecordingVerifyListener : public CodeVerifyClient::IListener {
  public:
   void OnChecked(const std::string& id, bool passed) override { Add({"checked", id, passed}); }
   void OnTimeout(const std::string& id) override { Add({"timeout", id, false}); }
-  std::vector<Event> Events() const {
+  std::vector<VerifyEvent> Events() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return events_;
   }
@@ -54,12 +54,12 @@ class RecordingListener : public CodeVerifyClient::IListener {
   }
 
  private:
-  void Add(Event event) {
+  void Add(VerifyEvent event) {
     std::lock_guard<std::mutex> lock(mutex_);
     events_.push_back(event);
   }
   mutable std::mutex mutex_;
-  std::vector<Event> events_;
+  std::vector<VerifyEvent> events_;
 };
 
 class CodeVerifyTest : public testpeer::ReceiverFixture {
@@ -68,7 +68,7 @@ class CodeVerifyTest : public testpeer::ReceiverFixture {
     ReceiverFixture::SetUp();
     vexa_ = std::make_unique<vexa::v1::Vexa>("client-uuid");
     client_ = std::make_shared<CodeVerifyClient>(vexa_->GetExecutor());
-    listener_ = std::make_shared<RecordingListener>();
+    listener_ = std::make_shared<RecordingVerifyListener>();
     client_->SetListener(listener_);
     vexa_->AddService(client_);
   }
@@ -120,7 +120,7 @@ class CodeVerifyTest : public testpeer::ReceiverFixture {
     EXPECT_TRUE(panel_->WaitForMessages(before + 1));
     const uint32_t number = panel_->LastNumber();
     const std::string line = " verification code of number " + std::to_string(number) + " received";
-    EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(line) > 0; }, 20s));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return VerifyLogCount(line) > 0; }, 20s));
     return number;
   }
 
@@ -129,13 +129,13 @@ class CodeVerifyTest : public testpeer::ReceiverFixture {
   void Drain() {
     static int mark = 0;
     const std::string text = "\"mark\":" + std::to_string(++mark) + "}";
-    ASSERT_TRUE(panel_->Send(kClient, json{{"id", 99}, {"mark", mark}}));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount(text) > 0; }, 20s));
+    ASSERT_TRUE(panel_->Send(kVerifyClient, json{{"id", 99}, {"mark", mark}}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return VerifyLogCount(text) > 0; }, 20s));
   }
 
   std::unique_ptr<vexa::v1::Vexa> vexa_;
   std::shared_ptr<CodeVerifyClient> client_;
-  std::shared_ptr<RecordingListener> listener_;
+  std::shared_ptr<RecordingVerifyListener> listener_;
   std::shared_ptr<CodeVerifyPanel> panel_ = std::make_shared<CodeVerifyPanel>();
 };
 
@@ -186,17 +186,17 @@ TEST_F(CodeVerifyTest, SetupForms) {
     SCOPED_TRACE(c.name);
     panel_ = std::make_shared<CodeVerifyPanel>();
     panel_->SetSetup(c.setup, c.with_pid);
-    const size_t exceptions = LogCount("Exception when InitSession");
-    const size_t unknown = LogCount("not has this operation:[device_control],return kUnknown");
+    const size_t exceptions = VerifyLogCount("Exception when InitSession");
+    const size_t unknown = VerifyLogCount("not has this operation:[device_control],return kUnknown");
     const std::string id = Connect();
     EXPECT_EQ(Launched(id), c.launched);
-    EXPECT_EQ(LogCount("Exception when InitSession"), exceptions + (c.launched ? 0 : 1));
+    EXPECT_EQ(VerifyLogCount("Exception when InitSession"), exceptions + (c.launched ? 0 : 1));
     EXPECT_EQ(client_->GetCodeVerifyLength(id), c.length);
     EXPECT_EQ(client_->GetVerifyType(id, "byod"), c.byod);
     EXPECT_EQ(client_->GetVerifyType(id, "file_share"), c.file_share);
     EXPECT_EQ(client_->GetVerifyType(id, "device_control"), c.device_control);
     if (c.launched) {
-      EXPECT_GT(LogCount("not has this operation:[device_control],return kUnknown"), unknown);
+      EXPECT_GT(VerifyLogCount("not has this operation:[device_control],return kUnknown"), unknown);
     }
     EXPECT_EQ(client_->Apply(id, "byod"), c.apply_byod);
     EXPECT_EQ(client_->Apply(id, "file_share"), c.apply_file_share);
@@ -248,14 +248,14 @@ TEST_F(CodeVerifyTest, RoundWithCheckReplies) {
     SCOPED_TRACE(c.name);
     panel_ = std::make_shared<CodeVerifyPanel>();
     panel_->SetSetup(json{{"version", 1}, {"codeVerifyLength", 6}, {"riskyOperationInfos", c.setup_infos}});
-    listener_ = std::make_shared<RecordingListener>();
+    listener_ = std::make_shared<RecordingVerifyListener>();
     client_->SetListener(listener_);
     const std::string id = Connect();
     const uint32_t number = ApplyAndShow(id);
     ASSERT_NE(number, 0u);
     if (c.timeout) {
       panel_->SetAnswering(false);
-      ASSERT_TRUE(panel_->Send(kClient, json{{"id", 6}, {"number", number}}));
+      ASSERT_TRUE(panel_->Send(kVerifyClient, json{{"id", 6}, {"number", number}}));
     } else {
       client_->CheckCodeVerify(id, kCode);
       ASSERT_TRUE(panel_->WaitForMessages(2));
@@ -320,23 +320,23 @@ TEST_F(CodeVerifyTest, StaleAndMalformedAnswersAreDropped) {
   ASSERT_NE(first, second);
   const std::string stale = "current verfication code number is " + std::to_string(second) + ", but message is " +
                             std::to_string(first);
-  const size_t before = LogCount(stale);
-  for (const json& message : {json{{"id", 2}, {"number", first}, {"code", panel_->Seal(kClient, "111111")}},
+  const size_t before = VerifyLogCount(stale);
+  for (const json& message : {json{{"id", 2}, {"number", first}, {"code", panel_->Seal(kVerifyClient, "111111")}},
                               json{{"id", 4}, {"number", first}, {"result", true}},
                               json{{"id", 6}, {"number", first}},
                               json{{"id", 10}, {"number", first}, {"result", true}}}) {
-    ASSERT_TRUE(panel_->Send(kClient, message));
+    ASSERT_TRUE(panel_->Send(kVerifyClient, message));
   }
-  ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount(stale) >= before + 4; }, 20s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return VerifyLogCount(stale) >= before + 4; }, 20s));
   // Malformed answers for the current number: not Base64, missing fields.
-  const size_t pipe_errors = LogCount("Exception when handle message");
+  const size_t pipe_errors = VerifyLogCount("Exception when handle message");
   for (const json& message : {json{{"id", 2}, {"number", second}, {"code", "***not base64"}},
                               json{{"id", 2}, {"number", second}}, json{{"id", 4}, {"number", second}},
                               json{{"id", 10}, {"result", true}}, json{{"id", 6}, {"number", "x"}}}) {
-    ASSERT_TRUE(panel_->Send(kClient, message));
+    ASSERT_TRUE(panel_->Send(kVerifyClient, message));
   }
-  ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount("Exception when handle message") >= pipe_errors + 4; }, 20s));
-  EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount("the code is not base64") > 0; }, 20s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return VerifyLogCount("Exception when handle message") >= pipe_errors + 4; }, 20s));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return VerifyLogCount("the code is not base64") > 0; }, 20s));
   EXPECT_TRUE(listener_->Events().empty());
   // The stored code is still the one shown first: a wrong code is refused here.
   client_->CheckCodeVerify(id, "111111");
@@ -363,24 +363,24 @@ TEST_F(CodeVerifyTest, RiskyOperationUpdates) {
   const std::string id = Connect();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(panel_->Send(kClient, json{{"id", 8},
+    ASSERT_TRUE(panel_->Send(kVerifyClient, json{{"id", 8},
                                            {"operations", json::array()},
                                            {"riskyOperationInfos", {{"byod", 2}, {"file_share", 0}}}}));
     ASSERT_TRUE(testsupport::WaitFor([&] { return client_->GetVerifyType(id, "byod") == vexa::verify::kDouble; }, 20s));
-    const size_t old_server = LogCount("prase json error,maybe server is old version");
-    const size_t operations = LogCount("read operations error");
-    ASSERT_TRUE(panel_->Send(kClient, c.message));
+    const size_t old_server = VerifyLogCount("prase json error,maybe server is old version");
+    const size_t operations = VerifyLogCount("read operations error");
+    ASSERT_TRUE(panel_->Send(kVerifyClient, c.message));
     ASSERT_TRUE(testsupport::WaitFor([&] { return client_->GetVerifyType(id, "byod") != vexa::verify::kDouble; }, 20s));
     Drain();
     for (const auto& [name, type] : c.expected) EXPECT_EQ(client_->GetVerifyType(id, name), type) << name;
-    EXPECT_EQ(LogCount("prase json error,maybe server is old version"), old_server + c.old_server_warnings);
-    EXPECT_EQ(LogCount("read operations error"), operations + c.operations_warnings);
+    EXPECT_EQ(VerifyLogCount("prase json error,maybe server is old version"), old_server + c.old_server_warnings);
+    EXPECT_EQ(VerifyLogCount("read operations error"), operations + c.operations_warnings);
   }
 }
 
 TEST_F(CodeVerifyTest, UnknownSessionAndFailedSetup) {
   const std::string none = "no-such-session";
-  const size_t before = LogCount("No session found");
+  const size_t before = VerifyLogCount("No session found");
   EXPECT_EQ(client_->GetVerifyType(none, "byod"), vexa::verify::kUnknown);
   EXPECT_EQ(client_->GetCodeVerifyLength(none), 0);
   EXPECT_FALSE(client_->Apply(none, "byod"));
@@ -388,7 +388,7 @@ TEST_F(CodeVerifyTest, UnknownSessionAndFailedSetup) {
   client_->CheckCodeVerify(none, kCode);
   ASSERT_TRUE(listener_->WaitFor(1));
   EXPECT_FALSE(listener_->Events()[0].passed);
-  EXPECT_EQ(LogCount("No session found"), before + 5);
+  EXPECT_EQ(VerifyLogCount("No session found"), before + 5);
 
   // A set-up without a control pipe keeps its length and table, but
   // nothing goes out and Check is refused.
@@ -398,13 +398,13 @@ TEST_F(CodeVerifyTest, UnknownSessionAndFailedSetup) {
       id, json{{"version", 1}, {"codeVerifyLength", 8}, {"riskyOperationInfos", {{"byod", 1}}}}.dump()));
   EXPECT_EQ(client_->GetCodeVerifyLength(id), 8);
   EXPECT_EQ(client_->GetVerifyType(id, "byod"), vexa::verify::kCode);
-  const size_t no_pipe = LogCount("has no control pipe, set-up failed");
+  const size_t no_pipe = VerifyLogCount("has no control pipe, set-up failed");
   EXPECT_FALSE(client_->Apply(id, "byod"));
   client_->Abandon(id);
   client_->CheckCodeVerify(id, kCode);
   ASSERT_TRUE(listener_->WaitFor(2));
   EXPECT_FALSE(listener_->Events()[1].passed);
-  EXPECT_EQ(LogCount("has no control pipe, set-up failed"), no_pipe + 3);
+  EXPECT_EQ(VerifyLogCount("has no control pipe, set-up failed"), no_pipe + 3);
   // Old form, then texts that do not parse or are of the wrong shape.
   EXPECT_FALSE(client_->SetupSession(id, R"({"length":4,"riskyOperations":["byod","x"]})"));
   EXPECT_EQ(client_->GetCodeVerifyLength(id), 4);

@@ -37,7 +37,7 @@ using namespace std::chrono_literals;
 constexpr char kReceiverSession[] = "receiver-uuid";  // the session id on the client
 constexpr char kClientSession[] = "client-uuid";      // the session id on the receiver
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t OfferLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 struct ParseCase {
   const char* name;
@@ -50,9 +50,9 @@ class ParseJsonDataTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseJsonDataTest, ReadsWhatItCanAndNeverThrows) {
   const auto& c = GetParam();
-  const size_t before = LogCount("Exception when parse json, ");
+  const size_t before = OfferLogCount("Exception when parse json, ");
   EXPECT_EQ(ParseJsonData(c.text), c.expected);
-  EXPECT_EQ(LogCount("Exception when parse json, ") - before, c.logs_error ? 1u : 0u);
+  EXPECT_EQ(OfferLogCount("Exception when parse json, ") - before, c.logs_error ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +96,7 @@ TEST(DeviceInfoOfferTest, LocalPropertiesLeaveArchOutAndNameTheTransmitter) {
 TEST(DeviceInfoOfferTest, FreshOfferHasTheLocalFacts) {
   platform::ScopedSystemVersion version({13, 1, 0});
   auto executor = std::make_shared<vexa::v1::Executor>("Offer");
-  const size_t before = LogCount("Device Info version: R.2.17.3-28e912");
+  const size_t before = OfferLogCount("Device Info version: R.2.17.3-28e912");
   DeviceInfoOffer offer(executor);
   const auto local = offer.GetLocalProperties();
   EXPECT_EQ(local.size(), 5u);
@@ -105,7 +105,7 @@ TEST(DeviceInfoOfferTest, FreshOfferHasTheLocalFacts) {
   EXPECT_EQ(local.at("deviceName"), platform::HostName());
   EXPECT_EQ(local.at("userName"), platform::FullUserName());
   EXPECT_EQ(local.at("version"), "");
-  EXPECT_EQ(LogCount("Device Info version: R.2.17.3-28e912"), before + 1);
+  EXPECT_EQ(OfferLogCount("Device Info version: R.2.17.3-28e912"), before + 1);
 
   EXPECT_EQ(offer.GetId(), "device_info_offer");
   EXPECT_EQ(offer.GetPartnerId(), "device_info_offer");
@@ -114,14 +114,14 @@ TEST(DeviceInfoOfferTest, FreshOfferHasTheLocalFacts) {
 
   // Unknown sessions: false with its line, nothing, all-empty info.
   EXPECT_FALSE(offer.SetupSession("nobody", "{}"));
-  EXPECT_GE(LogCount("No session [nobody] found when SetupConnection"), 1u);
+  EXPECT_GE(OfferLogCount("No session [nobody] found when SetupConnection"), 1u);
   offer.Disconnect("nobody");
   const auto remote = offer.GetRemoteDeviceInfo("nobody");
   EXPECT_TRUE(remote.osName.empty() && remote.deviceName.empty() && remote.version.empty() && remote.arch.empty());
   // A mail for a session that is gone: only its line.
-  const size_t mails = LogCount("Receive message from nobody");
+  const size_t mails = OfferLogCount("Receive message from nobody");
   offer.HandleMail("nobody", R"({"version":"x"})");
-  EXPECT_EQ(LogCount("Receive message from nobody"), mails + 1);
+  EXPECT_EQ(OfferLogCount("Receive message from nobody"), mails + 1);
 }
 
 TEST(DeviceInfoOfferTest, NonUtf8PropertyGivesAnEmptyConfiguration) {
@@ -131,7 +131,7 @@ TEST(DeviceInfoOfferTest, NonUtf8PropertyGivesAnEmptyConfiguration) {
   const std::string config =
       executor->Exec("test", [&] { return offer.InitSession("s", vexa::v1::Context()); });
   EXPECT_EQ(config, "");
-  EXPECT_GE(LogCount("Json exception when InitConnection: "), 1u);
+  EXPECT_GE(OfferLogCount("Json exception when InitConnection: "), 1u);
 }
 
 // Records the client's launch text before the offer takes it.

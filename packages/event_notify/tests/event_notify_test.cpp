@@ -38,16 +38,16 @@ using vexa::notify::EventNotifyReceiver;
 using vexa::notify::EventNotifySender;
 using namespace std::chrono_literals;
 
-constexpr char kClient[] = "client-uuid";      // the session id on the receiver
+constexpr char kNotifyClient[] = "client-uuid";      // the session id on the receiver
 constexpr char kSession[] = "receiver-uuid";  // the session id on the client
 
-std::string ThreadName() {
+std::string NotifyThreadName() {
   char buf[32] = {0};
   ::pthread_getname_np(::pthread_self(), buf, sizeof(buf));
   return buf;
 }
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t NotifyLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 // Lines that end with the text.
 size_t LogCountEnding(const std::string& text) {
@@ -65,11 +65,11 @@ struct Heard {
   bool line_before = false;
 };
 
-class RecordingListener : public EventNotifyReceiver::IListener {
+class RecordingNotifyListener : public EventNotifyReceiver::IListener {
  public:
   void OnRecvEvent(const std::string& session, const std::string& event) override {
-    Heard heard{session, event, ThreadName(), false};
-    if (check_lines) heard.line_before = LogCount(session + " OnRecvEvent: " + event) > 0;
+    Heard heard{session, event, NotifyThreadName(), false};
+    if (check_lines) heard.line_before = NotifyLogCount(session + " OnRecvEvent: " + event) > 0;
     std::lock_guard<std::mutex> lock(mutex_);
     heard_.push_back(heard);
   }
@@ -96,7 +96,7 @@ class EventNotifyTest : public testpeer::ReceiverFixture {
  protected:
   void SetUp() override {
     ReceiverFixture::SetUp();
-    vexa_ = std::make_unique<vexa::v1::Vexa>(kClient);
+    vexa_ = std::make_unique<vexa::v1::Vexa>(kNotifyClient);
     rx_ = std::make_shared<EventNotifyReceiver>(vexa_->GetExecutor());
     tx_ = std::make_shared<EventNotifySender>(vexa_->GetExecutor());
     vexa_->AddService(rx_);
@@ -185,13 +185,13 @@ TEST_F(EventNotifyTest, IdentitiesAndInitTexts) {
 }
 
 TEST_F(EventNotifyTest, EventsFromTheReceiversSenderReachTheSubscriber) {
-  auto listener = std::make_shared<RecordingListener>();
+  auto listener = std::make_shared<RecordingNotifyListener>();
   listener->check_lines = true;
   rx_->Subscribe("ChooseScreen", listener);
   ASSERT_EQ(ConnectHost(), kSession);
-  EXPECT_TRUE(host_->Sender().SendEvent(kClient, "ChooseScreen", "E"));
+  EXPECT_TRUE(host_->Sender().SendEvent(kNotifyClient, "ChooseScreen", "E"));
   const std::string odd = "caf\xc3\xa9 \"quoted\"";
-  EXPECT_TRUE(host_->Sender().SendEvent(kClient, "ChooseScreen", odd));
+  EXPECT_TRUE(host_->Sender().SendEvent(kNotifyClient, "ChooseScreen", odd));
   ASSERT_TRUE(listener->WaitFor(2));
   const auto heard = listener->All();
   EXPECT_EQ(heard[0].session, kSession);
@@ -201,11 +201,11 @@ TEST_F(EventNotifyTest, EventsFromTheReceiversSenderReachTheSubscriber) {
   EXPECT_EQ(heard[1].event, odd);
 
   // And the other way: our sender to the receiver's own receiving service.
-  auto remote = std::make_shared<RecordingListener>();
+  auto remote = std::make_shared<RecordingNotifyListener>();
   host_->Receiver().Subscribe("ChooseScreen", remote);
   EXPECT_TRUE(tx_->SendEvent(kSession, "ChooseScreen", "x"));
   ASSERT_TRUE(remote->WaitFor(1));
-  EXPECT_EQ(remote->All()[0].session, kClient);
+  EXPECT_EQ(remote->All()[0].session, kNotifyClient);
   EXPECT_EQ(remote->All()[0].event, "x");
 }
 
@@ -216,11 +216,11 @@ TEST_F(EventNotifyTest, SendEventWritesTheCompactMail) {
   ASSERT_TRUE(reader_->WaitForMails(2));
   EXPECT_EQ(reader_->Mails(), (std::vector<std::string>{R"({"channel":"ChooseScreen","event":"x"})",
                                                         "{\"channel\":\"ChooseScreen\",\"event\":\"\xc3\xa9\"}"}));
-  EXPECT_EQ(LogCount(std::string(kSession) + " operator(): channel = ChooseScreen, event = x"), 1u);
+  EXPECT_EQ(NotifyLogCount(std::string(kSession) + " operator(): channel = ChooseScreen, event = x"), 1u);
 }
 
 TEST_F(EventNotifyTest, MailsOnAChannelSession) {
-  auto x = std::make_shared<RecordingListener>();
+  auto x = std::make_shared<RecordingNotifyListener>();
   rx_->Subscribe("X", x);
   ASSERT_EQ(ConnectRaw({"channel"}), kSession);
   struct Case {
@@ -241,11 +241,11 @@ TEST_F(EventNotifyTest, MailsOnAChannelSession) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mail);
     const std::string exception_line = "Exception when HandleMail " + c.mail + ":";
-    const size_t exceptions = LogCount(exception_line);
+    const size_t exceptions = NotifyLogCount(exception_line);
     const size_t warnings = c.no_listener.empty() ? 0 : LogCountEnding(c.no_listener);
-    ASSERT_TRUE(mailer_->Send(kClient, c.mail));
+    ASSERT_TRUE(mailer_->Send(kNotifyClient, c.mail));
     const std::string next = "next-" + std::to_string(round++);
-    ASSERT_TRUE(mailer_->Send(kClient, json{{"channel", "X"}, {"event", next}}.dump()));
+    ASSERT_TRUE(mailer_->Send(kNotifyClient, json{{"channel", "X"}, {"event", next}}.dump()));
     expected += c.heard ? 2 : 1;
     ASSERT_TRUE(x->WaitFor(expected));
     const auto events = x->Events();
@@ -254,7 +254,7 @@ TEST_F(EventNotifyTest, MailsOnAChannelSession) {
     if (c.heard) {
       EXPECT_EQ(events[expected - 2], "");
     }
-    EXPECT_EQ(LogCount(exception_line), exceptions + (c.exception ? 1 : 0));
+    EXPECT_EQ(NotifyLogCount(exception_line), exceptions + (c.exception ? 1 : 0));
     if (!c.no_listener.empty()) {
       EXPECT_EQ(LogCountEnding(c.no_listener), warnings + 1);
     }
@@ -264,84 +264,84 @@ TEST_F(EventNotifyTest, MailsOnAChannelSession) {
 TEST_F(EventNotifyTest, LegacyReceiverCarriesOnlyRemoteControl) {
   ASSERT_EQ(ConnectRaw({}), kSession);
   // Before any subscription: the null listener.
-  ASSERT_TRUE(mailer_->Send(kClient, "abc"));
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, "abc"));
   const std::string null_line = std::string("NullListener: ") + kSession + " OnRecvEvent: abc";
-  EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(null_line) == 1; }, 20s));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return NotifyLogCount(null_line) == 1; }, 20s));
 
-  const size_t already = LogCount("already subscribed");
-  auto listener = std::make_shared<RecordingListener>();
+  const size_t already = NotifyLogCount("already subscribed");
+  auto listener = std::make_shared<RecordingNotifyListener>();
   rx_->Subscribe("RemoteControl", listener);
-  EXPECT_EQ(LogCount("already subscribed"), already);
-  ASSERT_TRUE(mailer_->Send(kClient, "abc"));
+  EXPECT_EQ(NotifyLogCount("already subscribed"), already);
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, "abc"));
   ASSERT_TRUE(listener->WaitFor(1));
   EXPECT_EQ(listener->All()[0].session, kSession);
   EXPECT_EQ(listener->All()[0].event, "abc");
 
   EXPECT_TRUE(tx_->SendEvent(kSession, "RemoteControl", "abc"));
   EXPECT_FALSE(tx_->SendEvent(kSession, "X", "abc"));
-  EXPECT_EQ(LogCount("SendEvent channel X is not supported"), 1u);
+  EXPECT_EQ(NotifyLogCount("SendEvent channel X is not supported"), 1u);
   EXPECT_TRUE(tx_->SendEvent(kSession, "RemoteControl", "def"));
   ASSERT_TRUE(reader_->WaitForMails(2));
   EXPECT_EQ(reader_->Mails(), (std::vector<std::string>{"abc", "def"}));
 
   // Without a "RemoteControl" listener the mail is dropped; the loop goes on.
   rx_->Unsubscribe("RemoteControl");
-  const size_t dropped = LogCount("No listener found for channel: RemoteControl");
-  ASSERT_TRUE(mailer_->Send(kClient, "lost"));
+  const size_t dropped = NotifyLogCount("No listener found for channel: RemoteControl");
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, "lost"));
   EXPECT_TRUE(testsupport::WaitFor(
-      [&] { return LogCount("No listener found for channel: RemoteControl") == dropped + 1; }, 20s));
-  auto again = std::make_shared<RecordingListener>();
+      [&] { return NotifyLogCount("No listener found for channel: RemoteControl") == dropped + 1; }, 20s));
+  auto again = std::make_shared<RecordingNotifyListener>();
   rx_->Subscribe("RemoteControl", again);
-  ASSERT_TRUE(mailer_->Send(kClient, "back"));
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, "back"));
   ASSERT_TRUE(again->WaitFor(1));
   EXPECT_EQ(again->Events(), std::vector<std::string>{"back"});
   EXPECT_EQ(listener->Events(), std::vector<std::string>{"abc"});
 }
 
 TEST_F(EventNotifyTest, LegacyHostedServicesTalkRemoteControl) {
-  auto listener = std::make_shared<RecordingListener>();
+  auto listener = std::make_shared<RecordingNotifyListener>();
   rx_->Subscribe("RemoteControl", listener);
   ASSERT_EQ(ConnectHost(true), kSession);
-  EXPECT_TRUE(host_->Sender().SendEvent(kClient, "RemoteControl", "abc"));
-  EXPECT_FALSE(host_->Sender().SendEvent(kClient, "ChooseScreen", "abc"));
+  EXPECT_TRUE(host_->Sender().SendEvent(kNotifyClient, "RemoteControl", "abc"));
+  EXPECT_FALSE(host_->Sender().SendEvent(kNotifyClient, "ChooseScreen", "abc"));
   ASSERT_TRUE(listener->WaitFor(1));
   EXPECT_EQ(listener->Events(), std::vector<std::string>{"abc"});
 }
 
 TEST_F(EventNotifyTest, SubscriptionRules) {
-  auto first = std::make_shared<RecordingListener>();
-  auto second = std::make_shared<RecordingListener>();
+  auto first = std::make_shared<RecordingNotifyListener>();
+  auto second = std::make_shared<RecordingNotifyListener>();
   rx_->Subscribe("ChooseScreen", first);
   rx_->Subscribe("ChooseScreen", second);
-  EXPECT_EQ(LogCount("Channel [ChooseScreen] already subscribed"), 1u);
+  EXPECT_EQ(NotifyLogCount("Channel [ChooseScreen] already subscribed"), 1u);
   rx_->Unsubscribe("Nope");
-  EXPECT_EQ(LogCount("Channel [Nope] not subscribed"), 1u);
+  EXPECT_EQ(NotifyLogCount("Channel [Nope] not subscribed"), 1u);
   rx_->Subscribe("Empty", nullptr);
-  EXPECT_EQ(LogCount("Subscribe channel [Empty] refused"), 1u);
+  EXPECT_EQ(NotifyLogCount("Subscribe channel [Empty] refused"), 1u);
 
   ASSERT_EQ(ConnectRaw({"channel"}), kSession);
-  ASSERT_TRUE(mailer_->Send(kClient, R"({"channel":"Empty","event":"e"})"));
-  ASSERT_TRUE(mailer_->Send(kClient, R"({"channel":"ChooseScreen","event":"s"})"));
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, R"({"channel":"Empty","event":"e"})"));
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, R"({"channel":"ChooseScreen","event":"s"})"));
   ASSERT_TRUE(second->WaitFor(1));
   EXPECT_EQ(second->Events(), std::vector<std::string>{"s"});
   EXPECT_TRUE(first->Events().empty());
-  EXPECT_EQ(LogCount("No listener found for channel: Empty"), 1u);
+  EXPECT_EQ(NotifyLogCount("No listener found for channel: Empty"), 1u);
 }
 
 TEST_F(EventNotifyTest, UnknownSessionsAndDisconnect) {
   EXPECT_FALSE(tx_->SendEvent("nobody", "ChooseScreen", "x"));
-  EXPECT_EQ(LogCount("Session id nobody not found"), 1u);
+  EXPECT_EQ(NotifyLogCount("Session id nobody not found"), 1u);
   EXPECT_FALSE(rx_->SetupSession("nobody", "{}"));
   EXPECT_FALSE(tx_->SetupSession("nobody", "{}"));
-  EXPECT_EQ(LogCount("No session [nobody] found when SetupSession"), 2u);
+  EXPECT_EQ(NotifyLogCount("No session [nobody] found when SetupSession"), 2u);
 
-  auto x = std::make_shared<RecordingListener>();
+  auto x = std::make_shared<RecordingNotifyListener>();
   rx_->Subscribe("X", x);
   ASSERT_EQ(ConnectRaw({"channel"}), kSession);
-  ASSERT_TRUE(mailer_->Send(kClient, R"({"channel":"X","event":"before"})"));
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, R"({"channel":"X","event":"before"})"));
   ASSERT_TRUE(x->WaitFor(1));
   rx_->Disconnect(kSession);
-  ASSERT_TRUE(mailer_->Send(kClient, R"({"channel":"X","event":"after"})"));
+  ASSERT_TRUE(mailer_->Send(kNotifyClient, R"({"channel":"X","event":"after"})"));
   // Our sender still runs: a mail it sends has crossed the same line.
   EXPECT_TRUE(tx_->SendEvent(kSession, "X", "ping"));
   ASSERT_TRUE(reader_->WaitForMails(1));
@@ -363,9 +363,9 @@ TEST_F(EventNotifyTest, BadSetupTextsLeaveTheServiceOut) {
   config.services = {std::make_shared<testpeer::SimpleReceiverService>(
       "event_notify.s", "event_notify.r", std::vector<std::string>{"channel"}, R"({"messagePid":"x"})")};
   StartReceiver(config);
-  const size_t before = LogCount("Exception when SetupSession");
+  const size_t before = NotifyLogCount("Exception when SetupSession");
   ASSERT_EQ(Connect(), kSession);
-  EXPECT_EQ(LogCount("Exception when SetupSession"), before + 1);
+  EXPECT_EQ(NotifyLogCount("Exception when SetupSession"), before + 1);
   for (const auto& service : vexa_->GetAvailableServices(kSession)) EXPECT_NE(service, "event_notify.r");
 }
 
@@ -377,7 +377,7 @@ TEST(EventNotifyProxyTest, OffAnExecutorThreadTheOwnExecutorTakesTheEvent) {
   auto context = std::make_shared<vexa::ContextImpl>();
   context->features = {"channel"};
   impl.InitSession("s", vexa::v1::Context(context));
-  auto listener = std::make_shared<RecordingListener>();
+  auto listener = std::make_shared<RecordingNotifyListener>();
   impl.Subscribe("X", listener);
   impl.HandleMail("s", R"({"channel":"X","event":"e"})");
   ASSERT_TRUE(listener->WaitFor(1));

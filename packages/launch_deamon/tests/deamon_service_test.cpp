@@ -24,10 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Impl = launchdeamon::DeamonService::DeamonServiceImpl;
+using DeamonImpl = launchdeamon::DeamonService::DeamonServiceImpl;
 using launchdeamon::LaunchDeamon;
 
-size_t Logged(const std::string& text) {
+size_t DeamonLogged(const std::string& text) {
   size_t n = 0;
   for (const auto& line : testsupport::GrepOwnLog(text)) {
     if (line.find("LaunchDeamon") != std::string::npos) ++n;
@@ -51,7 +51,7 @@ class DeamonTest : public ::testing::Test {
         scoped_auth_(auth_) {
     fs::create_directories(root_ + "/Library/LaunchDaemons");
     fs::create_directories(app_ + "/Contents/Resources");
-    Impl::SetServicePause(std::chrono::milliseconds(0));
+    DeamonImpl::SetServicePause(std::chrono::milliseconds(0));
   }
   ~DeamonTest() override {
     launchd_.reset();
@@ -102,16 +102,16 @@ TEST_F(DeamonTest, CleanMachineInstallEnableAndStatus) {
   for (const char* text :
        {"DeamonApp was not installed on this machine.", "File does not exist!", "Failed to remove launchd plist",
         "Directory does not exist!", "Failed to uninstall deamonapp", "DeamonApp installed successfully"}) {
-    EXPECT_EQ(Logged(text), 1u) << text;
+    EXPECT_EQ(DeamonLogged(text), 1u) << text;
   }
-  EXPECT_EQ(Logged("Failed to remove deamon app(/Library/Application Support/ScreenShare/Ostrell.app)"), 1u);
+  EXPECT_EQ(DeamonLogged("Failed to remove deamon app(/Library/Application Support/ScreenShare/Ostrell.app)"), 1u);
   EXPECT_TRUE(fs::exists(Installed() + "/Contents/MacOS/Ostrell"));
   EXPECT_FALSE(LaunchDeamon::ShouldUpdate());
   EXPECT_EQ(LaunchDeamon::GetStatus(), 2);
 
   const size_t runs_before = auth_->runs().size();
   EXPECT_EQ(LaunchDeamon::Enable(), 0);
-  EXPECT_EQ(Logged("Launch service launchd successfully"), 1u);
+  EXPECT_EQ(DeamonLogged("Launch service launchd successfully"), 1u);
   const auto runs = auth_->runs();
   ASSERT_EQ(runs.size(), runs_before + 2);
   EXPECT_EQ(runs[runs_before].steps()[0][0], "write-file");
@@ -229,7 +229,7 @@ TEST_F(DeamonTest, StatusAndTheErrorLogTail) {
     WriteFile(ErrorLog(), log);
     EXPECT_EQ(LaunchDeamon::GetStatus(), 3);
     EXPECT_EQ(LaunchDeamon::GetStatus(), 3);
-    EXPECT_EQ(Logged("DeamonApp error log: "), 1u);
+    EXPECT_EQ(DeamonLogged("DeamonApp error log: "), 1u);
     const auto lines = testsupport::ReadOwnLog();
     std::string all;
     for (const auto& l : lines) all += l + "\n";
@@ -259,7 +259,7 @@ TEST_F(DeamonTest, ErrorLogOfOtherShapes) {
       WriteFile(Plist(), "x");
       if (c.bytes) WriteFile(ErrorLog(), *c.bytes);
       EXPECT_EQ(LaunchDeamon::GetStatus(), 3);
-      EXPECT_EQ(Logged("DeamonApp error log"), c.logged ? 1u : 0u);
+      EXPECT_EQ(DeamonLogged("DeamonApp error log"), c.logged ? 1u : 0u);
       if (c.logged) {
         std::string all;
         for (const auto& l : testsupport::ReadOwnLog()) all += l + "\n";
@@ -275,7 +275,7 @@ TEST_F(DeamonTest, CancelledPrompt) {
     MakeDaemonBundle(Resource(), "1.0");
     auth_->ScriptPrompt(platform::kAuthorizationCanceled);
     EXPECT_EQ(LaunchDeamon::Install(), 2);
-    EXPECT_EQ(Logged("Failed to install deamonapp"), 1u);
+    EXPECT_EQ(DeamonLogged("Failed to install deamonapp"), 1u);
     MakeDaemonBundle(Installed(), "1.0");
     EXPECT_EQ(LaunchDeamon::Enable(), 4);
     EXPECT_TRUE(auth_->runs().empty());

@@ -22,7 +22,7 @@ struct TempDir : testsupport::TempDir {
 };
 
 // Log lines carry the tag with its quotes.
-bool Logged(const std::string& text) {
+bool TaskLogged(const std::string& text) {
   for (const auto& line : GrepOwnLog(text)) {
     if (line.find("\"MacUtils\"") != std::string::npos) return true;
   }
@@ -42,9 +42,9 @@ TEST(RunCommandTest, RealProgramsAndTheirStatus) {
     EXPECT_TRUE(utils::RunCommand({"true"}));
     EXPECT_FALSE(utils::RunCommand({"false"}));
     EXPECT_FALSE(utils::RunCommand({"no-such-program-xyz"}));
-    EXPECT_TRUE(Logged("run command = true, ret = true, task.terminationStatus = 0"));
-    EXPECT_TRUE(Logged("run command = false, ret = false, task.terminationStatus = 1"));
-    EXPECT_TRUE(Logged("run command = no-such-program-xyz, ret = false, task.terminationStatus = 127"));
+    EXPECT_TRUE(TaskLogged("run command = true, ret = true, task.terminationStatus = 0"));
+    EXPECT_TRUE(TaskLogged("run command = false, ret = false, task.terminationStatus = 1"));
+    EXPECT_TRUE(TaskLogged("run command = no-such-program-xyz, ret = false, task.terminationStatus = 127"));
     EXPECT_TRUE(GrepOwnLog("[\"MacUtils\"").size() + GrepOwnLog("\"MacUtils\"").size() >= 3);
   }));
 }
@@ -98,7 +98,7 @@ TEST_P(RunSudoCommandTest, TwoCalls) {
     EXPECT_EQ(fs::exists(first_dir), c.first);
     EXPECT_EQ(fs::exists(second_dir), c.second);
     EXPECT_EQ(auth->prompt_count(), c.prompts);
-    EXPECT_TRUE(Logged(fmt_line(c.first_line, "mkdir -p " + first_dir))) << c.first_line;
+    EXPECT_TRUE(TaskLogged(fmt_line(c.first_line, "mkdir -p " + first_dir))) << c.first_line;
   }));
 }
 
@@ -142,7 +142,7 @@ TEST(RunSudoCommandResetTest, ResetAfterCancelPromptsAgain) {
     EXPECT_EQ(auth.prompt_count(), 1);
     EXPECT_TRUE(auth.runs().empty());
     utils::ResetIsCanceled();
-    EXPECT_TRUE(Logged("reset isCanceled"));
+    EXPECT_TRUE(TaskLogged("reset isCanceled"));
     EXPECT_TRUE(utils::RunSudoCommand(step));
     EXPECT_EQ(auth.prompt_count(), 2);
     EXPECT_TRUE(fs::exists(dir + "/a"));
@@ -153,7 +153,7 @@ TEST(RunSudoCommandResetTest, NoBackEndSaysTheFunctionIsMissing) {
   ExpectChildOk(testsupport::RunInChild({}, [] {
     platform::ScopedAuthorization none(nullptr);
     EXPECT_FALSE(utils::RunSudoCommand(platform::CommandScript{}));
-    EXPECT_TRUE(Logged("AuthorizationExecuteWithPrivileges() function not available on this system"));
+    EXPECT_TRUE(TaskLogged("AuthorizationExecuteWithPrivileges() function not available on this system"));
   }));
 }
 
@@ -176,8 +176,8 @@ TEST(RunSudoCommandScriptTest, FailingMiddleStepStopsTheScript) {
     EXPECT_TRUE(fs::exists(dir + "/one"));
     EXPECT_FALSE(fs::exists(dir + "/three"));
     EXPECT_EQ(auth.runs().size(), 1u);
-    EXPECT_TRUE(Logged("ret = false, task.terminationStatus = 1"));
-    EXPECT_TRUE(Logged("mkdir " + dir + "/one && rm " + dir + "/missing && mkdir " + dir + "/three"));
+    EXPECT_TRUE(TaskLogged("ret = false, task.terminationStatus = 1"));
+    EXPECT_TRUE(TaskLogged("mkdir " + dir + "/one && rm " + dir + "/missing && mkdir " + dir + "/three"));
   });
 }
 
@@ -186,7 +186,7 @@ TEST(RunSudoCommandScriptTest, EmptyScriptStillPassesAuthorization) {
     EXPECT_TRUE(utils::RunSudoCommand(platform::CommandScript{}));
     EXPECT_EQ(auth.prompt_count(), 1);
     EXPECT_EQ(auth.runs().size(), 1u);
-    EXPECT_TRUE(Logged("run sudo command = , ret = true, task.terminationStatus = 0"));
+    EXPECT_TRUE(TaskLogged("run sudo command = , ret = true, task.terminationStatus = 0"));
   });
 }
 
@@ -204,7 +204,7 @@ TEST(RunSudoCommandScriptTest, OddPathIsOneWordOfItsStep) {
     EXPECT_FALSE(fs::exists(dir + "/y"));
     EXPECT_FALSE(fs::exists("/x"));
     // The log shows the words, the odd one quoted.
-    EXPECT_TRUE(Logged("run sudo command = mkdir -p '" + odd + "' && cp -rf"));
+    EXPECT_TRUE(TaskLogged("run sudo command = mkdir -p '" + odd + "' && cp -rf"));
   });
 }
 

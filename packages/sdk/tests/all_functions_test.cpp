@@ -31,8 +31,6 @@
 
 namespace {
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
-
 using json = nlohmann::json;
 using orrin_test::RecordingConnectListener;
 

@@ -76,7 +76,7 @@ void PointSettingsAt(const std::string& token_origin, const std::string& info_or
   kvs::utils::SetCloudSettings(settings);
 }
 
-size_t LogCount(const std::string& text) { return GrepOwnLog(text).size(); }
+size_t ParserLogCount(const std::string& text) { return GrepOwnLog(text).size(); }
 
 // Dropped with the worker's closure: tells when an abandoned worker ended.
 struct Sentinel {};
@@ -185,13 +185,13 @@ TEST_F(CodeParserTest, InformationRepliesEndAsStatuses) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     cloud_.SetReply("GET", kInfoPath, row.http_status, row.body);
-    const size_t logged = LogCount(row.log);
+    const size_t logged = ParserLogCount(row.log);
     const LinkCodeInfo info = parser.Parse("AB12", 5000ms);
     EXPECT_EQ(info.status, row.status);
     EXPECT_TRUE(info.meetingCode.empty());
     EXPECT_TRUE(info.priWispCode.empty());
     EXPECT_EQ(info.additionalInfo.vexaPort, 0);
-    EXPECT_GT(LogCount(row.log), logged);
+    EXPECT_GT(ParserLogCount(row.log), logged);
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(CodeParserTest, InformationRepliesEndAsStatuses) {
 TEST_F(CodeParserTest, PropertiesReadUpToTheFirstFault) {
   cloud_.SetReply("GET", kInfoPath, 200, InfoBody("ss-deviceName"));
   CodeParser parser;
-  const size_t logged = LogCount("json error: ");
+  const size_t logged = ParserLogCount("json error: ");
   const LinkCodeInfo info = parser.Parse("AB12", 5000ms);
   EXPECT_EQ(info.status, 0);
   EXPECT_EQ(info.priWispCode, kPrivateCode);
@@ -215,7 +215,7 @@ TEST_F(CodeParserTest, PropertiesReadUpToTheFirstFault) {
   EXPECT_EQ(extra.masterPassword, kMasterPassword);
   EXPECT_EQ(extra.deviceName, "");
   EXPECT_EQ(extra.userId, "");
-  EXPECT_EQ(LogCount("json error: "), logged + 1);
+  EXPECT_EQ(ParserLogCount("json error: "), logged + 1);
 
   // A port beyond 16 bits is a fault too, not a truncated number.
   std::string body = InfoBody();
@@ -226,7 +226,7 @@ TEST_F(CodeParserTest, PropertiesReadUpToTheFirstFault) {
   EXPECT_EQ(wide.additionalInfo.vexaPort, 0);
   EXPECT_EQ(wide.additionalInfo.intranetIp, "192.168.1.20");
   EXPECT_EQ(wide.additionalInfo.hotspotBssid, "");
-  EXPECT_EQ(LogCount("json error: "), logged + 2);
+  EXPECT_EQ(ParserLogCount("json error: "), logged + 2);
 }
 
 TEST_F(CodeParserTest, TokenFailuresAreNotRetried) {
@@ -246,19 +246,19 @@ TEST_F(CodeParserTest, TokenFailuresAreNotRetried) {
     SCOPED_TRACE(row.name);
     cloud_.SetReply("POST", kTokenPath, row.http_status, row.body);
     const size_t before = cloud_.Count("POST", kTokenPath);
-    const size_t logged = LogCount(row.log);
+    const size_t logged = ParserLogCount(row.log);
     CodeParser parser;
     EXPECT_EQ(parser.Parse("AB12", 5000ms).status, 2);
     EXPECT_EQ(cloud_.Count("POST", kTokenPath), before + 1);
     EXPECT_EQ(cloud_.Count("GET", kInfoPath), 0u);
-    EXPECT_EQ(LogCount(row.log), logged + 1);
+    EXPECT_EQ(ParserLogCount(row.log), logged + 1);
   }
   // The failure line keeps its body but not the token in it.
   EXPECT_FALSE(GrepOwnLog("body: {\"access_token\":\"***\"").empty());
 }
 
 TEST_F(CodeParserTest, TokenRouteListeningLateIsRetried) {
-  const size_t tries = LogCount("try get token");
+  const size_t tries = ParserLogCount("try get token");
   CloudOptions late;
   late.defer_listen = true;
   TestCloud token_cloud(late);
@@ -269,7 +269,7 @@ TEST_F(CodeParserTest, TokenRouteListeningLateIsRetried) {
   EXPECT_EQ(parser.Parse("AB12", 5000ms).status, 0);
   EXPECT_EQ(token_cloud.Count("POST", kTokenPath), 1u);
   // Refused connects were tried again (about every 20 ms) until it listened.
-  EXPECT_GE(LogCount("try get token"), tries + 2);
+  EXPECT_GE(ParserLogCount("try get token"), tries + 2);
 }
 
 // Without a reply the token request is repeated until the window closes.
@@ -299,12 +299,12 @@ TEST_F(CodeParserTest, CancelEndsTheWaitWithStatusFive) {
   CodeParser parser;
   auto waiting = std::async(std::launch::async, [&] { return parser.Parse("AB12", 20000ms); });
   ASSERT_TRUE(WaitFor([&] { return cloud_.Held("GET", kInfoPath) == 1; }));
-  const size_t detached = LogCount("linkcode parser detach");
+  const size_t detached = ParserLogCount("linkcode parser detach");
   parser.Cancel();
   EXPECT_EQ(waiting.get().status, 5);
   // It ended while the cloud still held the request.
   EXPECT_EQ(cloud_.Held("GET", kInfoPath), 1u);
-  EXPECT_EQ(LogCount("linkcode parser detach"), detached + 1);
+  EXPECT_EQ(ParserLogCount("linkcode parser detach"), detached + 1);
 }
 
 TEST_F(CodeParserTest, DestroyingTheParserLeavesItsWorkerSafe) {

@@ -40,13 +40,13 @@ using testpeer::TestReceiver;
 using namespace std::chrono_literals;
 
 constexpr uint16_t kCodePort = 7382;
-constexpr char kTokenPath[] = "/api/pauth/token";
-constexpr char kInfoPath[] = "/center/v2/api/client/linkCode/info";
+constexpr char kCodeTokenPath[] = "/api/pauth/token";
+constexpr char kCodeInfoPath[] = "/center/v2/api/client/linkCode/info";
 constexpr char kLinkCode[] = "LNK4827";
 
 std::string CodeFor(const std::string& ip, uint16_t port) { return wispcode::Pin8Handler().GeneratePin(ip, port); }
 
-std::string InfoBody(const std::string& private_code) {
+std::string CodeInfoBody(const std::string& private_code) {
   return json{{"code", 200},
               {"message", "ok"},
               {"data",
@@ -103,7 +103,7 @@ class OrrinCodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vexa::v1::Config::SetBindIp("127.0.0.1");
-    cloud_.SetReply("POST", kTokenPath, 200, R"({"access_token":"tok","token_type":"bearer","expires_in":7200})");
+    cloud_.SetReply("POST", kCodeTokenPath, 200, R"({"access_token":"tok","token_type":"bearer","expires_in":7200})");
     auto settings = kvs::utils::GetCloudSettings();
     saved_ = settings;
     settings.token_base_url = cloud_.BaseUrl();
@@ -227,7 +227,7 @@ TEST_P(OrrinCancelTest, StopsTheAttempt) {
   // the check retry until it is stopped.
   if (where == Where::kTaskAHeld) StartReceiver();
   const std::string code = Typed(CodeFor("127.0.0.1", kCodePort));
-  if (where == Where::kTaskBCheck) cloud_.SetReply("GET", kInfoPath, 200, InfoBody(code));
+  if (where == Where::kTaskBCheck) cloud_.SetReply("GET", kCodeInfoPath, 200, CodeInfoBody(code));
   const size_t cancelled = LogCount("connect is cancel while check network is arrive");
   const size_t connects = LogCount("connect vexa 127.0.0.1 7382");
   {
@@ -272,9 +272,9 @@ class OrrinLinkCodeTest : public OrrinCodeTest, public ::testing::WithParamInter
 
 TEST_P(OrrinLinkCodeTest, ReportsTheLookupsOutcome) {
   const auto& c = GetParam();
-  if (c.token_status != 200) cloud_.SetReply("POST", kTokenPath, c.token_status, R"({"error":"invalid_client"})");
-  cloud_.SetReply("GET", kInfoPath, c.info_status, c.info_body);
-  if (c.stall) cloud_.SetMode("GET", kInfoPath, TestCloud::Mode::kStall);
+  if (c.token_status != 200) cloud_.SetReply("POST", kCodeTokenPath, c.token_status, R"({"error":"invalid_client"})");
+  cloud_.SetReply("GET", kCodeInfoPath, c.info_status, c.info_body);
+  if (c.stall) cloud_.SetMode("GET", kCodeInfoPath, TestCloud::Mode::kStall);
   MakeOrrin();
   const size_t line = LogCount(c.line);
   const size_t link = LogCount("faisl to parse vexa PIN code , start parse linkcode ***");
@@ -282,7 +282,7 @@ TEST_P(OrrinLinkCodeTest, ReportsTheLookupsOutcome) {
   EXPECT_TRUE(testsupport::WaitFor(
       [&] { return LogCount("faisl to parse vexa PIN code , start parse linkcode ***") > link; }));
   if (c.stall) {
-    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("GET", kInfoPath) == 1; }));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("GET", kCodeInfoPath) == 1; }));
     orrin_->Cancel();
   }
   ASSERT_TRUE(listener_->WaitFor("connected", 1, 30s));
@@ -294,13 +294,13 @@ TEST_P(OrrinLinkCodeTest, ReportsTheLookupsOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OrrinLinkCodeTest,
     ::testing::Values(
-        LinkCase{"StalledAndCancelled", 200, 200, InfoBody("x"), true, -107, "parse lincode canceled ***"},
+        LinkCase{"StalledAndCancelled", 200, 200, CodeInfoBody("x"), true, -107, "parse lincode canceled ***"},
         LinkCase{"NotExist", 200, 200, R"({"code":400,"message":"linkCode 不存在","data":null})", false,
                  -108, " linkcode input is not exist ***"},
-        LinkCase{"InfoServerError", 200, 500, InfoBody("x"), false, -109, " linkcode network is bad ***"},
-        LinkCase{"TokenRefused", 401, 200, InfoBody("x"), false, -100, "parse lincode error ***"},
-        LinkCase{"NoPrivateCode", 200, 200, InfoBody(""), false, -100, "parse lincode error ***"},
-        LinkCase{"UnreadablePrivateCode", 200, 200, InfoBody("!!"), false, -100, "parse lincode error ***"}),
+        LinkCase{"InfoServerError", 200, 500, CodeInfoBody("x"), false, -109, " linkcode network is bad ***"},
+        LinkCase{"TokenRefused", 401, 200, CodeInfoBody("x"), false, -100, "parse lincode error ***"},
+        LinkCase{"NoPrivateCode", 200, 200, CodeInfoBody(""), false, -100, "parse lincode error ***"},
+        LinkCase{"UnreadablePrivateCode", 200, 200, CodeInfoBody("!!"), false, -100, "parse lincode error ***"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrrinCodeTest, LinkCodeConnectsWithTheLinkCodeAsKey) {
@@ -308,7 +308,7 @@ TEST_F(OrrinCodeTest, LinkCodeConnectsWithTheLinkCodeAsKey) {
   config.policy = "none";
   config.reply_patch = json{{"authPolicy", {{"dynamic_pin_code", nullptr}}}};
   StartReceiver(config);
-  cloud_.SetReply("GET", kInfoPath, 200, InfoBody(CodeFor("127.0.0.1", kCodePort)));
+  cloud_.SetReply("GET", kCodeInfoPath, 200, CodeInfoBody(CodeFor("127.0.0.1", kCodePort)));
   MakeOrrin();
   ASSERT_TRUE(orrin_->Connect(std::string(kLinkCode)));
   ASSERT_TRUE(listener_->WaitFor("connected", 1, 30s));
@@ -336,11 +336,11 @@ TEST_F(OrrinCodeTest, DestructionStopsACheckInProgressAndReportsNothing) {
 }
 
 TEST_F(OrrinCodeTest, DestructionCancelsAStalledLookup) {
-  cloud_.SetReply("GET", kInfoPath, 200, InfoBody("x"));
-  cloud_.SetMode("GET", kInfoPath, TestCloud::Mode::kStall);
+  cloud_.SetReply("GET", kCodeInfoPath, 200, CodeInfoBody("x"));
+  cloud_.SetMode("GET", kCodeInfoPath, TestCloud::Mode::kStall);
   MakeOrrin();
   ASSERT_TRUE(orrin_->Connect(std::string(kLinkCode)));
-  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("GET", kInfoPath) == 1; }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return cloud_.Held("GET", kCodeInfoPath) == 1; }));
   const auto start = std::chrono::steady_clock::now();
   orrin_.reset();
   // The lookup's own limit is twenty seconds.

@@ -31,8 +31,6 @@
 
 namespace {
 
-auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
-
 using namespace std::chrono_literals;
 using nlohmann::json;
 using orrin_test::LogCount;

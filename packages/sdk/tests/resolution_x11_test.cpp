@@ -8,8 +8,6 @@
 
 namespace {
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
-
 TEST(ResolutionX11, PrimaryMonitorInPixels) {
   platform::DisplayList::Set(nullptr);  // choose again, now that DISPLAY is set
   const auto displays = platform::DisplayList::Get()->Displays();

@@ -58,8 +58,6 @@ extern char** environ;
 
 namespace {
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
-
 using namespace std::chrono_literals;
 using nlohmann::json;
 using orrin_test::LogCount;

@@ -23,8 +23,6 @@
 
 namespace {
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
-
 using namespace std::chrono_literals;
 using kvs::VideoSource;
 using kvs::VideoSourceFactory;

@@ -33,17 +33,17 @@ using testpeer::TestReceiver;
 using vexa::audit::SessionAuditClient;
 using namespace std::chrono_literals;
 
-constexpr char kClient[] = "client-uuid";  // the session id on the receiver
+constexpr char kAuditClient[] = "client-uuid";  // the session id on the receiver
 
-std::string ThreadName() {
+std::string AuditThreadName() {
   char buf[32] = {0};
   ::pthread_getname_np(::pthread_self(), buf, sizeof(buf));
   return buf;
 }
 
-size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t AuditLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
-struct Event {
+struct AuditEvent {
   std::string kind;
   std::string id;
   bool ok = false;
@@ -51,7 +51,7 @@ struct Event {
   bool line_before = false;  // its log line was written before the call
 };
 
-class RecordingListener : public SessionAuditClient::IListener {
+class RecordingAuditListener : public SessionAuditClient::IListener {
  public:
   void OnRequestAllowed(const std::string& id) override { Add({"allowed", id, true}, "OnRequestAllowed: id = " + id); }
   void OnRequestDenied(const std::string& id) override { Add({"denied", id, false}, "OnRequestDenied: id = " + id); }
@@ -62,7 +62,7 @@ class RecordingListener : public SessionAuditClient::IListener {
     Add({"unlocked", id, ok}, "OnUnlocked: id = " + id + ", ok = " + (ok ? "true" : "false"));
   }
 
-  std::vector<Event> Events() const {
+  std::vector<AuditEvent> Events() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return events_;
   }
@@ -73,8 +73,8 @@ class RecordingListener : public SessionAuditClient::IListener {
   bool check_lines = false;
 
  private:
-  void Add(Event event, const std::string& line) {
-    event.thread = ThreadName();
+  void Add(AuditEvent event, const std::string& line) {
+    event.thread = AuditThreadName();
     if (check_lines) {
       for (const auto& found : testsupport::GrepOwnLog(line)) {
         if (found.find("NullListener") == std::string::npos) event.line_before = true;
@@ -85,7 +85,7 @@ class RecordingListener : public SessionAuditClient::IListener {
   }
 
   mutable std::mutex mutex_;
-  std::vector<Event> events_;
+  std::vector<AuditEvent> events_;
 };
 
 // Forwards to the client and keeps the context of the last InitSession.
@@ -128,7 +128,7 @@ class SessionAuditTest : public testpeer::ReceiverFixture {
     client_ = std::make_shared<SessionAuditClient>(vexa_->GetExecutor());
     spy_ = std::make_shared<ContextSpy>(client_);
     vexa_->AddService(spy_);
-    listener_ = std::make_shared<RecordingListener>();
+    listener_ = std::make_shared<RecordingAuditListener>();
   }
   void TearDown() override {
     vexa_.reset();
@@ -168,7 +168,7 @@ class SessionAuditTest : public testpeer::ReceiverFixture {
   std::unique_ptr<vexa::v1::Vexa> vexa_;
   std::shared_ptr<SessionAuditClient> client_;
   std::shared_ptr<ContextSpy> spy_;
-  std::shared_ptr<RecordingListener> listener_;
+  std::shared_ptr<RecordingAuditListener> listener_;
   std::shared_ptr<SessionAuditServer> server_ = std::make_shared<SessionAuditServer>();
   std::vector<std::unique_ptr<TestReceiver>> others_;
 };
@@ -202,11 +202,11 @@ TEST_F(SessionAuditTest, WithoutTheServerNothingIsSupportedOrSent) {
   ASSERT_EQ(Connect(*receiver_), id);
   EXPECT_EQ(vexa_->GetAllSessions(), std::list<std::string>{id});
   EXPECT_FALSE(client_->SupportSessionAudit(id));
-  const size_t before = LogCount("No session " + id + " found");
+  const size_t before = AuditLogCount("No session " + id + " found");
   EXPECT_FALSE(client_->ApplyForShare(id));
   EXPECT_FALSE(client_->Lock(id));
   EXPECT_FALSE(client_->Unlock(id));
-  EXPECT_EQ(LogCount("No session " + id + " found"), before + 3);
+  EXPECT_EQ(AuditLogCount("No session " + id + " found"), before + 3);
 }
 
 TEST_F(SessionAuditTest, DisconnectAndShutdownEndTheSupport) {
@@ -245,7 +245,7 @@ TEST_F(SessionAuditTest, RequestsReadExactlyAndScriptedAnswersArrive) {
   EXPECT_EQ(texts, (std::vector<std::string>{R"({"id":1,"idDesc":"AuthRequest"})", R"({"id":3,"idDesc":"LockRequest"})",
                                              R"({"id":5,"idDesc":"UnlockRequest"})"}));
   ASSERT_TRUE(listener_->WaitFor(2));
-  ASSERT_TRUE(server_->Answer(kClient, json{{"id", 4}, {"lockResult", true}}));
+  ASSERT_TRUE(server_->Answer(kAuditClient, json{{"id", 4}, {"lockResult", true}}));
   ASSERT_TRUE(listener_->WaitFor(3));
   const auto events = listener_->Events();
   EXPECT_EQ(events[0].kind, "allowed");
@@ -277,17 +277,17 @@ TEST_F(SessionAuditTest, AnswersTable) {
   size_t expected = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer.dump());
-    const size_t errors = LogCount("Exception when handle message");
-    ASSERT_TRUE(server_->Answer(kClient, c.answer));
+    const size_t errors = AuditLogCount("Exception when handle message");
+    ASSERT_TRUE(server_->Answer(kAuditClient, c.answer));
     if (c.kind.empty()) {
       // No event; the next answer still arrives.
-      ASSERT_TRUE(server_->Answer(kClient, json{{"id", 6}, {"unlockResult", false}}));
+      ASSERT_TRUE(server_->Answer(kAuditClient, json{{"id", 6}, {"unlockResult", false}}));
       ASSERT_TRUE(listener_->WaitFor(++expected));
       const auto events = listener_->Events();
       ASSERT_EQ(events.size(), expected);
       EXPECT_EQ(events.back().kind, "unlocked");
       EXPECT_FALSE(events.back().ok);
-      EXPECT_GT(LogCount("Exception when handle message"), errors);
+      EXPECT_GT(AuditLogCount("Exception when handle message"), errors);
       continue;
     }
     ASSERT_TRUE(listener_->WaitFor(++expected));
@@ -334,23 +334,23 @@ TEST_F(SessionAuditTest, TwoSessionsHaveTheirOwnPipesAndIds) {
 TEST_F(SessionAuditTest, NullListenerUntilSetAndAfterAnEmptyOne) {
   const std::string id = StartAndConnect();
   const std::string line = "NullListener: OnRequestDenied: id = " + id;
-  ASSERT_TRUE(server_->Answer(kClient, json{{"id", 2}}));
-  EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(line) == 1; }, 20s));
+  ASSERT_TRUE(server_->Answer(kAuditClient, json{{"id", 2}}));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return AuditLogCount(line) == 1; }, 20s));
 
-  auto first = std::make_shared<RecordingListener>();
+  auto first = std::make_shared<RecordingAuditListener>();
   client_->SetListener(first);
-  ASSERT_TRUE(server_->Answer(kClient, json{{"id", 4}, {"lockResult", true}}));
+  ASSERT_TRUE(server_->Answer(kAuditClient, json{{"id", 4}, {"lockResult", true}}));
   ASSERT_TRUE(first->WaitFor(1));
 
   client_->SetListener(listener_);
-  ASSERT_TRUE(server_->Answer(kClient, json{{"id", 6}, {"unlockResult", true}}));
+  ASSERT_TRUE(server_->Answer(kAuditClient, json{{"id", 6}, {"unlockResult", true}}));
   ASSERT_TRUE(listener_->WaitFor(1));
   EXPECT_EQ(first->Events().size(), 1u);
   EXPECT_EQ(listener_->Events()[0].kind, "unlocked");
 
   client_->SetListener(nullptr);
-  ASSERT_TRUE(server_->Answer(kClient, json{{"id", 2}}));
-  EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(line) == 2; }, 20s));
+  ASSERT_TRUE(server_->Answer(kAuditClient, json{{"id", 2}}));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return AuditLogCount(line) == 2; }, 20s));
   EXPECT_EQ(listener_->Events().size(), 1u);
   EXPECT_EQ(first->Events().size(), 1u);
 }
@@ -363,11 +363,11 @@ TEST_F(SessionAuditTest, SecondInitSessionReplacesThePipe) {
   const std::string text = client_->InitSession(id, spy_->Context());
   const uint32_t second = json::parse(text).at("ctrlPid").get<uint32_t>();
   ASSERT_NE(second, first);
-  ASSERT_TRUE(server_->Open(kClient, second));
+  ASSERT_TRUE(server_->Open(kAuditClient, second));
   EXPECT_TRUE(client_->ApplyForShare(id));
   ASSERT_TRUE(server_->WaitForRequests(1));
   EXPECT_EQ(server_->Requests()[0].pid, second);
-  ASSERT_TRUE(server_->Answer(kClient, json{{"id", 2}, {"authResult", true}}));
+  ASSERT_TRUE(server_->Answer(kAuditClient, json{{"id", 2}, {"authResult", true}}));
   ASSERT_TRUE(listener_->WaitFor(1));
   EXPECT_EQ(listener_->Events()[0].kind, "allowed");
 }
