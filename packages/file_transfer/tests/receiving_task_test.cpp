@@ -22,6 +22,7 @@
 #include "file_transfer/receiver/receiving_task.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
+#include "transfer_test_util.h"
 
 namespace vexa {
 namespace transfer {
@@ -43,13 +44,7 @@ std::string Md5(const Bytes& data) {
   return md5.Final();
 }
 
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using transfer_test::Listing;
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -32,12 +32,12 @@ using testpeer::MirrorVideoDataEnd;
 using vexa::video::IVideoSource;
 using vexa::video::TcpSourcePipeline;
 
-constexpr const char* kCipher = "aes-128-ctr-pkcs7";
+constexpr const char* kTcpCipher = "aes-128-ctr-pkcs7";
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t TcpLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 // The client's test service: hands its sub-session context to a pipeline.
-class PipelineService : public vexa::v1::IService {
+class TcpPipelineService : public vexa::v1::IService {
  public:
   std::string GetId() const override { return "mirror_video.t"; }
   std::string GetPartnerId() const override { return "mirror_video.s"; }
@@ -88,7 +88,7 @@ class TcpSourcePipelineTest : public testpeer::ReceiverFixture {
   }
 
   // Connects a facade with the pipeline service to a receiver with the data end.
-  void Connect(std::optional<std::string> cipher = std::string(kCipher)) {
+  void Connect(std::optional<std::string> cipher = std::string(kTcpCipher)) {
     testpeer::ReceiverConfig config;
     if (cipher) config.crypto_method = *cipher;
     config.services.push_back(data_end_);
@@ -118,7 +118,7 @@ class TcpSourcePipelineTest : public testpeer::ReceiverFixture {
     return testsupport::WaitFor([&] { return source.Deliver(Frame(bytes)); });
   }
 
-  std::shared_ptr<PipelineService> service_ = std::make_shared<PipelineService>();
+  std::shared_ptr<TcpPipelineService> service_ = std::make_shared<TcpPipelineService>();
   std::shared_ptr<MirrorVideoDataEnd> data_end_ =
       std::make_shared<MirrorVideoDataEnd>("mirror_video.s", "mirror_video.t");
   std::unique_ptr<vexa::v1::Vexa> vexa_;
@@ -126,9 +126,9 @@ class TcpSourcePipelineTest : public testpeer::ReceiverFixture {
 };
 
 TEST_F(TcpSourcePipelineTest, HundredFramesArriveInOrderEncryptedBehindClearHeaders) {
-  const size_t connects = Count("Video connect to 127.0.0.1:");
+  const size_t connects = TcpLogCount("Video connect to 127.0.0.1:");
   ASSERT_NO_FATAL_FAILURE(Connect());
-  EXPECT_EQ(Count("Video connect to 127.0.0.1:" + std::to_string(data_end_->DataPort())), connects + 1);
+  EXPECT_EQ(TcpLogCount("Video connect to 127.0.0.1:" + std::to_string(data_end_->DataPort())), connects + 1);
 
   std::mt19937 random(39);
   std::uniform_int_distribution<size_t> size(1024, 1024 * 1024);
@@ -146,11 +146,11 @@ TEST_F(TcpSourcePipelineTest, HundredFramesArriveInOrderEncryptedBehindClearHead
     }
     if (s.Deliver(Frame(frames[next], 1000 + next))) ++next;
   });
-  const size_t chains = Count("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video packet<-->"
+  const size_t chains = TcpLogCount("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video packet<-->"
                               "Sequence analyzer<-->Tail");
   pipeline_->SetSource(source);
   EXPECT_TRUE(pipeline_->Prepare().is_null());
-  EXPECT_EQ(Count("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video packet<-->Sequence analyzer<-->Tail"),
+  EXPECT_EQ(TcpLogCount("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video packet<-->Sequence analyzer<-->Tail"),
             chains + 1);
   pipeline_->SetBufferCountThreshold(3);
   pipeline_->Start("s");
@@ -176,11 +176,11 @@ TEST_F(TcpSourcePipelineTest, HundredFramesArriveInOrderEncryptedBehindClearHead
 TEST_F(TcpSourcePipelineTest, WithoutCipherTheChainHasNoCrypto) {
   ASSERT_NO_FATAL_FAILURE(Connect(std::string("")));
   const std::string plain = "Video pipeline: Head<-->Buffer feedback<-->Video packet<-->Sequence analyzer<-->Tail";
-  const size_t before = Count(plain);
+  const size_t before = TcpLogCount(plain);
   auto source = std::make_shared<FakeVideoSource>();
   pipeline_->SetSource(source);
   pipeline_->Prepare();
-  EXPECT_EQ(Count(plain), before + 1);
+  EXPECT_EQ(TcpLogCount(plain), before + 1);
   pipeline_->Start("s");
   const std::string dump = ::testing::TempDir() + "mirror_video_dump_" + std::to_string(::getpid()) + ".264";
   std::remove(dump.c_str());
@@ -213,17 +213,17 @@ TEST_F(TcpSourcePipelineTest, BufferCountHoldsFramesBackAndNewCycleHasNewNode) {
   ASSERT_TRUE(DeliverTaken(*source, bytes));
   ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == 1; }));
 
-  const size_t refused = Count("buffer count threshold must be greater than to 0");
+  const size_t refused = TcpLogCount("buffer count threshold must be greater than to 0");
   pipeline_->SetBufferCountThreshold(0);
-  EXPECT_EQ(Count("buffer count threshold must be greater than to 0"), refused + 1);
+  EXPECT_EQ(TcpLogCount("buffer count threshold must be greater than to 0"), refused + 1);
   pipeline_->SetBufferCountThreshold(10);
   pipeline_->FeedbackServerBufferCount("s", 5);
   ASSERT_TRUE(DeliverTaken(*source, bytes));
   ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == 2; }));
 
-  const size_t stops = Count("Stop tcp source pipeline");
+  const size_t stops = TcpLogCount("Stop tcp source pipeline");
   pipeline_->Stop("s");
-  EXPECT_EQ(Count("Stop tcp source pipeline"), stops + 1);
+  EXPECT_EQ(TcpLogCount("Stop tcp source pipeline"), stops + 1);
   pipeline_->FeedbackServerBufferCount("s", 100);  // no chain: nothing changes
   EXPECT_FALSE(source->Deliver(Frame(bytes)));      // callbacks removed
 
@@ -252,7 +252,7 @@ TEST_F(TcpSourcePipelineTest, LateCallbacksAreRefusedAndDestructionReturns) {
   pipeline_->Prepare();
   pipeline_->Start("s");
   ASSERT_TRUE(testsupport::WaitFor([&] { return taken > 0; }));
-  const size_t exits = Count("thread exit");
+  const size_t exits = TcpLogCount("thread exit");
   pipeline_.reset();  // the source still calls back
   const auto lines = testsupport::GrepOwnLog("thread exit");
   ASSERT_EQ(lines.size(), exits + 1);
@@ -290,21 +290,21 @@ TEST_F(TcpSourcePipelineTest, ListensOnlyWithPolicyOneAndNat) {
     SCOPED_TRACE(c.listens);
     auto end = std::make_shared<ListenEnd>(c.features);
     testpeer::ReceiverConfig config;
-    config.crypto_method = kCipher;
+    config.crypto_method = kTcpCipher;
     config.services.push_back(end);
     StartReceiver(std::move(config));
-    auto service = std::make_shared<PipelineService>();
+    auto service = std::make_shared<TcpPipelineService>();
     auto vexa = std::make_unique<vexa::v1::Vexa>("client-uuid");
     vexa->AddService(service);
-    const size_t listens = Count("Video listen at");
-    const size_t connects = Count("Video connect to 127.0.0.1:");
+    const size_t listens = TcpLogCount("Video listen at");
+    const size_t connects = TcpLogCount("Video connect to 127.0.0.1:");
     ASSERT_TRUE(vexa->Connect("127.0.0.1", receiver_->Port(), [](const std::string&, std::error_code) {}));
     ASSERT_TRUE(testsupport::WaitFor([&] { return service->SetupDone(); }));
     EXPECT_EQ(end->policy, 1);
     if (c.listens) {
       ASSERT_TRUE(end->init.contains("dataPort"));
       const auto port = end->init["dataPort"].get<uint16_t>();
-      EXPECT_EQ(Count("Video listen at " + std::to_string(port)), listens + 1);
+      EXPECT_EQ(TcpLogCount("Video listen at " + std::to_string(port)), listens + 1);
       EXPECT_TRUE(end->setup);  // keeps the listening pipe
       EXPECT_TRUE(service->SetupResult());  // the client connected to it
       const auto lines = testsupport::GrepOwnLog("Video connect to 127.0.0.1:");
@@ -313,7 +313,7 @@ TEST_F(TcpSourcePipelineTest, ListensOnlyWithPolicyOneAndNat) {
     } else {
       EXPECT_TRUE(end->init.is_null());
       EXPECT_FALSE(end->setup);  // no pipe at all
-      EXPECT_EQ(Count("Video listen at"), listens);
+      EXPECT_EQ(TcpLogCount("Video listen at"), listens);
     }
     auto pipeline = service->TakePipeline();
     pipeline.reset();
@@ -324,9 +324,9 @@ TEST_F(TcpSourcePipelineTest, ListensOnlyWithPolicyOneAndNat) {
 }
 
 TEST(TcpSourcePipelineAlone, PolicyZeroAndBadDataPort) {
-  const size_t created = Count("Create TCP source pipeline");
+  const size_t created = TcpLogCount("Create TCP source pipeline");
   TcpSourcePipeline pipeline;
-  EXPECT_EQ(Count("Create TCP source pipeline"), created + 1);
+  EXPECT_EQ(TcpLogCount("Create TCP source pipeline"), created + 1);
   EXPECT_TRUE(pipeline.Init(vexa::v1::Context()).is_null());
   for (const json& answer : {json::object(), json{{"dataPort", -1}}, json{{"dataPort", 70000}},
                              json{{"dataPort", "80"}}, json{{"dataPort", 1.5}}}) {
@@ -336,9 +336,9 @@ TEST(TcpSourcePipelineAlone, PolicyZeroAndBadDataPort) {
   // Without a pipe no chain is built and frames are refused.
   auto source = std::make_shared<FakeVideoSource>();
   pipeline.SetSource(source);
-  const size_t chains = Count("Video pipeline: ");
+  const size_t chains = TcpLogCount("Video pipeline: ");
   EXPECT_TRUE(pipeline.Prepare().is_null());
-  EXPECT_EQ(Count("Video pipeline: "), chains);
+  EXPECT_EQ(TcpLogCount("Video pipeline: "), chains);
   pipeline.Start("s");
   const std::vector<uint8_t> bytes(10, 1);
   IVideoSource::VideoData frame;

@@ -45,11 +45,11 @@ using vexa::video::ISourcePipeline;
 using vexa::video::IVideoSource;
 using video_common::Capability;
 
-constexpr const char* kCipher = "aes-128-ctr-pkcs7";
+constexpr const char* kUdpCipher = "aes-128-ctr-pkcs7";
 const Capability kFullHd{video_common::kFourCCH264, video_common::MakeFourCC('I', '4', '2', '0'), 1920, 1080, 30};
 const Capability kUhd{video_common::kFourCCH264, video_common::MakeFourCC('I', '4', '2', '0'), 3840, 2160, 60};
 
-size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t UdpLogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 size_t CountAtError(const std::string& text) {
   size_t n = 0;
   for (const auto& line : testsupport::GrepOwnLog(text)) n += line.find("[E]") != std::string::npos ? 1 : 0;
@@ -71,9 +71,9 @@ vexa::v1::Context ContextWith(const vexa::v1::Context& session, int32_t policy, 
 
 // The client's test service: hands its sub-session context to a pipeline;
 // the answer may be rewritten before Setup sees it.
-class PipelineService : public vexa::v1::IService {
+class UdpPipelineService : public vexa::v1::IService {
  public:
-  PipelineService(std::vector<std::string> features, std::function<std::shared_ptr<ISourcePipeline>()> make)
+  UdpPipelineService(std::vector<std::string> features, std::function<std::shared_ptr<ISourcePipeline>()> make)
       : features_(std::move(features)), make_(std::move(make)) {}
   std::string GetId() const override { return "mirror_video.t"; }
   std::string GetPartnerId() const override { return "mirror_video.s"; }
@@ -146,8 +146,8 @@ class SourcePipelineTest : public testpeer::ReceiverFixture {
   }
 
   void Connect(std::vector<std::string> features, std::function<std::shared_ptr<ISourcePipeline>()> make,
-               std::optional<std::string> cipher = std::string(kCipher), std::function<json(json)> rewrite = nullptr) {
-    service_ = std::make_shared<PipelineService>(features, std::move(make));
+               std::optional<std::string> cipher = std::string(kUdpCipher), std::function<json(json)> rewrite = nullptr) {
+    service_ = std::make_shared<UdpPipelineService>(features, std::move(make));
     service_->SetRewrite(std::move(rewrite));
     data_end_ = std::make_shared<MirrorVideoDataEnd>("mirror_video.s", "mirror_video.t", features);
     testpeer::ReceiverConfig config;
@@ -215,7 +215,7 @@ class SourcePipelineTest : public testpeer::ReceiverFixture {
     return out;
   }
 
-  std::shared_ptr<PipelineService> service_;
+  std::shared_ptr<UdpPipelineService> service_;
   std::shared_ptr<MirrorVideoDataEnd> data_end_;
   std::unique_ptr<vexa::v1::Vexa> vexa_;
   std::shared_ptr<ISourcePipeline> pipeline_;
@@ -244,19 +244,19 @@ TEST_F(SourcePipelineTest, UdpInitAndSetupFollowTheConnectPolicy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     vexa::video::UdpSourcePipeline pipeline;
-    const size_t binds = Count("Video bind at ");
+    const size_t binds = UdpLogCount("Video bind at ");
     const json init = Init(pipeline, ContextWith(session, c.policy, c.features));
     if (c.binds) {
       ASSERT_TRUE(init.is_object());
       ASSERT_TRUE(init.contains("dataPort"));
       const auto port = init["dataPort"].get<int64_t>();
       EXPECT_GT(port, 0);
-      EXPECT_EQ(Count("Video bind at " + std::to_string(port)), 1u);
+      EXPECT_EQ(UdpLogCount("Video bind at " + std::to_string(port)), 1u);
       // The bound pipe serves without a "dataPort" from the receiver.
       EXPECT_TRUE(Setup(pipeline, json::object()));
     } else {
       EXPECT_TRUE(init.is_null());
-      EXPECT_EQ(Count("Video bind at "), binds);
+      EXPECT_EQ(UdpLogCount("Video bind at "), binds);
       // No port and no pipe: an error, and nothing to prepare on.
       EXPECT_FALSE(Setup(pipeline, json::object()));
       EXPECT_TRUE(Prepare(pipeline).is_null());
@@ -264,9 +264,9 @@ TEST_F(SourcePipelineTest, UdpInitAndSetupFollowTheConnectPolicy) {
         EXPECT_FALSE(Setup(pipeline, json{{"dataPort", bad}})) << bad.dump();
       }
       const uint16_t port = data_end_->DataPort();
-      const size_t connects = Count("Video connect to 127.0.0.1:" + std::to_string(port));
+      const size_t connects = UdpLogCount("Video connect to 127.0.0.1:" + std::to_string(port));
       EXPECT_TRUE(Setup(pipeline, json{{"dataPort", port}}));
-      EXPECT_EQ(Count("Video connect to 127.0.0.1:" + std::to_string(port)), connects + 1);
+      EXPECT_EQ(UdpLogCount("Video connect to 127.0.0.1:" + std::to_string(port)), connects + 1);
     }
   }
 }
@@ -282,10 +282,10 @@ TEST_F(SourcePipelineTest, UdpEachStartCycleHasItsOwnAuthCodeAsKcpConversation) 
     SCOPED_TRACE(code);
     auto source = std::make_shared<FakeVideoSource>();
     pipeline_->SetSource(source);
-    const size_t chains = Count(chain);
+    const size_t chains = UdpLogCount(chain);
     const json prepared = Prepare(*pipeline_);
     EXPECT_EQ(prepared, (json{{"authCode", code}}));
-    EXPECT_EQ(Count(chain), chains + 1);
+    EXPECT_EQ(UdpLogCount(chain), chains + 1);
     data_end_->RestartChain(prepared);
     pipeline_->SetBufferCountThreshold(3);
     pipeline_->Start("s");
@@ -298,7 +298,7 @@ TEST_F(SourcePipelineTest, UdpEachStartCycleHasItsOwnAuthCodeAsKcpConversation) 
   EXPECT_EQ(data_end_->Conversations(), codes);
   // The client's traversal bursts reached the receiver's line, which kept
   // them out of the chain.
-  EXPECT_GE(Count("Send traversal data, remote port = " + std::to_string(data_end_->DataPort())), 1u);
+  EXPECT_GE(UdpLogCount("Send traversal data, remote port = " + std::to_string(data_end_->DataPort())), 1u);
   EXPECT_EQ(data_end_->TraversalDatagrams(), 0u);
 }
 
@@ -312,7 +312,7 @@ TEST_F(SourcePipelineTest, UdpRandomAuthCodesStayInRange) {
 
 TEST_F(SourcePipelineTest, UdpWithCipherAndLossInBothDirectionsDeliversEveryFrameInOrder) {
   std::unique_ptr<test_relay::UdpRelay> relay;
-  ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string(kCipher), [&](json answer) {
+  ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string(kUdpCipher), [&](json answer) {
     relay = std::make_unique<test_relay::UdpRelay>("127.0.0.1", answer["dataPort"].get<uint16_t>());
     relay->SetDropEvery(10);
     relay->SetDropEveryToTarget(10);
@@ -321,10 +321,10 @@ TEST_F(SourcePipelineTest, UdpWithCipherAndLossInBothDirectionsDeliversEveryFram
   }));
   auto source = std::make_shared<FakeVideoSource>();
   pipeline_->SetSource(source);
-  const size_t chains = Count("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video Packet<-->Sequence "
+  const size_t chains = UdpLogCount("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video Packet<-->Sequence "
                               "analyzer<-->KCP<-->Tail");
   const json prepared = Prepare(*pipeline_);
-  EXPECT_EQ(Count("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video Packet<-->Sequence analyzer<-->KCP<-->"
+  EXPECT_EQ(UdpLogCount("Video pipeline: Head<-->Buffer feedback<-->Crypto<-->Video Packet<-->Sequence analyzer<-->KCP<-->"
                   "Tail"),
             chains + 1);
   data_end_->RestartChain(prepared);
@@ -377,7 +377,7 @@ TEST(FindTheBestCapabilityIndexTest, ExactMatchFirstThenTheFirstThatCovers) {
 
 TEST_F(SourcePipelineTest, UdcReliabilityFollowsTheWordsAndTheTcpPreference) {
   auto config = std::make_shared<vexa::video::ConfigHelper>();
-  ASSERT_NO_FATAL_FAILURE(Connect({"udc"}, MakeUdc(config), std::string(kCipher)));
+  ASSERT_NO_FATAL_FAILURE(Connect({"udc"}, MakeUdc(config), std::string(kUdpCipher)));
   const auto session = service_->SessionContext();
   struct Case {
     const char* name;
@@ -410,12 +410,12 @@ TEST_F(SourcePipelineTest, UdcReliabilityFollowsTheWordsAndTheTcpPreference) {
     vexa::video::UdcSourcePipeline pipeline(helper);
     EXPECT_TRUE(Init(pipeline, ContextWith(session, 0, c.features)).is_null());
     const size_t logs = CountAtError(c.log);
-    const size_t chains = Count(c.chain);
+    const size_t chains = UdpLogCount(c.chain);
     const json prepared = Prepare(pipeline);
     ASSERT_TRUE(prepared.contains("dataPid"));
     EXPECT_EQ(prepared.size(), 1u);
     EXPECT_EQ(CountAtError(c.log), logs + 1);
-    EXPECT_EQ(Count(c.chain), chains + 1);
+    EXPECT_EQ(UdpLogCount(c.chain), chains + 1);
   }
 }
 
@@ -425,7 +425,7 @@ class UdcFramesTest : public SourcePipelineTest {
  protected:
   void Run(const std::vector<std::string>& features, bool reliable) {
     auto config = std::make_shared<vexa::video::ConfigHelper>();
-    ASSERT_NO_FATAL_FAILURE(Connect(features, MakeUdc(config), std::string(kCipher), WithCapabilities));
+    ASSERT_NO_FATAL_FAILURE(Connect(features, MakeUdc(config), std::string(kUdpCipher), WithCapabilities));
     auto source = std::make_shared<FakeVideoSource>();
     pipeline_->SetSource(source);
     const json prepared = Prepare(*pipeline_);
@@ -493,17 +493,17 @@ TEST_F(SourcePipelineTest, UdcWithoutDynamicCapabilityTagsEveryFrameZero) {
 TEST_F(SourcePipelineTest, UdcCursorPipeAndSecondStartCycle) {
   auto config = std::make_shared<vexa::video::ConfigHelper>();
   const std::vector<std::string> features = {"udc", "standalone_cursor", "cursor_size_optimize", "crypto"};
-  ASSERT_NO_FATAL_FAILURE(Connect(features, MakeUdc(config), std::string(kCipher)));
+  ASSERT_NO_FATAL_FAILURE(Connect(features, MakeUdc(config), std::string(kUdpCipher)));
   auto source = std::make_shared<FakeVideoSource>();
   pipeline_->SetSource(source);
   const std::string cursor_chain =
       "cursor pipeline: Head<-->Cursor size optimize<-->video_cursor<-->Crypto<-->Fragment<-->Tail";
-  const size_t cursor_chains = Count(cursor_chain);
+  const size_t cursor_chains = UdpLogCount(cursor_chain);
   const json first = Prepare(*pipeline_);
   ASSERT_TRUE(first.contains("dataPid"));
   ASSERT_TRUE(first.contains("cursorPid"));
   EXPECT_EQ(first.size(), 2u);
-  EXPECT_EQ(Count(cursor_chain), cursor_chains + 1);
+  EXPECT_EQ(UdpLogCount(cursor_chain), cursor_chains + 1);
   data_end_->RestartChain(first);
   pipeline_->Start("s");
 
@@ -595,7 +595,7 @@ TEST_F(SourcePipelineTest, MulticastSessionsOnOneAddressShareOneDescriptionAndBi
   ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string("")));
   const auto session = service_->SessionContext();
   vexa::video::MulticastSourcePipeline pipeline;
-  const size_t binds = Count("Video bind at ");
+  const size_t binds = UdpLogCount("Video bind at ");
   const json first = Init(pipeline, session);
   const json second = Init(pipeline, ContextWith(session, 0, {"multicast"}));
   ASSERT_TRUE(first.is_object());
@@ -603,8 +603,8 @@ TEST_F(SourcePipelineTest, MulticastSessionsOnOneAddressShareOneDescriptionAndBi
   EXPECT_EQ(first.value("multicastIp", ""), "239.255.73.82");
   EXPECT_EQ(first.value("multicastPort", 0), 7382);
   EXPECT_GT(first.value("multicastSourcePort", 0), 0);
-  EXPECT_EQ(Count("Video bind at "), binds + 1);
-  EXPECT_EQ(Count("Video bind at " + std::to_string(first.value("multicastSourcePort", 0))), 1u);
+  EXPECT_EQ(UdpLogCount("Video bind at "), binds + 1);
+  EXPECT_EQ(UdpLogCount("Video bind at " + std::to_string(first.value("multicastSourcePort", 0))), 1u);
   EXPECT_TRUE(pipeline.Setup(json::object()));
 
   const json prepared = Prepare(pipeline);
@@ -612,7 +612,7 @@ TEST_F(SourcePipelineTest, MulticastSessionsOnOneAddressShareOneDescriptionAndBi
   EXPECT_EQ(prepared.size(), 1u);
   const auto conv = prepared["auth_code"].get<uint32_t>();
   EXPECT_NE(conv, 0u);
-  EXPECT_EQ(Count("Setup pipe: Head<-->Video packet<-->KCP<-->Multicast sender<-->Tail, conv = " +
+  EXPECT_EQ(UdpLogCount("Setup pipe: Head<-->Video packet<-->KCP<-->Multicast sender<-->Tail, conv = " +
                   std::to_string(conv)),
             1u);
   // Nothing was sent: the next start cycle keeps the conversation.
@@ -698,7 +698,7 @@ void InNamespace(const std::vector<std::string>& setup, const std::function<void
 
 TEST_F(SourcePipelineTest, UdpTenSecondsOfFramesThroughFivePercentLossAllArrive) {
   InNamespace({"tc qdisc add dev lo root netem loss 5%"}, [this] {
-    ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string(kCipher)));
+    ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string(kUdpCipher)));
     auto source = std::make_shared<FakeVideoSource>();
     pipeline_->SetSource(source);
     data_end_->RestartChain(Prepare(*pipeline_));

@@ -27,8 +27,8 @@ using httppeer::ScriptedHttpServer;
 
 namespace {
 
-int64_t g_now = 1000000;
-int64_t FakeNow() { return g_now; }
+int64_t g_http_now = 1000000;
+int64_t FakeHttpNow() { return g_http_now; }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -46,7 +46,7 @@ class QlinkHttpClient : public ::testing::Test {
     HttpClient::SetExpire(0);
     HttpClient::SetTimeout(3000);
     HttpClient::SetCaFile("");
-    HttpPool::setClock(FakeNow);
+    HttpPool::setClock(FakeHttpNow);
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
   }
   void TearDown() override {
@@ -107,12 +107,12 @@ TEST_F(QlinkHttpClient, ReuseWithinTheExpiry) {
   server.Script({Reply::Send(Response(200, "a")), Reply::Send(Response(200, "b")), Reply::Send(Response(200, "c"))});
   HttpStrRsp rsp;
   ASSERT_TRUE(HttpClient::Get(server.Url("/1"), rsp));
-  g_now += 29;
+  g_http_now += 29;
   ASSERT_TRUE(HttpClient::Get(server.Url("/2"), rsp));
   EXPECT_EQ(rsp.body, "b");
   EXPECT_EQ(server.Accepted(), 1u);
   // Handed out at +29: 30 s from then it is too old.
-  g_now += 31;
+  g_http_now += 31;
   ASSERT_TRUE(HttpClient::Get(server.Url("/3"), rsp));
   EXPECT_EQ(rsp.body, "a");
   EXPECT_EQ(server.Accepted(), 2u);

@@ -91,21 +91,21 @@ class ScriptedSources {
   std::vector<std::shared_ptr<net::ScriptedReachabilitySource>> sources_;
 };
 
-struct Call {
+struct ReachCall {
   std::string who;
   int newType;
   int oldType;
   uint32_t thread = 0;
-  bool operator==(const Call& o) const { return who == o.who && newType == o.newType && oldType == o.oldType; }
+  bool operator==(const ReachCall& o) const { return who == o.who && newType == o.newType && oldType == o.oldType; }
 };
 
 class Journal {
  public:
-  void add(Call c) {
+  void add(ReachCall c) {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back(std::move(c));
   }
-  std::vector<Call> calls() {
+  std::vector<ReachCall> calls() {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;
   }
@@ -113,7 +113,7 @@ class Journal {
 
  private:
   std::mutex mutex_;
-  std::vector<Call> calls_;
+  std::vector<ReachCall> calls_;
 };
 
 class Recorder : public AppleReachAdapater::ReachabilityObserver {
@@ -128,7 +128,7 @@ class Recorder : public AppleReachAdapater::ReachabilityObserver {
   Journal& journal_;
 };
 
-std::string Show(const std::vector<Call>& calls) {
+std::string Show(const std::vector<ReachCall>& calls) {
   std::string out;
   for (const auto& c : calls) out += c.who + ":" + std::to_string(c.newType) + "<" + std::to_string(c.oldType) + " ";
   return out;
@@ -171,7 +171,7 @@ TEST(QlinkReachability, ObserversHearOnlyChangesInListOrder) {
   own->setFlags(0);
   ASSERT_TRUE(WaitFor([&] { return journal.size() >= 10; }));
 
-  const std::vector<Call> expected = {{"first", 1, 0},  {"second", 1, 0}, {"first", 2, 1},  {"second", 2, 1},
+  const std::vector<ReachCall> expected = {{"first", 1, 0},  {"second", 1, 0}, {"first", 2, 1},  {"second", 2, 1},
                                       {"first", 1, 2},  {"second", 1, 2}, {"first", 3, 1},  {"second", 3, 1},
                                       {"first", 1, 3},  {"second", 1, 3}};
   const auto calls = journal.calls();

@@ -27,7 +27,7 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-testsupport::ChildResult RunTool(const std::vector<std::string>& argv) {
+testsupport::ChildResult RunMediaTool(const std::vector<std::string>& argv) {
   return testsupport::ChildProcess::Spawn(argv)->Wait();
 }
 
@@ -91,11 +91,11 @@ class FlvInterop : public ::testing::Test {
     ASSERT_FALSE(dir.path().empty());
     video = dir.path() + "/in.h264";
     audio = dir.path() + "/in.aac";
-    const auto v = RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+    const auto v = RunMediaTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                             "testsrc=size=320x240:rate=25", "-t", "10", "-pix_fmt", "yuv420p", "-c:v", "libx264",
                             "-threads", "1", "-bf", "0", "-g", "50", "-f", "h264", video});
     ASSERT_TRUE(v.Ok()) << v.err;
-    const auto a = RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+    const auto a = RunMediaTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                             "sine=frequency=440:sample_rate=44100", "-t", "10", "-ac", "2", "-c:a", "aac", "-f",
                             "adts", audio});
     ASSERT_TRUE(a.Ok()) << a.err;
@@ -169,7 +169,7 @@ TEST_F(FlvInterop, BuiltFileProbesAndDecodes) {
   const std::string path = dir.path() + "/built.flv";
   std::ofstream(path, std::ios::binary) << file;
 
-  const auto probe = RunTool({"ffprobe", "-v", "error", "-show_entries",
+  const auto probe = RunMediaTool({"ffprobe", "-v", "error", "-show_entries",
                               "stream=codec_type,codec_name,width,height,sample_rate,channels", "-of",
                               "default=nw=1", path});
   ASSERT_TRUE(probe.Ok()) << probe.err;
@@ -178,7 +178,7 @@ TEST_F(FlvInterop, BuiltFileProbesAndDecodes) {
                            "sample_rate=44100\n", "channels=2\n"})
     EXPECT_NE(std::string::npos, probe.out.find(line)) << line << " in\n" << probe.out;
 
-  const auto decode = RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-progress",
+  const auto decode = RunMediaTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-progress",
                                "pipe:1", "-"});
   ASSERT_TRUE(decode.Ok()) << decode.err;
   EXPECT_EQ("", decode.err) << "no error line while decoding";
@@ -189,7 +189,7 @@ TEST_F(FlvInterop, BuiltFileProbesAndDecodes) {
 
 TEST_F(FlvInterop, ReaderReturnsWhatFfmpegMuxed) {
   const std::string muxed = dir.path() + "/muxed.flv";
-  const auto mux = RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-fflags", "+genpts", "-framerate", "25",
+  const auto mux = RunMediaTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-fflags", "+genpts", "-framerate", "25",
                             "-i", video, "-i", audio, "-c", "copy", "-f", "flv", muxed});
   ASSERT_TRUE(mux.Ok()) << mux.err;
   const auto tags = ParseFlv(ReadAll(muxed));

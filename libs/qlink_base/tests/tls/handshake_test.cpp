@@ -49,8 +49,8 @@ SSL_CTX* ClientCtx(const std::string& ca_file, const char* name) {
 }
 
 // Our client and our server on the two ends of a socketpair.
-struct Pair {
-  explicit Pair(SSL_CTX* client_ctx, SSL_CTX* server_ctx) : cctx(client_ctx), sctx(server_ctx) {
+struct TlsPair {
+  explicit TlsPair(SSL_CTX* client_ctx, SSL_CTX* server_ctx) : cctx(client_ctx), sctx(server_ctx) {
     int fds[2];
     EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     NonBlocking(fds[0]);
@@ -62,7 +62,7 @@ struct Pair {
     SSL_set_fd(client, cfd);
     SSL_set_fd(server, sfd);
   }
-  ~Pair() {
+  ~TlsPair() {
     SSL_free(client);
     SSL_free(server);
     SSL_CTX_free(cctx);
@@ -227,7 +227,7 @@ TEST(QlinkTlsHandshake, ClientHelloBytes) {
 TEST(QlinkTlsHandshake, OurClientWithOurServerOnEverySuite) {
   for (uint16_t only : {0, 0x0004, 0x0005, 0x002F, 0x003C}) {
     SCOPED_TRACE(only);
-    Pair pair(ClientCtx(Fixture("ca.pem"), "qlink.test"), ServerCtx());
+    TlsPair pair(ClientCtx(Fixture("ca.pem"), "qlink.test"), ServerCtx());
     ASSERT_EQ(SSL_CTX_dv_set_server_suite(pair.sctx, only), 1);
     ASSERT_TRUE(pair.Handshake());
     const uint16_t want = only ? only : TLS_RSA_WITH_AES_128_CBC_SHA256;
@@ -273,7 +273,7 @@ TEST(QlinkTlsHandshake, CertificateVerification) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Pair pair(ClientCtx(c.ca_file, c.verify_name), ServerCtx(c.server_cert));
+    TlsPair pair(ClientCtx(c.ca_file, c.verify_name), ServerCtx(c.server_cert));
     if (c.ok) {
       EXPECT_TRUE(pair.Handshake());
       continue;
@@ -309,7 +309,7 @@ TEST(QlinkTlsHandshake, ValidityDatesAgainstTheClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.now);
     g_clock_now = c.now;
-    Pair pair(ClientCtx(Fixture("ca.pem"), "qlink.test"), ServerCtx("leaf.pem"));
+    TlsPair pair(ClientCtx(Fixture("ca.pem"), "qlink.test"), ServerCtx("leaf.pem"));
     EXPECT_EQ(pair.Handshake(), c.ok);
   }
   dv_set_verify_clock(nullptr);
@@ -645,7 +645,7 @@ int ConnectLoopback(uint16_t port) {
   return fd;
 }
 
-void WaitFor(SSL* ssl, int r) {
+void WaitForSsl(SSL* ssl, int r) {
   pollfd p{SSL_get_fd(ssl), static_cast<short>(SSL_get_error(ssl, r) == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN), 0};
   ::poll(&p, 1, 1000);
 }
@@ -658,7 +658,7 @@ int Drive(SSL* ssl, bool server) {
     const int e = SSL_get_error(ssl, r);
     if ((e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) || std::chrono::steady_clock::now() > deadline)
       return r;
-    WaitFor(ssl, r);
+    WaitForSsl(ssl, r);
   }
 }
 
@@ -672,7 +672,7 @@ std::string ReadLine(SSL* ssl, std::string* pending) {
       continue;
     }
     if (SSL_get_error(ssl, r) != SSL_ERROR_WANT_READ) break;
-    WaitFor(ssl, r);
+    WaitForSsl(ssl, r);
   }
   const size_t nl = pending->find('\n');
   if (nl == std::string::npos) return {};
@@ -691,7 +691,7 @@ bool WriteAll(SSL* ssl, const std::string& data) {
       continue;
     }
     if (SSL_get_error(ssl, r) != SSL_ERROR_WANT_WRITE) return false;
-    WaitFor(ssl, r);
+    WaitForSsl(ssl, r);
   }
   return off == data.size();
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
+std::string PackHex(const std::string& bytes) {
   static const char kHex[] = "0123456789abcdef";
   std::string out;
   for (unsigned char c : bytes) {
@@ -86,7 +86,7 @@ TEST(QlinkPack, WritesInTheByteOrderAndReadsBack) {
     p.setByteOrder(c.order);
     c.write(p);
     const std::string bytes = p.str();
-    EXPECT_EQ(Hex(bytes), c.hex);
+    EXPECT_EQ(PackHex(bytes), c.hex);
     EXPECT_EQ(p.size(), bytes.size());
     nub::Unpack u(bytes.data(), bytes.size(), c.order);
     c.read(u);
@@ -107,7 +107,7 @@ TEST(QlinkPack, VarstrLengthLimit) {
   const std::string longest(65535, 'x');
   p.push_varstr(longest);
   EXPECT_EQ(p.size(), 65537u);
-  EXPECT_EQ(Hex(p.str().substr(0, 2)), "ff ff");
+  EXPECT_EQ(PackHex(p.str().substr(0, 2)), "ff ff");
 
   const std::string too_long(65536, 'y');
   try {
@@ -127,7 +127,7 @@ TEST(QlinkPack, ReplaceUint32WithinThePackedBytes) {
   p.push_uint32(0);
   p.push_uint16(0x0a0b);
   EXPECT_EQ(p.replace_uint32(2, 0x01020304), 6u);
-  EXPECT_EQ(Hex(p.str()), "00 00 01 02 03 04");
+  EXPECT_EQ(PackHex(p.str()), "00 00 01 02 03 04");
   for (size_t pos : {3u, 7u}) {
     SCOPED_TRACE(pos);
     try {
@@ -136,7 +136,7 @@ TEST(QlinkPack, ReplaceUint32WithinThePackedBytes) {
     } catch (const nub::SerializerError& e) {
       EXPECT_STREQ(e.what(), "Serializer.replace() : position out of range");
     }
-    EXPECT_EQ(Hex(p.str()), "00 00 01 02 03 04");
+    EXPECT_EQ(PackHex(p.str()), "00 00 01 02 03 04");
   }
 }
 
