@@ -37,10 +37,10 @@ static auto* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new x11rig::
 using namespace std::chrono_literals;
 
 constexpr char kReceiverIp[] = "192.168.77.2";
-constexpr uint16_t kCodePort = 7382;
+constexpr uint16_t kMarkCodePort = 7382;
 constexpr int kSafeCode = 4321;
 
-bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
+bool PumpEvents(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!pred()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -58,7 +58,7 @@ testpeer::ReceiverConfig ReceiverOnPrivateAddress() {
   testpeer::ReceiverConfig config;
   config.listen_ip = kReceiverIp;
   config.ips = {kReceiverIp};
-  config.port_range = {kCodePort, kCodePort};
+  config.port_range = {kMarkCodePort, kMarkCodePort};
   config.policy = "verification_code";
   config.verification_code = kSafeCode;
   config.safe_mode_code_key = true;
@@ -94,18 +94,18 @@ void InNamespace(const std::function<void()>& body) {
 }
 
 TEST(ControllerMarkTest, CodesReachTheReceiverOnItsPrivateAddress) {
-  const std::string v1 = wispcode::Pin6Handler().GeneratePin(kReceiverIp, kCodePort);
+  const std::string v1 = wispcode::Pin6Handler().GeneratePin(kReceiverIp, kMarkCodePort);
   const std::string v2 = V2Code(kReceiverIp);
   for (const std::string& code : {v1, v2}) {
     SCOPED_TRACE(code.size() == 6 && code == v1 ? "v1" : "v2");
     ASSERT_EQ(code.size(), 6u);
     const kvs::utils::AddressInfo decoded = kvs::utils::ParsePinCode(code);
     ASSERT_EQ(decoded.ip, kReceiverIp);
-    ASSERT_EQ(decoded.port, kCodePort);
+    ASSERT_EQ(decoded.port, kMarkCodePort);
     InNamespace([&] {
       testpeer::TestReceiver receiver(ReceiverOnPrivateAddress());
       ASSERT_TRUE(receiver.Start());
-      ASSERT_EQ(receiver.Port(), kCodePort);
+      ASSERT_EQ(receiver.Port(), kMarkCodePort);
 
       Controller controller("client-uuid", 0x1000000000);
       controller.InitService();
@@ -123,14 +123,14 @@ TEST(ControllerMarkTest, CodesReachTheReceiverOnItsPrivateAddress) {
       QSignalSpy disconnected(&controller, &Controller::Disconnected);
 
       ASSERT_TRUE(controller.Connect(code, {}, {}));
-      ASSERT_TRUE(Pump([&] { return !heard.empty() && heard.back().rfind("connected", 0) == 0; }));
+      ASSERT_TRUE(PumpEvents([&] { return !heard.empty() && heard.back().rfind("connected", 0) == 0; }));
       EXPECT_EQ(heard, (std::vector<std::string>{"connecting 0", "connecting 1", "connecting 3", "safe code",
                                                  "connected 0"}));
       EXPECT_TRUE(DataCenter::GetConnectionData()->IsConnected());
       const ConnectInfo info = controller.GetLastConnectInfo();
       EXPECT_EQ(info.code, code);
       EXPECT_EQ(info.ip, kReceiverIp);
-      EXPECT_EQ(info.port, kCodePort);
+      EXPECT_EQ(info.port, kMarkCodePort);
       EXPECT_EQ(info.code_type, 0u);
       EXPECT_EQ(info.ip_type, 2u);
 
@@ -138,7 +138,7 @@ TEST(ControllerMarkTest, CodesReachTheReceiverOnItsPrivateAddress) {
       const size_t session = Session(receiver);
       ASSERT_LT(session, receiver.Connections());
       receiver.Close(session);
-      ASSERT_TRUE(Pump([&] { return disconnected.count() == 1; }));
+      ASSERT_TRUE(PumpEvents([&] { return disconnected.count() == 1; }));
       EXPECT_FALSE(DataCenter::GetConnectionData()->IsConnected());
       controller.ReleaseSdkObj();
     });
@@ -147,7 +147,7 @@ TEST(ControllerMarkTest, CodesReachTheReceiverOnItsPrivateAddress) {
 
 // Mirroring over that session, the screen an Xvfb started in the namespace.
 TEST(ControllerMarkTest, MirroringReachesTheReceiverOnItsPrivateAddress) {
-  const std::string code = wispcode::Pin6Handler().GeneratePin(kReceiverIp, kCodePort);
+  const std::string code = wispcode::Pin6Handler().GeneratePin(kReceiverIp, kMarkCodePort);
   InNamespace([&] {
     x11rig::XvfbEnvironment xvfb;
     xvfb.SetUp();
@@ -168,14 +168,14 @@ TEST(ControllerMarkTest, MirroringReachesTheReceiverOnItsPrivateAddress) {
       QSignalSpy connected(&controller, &Controller::Connected);
       QSignalSpy disconnected(&controller, &Controller::Disconnected);
       ASSERT_TRUE(controller.Connect(code, {}, {}));
-      ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
+      ASSERT_TRUE(PumpEvents([&] { return connected.count() == 1; }));
       ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
 
       auto service = controller.GetScreenShareService();
       ASSERT_TRUE(service);
       QSignalSpy started(service.get(), &ScreenShareService::Started);
       service->Start(0);
-      ASSERT_TRUE(Pump([&] { return started.count() == 1; }, 60s));
+      ASSERT_TRUE(PumpEvents([&] { return started.count() == 1; }, 60s));
       ASSERT_TRUE(testsupport::WaitFor([&] { return video_end->Data().FrameCount() >= 3; }, 60s));
       service->Stop();
       size_t pictures = 0;
@@ -185,7 +185,7 @@ TEST(ControllerMarkTest, MirroringReachesTheReceiverOnItsPrivateAddress) {
       const size_t session = Session(receiver);
       ASSERT_LT(session, receiver.Connections());
       receiver.Close(session);
-      ASSERT_TRUE(Pump([&] { return disconnected.count() == 1; }));
+      ASSERT_TRUE(PumpEvents([&] { return disconnected.count() == 1; }));
       controller.ReleaseSdkObj();
     }
     xvfb.TearDown();

@@ -18,7 +18,7 @@
 
 namespace {
 
-size_t Lines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t ResolverLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 struct Hit {
   std::string url;
@@ -71,9 +71,9 @@ TEST(DnsResolverTest, HostsResolveWithTheirServicePort) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     const std::string line = "Resolve " + c.host + " " + c.service;
-    const size_t before = Lines(line);
+    const size_t before = ResolverLines(line);
     resolver.Resolve(QString::fromStdString(c.url));
-    EXPECT_EQ(Lines(line), before + 1);
+    EXPECT_EQ(ResolverLines(line), before + 1);
     ASSERT_TRUE(testsupport::WaitFor([&] { return hits.Get().size() > seen; }));
     const Hit hit = hits.Get()[seen++];
     EXPECT_EQ(hit.url, c.url);
@@ -88,24 +88,24 @@ TEST(DnsResolverTest, ResolveAfterStopIsRefused) {
   DnsResolver resolver;
   Hits hits(&resolver);
   resolver.Stop();
-  const size_t before = Lines("not running");
+  const size_t before = ResolverLines("not running");
   resolver.Resolve("http://localhost");
-  EXPECT_EQ(Lines("not running"), before + 1);
+  EXPECT_EQ(ResolverLines("not running"), before + 1);
   EXPECT_TRUE(hits.Get().empty());
 }
 
 TEST(DnsResolverTest, IdleResolverJoinsItsThread) {
-  const size_t start = Lines("thread join start");
-  const size_t end = Lines("thread join end");
-  const size_t detach = Lines("DnsResolver block, will detach");
+  const size_t start = ResolverLines("thread join start");
+  const size_t end = ResolverLines("thread join end");
+  const size_t detach = ResolverLines("DnsResolver block, will detach");
   {
     DnsResolver::Timing timing;
     timing.join_wait_ms = 30000;  // the wait ends as soon as the thread is done
     DnsResolver resolver(nullptr, timing);
   }
-  EXPECT_EQ(Lines("thread join start"), start + 1);
-  EXPECT_EQ(Lines("thread join end"), end + 1);
-  EXPECT_EQ(Lines("DnsResolver block, will detach"), detach);
+  EXPECT_EQ(ResolverLines("thread join start"), start + 1);
+  EXPECT_EQ(ResolverLines("thread join end"), end + 1);
+  EXPECT_EQ(ResolverLines("DnsResolver block, will detach"), detach);
 }
 
 void InResolverDnsFixture(const std::string& options, const std::function<void()>& body) {
@@ -128,13 +128,13 @@ TEST(DnsResolverFixtureTest, FailuresRetryOncePerPauseUntilStopped) {
     const std::string url = "http://nowhere.invalid";
     const std::string fail = "resolve [" + url + "] fail, will retry, ec: ";
     resolver.Resolve(QString::fromStdString(url));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Lines(fail) == 1; }));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ResolverLines(fail) == 1; }));
     // In the pause: no second attempt, nothing emitted; Stop ends the pause.
-    EXPECT_EQ(Lines("Resolve nowhere.invalid http"), 1u);
+    EXPECT_EQ(ResolverLines("Resolve nowhere.invalid http"), 1u);
     resolver.Stop();
     resolver.Resolve("http://localhost");
-    EXPECT_EQ(Lines("not running"), 1u);
-    EXPECT_EQ(Lines(fail), 1u);
+    EXPECT_EQ(ResolverLines("not running"), 1u);
+    EXPECT_EQ(ResolverLines(fail), 1u);
     EXPECT_TRUE(hits.Get().empty());
   });
 }
@@ -147,8 +147,8 @@ TEST(DnsResolverFixtureTest, FailuresAreRetriedAfterEachPause) {
     Hits hits(&resolver);
     const std::string url = "https://nowhere.invalid/x";
     resolver.Resolve(QString::fromStdString(url));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Lines("resolve [" + url + "] fail, will retry") >= 3; }));
-    EXPECT_GE(Lines("Resolve nowhere.invalid https"), 3u);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ResolverLines("resolve [" + url + "] fail, will retry") >= 3; }));
+    EXPECT_GE(ResolverLines("Resolve nowhere.invalid https"), 3u);
     resolver.Stop();
     EXPECT_TRUE(hits.Get().empty());
   });
@@ -165,10 +165,10 @@ TEST(DnsResolverFixtureTest, DestroyingDuringABlockedLookupDetaches) {
       resolver.Resolve(QString::fromStdString(url));
       ASSERT_TRUE(testsupport::WaitFor([&] { return server.Received() > 0; }));
     }
-    EXPECT_EQ(Lines("DnsResolver block, will detach"), 1u);
-    EXPECT_EQ(Lines("thread join start"), 0u);
+    EXPECT_EQ(ResolverLines("DnsResolver block, will detach"), 1u);
+    EXPECT_EQ(ResolverLines("thread join start"), 0u);
     // The late completion only reads the shared state.
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Lines("exit, abort resolve " + url) == 1; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ResolverLines("exit, abort resolve " + url) == 1; },
                                      std::chrono::seconds(30)));
   });
 }

@@ -23,7 +23,7 @@ namespace {
 using apptest::InFreshDataFolder;
 using request::ReqErrCode;
 
-size_t LogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t RequestLogLines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 TEST(RequestCodeTest, AccountCodesMapToResults) {
   struct Case {
@@ -55,11 +55,11 @@ TEST(RequestCodeTest, AccountCodesMapToResults) {
     for (const auto& c : cases) {
       apptest::LogIn();
       const std::string unknown = "unknown link http code: " + std::to_string(c.code);
-      const size_t unknown_before = LogLines(unknown);
-      const size_t logout_before = LogLines("http code 401, will logout");
+      const size_t unknown_before = RequestLogLines(unknown);
+      const size_t logout_before = RequestLogLines("http code 401, will logout");
       EXPECT_EQ(request::HttpCodeToReqErrCode(c.code, c.logout), c.result) << c.code;
-      EXPECT_EQ(LogLines(unknown), unknown_before + (c.unknown_line ? 1 : 0)) << c.code;
-      EXPECT_EQ(LogLines("http code 401, will logout"), logout_before + (c.logs_out ? 1 : 0)) << c.code;
+      EXPECT_EQ(RequestLogLines(unknown), unknown_before + (c.unknown_line ? 1 : 0)) << c.code;
+      EXPECT_EQ(RequestLogLines("http code 401, will logout"), logout_before + (c.logs_out ? 1 : 0)) << c.code;
       EXPECT_EQ(apptest::LoginCleared(), c.logs_out) << c.code;
     }
   });
@@ -84,15 +84,15 @@ TEST(RequestCodeTest, TransportResultsSetOfflineOrLogOut) {
       session->SetOffline(!c.offline);
       QSignalSpy offline(session, &LinkSessionData::LinkOffline);
       const std::string http_error = "http error: " + std::to_string(c.code) + ", will set offline status";
-      const size_t error_before = LogLines("will set offline status");
-      const size_t logout_before = LogLines("http code 401, will logout");
+      const size_t error_before = RequestLogLines("will set offline status");
+      const size_t logout_before = RequestLogLines("http code 401, will logout");
       EXPECT_EQ(request::CheckAndHandleHttpCode(ReqErrCode(c.code)), c.code == 0) << c.code;
       EXPECT_EQ(session->IsOffline(), c.offline) << c.code;
-      EXPECT_EQ(LogLines("will set offline status"), error_before + (c.offline ? 1 : 0)) << c.code;
+      EXPECT_EQ(RequestLogLines("will set offline status"), error_before + (c.offline ? 1 : 0)) << c.code;
       if (c.offline) {
-        EXPECT_EQ(LogLines(http_error), 1u) << c.code;
+        EXPECT_EQ(RequestLogLines(http_error), 1u) << c.code;
       }
-      EXPECT_EQ(LogLines("http code 401, will logout"), logout_before + (c.logs_out ? 1 : 0)) << c.code;
+      EXPECT_EQ(RequestLogLines("http code 401, will logout"), logout_before + (c.logs_out ? 1 : 0)) << c.code;
       EXPECT_EQ(apptest::LoginCleared(), c.logs_out) << c.code;
       // A second failure of the same kind does not signal again.
       request::CheckAndHandleHttpCode(ReqErrCode(c.code));
@@ -113,7 +113,7 @@ TEST(RequestHostTest, EnvironmentChoosesOriginsOnce) {
     const auto r = testsupport::RunInChild({{"KVS_PRODUCT_MODE", c.mode}, {"XDG_DATA_HOME", dir.path()}}, [&] {
       const request::Origins o = request::DefaultOrigins();
       EXPECT_EQ(IsProductEnv(), c.pro);
-      EXPECT_EQ(LogLines("env KVS_PRODUCT_MODE: " + c.mode.value_or("pro")), 1u);
+      EXPECT_EQ(RequestLogLines("env KVS_PRODUCT_MODE: " + c.mode.value_or("pro")), 1u);
       const std::string link = GetLinkHost();
       const std::string wechat = GetWechatHost();
       const std::string open = GetWechatOpenPlatform();
@@ -144,7 +144,7 @@ TEST(RequestHostTest, EnvironmentChoosesOriginsOnce) {
       ::setenv("KVS_PRODUCT_MODE", c.pro ? "test" : "pro", 1);
       EXPECT_EQ(IsProductEnv(), c.pro);
       EXPECT_EQ(GetLinkHost(), link);
-      EXPECT_EQ(LogLines("env KVS_PRODUCT_MODE"), 1u);
+      EXPECT_EQ(RequestLogLines("env KVS_PRODUCT_MODE"), 1u);
     });
     EXPECT_TRUE(r.Ok()) << (c.mode ? *c.mode : "unset") << r.out << r.err;
   }
@@ -212,7 +212,7 @@ class TestRequest : public request::IRequest {
 
 TEST(RequestInterfaceTest, CancelReachesClosuresAfterTheObjectIsGone) {
   std::function<bool()> guard;
-  const size_t before = LogLines("cancel");
+  const size_t before = RequestLogLines("cancel");
   {
     TestRequest request;
     guard = request.ReplyGuard();
@@ -222,7 +222,7 @@ TEST(RequestInterfaceTest, CancelReachesClosuresAfterTheObjectIsGone) {
     request.Cancel();
   }
   EXPECT_TRUE(guard());
-  EXPECT_EQ(LogLines("cancel"), before + 2);
+  EXPECT_EQ(RequestLogLines("cancel"), before + 2);
 }
 
 class Carrier : public QObject {

@@ -8,6 +8,7 @@
 
 #include "icc_fixture.h"
 #include "platform/display_list.h"
+#include "shared_xvfb.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
 #include "utils/app_utils.h"
@@ -19,7 +20,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
+static auto* const kProfileXvfb = apptest::SharedXvfb();
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "connection/connector/iconnector.h"
+#include "log_count.h"
 #include "testsupport/log_file.h"
 
 namespace contest {
 
-inline size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+using conntest::LogCount;
 
 // Records every (result, step) it sees and answers `agree`. Copies share
 // the record.

@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "connection/discover/idiscover.h"
+#include "log_count.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 
 namespace distest {
 
-inline size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+using conntest::LogCount;
 
 inline std::string ThreadName() {
   char name[32] = {};

@@ -8,6 +8,7 @@
 #include "component/tooltips/tooltips.h"
 #include "min_mode/mirror/mirror_widget.h"
 #include "mirror/mirror_test_support.h"
+#include "shared_xvfb.h"
 
 // Xlib's macro of the same name hides QEvent's.
 #undef KeyPress
@@ -16,7 +17,7 @@ namespace {
 
 using namespace mirror_test;
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment(6400, 1440));
+static auto* const kShareXvfb = apptest::SharedXvfb(6400, 1440);
 
 constexpr uint32_t kClientStopRequest = 3;
 

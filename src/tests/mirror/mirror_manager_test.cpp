@@ -15,13 +15,14 @@
 #include "data_center/data_center.h"
 #include "mirror/mirror_test_support.h"
 #include "platform/display_list.h"
+#include "shared_xvfb.h"
 #include "VideoSource/content/screen_content_manager.h"
 
 namespace {
 
 using namespace mirror_test;
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment(6400, 1440));
+static auto* const kManagerXvfb = apptest::SharedXvfb(6400, 1440);
 
 // ---- session ----
 

@@ -7,12 +7,13 @@
 #include "mirror/mirror_test_support.h"
 #include "platform/display_configuration.h"
 #include "platform/display_list.h"
+#include "shared_xvfb.h"
 
 namespace {
 
 using namespace mirror_test;
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment(6400, 1440));
+static auto* const kVirtualFailXvfb = apptest::SharedXvfb(6400, 1440);
 
 // Virtual displays are refused; the X11 displays stay the shared ones.
 FixtureOptions NoVirtualDisplays() {
