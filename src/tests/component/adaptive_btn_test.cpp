@@ -21,7 +21,7 @@ namespace {
 using controls_test::LogLines;
 using controls_test::Value;
 
-const QString kButton = QStringLiteral("QPushButton");
+const QString kAdaptiveButtonType = QStringLiteral("QPushButton");
 const QString kAdaptiveLabel = QStringLiteral("QLabel");
 const QString kAdaptiveShots = QStringLiteral("controls");
 constexpr int kPadding = 12;
@@ -141,26 +141,26 @@ TEST(AdaptiveBtnTest, RadiusIsCappedAtHalfTheBoxHeight) {
     button.SetText(QStringLiteral("Start"));
     button.UpdateUI();
     ASSERT_EQ(button.height(), 40);
-    EXPECT_EQ(Value(button, kButton, "border-radius"), c.expected);
+    EXPECT_EQ(Value(button, kAdaptiveButtonType, "border-radius"), c.expected);
   }
 }
 
 TEST(AdaptiveBtnTest, StyleCarriesThemeAndTextColours) {
   AdaptiveBtn button;
   button.UpdateUI();
-  EXPECT_EQ(Value(button, kButton, "background-color"), "rgba(73,129,242,255)");
+  EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(73,129,242,255)");
   EXPECT_EQ(Value(button, "QPushButton:hover", "background-color"), "rgba(73,129,242,178)");
   EXPECT_EQ(Value(button, "QPushButton:pressed", "background-color"), "rgba(73,129,242,178)");
   EXPECT_EQ(Value(button, "QPushButton:disabled", "background-color"), "rgba(0,0,0,63)");
-  EXPECT_EQ(Value(button, kButton, "font-size"), "14px");
-  EXPECT_EQ(Value(button, kButton, "padding"), "0px");
+  EXPECT_EQ(Value(button, kAdaptiveButtonType, "font-size"), "14px");
+  EXPECT_EQ(Value(button, kAdaptiveButtonType, "padding"), "0px");
   EXPECT_EQ(Value(button, kAdaptiveLabel, "color"), "rgba(0,0,0,255)") << "an unset text colour is opaque black";
   EXPECT_EQ(Value(button, kAdaptiveLabel, "font-size"), "14px");
 
   button.SetThemeColor(kRedSeries);
   button.SetTextAttribute(Qt::red, 0);
   button.UpdateUI();
-  EXPECT_EQ(Value(button, kButton, "background-color"), "rgba(239,15,107,255)");
+  EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(239,15,107,255)");
   EXPECT_EQ(Value(button, "QPushButton:hover", "background-color"), "rgba(229,15,107,229)");
   EXPECT_EQ(Value(button, "QPushButton:pressed", "background-color"), "rgba(239,15,107,127)");
   EXPECT_EQ(Value(button, kAdaptiveLabel, "color"), "rgba(255,0,0,255)");
@@ -168,10 +168,10 @@ TEST(AdaptiveBtnTest, StyleCarriesThemeAndTextColours) {
 
   button.SetTextAttribute(Qt::white, -3);
   button.UpdateUI();
-  EXPECT_EQ(Value(button, kButton, "font-size"), "14px");
+  EXPECT_EQ(Value(button, kAdaptiveButtonType, "font-size"), "14px");
   button.SetTextAttribute(Qt::white, 18);
   button.UpdateUI();
-  EXPECT_EQ(Value(button, kButton, "font-size"), "18px");
+  EXPECT_EQ(Value(button, kAdaptiveButtonType, "font-size"), "18px");
   EXPECT_EQ(Value(button, kAdaptiveLabel, "font-size"), "18px");
 }
 
@@ -240,13 +240,13 @@ TEST(AdaptiveBtnTest, TemplateIsReadOnceAndRetriedAfterFailure) {
       EXPECT_EQ(LogLines(c.line, 'E'), before + 1);
     }
     button.UpdateUI();
-    EXPECT_EQ(Value(button, kButton, "background-color"), "rgba(73,129,242,255)") << "read again";
+    EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(73,129,242,255)") << "read again";
 
     // Kept from now on: restyling needs no resource.
     testsupport::AppResourcesGone gone;
     button.SetThemeColor(kGreenSeries);
     button.UpdateUI();
-    EXPECT_EQ(Value(button, kButton, "background-color"), "rgba(92,212,1,255)");
+    EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(92,212,1,255)");
     EXPECT_EQ(LogLines(c.line, 'E'), before + 1);
   }
 }

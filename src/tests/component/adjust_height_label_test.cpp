@@ -27,7 +27,7 @@ void ShowFrameless(AdjustHeightLabel& label) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
 }
 
-int Lines(AdjustHeightLabel& label) {
+int LabelLines(AdjustHeightLabel& label) {
   int lines = 0;
   for (QTextBlock b = label.document()->begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
   return lines;
@@ -64,7 +64,7 @@ TEST(AdjustHeightLabelTest, HeightFollowsTheText) {
   ASSERT_EQ(label->document()->textWidth(), 330);
 
   label->SetText(kThreeLines, Qt::AlignLeft);
-  ASSERT_EQ(Lines(*label), 3) << "the text should wrap to three lines";
+  ASSERT_EQ(LabelLines(*label), 3) << "the text should wrap to three lines";
   const int three = label->GetTextEditHeight();
   EXPECT_EQ(label->minimumHeight(), three);
   EXPECT_EQ(label->maximumHeight(), three);
@@ -72,7 +72,7 @@ TEST(AdjustHeightLabelTest, HeightFollowsTheText) {
   testsupport::SaveScreenshot(label, QStringLiteral("widgets"), QStringLiteral("three_line_label"));
 
   label->SetText(QStringLiteral("Short."), Qt::AlignCenter);
-  EXPECT_EQ(Lines(*label), 1);
+  EXPECT_EQ(LabelLines(*label), 1);
   EXPECT_LT(label->GetTextEditHeight(), three);
   EXPECT_EQ(label->maximumHeight(), label->GetTextEditHeight());
   EXPECT_EQ(label->minimumHeight(), label->GetTextEditHeight());
@@ -104,10 +104,10 @@ TEST(AdjustHeightLabelTest, NarrowingRewrapsButHeightWaitsForTheNextText) {
   AdjustHeightLabel label;
   ASSERT_NO_FATAL_FAILURE(ShowFrameless(label));
   label.SetText(kThreeLines, Qt::AlignLeft);
-  ASSERT_EQ(Lines(label), 3);
+  ASSERT_EQ(LabelLines(label), 3);
   const int three = label.maximumHeight();
   label.CheckMaxWidth(200);
-  EXPECT_GT(Lines(label), 3) << "re-wrapped at 200 pixels";
+  EXPECT_GT(LabelLines(label), 3) << "re-wrapped at 200 pixels";
   EXPECT_EQ(label.maximumHeight(), three) << "no content change yet";
   label.SetText(kThreeLines, Qt::AlignLeft);
   EXPECT_GT(label.maximumHeight(), three);

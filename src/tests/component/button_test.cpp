@@ -33,7 +33,7 @@ const QString kHover = QStringLiteral("QPushButton:hover");
 const QString kPressed = QStringLiteral("QPushButton:pressed");
 const QString kDisabled = QStringLiteral("QPushButton:disabled");
 
-QString Value(const QWidget& w, const QString& selector, const char* property) {
+QString ButtonStyleValue(const QWidget& w, const QString& selector, const char* property) {
   return StyleValue(w.styleSheet(), selector, QString::fromLatin1(property));
 }
 
@@ -64,21 +64,21 @@ TYPED_TEST(PushButtonTest, FreshButtonHasNoStyleAndNoFocus) {
 TYPED_TEST(PushButtonTest, SizeAndRoundRadius) {
   TypeParam button;
   button.SetColor(kBlueSeries);
-  EXPECT_EQ(Value(button, kButton, "min-width"), "28px");
-  EXPECT_EQ(Value(button, kButton, "max-height"), "28px");
-  EXPECT_EQ(Value(button, kButton, "border-radius"), "8px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "min-width"), "28px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "max-height"), "28px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border-radius"), "8px");
 
   button.SetSize(QSize(180, 36), QSize(400, 36));
-  EXPECT_EQ(Value(button, kButton, "min-width"), "180px");
-  EXPECT_EQ(Value(button, kButton, "min-height"), "36px");
-  EXPECT_EQ(Value(button, kButton, "max-width"), "400px");
-  EXPECT_EQ(Value(button, kButton, "max-height"), "36px");
-  EXPECT_EQ(Value(button, kButton, "border-radius"), "8px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "min-width"), "180px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "min-height"), "36px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "max-width"), "400px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "max-height"), "36px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border-radius"), "8px");
 
   button.SetRoundRadius(true);
-  EXPECT_EQ(Value(button, kButton, "border-radius"), "8px") << "SetRoundRadius does not restyle";
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border-radius"), "8px") << "SetRoundRadius does not restyle";
   button.UpdateStyle();
-  EXPECT_EQ(Value(button, kButton, "border-radius"), "18px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border-radius"), "18px");
 }
 
 TYPED_TEST(PushButtonTest, FontSizeComesFromThePixelSizeOnly) {
@@ -86,10 +86,10 @@ TYPED_TEST(PushButtonTest, FontSizeComesFromThePixelSizeOnly) {
   QFont points;
   points.setPointSize(20);
   button.SetText(QStringLiteral("OK"), points, Qt::white);
-  EXPECT_EQ(Value(button, kButton, "font-size"), "10px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "font-size"), "10px");
   EXPECT_EQ(button.text(), "OK");
   button.SetText(QStringLiteral("OK"), PixelFont(14), Qt::white);
-  EXPECT_EQ(Value(button, kButton, "font-size"), "14px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "font-size"), "14px");
 }
 
 TYPED_TEST(PushButtonTest, ShowClearsTheHoverState) {
@@ -111,20 +111,20 @@ TEST(CustomPushButtonTest, FreshButtonHasATransparentWideShadow) {
 TEST(CustomPushButtonTest, BlueSeriesStyle) {
   CustomPushButton button;
   button.SetColor(kBlueSeries);
-  EXPECT_EQ(Value(button, kButton, "min-width"), "28px");
-  EXPECT_EQ(Value(button, kButton, "min-height"), "28px");
-  EXPECT_EQ(Value(button, kButton, "max-width"), "28px");
-  EXPECT_EQ(Value(button, kButton, "max-height"), "28px");
-  EXPECT_EQ(Value(button, kButton, "border-radius"), "8px");
-  EXPECT_EQ(Value(button, kButton, "background-color"), "rgba(73,129,242,255)");
-  EXPECT_EQ(Value(button, kButton, "border-image"), "url(\"\")");
-  EXPECT_EQ(Value(button, kButton, "font-size"), "10px");
-  EXPECT_EQ(Value(button, kButton, "padding-left"), "1px");
-  EXPECT_EQ(Value(button, kButton, "padding-right"), "1px");
-  EXPECT_EQ(Value(button, kButton, "color"), "rgba(255,255,255,255)");
-  EXPECT_EQ(Value(button, kHover, "background-color"), "rgba(73,129,242,178)");
-  EXPECT_EQ(Value(button, kPressed, "background-color"), "rgba(73,129,242,178)");
-  EXPECT_EQ(Value(button, kDisabled, "background-color"), "rgba(0,0,0,63)");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "min-width"), "28px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "min-height"), "28px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "max-width"), "28px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "max-height"), "28px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border-radius"), "8px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "background-color"), "rgba(73,129,242,255)");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border-image"), "url(\"\")");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "font-size"), "10px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-left"), "1px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-right"), "1px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "color"), "rgba(255,255,255,255)");
+  EXPECT_EQ(ButtonStyleValue(button, kHover, "background-color"), "rgba(73,129,242,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kPressed, "background-color"), "rgba(73,129,242,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kDisabled, "background-color"), "rgba(0,0,0,63)");
   auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(button.graphicsEffect());
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->color().alpha(), 0);
@@ -133,14 +133,14 @@ TEST(CustomPushButtonTest, BlueSeriesStyle) {
 TEST(CustomPushButtonTest, BackgroundImageIsTheDecodedPath) {
   CustomPushButton button;
   button.SetBgImage(QUrl(QStringLiteral("qrc:/image/a%20b.png")));
-  EXPECT_EQ(Value(button, kButton, "border-image"), "url(\"/image/a b.png\")");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border-image"), "url(\"/image/a b.png\")");
 }
 
 TEST(CustomPushButtonTest, PaddingIsAppliedOnBothSides) {
   CustomPushButton button;
   button.SetPadding(12);
-  EXPECT_EQ(Value(button, kButton, "padding-left"), "12px");
-  EXPECT_EQ(Value(button, kButton, "padding-right"), "12px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-left"), "12px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-right"), "12px");
 }
 
 // Every colour lands in its own rule: the second pass of QString::arg must
@@ -152,40 +152,40 @@ TEST(PushButtonColoursTest, DistinctColoursLandInTheirOwnRules) {
   CustomPushButton filled;
   filled.SetColor(series);
   filled.SetText(QStringLiteral("Go"), QFont(), text);
-  EXPECT_EQ(Value(filled, kButton, "background-color"), "rgba(1,2,3,255)");
-  EXPECT_EQ(Value(filled, kHover, "background-color"), "rgba(4,5,6,255)");
-  EXPECT_EQ(Value(filled, kPressed, "background-color"), "rgba(7,8,9,255)");
-  EXPECT_EQ(Value(filled, kDisabled, "background-color"), "rgba(10,11,12,255)");
-  EXPECT_EQ(Value(filled, kButton, "color"), "rgba(13,14,15,255)");
+  EXPECT_EQ(ButtonStyleValue(filled, kButton, "background-color"), "rgba(1,2,3,255)");
+  EXPECT_EQ(ButtonStyleValue(filled, kHover, "background-color"), "rgba(4,5,6,255)");
+  EXPECT_EQ(ButtonStyleValue(filled, kPressed, "background-color"), "rgba(7,8,9,255)");
+  EXPECT_EQ(ButtonStyleValue(filled, kDisabled, "background-color"), "rgba(10,11,12,255)");
+  EXPECT_EQ(ButtonStyleValue(filled, kButton, "color"), "rgba(13,14,15,255)");
 
   BorderPushButton outlined;
   outlined.SetColor(series);
   outlined.SetText(QStringLiteral("Go"), QFont(), text);
-  EXPECT_EQ(Value(outlined, kButton, "border"), "1px solid rgba(1,2,3,255)");
-  EXPECT_EQ(Value(outlined, kButton, "color"), "rgba(13,14,15,255)");
-  EXPECT_EQ(Value(outlined, kHover, "background-color"), "rgba(4,5,6,255)");
-  EXPECT_EQ(Value(outlined, kPressed, "border"), "1px solid rgba(7,8,9,255)");
-  EXPECT_EQ(Value(outlined, kPressed, "color"), "rgba(7,8,9,255)");
-  EXPECT_EQ(Value(outlined, kDisabled, "border"), "1px solid rgba(10,11,12,255)");
-  EXPECT_EQ(Value(outlined, kDisabled, "color"), "rgba(10,11,12,255)");
+  EXPECT_EQ(ButtonStyleValue(outlined, kButton, "border"), "1px solid rgba(1,2,3,255)");
+  EXPECT_EQ(ButtonStyleValue(outlined, kButton, "color"), "rgba(13,14,15,255)");
+  EXPECT_EQ(ButtonStyleValue(outlined, kHover, "background-color"), "rgba(4,5,6,255)");
+  EXPECT_EQ(ButtonStyleValue(outlined, kPressed, "border"), "1px solid rgba(7,8,9,255)");
+  EXPECT_EQ(ButtonStyleValue(outlined, kPressed, "color"), "rgba(7,8,9,255)");
+  EXPECT_EQ(ButtonStyleValue(outlined, kDisabled, "border"), "1px solid rgba(10,11,12,255)");
+  EXPECT_EQ(ButtonStyleValue(outlined, kDisabled, "color"), "rgba(10,11,12,255)");
 }
 
 TEST(BorderPushButtonTest, OutlineFillsOnHover) {
   BorderPushButton button;
   button.SetColor(kBlueSeries);
-  EXPECT_EQ(Value(button, kButton, "border"), "1px solid rgba(73,129,242,255)");
-  EXPECT_EQ(Value(button, kButton, "background-color"), "transparent");
-  EXPECT_EQ(Value(button, kButton, "color"), "rgba(0,0,0,255)");
-  EXPECT_EQ(Value(button, kButton, "padding-left"), "0px");
-  EXPECT_EQ(Value(button, kButton, "font-size"), "10px");
-  EXPECT_EQ(Value(button, kHover, "background-color"), "rgba(73,129,242,178)");
-  EXPECT_EQ(Value(button, kHover, "color"), "white");
-  EXPECT_EQ(Value(button, kHover, "border"), "0px");
-  EXPECT_EQ(Value(button, kPressed, "border"), "1px solid rgba(73,129,242,178)");
-  EXPECT_EQ(Value(button, kPressed, "color"), "rgba(73,129,242,178)");
-  EXPECT_EQ(Value(button, kPressed, "background-color"), "transparent");
-  EXPECT_EQ(Value(button, kDisabled, "border"), "1px solid rgba(0,0,0,63)");
-  EXPECT_EQ(Value(button, kDisabled, "color"), "rgba(0,0,0,63)");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border"), "1px solid rgba(73,129,242,255)");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "background-color"), "transparent");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "color"), "rgba(0,0,0,255)");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-left"), "0px");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "font-size"), "10px");
+  EXPECT_EQ(ButtonStyleValue(button, kHover, "background-color"), "rgba(73,129,242,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kHover, "color"), "white");
+  EXPECT_EQ(ButtonStyleValue(button, kHover, "border"), "0px");
+  EXPECT_EQ(ButtonStyleValue(button, kPressed, "border"), "1px solid rgba(73,129,242,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kPressed, "color"), "rgba(73,129,242,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kPressed, "background-color"), "transparent");
+  EXPECT_EQ(ButtonStyleValue(button, kDisabled, "border"), "1px solid rgba(0,0,0,63)");
+  EXPECT_EQ(ButtonStyleValue(button, kDisabled, "color"), "rgba(0,0,0,63)");
 }
 
 struct NamedSeriesCase {
@@ -219,18 +219,18 @@ TEST(PushButtonColoursTest, NamedSeries) {
     filled.SetSize(QSize(120, 36), QSize(120, 36));
     filled.SetText(QStringLiteral("Button"), PixelFont(14), Qt::white);
     filled.SetColor(*c.series);
-    EXPECT_EQ(Value(filled, kButton, "background-color"), c.normal);
-    EXPECT_EQ(Value(filled, kHover, "background-color"), c.hover);
-    EXPECT_EQ(Value(filled, kPressed, "background-color"), c.pressed);
-    EXPECT_EQ(Value(filled, kDisabled, "background-color"), c.disabled);
+    EXPECT_EQ(ButtonStyleValue(filled, kButton, "background-color"), c.normal);
+    EXPECT_EQ(ButtonStyleValue(filled, kHover, "background-color"), c.hover);
+    EXPECT_EQ(ButtonStyleValue(filled, kPressed, "background-color"), c.pressed);
+    EXPECT_EQ(ButtonStyleValue(filled, kDisabled, "background-color"), c.disabled);
 
     BorderPushButton outlined;
     outlined.SetSize(QSize(120, 36), QSize(120, 36));
     outlined.SetText(QStringLiteral("Button"), PixelFont(14), Qt::black);
     outlined.SetColor(*c.series);
-    EXPECT_EQ(Value(outlined, kButton, "border"), QStringLiteral("1px solid ") + c.normal);
-    EXPECT_EQ(Value(outlined, kHover, "background-color"), c.hover);
-    EXPECT_EQ(Value(outlined, kDisabled, "color"), c.disabled);
+    EXPECT_EQ(ButtonStyleValue(outlined, kButton, "border"), QStringLiteral("1px solid ") + c.normal);
+    EXPECT_EQ(ButtonStyleValue(outlined, kHover, "background-color"), c.hover);
+    EXPECT_EQ(ButtonStyleValue(outlined, kDisabled, "color"), c.disabled);
 
     // Pictures only: nothing below is checked.
     for (bool round : {false, true}) {
@@ -335,7 +335,7 @@ TEST(PushButtonTemplateTest, MissingOrEmptyTemplateKeepsThePreviousStyle) {
 
     // Back with the resource, the buttons restyle again.
     filled.SetColor(kRedSeries);
-    EXPECT_EQ(Value(filled, kButton, "background-color"), "rgba(239,15,107,255)");
+    EXPECT_EQ(ButtonStyleValue(filled, kButton, "background-color"), "rgba(239,15,107,255)");
   }
 }
 

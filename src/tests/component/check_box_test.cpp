@@ -32,7 +32,7 @@ const QString kChecked = QStringLiteral("QCheckBox::indicator:checked");
 const QString kUnchecked = QStringLiteral("QCheckBox::indicator:unchecked");
 const QString kScreenshots = QStringLiteral("controls");
 
-QFont PixelFont(int pixels) {
+QFont CheckBoxPixelFont(int pixels) {
   QFont font;
   font.setPixelSize(pixels);
   return font;
@@ -94,7 +94,7 @@ TEST(CheckBoxTest, TextFirstIsStyledWithEmptyIndicatorsThenTheImages) {
 
 TEST(CheckBoxTest, PixelFontAndUpdateTextKeepsFontAndColours) {
   CheckBox box;
-  box.SetText(QStringLiteral("Auto mirror"), PixelFont(20), kRedSeries);
+  box.SetText(QStringLiteral("Auto mirror"), CheckBoxPixelFont(20), kRedSeries);
   EXPECT_EQ(Value(box, kLabel, "font-size"), "20px");
   EXPECT_EQ(Value(box, kLabel, "color"), "rgba(239,15,107,255)");
 
@@ -120,7 +120,7 @@ int BluePixels(QWidget* indicator) {
 
 TEST(CheckBoxTest, IndicatorShowsThePictureOfItsState) {
   CheckBox box;
-  box.SetText(QStringLiteral("Auto mirror"), PixelFont(14), kBlueSeries);
+  box.SetText(QStringLiteral("Auto mirror"), CheckBoxPixelFont(14), kBlueSeries);
   box.SetIndicate(QUrl(QStringLiteral(":/image/mirror_item_checkbox_sel@2x.png")),
                   QUrl(QStringLiteral(":/image/mirror_item_checkbox_nor@2x.png")), QSize(14, 14), QSize(14, 14));
   ASSERT_TRUE(controls_test::ShowAndWait(&box));
@@ -171,7 +171,7 @@ TEST(CheckBoxTest, LabelPressesAndDoubleClicksFlipTheState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CheckBox box;
-    box.SetText(QStringLiteral("Auto mirror"), PixelFont(14), kBlueSeries);
+    box.SetText(QStringLiteral("Auto mirror"), CheckBoxPixelFont(14), kBlueSeries);
     ASSERT_TRUE(controls_test::ShowAndWait(&box));
     QSignalSpy toggled(&box, &CheckBox::Toggled);
     for (QEvent::Type type : c.events) SendMouse(box.findChild<QLabel*>("text"), type);
@@ -200,21 +200,21 @@ TEST(CheckBoxTest, IndicatorClickAndSetCheckedEmitOnlyOnChange) {
   EXPECT_FALSE(box.IsChecked());
 }
 
-struct TemplateFailureCase {
+struct CheckBoxTemplateCase {
   const char* name;
   bool empty_replacement;  // else: no template at all
   const char* line;
 };
 
 TEST(CheckBoxTest, MissingOrEmptyTemplateKeepsTheStyle) {
-  const TemplateFailureCase cases[] = {
+  const CheckBoxTemplateCase cases[] = {
       {"missing", false, "open file :/qss/check_box.qss error"},
       {"empty", true, "file :/qss/check_box.qss read error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CheckBox styled;
-    styled.SetText(QStringLiteral("Auto mirror"), PixelFont(14), kBlueSeries);
+    styled.SetText(QStringLiteral("Auto mirror"), CheckBoxPixelFont(14), kBlueSeries);
     const QString styled_sheet = styled.styleSheet();
     CheckBox fresh;
     const QString form_sheet = fresh.styleSheet();
@@ -226,7 +226,7 @@ TEST(CheckBoxTest, MissingOrEmptyTemplateKeepsTheStyle) {
       if (c.empty_replacement) {
         ASSERT_TRUE(gone.registered());
       }
-      styled.SetText(QStringLiteral("Other"), PixelFont(20), kRedSeries);
+      styled.SetText(QStringLiteral("Other"), CheckBoxPixelFont(20), kRedSeries);
       fresh.SetIndicate(QUrl(QStringLiteral("qrc:/a.png")), QUrl(QStringLiteral("qrc:/b.png")), QSize(14, 14),
                         QSize(14, 14));
     }

@@ -16,7 +16,7 @@
 #include "testsupport/widget_support.h"
 #include "testsupport/work_area_xvfb.h"
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::WorkAreaXvfb);
+static auto* const kMovableXvfb = testsupport::SharedWorkAreaXvfb();
 
 namespace {
 

@@ -38,7 +38,7 @@ namespace {
 using namespace dialogtest;
 using cloud_peer::TestCloud;
 
-constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
+constexpr kvs::utils::ScreenShareFlags kPlanFlags = 0x1000000000;
 
 const char kPlanEnglish[] =
     "Thank you for using the Screen Sharing Application. As required by law, we have updated our User Agreement and "
@@ -141,7 +141,7 @@ TEST(UserExperiencePlanDialogTest, ClicksBeforeTheDataIsSetDoNotCrash) {
 
 enum class Analytics { kNotStarted, kStartedAtConstruction, kStartedTwice, kRunning, kClosed };
 
-struct FlowCase {
+struct PlanFlowCase {
   const char* name;
   const char* version;
   bool agree;
@@ -155,7 +155,7 @@ struct FlowCase {
   bool connect_cancelled;
 };
 
-const FlowCase kFlows[] = {
+const PlanFlowCase kPlanFlows[] = {
     {"first_run_frame_close", "", false, false, "frame_close", "", false, Analytics::kNotStarted, 1, 0, true},
     {"old_consent_frame_close", "v1.0.0", true, false, "frame_close", "v1.0.0", true,
      Analytics::kStartedAtConstruction, 1, 7, false},
@@ -165,12 +165,12 @@ const FlowCase kFlows[] = {
     {"window_close", "", false, false, "window_close", "", false, Analytics::kNotStarted, 0, 0, false},
 };
 
-void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlanFlowCase& c, std::ostream* os) { *os << c.name; }
 
-class PlanDialogFlow : public ::testing::TestWithParam<FlowCase> {};
+class PlanDialogFlow : public ::testing::TestWithParam<PlanFlowCase> {};
 
 TEST_P(PlanDialogFlow, StoredConsentAnalyticsAndExit) {
-  const FlowCase c = GetParam();
+  const PlanFlowCase c = GetParam();
   InChild({"en", {}, Ini(c.version, c.agree)}, [&c](const std::string&) {
     TestCloud cloud;
     event::GetEventReportConfig().strategy_origin = cloud.BaseUrl();
@@ -187,7 +187,7 @@ TEST_P(PlanDialogFlow, StoredConsentAnalyticsAndExit) {
       ASSERT_NE(receiver, nullptr);
       ASSERT_EQ(receiver->Port(), 7382);
     }
-    auto controller = QSharedPointer<Controller>::create("client-uuid", kFlags);
+    auto controller = QSharedPointer<Controller>::create("client-uuid", kPlanFlags);
     QSignalSpy connected(controller.data(), &Controller::Connected);
     QSignalSpy canceled(controller.data(), &Controller::Canceled);
 
@@ -278,7 +278,7 @@ TEST_P(PlanDialogFlow, StoredConsentAnalyticsAndExit) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlanDialogFlow, ::testing::ValuesIn(kFlows),
-                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlanDialogFlow, ::testing::ValuesIn(kPlanFlows),
+                         [](const ::testing::TestParamInfo<PlanFlowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,9 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWait = 30000;
+constexpr int kSaveWait = 30000;
 
-size_t Lines(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+size_t LogLineCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
 void WriteFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -146,7 +146,7 @@ SaveResultDialog* ResultDialog() {
   return nullptr;
 }
 
-void Click(QWidget* parent, const char* name) {
+void ClickChild(QWidget* parent, const char* name) {
   auto* button = parent->findChild<QPushButton*>(QString::fromLatin1(name));
   ASSERT_NE(button, nullptr) << name;
   ASSERT_TRUE(button->isVisible()) << name;
@@ -159,7 +159,7 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon"));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->movie()->state(), QMovie::NotRunning) << "the spinner runs only while shown";
-  const size_t missing = Lines("log file not exist: ");
+  const size_t missing = LogLineCount("log file not exist: ");
   dialog.ShowAndSaveLog();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(Text(&dialog, "title"), "Saving logs to local");
@@ -170,7 +170,7 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   EXPECT_EQ(icon->movie()->scaledSize(), QSize(34, 34));
   testsupport::SaveDialogScreenshot(&dialog, QStringLiteral("log_feedback"), QStringLiteral("save_log_progress"));
 
-  ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
   SaveResultDialog* result = ResultDialog();
   ASSERT_EQ(results.count(), 1);
   EXPECT_EQ(results.at(0).at(0).toInt(), 0);
@@ -193,11 +193,11 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
                                           "CrashDumps/corvane-2.ips",      "CrashDumps/ScreenShare-3.crash"};
   EXPECT_EQ(ZipNames(archives[0]), expected);
   // ZentorKestrow, Brindle, Corvane, ZentorWispClient, Ostrell and Tamsel are missing.
-  EXPECT_EQ(Lines("log file not exist: "), missing + 6);
-  EXPECT_EQ(Lines("log file not exist: " + (root_ / "Users/Shared/Tamsel").string()), 1u);
+  EXPECT_EQ(LogLineCount("log file not exist: "), missing + 6);
+  EXPECT_EQ(LogLineCount("log file not exist: " + (root_ / "Users/Shared/Tamsel").string()), 1u);
 
   // Confirm only closes the result.
-  Click(result, "btn");
+  ClickChild(result, "btn");
   EXPECT_FALSE(result->isVisible());
   QTest::qWait(50);
   EXPECT_FALSE(dialog.isVisible());
@@ -210,7 +210,7 @@ TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
   SavelogLoadingDialog dialog;
   QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   dialog.ShowAndSaveLog();
-  ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
   SaveResultDialog* result = ResultDialog();
   EXPECT_EQ(results.at(0).at(0).toInt(), -1211);
   EXPECT_EQ(Text(result, "title"), "Save failed, please try again");
@@ -222,10 +222,10 @@ TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
   testsupport::SaveDialogScreenshot(result, QStringLiteral("log_feedback"), QStringLiteral("save_log_failure"));
 
   fs::create_directories(Desktop());
-  Click(result, "btn");
+  ClickChild(result, "btn");
   EXPECT_FALSE(result->isVisible());
   EXPECT_TRUE(dialog.isVisible()) << "a new run shows the progress again";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return result->isVisible(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return result->isVisible(); }, kSaveWait));
   ASSERT_EQ(results.count(), 2);
   EXPECT_EQ(results.at(1).at(0).toInt(), 0);
   EXPECT_EQ(Archives().size(), 1u);
@@ -246,7 +246,7 @@ TEST_F(SaveLogTest, FailureCodesShowTheirDescription) {
     SCOPED_TRACE(c.code);
     dialog.show();
     emit dialog.SaveResult(c.code);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(Text(ResultDialog(), "title"), "Save failed, please try again");
     EXPECT_EQ(Text(ResultDialog(), "description"), c.description);
@@ -272,12 +272,12 @@ TEST_F(SaveLogTest, CancelDuringTheArchiveLeavesNoArchiveAndNoResult) {
   ASSERT_EQ(start.size(), 1u);
   const std::string path = start[0].substr(start[0].find("path: ") + 6);
 
-  Click(&dialog, "minor_btn");
+  ClickChild(&dialog, "minor_btn");
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(Lines("Savelog thread detach"), 1u);
+  EXPECT_EQ(LogLineCount("Savelog thread detach"), 1u);
   gate.Open();
   ASSERT_TRUE(testsupport::WaitFor(
-      [&] { return Lines("cancel save log [" + path + "], remove result: true") == 1; }, std::chrono::seconds(60)));
+      [&] { return LogLineCount("cancel save log [" + path + "], remove result: true") == 1; }, std::chrono::seconds(60)));
   QCoreApplication::processEvents();
   QTest::qWait(20);
   EXPECT_EQ(results.count(), 0);
@@ -298,10 +298,10 @@ TEST_F(SaveLogTest, ASecondExportDropsTheFirstRunsArchive) {
   // Different time stamps: the two runs never share an archive name.
   QTest::qWait(5);
   dialog.ShowAndSaveLog();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
   EXPECT_EQ(results.at(0).at(0).toInt(), 0);
   gate.Open();
-  ASSERT_TRUE(testsupport::WaitFor([&] { return Lines("remove result: true") == 1; }, std::chrono::seconds(60)));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return LogLineCount("remove result: true") == 1; }, std::chrono::seconds(60)));
   QTest::qWait(20);
   EXPECT_EQ(results.count(), 1);
   EXPECT_EQ(Archives().size(), 1u);
@@ -318,7 +318,7 @@ TEST_F(SaveLogTest, DialogDestroyedDuringTheArchiveDeliversNothing) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return gate.Waiting() == 1; }));
   }
   gate.Open();
-  ASSERT_TRUE(testsupport::WaitFor([&] { return Lines("remove result: true") == 1; }, std::chrono::seconds(60)));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return LogLineCount("remove result: true") == 1; }, std::chrono::seconds(60)));
   QCoreApplication::processEvents();
   EXPECT_EQ(delivered, 0);
   EXPECT_TRUE(Archives().empty());
@@ -332,7 +332,7 @@ TEST_F(SaveLogTest, CrashReportNamesOfAnyBytesAreMatchedByPrefix) {
   SavelogLoadingDialog dialog;
   QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   dialog.ShowAndSaveLog();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
   const auto archives = Archives();
   ASSERT_EQ(archives.size(), 1u);
   const auto names = ZipNames(archives[0]);

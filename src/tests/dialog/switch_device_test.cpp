@@ -26,7 +26,7 @@ namespace {
 using ctltest::kFlags;
 using ctltest::Pump;
 
-struct Scene {
+struct SwitchScene {
   QSharedPointer<Controller> controller;
   testpeer::TestReceiver receiver;
   SwitchDeviceDialog dialog;
@@ -34,7 +34,7 @@ struct Scene {
 
 // A connected session: the controller's SDK object on the receiver, the
 // connection data marked connected, the question shown.
-void InConnectedScene(const std::function<void(Scene&)>& body) {
+void InConnectedScene(const std::function<void(SwitchScene&)>& body) {
   apptest::InFreshDataFolder([&](const std::string&) {
     int argc = 1;
     char name[] = "corvane_switch_device_test";
@@ -44,7 +44,7 @@ void InConnectedScene(const std::function<void(Scene&)>& body) {
     EventReport::Instance();
     vexa::v1::Config::SetBindIp("127.0.0.1");
     ASSERT_TRUE(vexa::v1::Config::SetPortRange({0, 0}));
-    auto scene = std::make_unique<Scene>();
+    auto scene = std::make_unique<SwitchScene>();
     scene->controller.reset(new Controller("client-uuid", kFlags));
     scene->controller->InitService();
     ASSERT_TRUE(scene->receiver.Start());
@@ -71,7 +71,7 @@ QPushButton* Button(SwitchDeviceDialog& dialog, const char* name) {
 }
 
 TEST(SwitchDeviceDialogTest, ConfirmEndsTheSessionAndHides) {
-  InConnectedScene([](Scene& s) {
+  InConnectedScene([](SwitchScene& s) {
     QSignalSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
     QTest::mouseClick(Button(s.dialog, "main_btn"), Qt::LeftButton);
     ASSERT_EQ(changed.count(), 1);
@@ -83,7 +83,7 @@ TEST(SwitchDeviceDialogTest, ConfirmEndsTheSessionAndHides) {
 }
 
 TEST(SwitchDeviceDialogTest, CancelAndCloseKeepTheSession) {
-  InConnectedScene([](Scene& s) {
+  InConnectedScene([](SwitchScene& s) {
     QSignalSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
     QTest::mouseClick(Button(s.dialog, "minor_btn"), Qt::LeftButton);
     EXPECT_FALSE(s.dialog.isVisible());
@@ -99,7 +99,7 @@ TEST(SwitchDeviceDialogTest, CancelAndCloseKeepTheSession) {
 }
 
 TEST(SwitchDeviceDialogTest, AfterTheSdkObjectIsReleasedConfirmOnlyHides) {
-  InConnectedScene([](Scene& s) {
+  InConnectedScene([](SwitchScene& s) {
     s.controller->ReleaseSdkObj();
     ASSERT_FALSE(s.controller->GetSdkObj());
     DataCenter::GetConnectionData()->SetConnected(true);

@@ -20,7 +20,7 @@ namespace {
 
 using testsupport::StyleValue;
 
-constexpr int kWait = 10000;
+constexpr int kDialogWait = 10000;
 
 template <typename T>
 T* Child(QWidget& banner, const char* name) {
@@ -77,7 +77,7 @@ TEST_F(BannerOnPage, ShowSlidesInThenShadowsAndHideSlidesOut) {
   EXPECT_TRUE(banner_->IsShown());
   EXPECT_TRUE(banner_->isVisible());
   EXPECT_FALSE(Shadowed()) << "the shadow comes when the slide ends";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kDialogWait));
   EXPECT_EQ(banner_->pos(), QPoint(30, 10));
   auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(banner_->graphicsEffect());
   EXPECT_EQ(shadow->offset(), QPointF(0, 2));
@@ -89,31 +89,31 @@ TEST_F(BannerOnPage, ShowSlidesInThenShadowsAndHideSlidesOut) {
   EXPECT_EQ(banner_->graphicsEffect(), nullptr);
   EXPECT_FALSE(banner_->IsShown());
   EXPECT_TRUE(banner_->isVisible()) << "still sliding out";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !banner_->isVisible(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !banner_->isVisible(); }, kDialogWait));
   EXPECT_EQ(banner_->pos(), QPoint(30, 0));
   EXPECT_FALSE(banner_->IsShown());
 
   // A later show only slides; the shadow comes back at its end.
   banner_->Show();
   EXPECT_EQ(banner_->graphicsEffect(), nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kDialogWait));
   EXPECT_EQ(banner_->pos(), QPoint(30, 10));
 }
 
 TEST_F(BannerOnPage, ShowDuringTheFadeOutStaysVisibleAndSlidesInFromTheTop) {
   banner_->SetTitle(QStringLiteral("Incoming file"));
   banner_->Show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kDialogWait));
   banner_->Hide();
   banner_->Show();
   EXPECT_TRUE(banner_->IsShown());
   EXPECT_EQ(banner_->pos(), QPoint(30, 0));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shadowed(); }, kDialogWait));
   EXPECT_EQ(banner_->pos(), QPoint(30, 10));
   // Longer than the stopped fade-out would have run: it never hides the banner.
   bool later = false;
   QTimer::singleShot(400, [&later] { later = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, kDialogWait));
   EXPECT_TRUE(banner_->isVisible());
   EXPECT_TRUE(banner_->IsShown());
 }
@@ -205,7 +205,7 @@ TEST(UninterruptDialogTest, WithoutAParentShowUsesTheSideMargin) {
   EXPECT_EQ(banner.pos(), QPoint(6, 0));
   EXPECT_TRUE(banner.IsShown());
   banner.Hide();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !banner.isVisible(); }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !banner.isVisible(); }, kDialogWait));
 }
 
 }  // namespace

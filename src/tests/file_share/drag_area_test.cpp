@@ -27,11 +27,11 @@
 #include "testsupport/widget_support.h"
 #include "testsupport/work_area_xvfb.h"
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::WorkAreaXvfb);
+static auto* const kDropXvfb = testsupport::SharedWorkAreaXvfb();
 
 namespace {
 
-constexpr int kWait = 10000;
+constexpr int kDropWait = 10000;
 
 size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
 
@@ -50,7 +50,7 @@ class DragAreaTest : public ::testing::Test {
     area_ = new DragArea(&window_);
     area_->move(20, 20);
     window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_, kWait));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_, kDropWait));
   }
 
   // Sends a drag enter with the data; whether the area took it.

@@ -17,7 +17,7 @@
 
 namespace {
 
-qreal Opacity(QWidget* w) {
+qreal BarOpacity(QWidget* w) {
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
   return effect ? effect->opacity() : -1.0;
 }
@@ -48,18 +48,18 @@ TEST(BaseWidgetTest, FadesInAtEveryShowWithoutMoving) {
   parent.resize(300, 200);
   auto* page = new BaseWidget(&parent);
   page->setGeometry(10, 40, 100, 50);
-  EXPECT_DOUBLE_EQ(Opacity(page), 0.0);
+  EXPECT_DOUBLE_EQ(BarOpacity(page), 0.0);
   EXPECT_TRUE(page->controller_.isNull());
   parent.show();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Opacity(page) > 0.989; }, 10000));
-    EXPECT_NEAR(Opacity(page), 0.99, 1e-9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BarOpacity(page) > 0.989; }, 10000));
+    EXPECT_NEAR(BarOpacity(page), 0.99, 1e-9);
     EXPECT_EQ(page->pos(), QPoint(10, 40));
     page->hide();
     page->show();
     // A new show starts from transparent again.
-    EXPECT_LT(Opacity(page), 0.5);
+    EXPECT_LT(BarOpacity(page), 0.5);
   }
 }
 

@@ -14,7 +14,7 @@
 #include "testsupport/work_area_xvfb.h"
 #include "x11rig/test_client.h"
 
-static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::WorkAreaXvfb);
+static auto* const kTrackingXvfb = testsupport::SharedWorkAreaXvfb();
 
 namespace {
 

@@ -52,4 +52,11 @@ void WorkAreaXvfb::SetUp() {
   client.SetWorkArea(0, kWorkAreaTop, kWorkAreaScreenWidth, kWorkAreaScreenHeight - kWorkAreaTop);
 }
 
+WorkAreaXvfb* SharedWorkAreaXvfb() {
+  static auto* const xvfb = new WorkAreaXvfb;
+  static auto* const registered = ::testing::AddGlobalTestEnvironment(xvfb);
+  (void)registered;
+  return xvfb;
+}
+
 }  // namespace testsupport

@@ -18,4 +18,8 @@ class WorkAreaXvfb : public x11rig::XvfbEnvironment {
   void SetUp() override;
 };
 
+// The binary's one WorkAreaXvfb, registered as a global environment on the
+// first call: test files that each need the server share it.
+WorkAreaXvfb* SharedWorkAreaXvfb();
+
 }  // namespace testsupport
