@@ -264,7 +264,8 @@ TEST_F(QlinkUdp, ASecondListenOnThePortReportsRepeatBindAndTheFirstKeepsWorking)
 
   ASSERT_TRUE(net::Framework::deleteUdpServer(port));
   ASSERT_TRUE(testsupport::WaitFor([&] { return first->closed.load() == 1; }));
-  EXPECT_TRUE(Logged(nub::LOG_INFO, "close listen port: " + std::to_string(port)));
+  // The server logs the close after the handler heard of it.
+  EXPECT_TRUE(testsupport::WaitFor([&] { return Logged(nub::LOG_INFO, "close listen port: " + std::to_string(port)); }));
   EXPECT_EQ(second->closed.load(), 0);
 }
 
