@@ -411,6 +411,7 @@ TEST_F(X11Content, ReusedWindowNumberGetsAFreshContent) {
 }
 
 TEST_F(X11Content, WindowsVanishingDuringRefreshes) {
+  const Window steady = client_.MakeWindow(Spec("Steady"));
   std::atomic<bool> stop{false};
   std::thread churn([&stop] {
     x11rig::TestClient other;
@@ -430,7 +431,13 @@ TEST_F(X11Content, WindowsVanishingDuringRefreshes) {
   }
   stop = true;
   churn.join();
-  SUCCEED();  // the process is still here
+  // The refreshes survived the churn: the window that stayed is still listed
+  // by its name, and none of the destroyed ones is.
+  auto list = WindowContentManager::GetAvaiableContents();
+  auto kept = FindIn(list, steady);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetName(), "Steady");
+  for (const auto& c : list) EXPECT_NE(c->GetName(), "Churn");
 }
 
 TEST_F(X11Content, ListingAndLookingUpFromTwoThreads) {
