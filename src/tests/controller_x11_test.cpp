@@ -25,7 +25,6 @@
 #include "debug_server/page_client.h"
 #include "interrupt_dialog/about/about_dialog.h"
 #include "moving_scene.h"
-#include "shared_xvfb.h"
 #include "receiver/mirror_video_service_end.h"
 #include "receiver/remote_input_panel.h"
 #include "receiver/session_audit_server.h"
@@ -40,7 +39,7 @@ static void RegisterAppResources() { Q_INIT_RESOURCE(corvane_app); }
 
 namespace {
 
-static auto* const kControllerXvfb = apptest::SharedXvfb();
+static auto* const kControllerXvfb = x11rig::SharedXvfb();
 
 using json = nlohmann::json;
 using namespace std::chrono_literals;

@@ -8,7 +8,6 @@
 
 #include "icc_fixture.h"
 #include "platform/display_list.h"
-#include "shared_xvfb.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
 #include "utils/app_utils.h"
@@ -20,7 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-static auto* const kProfileXvfb = apptest::SharedXvfb();
+static auto* const kProfileXvfb = x11rig::SharedXvfb();
 
 namespace {
 

@@ -2,12 +2,10 @@
 // of its files include this.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "x11rig/xvfb_environment.h"
 
 namespace videosource_test {
 
-inline auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new x11rig::XvfbEnvironment);
+inline auto* const kXvfb = x11rig::SharedXvfb();
 
 }  // namespace videosource_test

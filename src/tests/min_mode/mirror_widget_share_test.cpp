@@ -8,7 +8,7 @@
 #include "component/tooltips/tooltips.h"
 #include "min_mode/mirror/mirror_widget.h"
 #include "mirror/mirror_test_support.h"
-#include "shared_xvfb.h"
+#include "x11rig/xvfb_environment.h"
 
 // Xlib's macro of the same name hides QEvent's.
 #undef KeyPress
@@ -17,7 +17,7 @@ namespace {
 
 using namespace mirror_test;
 
-static auto* const kShareXvfb = apptest::SharedXvfb(6400, 1440);
+static auto* const kShareXvfb = x11rig::SharedXvfb(6400, 1440);
 
 constexpr uint32_t kClientStopRequest = 3;
 

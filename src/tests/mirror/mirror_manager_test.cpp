@@ -15,14 +15,14 @@
 #include "data_center/data_center.h"
 #include "mirror/mirror_test_support.h"
 #include "platform/display_list.h"
-#include "shared_xvfb.h"
 #include "VideoSource/content/screen_content_manager.h"
+#include "x11rig/xvfb_environment.h"
 
 namespace {
 
 using namespace mirror_test;
 
-static auto* const kManagerXvfb = apptest::SharedXvfb(6400, 1440);
+static auto* const kManagerXvfb = x11rig::SharedXvfb(6400, 1440);
 
 // ---- session ----
 

@@ -7,13 +7,13 @@
 #include "mirror/mirror_test_support.h"
 #include "platform/display_configuration.h"
 #include "platform/display_list.h"
-#include "shared_xvfb.h"
+#include "x11rig/xvfb_environment.h"
 
 namespace {
 
 using namespace mirror_test;
 
-static auto* const kVirtualFailXvfb = apptest::SharedXvfb(6400, 1440);
+static auto* const kVirtualFailXvfb = x11rig::SharedXvfb(6400, 1440);
 
 // Virtual displays are refused; the X11 displays stay the shared ones.
 FixtureOptions NoVirtualDisplays() {

@@ -11,7 +11,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace x11rig {
 
@@ -48,5 +51,18 @@ class NoDisplayEnvironment : public ::testing::Environment {
  public:
   void SetUp() override;
 };
+
+// The binary's one private Xvfb, registered by the first of its files that
+// asks for it: files sharing a binary each ask, with the same screen size.
+inline XvfbEnvironment* SharedXvfb(int screen_width = 3840, int screen_height = 1080) {
+  static const std::pair<int, int> size{screen_width, screen_height};
+  static auto* const env = static_cast<XvfbEnvironment*>(
+      ::testing::AddGlobalTestEnvironment(new XvfbEnvironment(screen_width, screen_height)));
+  if (size != std::make_pair(screen_width, screen_height)) {
+    std::fprintf(stderr, "one binary asks for Xvfb screens of two sizes\n");
+    std::abort();
+  }
+  return env;
+}
 
 }  // namespace x11rig
