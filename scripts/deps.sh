@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   # the linker (mold): a fraction of ld.bfd's time for the many test binaries
   mold
+  # mimalloc, preloaded into the compilers (cmake/kv_hugepages.cmake)
+  libmimalloc2.0
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # logging
