@@ -60,5 +60,5 @@ endif()
 if(KV_MIMALLOC IN_LIST kv_preload_ok)
   # Freed pages are kept rather than handed back after 100 ms, and each
   # segment is committed whole from the first (3-5 % less CPU per unit).
-  list(APPEND KV_COMPILER_ENV MIMALLOC_RESET_DELAY=100000 MIMALLOC_EAGER_COMMIT_DELAY=0)
+  list(APPEND KV_COMPILER_ENV MIMALLOC_DECOMMIT_DELAY=100000 MIMALLOC_EAGER_COMMIT_DELAY=0)
 endif()
