@@ -31,6 +31,7 @@
 #include "testsupport/temp_dir.h"
 #include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
+#include "testsupport/wait.h"
 
 namespace fs = std::filesystem;
 using testsupport::ChildResult;
@@ -699,8 +700,10 @@ TEST(KvlogHandlersDeathTest, TerminateWithoutOtherHandlerAborts) {
       "KVLOG detech a terminate exception");
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST(KvlogHandlers, NewHandlerWritesItsLineThenChainsOrLetsAllocationThrow) {
+  // GCC and clang builds alike: a sanitizer's allocator aborts on a request
+  // this large instead of throwing.
+  if (testsupport::SlowBuildFactor() > 1) GTEST_SKIP() << "sanitizer build";
   for (const bool with_previous : {true, false}) {
     const ChildResult r = RunInChild(CleanEnv({{"KVLOG_SINKS", "console"}}), [with_previous] {
       if (with_previous) {
@@ -725,7 +728,6 @@ TEST(KvlogHandlers, NewHandlerWritesItsLineThenChainsOrLetsAllocationThrow) {
     EXPECT_EQ(CountContaining(r.err, "previous new handler"), with_previous ? 1 : 0);
   }
 }
-#endif
 
 TEST(KvlogThreadNames, FlushThreadHasItsOwnName) {
   TempDir dir;
