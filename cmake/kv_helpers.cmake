@@ -87,6 +87,18 @@ set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' ow
 option(KV_UNITY_LIBS "Compile the libraries' sources as unity batches" ON)
 set(KV_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 
+# kv_targets_below(<dir> <var>): the targets defined in <dir> and the
+# directories below it.
+function(kv_targets_below dir var)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kv_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${var} ${targets} PARENT_SCOPE)
+endfunction()
+
 # kv_unity_libs(<dir>): every library target defined in <dir> and the
 # directories below it compiles as unity batches, unless the target sets
 # UNITY_BUILD itself. A source that cannot share a unit sets
@@ -95,7 +107,7 @@ function(kv_unity_libs dir)
   if(NOT KV_UNITY_LIBS)
     return()
   endif()
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  kv_targets_below(${dir} targets)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_property(has_unity TARGET ${t} PROPERTY UNITY_BUILD SET)
@@ -108,9 +120,61 @@ function(kv_unity_libs dir)
       endif()
     endif()
   endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    kv_unity_libs(${sub})
+endfunction()
+
+option(KV_MOC_SKIPS_CXX_LIBRARY "moc leaves the C++ standard library's headers unread" ON)
+
+# kv_automoc_launcher(<dir>): the AUTOMOC targets of <dir> and below run moc
+# through a launcher. It drops the compiler's C++ standard library folders
+# from moc's include path: moc reads a header's includes only for the macros
+# and meta types they declare, which that library has none of, and reading it
+# was more than half of moc's time. moc also gets the compilers' environment
+# (huge pages, mimalloc): it spends most of its time allocating and copying.
+# Call where Qt5::moc is known.
+function(kv_automoc_launcher dir)
+  set(patterns)
+  if(KV_MOC_SKIPS_CXX_LIBRARY)
+    foreach(inc IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+      if(inc MATCHES "/c\\+\\+/" AND NOT inc MATCHES "'")
+        list(APPEND patterns "'-I${inc}'")
+      endif()
+    endforeach()
+  endif()
+  if(NOT patterns AND NOT KV_COMPILER_ENV)
+    return()
+  endif()
+  get_target_property(moc Qt5::moc IMPORTED_LOCATION)
+  set(filter "")
+  if(patterns)
+    list(JOIN patterns "|" patterns)
+    set(filter "for arg do
+  shift
+  case \"$arg\" in
+    ${patterns}) ;;
+    *) set -- \"$@\" \"$arg\" ;;
+  esac
+done
+")
+  endif()
+  set(run "")
+  if(KV_COMPILER_ENV)
+    foreach(word IN LISTS kv_env KV_COMPILER_ENV)
+      string(APPEND run "'${word}' ")
+    endforeach()
+  endif()
+  set(stage ${CMAKE_BINARY_DIR}/CMakeFiles/kv_moc)
+  file(WRITE ${stage}/kv_moc "#!/bin/sh
+# moc for AUTOMOC (kv_automoc_launcher in cmake/kv_helpers.cmake).
+${filter}exec ${run}'${moc}' \"$@\"
+")
+  file(COPY ${stage}/kv_moc DESTINATION ${CMAKE_BINARY_DIR}
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  kv_targets_below(${dir} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc)
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/kv_moc)
+    endif()
   endforeach()
 endfunction()
 
@@ -217,14 +281,18 @@ function(kv_add_test target)
       ${extra_props})
 endfunction()
 
-# kv_add_fuzzer(<target> SOURCES ... [LIBS ...] CORPUS <dir>)
-# With -DFUZZ=ON (clang) a libFuzzer binary; otherwise a replay binary that
-# runs every corpus file once, registered as a test.
+# kv_add_fuzzer(<target> SOURCES ... [LIBS ...] [CORPUS <dir>] [OWN_BINARY])
+# With -DFUZZ=ON (clang) a libFuzzer binary; otherwise a replay that runs
+# every corpus file once, registered as the test <target>.replay. The replays
+# of one directory share a binary, <dir>_fuzz_replay, whose fuzz sources
+# compile as unity batches: the first source is the fuzz target; a target with
+# more sources, or with settings of its own made after this call (OWN_BINARY),
+# keeps a binary named <target>.
 function(kv_add_fuzzer target)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
-  add_executable(${target} ${F_SOURCES})
-  target_link_libraries(${target} PRIVATE ${F_LIBS})
+  cmake_parse_arguments(F "OWN_BINARY" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(FUZZ)
+    add_executable(${target} ${F_SOURCES})
+    target_link_libraries(${target} PRIVATE ${F_LIBS})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     if(F_CORPUS)
@@ -234,18 +302,58 @@ function(kv_add_fuzzer target)
       add_test(NAME ${target}.fuzz COMMAND ${target} -max_total_time=5 -runs=200000 ${work_corpus} ${F_CORPUS})
       set_tests_properties(${target}.fuzz PROPERTIES LABELS fuzz)
     endif()
+    return()
+  endif()
+  # The fuzz source under an entry point of its own name, registered for the
+  # replay main.
+  list(POP_FRONT F_SOURCES entry)
+  get_filename_component(entry ${entry} ABSOLUTE)
+  string(MAKE_C_IDENTIFIER "kv_fuzz_${target}" symbol)
+  set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/fuzz_replay/${target}.cpp)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT [[
+// Generated by kv_add_fuzzer: the fuzz target @target@ in a replay binary.
+#include "testsupport/fuzz_replay.h"
+#define LLVMFuzzerTestOneInput @symbol@
+#include "@entry@"
+#undef LLVMFuzzerTestOneInput
+namespace {
+const bool @symbol@_registered = testsupport::RegisterFuzzTarget("@target@", &@symbol@);
+}  // namespace
+]] @ONLY)
+  set(created OFF)
+  if(F_OWN_BINARY OR F_SOURCES)
+    set(binary ${target})
+    add_executable(${binary} ${wrapper} ${F_SOURCES})
+    set(created ON)
   else()
-    target_link_libraries(${target} PRIVATE fuzz_replay_main)
-    # A replay runs each corpus file once: it is a test, optimised as one.
-    if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
-      target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
-    endif()
-    if(F_CORPUS)
-      add_test(NAME ${target}.replay COMMAND ${target} ${F_CORPUS})
-      set_tests_properties(${target}.replay PROPERTIES LABELS unit)
-      if(KV_CTEST_ENV)
-        set_tests_properties(${target}.replay PROPERTIES ENVIRONMENT "${KV_CTEST_ENV}")
+    file(RELATIVE_PATH binary ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "^(packages|libs)/|/fuzz$" "" binary "${binary}")
+    string(MAKE_C_IDENTIFIER "${binary}_fuzz_replay" binary)
+    if(NOT TARGET ${binary})
+      add_executable(${binary})
+      set(created ON)
+      if(KV_UNITY_TESTS)
+        set_target_properties(${binary} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_TEST_BATCH})
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+          target_compile_options(${binary} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+        endif()
       endif()
+    endif()
+    target_sources(${binary} PRIVATE ${wrapper})
+  endif()
+  target_link_libraries(${binary} PRIVATE ${F_LIBS})
+  # A replay runs each corpus file once: it is a test, optimised as one.
+  if(created)
+    target_link_libraries(${binary} PRIVATE fuzz_replay_main)
+    if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
+      target_compile_options(${binary} PRIVATE ${KV_TEST_OPTIMIZE})
+    endif()
+  endif()
+  if(F_CORPUS)
+    add_test(NAME ${target}.replay COMMAND ${binary} ${target} ${F_CORPUS})
+    set_tests_properties(${target}.replay PROPERTIES LABELS unit)
+    if(KV_CTEST_ENV)
+      set_tests_properties(${target}.replay PROPERTIES ENVIRONMENT "${KV_CTEST_ENV}")
     endif()
   endif()
 endfunction()

@@ -10,9 +10,10 @@
 #include "base/app/src/app.h"
 #include "base/deps/http/http_client.h"
 #include "base/deps/log/nub_log.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,9 +9,10 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/monitor/m_remote.h"
 #include "base/deps/utils/nub_json.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

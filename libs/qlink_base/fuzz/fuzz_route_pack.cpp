@@ -10,10 +10,11 @@
 
 #include "base/app/src/router.h"
 #include "base/deps/log/nub_log.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
 
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 void Served(const std::string&, const std::string&, const ms::Context&) {}
 
 template <typename T>

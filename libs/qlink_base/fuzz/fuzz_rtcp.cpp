@@ -12,7 +12,7 @@ namespace {
 
 const uint8_t* g_begin = nullptr;
 size_t g_size = 0;
-uint64_t g_sum = 0;
+uint64_t g_rtcp_sum = 0;
 
 void Inside(const void* p, long n) {
   if (n == 0) return;
@@ -24,7 +24,7 @@ template <typename T>
 void Touch(const T* items, int count) {
   if (count < 0 || (count > 0 && !items)) std::abort();
   const uint8_t* b = reinterpret_cast<const uint8_t*>(items);
-  for (size_t i = 0; i < sizeof(T) * static_cast<size_t>(count); i++) g_sum += b[i];
+  for (size_t i = 0; i < sizeof(T) * static_cast<size_t>(count); i++) g_rtcp_sum += b[i];
 }
 
 void OnRtcp(void*, const rtcp_msg_t* m) {

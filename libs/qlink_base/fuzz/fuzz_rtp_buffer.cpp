@@ -11,6 +11,7 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_selector.h"
 #include "base/deps/rtp/rtp_buffer.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Reader {
   uint32_t u32() { return (static_cast<uint32_t>(u16()) << 16) | u16(); }
 };
 
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 
 std::vector<uint8_t> RtpPacket(uint16_t seq, uint32_t ts, int size, bool marker, uint8_t first) {
   std::vector<uint8_t> p = {0x80, static_cast<uint8_t>((marker ? 0x80 : 0) | 96), static_cast<uint8_t>(seq >> 8),

@@ -15,12 +15,12 @@ struct Codec {
 
 const Codec kCodecs[] = {{96, "H264"}, {96, "H265"}, {96, "VP8"}, {96, "MP4A-LATM"}, {14, nullptr}, {33, nullptr}};
 
-uint64_t g_sum = 0;
+uint64_t g_demux_sum = 0;
 
 int OnFrame(void*, const void* data, int bytes, uint32_t, int) {
   if (bytes < 0 || (bytes > 0 && !data)) std::abort();
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  for (int i = 0; i < bytes; i++) g_sum += p[i];
+  for (int i = 0; i < bytes; i++) g_demux_sum += p[i];
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_selector.h"
 #include "base/deps/rtp/rtp_transport.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Reader {
   uint16_t u16() { return static_cast<uint16_t>((u8() << 8) | u8()); }
 };
 
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 
 // Records what would have left through the sockets.
 class RecordingTransport : public rtp::RtpTransport {

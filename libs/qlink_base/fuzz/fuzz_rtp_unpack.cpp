@@ -19,13 +19,13 @@ const Codec kCodecs[] = {{96, "H264"},  {96, "H265"},    {96, "H266"},      {96,
                          {96, "VP9"},   {96, "MP4V-ES"}, {96, "MP4A-LATM"}, {96, "mpeg4-generic"}, {14, nullptr},
                          {32, nullptr}, {33, nullptr},   {96, "MP2P"},      {0, nullptr}};
 
-uint64_t g_sum = 0;
+uint64_t g_unpack_sum = 0;
 
 int OnFrame(void*, const void* data, int bytes, uint32_t, int flags) {
   if (bytes <= 0 || bytes > RTP_PAYLOAD_MAX_SIZE + 16 || !data) std::abort();
   if (flags != 0 && flags != RTP_PAYLOAD_FLAG_PACKET_LOST) std::abort();
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  for (int i = 0; i < bytes; i++) g_sum += p[i];
+  for (int i = 0; i < bytes; i++) g_unpack_sum += p[i];
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/app/src/api.h"
+#include "fuzz/quiet_log.h"
 #include "im/src/im_api.h"
 #include "im/src/im_common.h"
 #include "im/src/im_handler.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 
 // Deliveries of one input.
 size_t g_single = 0;

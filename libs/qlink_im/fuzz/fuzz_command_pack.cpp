@@ -10,12 +10,13 @@
 #include <string>
 
 #include "base/app/src/api.h"
+#include "fuzz/quiet_log.h"
 #include "im/src/im_api.h"
 #include "im/src/im_common.h"
 
 namespace {
 
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 
 template <typename T>
 void Read(const std::string& bytes) {

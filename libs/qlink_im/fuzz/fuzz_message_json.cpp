@@ -8,12 +8,13 @@
 #include <string>
 
 #include "base/app/src/api.h"
+#include "fuzz/quiet_log.h"
 #include "im/src/im_common.h"
 #include "im/src/im_serial.h"
 
 namespace {
 
-void Quiet(const char*, int, const char*, int, const char*) {}
+using qlink_fuzz::Quiet;
 
 }  // namespace
 

@@ -23,7 +23,7 @@ namespace {
 
 using Nodes = std::vector<std::shared_ptr<vexa::v1::IPipeNode>>;
 
-class Sink : public vexa::v1::LinkedPipeNode {
+class HeadersSink : public vexa::v1::LinkedPipeNode {
  public:
   std::string GetName() const override { return "Sink"; }
   bool IsBusy() const override { return false; }
@@ -72,16 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  Feed({std::make_shared<Sink>(), Header<vexa::video::VideoPacket>(), std::make_shared<Sink>()}, data, size);
-  Feed({std::make_shared<Sink>(), std::make_shared<vexa::video::CursorSizeOptimizePipeNode>(),
-        Header<vexa::video::CursorPacket>(), std::make_shared<Sink>()},
+  Feed({std::make_shared<HeadersSink>(), Header<vexa::video::VideoPacket>(), std::make_shared<HeadersSink>()}, data,
+       size);
+  Feed({std::make_shared<HeadersSink>(), std::make_shared<vexa::video::CursorSizeOptimizePipeNode>(),
+        Header<vexa::video::CursorPacket>(), std::make_shared<HeadersSink>()},
        data, size);
-  Feed({std::make_shared<Sink>(), std::make_shared<vexa::video::MessageConvertPipeNode>(),
-        Header<vexa::video::MessagePacket>(), std::make_shared<Sink>()},
+  Feed({std::make_shared<HeadersSink>(), std::make_shared<vexa::video::MessageConvertPipeNode>(),
+        Header<vexa::video::MessagePacket>(), std::make_shared<HeadersSink>()},
        data, size);
-  Feed({std::make_shared<Sink>(), Header<vexa::video::CapabilityPacket>(), std::make_shared<Sink>()}, data, size);
+  Feed({std::make_shared<HeadersSink>(), Header<vexa::video::CapabilityPacket>(), std::make_shared<HeadersSink>()},
+       data, size);
   // The whole input as one reduced cursor image and as one message text.
-  auto user = std::make_shared<Sink>();
+  auto user = std::make_shared<HeadersSink>();
   auto cursor = std::make_shared<vexa::video::CursorSizeOptimizePipeNode>();
   Link({user, cursor});
   cursor->Unpack(std::vector<uint8_t>(data, data + size), nlohmann::json{{"cursorType", 4}});

@@ -15,7 +15,7 @@
 
 namespace {
 
-class Sink : public vexa::v1::LinkedPipeNode {
+class MulticastSink : public vexa::v1::LinkedPipeNode {
  public:
   std::string GetName() const override { return "Sink"; }
   void Pack(const std::vector<uint8_t>&, nlohmann::json&&) override {}
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   endpoints.group_port = 9;
   endpoints.member_port = 9;
   auto node = std::make_shared<vexa::video::MulticastSendNode>(io, endpoints);
-  auto sink = std::make_shared<Sink>();
+  auto sink = std::make_shared<MulticastSink>();
   node->SetPrior(sink);
   const uint32_t conv = node->Reset();
   const char* members[] = {"127.0.0.2", "127.0.0.3"};
