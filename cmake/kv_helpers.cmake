@@ -99,6 +99,17 @@ function(kv_targets_below dir var)
   set(${var} ${targets} PARENT_SCOPE)
 endfunction()
 
+# kv_unity_batches(<target> <size>): the target's sources compile as unity
+# batches of <size>.
+function(kv_unity_batches target size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source counts as a header of the unit, so GCC warns of
+    # a class using a type of its own file's anonymous namespace.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # kv_unity_libs(<dir>): every library target defined in <dir> and the
 # directories below it compiles as unity batches, unless the target sets
 # UNITY_BUILD itself. A source that cannot share a unit sets
@@ -112,12 +123,7 @@ function(kv_unity_libs dir)
     get_target_property(type ${t} TYPE)
     get_property(has_unity TARGET ${t} PROPERTY UNITY_BUILD SET)
     if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$" AND NOT has_unity)
-      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_LIB_BATCH})
-      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        # In a batch every source counts as a header of the unit, so GCC warns
-        # of a class using a type of its own file's anonymous namespace.
-        target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-      endif()
+      kv_unity_batches(${t} ${KV_UNITY_LIB_BATCH})
     endif()
   endforeach()
 endfunction()
@@ -233,11 +239,7 @@ function(kv_add_test target)
   # A test binary's sources compile as one unit (in batches): the heavy
   # headers every test file includes are parsed once per batch, not per file.
   if(KV_UNITY_TESTS AND NOT T_NO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_TEST_BATCH})
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      # As in the libraries' batches: a fixture of a file's anonymous namespace.
-      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-    endif()
+    kv_unity_batches(${target} ${KV_UNITY_TEST_BATCH})
   endif()
   set(extra_props)
   if(KV_CTEST_ENV)
@@ -333,10 +335,7 @@ const bool @symbol@_registered = testsupport::RegisterFuzzTarget("@target@", &@s
       add_executable(${binary})
       set(created ON)
       if(KV_UNITY_TESTS)
-        set_target_properties(${binary} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_TEST_BATCH})
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-          target_compile_options(${binary} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-        endif()
+        kv_unity_batches(${binary} ${KV_UNITY_TEST_BATCH})
       endif()
     endif()
     target_sources(${binary} PRIVATE ${wrapper})
