@@ -171,11 +171,13 @@ done
       string(APPEND run "'${word}' ")
     endforeach()
   endif()
+  # Written only when its text changes (then copied with the execute bit):
+  # autogen runs moc again for every header when the launcher is newer.
   set(stage ${CMAKE_BINARY_DIR}/CMakeFiles/kv_moc)
-  file(WRITE ${stage}/kv_moc "#!/bin/sh
+  file(CONFIGURE OUTPUT ${stage}/kv_moc CONTENT "#!/bin/sh
 # moc for AUTOMOC (kv_automoc_launcher in cmake/kv_helpers.cmake).
 ${filter}exec ${run}'${moc}' \"$@\"
-")
+" @ONLY)
   file(COPY ${stage}/kv_moc DESTINATION ${CMAKE_BINARY_DIR}
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   kv_targets_below(${dir} targets)
