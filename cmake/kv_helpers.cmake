@@ -78,6 +78,17 @@ if(FUZZ)
   add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Test cases run through their binary's fork server: the binary loads once
+# (its shared libraries, static initialisers and test registration) and forks
+# a process for each case, instead of each case loading it again
+# (tests/support/include/testsupport/fork_server.h). Off in sanitizer and
+# fuzz builds, whose run-times each case gets as a process of its own.
+set(kv_fork_default ON)
+if(SANITIZE OR FUZZ)
+  set(kv_fork_default OFF)
+endif()
+option(KV_TEST_FORK_SERVER "Run test cases through their binary's fork server" ${kv_fork_default})
+
 option(KV_UNITY_TESTS "Compile each test binary's sources as unity batches" ON)
 set(KV_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per unity batch")
 # Test sources spend most of their compile time in the optimiser on GoogleTest's
@@ -238,6 +249,15 @@ function(kv_add_test target)
       COMPILE_DEFINITIONS "KV_LSAN_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/tests/lsan.supp\"")
   endif()
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
+  set(runner)
+  if(KV_TEST_FORK_SERVER)
+    # main() first goes through the fork server (testsupport's fork_server.cpp).
+    target_link_options(${target} PRIVATE -Wl,--wrap=main)
+    add_dependencies(${target} kv_fork_client)
+    set(runner $<TARGET_FILE:kv_fork_client>)
+    # gtest_discover_tests runs the listing and every case through it.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${runner})
+  endif()
   if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
   endif()
@@ -275,7 +295,7 @@ function(kv_add_test target)
     list(APPEND extra_props RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   if(T_WHOLE_BINARY)
-    add_test(NAME ${target} COMMAND ${target})
+    add_test(NAME ${target} COMMAND ${runner} $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${extra_props})
     return()
   endif()

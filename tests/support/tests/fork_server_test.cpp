@@ -1,0 +1,322 @@
+// The fork server against its client: cases run through kv_fork_client as
+// CTest runs them, each a fork of one loaded fork_probe.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/child_process.h"
+#include "testsupport/fork_server.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
+
+namespace {
+
+using testsupport::ChildProcess;
+using testsupport::ChildResult;
+using namespace std::chrono_literals;
+
+struct Ids {
+  int init = 0;
+  int pid = 0;
+  int ppid = 0;
+  int pgrp = 0;
+};
+
+Ids ParseIds(const std::string& out) {
+  Ids ids;
+  std::sscanf(out.c_str(), "init=%d pid=%d ppid=%d pgrp=%d", &ids.init, &ids.pid, &ids.ppid, &ids.pgrp);
+  return ids;
+}
+
+bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+bool WaitGone(pid_t pid, std::chrono::milliseconds limit = 10s) {
+  return testsupport::WaitFor([&] { return Gone(pid); }, limit * testsupport::SlowBuildFactor());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The abstract socket name that process pid listens on, found through its
+// descriptors in /proc.
+std::string ListeningName(pid_t pid) {
+  std::vector<std::string> inodes;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (target.rfind("socket:[", 0) == 0) inodes.push_back(target.substr(8, target.size() - 9));
+  }
+  std::ifstream unix_sockets("/proc/net/unix");
+  std::string line;
+  while (std::getline(unix_sockets, line)) {
+    std::istringstream fields(line);
+    std::string num, refs, proto, flags, type, state, inode, path;
+    fields >> num >> refs >> proto >> flags >> type >> state >> inode >> path;
+    if (path.rfind("@kv-test-fork-", 0) != 0) continue;
+    for (const auto& i : inodes) {
+      if (i == inode) return path.substr(1);
+    }
+  }
+  return {};
+}
+
+int ConnectTo(const std::string& name) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path + 1, name.data(), name.size());
+  const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+class ForkServerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    // Servers end with their last case; those of this test now.
+    for (const auto& [probe, env] : started_) {
+      std::vector<std::string> argv{"env"};
+      argv.insert(argv.end(), env.begin(), env.end());
+      argv.insert(argv.end(), {FORK_CLIENT, "--stop", probe});
+      ChildProcess::Spawn(argv)->Wait();
+    }
+  }
+
+  // Runs the probe through the client with this test's own server (its own
+  // environment), in cwd when given; extra entries NAME=value join the
+  // environment.
+  std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& extra = {}, const std::string& cwd = "",
+                                      const std::string& stdin_text = "", const std::string& probe = FORK_PROBE) {
+    std::vector<std::string> env{"FORK_PROBE_RUN=" + tag_, std::string(testsupport::fork_server::kIdleVar) + "=20000"};
+    env.insert(env.end(), extra.begin(), extra.end());
+    started_.emplace_back(probe, env);
+    std::vector<std::string> argv{"env"};
+    if (!cwd.empty()) argv.insert(argv.end(), {"-C", cwd});
+    argv.insert(argv.end(), env.begin(), env.end());
+    argv.insert(argv.end(), {FORK_CLIENT, probe});
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ChildProcess::Spawn(argv, stdin_text);
+  }
+
+  ChildResult Run(const std::vector<std::string>& args, const std::vector<std::string>& extra = {},
+                  const std::string& cwd = "", const std::string& stdin_text = "",
+                  const std::string& probe = FORK_PROBE) {
+    return Start(args, extra, cwd, stdin_text, probe)->Wait();
+  }
+
+  Ids RunIds(const std::vector<std::string>& extra = {}, const std::string& probe = FORK_PROBE) {
+    const ChildResult r = Run({"ids"}, extra, "", "", probe);
+    EXPECT_TRUE(r.Ok()) << r.out << r.err;
+    return ParseIds(r.out);
+  }
+
+  const std::string tag_ = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                           std::to_string(::getpid());
+  std::vector<std::pair<std::string, std::vector<std::string>>> started_;
+};
+
+TEST_F(ForkServerTest, CasesAreForksOfOneLoadedServer) {
+  const Ids first = RunIds();
+  const Ids second = RunIds();
+  ASSERT_GT(first.init, 0);
+  EXPECT_EQ(first.init, second.init);   // loaded once
+  EXPECT_EQ(first.ppid, first.init);    // forked by it
+  EXPECT_NE(first.pid, first.init);
+  EXPECT_NE(first.pid, second.pid);     // a process per case
+  EXPECT_EQ(first.pgrp, first.pid);     // in a group of its own
+}
+
+TEST_F(ForkServerTest, EachCaseStartsFromTheLoadedState) {
+  for (int i = 0; i < 3; ++i) {
+    const ChildResult r = Run({"count"});
+    EXPECT_EQ(r.out, "1\n") << "run " << i;
+  }
+}
+
+TEST_F(ForkServerTest, ArgumentsFolderAndStreamsAreTheClients) {
+  const ChildResult args = Run({"args", "", "a b", "\xc3\xbc", "--gtest_filter=A.B"});
+  EXPECT_TRUE(args.Ok());
+  EXPECT_EQ(args.out, std::string("[") + FORK_PROBE + "]\n[args]\n[]\n[a b]\n[\xc3\xbc]\n[--gtest_filter=A.B]\n");
+
+  testsupport::TempDir dir;
+  const ChildResult cwd = Run({"cwd"}, {}, dir.path());
+  EXPECT_EQ(cwd.out, std::filesystem::canonical(dir.path()).string() + "\n");
+
+  const std::string text(100000, 'x');
+  const ChildResult echo = Run({"echo"}, {}, "", text + "\nend\n");
+  EXPECT_TRUE(echo.Ok());
+  EXPECT_EQ(echo.out, text + "\nend\n");
+  EXPECT_EQ(echo.err, "to stderr\n");
+}
+
+TEST_F(ForkServerTest, TheClientEndsAsItsCaseEnded) {
+  struct {
+    std::vector<std::string> args;
+    int exit_code;
+    int signal;
+  } cases[] = {
+      {{"exit", "0"}, 0, 0},
+      {{"exit", "3"}, 3, 0},
+      {{"exit", "255"}, 255, 0},
+      {{"signal", std::to_string(SIGTERM)}, -1, SIGTERM},
+      {{"signal", std::to_string(SIGABRT)}, -1, SIGABRT},
+      {{"nonsense"}, 2, 0},
+  };
+  for (const auto& c : cases) {
+    const ChildResult r = Run(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0] << " " << r.err;
+    EXPECT_EQ(r.signal, c.signal) << c.args[0];
+  }
+}
+
+TEST_F(ForkServerTest, TheEnvironmentFolderAndBinaryChooseTheServer) {
+  const Ids a = RunIds({"FORK_PROBE_VALUE=a"});
+  const ChildResult value_b = Run({"env", "FORK_PROBE_VALUE"}, {"FORK_PROBE_VALUE=b"});
+  EXPECT_EQ(value_b.out, "b\n");
+  const ChildResult value_a = Run({"env", "FORK_PROBE_VALUE"}, {"FORK_PROBE_VALUE=a"});
+  EXPECT_EQ(value_a.out, "a\n");
+  const Ids b = RunIds({"FORK_PROBE_VALUE=b"});
+  EXPECT_NE(a.init, b.init);
+  EXPECT_EQ(a.init, RunIds({"FORK_PROBE_VALUE=a"}).init);
+
+  // A rebuilt binary (a new modification time) gets a server of its own.
+  testsupport::TempDir dir;
+  const std::string copy = dir.path() + "/fork_probe";
+  std::filesystem::copy_file(FORK_PROBE, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  const Ids before = RunIds({}, copy);
+  const auto later = std::filesystem::last_write_time(copy) + 10s;
+  std::filesystem::last_write_time(copy, later);
+  const Ids after = RunIds({}, copy);
+  EXPECT_NE(before.init, after.init);
+  EXPECT_EQ(after.ppid, after.init);
+}
+
+TEST_F(ForkServerTest, AKilledClientTakesItsCaseAlong) {
+  testsupport::TempDir dir;
+  const std::string pid_file = dir.path() + "/pid";
+  auto client = Start({"wait", pid_file});
+  ASSERT_TRUE(testsupport::WaitFor([&] { return std::filesystem::exists(pid_file); }, 20s));
+  const pid_t case_pid = std::stoi(ReadFile(pid_file));
+  ASSERT_FALSE(Gone(case_pid));
+  // As CTest does on a time-out.
+  ::kill(client->pid(), SIGKILL);
+  EXPECT_EQ(client->Wait().signal, SIGKILL);
+  EXPECT_TRUE(WaitGone(case_pid));
+}
+
+TEST_F(ForkServerTest, SignalsToTheClientReachTheCase) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    testsupport::TempDir dir;
+    const std::string pid_file = dir.path() + "/pid";
+    auto client = Start({"wait", pid_file});
+    ASSERT_TRUE(testsupport::WaitFor([&] { return std::filesystem::exists(pid_file); }, 20s));
+    const pid_t case_pid = std::stoi(ReadFile(pid_file));
+    ::kill(client->pid(), sig);
+    EXPECT_EQ(client->Wait().signal, sig);
+    EXPECT_TRUE(WaitGone(case_pid));
+  }
+}
+
+TEST_F(ForkServerTest, WhereNoServerCanServeTheBinaryRunsItself) {
+  struct {
+    const char* why;
+    std::string env;
+  } cases[] = {
+      {"a thread started while loading", "FORK_PROBE_THREAD=1"},
+      {"turned off", "KV_TEST_FORK_SERVERS=0"},
+  };
+  for (const auto& c : cases) {
+    const ChildResult r = Run({"ids"}, {c.env});
+    EXPECT_TRUE(r.Ok()) << c.why << r.err;
+    const Ids ids = ParseIds(r.out);
+    EXPECT_EQ(ids.init, ids.pid) << c.why;
+    EXPECT_EQ(Run({"exit", "4"}, {c.env}).exit_code, 4) << c.why;
+  }
+}
+
+TEST_F(ForkServerTest, StopAndIdlenessEndTheServer) {
+  const Ids stopped = RunIds();
+  ASSERT_FALSE(Gone(stopped.init));
+  TearDown();
+  started_.clear();
+  EXPECT_TRUE(WaitGone(stopped.init));
+
+  const std::string idle = std::string(testsupport::fork_server::kIdleVar) + "=200";
+  const Ids idled = RunIds({idle});
+  EXPECT_TRUE(WaitGone(idled.init));
+}
+
+TEST_F(ForkServerTest, MalformedRequestsLeaveTheServerServing) {
+  const Ids first = RunIds();
+  const std::string name = ListeningName(first.init);
+  ASSERT_FALSE(name.empty());
+  auto send_one = [&](const std::string& body, bool with_fds) {
+    const int conn = ConnectTo(name);
+    ASSERT_GE(conn, 0);
+    int fds[3] = {0, 1, 2};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(fds))] = {};
+    iovec iov{const_cast<char*>(body.data()), body.size()};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    if (with_fds) {
+      msg.msg_control = control;
+      msg.msg_controllen = sizeof(control);
+      cmsghdr* c = CMSG_FIRSTHDR(&msg);
+      c->cmsg_level = SOL_SOCKET;
+      c->cmsg_type = SCM_RIGHTS;
+      c->cmsg_len = CMSG_LEN(sizeof(fds));
+      std::memcpy(CMSG_DATA(c), fds, sizeof(fds));
+    }
+    ::sendmsg(conn, &msg, MSG_NOSIGNAL);
+    char reply[16];
+    // The server closes the connection without starting anything.
+    EXPECT_LE(::recv(conn, reply, sizeof(reply), 0), 0) << body.substr(0, 8);
+    ::close(conn);
+  };
+  send_one("Z", false);
+  send_one("Z", true);
+  send_one(std::string("C/tmp\0probe\0", 12), false);             // no descriptors
+  send_one(std::string("C/tmp\0probe", 11), true);                // not ended
+  send_one(std::string("C/tmp\0", 6), true);                      // no arguments
+  send_one("K", false);                                           // short signal
+  send_one(std::string(testsupport::fork_server::kMaxMessage + 10, 'C'), true);  // too long
+  {
+    const int conn = ConnectTo(name);  // goes away at once
+    ASSERT_GE(conn, 0);
+    ::close(conn);
+  }
+  const Ids after = RunIds();
+  EXPECT_EQ(after.init, first.init);
+  EXPECT_EQ(after.ppid, first.init);
+}
+
+}  // namespace
