@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../keying.h"
 #include "../unit/im_log_capture.h"
 #include "base/app/src/api.h"
 #include "im/src/im_local_db.h"
@@ -67,6 +68,7 @@ std::vector<uint64_t> Seqs(const PullHisMessageResponse& r) {
 class MessageRows : public ::testing::Test {
  protected:
   void SetUp() override {
+    imtest::UseFastKeying();
     ASSERT_FALSE(dir_.path().empty());
     ms::BaseResponse r = LocalStore::instance().init("abc", "u1", dir_.path() + "/");
     ASSERT_EQ(0, r.code) << r.msg;
@@ -97,6 +99,8 @@ class MessageRows : public ::testing::Test {
     EXPECT_EQ(0, LocalStoreFunc::querySingleMessage(id, m, r));
     return m;
   }
+
+  void TearDown() override { imtest::UseDefaultKeying(); }
 
   testsupport::TempDir dir_{"imrows"};
   std::string path_;
@@ -317,8 +321,8 @@ TEST_F(MessageRows, QuotesAreStoredAsData) {
 
   // All five tables are still there, seen from outside.
   auto child = testsupport::ChildProcess::Spawn(
-      {"sqlcipher", path_}, "PRAGMA key = '" + LocalStore::instance().testGetPasswd("u1") +
-                                "';\nSELECT name FROM sqlite_master WHERE type='table' ORDER BY name;\n");
+      {"sqlcipher", path_}, "PRAGMA key = '" + LocalStore::instance().testGetPasswd("u1") + "';\n" +
+                                imtest::KdfPragma() + "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;\n");
   const auto& out = child->Wait();
   ASSERT_TRUE(out.Ok()) << out.err;
   EXPECT_NE(out.out.find("t_c2c_msg\nt_c2g_msg\nt_im_meta\nt_local_conv\nt_notify_msg\n"), std::string::npos)

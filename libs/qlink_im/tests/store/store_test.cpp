@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../keying.h"
 #include "../unit/im_log_capture.h"
 #include "base/app/src/api.h"
 #include "base/deps/sqlite/sqlite_api.h"
@@ -40,7 +41,7 @@ testsupport::ChildResult RunProgram(const std::vector<std::string>& argv, const 
 
 // The sqlcipher program on path keyed with key; its output.
 testsupport::ChildResult Cipher(const std::string& path, const std::string& key, const std::string& script) {
-  return RunProgram({"sqlcipher", path}, "PRAGMA key = '" + key + "';\n" + script);
+  return RunProgram({"sqlcipher", path}, "PRAGMA key = '" + key + "';\n" + imtest::KdfPragma() + script);
 }
 
 std::set<std::string> Words(const std::string& text) {
@@ -81,9 +82,17 @@ std::vector<std::string> Fields(const std::string& line) {
   return out;
 }
 
+// Files keyed with fewer rounds unless the case is about the file format.
 class StoreTest : public ::testing::Test {
  protected:
+  explicit StoreTest(bool fast_keying = true) : fast_keying_(fast_keying) {}
+
   void SetUp() override {
+    if (fast_keying_) {
+      imtest::UseFastKeying();
+    } else {
+      imtest::UseDefaultKeying();
+    }
     ASSERT_FALSE(dir_.path().empty());
     base_ = dir_.path() + "/";
     ms::BaseResponse r = LocalStore::instance().init("abc", "u1", base_);
@@ -116,6 +125,9 @@ class StoreTest : public ::testing::Test {
     return out;
   }
 
+  void TearDown() override { imtest::UseDefaultKeying(); }
+
+  const bool fast_keying_;
   testsupport::TempDir dir_{"imstore"};
   std::string base_;
   std::string path_;
@@ -213,7 +225,14 @@ TEST_F(StoreTest, AfterDestroyEveryOperationReportsQuit) {
   EXPECT_TRUE(std::ifstream(path_).good());
 }
 
-TEST_F(StoreTest, FileIsKeyedAndReadableOnlyWithTheKey) {
+// The file as the codec keys it by default: a sqlcipher program told
+// nothing but the key reads it.
+class StoreFormatTest : public StoreTest {
+ protected:
+  StoreFormatTest() : StoreTest(false) {}
+};
+
+TEST_F(StoreFormatTest, FileIsKeyedAndReadableOnlyWithTheKey) {
   std::string head = ReadFile(path_).substr(0, 16);
   EXPECT_NE(std::string("SQLite format 3\0", 16), head);
 
@@ -247,6 +266,7 @@ TEST_F(StoreTest, FileIsKeyedAndReadableOnlyWithTheKey) {
 }
 
 TEST(StoreBadFileTest, ForeignFilesGiveErrorCodes) {
+  imtest::UseFastKeying();
   testsupport::TempDir dir("imstore");
   std::string base = dir.path() + "/";
   std::string path = base + "u1_460_imsdk.db";
@@ -281,6 +301,7 @@ TEST(StoreBadFileTest, ForeignFilesGiveErrorCodes) {
     }
     EXPECT_EQ(before, ReadFile(path));
   }
+  imtest::UseDefaultKeying();
 }
 
 namespace {
