@@ -84,20 +84,6 @@ bool ServerName(const char* binary, const std::string& cwd, std::string& name) {
   return true;
 }
 
-int Connect(const std::string& name) {
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path + 1, name.data(), name.size());
-  const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // Starts the binary as a server in a session of its own, detached from this
 // process; true once a server listens under the name.
 bool StartServer(const char* binary, const std::string& name) {
@@ -153,19 +139,7 @@ bool SendCase(int conn, char** argv, const std::string& cwd) {
       fds[i] = null;
     }
   }
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(fds))] = {};
-  iovec iov{body.data(), body.size()};
-  msghdr msg{};
-  msg.msg_iov = &iov;
-  msg.msg_iovlen = 1;
-  msg.msg_control = control;
-  msg.msg_controllen = sizeof(control);
-  cmsghdr* c = CMSG_FIRSTHDR(&msg);
-  c->cmsg_level = SOL_SOCKET;
-  c->cmsg_type = SCM_RIGHTS;
-  c->cmsg_len = CMSG_LEN(sizeof(fds));
-  std::memcpy(CMSG_DATA(c), fds, sizeof(fds));
-  const bool sent = ::sendmsg(conn, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(body.size());
+  const bool sent = fs::Send(conn, body, fds, 3);
   if (null >= 0) ::close(null);
   return sent;
 }
@@ -227,7 +201,7 @@ int main(int argc, char** argv) {
     ExecDirect(target);
   }
   if (stop) {
-    const int conn = Connect(name);
+    const int conn = fs::Connect(name);
     if (conn >= 0) {
       const char quit = fs::kRequestQuit;
       [[maybe_unused]] ssize_t n = ::send(conn, &quit, 1, MSG_NOSIGNAL);
@@ -235,11 +209,11 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  int conn = Connect(name);
+  int conn = fs::Connect(name);
   // Two clients may start a server at once: the second finds the name taken.
   for (int attempt = 0; conn < 0 && attempt < 3; ++attempt) {
     if (!StartServer(target[0], name)) break;
-    conn = Connect(name);
+    conn = fs::Connect(name);
   }
   if (conn < 0 || !SendCase(conn, target, cwd)) ExecDirect(target);
   g_conn = conn;

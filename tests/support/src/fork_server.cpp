@@ -177,17 +177,13 @@ bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
   ::unsetenv(kIdleVar);
   if (ready >= 0) ::fcntl(ready, F_SETFD, FD_CLOEXEC);
 
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const size_t len = std::strlen(name);
-  if (!SingleThreaded() || len == 0 || len + 1 > sizeof(addr.sun_path) ||
-      ::pipe2(g_child_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  sockaddr_un addr;
+  const socklen_t addr_len = Address(name, addr);
+  if (!SingleThreaded() || addr_len == 0 || ::pipe2(g_child_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     Report(ready, kCannot);
     exit_code = 3;
     return false;
   }
-  std::memcpy(addr.sun_path + 1, name, len);  // abstract: leading NUL
-  const socklen_t addr_len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
   const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), addr_len) != 0 ||
       ::listen(listener, 64) != 0) {

@@ -83,19 +83,6 @@ std::string ListeningName(pid_t pid) {
   return {};
 }
 
-int ConnectTo(const std::string& name) {
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path + 1, name.data(), name.size());
-  const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 class ForkServerTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -279,24 +266,10 @@ TEST_F(ForkServerTest, MalformedRequestsLeaveTheServerServing) {
   const std::string name = ListeningName(first.init);
   ASSERT_FALSE(name.empty());
   auto send_one = [&](const std::string& body, bool with_fds) {
-    const int conn = ConnectTo(name);
+    const int conn = testsupport::fork_server::Connect(name);
     ASSERT_GE(conn, 0);
-    int fds[3] = {0, 1, 2};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(fds))] = {};
-    iovec iov{const_cast<char*>(body.data()), body.size()};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    if (with_fds) {
-      msg.msg_control = control;
-      msg.msg_controllen = sizeof(control);
-      cmsghdr* c = CMSG_FIRSTHDR(&msg);
-      c->cmsg_level = SOL_SOCKET;
-      c->cmsg_type = SCM_RIGHTS;
-      c->cmsg_len = CMSG_LEN(sizeof(fds));
-      std::memcpy(CMSG_DATA(c), fds, sizeof(fds));
-    }
-    ::sendmsg(conn, &msg, MSG_NOSIGNAL);
+    const int fds[3] = {0, 1, 2};
+    testsupport::fork_server::Send(conn, body, fds, with_fds ? 3 : 0);
     char reply[16];
     // The server closes the connection without starting anything.
     EXPECT_LE(::recv(conn, reply, sizeof(reply), 0), 0) << body.substr(0, 8);
@@ -310,7 +283,7 @@ TEST_F(ForkServerTest, MalformedRequestsLeaveTheServerServing) {
   send_one("K", false);                                           // short signal
   send_one(std::string(testsupport::fork_server::kMaxMessage + 10, 'C'), true);  // too long
   {
-    const int conn = ConnectTo(name);  // goes away at once
+    const int conn = testsupport::fork_server::Connect(name);  // goes away at once
     ASSERT_GE(conn, 0);
     ::close(conn);
   }

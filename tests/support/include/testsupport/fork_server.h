@@ -14,6 +14,12 @@
 // A client that goes away takes its case with it (SIGKILL to its group).
 #pragma once
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,47 @@ inline constexpr char kReplyPid = 'P';
 inline constexpr char kReplyStatus = 'S';
 
 inline constexpr size_t kMaxMessage = 60 * 1024;
+
+// The address of an abstract socket (a leading NUL, no file); 0 when the
+// name does not fit.
+inline socklen_t Address(const std::string& name, sockaddr_un& addr) {
+  addr = {};
+  addr.sun_family = AF_UNIX;
+  if (name.empty() || name.size() + 1 > sizeof(addr.sun_path)) return 0;
+  std::memcpy(addr.sun_path + 1, name.data(), name.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+// A connection to the server named name, or -1.
+inline int Connect(const std::string& name) {
+  sockaddr_un addr;
+  const socklen_t len = Address(name, addr);
+  const int fd = len == 0 ? -1 : ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// One message, with up to three descriptors attached.
+inline bool Send(int conn, const std::string& body, const int* fds, size_t count) {
+  alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
+  iovec iov{const_cast<char*>(body.data()), body.size()};
+  msghdr msg{};
+  msg.msg_iov = &iov;
+  msg.msg_iovlen = 1;
+  if (count > 0 && count <= 3) {
+    msg.msg_control = control;
+    msg.msg_controllen = CMSG_SPACE(count * sizeof(int));
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(count * sizeof(int));
+    std::memcpy(CMSG_DATA(c), fds, count * sizeof(int));
+  }
+  return ::sendmsg(conn, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(body.size());
+}
 
 // Runs the server named by kNameVar. Returns true in a forked case process,
 // with the case's arguments in args (main() then runs as usual); false in the
