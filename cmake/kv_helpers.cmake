@@ -95,6 +95,96 @@ set(KV_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per unity batch")
 # macros; the libraries they test keep the build type's level.
 set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' own sources in a Release build (empty: the build type's)")
 
+# Test binaries share precompiled headers of what nearly every test unit
+# parses (GoogleTest, GoogleMock, the standard library), each made once with
+# the flags of the units it serves: one for tests without Qt, one for those
+# with it (Qt adds -fPIC). GCC only. kv_test_pch_for() hands each test binary
+# its header; a binary whose dependencies define _REENTRANT (which the
+# standard library's headers read) parses the headers itself.
+option(KV_TEST_PCH "Test binaries share precompiled headers" ON)
+
+# kv_link_usage(<target> <var>): the compile options and definitions that
+# <target> takes from what it links, directly or through other targets.
+function(kv_link_usage target var)
+  set(usage)
+  set(queue)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(links)
+    list(APPEND queue ${links})
+  endif()
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item IN_LIST seen OR NOT TARGET "${item}")
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(real ${item} ALIASED_TARGET)
+    if(real)
+      set(item ${real})
+    endif()
+    foreach(prop INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_DEFINITIONS INTERFACE_LINK_LIBRARIES)
+      get_target_property(value ${item} ${prop})
+      if(NOT value)
+        continue()
+      endif()
+      if(prop STREQUAL "INTERFACE_LINK_LIBRARIES")
+        list(APPEND queue ${value})
+      else()
+        list(APPEND usage ${value})
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} ${usage} PARENT_SCOPE)
+endfunction()
+
+# kv_test_pch_target(<name> [LIBS ...]): a precompiled header target built
+# as a test unit is, with the usage of LIBS.
+function(kv_test_pch_target name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/CMakeFiles/kv_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} testsupport GTest::gtest GTest::gmock Threads::Threads)
+  if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE ${KV_TEST_OPTIMIZE})
+  endif()
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque> <filesystem>
+    <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string> <thread>
+    <unordered_map> <vector>)
+endfunction()
+
+# kv_test_pch_targets(): the shared header's target for tests without Qt.
+# Call once, where GTest is found, before the directories that add tests.
+function(kv_test_pch_targets)
+  if(NOT KV_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  kv_test_pch_target(kv_test_pch)
+endfunction()
+
+# kv_test_pch_for(<target>): hands the test binary its shared header. Runs
+# deferred, at the end of the binary's directory: by then it links all it
+# will, and the imported targets it links are known there.
+function(kv_test_pch_for target)
+  kv_link_usage(${target} usage)
+  if(usage MATCHES "_REENTRANT")
+    return()
+  endif()
+  set(pch kv_test_pch)
+  if(usage MATCHES "-fPIC")
+    # Made by the first directory that needs it: Qt's targets are known there.
+    set(pch kv_test_pch_qt)
+    if(NOT TARGET ${pch})
+      kv_test_pch_target(${pch} LIBS Qt5::Core)
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
 option(KV_UNITY_LIBS "Compile the libraries' sources as unity batches" ON)
 set(KV_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 
@@ -260,6 +350,10 @@ function(kv_add_test target)
   endif()
   if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
+  endif()
+  if(TARGET kv_test_pch)
+    # A deferred call reads its variables when it runs: the name goes in now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL kv_test_pch_for [[${target}]])")
   endif()
   # A test binary's sources compile as one unit (in batches): the heavy
   # headers every test file includes are parsed once per batch, not per file.
