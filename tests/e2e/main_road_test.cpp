@@ -317,6 +317,18 @@ class ProgramDriver : public ::testing::Test {
 
   std::vector<AccessibleNode> Rows(const std::string& list) { return Tree().Rows(kList, list, kRow); }
 
+  // A text field under a node of that role holds the keyboard focus.
+  bool FocusedTextIn(const std::string& role) {
+    const auto& nodes = Tree().Nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      if (nodes[i].role != role || !nodes[i].showing) continue;
+      for (size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+        if (nodes[j].role == "text" && nodes[j].focused) return true;
+      }
+    }
+    return false;
+  }
+
   // The program's last log lines, without the name lookups that repeat
   // every second in a namespace without a name server.
   std::string LogTail(size_t count = 120) const {
@@ -633,18 +645,20 @@ class MainRoadTest : public ProgramDriver {
           const auto node = Tree().Find("dialog", "", true);
           return node && (dialog = WindowOf(*node));
         }, 60s)) << "no file dialog";
-        ASSERT_NO_FATAL_FAILURE(FocusWindow(*dialog));
-        ASSERT_TRUE(testsupport::WaitFor(
-            [&] {
-              for (const auto& n : Tree().All("text")) {
-                if (n.focused) return true;
-              }
-              return false;
-            },
-            60s))
-            << "no field of the file dialog took the focus";
-        input_->Type(upload);
-        input_->Key(XK_Return);
+        // Keys sent before Qt has taken the activation are dropped, so a
+        // path that did not open is cleared and typed again.
+        bool accepted = false;
+        for (int attempt = 0; attempt < 5 && !accepted; ++attempt) {
+          ASSERT_NO_FATAL_FAILURE(FocusWindow(*dialog));
+          ASSERT_TRUE(testsupport::WaitFor([&] { return FocusedTextIn("dialog"); }, 60s))
+              << "no field of the file dialog took the focus";
+          input_->Key(XK_End);
+          for (size_t i = 0; i < upload.size(); ++i) input_->Key(XK_BackSpace);
+          input_->Type(upload);
+          input_->Key(XK_Return);
+          accepted = testsupport::WaitFor([&] { return !Tree().Find("dialog", "", true).has_value(); }, 15s);
+        }
+        ASSERT_TRUE(accepted) << "the file dialog never took the typed path";
         ASSERT_TRUE(testsupport::WaitFor([&] { return !taker->MessagesOf(200).empty(); }, 120s))
             << "the receiver never got the whole file";
         EXPECT_TRUE(testsupport::WaitFor([&] { return ReadBytes(taker->SavedPath(upload)) == bytes; }, 30s))

@@ -82,9 +82,9 @@ TEST(ExecutorSlowTest, ExternalReplacement) {
   EXPECT_LT(a_exit, LogIndex("Executor VexaExternal 2 is running"));
   EXPECT_EQ(LogLines("external work unit is blocked for 5000ms").size(), 2u);
   executor.reset();
-  EXPECT_EQ(CountThreads("VexaExternal"), 0);
-  EXPECT_EQ(CountThreads("VexaExternal 1"), 0);
-  EXPECT_EQ(CountThreads("VexaExternal 2"), 0);
+  EXPECT_TRUE(vexa_test::ThreadGone("VexaExternal"));
+  EXPECT_TRUE(vexa_test::ThreadGone("VexaExternal 1"));
+  EXPECT_TRUE(vexa_test::ThreadGone("VexaExternal 2"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ using vexa::v1::Timer;
 using vexa_test::CountThreads;
 using vexa_test::CurrentThreadName;
 using vexa_test::LogIndex;
+using vexa_test::ThreadGone;
 using vexa_test::LogLines;
 using vexa_test::WaitFor;
 
@@ -57,7 +58,7 @@ TEST(ExecutorTest, ThreadsAreNamedAndGoneAfterDestruction) {
     EXPECT_TRUE(WaitFor([name] { return CountThreads(name) == 1; }, 5s)) << name;
   }
   executor.reset();
-  for (const char* name : kUnitThreads) EXPECT_EQ(CountThreads(name), 0) << name;
+  for (const char* name : kUnitThreads) EXPECT_TRUE(ThreadGone(name)) << name;
   for (const char* unit : {"VexaIo", "VexaCore", "VexaExternal"}) {
     EXPECT_EQ(LogLines(std::string("Executor ") + unit + " is running").size(), 1u) << unit;
     EXPECT_EQ(LogLines(std::string("Executor ") + unit + " exit").size(), 1u) << unit;
@@ -152,7 +153,7 @@ TEST(ExecutorTest, SpinningUnitsServePostsInOrderAndEndWithTheExecutor) {
       for (int i = 0; i < 50; ++i) expected[i] = i;
       EXPECT_EQ(order, expected);
     }
-    for (const char* name : kUnitThreads) EXPECT_EQ(CountThreads(name), 0) << name;
+    for (const char* name : kUnitThreads) EXPECT_TRUE(ThreadGone(name)) << name;
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the end waited for the spin";
   }
 }
@@ -394,7 +395,7 @@ TEST(ExecutorTest, DestroyedFromItsOwnCoreThread) {
   destroyed.get_future().wait();
   // The Core thread leaves on its own once its task has returned.
   ASSERT_TRUE(WaitFor([] { return CountThreads("VexaCore") == 0; }, 10s));
-  for (const char* name : kUnitThreads) EXPECT_EQ(CountThreads(name), 0) << name;
+  for (const char* name : kUnitThreads) EXPECT_TRUE(ThreadGone(name)) << name;
   EXPECT_EQ(LogLines("Destruct in vexa thread, maybe crash.").size(), 1u);
   EXPECT_EQ(LogLines("Executor VexaCore exit").size(), 1u);
 }
@@ -497,7 +498,7 @@ TEST(ExecutorBlockTest, BlockedExternalThreadIsReplaced) {
   EXPECT_FALSE(LogLines("Current thread is blocked by task fromB, current thread will exit").empty());
   executor.reset();
   EXPECT_EQ(LogLines("Executor VexaExternal 2 exit").size(), 1u);
-  EXPECT_EQ(CountThreads("VexaExternal 2"), 0);
+  EXPECT_TRUE(ThreadGone("VexaExternal 2"));
 }
 
 TEST(ExecutorBlockDeathTest, AbortWhenBlockEnvEndsTheProcess) {

@@ -34,6 +34,10 @@ int CountThreads(const std::string& name) {
 
 bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) { return testsupport::WaitFor(pred, limit); }
 
+bool ThreadGone(const std::string& name) {
+  return WaitFor([&name] { return CountThreads(name) == 0; }, std::chrono::seconds(2));
+}
+
 std::vector<std::string> LogLines(const std::string& text) { return testsupport::GrepOwnLog(text); }
 
 int LogIndex(const std::string& text) {

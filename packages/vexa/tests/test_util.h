@@ -14,6 +14,9 @@ namespace vexa_test {
 // The comm entries of every thread of this process.
 std::vector<std::string> ThreadNames();
 int CountThreads(const std::string& name);
+// True once no thread has that name: the kernel drops a joined thread's
+// /proc entry a moment after the join returns.
+bool ThreadGone(const std::string& name);
 
 // Polls until pred holds or the time is up; returns pred's last value.
 bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));

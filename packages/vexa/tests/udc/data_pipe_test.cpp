@@ -67,7 +67,7 @@ TEST_F(DataPipeTest, OwnsANamedThreadFromConstructionToDestruction) {
   EXPECT_EQ(data_->GetPid(), kPid);
   EXPECT_EQ(data_->GetRequirement(), (vexa::v1::Requirement{true, 1, -1}));
   data_.reset();
-  EXPECT_EQ(vexa_test::CountThreads("svc.video"), 0) << "joined before the destructor returns";
+  EXPECT_TRUE(vexa_test::ThreadGone("svc.video")) << "joined before the destructor returns";
   EXPECT_EQ(testsupport::GrepOwnLog("Thread svc.video exit").size(), 1u);
 }
 

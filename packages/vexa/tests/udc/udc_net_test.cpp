@@ -150,7 +150,7 @@ TEST_F(UdcTest, DataPipeThreadIsNamedAfterTheService) {
   ASSERT_TRUE(vexa_test::WaitFor([] { return !testsupport::GrepOwnLog("Thread svc.video run").empty(); }));
   EXPECT_EQ(LinesEndingWith("[7] Consigner is svc.video"), named + 1);
   pipe.reset();
-  EXPECT_EQ(vexa_test::CountThreads("svc.video"), 0);
+  EXPECT_TRUE(vexa_test::ThreadGone("svc.video"));
   EXPECT_EQ(testsupport::GrepOwnLog("Thread svc.video exit").size(), exits + 1);
 }
 
