@@ -252,8 +252,10 @@ class VirtualMicrophoneDevice::VirtualMicrophoneDeviceImpl {
 
   void OnResampled(const void* data, uint64_t size, const AudioFormat& format) {
     if (!started_.load()) return;
-    SendToDriver(data, size);
+    // Held across the send too: a listener set once the driver has a block
+    // never gets that block.
     std::lock_guard<std::mutex> lock(owner_->listenerMutex_);
+    SendToDriver(data, size);
     if (!owner_->listener_) return;
     auto frame = std::make_shared<AudioFrame>(size, std::chrono::steady_clock::now(), format);
     if (size) std::memcpy(frame->GetData(), data, size);
