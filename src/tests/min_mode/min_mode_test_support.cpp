@@ -19,12 +19,16 @@ namespace {
 
 constexpr kvs::utils::ScreenShareFlags kFlags = 0x1000000000;
 
-// The settings store lives in a folder of this run, made before any test.
-struct DataFolder {
-  DataFolder() : dir("corvane-min-mode") { ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1); }
-  testsupport::TempDir dir;
+// The settings store lives in a folder of this process, made before any
+// test (not before main(): each process of the binary has its own).
+class DataFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static const testsupport::TempDir dir("corvane-min-mode");
+    ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  }
 };
-const DataFolder kDataFolder;
+auto* const kDataFolder = ::testing::AddGlobalTestEnvironment(new DataFolder);
 
 // Every case of the binary runs on this server.
 auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::WorkAreaXvfb);

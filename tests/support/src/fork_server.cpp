@@ -18,6 +18,8 @@
 #include <cstring>
 #include <map>
 
+#include "testsupport/temp_dir.h"
+
 extern "C" int __real_main(int argc, char** argv, char** envp);
 
 namespace testsupport::fork_server {
@@ -179,7 +181,9 @@ bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
 
   sockaddr_un addr;
   const socklen_t addr_len = Address(name, addr);
-  if (!SingleThreaded() || addr_len == 0 || ::pipe2(g_child_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  // Nor can one whose static objects made a folder of their own.
+  const bool own_folders = g_temp_dirs_made.load() > 0;
+  if (!SingleThreaded() || own_folders || addr_len == 0 || ::pipe2(g_child_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     Report(ready, kCannot);
     exit_code = 3;
     return false;
@@ -289,7 +293,8 @@ extern "C" int __wrap_main(int argc, char** argv, char** envp) {
   if (name == nullptr) return __real_main(argc, argv, envp);
   static std::vector<std::string> args;
   int exit_code = 0;
-  if (!testsupport::fork_server::Serve(name, args, exit_code)) _exit(exit_code);
+  // The server ends as a process that never ran main() would.
+  if (!testsupport::fork_server::Serve(name, args, exit_code)) std::exit(exit_code);
   // The case process: main() with the client's arguments.
   static std::vector<char*> case_argv;
   for (std::string& arg : args) case_argv.push_back(arg.data());

@@ -9,7 +9,8 @@
 //   exit N         exits with N
 //   signal N       raises signal N
 //   wait FILE      writes its pid to FILE and waits for a signal
-// With FORK_PROBE_THREAD set it starts a thread while loading.
+// With FORK_PROBE_THREAD set it starts a thread while loading, with
+// FORK_PROBE_FOLDER it makes a temporary folder.
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,7 +20,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <memory>
 #include <thread>
+
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -31,6 +35,13 @@ struct LoadThread {
     if (std::getenv("FORK_PROBE_THREAD") != nullptr) std::thread([] { ::pause(); }).detach();
   }
 } g_load_thread;
+
+struct LoadFolder {
+  std::unique_ptr<testsupport::TempDir> dir;
+  LoadFolder() {
+    if (std::getenv("FORK_PROBE_FOLDER") != nullptr) dir = std::make_unique<testsupport::TempDir>("fork-probe");
+  }
+} g_load_folder;
 
 }  // namespace
 

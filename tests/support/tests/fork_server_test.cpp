@@ -233,20 +233,24 @@ TEST_F(ForkServerTest, SignalsToTheClientReachTheCase) {
 }
 
 TEST_F(ForkServerTest, WhereNoServerCanServeTheBinaryRunsItself) {
+  testsupport::TempDir tmp;
   struct {
     const char* why;
-    std::string env;
+    std::vector<std::string> env;
   } cases[] = {
-      {"a thread started while loading", "FORK_PROBE_THREAD=1"},
-      {"turned off", "KV_TEST_FORK_SERVERS=0"},
+      {"a thread started while loading", {"FORK_PROBE_THREAD=1"}},
+      {"a folder made while loading", {"FORK_PROBE_FOLDER=1", "TMPDIR=" + tmp.path()}},
+      {"turned off", {"KV_TEST_FORK_SERVERS=0"}},
   };
   for (const auto& c : cases) {
-    const ChildResult r = Run({"ids"}, {c.env});
+    const ChildResult r = Run({"ids"}, c.env);
     EXPECT_TRUE(r.Ok()) << c.why << r.err;
     const Ids ids = ParseIds(r.out);
     EXPECT_EQ(ids.init, ids.pid) << c.why;
-    EXPECT_EQ(Run({"exit", "4"}, {c.env}).exit_code, 4) << c.why;
+    EXPECT_EQ(Run({"exit", "4"}, c.env).exit_code, 4) << c.why;
   }
+  // The server that turned the cases away removed its folder too.
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
 }
 
 TEST_F(ForkServerTest, StopAndIdlenessEndTheServer) {

@@ -4,11 +4,17 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 namespace testsupport {
+
+// TempDirs made so far in this process. A fork server reads it when main()
+// starts: the cases it forked would share a folder made before main(), and
+// the first to end would remove it under the others.
+inline std::atomic<int> g_temp_dirs_made{0};
 
 class TempDir {
  public:
@@ -16,6 +22,7 @@ class TempDir {
     std::string pattern =
         (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    ++g_temp_dirs_made;
   }
   ~TempDir() {
     if (path_.empty()) return;
