@@ -218,9 +218,11 @@ int main(int argc, char** argv) {
   if (conn < 0 || !SendCase(conn, target, cwd)) ExecDirect(target);
   g_conn = conn;
   int pid = 0;
+  // No case was forked (the server ended idle as this client came, or
+  // turned the request away): the binary runs the case itself.
   if (!ReadReply(conn, fs::kReplyPid, pid)) {
-    std::fprintf(stderr, "kv_fork_client: the fork server of %s did not start the case\n", target[0]);
-    return 125;
+    ::close(conn);
+    ExecDirect(target);
   }
   struct sigaction sa {};
   sa.sa_handler = Forward;

@@ -265,6 +265,36 @@ TEST_F(ForkServerTest, StopAndIdlenessEndTheServer) {
   EXPECT_TRUE(WaitGone(idled.init));
 }
 
+TEST_F(ForkServerTest, ACaseNoServerStartedRunsInTheBinaryItself) {
+  const Ids first = RunIds();
+  const std::string name = ListeningName(first.init);
+  ASSERT_FALSE(name.empty());
+  TearDown();
+  started_.clear();
+  ASSERT_TRUE(WaitGone(first.init));
+  // Under the server's name, one that ends each connection unanswered, as a
+  // server does that ends idle while a client comes.
+  sockaddr_un addr;
+  const socklen_t len = testsupport::fork_server::Address(name, addr);
+  const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), len), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  std::thread unanswered([listener] {
+    for (int i = 0; i < 2; ++i) {
+      const int conn = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (conn < 0) return;
+      char buf[256];
+      [[maybe_unused]] ssize_t n = ::recv(conn, buf, sizeof(buf), 0);
+      ::close(conn);
+    }
+  });
+  const Ids ids = RunIds();
+  EXPECT_EQ(ids.init, ids.pid);
+  EXPECT_EQ(Run({"exit", "4"}).exit_code, 4);
+  unanswered.join();
+  ::close(listener);
+}
+
 TEST_F(ForkServerTest, MalformedRequestsLeaveTheServerServing) {
   const Ids first = RunIds();
   const std::string name = ListeningName(first.init);
