@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/deps/net/net_dalvey.h"
+#include "test_hooks.h"
 
 namespace {
 

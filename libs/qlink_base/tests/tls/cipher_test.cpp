@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/deps/net/net_dalvey_crypto.h"
+#include "test_hooks.h"
 #include "tls_test_util.h"
 
 namespace tls_cipher_test {

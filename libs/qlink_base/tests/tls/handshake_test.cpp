@@ -9,12 +9,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/deps/net/net_dalvey.h"
+#include "test_hooks.h"
 #include "testsupport/child_process.h"
 #include "testsupport/ports.h"
 #include "record_peer.h"
@@ -24,14 +27,17 @@ namespace {
 
 using tlstest::Bytes;
 using tlstest::Fixture;
+using tlstest::Str;
 
 const char* const kBundle = "/etc/ssl/certs/ca-certificates.crt";
 
 void NonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// cert: a fixture's name, or a file's absolute path.
 SSL_CTX* ServerCtx(const std::string& cert = "chain.pem", const std::string& key = "leaf_key_pkcs1.pem") {
   SSL_CTX* ctx = SSL_CTX_new(TLSv1_2_server_method());
-  EXPECT_EQ(SSL_CTX_use_certificate_chain_file(ctx, Fixture(cert).c_str()), 1);
+  const std::string cert_file = cert.rfind('/', 0) == 0 ? cert : Fixture(cert);
+  EXPECT_EQ(SSL_CTX_use_certificate_chain_file(ctx, cert_file.c_str()), 1);
   EXPECT_EQ(SSL_CTX_use_PrivateKey_file(ctx, Fixture(key).c_str(), SSL_FILETYPE_PEM), 1);
   return ctx;
 }
@@ -327,10 +333,107 @@ TEST(QlinkTlsHandshake, DomainNameMatching) {
       {"a.b.c", "a.*.c", false},    {"*.b.c", "a.b.c", false},     {"a.b.c", "b.c", false},
       {"b.c", "a.b.c", false},      {"a.b.c", "a.b.d", false},     {"ab.c", "a.c", false},
       {"a.b.c", "*", false},        {"", "a", false},              {"a..c", "a..c", false},
+      {"example.com", "*.com", false}, {"com", "*.com", false},   {"a.b", "*.b", false},
+      {"foo.b.c", "f*.b.c", false}, {"foo.b.c", "*o.b.c", false},  {"a.b.c", "*.*.c", false},
+      {"a.b.c", "a.b*.c", false},   {"*.b.c", "*.b.c", false},     {"a.b.c.", "*.b.c.", false},
+      {".b.c", "*.b.c", false},     {"a.b..c", "*.b..c", false},   {"x.a.b.c", "*.a.b.c", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dv_match_domain_name(c.expected, c.cert, static_cast<int>(std::strlen(c.cert))), c.match ? 1 : 0)
         << c.expected << " vs " << c.cert;
+}
+
+// Two connected TCP sockets on loopback, both non-blocking.
+void LoopbackPair(int* a, int* b) {
+  uint16_t port = 0;
+  const int listener = testsupport::ListenLoopback(1, port);
+  ASSERT_GE(listener, 0);
+  *a = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(*a, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  *b = ::accept(listener, nullptr, nullptr);
+  ::close(listener);
+  ASSERT_GE(*b, 0);
+  NonBlocking(*a);
+  NonBlocking(*b);
+}
+
+// Host names against certificates made for each case (the fixture key, the
+// client checking the name only), our client and server over loopback.
+TEST(QlinkTlsHandshake, HostNamesAgainstGeneratedCertificates) {
+  struct Case {
+    const char* name;
+    const char* subject;
+    const char* alt_names;  // empty: no subjectAltName extension
+    bool match;
+  };
+  const Case cases[] = {
+      {"qlink.test", "/CN=qlink.test", "", true},
+      {"qlink.test", "/CN=qlink.test", "DNS:other.test", false},  // the commonName is not used
+      {"qlink.test", "/CN=qlink.test", "IP:127.0.0.1", true},     // no dNSName: it is
+      {"qlink.test", "/CN=other.test", "DNS:qlink.test", true},
+      {"QLINK.test", "/CN=x", "DNS:other.test,DNS:Qlink.Test", true},
+      {"a.example.com", "/CN=x", "DNS:*.example.com", true},
+      {"example.com", "/CN=x", "DNS:*.example.com", false},
+      {"a.b.example.com", "/CN=x", "DNS:*.example.com", false},
+      {"example.com", "/CN=x", "DNS:*.com", false},
+      {"example.com", "/CN=*.com", "", false},
+      {"foo.example.com", "/CN=x", "DNS:f*.example.com", false},
+      {"127.0.0.1", "/CN=x", "IP:127.0.0.1", true},
+      {"127.0.0.1", "/CN=127.0.0.1", "", false},
+      {"127.0.0.1", "/CN=x", "DNS:127.0.0.1", false},
+      {"127.0.0.2", "/CN=x", "IP:127.0.0.1,DNS:127.0.0.2", false},
+  };
+  tlstest::TempDir dir;
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " against " + c.subject + " " + c.alt_names);
+    std::vector<std::string> args{"req", "-x509", "-key", Fixture("leaf_key_pkcs1.pem"), "-sha256", "-days", "2",
+                                  "-subj", c.subject};
+    if (*c.alt_names) {
+      args.push_back("-addext");
+      args.push_back(std::string("subjectAltName=") + c.alt_names);
+    }
+    const auto made = tlstest::RunOpenssl(args);
+    ASSERT_TRUE(made.Ok()) << made.err;
+    const std::string cert = dir.Write("cert" + std::to_string(index++) + ".pem", Bytes(made.out.begin(), made.out.end()));
+    SSL_CTX* cctx = ClientCtx("", c.name);
+    SSL_CTX* sctx = ServerCtx(cert);
+    int cfd = -1, sfd = -1;
+    LoopbackPair(&cfd, &sfd);
+    SSL* client = SSL_new(cctx);
+    SSL* server = SSL_new(sctx);
+    SSL_set_fd(client, cfd);
+    SSL_set_fd(server, sfd);
+    int cr = 0, sr = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (cr != 1) cr = SSL_connect(client);
+      if (sr != 1) sr = SSL_accept(server);
+      if ((cr == 1 && sr == 1) || (cr != 1 && SSL_get_error(client, cr) != SSL_ERROR_WANT_READ)) break;
+      pollfd p[2] = {{cfd, POLLIN, 0}, {sfd, POLLIN, 0}};
+      ::poll(p, 2, 100);
+    }
+    if (c.match) {
+      EXPECT_EQ(cr, 1);
+      EXPECT_EQ(sr, 1);
+    } else {
+      EXPECT_EQ(cr, -1);
+      EXPECT_EQ(SSL_get_error(client, cr), SSL_ERROR_SSL);
+      EXPECT_TRUE(client->flags & TLS_F_FATAL);
+      EXPECT_EQ(client->state, TLS_ST_CLIENT_SERVER_HELLO);  // refused at the certificate
+      EXPECT_EQ(client->cur, nullptr);
+    }
+    SSL_free(client);
+    SSL_free(server);
+    SSL_CTX_free(cctx);
+    SSL_CTX_free(sctx);
+    ::close(cfd);
+    ::close(sfd);
+  }
 }
 
 // Our client against a scripted server over a socketpair.
@@ -384,6 +487,13 @@ TEST(QlinkTlsHandshake, ClientRefusesBadServerMessages) {
        TLS_ST_CLIENT_SERVER_HELLO},
       {"done before certificate", MakeRecord(22, Join({ServerHello(0x002F), done})), 10, TLS_ST_CLIENT_SERVER_HELLO},
       {"unknown message", MakeRecord(22, Join({ServerHello(0x002F), HsMsg(99, {})})), 10, TLS_ST_CLIENT_SERVER_HELLO},
+      {"ChangeCipherSpec before the key exchange", Join({MakeRecord(22, ServerHello(0x002F)), MakeRecord(20, {1})}), 10,
+       TLS_ST_CLIENT_SERVER_HELLO},
+      {"application data in the clear",
+       Join({MakeRecord(22, Join({ServerHello(0x002F), CertificateMsg({leaf}), done})), MakeRecord(23, {'x'})}), 10,
+       TLS_ST_CLIENT_HELLO_DONE},
+      {"empty application data in the clear", Join({MakeRecord(22, ServerHello(0x002F)), MakeRecord(23, {})}), 10,
+       TLS_ST_CLIENT_SERVER_HELLO},
       {"version 3,1 accepted", MakeRecord(22, Join({ServerHello(0x002F, 1), CertificateMsg({leaf}), done}), 1), -1,
        TLS_ST_FINISHING},
       {"three messages in one record", MakeRecord(22, Join({ServerHello(0x003C), CertificateMsg({leaf}), done})), -1,
@@ -525,8 +635,10 @@ Bytes MasterSecret(const Bytes& pre, const Bytes& cr, const Bytes& sr) {
 // The test plays the server with the fixture key: our client checks the
 // server's Finished.
 TEST(QlinkTlsHandshake, ClientChecksTheServersFinished) {
-  for (bool spoil : {false, true}) {
-    SCOPED_TRACE(spoil ? "last byte differs" : "matching");
+  enum Variant { kMatching, kSpoiled, kDataBeforeFinished, kClearDataBeforeChangeCipherSpec };
+  for (Variant v : {kMatching, kSpoiled, kDataBeforeFinished, kClearDataBeforeChangeCipherSpec}) {
+    const bool spoil = v == kSpoiled;
+    SCOPED_TRACE(v);
     ScriptedServer srv(ClientCtx(Fixture("ca.pem"), "qlink.test"));
     ASSERT_EQ(srv.hello.size(), 65u);
     Transcript t;
@@ -556,19 +668,33 @@ TEST(QlinkTlsHandshake, ClientChecksTheServersFinished) {
     t.Add(opened[0].plain);
     Bytes fin = t.Finished(master, "server finished");
     if (spoil) fin.back() ^= 1;
-    SendAll(srv.sfd, Join({MakeRecord(20, {1}), codec.Seal(22, fin)}));
+    // Application data is taken only after the Finished: neither in the
+    // clear in front of the ChangeCipherSpec nor protected before the Finished.
+    const Bytes early = Str("INJECTED-BY-PATH");
+    Bytes wire_in;
+    if (v == kClearDataBeforeChangeCipherSpec) wire_in = MakeRecord(23, early);
+    wire_in = Join({wire_in, MakeRecord(20, {1})});
+    if (v == kDataBeforeFinished) wire_in = Join({wire_in, codec.Seal(23, early)});
+    wire_in = Join({wire_in, codec.Seal(22, fin), codec.Seal(23, Str("reply"))});
+    SendAll(srv.sfd, wire_in);
     const int r = SSL_connect(srv.client);
-    if (!spoil) {
+    char buf[64];
+    if (v == kMatching) {
       EXPECT_EQ(r, 1);
+      EXPECT_EQ(SSL_read(srv.client, buf, sizeof(buf)), 5);
+      EXPECT_EQ(std::string(buf, 5), "reply");
       continue;
     }
     EXPECT_EQ(r, -1);
     EXPECT_EQ(SSL_get_error(srv.client, r), SSL_ERROR_SSL);
+    EXPECT_EQ(srv.client->left_len, 0u);
+    EXPECT_EQ(SSL_read(srv.client, buf, sizeof(buf)), -1);
+    EXPECT_EQ(SSL_get_error(srv.client, -1), SSL_ERROR_SSL);
     Bytes wire = RecvAll(srv.sfd);
     const auto alerts = codec.OpenAll(&wire);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].type, 21);
-    EXPECT_EQ(alerts[0].plain, (Bytes{2, 51}));
+    EXPECT_EQ(alerts[0].plain, (Bytes{2, static_cast<uint8_t>(spoil ? 51 : 10)}));
   }
 }
 
@@ -626,6 +752,87 @@ TEST(QlinkTlsHandshake, ServerTakesARandomSecretForAWrongVersion) {
     SSL_CTX_free(ctx);
     ::close(fds[0]);
     ::close(fds[1]);
+  }
+}
+
+// Reads from a non-blocking socket until count whole records have come (or
+// 30 s have passed); returns them.
+std::vector<RawRecord> AwaitRecords(int fd, size_t count) {
+  Bytes wire;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (SplitRecords(wire).size() < count && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    ::poll(&p, 1, 100);
+    const Bytes got = RecvAll(fd);
+    wire.insert(wire.end(), got.begin(), got.end());
+  }
+  return SplitRecords(wire);
+}
+
+// Steps SSL_accept while it only waits for input, up to 30 s or until the
+// handshake state reaches stop_state.
+int AcceptUntilDone(SSL* server, uint32_t stop_state = TLS_ST_CLOSED) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    const int r = SSL_accept(server);
+    if (r == 1 || SSL_get_error(server, r) != SSL_ERROR_WANT_READ || server->state >= stop_state ||
+        std::chrono::steady_clock::now() > deadline)
+      return r;
+    pollfd p{SSL_get_fd(server), POLLIN, 0};
+    ::poll(&p, 1, 100);
+  }
+}
+
+// A scripted client over loopback: a ChangeCipherSpec that comes before the
+// key exchange is refused, so no keys are made from an empty master secret.
+TEST(QlinkTlsHandshake, ServerRefusesChangeCipherSpecBeforeKeyExchange) {
+  Bytes body{3, 3};
+  body.insert(body.end(), 32, 0x11);
+  for (uint8_t b : {0, 0, 2, 0x00, 0x2F, 1, 0}) body.push_back(b);
+  const Bytes hello = MakeRecord(22, HsMsg(1, body));
+  const Bytes ccs = MakeRecord(20, {1});
+  struct Case {
+    const char* name;
+    Bytes with_hello;   // sent with the ClientHello
+    Bytes after_flight; // sent once the server's first flight has come
+    uint32_t state;
+  };
+  const Case cases[] = {
+      {"with the hello", ccs, {}, TLS_ST_SERVER_HELLO_ACCEPTED},
+      {"after the server's flight", {}, ccs, TLS_ST_SERVER_FLIGHT_SENT},
+      {"Finished in the clear instead", {}, MakeRecord(22, HsMsg(20, Bytes(12, 0))), TLS_ST_SERVER_FLIGHT_SENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int cfd = -1, sfd = -1;
+    LoopbackPair(&cfd, &sfd);
+    SSL_CTX* ctx = ServerCtx();
+    SSL* server = SSL_new(ctx);
+    SSL_set_fd(server, sfd);
+    SendAll(cfd, Join({hello, c.with_hello}));
+    int r = AcceptUntilDone(server, c.after_flight.empty() ? TLS_ST_CLOSED : TLS_ST_SERVER_FLIGHT_SENT);
+    if (c.after_flight.empty()) {
+      EXPECT_EQ(r, -1);
+    } else {
+      ASSERT_EQ(r, -1);
+      ASSERT_EQ(SSL_get_error(server, r), SSL_ERROR_WANT_READ);
+      const auto flight = AwaitRecords(cfd, 3);
+      ASSERT_EQ(flight.size(), 3u);
+      SendAll(cfd, c.after_flight);
+      r = AcceptUntilDone(server);
+      EXPECT_EQ(r, -1);
+    }
+    EXPECT_EQ(SSL_get_error(server, r), SSL_ERROR_SSL);
+    EXPECT_EQ(server->state, c.state);
+    EXPECT_EQ(server->cur, nullptr);  // no keys in use
+    EXPECT_FALSE(server->flags & TLS_F_RX_ENCRYPTED);
+    const std::vector<RawRecord> recs = AwaitRecords(cfd, 1);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(FatalAlert(recs), 10);
+    SSL_free(server);
+    SSL_CTX_free(ctx);
+    ::close(cfd);
+    ::close(sfd);
   }
 }
 
@@ -735,6 +942,152 @@ TEST(QlinkTlsHandshake, ClientAgainstOpensslServer) {
       ASSERT_EQ(ReadLine(ssl, &pending), want) << i;
     }
     SSL_shutdown(ssl);
+    SSL_free(ssl);
+    SSL_CTX_free(ctx);
+    ::close(fd);
+    server->Stop();
+  }
+}
+
+// A relay on the path between a client and a server, on loopback. From the
+// server to the client it forwards whole records and puts a record of its
+// own in front of the server's ChangeCipherSpec; it notes the types of the
+// client's records.
+class InjectingRelay {
+ public:
+  InjectingRelay(uint16_t server_port, Bytes inject) : server_port_(server_port), inject_(std::move(inject)) {
+    listener_ = testsupport::ListenLoopback(1, port_);
+    EXPECT_GE(listener_, 0);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~InjectingRelay() {
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+  }
+  uint16_t port() const { return port_; }
+  bool injected() const { return injected_; }
+  // Whether the client has sent a record of this type.
+  bool ClientSent(uint8_t type) const { return (client_types_.load() >> type) & 1; }
+
+ private:
+  void Run() {
+    int client = -1;
+    while (!stop_ && client < 0) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 50) == 1) client = ::accept(listener_, nullptr, nullptr);
+    }
+    if (client < 0) return;
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(server_port_);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) stop_ = true;
+    Bytes from_server, from_client;
+    while (!stop_) {
+      pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+      if (::poll(p, 2, 50) <= 0) continue;
+      uint8_t buf[65536];
+      if (p[0].revents) {
+        const ssize_t n = ::recv(client, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        from_client.insert(from_client.end(), buf, buf + n);
+        for (const RawRecord& r : SplitRecords(from_client)) client_types_ |= 1u << (r.type & 31);
+        Forward(server, buf, static_cast<size_t>(n));
+      }
+      if (p[1].revents) {
+        const ssize_t n = ::recv(server, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        from_server.insert(from_server.end(), buf, buf + n);
+        // Whole records only, so the record of ours goes between two.
+        size_t pos = 0;
+        while (from_server.size() - pos >= 5) {
+          const size_t len = 5 + ((static_cast<size_t>(from_server[pos + 3]) << 8) | from_server[pos + 4]);
+          if (from_server.size() - pos < len) break;
+          if (from_server[pos] == 20 && !injected_ && !inject_.empty()) {
+            Forward(client, inject_.data(), inject_.size());
+            injected_ = true;
+          }
+          Forward(client, from_server.data() + pos, len);
+          pos += len;
+        }
+        from_server.erase(from_server.begin(), from_server.begin() + static_cast<long>(pos));
+      }
+    }
+    ::close(server);
+    ::close(client);
+  }
+  static void Forward(int fd, const uint8_t* data, size_t n) {
+    while (n > 0) {
+      const ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL);
+      if (sent <= 0) return;
+      data += sent;
+      n -= static_cast<size_t>(sent);
+    }
+  }
+
+  uint16_t server_port_;
+  Bytes inject_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> injected_{false};
+  std::atomic<uint32_t> client_types_{0};
+  std::thread thread_;
+};
+
+// openssl s_server behind a relay that puts a plaintext application-data
+// record in front of the server's ChangeCipherSpec: our client, checking the
+// certificate and the name, refuses it with a fatal alert and never hands it
+// to SSL_read. Without the record the same path works.
+TEST(QlinkTlsHandshake, ClientRefusesDataInjectedBeforeTheChangeCipherSpec) {
+  for (bool inject : {false, true}) {
+    SCOPED_TRACE(inject ? "injected" : "relayed as sent");
+    std::unique_ptr<testsupport::ChildProcess> server;
+    uint16_t port = 0;
+    for (int attempt = 0; attempt < 5 && !server; ++attempt) {
+      port = testsupport::FreePort();
+      server = testsupport::ChildProcess::Spawn(
+          {"openssl", "s_server", "-tls1_2", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+           Fixture("leaf.pem"), "-key", Fixture("leaf_key_pkcs1.pem"), "-cipher",
+           "AES128-SHA256:@SECLEVEL=0", "-rev", "-quiet"});
+      if (!server->WaitForPort(port)) {
+        server->Stop();
+        server.reset();
+      }
+    }
+    ASSERT_TRUE(server);
+    InjectingRelay relay(port, inject ? MakeRecord(23, Str("INJECTED-BY-PATH")) : Bytes{});
+    SSL_CTX* ctx = ClientCtx(Fixture("ca.pem"), "qlink.test");
+    SSL* ssl = SSL_new(ctx);
+    const int fd = ConnectLoopback(relay.port());
+    ASSERT_GE(fd, 0);
+    SSL_set_fd(ssl, fd);
+    const int r = Drive(ssl, false);
+    std::string pending;
+    if (!inject) {
+      ASSERT_EQ(r, 1) << SSL_get_error(ssl, r);
+      ASSERT_TRUE(WriteAll(ssl, "hello\n"));
+      EXPECT_EQ(ReadLine(ssl, &pending), "olleh\n");
+    } else {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(SSL_get_error(ssl, r), SSL_ERROR_SSL);
+      EXPECT_TRUE(relay.injected());
+      EXPECT_TRUE(ssl->flags & TLS_F_FATAL);
+      EXPECT_EQ(ssl->left_len, 0u);
+      EXPECT_EQ(ssl->rx_len, 0u);
+      char buf[64];
+      EXPECT_EQ(SSL_read(ssl, buf, sizeof(buf)), -1);
+      EXPECT_EQ(SSL_get_error(ssl, -1), SSL_ERROR_SSL);
+      // The alert (encrypted: the client had sent its ChangeCipherSpec) went
+      // out to the server.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!relay.ClientSent(21) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_TRUE(relay.ClientSent(21));
+      EXPECT_FALSE(relay.ClientSent(23));
+    }
     SSL_free(ssl);
     SSL_CTX_free(ctx);
     ::close(fd);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/deps/net/net_dalvey.h"
+#include "test_hooks.h"
 #include "tls_test_util.h"
 
 namespace tlstest {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/deps/net/net_dalvey.h"
+#include "test_hooks.h"
 #include "record_peer.h"
 #include "tls_test_util.h"
 
@@ -354,6 +355,52 @@ TEST(QlinkTlsRecord, ShutdownWithoutAndWithThePeersCloseNotify) {
   recs = second.PeerRecords();
   ASSERT_EQ(recs.size(), 1u);
   EXPECT_EQ(recs[0].plain, (Bytes{1, 0}));
+}
+
+// While a shutdown waits for the peer's close_notify, the receive buffer
+// holds one record at most: behind unread application data, more is an
+// error, not growth. The unread data stays readable.
+TEST(QlinkTlsRecord, ShutdownBuffersOneRecordAtMost) {
+  RecordPair pair(kAesSha);
+  Bytes data(16384 - 52);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 5);
+  pair.PeerWrite(pair.codec.Seal(23, data));
+  pair.PeerWrite(pair.codec.Seal(23, Bytes(16384 - 52, 'y')));
+  // One record with its header, the largest this suite's peer may send.
+  const uint32_t limit = 5 + 16384 + 20 + 16 + 256;
+  int r = 0;
+  for (int i = 0; i < 1000; ++i) {
+    r = SSL_shutdown(pair.ssl);
+    if (r != -1 || SSL_get_error(pair.ssl, r) != SSL_ERROR_WANT_READ) break;
+    ASSERT_LE(pair.ssl->rx_cap, limit);
+  }
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(SSL_get_error(pair.ssl, r), SSL_ERROR_SSL);
+  EXPECT_LE(pair.ssl->rx_cap, limit);
+  EXPECT_EQ(pair.ssl->left_len, data.size());
+  std::vector<uint8_t> buf(data.size());
+  EXPECT_EQ(SSL_read(pair.ssl, buf.data(), static_cast<int>(buf.size())), static_cast<int>(data.size()));
+  EXPECT_EQ(Bytes(buf.begin(), buf.end()), data);
+  const auto recs = pair.PeerRecords();
+  ASSERT_EQ(recs.size(), 1u);  // the close_notify alone
+  EXPECT_EQ(recs[0].plain, (Bytes{1, 0}));
+}
+
+// Application data before the server's Finished is refused, also when
+// receiving is already encrypted: a client waiting for that Finished.
+TEST(QlinkTlsRecord, DataBeforeThePeersFinishedIsRefused) {
+  RecordPair pair(kAesSha256);
+  pair.ssl->flags &= ~TLS_F_PEER_FINISHED;
+  pair.ssl->state = TLS_ST_FINISHING;
+  pair.PeerWrite(pair.codec.Seal(23, Str("early")));
+  char buf[16];
+  EXPECT_EQ(SSL_read(pair.ssl, buf, sizeof(buf)), -1);
+  EXPECT_EQ(SSL_get_error(pair.ssl, -1), SSL_ERROR_SSL);
+  EXPECT_EQ(pair.ssl->left_len, 0u);
+  EXPECT_EQ(pair.ssl->rx, nullptr);
+  const auto recs = pair.PeerRecords();
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0].plain, (Bytes{2, 10}));
 }
 
 TEST(QlinkTlsRecord, CipherListsAreFixed) {

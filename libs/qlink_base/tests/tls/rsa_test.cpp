@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/deps/net/net_dalvey_crypto.h"
+#include "test_hooks.h"
 #include "base/deps/net/net_dalvey_rsa.h"
 #include "tls_test_util.h"
 

@@ -125,7 +125,16 @@ int do_send(SSL* s) {
 
 int do_recv(SSL* s, uint8_t* buf, uint32_t len) {
   if (!s->rx || s->rx_len == s->rx_cap) {
-    const uint32_t cap = s->rx_cap + kRxStep;
+    uint32_t cap = s->rx_cap + kRxStep;
+    if (s->state != TLS_ST_ESTABLISHED) {
+      // A handshake or a shutdown never needs more than one record at a time.
+      const uint32_t limit = 5 + MaxRecordLen(s);
+      if (s->rx_cap >= limit) {
+        s->error = SSL_ERROR_SSL;
+        return 0;
+      }
+      if (cap > limit) cap = limit;
+    }
     uint8_t* grown = static_cast<uint8_t*>(realloc(s->rx, cap));
     if (!grown) {
       if (nub::Log::getLevel() <= nub::LOG_ERROR) {
@@ -255,6 +264,15 @@ bool decrypt_record(SSL* s, const uint8_t* hdr, uint8_t* body, uint32_t blen, ui
   *content = plain;
   *clen = data_len;
   return true;
+}
+
+// A ChangeCipherSpec comes once: on a server after the client's key
+// exchange, on a client after its own ChangeCipherSpec went out.
+bool ChangeCipherSpecExpected(const SSL* s) {
+  if (s->flags & TLS_F_RX_ENCRYPTED) return false;
+  if (IsServer(s))
+    return s->next && (s->flags & TLS_F_KEY_EXCHANGED) && s->state == TLS_ST_SERVER_FLIGHT_SENT;
+  return s->cur && s->state == TLS_ST_FINISHING;
 }
 
 // Entry checks of the calls that move traffic: -1 or 0 when the call ends
@@ -672,7 +690,12 @@ int tls_handle_recv(SSL* s, uint8_t* buf, uint32_t len) {
       if (!decrypt_record(s, hdr, hdr + 5, rlen, &content, &clen)) break;
     }
     if (type == 20) {
-      if (IsServer(s) && s->next) {
+      if (!ChangeCipherSpecExpected(s)) {
+        tls_alert(s, 2, 10);
+        RxRelease(s);
+        return 0;
+      }
+      if (IsServer(s)) {
         if (!tls_generate_keys(s->next, 1)) {
           tls_alert(s, 2, 80);
           result = 0;
@@ -708,7 +731,14 @@ int tls_handle_recv(SSL* s, uint8_t* buf, uint32_t len) {
       }
       continue;
     }
-    // Application data; an empty record carries nothing to deliver.
+    // Application data only once the peer's Finished has checked out: earlier
+    // records are not protected by this session's keys.
+    if (!(s->flags & TLS_F_PEER_FINISHED) || !(s->flags & TLS_F_RX_ENCRYPTED) || !s->cur) {
+      tls_alert(s, 2, 10);
+      RxRelease(s);
+      return 0;
+    }
+    // An empty record carries nothing to deliver.
     if (clen == 0) continue;
     if (buf) {
       const uint32_t room = len > s->copied ? len - s->copied : 0;
@@ -734,27 +764,6 @@ int tls_handle_recv(SSL* s, uint8_t* buf, uint32_t len) {
       RxConsume(s, pos);
   }
   return result;
-}
-
-int dv_tls_set_keys(SSL* s, int server_role, uint16_t suite, const uint8_t master[48],
-                    const uint8_t client_random[32], const uint8_t server_random[32]) {
-  if (!s || s->state != TLS_ST_CREATED || s->cur || !FindSuite(suite)) return 0;
-  tls_security* sec = tls_security_new();
-  if (!sec) return 0;
-  sec->suite = suite;
-  sec->chosen = 3;
-  sec->peer_version = 0x0303;
-  memcpy(sec->master, master, 48);
-  memcpy(sec->client_random, client_random, 32);
-  memcpy(sec->server_random, server_random, 32);
-  if (!tls_generate_keys(sec, server_role)) {
-    tls_security_free(sec);
-    return 0;
-  }
-  s->cur = sec;
-  s->flags |= TLS_F_ROLE_FIXED | TLS_F_TX_ENCRYPTED | TLS_F_RX_ENCRYPTED | (server_role ? TLS_F_SERVER : 0);
-  s->state = TLS_ST_ESTABLISHED;
-  return 1;
 }
 
 }  // extern "C"

@@ -130,6 +130,8 @@ typedef struct ssl_method_st {
 #define TLS_F_WRITE_PENDING 0x080
 #define TLS_F_CERT_REQUESTED 0x100
 #define TLS_F_APPDATA_SEEN 0x200
+#define TLS_F_KEY_EXCHANGED 0x400  // server: the client's key exchange was taken
+#define TLS_F_PEER_FINISHED 0x800  // the peer's Finished checked out
 
 // Cipher suites.
 #define TLS_RSA_WITH_RC4_128_MD5 0x0004
@@ -147,7 +149,7 @@ typedef struct ssl_ctx_st {
   uint8_t verify_mode;
   uint8_t role;
   char* verify_name;
-  uint16_t server_suite;  // a server's only suite when set (tests), else 0
+  uint16_t server_suite;  // a server's only suite when set, else 0
 } SSL_CTX;
 
 typedef struct tls_security {
@@ -243,26 +245,10 @@ int tls_handle_recv(SSL* s, uint8_t* buf, uint32_t len);
 tls_security* tls_security_new(void);
 void tls_security_free(tls_security* sec);
 
-// Restricts a server context to one of the four suites (0: the client's
-// first acceptable one again), so tests can run each suite. Returns 1, or 0
-// for a suite the library does not have.
-int SSL_CTX_dv_set_server_suite(SSL_CTX* ctx, uint16_t suite);
-
 // Host-name comparison, label by label from the right, ignoring case. A "*"
-// matches exactly one label, and only as the certificate name's leftmost
-// label. Returns 1 on a match.
+// matches exactly one label, only as the certificate name's whole leftmost
+// label and only with at least two labels after it. Returns 1 on a match.
 int dv_match_domain_name(const char* expected, const char* cert_name, int cert_len);
-// The clock the certificate chain's validity is checked against (null: the
-// system clock), for tests.
-typedef int64_t (*dv_clock_fn)(void);
-void dv_set_verify_clock(dv_clock_fn clock);
-
-// Puts a fresh connection straight into the established state with keys
-// derived from the given master secret and randoms, both directions
-// encrypted: for driving the record layer without a handshake. Returns 1, or
-// 0 for an unknown suite or a connection that already started.
-int dv_tls_set_keys(SSL* s, int server_role, uint16_t suite, const uint8_t master[48],
-                    const uint8_t client_random[32], const uint8_t server_random[32]);
 
 #ifdef __cplusplus
 }

@@ -4,7 +4,6 @@
 #include <sys/random.h>
 
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,8 +176,6 @@ void Md5Update(MD5_CTX* ctx, const uint8_t* data, size_t len) {
 }
 
 void Sha1Update(SHA_CTX* ctx, const uint8_t* data, size_t len) { SHA1_Update(ctx, data, len); }
-
-std::atomic<dv_random_source_fn> g_random_source{nullptr};
 
 int KernelRandom(uint8_t* out, size_t len) {
   size_t done = 0;
@@ -614,16 +611,12 @@ const dv_cs_info* dv_rc4_cs_info(void) { return &rc4_cs_info; }
 
 int dv_get_random(uint8_t* out, size_t len) {
   if (len == 0) return 1;
-  const dv_random_source_fn source = g_random_source.load(std::memory_order_acquire);
-  const int ok = source ? source(out, len) : KernelRandom(out, len);
-  if (ok != 1) {
+  if (KernelRandom(out, len) != 1) {
     std::memset(out, 0, len);
     return 0;
   }
   return 1;
 }
-
-void dv_set_random_source(dv_random_source_fn source) { g_random_source.store(source, std::memory_order_release); }
 
 }  // extern "C"
 

@@ -124,11 +124,6 @@ const dv_cs_info* dv_rc4_cs_info(void);
 // the kernel gave none (out is then zeroed).
 int dv_get_random(uint8_t* out, size_t len);
 
-// Replaces the byte source behind dv_get_random (null: the kernel again), so
-// tests can make a draw fail. The source returns 1 on success.
-typedef int (*dv_random_source_fn)(uint8_t* out, size_t len);
-void dv_set_random_source(dv_random_source_fn source);
-
 #ifdef __cplusplus
 }
 #endif

@@ -5,8 +5,6 @@
 #include <string.h>
 #include <time.h>
 
-#include <atomic>
-
 #include "base/deps/net/net_dalvey.h"
 #include "base/deps/net/net_dalvey_internal.h"
 
@@ -16,12 +14,7 @@ using dalvey::do_recv;
 using dalvey::do_send;
 using dalvey::send_records;
 
-std::atomic<dv_clock_fn> g_clock{nullptr};
-
-int64_t Now() {
-  const dv_clock_fn clock = g_clock.load(std::memory_order_acquire);
-  return clock ? clock() : static_cast<int64_t>(time(nullptr));
-}
+int64_t Now() { return static_cast<int64_t>(time(nullptr)); }
 
 const uint8_t kSha256Prefix[19] = {0x30, 0x31, 0x30, 0x0d, 0x06, 0x09, 0x60, 0x86, 0x48, 0x01,
                                    0x65, 0x03, 0x04, 0x02, 0x01, 0x05, 0x00, 0x04, 0x20};
@@ -127,40 +120,43 @@ bool LabelEq(const char* a, size_t alen, const char* b, size_t blen) {
 }
 
 bool MatchName(const X509* leaf, const char* name) {
-  const size_t nlen = strlen(name);
+  int tag = 0, len = 0;
+  const uint8_t* data = nullptr;
   // An IP address matches an iPAddress entry only.
   struct in_addr ip;
   if (inet_pton(AF_INET, name, &ip) == 1) {
-    int tag = 0, len = 0;
-    const uint8_t* data = nullptr;
     for (int i = 0; X509_dv_alt_name(leaf, i, &tag, &data, &len); ++i)
       if (tag == 7 && len == 4 && memcmp(data, &ip, 4) == 0) return true;
     return false;
   }
+  // With dNSName entries the subject's commonName is not looked at.
+  bool has_dns = false;
+  for (int i = 0; X509_dv_alt_name(leaf, i, &tag, &data, &len); ++i) {
+    if (tag != 2) continue;
+    has_dns = true;
+    if (dv_match_domain_name(name, reinterpret_cast<const char*>(data), len)) return true;
+  }
+  if (has_dns) return false;
   // The subject's commonName, RDN by RDN.
   uint32_t pos = 0;
   while (pos < leaf->subject_len) {
-    uint16_t tag = 0;
-    uint32_t len = 0;
-    if (ber_decode_tag(leaf->subject, leaf->subject_len, &pos, &tag, &len) != 0 || tag != 0x31) return false;
+    uint16_t rtag = 0;
+    uint32_t rlen = 0;
+    if (ber_decode_tag(leaf->subject, leaf->subject_len, &pos, &rtag, &rlen) != 0 || rtag != 0x31) return false;
     const uint8_t* set = leaf->subject + pos;
-    pos += len;
+    pos += rlen;
     uint32_t spos = 0, slen = 0;
-    if (ber_decode_tag(set, len, &spos, &tag, &slen) != 0 || tag != 0x30) return false;
+    if (ber_decode_tag(set, rlen, &spos, &rtag, &slen) != 0 || rtag != 0x30) return false;
     const uint8_t* seq = set + spos;
     uint32_t qpos = 0, olen = 0;
-    if (ber_decode_tag(seq, slen, &qpos, &tag, &olen) != 0) return false;
-    const bool is_cn = tag == 0x06 && olen == 3 && seq[qpos] == 0x55 && seq[qpos + 1] == 0x04 && seq[qpos + 2] == 0x03;
+    if (ber_decode_tag(seq, slen, &qpos, &rtag, &olen) != 0) return false;
+    const bool is_cn =
+        rtag == 0x06 && olen == 3 && seq[qpos] == 0x55 && seq[qpos + 1] == 0x04 && seq[qpos + 2] == 0x03;
     qpos += olen;
     uint32_t vlen = 0;
-    if (!is_cn || ber_decode_tag(seq, slen, &qpos, &tag, &vlen) != 0) continue;
+    if (!is_cn || ber_decode_tag(seq, slen, &qpos, &rtag, &vlen) != 0) continue;
     if (dv_match_domain_name(name, reinterpret_cast<const char*>(seq + qpos), static_cast<int>(vlen))) return true;
   }
-  int tag = 0, len = 0;
-  const uint8_t* data = nullptr;
-  for (int i = 0; X509_dv_alt_name(leaf, i, &tag, &data, &len); ++i)
-    if (tag == 2 && dv_match_domain_name(name, reinterpret_cast<const char*>(data), len)) return true;
-  (void)nlen;
   return false;
 }
 
@@ -322,6 +318,7 @@ bool check_finished(SSL* s, const uint8_t* m, uint32_t len, const char* label, u
   uint8_t diff = 0;
   for (int i = 0; i < 12; ++i) diff |= expect[i] ^ m[4 + i];
   if (diff) return Fail(s, 51);
+  s->flags |= TLS_F_PEER_FINISHED;
   return true;
 }
 
@@ -453,7 +450,7 @@ bool server_hello(SSL* s, const uint8_t* m, uint32_t len) {
 
 bool server_key_exchange(SSL* s, const uint8_t* m, uint32_t len) {
   tls_security* sec = s->next;
-  if (!sec || s->state != TLS_ST_SERVER_FLIGHT_SENT) return Fail(s, 10);
+  if (!sec || s->state != TLS_ST_SERVER_FLIGHT_SENT || (s->flags & TLS_F_KEY_EXCHANGED)) return Fail(s, 10);
   const RSA_CTX* key = s->ctx ? s->ctx->key : nullptr;
   if (!key) return Fail(s, 80);
   const uint32_t k = static_cast<uint32_t>(key->num_octets);
@@ -471,6 +468,7 @@ bool server_key_exchange(SSL* s, const uint8_t* m, uint32_t len) {
   free(out);
   MasterSecret(sec, pre);
   memset(pre, 0, sizeof(pre));
+  s->flags |= TLS_F_KEY_EXCHANGED;
   return true;
 }
 
@@ -643,32 +641,27 @@ int SSL_accept(SSL* s) {
 
 int dv_match_domain_name(const char* expected, const char* cert_name, int cert_len) {
   if (!expected || !cert_name || cert_len <= 0) return 0;
+  const char* e = expected;
   const char* e_end = expected + strlen(expected);
+  const char* c = cert_name;
   const char* c_end = cert_name + cert_len;
-  const char* e = e_end;
-  const char* c = c_end;
-  for (;;) {
-    const char* es = e;
-    while (es > expected && es[-1] != '.') --es;
-    const char* cs = c;
-    while (cs > cert_name && cs[-1] != '.') --cs;
-    const bool c_leftmost = cs == cert_name;
-    const bool wildcard = c_leftmost && c - cs == 1 && *cs == '*' && e - es > 0 && es == expected;
-    if (!wildcard && !LabelEq(es, static_cast<size_t>(e - es), cs, static_cast<size_t>(c - cs))) return 0;
-    if (e - es == 0) return 0;  // empty labels never match
-    const bool e_done = es == expected, c_done = cs == cert_name;
-    if (e_done || c_done) return e_done && c_done ? 1 : 0;
-    e = es - 1;
-    c = cs - 1;
+  if (e == e_end || memchr(e, '*', static_cast<size_t>(e_end - e))) return 0;
+  // A wildcard is the certificate name's whole leftmost label, standing for
+  // one label, with at least two labels after it ("*.com" matches nothing).
+  if (c_end - c >= 2 && c[0] == '*' && c[1] == '.') {
+    c += 2;
+    if (!memchr(c, '.', static_cast<size_t>(c_end - c))) return 0;
+    const char* dot = static_cast<const char*>(memchr(e, '.', static_cast<size_t>(e_end - e)));
+    if (!dot || dot == e) return 0;
+    e = dot + 1;
   }
-}
-
-int SSL_CTX_dv_set_server_suite(SSL_CTX* ctx, uint16_t suite) {
-  if (!ctx || (suite != 0 && !SuiteKnown(suite))) return 0;
-  ctx->server_suite = suite;
+  if (memchr(c, '*', static_cast<size_t>(c_end - c))) return 0;
+  if (!LabelEq(e, static_cast<size_t>(e_end - e), c, static_cast<size_t>(c_end - c))) return 0;
+  // Empty labels never match.
+  if (e == e_end || *e == '.' || e_end[-1] == '.') return 0;
+  for (const char* p = e; p + 1 < e_end; ++p)
+    if (p[0] == '.' && p[1] == '.') return 0;
   return 1;
 }
-
-void dv_set_verify_clock(dv_clock_fn clock) { g_clock.store(clock, std::memory_order_release); }
 
 }  // extern "C"
