@@ -1006,8 +1006,8 @@ class InjectingRelay {
           const size_t len = 5 + ((static_cast<size_t>(from_server[pos + 3]) << 8) | from_server[pos + 4]);
           if (from_server.size() - pos < len) break;
           if (from_server[pos] == 20 && !injected_ && !inject_.empty()) {
+            injected_ = true;  // before the client can see it
             Forward(client, inject_.data(), inject_.size());
-            injected_ = true;
           }
           Forward(client, from_server.data() + pos, len);
           pos += len;
