@@ -95,7 +95,8 @@ TEST(FdmDemodulatorTest, ModulatedBurstDecodes) {
   auto out = Demodulate(demod, TestModulator::Fdm(config, {payload}, channel));
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.front(), payload);
-  EXPECT_FALSE(testsupport::GrepOwnLog("cnt of " + BitText(payload) + " = ").empty());
+  EXPECT_FALSE(testsupport::GrepOwnLog("cnt of *** = ").empty());
+  EXPECT_TRUE(testsupport::GrepOwnLog(BitText(payload)).empty());
 }
 
 TEST(DemodulatorBufferTest, StaysBoundedOverLongNoise) {
@@ -140,7 +141,8 @@ TEST(CombinatorTest, CompletesAGroupFromItsTail) {
   EXPECT_FALSE(testsupport::GrepOwnLog("tail packet receved, group_size_ = 3").empty());
   EXPECT_FALSE(testsupport::GrepOwnLog("fill 2: [OO+ ] (3/3)").empty());
   EXPECT_EQ(BitText(out), "1111000011110" "0000111100001" "101010");
-  EXPECT_FALSE(testsupport::GrepOwnLog("pase ret = " + BitText(out)).empty());
+  EXPECT_FALSE(testsupport::GrepOwnLog("pase ret = ***").empty());
+  EXPECT_TRUE(testsupport::GrepOwnLog(BitText(out)).empty());
 
   // Next group: packet 1 before packet 0 waits; a repeat replaces the stored one.
   EXPECT_TRUE(combinator.AddBits(Packet(1, false, "1111111111111")).empty());
@@ -184,7 +186,8 @@ TEST(GroupDemodulatorTest, MfskBurstOfPacketsGivesThePayload) {
   auto out = Demodulate(group, TestModulator::Mfsk(config, packets, channel));
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out.front(), payload);
-  EXPECT_FALSE(testsupport::GrepOwnLog("group output is " + BitText(payload)).empty());
+  EXPECT_FALSE(testsupport::GrepOwnLog("group output is ***").empty());
+  EXPECT_TRUE(testsupport::GrepOwnLog(BitText(payload)).empty());
 }
 
 }  // namespace

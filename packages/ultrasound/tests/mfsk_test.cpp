@@ -144,9 +144,11 @@ TEST(MfskDemodulatorTest, VoteOutputsTheStrongerFrameOnce) {
   auto out = Demodulate(demod, samples);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out.front(), a);
-  auto a_lines = testsupport::GrepOwnLog("cnt of " + BitText(a) + " = ");
-  ASSERT_FALSE(a_lines.empty());
-  EXPECT_NE(a_lines.back().find(", average_snr: "), std::string::npos);
+  // The vote line is kept with its bits masked.
+  auto lines = testsupport::GrepOwnLog("cnt of *** = ");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(", average_snr: "), std::string::npos);
+  EXPECT_TRUE(testsupport::GrepOwnLog(BitText(a)).empty());
 }
 
 TEST(MfskDemodulatorTest, VoteOutputsThePayloadMostParsersAccepted) {

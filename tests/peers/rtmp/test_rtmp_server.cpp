@@ -83,18 +83,20 @@ std::string Payload(rtmp::RtmpPacket& packet) {
   return out;
 }
 
-rtmp::Amf0Object* StatusObject(const std::string& code, const std::string& level) {
+// details, when given, names the stream, as many servers do in their start statuses.
+rtmp::Amf0Object* StatusObject(const std::string& code, const std::string& level, const std::string& details = "") {
   rtmp::Amf0Object* o = rtmp::Amf0Any::object();
   o->set("level", rtmp::Amf0Any::str(level.c_str()));
   o->set("code", rtmp::Amf0Any::str(code.c_str()));
-  o->set("description", rtmp::Amf0Any::str(code.c_str()));
+  o->set("description", rtmp::Amf0Any::str(details.empty() ? code.c_str() : (code + " " + details).c_str()));
+  if (!details.empty()) o->set("details", rtmp::Amf0Any::str(details.c_str()));
   return o;
 }
 
-std::string StatusPayload(const std::string& code, const std::string& level) {
+std::string StatusPayload(const std::string& code, const std::string& level, const std::string& details = "") {
   rtmp::RtmpOnStatusCallPacket packet;
   delete packet.data;
-  packet.data = StatusObject(code, level);
+  packet.data = StatusObject(code, level, details);
   return Payload(packet);
 }
 
@@ -301,13 +303,13 @@ class TestRtmpServer::Session : public net::ClientHandler {
       }
       SendMessage(20, 3, 0, 0, Payload(reply));
     } else if (cmd.name == "publish" && o.autoStart) {
-      SendMessage(20, 5, cmd.streamId, 0, StatusPayload("NetStream.Publish.Start", "status"));
+      SendMessage(20, 5, cmd.streamId, 0, StatusPayload("NetStream.Publish.Start", "status", cmd.streamName));
     } else if (cmd.name == "play" && o.autoStart) {
       rtmp::RtmpUserControlPacket begin;
       begin.eventType = rtmp::kUserStreamBegin;
       begin.eventData = cmd.streamId;
       SendMessage(4, 2, 0, 0, ControlPayload(begin));
-      SendMessage(20, 5, cmd.streamId, 0, StatusPayload("NetStream.Play.Start", "status"));
+      SendMessage(20, 5, cmd.streamId, 0, StatusPayload("NetStream.Play.Start", "status", cmd.streamName));
     }
   }
 

@@ -326,7 +326,7 @@ TEST_P(QlinkLegacyInit, SchemeOfTheDomain) {
   ms::Init(domain, "app-other", "c1", "u1", "t", 9, "");
   EXPECT_EQ(ms::getAppid(), "app-legacy");
   // The token and data stay out of the log.
-  EXPECT_TRUE(LoggedPrefix(nub::LOG_DEBUG, "baseInit token:(23 chars)...6789 data:(9 bytes)"));
+  EXPECT_TRUE(LoggedPrefix(nub::LOG_DEBUG, "baseInit token:(23)***6789 data:(9 bytes)"));
   for (const auto& l : qlinktest::Captured()) EXPECT_EQ(l.text.find("secret-token"), std::string::npos) << l.text;
   ms::stop();
   ms::destroy();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -135,6 +136,80 @@ TEST(QlinkRouterRecords, RoundTripAndCutInputs) {
     nub::Unpack part(rp.data(), n, nub::ORDER_LITTLE);
     EXPECT_THROW(cut.deserialize(part), std::exception) << n;
   }
+}
+
+// ---------------------------------------------------------------- secrets in the log
+
+const char kRouteToken[] = "route-token-7f3a9c2e41d5";
+
+std::string TokenRequestBytes(const std::string& method, const std::string& data) {
+  ms::RouteReq req;
+  req.type = ms::ROUTE_TOKEN;
+  req.target = kRouteToken;
+  req.method = method;
+  req.data = data;
+  nub::Pack pk(nub::ORDER_LITTLE);
+  req.serialize(pk);
+  return pk.str();
+}
+
+struct TokenCase {
+  const char* name;
+  std::function<void()> run;
+  const char* line;  // the ERROR line the case writes, token masked
+};
+
+// Every line of each case, at every level: the token shows only as its
+// length and last four characters.
+TEST(QlinkRouterSecrets, ErrorLinesMaskTheToken) {
+  nub::Log::setLevel(0);
+  nub::Log::setLogCallback(&qlinktest::CaptureA, "");
+  mo::probe::setRemoteLogObserver(&qlinktest::CaptureFull);
+  const std::string big(61441, 'b');
+  const std::string full = TokenRequestBytes("nobody-tok", "data");
+  const TokenCase cases[] = {
+      {"oneway over the limit",
+       [&] { EXPECT_EQ(router().rpcOnewayByToken(kRouteToken, "m", "mid-t1", big), ms::ROUTE_ERR_TOO_BIG); },
+       "method:m type:4 target:(24)***41d5p2p data limit. size:61441"},
+      {"sync call over the limit",
+       [&] {
+         std::string response;
+         EXPECT_EQ(router().rpcSyncCallByToken(kRouteToken, "m", "mid-t2", big, response, 100),
+                   ms::ROUTE_ERR_TOO_BIG);
+       },
+       "method:m type:4 target:(24)***41d5p2p data limit. size:61441"},
+      {"async call over the limit",
+       [&] {
+         EXPECT_EQ(router().rpcAsyncCallByToken(kRouteToken, "m", "mid-t3", big, "ctx", &NeverCalled, 100),
+                   ms::ROUTE_ERR_TOO_BIG);
+       },
+       "method:m type:4 target:(24)***41d5p2p data limit. size:61441"},
+      {"request cut inside its data",
+       [&] { ms::route_data_callabck(full.substr(0, full.size() - 2), ms::Context()); },
+       "up pack data error:pop_fetch_ptr: not enough data. request data: (47 bytes)"},
+      {"request for an unbound method",
+       [&] { ms::route_data_callabck(full, ms::Context()); },
+       "method: nobody-tok no handler. req:type:4 target:(24)***41d5 data:(4 bytes)"},
+  };
+  const std::string token = kRouteToken;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = qlinktest::Captured().size();
+    const size_t beforeFull = qlinktest::CapturedFull().size();
+    c.run();
+    const auto lines = qlinktest::Captured();
+    bool found = false;
+    for (size_t i = before; i < lines.size(); ++i)
+      found = found || (lines[i].level == nub::LOG_ERROR && lines[i].text.rfind(c.line, 0) == 0);
+    EXPECT_TRUE(found) << c.line;
+    const auto full = qlinktest::CapturedFull();
+    EXPECT_GT(full.size(), beforeFull);
+    for (size_t i = beforeFull; i < full.size(); ++i)
+      EXPECT_EQ(full[i].find(token.substr(0, token.size() - 4)), std::string::npos) << full[i];
+  }
+  EXPECT_EQ(g_replyCalls, 0);
+  mo::probe::setRemoteLogObserver(nullptr);
+  nub::Log::setLogCallback(nullptr, "");
 }
 
 // ---------------------------------------------------------------- calls over the server

@@ -3,6 +3,7 @@
 // the facade's ids and limits. Every facade call runs on the RTMP worker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class QlinkRtmpSession : public ::testing::Test {
   void SetUp() override {
     nub::Log::setLevel(0);
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
+    mo::probe::setRemoteLogObserver(&qlinktest::CaptureFull);
     Recorded::get().Clear();
     // Three workers: the server (key 0) and the client (key 2) on threads
     // of their own.
@@ -55,6 +57,7 @@ class QlinkRtmpSession : public ::testing::Test {
     for (int id : ids) Call([&] { return RtmpClient::release(id); });
     server.reset();
     tcppeer::StopWorkers();
+    mo::probe::setRemoteLogObserver(nullptr);
     nub::Log::setLogCallback(nullptr, "");
   }
 
@@ -303,6 +306,48 @@ TEST_F(QlinkRtmpSession, PlayWithoutStreamCallbackOpensNothing) {
   EXPECT_EQ(0, Publish(id));
   ASSERT_TRUE(WaitEvent("publish", id));
   EXPECT_EQ(1, server->sessions());
+}
+
+// ---- the stream key stays out of the log ----
+
+// A whole session, publish or play, with the key in the stream name and in
+// a query: no line it writes, at any level, holds either. The server names
+// the stream in its start status, as many servers do.
+TEST_F(QlinkRtmpSession, NoLineHoldsTheStreamKey) {
+  const std::string key = "key-9d41f0c2";
+  const std::string query = "auth=77b1e5a0";
+  struct Case {
+    const char* mode;
+    const char* event;
+  } const cases[] = {{"publish", "publish"}, {"play", "play"}};
+  StartServer();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const size_t before = qlinktest::Captured().size();
+    const size_t beforeFull = qlinktest::CapturedFull().size();
+    const std::string url = server->Url("live", key + "?" + query);
+    const int id = Create();
+    const bool publish = std::string(c.mode) == "publish";
+    ASSERT_EQ(0, Call([&] { return publish ? RtmpClient::publish(id, url, 5000) : RtmpClient::play(id, url, 5000); }));
+    ASSERT_TRUE(WaitEvent(c.event, id));
+    EXPECT_EQ(key + "?" + query, server->commands().back().streamName);
+    EXPECT_EQ(0, Call([&] { return RtmpClient::release(id); }));
+    const auto lines = qlinktest::Captured();
+    std::vector<std::string> texts;
+    for (size_t i = before; i < lines.size(); ++i) texts.push_back(lines[i].text);
+    const std::string shown = "rtmp://127.0.0.1:" + std::to_string(server->port()) + "/live/***";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "hand shake finish. url:" + shown), texts.end());
+    bool status = false;
+    for (const auto& text : texts)
+      status = status || (text.rfind("onStatus data:", 0) == 0 && text.find("\"details\" : \"***\"") != std::string::npos);
+    EXPECT_TRUE(status);
+    const auto full = qlinktest::CapturedFull();
+    EXPECT_GT(full.size(), beforeFull);
+    for (size_t i = beforeFull; i < full.size(); ++i) {
+      EXPECT_EQ(full[i].find(key), std::string::npos) << full[i];
+      EXPECT_EQ(full[i].find(query), std::string::npos) << full[i];
+    }
+  }
 }
 
 // ---- pause, seek, close ----

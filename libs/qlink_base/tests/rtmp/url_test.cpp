@@ -40,8 +40,12 @@ class QlinkRtmpUrl : public ::testing::Test {
   void SetUp() override {
     nub::Log::setLevel(0);
     nub::Log::setLogCallback(qlinktest::CaptureA, "");
+    mo::probe::setRemoteLogObserver(&qlinktest::CaptureFull);
   }
-  void TearDown() override { nub::Log::setLogCallback(nullptr, ""); }
+  void TearDown() override {
+    mo::probe::setRemoteLogObserver(nullptr);
+    nub::Log::setLogCallback(nullptr, "");
+  }
 };
 
 TEST_F(QlinkRtmpUrl, SplitsWithoutLookups) {
@@ -75,9 +79,72 @@ TEST_F(QlinkRtmpUrl, SplitsWithoutLookups) {
     EXPECT_EQ(p.param, "p=1");  // never taken from the URL
   }
   EXPECT_EQ(net::Hostent::resolverStarts(), lookups);
-  EXPECT_TRUE(Logged("url:rtmp://10.1.2.3/live/room1", nub::LOG_INFO));
-  EXPECT_TRUE(Logged("discovery schema:rtmp,  host:10.1.2.3,  port:1935,  app:live, stream:room1, param:p=1",
+  // The stream name and the parameters carry the key: masked.
+  EXPECT_TRUE(Logged("url:rtmp://10.1.2.3/live/***", nub::LOG_INFO));
+  EXPECT_TRUE(Logged("discovery schema:rtmp,  host:10.1.2.3,  port:1935,  app:live, stream:***, param:***",
                      nub::LOG_INFO));
+}
+
+TEST(QlinkRtmpLogUrl, ShowsSchemeHostPortAndApplicationOnly) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  } const cases[] = {
+      {"rtmp://10.1.2.3/live/room1", "rtmp://10.1.2.3/live/***"},
+      {"rtmp://10.1.2.3:19350/live/key?token=x", "rtmp://10.1.2.3:19350/live/***"},
+      {"rtmp://10.1.2.3/live", "rtmp://10.1.2.3/***"},
+      {"rtmp://10.1.2.3/live/", "rtmp://10.1.2.3/live/"},
+      {"rtmp://10.1.2.3/a/b/c", "rtmp://10.1.2.3/a/b/***"},
+      {"rtmp://10.1.2.3/live?key=x/room1", "rtmp://10.1.2.3/live?***"},
+      {"rtmp://10.1.2.3?key=x", "rtmp://10.1.2.3?***"},
+      {"rtmp://user:secret@10.1.2.3/live/room1", "rtmp://***@10.1.2.3/live/***"},
+      {"rtmp://10.1.2.3", "rtmp://10.1.2.3"},
+      {"10.1.2.3/live/room1", "***"},
+      {"live/key?x=1://10.1.2.3/a/b", "***"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rtmp::LogUrl(c.url), c.shown) << c.url;
+}
+
+TEST(QlinkRtmpLogUrl, StreamNamesAndTheirPartsAreMaskedInText) {
+  EXPECT_EQ(rtmp::MaskStreamName("publishing key-1234?auth=5678 now", "key-1234?auth=5678"), "publishing *** now");
+  EXPECT_EQ(rtmp::MaskStreamName("k:key-1234 a:auth=5678", "key-1234?auth=5678"), "k:*** a:***");
+  EXPECT_EQ(rtmp::MaskStreamName("key-1234key-1234", "key-1234"), "******");
+  // Too short to hide anything: other text stays readable.
+  EXPECT_EQ(rtmp::MaskStreamName("status s", "s"), "status s");
+  EXPECT_EQ(rtmp::MaskStreamName("text", ""), "text");
+}
+
+// Every line the parser writes, for URLs whose stream name, query or user
+// information carries a secret, at every level.
+TEST_F(QlinkRtmpUrl, NoLineHoldsTheStreamKey) {
+  struct Case {
+    const char* url;
+    int ret;
+    const char* line;  // written, with the secret masked
+  } const cases[] = {
+      {"rtmp://10.1.2.3:1935/live/key-9d41f0c2?auth=77b1e5", 0,
+       "discovery schema:rtmp,  host:10.1.2.3,  port:1935,  app:live, stream:***, param:***"},
+      {"rtmp://10.1.2.3/live/key-9d41f0c2", 0, "url:rtmp://10.1.2.3/live/***"},
+      {"rtmp://10.1.2.3:abc/live?key-9d41f0c2/room", -1, "get host failed. url:live?*** port:0"},
+      {"rtmp://user:key-9d41f0c2@10.1.2.3/live/room", -1, "url:rtmp://***@10.1.2.3/live/***"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    const size_t before = qlinktest::Captured().size();
+    const size_t beforeFull = qlinktest::CapturedFull().size();
+    EXPECT_EQ(Parse(c.url).ret, c.ret);
+    const auto lines = qlinktest::Captured();
+    bool found = false;
+    for (size_t i = before; i < lines.size(); ++i) found = found || lines[i].text == c.line;
+    EXPECT_TRUE(found) << c.line;
+    const auto full = qlinktest::CapturedFull();
+    EXPECT_GT(full.size(), beforeFull);
+    for (size_t i = beforeFull; i < full.size(); ++i) {
+      EXPECT_EQ(full[i].find("key-9d41f0c2"), std::string::npos) << full[i];
+      EXPECT_EQ(full[i].find("77b1e5"), std::string::npos) << full[i];
+    }
+  }
 }
 
 TEST_F(QlinkRtmpUrl, FailuresSayWhy) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/deps/log/nub_log.h"
+#include "base/deps/monitor/m_metrics.h"
 
 namespace qlinktest {
 
@@ -49,6 +50,23 @@ inline void CaptureB(const char* file, int line, const char* function, int level
 inline std::vector<CapturedLine> Captured() {
   std::lock_guard<std::mutex> lock(CaptureMutex());
   return CaptureStore();
+}
+
+// Whole lines as the logger composed them, bytes after a NUL included: what
+// standard output and the remote log get. Taken through the remote-log probe.
+inline std::vector<std::string>& FullStore() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+inline void CaptureFull(unsigned short, const std::string& line) {
+  std::lock_guard<std::mutex> lock(CaptureMutex());
+  FullStore().push_back(line);
+}
+
+inline std::vector<std::string> CapturedFull() {
+  std::lock_guard<std::mutex> lock(CaptureMutex());
+  return FullStore();
 }
 
 // Local time is UTC from here on (each case runs in its own process).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/app/src/app.h"
+#include "base/app/src/token_mask.h"
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/rtp/media_server/rtp_rtcp.h"
 #include "base/deps/rtp/rtp_client.h"
@@ -149,13 +150,6 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
   for (size_t i = 0; i < n; ++i)
     if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
   return true;
-}
-
-// Length and, for a long enough token, its last four characters.
-std::string MaskToken(const std::string& token) {
-  std::string out = "(" + std::to_string(token.size()) + " chars)";
-  if (token.size() > 8) out += "..." + token.substr(token.size() - 4);
-  return out;
 }
 
 }  // namespace

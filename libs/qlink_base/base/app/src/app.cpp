@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/app/src/token_mask.h"
 #include "base/deps/http/http_client.h"
 #include "base/deps/log/nub_log.h"
 #include "base/deps/monitor/m_agent.h"
@@ -33,14 +34,6 @@ const int kQueueLimit = 5000;
 const int kConnectSeconds = 10;
 
 const char* typeWord(int type) { return type ? "retry" : "manual"; }
-
-// A token in a log line: its length, and its last four characters when that
-// leaves most of it hidden.
-std::string maskToken(const std::string& token) {
-  std::string text = "(" + std::to_string(token.size()) + ")***";
-  if (token.size() > 8) text += token.substr(token.size() - 4);
-  return text;
-}
 
 unsigned int idOf(void* const& context) {
   return static_cast<unsigned int>(reinterpret_cast<uintptr_t>(context));
@@ -445,14 +438,14 @@ void App::handleConnected(unsigned int connId, const qlink::Connect& request, co
   context.mid = request.mid;
   setContext(connId, context);
   if (stop_ || redo_) {
-    NUB_LOG_INFO << "connid: " << connId << " token: " << maskToken(answer.token)
+    NUB_LOG_INFO << "connid: " << connId << " token: " << MaskToken(answer.token)
                  << " set stop or redo, need to close current connection";
     closeConnection(connId);
     return;
   }
   std::vector<int32_t> keys;
   statusHandlers_.get_all_keys(keys);
-  NUB_LOG_INFO << "connid: " << connId << " token: " << maskToken(answer.token)
+  NUB_LOG_INFO << "connid: " << connId << " token: " << MaskToken(answer.token)
                << " auth success handler size: " << static_cast<unsigned long>(keys.size());
   reportStatus(AppException(0, "success"), context);
 }
@@ -488,7 +481,7 @@ void App::handleDisconnected(unsigned int connId, int code, const std::string& r
   const AppException exception(code, reason);
   std::vector<int32_t> keys;
   statusHandlers_.get_all_keys(keys);
-  NUB_LOG_INFO << "token: " << maskToken(token_.get()) << " code: " << code << " message: " << exception.what()
+  NUB_LOG_INFO << "token: " << MaskToken(token_.get()) << " code: " << code << " message: " << exception.what()
                << " handler size: " << static_cast<unsigned long>(keys.size());
   if (stop_) {
     NUB_LOG_INFO << "on stopping process. close timer.";

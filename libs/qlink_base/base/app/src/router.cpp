@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "base/app/src/app.h"
+#include "base/app/src/token_mask.h"
 #include "base/deps/log/nub_log.h"
 #include "base/deps/utils/nub_string.h"
 #include "base/deps/utils/nub_thread.h"
@@ -31,6 +32,11 @@ class ProcTask : public nub::ThreadArray::Task {
   std::string data_;
   Context ctx_;
 };
+
+// A token target is a secret; cids and uids are logged as they are.
+std::string loggedTarget(uint32_t type, const std::string& target) {
+  return type == ROUTE_TOKEN ? MaskToken(target) : target;
+}
 
 template <typename T>
 std::string encodeRoute(const T& record) {
@@ -117,7 +123,7 @@ int buildRoutePack(std::string& out, const std::string& method, uint32_t type, c
                    int platform, const std::string& data) {
   const int limit = LimitCheck::instance().check(data.size());
   if (limit != 0) {
-    NUB_LOG_ERROR << "method:" << method << " type:" << type << " target:" << target
+    NUB_LOG_ERROR << "method:" << method << " type:" << type << " target:" << loggedTarget(type, target)
                   << "p2p data limit. size:" << static_cast<unsigned long>(data.size());
     return limit;
   }
@@ -252,12 +258,16 @@ void Router::onData(const std::string& data, const Context& ctx) {
   try {
     decodeRoute(data, req);
   } catch (const std::exception& e) {
-    NUB_LOG_ERROR << "up pack data error:" << e.what() << ". request data: " << data;
+    // Raw bytes may hold a token anywhere: only their size is logged.
+    NUB_LOG_ERROR << "up pack data error:" << e.what() << ". request data: (" << static_cast<unsigned long>(data.size())
+                  << " bytes)";
     return;
   }
   RouteCallback callback = nullptr;
   if (!methods_.find_by_key(req.method, callback) || !callback) {
-    NUB_LOG_ERROR << "method: " << req.method << " no handler. req:" << data;
+    NUB_LOG_ERROR << "method: " << req.method << " no handler. req:type:" << req.type
+                  << " target:" << loggedTarget(req.type, req.target) << " data:("
+                  << static_cast<unsigned long>(req.data.size()) << " bytes)";
     return;
   }
   // A full work queue drops the task unrun.

@@ -92,7 +92,7 @@ int RtmpConnection::publish(const std::string& url, unsigned int timeout) {
 
 int RtmpConnection::connect(const std::string& url, unsigned char mode, unsigned int timeout) {
   if (url.empty()) {
-    NUB_LOG_ERROR << "invalid rtmp url:" << url;
+    NUB_LOG_ERROR << "invalid rtmp url:" << LogUrl(url);
     return -2000;
   }
   if (!_url.empty()) {
@@ -100,7 +100,7 @@ int RtmpConnection::connect(const std::string& url, unsigned char mode, unsigned
     return -2001;
   }
   if (DiscoveryUrl(url, _schema, _host, _app, _stream, _port, _param) != 0) {
-    NUB_LOG_ERROR << "invalid rtmp url:" << url;
+    NUB_LOG_ERROR << "invalid rtmp url:" << LogUrl(url);
     return -2000;
   }
   if (!net::TcpClient::create(_host, static_cast<unsigned short>(_port & 0xFFFF), this, static_cast<int>(timeout),
@@ -126,7 +126,7 @@ void RtmpConnection::onConnected(net::Connection* conn) {
   _conn = conn;
   NUB_LOG_INFO << "rtmp client connected. _connid:" << conn->getConnId();
   eventRelay(RTMP_EVENT_CONNECTED, 0, "connect success");
-  NUB_LOG_INFO << "rtmp client start handshake. url:" << _url;
+  NUB_LOG_INFO << "rtmp client start handshake. url:" << LogUrl(_url);
   conn->send(_handshake.c0c1(), static_cast<unsigned int>(kHandshakeC0C1Size));
   _status = RTMP_STATUS_C1;
 }
@@ -169,7 +169,7 @@ int RtmpConnection::onHandShakeResponse(net::Connection* conn, const char* data,
     return 0;
   }
   if (data[0] != 3) return -1;
-  NUB_LOG_INFO << "handshake success. url:" << _url;
+  NUB_LOG_INFO << "handshake success. url:" << LogUrl(_url);
   _status = RTMP_STATUS_C2;
   const char* c2 = nullptr;
   try {
@@ -184,12 +184,12 @@ int RtmpConnection::onHandShakeResponse(net::Connection* conn, const char* data,
   conn->send(c2, static_cast<unsigned int>(kHandshakeC2Size));
   _status = RTMP_STATUS_HANDSHAKED;
   _ackedBytes = conn->getRecvBytes();
-  NUB_LOG_INFO << "hand shake finish. url:" << _url;
+  NUB_LOG_INFO << "hand shake finish. url:" << LogUrl(_url);
   RtmpConnectPacket packet;
   packet.url = _url;
   packet.app = _app;
   if (sendMessage(conn, &packet, 0) != 0) {
-    NUB_LOG_ERROR << "send connectApp command failed. url:" << _url;
+    NUB_LOG_ERROR << "send connectApp command failed. url:" << LogUrl(_url);
     return -2011;
   }
   _requests[packet.transactionId] = packet.name;
@@ -200,7 +200,7 @@ int RtmpConnection::onHandShakeResponse(net::Connection* conn, const char* data,
 
 int RtmpConnection::onConnectAppResponse(net::Connection* conn, const RtmpConnectResponse&) {
   _status = RTMP_STATUS_APPCONNECTED;
-  NUB_LOG_INFO << "connect app finish. url:" << _url;
+  NUB_LOG_INFO << "connect app finish. url:" << LogUrl(_url);
   if (_mode == 0) {
     RtmpSetWindowAckSizePacket ack;
     ack.ackWindowSize = _windowAckSize;
@@ -262,9 +262,9 @@ int RtmpConnection::onConnectAppResponse(net::Connection* conn, const RtmpConnec
 int RtmpConnection::onCreateStreamResponse(net::Connection* conn, const RtmpCreateStreamResponse& reply) {
   _status = RTMP_STATUS_STREAMCREATED;
   _streamId = static_cast<uint32_t>(static_cast<int64_t>(reply.streamId));
-  NUB_LOG_INFO << "create stream finish. url:" << _url << " streamid:" << _streamId;
+  NUB_LOG_INFO << "create stream finish. url:" << LogUrl(_url) << " streamid:" << _streamId;
   if (_mode == 1) {
-    NUB_LOG_INFO << "rtmp client send publish command. url:" << _url;
+    NUB_LOG_INFO << "rtmp client send publish command. url:" << LogUrl(_url);
     RtmpPublishPacket publish;
     publish.streamName = _stream;
     if (sendMessage(conn, &publish, _streamId) != 0) {
@@ -274,7 +274,7 @@ int RtmpConnection::onCreateStreamResponse(net::Connection* conn, const RtmpCrea
     return 0;
   }
   if (_mode == 0) {
-    NUB_LOG_INFO << "rtmp client send play command. url:" << _url;
+    NUB_LOG_INFO << "rtmp client send play command. url:" << LogUrl(_url);
     RtmpPlayPacket play;
     play.streamName = _stream;
     if (sendMessage(conn, &play, _streamId) != 0) {
@@ -612,7 +612,9 @@ RtmpConnection::Outcome RtmpConnection::handleCommand(net::Connection* conn, int
       packet.decode(&again);
       if (packet.data == nullptr) return kContinue;
       nub::Json::Value json;
-      if (packet.data->toJson(json) == 0) NUB_LOG_INFO << "onStatus data:" << json.toStyledString();
+      // Servers often repeat the stream name, and with it the key, in the status.
+      if (packet.data->toJson(json) == 0)
+        NUB_LOG_INFO << "onStatus data:" << MaskStreamName(json.toStyledString(), _stream);
       Amf0Any* level = packet.data->getProperty("level");
       if (level == nullptr || !level->isString()) return kContinue;
       const std::string levelText = level->toString();

@@ -14,4 +14,14 @@ int DiscoveryUrl(const std::string& url, std::string& schema, std::string& host,
 // Dotted IPv4 text of the name, or empty when it does not resolve.
 std::string GetHostByDomain(const std::string& name);
 
+// The URL as log lines show it: scheme, host, port and application. The
+// stream name and any query usually carry the stream key, and user
+// information a password: they show as "***". A text that does not parse
+// shows as "***" as a whole.
+std::string LogUrl(const std::string& url);
+
+// The text with every occurrence of the stream name, and of its name and
+// query parts, shown as "***"; parts shorter than 4 characters stay.
+std::string MaskStreamName(const std::string& text, const std::string& stream);
+
 }  // namespace rtmp

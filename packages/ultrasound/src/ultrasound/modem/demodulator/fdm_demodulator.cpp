@@ -109,7 +109,8 @@ void FdmDemodulator::Feed(const short* samples, int count) {
       for (auto it = votes_.begin(); it != votes_.end(); ++it) {
         if (it->second > best->second) best = it;
       }
-      for (const auto& entry : votes_) KVLOGI(kTag, "cnt of {} = {}", BitText(entry.first), entry.second);
+      // The bits carry the connect code: the line keeps only the counts.
+      for (const auto& entry : votes_) KVLOGI(kTag, "cnt of *** = {}", entry.second);
       std::vector<bool> chosen = best->first;
       votes_.clear();
       output_(std::move(chosen));

@@ -72,7 +72,8 @@ std::vector<bool> Combinator::Parse() {
     if (it != packets_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
   }
   Crop1000(out);
-  KVLOGI(kTag, "pase ret = {}", BitText(out));
+  // The payload carries the connect code: never logged.
+  KVLOGI(kTag, "pase ret = ***");
   packets_.clear();
   return out;
 }
@@ -86,7 +87,7 @@ GroupDemodulator::GroupDemodulator(std::unique_ptr<IDemodulator>&& inner, int to
   inner_->output_ = [this](std::vector<bool> packet) {
     std::vector<bool> payload = combinator_.AddBits(packet);
     if (payload.empty()) return;
-    KVLOGI(kTag, "group output is {}", BitText(payload));
+    KVLOGI(kTag, "group output is ***");
     if (filter_(payload)) output_(payload);
   };
 }

@@ -98,9 +98,10 @@ void MfskDemodulator::Feed(const short* samples, int count) {
       for (auto it = votes_.begin(); it != votes_.end(); ++it) {
         if (it->second.count > best->second.count) best = it;
       }
+      // The bits carry the connect code: the line keeps only the counts.
       for (const auto& entry : votes_) {
-        KVLOG_THROTTLE(std::chrono::milliseconds(10000), kTag, "[{}] cnt of {} = {}, average_snr: {:.6f}db", turn_,
-                       BitText(entry.first), entry.second.count, entry.second.average_snr);
+        KVLOG_THROTTLE(std::chrono::milliseconds(10000), kTag, "[{}] cnt of *** = {}, average_snr: {:.6f}db", turn_,
+                       entry.second.count, entry.second.average_snr);
       }
       std::vector<bool> chosen = best->first;
       votes_.clear();
