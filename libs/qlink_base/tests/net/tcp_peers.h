@@ -216,6 +216,7 @@ class Server : public net::ServerHandler {
 
   void onClose(net::Listener*) override { ++closed; }
   void onListened(net::Listener* l) override {
+    listener = l;
     sockaddr_in a{};
     socklen_t len = sizeof a;
     ::getsockname(l->getSocket(), reinterpret_cast<sockaddr*>(&a), &len);
@@ -246,6 +247,8 @@ class Server : public net::ServerHandler {
 
   std::atomic<unsigned short> port{0};
   std::atomic<int> closed{0};
+  // The last listener that listened; touch it only on its worker.
+  std::atomic<net::Listener*> listener{nullptr};
 
  private:
   nub::RcVar<net::ClientHandler> client_;
