@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -34,6 +35,17 @@ inline int64_t NowMs() {
 }
 
 inline void RunFunction(const std::function<void()>& f, int&) { f(); }
+
+// Raises the soft descriptor limit to at least want; false when the hard
+// limit does not allow it.
+inline bool AllowDescriptors(rlim_t want) {
+  struct rlimit lim;
+  if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) return false;
+  if (lim.rlim_cur >= want) return true;
+  if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < want) return false;
+  lim.rlim_cur = want;
+  return ::setrlimit(RLIMIT_NOFILE, &lim) == 0;
+}
 
 // Runs f on the io worker that key selects and waits until it ran.
 inline bool OnWorker(unsigned int key, const std::function<void()>& f) {
