@@ -2,6 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -77,10 +78,12 @@ TEST(ThriftIpcClientTest, EachCallHasItsOwnConnectionAndALaterInitChangesTheToke
   EXPECT_EQ(daemon.Calls().back(), (Fields{"EnableDriver", "second-uuid", kVersion, "camera"}));
 }
 
-// Accepts one connection, reads the call, answers with reply bytes.
+// Accepts one connection per reply, reads a Ping call on each and answers
+// it with that reply's bytes.
 class PlainListener {
  public:
-  explicit PlainListener(std::string reply) : reply_(std::move(reply)) {
+  explicit PlainListener(std::string reply) : PlainListener(std::vector<std::string>{std::move(reply)}) {}
+  explicit PlainListener(std::vector<std::string> replies) : replies_(std::move(replies)) {
     uint16_t port = 0;
     fd_ = testsupport::ListenLoopback(1, port);
     port_ = port;
@@ -92,7 +95,7 @@ class PlainListener {
     ::close(fd_);
   }
   int port() const { return port_; }
-  // Waits for the listener to finish; the bytes of the call.
+  // Waits for the listener to finish; the bytes of the calls.
   std::string Received() {
     if (thread_.joinable()) thread_.join();
     return received_;
@@ -100,25 +103,29 @@ class PlainListener {
 
  private:
   void Serve() {
-    int conn = ::accept(fd_, nullptr, nullptr);
-    if (conn < 0) return;
-    timeval tv{5, 0};
-    ::setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    // A Ping call is 17 bytes: header, name, sequence id, field stop.
-    char buf[256];
-    while (received_.size() < 17) {
-      ssize_t n = ::recv(conn, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      received_.append(buf, static_cast<size_t>(n));
+    for (const std::string& reply : replies_) {
+      int conn = ::accept(fd_, nullptr, nullptr);
+      if (conn < 0) return;
+      timeval tv{5, 0};
+      ::setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+      // A Ping call is 17 bytes: header, name, sequence id, field stop.
+      char buf[256];
+      const size_t end = received_.size() + 17;
+      while (received_.size() < end) {
+        ssize_t n = ::recv(conn, buf, std::min(sizeof buf, end - received_.size()), 0);
+        if (n <= 0) break;
+        received_.append(buf, static_cast<size_t>(n));
+      }
+      // The whole reply in one piece, so that the client's buffer takes it at once.
+      ::send(conn, reply.data(), reply.size(), MSG_NOSIGNAL);
+      // Wait for the client to close.
+      while (::recv(conn, buf, sizeof buf, 0) > 0) {
+      }
+      ::close(conn);
     }
-    ::send(conn, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-    // Wait for the client to close.
-    while (::recv(conn, buf, sizeof buf, 0) > 0) {
-    }
-    ::close(conn);
   }
 
-  std::string reply_;
+  std::vector<std::string> replies_;
   int fd_ = -1;
   int port_ = 0;
   std::string received_;
@@ -156,6 +163,35 @@ TEST(ThriftIpcClientTest, MalformedRepliesAreCodeSeven) {
     PlainListener listener(c.reply);
     auto client = ClientOf(listener.port(), 1000);
     EXPECT_EQ(client->Ping(), 7);
+  }
+}
+
+// Nothing a reply left in the client's buffers reaches the next call, which
+// runs on a new connection.
+TEST(ThriftIpcClientTest, BytesLeftByAReplyNeverReachTheNextCall) {
+  const std::string ping_reply = Bytes({0x80, 0x01, 0x00, 0x02, 0, 0, 0, 4}) + "Ping" + Bytes({0, 0, 0, 0, 0});
+  // A complete exception message for Ping: read first, it would fail the call.
+  const std::string stale = Bytes({0x80, 0x01, 0x00, 0x03, 0, 0, 0, 4}) + "Ping" + Bytes({0, 0, 0, 0}) +
+                            Bytes({11, 0, 1, 0, 0, 0, 5}) + "stale" + Bytes({8, 0, 2, 0, 0, 0, 1, 0});
+  struct Case {
+    const char* name;
+    std::string first_reply;
+    int first_result;
+  };
+  const Case cases[] = {
+      {"malformed", Bytes({0x80, 0x02, 0x00, 0x02}) + stale, 7},
+      {"over-long", ping_reply + stale, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlainListener listener(std::vector<std::string>{c.first_reply, ping_reply});
+    auto client = ClientOf(listener.port(), 1000);
+    EXPECT_EQ(client->Ping(), c.first_result);
+    size_t stale_lines = Logged("ipc call method failed, err message = stale");
+    EXPECT_EQ(client->Ping(), 0);
+    EXPECT_EQ(Logged("ipc call method failed, err message = stale"), stale_lines);
+    const std::string call = Bytes({0x80, 0x01, 0x00, 0x01, 0, 0, 0, 4}) + "Ping" + Bytes({0, 0, 0, 0}) + Bytes({0});
+    EXPECT_EQ(listener.Received(), call + call) << "each call went out whole on its own connection";
   }
 }
 

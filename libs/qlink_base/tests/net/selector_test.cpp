@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #include "base/deps/net/net_selector_poll.h"
 #include "base/deps/net/net_selector_select.h"
 #include "base/deps/utils/nub_thread.h"
+#include "tcp_peers.h"
 
 namespace selector_cases {
 
@@ -253,6 +255,32 @@ TEST_P(QlinkSelector, TimeoutsReachTheirHandlers) {
   while (!t.fired && nub::clock() < deadline) s->loop_once(50);
   EXPECT_EQ(t.fired, 1);
   EXPECT_FALSE(t.armed());
+}
+
+TEST_P(QlinkSelector, EverySocketOfManyIsWatchedInOneRound) {
+  const int kSockets = 300;
+  ASSERT_TRUE(tcppeer::AllowDescriptors(2 * kSockets + 64)) << "descriptor limit too low";
+  net::Selector* s = Install();
+  std::vector<std::unique_ptr<Pair>> pairs;
+  std::vector<std::unique_ptr<Sock>> socks;
+  for (int i = 0; i < kSockets; ++i) {
+    pairs.emplace_back(new Pair());
+    socks.emplace_back(new Sock(pairs.back()->mine));
+    socks.back()->select(0, net::SEL_READ);
+    pairs.back()->write("x");
+  }
+  s->loop_once(1000);
+  int reached = 0;
+  for (const auto& a : socks) reached += a->events == std::vector<int>{net::EVENT_READ} ? 1 : 0;
+  EXPECT_EQ(reached, kSockets);
+  // A socket that left is no longer watched; the others still are.
+  socks[kSockets / 2]->remove();
+  for (const auto& a : socks) a->events.clear();
+  s->loop_once(1000);
+  reached = 0;
+  for (const auto& a : socks) reached += a->events.empty() ? 0 : 1;
+  EXPECT_EQ(reached, kSockets - 1);
+  EXPECT_TRUE(socks[kSockets / 2]->events.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QlinkSelector, ::testing::Values(kPoll, kSelect),

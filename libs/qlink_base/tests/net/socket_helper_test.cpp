@@ -392,6 +392,27 @@ TEST(QlinkSocketHelper, DatagramsAndAcceptFrom) {
   EXPECT_TRUE(client.checkFlags(SocketHelper::FLAG_SENT | SocketHelper::FLAG_RECEIVED));
 }
 
+TEST(QlinkSocketHelper, AcceptfromWithNothingToReadMakesNoSocket) {
+  SocketHelper server;
+  server.socket(SocketHelper::TYPE_DATAGRAM);
+  server.bind(0, "127.0.0.1");
+  server.setBlocking(false);
+  std::string first = "untouched";
+  unsigned int addr = 7;
+  unsigned short port = 7;
+  const int before = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(before, 0);
+  ::close(before);
+  EXPECT_EQ(server.acceptfrom(&first, &addr, &port), -1);
+  EXPECT_EQ(first, "untouched");
+  EXPECT_EQ(addr, 7u);
+  EXPECT_EQ(port, 7);
+  // No descriptor was left open behind the call.
+  const int after = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(after, before);
+  if (after >= 0) ::close(after);
+}
+
 TEST(QlinkSocketHelper, BufferSizesAndOptions) {
   SocketHelper s;
   s.socket(SocketHelper::TYPE_STREAM);

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -34,6 +35,17 @@ inline int64_t NowMs() {
 }
 
 inline void RunFunction(const std::function<void()>& f, int&) { f(); }
+
+// Raises the soft descriptor limit to at least want; false when the hard
+// limit does not allow it.
+inline bool AllowDescriptors(rlim_t want) {
+  struct rlimit lim;
+  if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) return false;
+  if (lim.rlim_cur >= want) return true;
+  if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < want) return false;
+  lim.rlim_cur = want;
+  return ::setrlimit(RLIMIT_NOFILE, &lim) == 0;
+}
 
 // Runs f on the io worker that key selects and waits until it ran.
 inline bool OnWorker(unsigned int key, const std::function<void()>& f) {
@@ -216,6 +228,7 @@ class Server : public net::ServerHandler {
 
   void onClose(net::Listener*) override { ++closed; }
   void onListened(net::Listener* l) override {
+    listener = l;
     sockaddr_in a{};
     socklen_t len = sizeof a;
     ::getsockname(l->getSocket(), reinterpret_cast<sockaddr*>(&a), &len);
@@ -246,6 +259,8 @@ class Server : public net::ServerHandler {
 
   std::atomic<unsigned short> port{0};
   std::atomic<int> closed{0};
+  // The last listener that listened; touch it only on its worker.
+  std::atomic<net::Listener*> listener{nullptr};
 
  private:
   nub::RcVar<net::ClientHandler> client_;

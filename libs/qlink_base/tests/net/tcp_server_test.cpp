@@ -1,11 +1,14 @@
 // The TCP server: listening on io workers, repeated listens, accepting and
 // closing listeners.
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,65 @@ TEST_F(QlinkTcpServer, ClientsConnectingAtOnceAreAllAcceptedInOneRound) {
   ASSERT_EQ(rounds.size(), 20u) << "the client handler is asked once per connection";
   for (uint64_t r : rounds) EXPECT_EQ(r, rounds.front()) << "accepted in another readiness event";
   EXPECT_EQ(accepted->connected().size(), 20u);
+}
+
+// Up to size bytes that arrive on fd within the deadline.
+std::string RecvUpTo(int fd, size_t size) {
+  std::string got;
+  char buf[256];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 * testsupport::SlowBuildFactor());
+  while (got.size() < size && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) != 1) continue;
+    const ssize_t n = ::recv(fd, buf, std::min(sizeof buf, size - got.size()), 0);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+TEST_F(QlinkTcpServer, ThreeHundredConnectionsOnOneWorkerAreAllServed) {
+  const int kClients = 300;
+  ASSERT_TRUE(tcppeer::AllowDescriptors(2 * kClients + 128)) << "descriptor limit too low";
+  nub::RcVar<Server> server(new Server());
+  const unsigned short port = tcppeer::Listen(server.get());
+  ASSERT_NE(port, 0);
+  tcppeer::Recorder* accepted = server->recorder();
+  for (int i = 0; i < kClients; ++i) {
+    const int fd = ConnectTo(port);
+    ASSERT_GE(fd, 0) << i;
+    fds_.push_back(fd);
+  }
+  // The one worker holds the wake-up pipe, the listener and 300 connections.
+  ASSERT_TRUE(accepted->WaitConnected(kClients));
+  for (int i = 0; i < kClients; ++i) {
+    const std::string text = "client " + std::to_string(i) + ";";
+    ASSERT_EQ(::send(fds_[i], text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+  }
+  // Every connection's bytes reached the handler before any echo is read.
+  size_t total = 0;
+  for (int i = 0; i < kClients; ++i) total += ("client " + std::to_string(i) + ";").size();
+  ASSERT_TRUE(testsupport::WaitFor([&] { return accepted->receivedSize() >= total; }, std::chrono::seconds(30)))
+      << accepted->receivedSize() << " of " << total << " bytes arrived";
+  int echoed = 0;
+  for (int i = 0; i < kClients; ++i) {
+    const std::string text = "client " + std::to_string(i) + ";";
+    const std::string got = RecvUpTo(fds_[i], text.size());
+    EXPECT_EQ(got, text) << i;
+    echoed += got == text ? 1 : 0;
+  }
+  EXPECT_EQ(echoed, kClients);
+  // The listener still takes connections and the worker still runs tasks.
+  const int late = ConnectTo(port);
+  ASSERT_GE(late, 0);
+  fds_.push_back(late);
+  ASSERT_TRUE(accepted->WaitConnected(kClients + 1));
+  ASSERT_EQ(::send(late, "late", 4, MSG_NOSIGNAL), 4);
+  EXPECT_EQ(RecvUpTo(late, 4), "late");
+  int ran = 0;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(OnWorker(0, [&ran] { ++ran; }));
+  EXPECT_EQ(ran, 10);
+  EXPECT_TRUE(accepted->closes().empty());
 }
 
 TEST_F(QlinkTcpServer, DestroyClosesTheListenerOrLogsAnUnknownPort) {

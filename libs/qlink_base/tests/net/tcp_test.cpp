@@ -470,6 +470,33 @@ TEST_F(QlinkTcp, ClosingByIdClosesOrWarnsForAnUnknownId) {
   EXPECT_EQ(client->closes().front().reason, "close");
 }
 
+TEST_F(QlinkTcp, TheFrameworkDeletesATcpClientByItsId) {
+  Start();
+  nub::RcVar<Recorder> accepted(new Recorder(true));
+  nub::RcVar<Server> server(new Server(accepted.get()));
+  const unsigned short port = tcppeer::Listen(server.get());
+  ASSERT_NE(port, 0);
+  nub::RcVar<Recorder> client(new Recorder());
+  ASSERT_TRUE(net::Framework::createTcpClient(client.get(), "127.0.0.1", port, 2000, 0));
+  ASSERT_TRUE(client->WaitConnected());
+  ASSERT_TRUE(accepted->WaitConnected());
+  const unsigned int id = client->firstId();
+  ASSERT_TRUE(net::Framework::deleteTcpClient(id));
+  ASSERT_TRUE(client->WaitClosed());
+  ASSERT_EQ(client->closes().size(), 1u);
+  EXPECT_EQ(client->closes().front().code, -11);
+  EXPECT_EQ(client->closes().front().reason, "close");
+  ASSERT_TRUE(accepted->WaitClosed()) << "the server saw the connection end";
+  // The id is gone now: a second delete only warns.
+  ASSERT_TRUE(net::Framework::deleteTcpClient(id));
+  ASSERT_TRUE(OnWorker(id, [] {}));
+  int warned = 0;
+  for (const auto& l : qlinktest::Captured())
+    if (l.level == nub::LOG_WARN && l.text == "connid:" + std::to_string(id) + " closed") ++warned;
+  EXPECT_EQ(warned, 1);
+  EXPECT_EQ(client->closes().size(), 1u);
+}
+
 TEST_F(QlinkTcp, NullHandlerIsRefused) {
   Start();
   EXPECT_FALSE(net::TcpClient::create("127.0.0.1", 9, nullptr, 0, 0));

@@ -196,6 +196,63 @@ TEST_F(QlinkUdp, ALaterDatagramAtTheListenerReachesTheKnownPeerAloneAndItsSocket
   EXPECT_EQ(received, 7u) << "a datagram through the listener counts as received";
 }
 
+TEST_F(QlinkUdp, AReadinessWithNothingToReadMakesNoConnection) {
+  Start();
+  nub::RcVar<Server> server(new Server());
+  const unsigned short port = Listen(server.get());
+  ASSERT_NE(port, 0);
+  Recorder* accepted = server->recorder();
+  Peer peer;
+  struct Case {
+    const char* name;
+    bool send;
+    std::string datagram;
+  };
+  const Case cases[] = {
+      {"an empty datagram another reader took", true, ""},
+      {"a datagram another reader took", true, "gone"},
+      {"nothing sent at all", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool taken = !c.send;
+    bool handled = false;
+    // On the listener's worker, so its own loop cannot take the datagram.
+    ASSERT_TRUE(OnWorker(port, [&] {
+      auto* listener = dynamic_cast<net::UdpListener*>(server->listener.load());
+      if (!listener) return;
+      const int fd = listener->getSocket();
+      if (c.send) {
+        peer.SendTo(port, c.datagram);
+        pollfd p{fd, POLLIN, 0};
+        char buf[16];
+        taken = ::poll(&p, 1, 10000 * testsupport::SlowBuildFactor()) == 1 &&
+                ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) == static_cast<ssize_t>(c.datagram.size());
+      }
+      // The readiness arrives with nothing left to read.
+      listener->handle(net::EVENT_READ);
+      handled = true;
+    }));
+    ASSERT_TRUE(handled);
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(accepted->connected().empty());
+    EXPECT_TRUE(accepted->calls().empty());
+    EXPECT_EQ(SocketsOnPort(port), 1) << "a socket was made for nobody";
+  }
+  // A real datagram afterwards still gets its connection.
+  peer.SendTo(port, "real");
+  ASSERT_TRUE(accepted->WaitConnected());
+  std::string echo;
+  ASSERT_TRUE(peer.Recv(echo));
+  EXPECT_EQ(echo, "real");
+  EXPECT_EQ(Data(accepted), std::vector<std::string>{"real"});
+  ASSERT_EQ(accepted->connected().size(), 1u);
+  EXPECT_NE(accepted->connected().front().dump.find("<-127.0.0.1:" + std::to_string(peer.port()) + "}"),
+            std::string::npos)
+      << accepted->connected().front().dump;
+  EXPECT_EQ(SocketsOnPort(port), 2);
+}
+
 TEST_F(QlinkUdp, ADestroyedConnectionLeavesThePeerMapAndThePeerIsNewAgain) {
   Start();
   nub::RcVar<Server> server(new Server());

@@ -30,6 +30,8 @@ bool Framework::createTcpClient(ClientHandler* handler, const std::string& host,
   return TcpClient::create(host, port, handler, timeout, key);
 }
 
+bool Framework::deleteTcpClient(unsigned int connId) { return TcpClient::destory(connId); }
+
 bool Framework::createTcpSslClient(ClientHandler* handler, const std::string& host, unsigned short port,
                                    int timeout, unsigned int key) {
   return TcpSslClient::create(host, port, handler, timeout, key);

@@ -16,6 +16,7 @@ class Framework {
 
   static bool createTcpClient(ClientHandler* handler, const std::string& host, unsigned short port, int timeout,
                               unsigned int key);
+  static bool deleteTcpClient(unsigned int connId);
   // A TLS client connection; the server is verified against
   // TcpSslConnection::setCaFile's file and the host name.
   static bool createTcpSslClient(ClientHandler* handler, const std::string& host, unsigned short port,

@@ -21,27 +21,23 @@ int SelectorPoll::loop_once(int waitMs) {
   ClearRemoved clear{removed_};
   begin_round();
 
-  struct pollfd fds[MAX_FDS];
-  Socket* owners[MAX_FDS];
-  int count = 0;
+  fds_.clear();
+  owners_.clear();
   for (const auto& entry : sockets_) {
-    if (count >= MAX_FDS) break;
     if (entry.second == 0) {
-      NUB_LOG_INFO << "fd: " << entry.first->getSocket() << " no event, index: " << count;
+      NUB_LOG_INFO << "fd: " << entry.first->getSocket() << " no event, index: " << fds_.size();
       continue;
     }
     short events = 0;
     if (entry.second & SEL_READ) events |= POLLIN;
     if (entry.second & SEL_WRITE) events |= POLLOUT;
-    fds[count].fd = entry.first->getSocket();
-    fds[count].events = events;
-    fds[count].revents = 0;
-    owners[count] = entry.first;
-    ++count;
+    fds_.push_back(pollfd{entry.first->getSocket(), events, 0});
+    owners_.push_back(entry.first);
   }
+  const int count = static_cast<int>(fds_.size());
 
   const int wait = std::min(countdown_.next_timeout(), waitMs);
-  const int n = ::poll(fds, static_cast<nfds_t>(count), wait);
+  const int n = ::poll(fds_.data(), static_cast<nfds_t>(count), wait);
   if (n == 0) {
     end_round(true);
     return 0;
@@ -52,9 +48,9 @@ int SelectorPoll::loop_once(int waitMs) {
     throw nub::Exception(error, "poll");
   }
   for (int i = 0; i < count; ++i) {
-    const short r = fds[i].revents;
-    if (r & (POLLIN | POLLERR | POLLNVAL)) notify_event(owners[i], EVENT_READ);
-    if (r & POLLOUT) notify_event(owners[i], EVENT_WRITE);
+    const short r = fds_[i].revents;
+    if (r & (POLLIN | POLLERR | POLLNVAL)) notify_event(owners_[i], EVENT_READ);
+    if (r & POLLOUT) notify_event(owners_[i], EVENT_WRITE);
   }
   end_round(true);
   return n;

@@ -245,6 +245,9 @@ int SocketHelper::acceptfrom(std::string* first, unsigned int* addr, unsigned sh
   sockaddr_in from{};
   int from_len = sizeof(from);
   const int n = recvfrom(buf, sizeof(buf), &from, &from_len);
+  // A read that would block leaves no sender (a readiness whose datagram was
+  // dropped for a bad checksum, or taken by another reader): no peer.
+  if (from.sin_family != AF_INET) return -1;
   if (n > 0 && first) first->assign(buf, static_cast<size_t>(n));
 
   SocketHelper peer;

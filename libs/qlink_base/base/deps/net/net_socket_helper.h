@@ -91,7 +91,8 @@ class SocketHelper {
   int accept(unsigned int* addr, unsigned short* port);
   int accept(std::string* addr, unsigned short* port);
   // For a bound datagram socket: takes the first datagram and returns a new
-  // socket on the same local address connected to its sender.
+  // socket on the same local address connected to its sender; -1 when no
+  // datagram was there to take.
   int acceptfrom(std::string* first, unsigned int* addr, unsigned short* port);
 
   // Non-blocking connect: true when it completed at once, false while in

@@ -36,7 +36,7 @@ void UdpServerSocket::handle(int event) {
       unsigned int ip = 0;
       unsigned short port = 0;
       const int peer = acceptfrom(&datagram, &ip, &port);
-      if (peer != 0) onAccept(peer, ip, port, datagram);
+      if (peer >= 0) onAccept(peer, ip, port, datagram);
     } else if (event == EVENT_TIMEOUT) {
       onTimeout();
     } else {

@@ -40,11 +40,9 @@ class ThriftIPCClient::ThriftIPCClientImpl {
     socket->setConnTimeout(conn_timeout_ms);
     socket->setSendTimeout(io_timeout_ms_);
     socket->setRecvTimeout(io_timeout_ms_);
-    auto transport = std::make_shared<TBufferedTransport>(socket);
-    auto protocol = std::make_shared<TBinaryProtocol>(transport);
     Close();
     socket_ = std::move(socket);
-    client_ = std::make_unique<ThriftIPCInterfaceClient>(protocol);
+    ResetTransport();
     uuid_ = uuid;
     version_ = version;
   }
@@ -75,6 +73,9 @@ class ThriftIPCClient::ThriftIPCClientImpl {
       result = kIpcCallFailed;
     }
     Close();
+    // Bytes a failed, malformed or over-long reply left in the buffers must
+    // not be read by the next call.
+    ResetTransport();
     return result;
   }
 
@@ -111,6 +112,13 @@ class ThriftIPCClient::ThriftIPCClientImpl {
   }
 
  private:
+  // A new buffered transport and generated client over the socket, with
+  // empty buffers.
+  void ResetTransport() {
+    auto transport = std::make_shared<TBufferedTransport>(socket_);
+    client_ = std::make_unique<ThriftIPCInterfaceClient>(std::make_shared<TBinaryProtocol>(transport));
+  }
+
   void Close() {
     if (!socket_) return;
     try {
