@@ -481,26 +481,33 @@ void OnMessageSent(const nub::Json::Value& d, SendMessageResponse& rsp, IMMessag
   const int type = static_cast<int>(msg.target_type);
   if (type == 1 && msg.need_receipt == 1) msg.unread_count = 1;
   SyncHandle& sync = SyncHandle::instance();
+  // Saved before its position moves: an unsaved message is left to a pull.
+  const bool saved = sync.saveMessage(msg);
   if (type == 2) {
     if (!d.isMember("last_seq")) {
-      sync.setConvAck(2, msg.target_id, msg.seq_id, Millis(msg.time));
+      if (saved) sync.setConvAck(2, msg.target_id, msg.seq_id, Millis(msg.time));
     } else {
       // Messages lie between the mark and this one: fetch them first.
       sync.doPullGroupMsg(msg.target_id, sync.getConvAck(2, msg.target_id), 20);
     }
     MemCache::AddRecentMessage(2, msg.msg_id);
   } else if (type == 1 && msg.tseq != 0) {
-    const uint64_t ack = sync.getSingleAck(uid);
-    IM_LOG_INFO << "local ack:" << ack << " msg.tseq:" << msg.tseq;
-    if (msg.tseq == ack + 1) {
-      sync.setSingleAck(uid, msg.tseq, Millis(msg.time));
-      sync.setConvAck(1, msg.from_id, msg.seq_id, Millis(msg.time));
+    uint64_t ack = 0;
+    if (!sync.readSingleAck(uid, ack)) {
+      IM_LOG_ERROR << "single ack unreadable. the sent message's position waits for a pull. tseq:" << msg.tseq;
     } else {
-      sync.doPullSingleMsg(uid, ack, 20, sync.getMode() == MODE_MULTI_SYNC, msg.tseq);
+      IM_LOG_INFO << "local ack:" << ack << " msg.tseq:" << msg.tseq;
+      if (msg.tseq == ack + 1) {
+        if (saved) {
+          sync.setSingleAck(uid, msg.tseq, Millis(msg.time));
+          sync.setConvAck(1, msg.from_id, msg.seq_id, Millis(msg.time));
+        }
+      } else {
+        sync.doPullSingleMsg(uid, ack, 20, sync.getMode() == MODE_MULTI_SYNC, msg.tseq);
+      }
     }
     MemCache::AddRecentMessage(1, msg.tseq);
   }
-  sync.saveMessages({msg});
 }
 
 }  // namespace
