@@ -455,6 +455,13 @@ std::shared_ptr<BaseContent> CreateCustomContent(const std::string& data) {
 
 namespace {
 
+// False, logged with the argument error, for a null content.
+bool NoContent(const std::shared_ptr<BaseContent>& content, const char* call) {
+  if (content) return true;
+  IM_LOG_ERROR << call << ": " << GetErrorMessage(-17) << " content is null";
+  return false;
+}
+
 std::shared_ptr<IMMessage> BuildMessage(std::shared_ptr<BaseContent> content, TargetType type,
                                         const std::string& targetId) {
   auto msg = std::make_shared<IMMessage>();
@@ -514,6 +521,7 @@ void OnMessageSent(const nub::Json::Value& d, SendMessageResponse& rsp, IMMessag
 
 std::shared_ptr<IMMessage> BuildSingleMessage(std::shared_ptr<BaseContent> content, const std::string& uid,
                                               unsigned int platform, const std::string& appid) {
+  if (!NoContent(content, "BuildSingleMessage")) return nullptr;
   auto msg = BuildMessage(content, TargetType::SINGLE, uid);
   msg->target_platform = static_cast<int32_t>(platform);
   if (!appid.empty()) msg->target_appid = appid;
@@ -521,15 +529,23 @@ std::shared_ptr<IMMessage> BuildSingleMessage(std::shared_ptr<BaseContent> conte
 }
 
 std::shared_ptr<IMMessage> BuildGroupMessage(std::shared_ptr<BaseContent> content, const unsigned long long& gid) {
+  if (!NoContent(content, "BuildGroupMessage")) return nullptr;
   return BuildMessage(content, TargetType::GROUP, std::to_string(gid));
 }
 
 std::shared_ptr<IMMessage> BuildRoomMessage(std::shared_ptr<BaseContent> content, const unsigned long long& roomid) {
+  if (!NoContent(content, "BuildRoomMessage")) return nullptr;
   return BuildMessage(content, TargetType::ROOM, std::to_string(roomid));
 }
 
 std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> msg) {
   auto response = std::make_shared<SendMessageResponse>();
+  if (!msg) {
+    IM_LOG_ERROR << "call SendIMMessage. " << GetErrorMessage(-17) << " msg is null";
+    response->code = -17;
+    response->msg = GetErrorMessage(-17) + "msg is null";
+    return response;
+  }
   IM_LOG_INFO << "call SendIMMessage. type:" << static_cast<int>(msg->target_type) << " msgType: " << msg->msg_type;
   auto copy = std::make_shared<IMMessage>(*msg);
   SyncHandle& sync = SyncHandle::instance();
