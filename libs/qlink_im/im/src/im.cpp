@@ -119,16 +119,28 @@ int Im::doBind(uint64_t login) {
     handler.doCallLoginCB(-200);
     return -200;
   }
+  std::string uid;
+  bool already = false;
+  const int code = bindLogin(login, uid, already);
+  if (already) return 0;
+  // Callbacks run without the bind lock: one may log in again.
+  handler.doCallLoginCB(code);
+  if (code != 0) return code;
+  SyncHandle::instance().start(uid);
+  return 0;
+}
+
+int Im::bindLogin(uint64_t login, std::string& uid, bool& already) {
   // One bind at a time: a stale bind is undone before the next one binds.
   std::lock_guard<std::mutex> bindGuard(_bindMutex);
-  std::string uid, token, auth;
+  std::string token, auth;
   int timeoutMs = 0;
   uint64_t gen = 0;
   bool ended = false;
   {
     std::lock_guard<std::mutex> guard(_loginMutex);
     const bool same = login == 0 || login == _loginGen;
-    if (same && _status == STATUS_BOUND) return 0;  // bound by a bind that ran meanwhile
+    already = same && _status == STATUS_BOUND;  // a bind that ran meanwhile
     ended = !same || _status != STATUS_LOGGING_IN;
     uid = _uid;
     token = _token;
@@ -136,12 +148,12 @@ int Im::doBind(uint64_t login) {
     timeoutMs = _bindTimeoutMs;
     gen = _loginGen;
   }
+  if (already) return 0;
   if (ended) {
     IM_LOG_WARN << "login ended before its bind. code:" << kLoginNotCurrent;
-    handler.doCallLoginCB(kLoginNotCurrent);
     return kLoginNotCurrent;
   }
-  int code = ms::bind(uid, token, auth, timeoutMs);
+  const int code = ms::bind(uid, token, auth, timeoutMs);
   IM_LOG_INFO << "Login bind code:" << code;
   bool current = false;
   {
@@ -157,16 +169,11 @@ int Im::doBind(uint64_t login) {
       _status = STATUS_BOUND;
     }
   }
-  if (code == 0 && !current) {
-    // Nobody wants this user bound any more.
-    const int unbound = ms::unbind(uid, timeoutMs);
-    IM_LOG_WARN << "login changed during bind. unbind uid:" << uid << " code:" << unbound;
-    code = kLoginNotCurrent;
-  }
-  handler.doCallLoginCB(code);
-  if (code != 0) return code;
-  SyncHandle::instance().start(uid);
-  return 0;
+  if (code != 0 || current) return code;
+  // Nobody wants this user bound any more.
+  const int unbound = ms::unbind(uid, timeoutMs);
+  IM_LOG_WARN << "login changed during bind. unbind uid:" << uid << " code:" << unbound;
+  return kLoginNotCurrent;
 }
 
 int Im::doLogout() {

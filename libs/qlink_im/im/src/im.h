@@ -68,6 +68,9 @@ class Im {
   ~Im();
   Im(const Im&) = delete;
   Im& operator=(const Im&) = delete;
+  // The bind of doBind under the bind lock, without callbacks: its code or
+  // kLoginNotCurrent, the uid bound; already when another bind did it.
+  int bindLogin(uint64_t login, std::string& uid, bool& already);
 
   nub::SpinLock _lock;  // _isInit
   bool _isInit = false;
