@@ -138,6 +138,69 @@ INSTANTIATE_TEST_SUITE_P(Table, QlinkImSaveFails,
                          ::testing::Values(SaveCase{"Push", true}, SaveCase{"PullReply", false}),
                          [](const ::testing::TestParamInfo<SaveCase>& i) { return std::string(i.param.name); });
 
+// ---- the same for a group's stream and its conversation position
+
+std::string GroupChatMsg(uint64_t msgId, uint64_t seq) {
+  return R"({"msg_id":)" + std::to_string(msgId) + R"(,"seq_id":)" + std::to_string(seq) +
+         R"(,"time":1700000000,"target_type":2,"target_id":"7","msg_type":1,"msg_body":{"text":"g"},"from_id":"u2"})";
+}
+
+class QlinkImGroupSaveFails : public QlinkImAckAfterSave, public ::testing::WithParamInterface<SaveCase> {
+ protected:
+  std::vector<ImRequest> SyncMessages() {
+    std::vector<ImRequest> out;
+    for (const auto& r : Since())
+      if (r.method == "syncMessage") out.push_back(r);
+    return out;
+  }
+};
+
+TEST_P(QlinkImGroupSaveFails, NothingIsAcknowledgedAndTheNextPullBringsTheBatchAgain) {
+  const SaveCase c = GetParam();
+  LoginWith(3, ms::im::MODE_LOCAL);
+  SyncHandle& sync = SyncHandle::instance();
+  sync.setConvAck(2, "7", 10, 0);
+  ASSERT_EQ(sync.getConvAck(2, "7"), 10u);
+  for (uint64_t seq : {11, 12, 13}) server_.AddGroupMessage("7", Json(GroupChatMsg(900 + seq, seq)));
+  server_.ServeStreams();
+  mark_ = server_.Requests().size();
+
+  FailStatements(ms::im::g_c2gTableName, "INSERT INTO", -1);
+  if (c.pushed)
+    ASSERT_TRUE(Push("groupChat", GroupChatMsg(911, 11)));
+  else
+    sync.doPullGroupMsg("7", 10, 20);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return failed_.load() >= 1; }, std::chrono::seconds(20)));
+  Settle();
+  EXPECT_EQ(sync.getConvAck(2, "7"), 10u);
+  for (const auto& r : SyncMessages()) EXPECT_FALSE(r.ack) << r.data;
+  EXPECT_EQ(SyncMessages().size(), c.pushed ? 0u : 1u);
+  EXPECT_TRUE(Delivered().empty());
+
+  Heal();
+  const size_t before = SyncMessages().size();
+  sync.doPullGroupMsg("7", sync.getConvAck(2, "7"), 20);
+  ASSERT_TRUE(WaitDelivered(3));
+  ASSERT_TRUE(server_.WaitFor([](const std::vector<ImRequest>& all) {
+    for (const auto& r : all)
+      if (r.method == "syncMessage" && r.ack && r.envelope["data"]["sync_seq"].asUInt64() == 13) return true;
+    return false;
+  }));
+  Settle();
+  const auto pulls = SyncMessages();
+  ASSERT_GT(pulls.size(), before);
+  EXPECT_EQ(pulls[before].envelope["data"]["sync_seq"].asUInt64(), 10u);
+  std::multiset<uint64_t> seqs;
+  for (const auto& g : Delivered())
+    if (g.msg) seqs.insert(g.msg->seq_id);
+  EXPECT_EQ(seqs, (std::multiset<uint64_t>{11, 12, 13}));
+  EXPECT_EQ(sync.getConvAck(2, "7"), 13u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QlinkImGroupSaveFails,
+                         ::testing::Values(SaveCase{"Push", true}, SaveCase{"PullReply", false}),
+                         [](const ::testing::TestParamInfo<SaveCase>& i) { return std::string(i.param.name); });
+
 // ---- an acknowledgement that cannot be read moves nothing
 
 struct ReadCase {
