@@ -76,6 +76,7 @@ int Im::doLogin(const std::string& uid, const std::string& token, const std::str
     return -17;
   }
   int refused = 0;
+  uint64_t gen = 0;
   {
     std::lock_guard<std::mutex> guard(_loginMutex);
     if (_status == STATUS_IDLE && !ms::getUid().empty()) {
@@ -89,12 +90,14 @@ int Im::doLogin(const std::string& uid, const std::string& token, const std::str
         IM_LOG_INFO << "old login data: uid" << _uid << "\n"
                     << "new login data: uid" << uid;
       _uid = uid;
+      ++_loginGen;
       clear();
       const int ret = SyncHandle::instance().initDB(_uid);
       IM_LOG_INFO << "init db. ret:" << ret;
       _auth = auth;
       _token = token;
       _status = STATUS_LOGGING_IN;
+      gen = _loginGen;
     }
   }
   if (refused == -201) {
@@ -107,30 +110,56 @@ int Im::doLogin(const std::string& uid, const std::string& token, const std::str
     handler.doCallLoginCB(-202);
     return -202;
   }
-  return doBind();
+  return doBind(gen);
 }
 
-int Im::doBind() {
+int Im::doBind(uint64_t login) {
   Handler& handler = Handler::instance();
   if (!ms::isOnline()) {
     handler.doCallLoginCB(-200);
     return -200;
   }
-  std::string uid, token, auth;
+  std::string uid;
+  bool already = false;
+  const int code = bindLogin(login, uid, already);
+  if (already) return 0;
+  // Callbacks run without the bind lock: one may log in again.
+  handler.doCallLoginCB(code);
+  if (code != 0) return code;
+  SyncHandle::instance().start(uid);
+  return 0;
+}
+
+int Im::bindLogin(uint64_t login, std::string& uid, bool& already) {
+  // One bind at a time: a stale bind is undone before the next one binds.
+  std::lock_guard<std::mutex> bindGuard(_bindMutex);
+  std::string token, auth;
   int timeoutMs = 0;
+  uint64_t gen = 0;
+  bool ended = false;
   {
     std::lock_guard<std::mutex> guard(_loginMutex);
+    const bool same = login == 0 || login == _loginGen;
+    already = same && _status == STATUS_BOUND;  // a bind that ran meanwhile
+    ended = !same || _status != STATUS_LOGGING_IN;
     uid = _uid;
     token = _token;
     auth = _auth;
     timeoutMs = _bindTimeoutMs;
+    gen = _loginGen;
+  }
+  if (already) return 0;
+  if (ended) {
+    IM_LOG_WARN << "login ended before its bind. code:" << kLoginNotCurrent;
+    return kLoginNotCurrent;
   }
   const int code = ms::bind(uid, token, auth, timeoutMs);
   IM_LOG_INFO << "Login bind code:" << code;
+  bool current = false;
   {
     std::lock_guard<std::mutex> guard(_loginMutex);
     // A logout or another user's login while the bind ran keeps its own state.
-    const bool current = _status == STATUS_LOGGING_IN && _uid == uid;
+    current = _status == STATUS_LOGGING_IN && _loginGen == gen;
     if (code != 0) {
       if (current) {
         _uid.clear();
@@ -140,10 +169,11 @@ int Im::doBind() {
       _status = STATUS_BOUND;
     }
   }
-  handler.doCallLoginCB(code);
-  if (code != 0) return code;
-  SyncHandle::instance().start(uid);
-  return 0;
+  if (code != 0 || current) return code;
+  // Nobody wants this user bound any more.
+  const int unbound = ms::unbind(uid, timeoutMs);
+  IM_LOG_WARN << "login changed during bind. unbind uid:" << uid << " code:" << unbound;
+  return kLoginNotCurrent;
 }
 
 int Im::doLogout() {
@@ -173,7 +203,10 @@ int Im::doLogout() {
     _auth.clear();
     _token.clear();
     _status = STATUS_IDLE;
+    ++_loginGen;
   }
+  // The next user of this computer must not read this user's messages.
+  SyncHandle::instance().closeDB();
   Handler::instance().doCallLogoutCB(code);
   return code;
 }

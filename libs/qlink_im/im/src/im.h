@@ -24,6 +24,8 @@ class Im {
   enum { STATUS_IDLE = 0, STATUS_LOGGING_IN = 1, STATUS_BOUND = 2 };
   static const int kModuleId = 2;
   static const int kVersionNumber = 30403;
+  // A bind whose login was ended or replaced while it ran: unbound again.
+  static constexpr int kLoginNotCurrent = -203;
 
   static Im& instance();
 
@@ -34,7 +36,10 @@ class Im {
   // The module's user, else the one the application bound itself.
   std::string getUid();
   int doLogin(const std::string& uid, const std::string& token, const std::string& auth);
-  int doBind();
+  // Binds the stored login; login names the one it is for (0: whichever
+  // is current). A login ended or replaced meanwhile is not bound, and one
+  // ended during the bind is unbound again: kLoginNotCurrent.
+  int doBind(uint64_t login = 0);
   int doLogout();
   void clear();
   bool isLogin();
@@ -63,6 +68,9 @@ class Im {
   ~Im();
   Im(const Im&) = delete;
   Im& operator=(const Im&) = delete;
+  // The bind of doBind under the bind lock, without callbacks: its code or
+  // kLoginNotCurrent, the uid bound; already when another bind did it.
+  int bindLogin(uint64_t login, std::string& uid, bool& already);
 
   nub::SpinLock _lock;  // _isInit
   bool _isInit = false;
@@ -72,7 +80,11 @@ class Im {
   std::string _token;
   std::string _auth;
   int _status = STATUS_IDLE;
+  // Counts logins and logouts: a bind belongs to the login it was read for.
+  uint64_t _loginGen = 0;
   int _bindTimeoutMs = 3000;
+  // Held across a bind and the unbind of a stale one.
+  std::mutex _bindMutex;
   nub::Mutex _seqMutex;
   uint64_t _notifyMaxSeq = 0;
   uint64_t _singleCmdMaxSeq = 0;

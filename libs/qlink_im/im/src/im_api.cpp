@@ -455,6 +455,13 @@ std::shared_ptr<BaseContent> CreateCustomContent(const std::string& data) {
 
 namespace {
 
+// False, logged with the argument error, for a null content.
+bool NoContent(const std::shared_ptr<BaseContent>& content, const char* call) {
+  if (content) return true;
+  IM_LOG_ERROR << call << ": " << GetErrorMessage(-17) << " content is null";
+  return false;
+}
+
 std::shared_ptr<IMMessage> BuildMessage(std::shared_ptr<BaseContent> content, TargetType type,
                                         const std::string& targetId) {
   auto msg = std::make_shared<IMMessage>();
@@ -481,32 +488,40 @@ void OnMessageSent(const nub::Json::Value& d, SendMessageResponse& rsp, IMMessag
   const int type = static_cast<int>(msg.target_type);
   if (type == 1 && msg.need_receipt == 1) msg.unread_count = 1;
   SyncHandle& sync = SyncHandle::instance();
+  // Saved before its position moves: an unsaved message is left to a pull.
+  const bool saved = sync.saveMessage(msg);
   if (type == 2) {
     if (!d.isMember("last_seq")) {
-      sync.setConvAck(2, msg.target_id, msg.seq_id, Millis(msg.time));
+      if (saved) sync.setConvAck(2, msg.target_id, msg.seq_id, Millis(msg.time));
     } else {
       // Messages lie between the mark and this one: fetch them first.
       sync.doPullGroupMsg(msg.target_id, sync.getConvAck(2, msg.target_id), 20);
     }
     MemCache::AddRecentMessage(2, msg.msg_id);
   } else if (type == 1 && msg.tseq != 0) {
-    const uint64_t ack = sync.getSingleAck(uid);
-    IM_LOG_INFO << "local ack:" << ack << " msg.tseq:" << msg.tseq;
-    if (msg.tseq == ack + 1) {
-      sync.setSingleAck(uid, msg.tseq, Millis(msg.time));
-      sync.setConvAck(1, msg.from_id, msg.seq_id, Millis(msg.time));
+    uint64_t ack = 0;
+    if (!sync.readSingleAck(uid, ack)) {
+      IM_LOG_ERROR << "single ack unreadable. the sent message's position waits for a pull. tseq:" << msg.tseq;
     } else {
-      sync.doPullSingleMsg(uid, ack, 20, sync.getMode() == MODE_MULTI_SYNC, msg.tseq);
+      IM_LOG_INFO << "local ack:" << ack << " msg.tseq:" << msg.tseq;
+      if (msg.tseq == ack + 1) {
+        if (saved) {
+          sync.setSingleAck(uid, msg.tseq, Millis(msg.time));
+          sync.setConvAck(1, msg.from_id, msg.seq_id, Millis(msg.time));
+        }
+      } else {
+        sync.doPullSingleMsg(uid, ack, 20, sync.getMode() == MODE_MULTI_SYNC, msg.tseq);
+      }
     }
     MemCache::AddRecentMessage(1, msg.tseq);
   }
-  sync.saveMessages({msg});
 }
 
 }  // namespace
 
 std::shared_ptr<IMMessage> BuildSingleMessage(std::shared_ptr<BaseContent> content, const std::string& uid,
                                               unsigned int platform, const std::string& appid) {
+  if (!NoContent(content, "BuildSingleMessage")) return nullptr;
   auto msg = BuildMessage(content, TargetType::SINGLE, uid);
   msg->target_platform = static_cast<int32_t>(platform);
   if (!appid.empty()) msg->target_appid = appid;
@@ -514,15 +529,23 @@ std::shared_ptr<IMMessage> BuildSingleMessage(std::shared_ptr<BaseContent> conte
 }
 
 std::shared_ptr<IMMessage> BuildGroupMessage(std::shared_ptr<BaseContent> content, const unsigned long long& gid) {
+  if (!NoContent(content, "BuildGroupMessage")) return nullptr;
   return BuildMessage(content, TargetType::GROUP, std::to_string(gid));
 }
 
 std::shared_ptr<IMMessage> BuildRoomMessage(std::shared_ptr<BaseContent> content, const unsigned long long& roomid) {
+  if (!NoContent(content, "BuildRoomMessage")) return nullptr;
   return BuildMessage(content, TargetType::ROOM, std::to_string(roomid));
 }
 
 std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> msg) {
   auto response = std::make_shared<SendMessageResponse>();
+  if (!msg) {
+    IM_LOG_ERROR << "call SendIMMessage. " << GetErrorMessage(-17) << " msg is null";
+    response->code = -17;
+    response->msg = GetErrorMessage(-17) + "msg is null";
+    return response;
+  }
   IM_LOG_INFO << "call SendIMMessage. type:" << static_cast<int>(msg->target_type) << " msgType: " << msg->msg_type;
   auto copy = std::make_shared<IMMessage>(*msg);
   SyncHandle& sync = SyncHandle::instance();

@@ -238,12 +238,12 @@ struct SendMessageResponse : ms::BaseResponse {
 
 std::shared_ptr<BaseContent> CreateTextContent(const std::string& text);
 std::shared_ptr<BaseContent> CreateCustomContent(const std::string& data);
-// New messages of msg_type content->type; content must not be null.
+// New messages of msg_type content->type; a null content gives none (null).
 std::shared_ptr<IMMessage> BuildSingleMessage(std::shared_ptr<BaseContent> content, const std::string& uid,
                                               unsigned int platform, const std::string& appid);
 std::shared_ptr<IMMessage> BuildGroupMessage(std::shared_ptr<BaseContent> content, const unsigned long long& gid);
 std::shared_ptr<IMMessage> BuildRoomMessage(std::shared_ptr<BaseContent> content, const unsigned long long& roomid);
-// Blocking; msg must not be null and is never changed. Never null.
+// Blocking; msg is never changed, a null one gives -17. Never null.
 std::shared_ptr<SendMessageResponse> SendIMMessage(std::shared_ptr<IMMessage> msg);
 
 // ---- end message contents and sending

@@ -35,6 +35,23 @@ void ReadConvList(const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse
   for (nub::Json::ArrayIndex i = 0; i < n; ++i) out->conv_list.push_back(IMConvUnmarshal(list[i]));
 }
 
+// The local calls read and write a login's store: in the store modes there
+// is none before the first login and after Logout. False, with -203 "not
+// login.", then.
+bool StoreOk(ms::BaseResponse& response) {
+  if (SyncHandle::instance().storeReady()) return true;
+  IM_LOG_WARN << "not login. please query db after login.";
+  response.code = -203;
+  response.msg = "not login.";
+  return false;
+}
+
+bool StoreOk() {
+  if (SyncHandle::instance().storeReady()) return true;
+  IM_LOG_WARN << "no login. please query db after login.";
+  return false;
+}
+
 }  // namespace
 
 // ---- conversations on the server
@@ -85,30 +102,35 @@ std::shared_ptr<ms::BaseResponse> UpdateRemoteConvNotdisturb(TargetType type, co
 
 std::shared_ptr<ConvListResponse> GetLocalConvList() {
   auto response = std::make_shared<ConvListResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().getLocalConvList(*response);
   return response;
 }
 
 std::shared_ptr<ConvListResponse> GetLocalConvList(unsigned long long sortBound, int size) {
   auto response = std::make_shared<ConvListResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().getLocalConvList(sortBound, size, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> CreateLocalConv(TargetType type, const std::string& id) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().createLocalConv(Type(type), id, *response);
   return response;
 }
 
 std::shared_ptr<ConvResponse> QueryLocalConv(TargetType type, const std::string& id) {
   auto response = std::make_shared<ConvResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().getLocalConv(Type(type), id, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> DelLocalConv(TargetType type, const std::string& id) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalConv(Type(type), id, *response);
   return response;
 }
@@ -116,18 +138,21 @@ std::shared_ptr<ms::BaseResponse> DelLocalConv(TargetType type, const std::strin
 std::shared_ptr<ms::BaseResponse> UpdateLocalConvReadSeq(TargetType type, const std::string& id,
                                                          const unsigned long long& readSeq) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().updateLocalConvReadSeq(Type(type), id, readSeq, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> UpdateLocalConvTop(TargetType type, const std::string& id, bool on) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().updateLocalConvTop(Type(type), id, on ? 1 : 0, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> UpdateLocalConvNotdisturb(TargetType type, const std::string& id, bool on) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().updateLocalConvNotDisturb(Type(type), id, on ? 1 : 0, *response);
   return response;
 }
@@ -149,6 +174,7 @@ bool PeerOk(const std::string& peer, ms::BaseResponse& response) {
 std::shared_ptr<IMMessage> QueryLocalSingleMessage(const unsigned long long& msgId) {
   ms::BaseResponse response;
   IMMessage msg;
+  if (!StoreOk(response)) return std::make_shared<IMMessage>();
   SyncHandle::instance().queryLocalSingleMessage(msgId, msg, response);
   if (response.code != 0) return std::make_shared<IMMessage>();
   return std::make_shared<IMMessage>(msg);
@@ -163,6 +189,7 @@ std::shared_ptr<ms::BaseResponse> UpdateLocalSingleMessage(const unsigned long l
     response->msg = GetErrorMessage(-17) + "msg is null";
     return response;
   }
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().updateLocalSingleMessage(msgId, *msg, *response);
   return response;
 }
@@ -178,6 +205,7 @@ std::shared_ptr<PullHisMessageResponse> GetLocalSingleMessage(const std::string&
     response->msg = "not login.";
     return response;
   }
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().getLocalSingleMessage(appid, self, peer, seq, count, msgType, *response);
   return response;
 }
@@ -185,42 +213,49 @@ std::shared_ptr<PullHisMessageResponse> GetLocalSingleMessage(const std::string&
 std::shared_ptr<PullHisMessageResponse> GetLocalGroupMessage(const unsigned long long& gid, unsigned long long seq,
                                                              int count, int msgType) {
   auto response = std::make_shared<PullHisMessageResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().getLocalGroupMessage(gid, seq, count, msgType, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> DeleteLocalSingleMessage(unsigned long long msgId) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalSingleMessage(msgId, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> DeleteLocalGroupMessage(unsigned long long msgId) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalGroupMessage(msgId, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> DeleteLocalSingleMessageByTime(int time) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalSingleMessageByTime(time, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> DeleteLocalGroupMessageByTime(int time) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalGroupMessageByTime(time, *response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> DeleteLocalAllSingleMessage() {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalAllSingleMessage(*response);
   return response;
 }
 
 std::shared_ptr<ms::BaseResponse> DeleteLocalAllGroupMessage() {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalAllGroupMessage(*response);
   return response;
 }
@@ -234,6 +269,7 @@ std::shared_ptr<ms::BaseResponse> DeleteLocalSingleMessageByUid(const std::strin
     response->msg = "no login.";
     return response;
   }
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().deleteLocalSingleMessageByUid(appid, self, peer, *response);
   return response;
 }
@@ -288,14 +324,19 @@ std::shared_ptr<ms::BaseResponse> SetSingleReceipt(const std::set<unsigned long 
 
 std::shared_ptr<ms::BaseResponse> MarkSingleAllMessagesAsRead(const std::string& peer, const std::string& appid) {
   auto response = std::make_shared<ms::BaseResponse>();
+  if (!StoreOk(*response)) return response;
   SyncHandle::instance().setLocalSingleMsgReaded(appid, peer, *response);
   return response;
 }
 
-int GetSingleReceipt(unsigned long long msgId) { return SyncHandle::instance().getLocalSingleReceipt(msgId); }
+int GetSingleReceipt(unsigned long long msgId) {
+  if (!StoreOk()) return -1;
+  return SyncHandle::instance().getLocalSingleReceipt(msgId);
+}
 
 int GetSingleUnreadCount(const std::string& peer, const std::string& appid) {
   if (!CheckParameter::CheckUid(peer)) return -1;
+  if (!StoreOk()) return -1;
   return SyncHandle::instance().getLocalSingleUnreadCount(appid, peer);
 }
 
@@ -305,6 +346,7 @@ int GetAllSingleUnreadCount() {
     IM_LOG_WARN << "no login. please query db after login.";
     return -1;
   }
+  if (!StoreOk()) return -1;
   return SyncHandle::instance().getAllLocalSingleUnreadCount(self);
 }
 
@@ -315,6 +357,7 @@ int GetLocalSingleMessageNum(const std::string& peer, const std::string&) {
     IM_LOG_WARN << "no login. please query db after login.";
     return -1;
   }
+  if (!StoreOk()) return -1;
   return SyncHandle::instance().getLocalSingleMessageNum(self, peer);
 }
 

@@ -84,6 +84,10 @@ int topicCheck(const std::string& topic, const std::string& data) {
 
 int IMAsyncCall(const std::string& topic, const std::string& method, const std::string& mid,
                 const std::string& data, const std::string& userContext, ms::CallCallback callback, int timeoutMs) {
+  if (callback == nullptr) {
+    IM_LOG_ERROR << GetErrorMessage(-17) << " no callback. method:" << method << " mid:" << mid;
+    return -17;
+  }
   const int limit = topicCheck(topic, data);
   if (limit != 0) return limit;
   IM_LOG_DEBUG << "topic:" << topic << " mid:" << mid << " method:" << method;
@@ -103,6 +107,10 @@ int IMSyncPush(const std::string& topic, const std::string& method, const std::s
 
 void CommonSyncCallParse(int result, const std::string& mid, const std::string& reply,
                          std::shared_ptr<ms::BaseResponse> response, ResponseParser parser) {
+  if (!response) {
+    IM_LOG_ERROR << GetErrorMessage(-17) << " no response. mid:" << mid;
+    return;
+  }
   response->code = result;
   response->mid = mid;
   if (result != 0) {
@@ -136,6 +144,10 @@ void CommonSyncCallParse(int result, const std::string& mid, const std::string& 
 
 void IMDataRequest(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
                    ResponseParser parser) {
+  if (!response) {
+    IM_LOG_ERROR << GetErrorMessage(-17) << " no response. method:" << method;
+    return;
+  }
   const std::string text = CreatePack(method, data).toStyledString();
   const std::string mid = nub::createUuid();
   std::string reply;

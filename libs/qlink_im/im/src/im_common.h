@@ -196,7 +196,8 @@ int IMDataSyncCall(const std::string& method, const std::string& mid, const std:
                    int timeoutMs);
 int IMCmdSyncCall(const std::string& method, const std::string& mid, const std::string& data, std::string& out,
                   int timeoutMs);
-// 0: callback runs once later on an io worker; else it never runs.
+// 0: callback runs once later on an io worker; else it never runs. A null
+// callback: -17, nothing sent.
 int IMAsyncCall(const std::string& topic, const std::string& method, const std::string& mid,
                 const std::string& data, const std::string& userContext, ms::CallCallback callback, int timeoutMs);
 int IMSyncPush(const std::string& topic, const std::string& method, const std::string& mid, const std::string& data);
@@ -205,14 +206,15 @@ typedef std::function<void(const nub::Json::Value& data, std::shared_ptr<ms::Bas
 
 // Reads a blocking call's result and reply into response: the call's code,
 // else the reply's "data"."code" and "message", then parser on "data" when
-// that code is 0.
+// that code is 0. A null response: nothing.
 void CommonSyncCallParse(int result, const std::string& mid, const std::string& reply,
                          std::shared_ptr<ms::BaseResponse> response, ResponseParser parser);
 void CommonSyncCallParse(int result, const std::string& mid, const std::string& reply,
                          std::shared_ptr<ms::BaseResponse> response);
 
 // One blocking request of method with data on "im/data" under a new mid,
-// its result and reply read into response (parser as above).
+// its result and reply read into response (parser as above); nothing is
+// sent without a response.
 void IMDataRequest(const std::string& method, const nub::Json::Value& data, std::shared_ptr<ms::BaseResponse> response,
                    ResponseParser parser = ResponseParser());
 

@@ -159,7 +159,11 @@ std::string styled(const nub::Json::Value& v) { return v.toStyledString(); }
 void pullOwnSingleStream(unsigned size) {
   SyncHandle& sync = SyncHandle::instance();
   const std::string uid = Im::instance().getUid();
-  const uint64_t seq = sync.getSingleAck(uid);
+  uint64_t seq = 0;
+  if (!sync.readSingleAck(uid, seq)) {
+    IM_LOG_ERROR << "single ack unreadable. no pull now. uid:" << uid;
+    return;
+  }
   sync.doPullSingleMsg(uid, seq, static_cast<int>(size), sync.getMode() == MODE_MULTI_SYNC, 0);
 }
 
@@ -210,9 +214,13 @@ void Handler::onSingleChatHandle(const nub::Json::Value& root, const ms::Context
   }
   IMMessage msg;
   IMMessageBodyUnmarshal(data, msg);
-  if (!SyncHandle::instance().handleMessage(msg, Im::instance().getUid(), ctx)) return;
+  const std::string uid = Im::instance().getUid();
+  SyncHandle& sync = SyncHandle::instance();
+  if (!sync.handleMessage(msg, uid, ctx)) return;
   notifyDeal(msg, ctx);
   instance().doCallSingleDataCB(msg, ctx);
+  // Saved and delivered: only now may the server count it.
+  sync.ackMessage(msg, uid);
 }
 
 void Handler::onGroupChatHandle(const nub::Json::Value& root, const ms::Context& ctx) {
@@ -228,9 +236,12 @@ void Handler::onGroupChatHandle(const nub::Json::Value& root, const ms::Context&
   IMMessage msg;
   IMMessageBodyUnmarshal(data, msg);
   if (msg.target_appid.empty()) msg.target_appid = ms::getAppid();
-  if (!SyncHandle::instance().handleMessage(msg, Im::instance().getUid(), ctx)) return;
+  const std::string uid = Im::instance().getUid();
+  SyncHandle& sync = SyncHandle::instance();
+  if (!sync.handleMessage(msg, uid, ctx)) return;
   notifyDeal(msg, ctx);
   instance().doCallGroupDataCB(msg, ctx);
+  sync.ackMessage(msg, uid);
 }
 
 void Handler::onRoomChatHandle(const nub::Json::Value& root, const ms::Context& ctx) {
@@ -274,8 +285,11 @@ void Handler::onNotifyHandle(const nub::Json::Value& root, const ms::Context& ct
   notify.notify_id = data["notify_id"].asInt();
   notify.notify_data = styled(data["notify_data"]);
   notify.tseq = data["notify_data"]["tseq"].asUInt64();
-  if (notify.tseq != 0) SyncHandle::instance().handleNotify(notify, Im::instance().getUid(), ctx);
+  const std::string uid = Im::instance().getUid();
+  SyncHandle& sync = SyncHandle::instance();
+  const bool kept = notify.tseq != 0 && sync.handleNotify(notify, uid, ctx);
   instance().doCallNotifyCB(notify, ctx);
+  if (kept) sync.ackNotify(notify, uid);
 }
 
 void Handler::onPullMessageNotifyHandle(const nub::Json::Value& root, const ms::Context&) {

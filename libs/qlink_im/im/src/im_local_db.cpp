@@ -194,6 +194,7 @@ ms::BaseResponse LocalStore::init(const std::string& appid, const std::string& u
   IM_LOG_DEBUG << "init sqlite db. uidc:" << uidc << " appidc:" << appidc << " dbpath:" << path_;
   sqlite::impl::SqliteHandlerImpl fresh(path_, key_);
   handler_ = fresh;
+  open_ = true;
 
   ms::BaseResponse resp;
   createTableLocked(g_metaTableSql, g_metaTableName, resp);
@@ -203,6 +204,26 @@ ms::BaseResponse LocalStore::init(const std::string& appid, const std::string& u
   createTableLocked(g_c2cTableSql, g_c2cTableName, resp);
   createTableLocked(g_c2gTableSql, g_c2gTableName, resp);
   return resp;
+}
+
+void LocalStore::close() {
+  nub::ScopLock<nub::Mutex> guard(lock_);
+  sqlite::impl::SqliteHandlerImpl none;
+  handler_ = none;
+  path_.clear();
+  key_.clear();
+  open_ = false;
+  IM_LOG_INFO << "close local store.";
+}
+
+bool LocalStore::isOpen() {
+  nub::ScopLock<nub::Mutex> guard(lock_);
+  return open_;
+}
+
+void LocalStore::setFault(Fault fault) {
+  nub::ScopLock<nub::Mutex> guard(lock_);
+  fault_ = std::move(fault);
 }
 
 void LocalStore::createTable(std::string sqlTemplate, std::string tableName, ms::BaseResponse& resp) {
@@ -227,8 +248,14 @@ int LocalStore::executeSql(const std::string& tableName, const std::string& sql,
                            const DbParams& params) {
   IM_LOG_DEBUG << "[exec sql]: \n" << sql;
   nub::ScopLock<nub::Mutex> guard(lock_);
-  sqlite::SqliteResult r =
-      params.empty() ? handler_.updateTable(tableName, sql) : handler_.updateTable(tableName, sql, params);
+  const int failed = fault_ ? fault_(tableName, sql) : 0;
+  sqlite::SqliteResult r;
+  if (failed != 0) {
+    r.code = failed;
+    r.message = "fault";
+  } else {
+    r = params.empty() ? handler_.updateTable(tableName, sql) : handler_.updateTable(tableName, sql, params);
+  }
   affected = r.changes;
   CopyResult(r, resp);
   IM_LOG_INFO << "rsp. code:" << r.code << " affect row:" << affected << " msg:" << r.message;
@@ -245,8 +272,14 @@ int LocalStore::queryFromDB(const std::string& tableName, const std::string& sql
                             const DbParams& params) {
   IM_LOG_DEBUG << "[exec sql]: \n" << sql;
   nub::ScopLock<nub::Mutex> guard(lock_);
-  sqlite::SqliteResult r =
-      params.empty() ? handler_.queryTable(tableName, sql, rows) : handler_.queryTable(tableName, sql, params, rows);
+  const int failed = fault_ ? fault_(tableName, sql) : 0;
+  sqlite::SqliteResult r;
+  if (failed != 0) {
+    r.code = failed;
+    r.message = "fault";
+  } else {
+    r = params.empty() ? handler_.queryTable(tableName, sql, rows) : handler_.queryTable(tableName, sql, params, rows);
+  }
   CopyResult(r, resp);
   return r.code;
 }
@@ -480,6 +513,21 @@ int LocalStoreFunc::getSingleTSeqAck(const std::string& appid, const std::string
       resp, DbParams{appid, uid});
   if (code != 0 || rows.size() != 1) return 1;
   seq = ToU64(rows[0], "c_tseq_ack");
+  return 0;
+}
+
+int LocalStoreFunc::readSingleTSeqAck(const std::string& appid, const std::string& uid, uint64_t& seq) {
+  seq = 0;
+  ms::BaseResponse resp;
+  DbRows rows;
+  const int code = LocalStore::instance().queryFromDB(
+      g_metaTableName, "SELECT `c_tseq_ack` FROM " + g_metaTableName + " WHERE c_appid = ?1 and c_uid = ?2;", rows,
+      resp, DbParams{appid, uid});
+  if (code != 0) {
+    IM_LOG_ERROR << "read single ack failed. code:" << code << " message:" << resp.msg;
+    return code;
+  }
+  if (!rows.empty()) seq = ToU64(rows[0], "c_tseq_ack");
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,18 @@ class LocalStore {
   void setKeySuffix(const std::string& suffix);
   std::string keySuffix();
 
+  // Unbinds the store from the user's file: every statement fails (code
+  // -1) until the next init.
+  void close();
+  // True between an init that created the tables and the next close.
+  bool isOpen();
+
+  // A statement (its table and text) for which fault gives a non-zero code
+  // fails with that code without running, as on a failing disk; for tests.
+  // Null removes it.
+  typedef std::function<int(const std::string& table, const std::string& sql)> Fault;
+  void setFault(Fault fault);
+
  private:
   LocalStore();
   void createTableLocked(const std::string& sqlTemplate, const std::string& tableName, ms::BaseResponse& resp);
@@ -69,6 +82,8 @@ class LocalStore {
   nub::Mutex lock_;
   sqlite::impl::SqliteHandlerImpl handler_;
   std::string suffix_;
+  bool open_ = false;
+  Fault fault_;
 };
 
 class ConvListResponse : public ms::BaseResponse {
@@ -161,6 +176,8 @@ class LocalStoreFunc {
   static int updateSyncSeqAndSortTime(int type, const std::string& id, uint64_t seq, uint64_t sortTime);
   static int getLastSeq(int type, const std::string& id, uint64_t& seq);
   static int getSingleTSeqAck(const std::string& appid, const std::string& uid, uint64_t& seq);
+  // The store's code of the read: 0 with seq 0 when there is no row yet.
+  static int readSingleTSeqAck(const std::string& appid, const std::string& uid, uint64_t& seq);
   static int updateSingleTSeqAck(const std::string& appid, const std::string& uid, uint64_t seq, uint64_t utime,
                                  ms::BaseResponse& resp);
   static int insertSingleTSeqAck(std::string appid, std::string uid, uint64_t seq, uint64_t utime,

@@ -135,7 +135,6 @@ void PullSingleMsgCallback(const std::string& data, const std::string& context, 
         continue;
       }
       messages.push_back(msg);
-      sync.setConvAck(1, msg.from_id, msg.seq_id, Millis(msg.time));
     }
     for (const auto& item : d["notify_list"]) {
       IMNotify notify;
@@ -153,22 +152,41 @@ void PullSingleMsgCallback(const std::string& data, const std::string& context, 
     }
     IM_LOG_INFO << " pull single msg. continue:" << cont << ", singlechat message size:" << messages.size()
                 << ", notify message size:" << notifies.size();
-    sync.doPullSingleMsg(uid, ackSeq, cont ? 20 : 0, multiSync, 0);
+    // Saved and delivered first; the acknowledgement, stored and then sent,
+    // never counts what the application has not got.
+    if (cont || !messages.empty() || !notifies.empty()) {
+      std::vector<bool> msgSaved, notifySaved;
+      bool all = true;
+      for (const auto& msg : messages) {
+        msgSaved.push_back(sync.saveMessage(msg));
+        all = all && msgSaved.back();
+      }
+      for (const auto& notify : notifies) {
+        notifySaved.push_back(sync.saveNotify(notify));
+        all = all && notifySaved.back();
+      }
+      Handler& handler = Handler::instance();
+      const ms::Context none;
+      for (size_t i = 0; i < messages.size(); ++i) {
+        if (!msgSaved[i]) continue;  // pulled again, as nothing acknowledged it
+        const IMMessage& msg = messages[i];
+        if (msg.msg_type == 11) IMNotifyDeal(msg);
+        handler.doCallSingleDataCB(msg, none);
+        MemCache::AddRecentMessage(1, msg.tseq);
+      }
+      for (size_t i = 0; i < notifies.size(); ++i) {
+        if (!notifySaved[i]) continue;
+        handler.doCallNotifyCB(notifies[i], none);
+        MemCache::AddRecentMessage(4, notifies[i].tseq);
+      }
+      if (!all) {
+        IM_LOG_ERROR << "save failed. no acknowledgement; the next pull brings the batch again. ack:" << ackSeq;
+        return;
+      }
+      for (const auto& msg : messages) sync.setConvAck(1, msg.from_id, msg.seq_id, Millis(msg.time));
+    }
     if (ackSeq != 0) sync.setSingleAck(uid, ackSeq, ackTime);
-    if (!cont && messages.empty() && notifies.empty()) return;
-    sync.saveMessages(messages);
-    sync.saveNotifys(notifies);
-    Handler& handler = Handler::instance();
-    const ms::Context none;
-    for (const auto& msg : messages) {
-      if (msg.msg_type == 11) IMNotifyDeal(msg);
-      handler.doCallSingleDataCB(msg, none);
-      MemCache::AddRecentMessage(1, msg.tseq);
-    }
-    for (const auto& notify : notifies) {
-      handler.doCallNotifyCB(notify, none);
-      MemCache::AddRecentMessage(4, notify.tseq);
-    }
+    sync.doPullSingleMsg(uid, ackSeq, cont ? 20 : 0, multiSync, 0);
   } catch (const std::exception& e) {
     IM_LOG_ERROR << "exception:" << e.what() << " dataVal:" << d.toStyledString();
   }
@@ -199,7 +217,6 @@ void PullGroupMsgCallback(const std::string& data, const std::string& context, c
         continue;
       }
       kept.push_back(msg);
-      sync.setConvAck(targetType, targetId, msg.seq_id, Millis(msg.time));
     }
     IM_LOG_INFO << "unread:" << unread << " targetType:" << targetType << " targetId:" << targetId
                 << ", msgPtrs.size()=" << kept.size();
@@ -207,11 +224,18 @@ void PullGroupMsgCallback(const std::string& data, const std::string& context, c
       sync.setConvAck(targetType, targetId, sync.getConvLastSeq(targetType, targetId), 0);
       return;
     }
-    sync.doPullGroupMsg(targetId, sync.getConvAck(2, targetId), static_cast<int>(unread));
-    sync.saveMessages(kept);
+    // As for single chat: saved and delivered before the positions move.
+    std::vector<bool> saved;
+    bool all = true;
+    for (const auto& msg : kept) {
+      saved.push_back(sync.saveMessage(msg));
+      all = all && saved.back();
+    }
     Handler& handler = Handler::instance();
     const ms::Context none;
-    for (const auto& msg : kept) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+      if (!saved[i]) continue;
+      const IMMessage& msg = kept[i];
       const int type = static_cast<int>(msg.target_type);
       if (type == 3)
         handler.doCallRoomDataCB(msg, none);
@@ -223,6 +247,12 @@ void PullGroupMsgCallback(const std::string& data, const std::string& context, c
         IM_LOG_WARN << "unknown message type:" << type;
       MemCache::AddRecentMessage(2, msg.msg_id);
     }
+    if (!all) {
+      IM_LOG_ERROR << "save failed. no acknowledgement; the next pull brings the batch again. targetId:" << targetId;
+      return;
+    }
+    for (const auto& msg : kept) sync.setConvAck(targetType, targetId, msg.seq_id, Millis(msg.time));
+    sync.doPullGroupMsg(targetId, sync.getConvAck(2, targetId), static_cast<int>(unread));
   } catch (const std::exception& e) {
     IM_LOG_ERROR << "exception:" << e.what() << " dataVal:" << d.toStyledString();
   }

@@ -20,6 +20,11 @@ const char kSingleAckKey[] = "@single_ack";
 }
 
 BaseConvAck::~BaseConvAck() = default;
+
+bool BaseConvAck::readSingleAck(const std::string& uid, uint64_t& ack) {
+  ack = getSingleAck(uid);
+  return true;
+}
 MemConvAck::~MemConvAck() = default;
 LocalConvAck::~LocalConvAck() = default;
 
@@ -53,10 +58,14 @@ void MemConvAck::setConvAck(int type, const std::string& id, uint64_t seq, uint6
 }
 
 uint64_t LocalConvAck::getSingleAck(const std::string& uid) {
-  IM_LOG_INFO << "LocalConvAck";
   uint64_t out = 0;
-  LocalStoreFunc::getSingleTSeqAck(ms::getAppid(), uid, out);
+  if (!readSingleAck(uid, out)) out = 0;
   return out;
+}
+
+bool LocalConvAck::readSingleAck(const std::string& uid, uint64_t& ack) {
+  IM_LOG_INFO << "LocalConvAck";
+  return LocalStoreFunc::readSingleTSeqAck(ms::getAppid(), uid, ack) == 0;
 }
 
 uint64_t LocalConvAck::getConvAck(int type, const std::string& id) {
@@ -145,8 +154,20 @@ void SyncHandle::start(const std::string& uid) {
     const uint64_t syncTime = mode >= MODE_LOCAL ? getConvSyncTime() : 0;
     getActiveConvList(syncTime, static_cast<int>(kConvWindowMs), kConvListSize);
   }
-  if (feature & FEATURE_SINGLE_CHAT) doPullSingleMsg(uid, getSingleAck(uid), kPullSize, mode == MODE_MULTI_SYNC, 0);
+  if (!(feature & FEATURE_SINGLE_CHAT)) return;
+  uint64_t ack = 0;
+  if (!readSingleAck(uid, ack)) {
+    IM_LOG_ERROR << "single ack unreadable. no pull now; the next push pulls. uid:" << uid;
+    return;
+  }
+  doPullSingleMsg(uid, ack, kPullSize, mode == MODE_MULTI_SYNC, 0);
 }
+
+void SyncHandle::closeDB() {
+  if (LocalStore::instance().isOpen()) LocalStore::instance().close();
+}
+
+bool SyncHandle::storeReady() { return !hasStore() || LocalStore::instance().isOpen(); }
 
 void SyncHandle::clear() {
   std::lock_guard<std::mutex> guard(_lock);
@@ -164,52 +185,84 @@ bool SyncHandle::handleMessage(IMMessage& msg, const std::string& uid, const ms:
     IM_LOG_INFO << "this message exists in the recent messages list. discard it. msgid:" << msg.msg_id;
     return false;
   }
-  if (msg.msg_type != 4 && msg.msg_type != 13) {
-    const bool multiSync = _mode.load() == MODE_MULTI_SYNC;
-    if (type == 2) {
-      setConvAck(2, msg.target_id, msg.seq_id, timeMs(msg));
-      doPullGroupMsg(msg.target_id, msg.seq_id, 0);
-      MemCache::AddRecentMessage(2, msg.msg_id);
-    } else if (type == 1) {
-      const uint64_t ack = getSingleAck(uid);
-      if (msg.tseq <= ack) {
-        IM_LOG_WARN << "recv message tseq less than local ack. discard this message. tseq:" << msg.tseq
-                    << " local ack:" << ack;
-        return false;
-      }
-      if (ack == 0 || msg.tseq == ack + 1) {
-        setSingleAck(uid, msg.tseq, timeMs(msg));
-        setConvAck(1, msg.from_id, msg.seq_id, timeMs(msg));
-        doPullSingleMsg(uid, msg.tseq, 0, multiSync, msg.tseq);
-      } else {
-        doPullSingleMsg(uid, ack, kPullSize, multiSync, msg.tseq);
-      }
-      MemCache::AddRecentMessage(1, msg.tseq);
+  const bool counted = msg.msg_type != 4 && msg.msg_type != 13;
+  if (counted && type == 1) {
+    uint64_t ack = 0;
+    if (!readSingleAck(uid, ack)) {
+      // Left unacknowledged: the next pull from the stored position brings it.
+      IM_LOG_ERROR << "single ack unreadable. message left to the next pull. tseq:" << msg.tseq;
+      return false;
+    }
+    if (msg.tseq <= ack) {
+      IM_LOG_WARN << "recv message tseq less than local ack. discard this message. tseq:" << msg.tseq
+                  << " local ack:" << ack;
+      return false;
     }
   }
-  saveMessages({msg});
+  if (!saveMessage(msg)) return false;
+  if (counted && type == 2) MemCache::AddRecentMessage(2, msg.msg_id);
+  if (counted && type == 1) MemCache::AddRecentMessage(1, msg.tseq);
   return true;
 }
 
-void SyncHandle::handleNotify(IMNotify& notify, const std::string& uid, const ms::Context&) {
-  if (MemCache::CheckIsRecentMessage(4, notify.tseq)) {
-    IM_LOG_INFO << "this notify exists in the recent messages list. discard it. tseq:" << notify.tseq;
+void SyncHandle::ackMessage(const IMMessage& msg, const std::string& uid) {
+  if (msg.msg_type == 4 || msg.msg_type == 13) return;
+  const int type = static_cast<int>(msg.target_type);
+  if (type == 2) {
+    setConvAck(2, msg.target_id, msg.seq_id, timeMs(msg));
+    doPullGroupMsg(msg.target_id, msg.seq_id, 0);
     return;
   }
-  const uint64_t ack = getSingleAck(uid);
+  if (type != 1) return;
+  const bool multiSync = _mode.load() == MODE_MULTI_SYNC;
+  uint64_t ack = 0;
+  if (!readSingleAck(uid, ack)) {
+    IM_LOG_ERROR << "single ack unreadable. no acknowledgement now. tseq:" << msg.tseq;
+    return;
+  }
+  if (msg.tseq <= ack) return;  // a pull took it meanwhile
+  if (ack == 0 || msg.tseq == ack + 1) {
+    setSingleAck(uid, msg.tseq, timeMs(msg));
+    setConvAck(1, msg.from_id, msg.seq_id, timeMs(msg));
+    doPullSingleMsg(uid, msg.tseq, 0, multiSync, msg.tseq);
+  } else {
+    doPullSingleMsg(uid, ack, kPullSize, multiSync, msg.tseq);
+  }
+}
+
+bool SyncHandle::handleNotify(IMNotify& notify, const std::string& uid, const ms::Context&) {
+  if (MemCache::CheckIsRecentMessage(4, notify.tseq)) {
+    IM_LOG_INFO << "this notify exists in the recent messages list. discard it. tseq:" << notify.tseq;
+    return false;
+  }
+  uint64_t ack = 0;
+  if (!readSingleAck(uid, ack)) {
+    IM_LOG_ERROR << "single ack unreadable. notify left to the next pull. tseq:" << notify.tseq;
+    return false;
+  }
   if (notify.tseq <= ack) {
     IM_LOG_WARN << "recv notify message tseq less than local ack. discard this notify. tseq:" << notify.tseq
                 << " local ack:" << ack;
+    return false;
+  }
+  if (!saveNotify(notify)) return false;
+  MemCache::AddRecentMessage(4, notify.tseq);
+  return true;
+}
+
+void SyncHandle::ackNotify(const IMNotify& notify, const std::string& uid) {
+  uint64_t ack = 0;
+  if (!readSingleAck(uid, ack)) {
+    IM_LOG_ERROR << "single ack unreadable. no acknowledgement now. tseq:" << notify.tseq;
     return;
   }
+  if (notify.tseq <= ack) return;
   if (notify.tseq == ack + 1) {
     setSingleAck(uid, notify.tseq, 0);
     doPullSingleMsg(uid, notify.tseq, 0, false, notify.tseq);
   } else {
     doPullSingleMsg(uid, ack, kPullSize, false, notify.tseq);
   }
-  saveNotifys({notify});
-  MemCache::AddRecentMessage(4, notify.tseq);
 }
 
 void SyncHandle::doPullSingleMsg(const std::string& uid, uint64_t tseq, int size, bool multiSync,
@@ -297,40 +350,50 @@ void SyncHandle::syncConversation(const std::vector<Conversation>&, uint64_t ser
   for (const auto& conv : list.conv_list) doPullGroupMsg(conv.target_id, conv.sync_seq, kPullSize);
 }
 
-void SyncHandle::saveMessages(const std::vector<IMMessage>& msgs) {
-  if (!hasStore()) return;
-  for (const auto& msg : msgs) {
-    const int type = static_cast<int>(msg.target_type);
-    if (msg.msg_type == 4 || msg.msg_type == 11 || msg.msg_type == 13) {
-      IM_LOG_DEBUG << "discard msg. msgtype:" << msg.msg_type << " msg_id:" << msg.msg_id << " seq:" << msg.seq_id
-                   << " tseq:" << msg.tseq;
-      continue;
-    }
-    ms::BaseResponse resp;
-    if (type == 2) {
-      LocalStoreFunc::insertToC2GTable(msg, resp);
-    } else if (type == 1) {
-      LocalStoreFunc::insertToC2CTable(msg, resp);
-    } else {
-      IM_LOG_WARN << "discard msg. targetType: " << type << " msgtype:" << msg.msg_type << " msg_id:" << msg.msg_id
-                  << " seq:" << msg.seq_id << " tseq:" << msg.tseq;
-      continue;
-    }
-    if (resp.code != 0)
-      IM_LOG_ERROR << "save msg fail. msginfo: (type-" << msg.msg_type << " msgid-" << msg.msg_id << " tseq-"
-                   << msg.tseq << " ) code:" << resp.code << " err:" << resp.msg;
+bool SyncHandle::saveMessage(const IMMessage& msg) {
+  if (!hasStore()) return true;
+  const int type = static_cast<int>(msg.target_type);
+  if (msg.msg_type == 4 || msg.msg_type == 11 || msg.msg_type == 13) {
+    IM_LOG_DEBUG << "discard msg. msgtype:" << msg.msg_type << " msg_id:" << msg.msg_id << " seq:" << msg.seq_id
+                 << " tseq:" << msg.tseq;
+    return true;
   }
+  ms::BaseResponse resp;
+  if (type == 2) {
+    LocalStoreFunc::insertToC2GTable(msg, resp);
+  } else if (type == 1) {
+    LocalStoreFunc::insertToC2CTable(msg, resp);
+  } else {
+    IM_LOG_WARN << "discard msg. targetType: " << type << " msgtype:" << msg.msg_type << " msg_id:" << msg.msg_id
+                << " seq:" << msg.seq_id << " tseq:" << msg.tseq;
+    return true;
+  }
+  if (resp.code == 0) return true;
+  IM_LOG_ERROR << "save msg fail. msginfo: (type-" << msg.msg_type << " msgid-" << msg.msg_id << " tseq-" << msg.tseq
+               << " ) code:" << resp.code << " err:" << resp.msg;
+  return false;
 }
 
-void SyncHandle::saveNotifys(const std::vector<IMNotify>& notifys) {
-  if (!hasStore()) return;
-  for (const auto& notify : notifys) {
-    ms::BaseResponse resp;
-    LocalStoreFunc::insertNotifyMessage(notify, resp);
-    if (resp.code != 0)
-      IM_LOG_ERROR << "save notify fail. notifyinfo: ( id-" << notify.notify_id << " tseq-" << notify.tseq
-                   << " ) code:" << resp.code << " err:" << resp.msg;
-  }
+bool SyncHandle::saveMessages(const std::vector<IMMessage>& msgs) {
+  bool all = true;
+  for (const auto& msg : msgs) all = saveMessage(msg) && all;
+  return all;
+}
+
+bool SyncHandle::saveNotify(const IMNotify& notify) {
+  if (!hasStore()) return true;
+  ms::BaseResponse resp;
+  LocalStoreFunc::insertNotifyMessage(notify, resp);
+  if (resp.code == 0) return true;
+  IM_LOG_ERROR << "save notify fail. notifyinfo: ( id-" << notify.notify_id << " tseq-" << notify.tseq
+               << " ) code:" << resp.code << " err:" << resp.msg;
+  return false;
+}
+
+bool SyncHandle::saveNotifys(const std::vector<IMNotify>& notifys) {
+  bool all = true;
+  for (const auto& notify : notifys) all = saveNotify(notify) && all;
+  return all;
 }
 
 bool SyncHandle::isMsgReaded(int type, uint64_t seq, uint64_t msgId) {
@@ -356,6 +419,16 @@ uint64_t SyncHandle::getSingleAck(const std::string& uid) {
     return 0;
   }
   return _handlePtr->getSingleAck(uid);
+}
+
+bool SyncHandle::readSingleAck(const std::string& uid, uint64_t& ack) {
+  std::lock_guard<std::mutex> guard(_lock);
+  ack = 0;
+  if (!_handlePtr) {
+    IM_LOG_WARN << "no convAck handler.";
+    return true;
+  }
+  return _handlePtr->readSingleAck(uid, ack);
 }
 
 void SyncHandle::setSingleAck(const std::string& uid, uint64_t tseq, uint64_t timeMs) {

@@ -26,6 +26,9 @@ class BaseConvAck {
   virtual uint64_t getConvAck(int type, const std::string& id) = 0;
   virtual void setSingleAck(const std::string& uid, uint64_t tseq, uint64_t timeMs) = 0;
   virtual void setConvAck(int type, const std::string& id, uint64_t seq, uint64_t timeMs) = 0;
+  // The single acknowledgement into ack; false when it could not be read
+  // (ack 0 then means nothing). The memory store always reads.
+  virtual bool readSingleAck(const std::string& uid, uint64_t& ack);
   virtual ~BaseConvAck();
 };
 
@@ -44,7 +47,9 @@ class MemConvAck : public BaseConvAck {
 
 class LocalConvAck : public BaseConvAck {
  public:
+  // 0 also when the read failed; readSingleAck tells the two apart.
   uint64_t getSingleAck(const std::string& uid) override;
+  bool readSingleAck(const std::string& uid, uint64_t& ack) override;
   uint64_t getConvAck(int type, const std::string& id) override;
   void setSingleAck(const std::string& uid, uint64_t tseq, uint64_t timeMs) override;
   void setConvAck(int type, const std::string& id, uint64_t seq, uint64_t timeMs) override;
@@ -72,19 +77,39 @@ class SyncHandle {
   int getMode() const { return _mode.load(); }
   int getFeature() const { return _feature.load(); }
 
+  // Unbinds the user's store at logout: the store calls fail until the
+  // next login opens one.
+  void closeDB();
+  // Whether a store call can reach a user's store: always in MODE_DEFAULT
+  // (which has none), else while a login's store is open.
+  bool storeReady();
+
   // ---- synchronisation
-  // True when the pushed message was kept.
+  // True when the pushed message is new and was saved: the caller delivers
+  // it and then calls ackMessage. The acknowledgement never runs ahead of
+  // the save and the delivery.
   bool handleMessage(IMMessage& msg, const std::string& uid, const ms::Context& ctx);
-  void handleNotify(IMNotify& notify, const std::string& uid, const ms::Context& ctx);
+  // Acknowledges a message handleMessage kept, or pulls the gap before it.
+  void ackMessage(const IMMessage& msg, const std::string& uid);
+  // The same pair for a pushed notification.
+  bool handleNotify(IMNotify& notify, const std::string& uid, const ms::Context& ctx);
+  void ackNotify(const IMNotify& notify, const std::string& uid);
   void doPullSingleMsg(const std::string& uid, uint64_t tseq, int size, bool multiSync, uint64_t ignoreSeq);
   void doPullGroupMsg(const std::string& groupId, uint64_t seq, int size);
   void getActiveConvList(uint64_t syncTime, int duration, int size);
   void syncConversation(const std::vector<Conversation>& convs, uint64_t serverTimeMs);
-  void saveMessages(const std::vector<IMMessage>& msgs);
-  void saveNotifys(const std::vector<IMNotify>& notifys);
+  // True when the message is stored, or is not one to store.
+  bool saveMessage(const IMMessage& msg);
+  bool saveNotify(const IMNotify& notify);
+  // Every one tried; true when each saveMessage/saveNotify was.
+  bool saveMessages(const std::vector<IMMessage>& msgs);
+  bool saveNotifys(const std::vector<IMNotify>& notifys);
   bool isMsgReaded(int type, uint64_t seq, uint64_t msgId);
 
+  // 0 also when the read failed: for reports; decisions use readSingleAck.
   uint64_t getSingleAck(const std::string& uid);
+  // False (logged) when the store could not read it.
+  bool readSingleAck(const std::string& uid, uint64_t& ack);
   void setSingleAck(const std::string& uid, uint64_t tseq, uint64_t timeMs);
   uint64_t getConvAck(int type, const std::string& id);
   void setConvAck(int type, const std::string& id, uint64_t seq, uint64_t timeMs);

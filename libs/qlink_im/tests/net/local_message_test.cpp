@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +203,78 @@ TEST_F(LocalMessages, CountsAndReadMarks) {
   const auto page = ms::im::GetLocalSingleMessage("u2", "any", 0, 2, 0);
   EXPECT_EQ(page->code, 0);
   EXPECT_EQ(Ids(page->msgs), (std::vector<uint64_t>{4, 3}));
+}
+
+}  // namespace local_message_cases
+
+namespace local_message_cases {
+
+// After Logout the last user's store answers nobody: every local call says
+// "not logged in" until the next login, which finds the rows again.
+struct AfterLogoutCall {
+  const char* name;
+  std::function<int()> call;  // the record's code, or the count
+  int want;
+};
+
+TEST_F(LocalMessages, AfterLogoutEveryLocalCallAnswersNotLoggedIn) {
+  LoginStore();
+  Single(41, 1, "u2", kUid, 1);
+  Group(51, 1, 7, 1);
+  ASSERT_EQ(ms::im::CreateLocalConv(ms::im::TargetType::SINGLE, "u2")->code, 0);
+  ASSERT_EQ(ms::im::QueryLocalSingleMessage(41)->msg_id, 41u);
+  ASSERT_EQ(ms::im::GetSingleUnreadCount("u2", "im-app"), 1);
+  ASSERT_EQ(ms::im::Logout(), 0);
+
+  using ms::im::TargetType;
+  auto msg = std::make_shared<ms::im::IMMessage>();
+  msg->msg_body = localrows::Text("changed");
+  const std::vector<AfterLogoutCall> calls = {
+      {"GetLocalConvList", [] { return ms::im::GetLocalConvList()->code; }, -203},
+      {"GetLocalConvListPage", [] { return ms::im::GetLocalConvList(0, 50)->code; }, -203},
+      {"CreateLocalConv", [] { return ms::im::CreateLocalConv(TargetType::SINGLE, "u3")->code; }, -203},
+      {"QueryLocalConv", [] { return ms::im::QueryLocalConv(TargetType::SINGLE, "u2")->code; }, -203},
+      {"DelLocalConv", [] { return ms::im::DelLocalConv(TargetType::SINGLE, "u2")->code; }, -203},
+      {"UpdateLocalConvReadSeq", [] { return ms::im::UpdateLocalConvReadSeq(TargetType::SINGLE, "u2", 1)->code; }, -203},
+      {"UpdateLocalConvTop", [] { return ms::im::UpdateLocalConvTop(TargetType::SINGLE, "u2", true)->code; }, -203},
+      {"UpdateLocalConvNotdisturb",
+       [] { return ms::im::UpdateLocalConvNotdisturb(TargetType::SINGLE, "u2", true)->code; }, -203},
+      {"UpdateLocalSingleMessage", [msg] { return ms::im::UpdateLocalSingleMessage(41, msg)->code; }, -203},
+      {"GetLocalSingleMessage", [] { return ms::im::GetLocalSingleMessage("u2", "im-app", 0, 20, 0)->code; }, -203},
+      {"GetLocalGroupMessage", [] { return ms::im::GetLocalGroupMessage(7, 0, 20, 0)->code; }, -203},
+      {"DeleteLocalSingleMessage", [] { return ms::im::DeleteLocalSingleMessage(41)->code; }, -203},
+      {"DeleteLocalGroupMessage", [] { return ms::im::DeleteLocalGroupMessage(51)->code; }, -203},
+      {"DeleteLocalSingleMessageByTime", [] { return ms::im::DeleteLocalSingleMessageByTime(2000000000)->code; }, -203},
+      {"DeleteLocalGroupMessageByTime", [] { return ms::im::DeleteLocalGroupMessageByTime(2000000000)->code; }, -203},
+      {"DeleteLocalAllSingleMessage", [] { return ms::im::DeleteLocalAllSingleMessage()->code; }, -203},
+      {"DeleteLocalAllGroupMessage", [] { return ms::im::DeleteLocalAllGroupMessage()->code; }, -203},
+      {"DeleteLocalSingleMessageByUid", [] { return ms::im::DeleteLocalSingleMessageByUid("u2", "im-app")->code; }, -203},
+      {"MarkSingleAllMessagesAsRead", [] { return ms::im::MarkSingleAllMessagesAsRead("u2", "im-app")->code; }, -203},
+      {"GetSingleReceipt", [] { return ms::im::GetSingleReceipt(41); }, -1},
+      {"GetSingleUnreadCount", [] { return ms::im::GetSingleUnreadCount("u2", "im-app"); }, -1},
+      {"GetAllSingleUnreadCount", [] { return ms::im::GetAllSingleUnreadCount(); }, -1},
+      {"GetLocalSingleMessageNum", [] { return ms::im::GetLocalSingleMessageNum("u2", "im-app"); }, -1},
+  };
+  for (const auto& c : calls) EXPECT_EQ(c.call(), c.want) << c.name;
+  EXPECT_EQ(ms::im::GetLocalConvList()->msg, "not login.");
+  EXPECT_TRUE(ms::im::GetLocalConvList()->conv_list.empty());
+  EXPECT_TRUE(ms::im::GetLocalGroupMessage(7, 0, 20, 0)->msgs.empty());
+  EXPECT_EQ(ms::im::QueryLocalSingleMessage(41)->msg_id, 0u);
+
+  // The same user again: nothing was changed or removed meanwhile.
+  ASSERT_EQ(ms::im::Login(kUid, "tok", "auth"), 0);
+  const auto again = ms::im::QueryLocalSingleMessage(41);
+  EXPECT_EQ(again->msg_id, 41u);
+  auto text = std::dynamic_pointer_cast<ms::im::TextContent>(again->msg_body);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, "m41");
+  EXPECT_EQ(GroupIds(7), std::vector<uint64_t>{51});
+  EXPECT_EQ(ms::im::GetSingleUnreadCount("u2", "im-app"), 1);
+  const auto convs = ms::im::GetLocalConvList();
+  EXPECT_EQ(convs->code, 0);
+  ASSERT_EQ(convs->conv_list.size(), 1u);
+  EXPECT_EQ(convs->conv_list[0].target_id, "u2");
+  EXPECT_EQ(convs->conv_list[0].top, 0);
 }
 
 }  // namespace local_message_cases

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../unit/im_log_capture.h"
@@ -368,6 +369,99 @@ TEST_F(QlinkImLogin, LogCarriesNoCredentials) {
   EXPECT_TRUE(loginLine);
   EXPECT_TRUE(HasLine(nub::LOG_INFO, "new login data: uidu2"));
 }
+
+// ---- a login that changes while its bind runs
+
+struct BindRaceCase {
+  const char* name;
+  bool logout;      // Logout while u1's bind is held, else Login of u2
+  uint8_t refused;  // the server's code for u1's bind, 0 to accept it
+  int first;        // what u1's Login returns
+  std::vector<std::string> unbinds;
+  std::string boundAfter;  // the uid the client core holds at the end
+};
+
+class QlinkImBindRace : public QlinkImLogin, public ::testing::WithParamInterface<BindRaceCase> {
+ protected:
+  std::vector<std::string> Unbinds() {
+    std::vector<std::string> out;
+    for (const auto& r : server_.qlink().received(qlink::UNBIND))
+      if (const auto* u = r.as<qlink::Unbind>()) out.push_back(u->uid);
+    return out;
+  }
+  size_t StartLines() {
+    size_t n = 0;
+    for (const auto& l : imtest::Lines())
+      if (l.level == nub::LOG_INFO && l.text.rfind("start pull message.", 0) == 0) ++n;
+    return n;
+  }
+};
+
+TEST_P(QlinkImBindRace, OnlyTheCurrentLoginStaysBoundAndPulls) {
+  const BindRaceCase c = GetParam();
+  ms::im::SetIMFeatureAndMode(1, ms::im::MODE_DEFAULT);
+  ms::im::InitIM();
+  qlinkpeer::Answer held;
+  held.mode = qlinkpeer::Answer::kHold;
+  held.code = c.refused;
+  server_.qlink().SetAnswer(qlink::BIND, held);
+  int first = 99;
+  std::thread t1([&] { first = ms::im::Login("u1", "t1", "a1"); });
+  ASSERT_TRUE(server_.qlink().WaitReceived(qlink::BIND, 1));
+  int second = 99;
+  std::thread t2;
+  if (c.logout) {
+    EXPECT_EQ(ms::im::Logout(), 0);
+  } else {
+    t2 = std::thread([&] { second = ms::im::Login("u2", "t2", "a2"); });
+    ASSERT_TRUE(testsupport::WaitFor([] { return Im::instance().getUid() == "u2"; }, std::chrono::seconds(20)));
+  }
+  // Binds from now on are answered at once; u1's held answer goes out now.
+  server_.qlink().SetAnswer(qlink::BIND, qlinkpeer::Answer());
+  ASSERT_TRUE(server_.qlink().ReleaseHeld());
+  t1.join();
+  if (t2.joinable()) t2.join();
+
+  EXPECT_EQ(first, c.first);
+  std::vector<int> codes{c.first};
+  if (!c.logout) {
+    EXPECT_EQ(second, 0);
+    codes.push_back(0);
+  }
+  EXPECT_EQ(LoginCodes(), codes);
+  EXPECT_EQ(Unbinds(), c.unbinds);
+  EXPECT_EQ(ms::getUid(), c.boundAfter);
+  EXPECT_EQ(ms::isBind(), !c.boundAfter.empty());
+  EXPECT_EQ(ms::im::GetIsBind(), !c.boundAfter.empty());
+  EXPECT_EQ(Im::instance().getUid(), c.boundAfter);
+  EXPECT_EQ(Im::instance().status(), c.logout ? Im::STATUS_IDLE : Im::STATUS_BOUND);
+  // Pulls only for the login that holds the bind.
+  EXPECT_EQ(StartLines(), c.logout ? 0u : 1u);
+  const auto binds = Binds();
+  ASSERT_EQ(binds.size(), c.logout ? 1u : 2u);
+  EXPECT_EQ(binds[0].uid, "u1");
+  if (!c.logout) {
+    EXPECT_EQ(binds[1].uid, "u2");
+    EXPECT_EQ(binds[1].token, "t2");
+    // The stale user is unbound before the next bind goes out.
+    if (!c.unbinds.empty()) {
+      const auto all = server_.qlink().received();
+      size_t unbindAt = all.size(), bindAt = all.size(), seenBinds = 0;
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].code == qlink::UNBIND && unbindAt == all.size()) unbindAt = i;
+        if (all[i].code == qlink::BIND && ++seenBinds == 2) bindAt = i;
+      }
+      EXPECT_LT(unbindAt, bindAt);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QlinkImBindRace,
+    ::testing::Values(BindRaceCase{"LogoutDuringBind", true, 0, -203, {"u1"}, ""},
+                      BindRaceCase{"SecondUserDuringBind", false, 0, -203, {"u1"}, "u2"},
+                      BindRaceCase{"BindFailsDuringSecondUser", false, 3, 3, {}, "u2"}),
+    [](const ::testing::TestParamInfo<BindRaceCase>& i) { return std::string(i.param.name); });
 
 TEST(QlinkImSequences, NeverDecreaseAndClearZeroesThem) {
   Im& im = Im::instance();

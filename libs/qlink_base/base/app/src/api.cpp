@@ -533,9 +533,13 @@ int rtmpSeek(int clientId, unsigned timeMs) {
 }
 
 int rtmpSendRawStream(int clientId, const char* data, unsigned size, const RtmpCodecInfo& info) {
+  if (data == nullptr) {
+    NUB_LOG_ERROR << "rtmpSendRawStream: no data. clientId:" << clientId;
+    return ERR_ARGUMENT;
+  }
   nub::Args args;
   args.setArg("clientId", clientId);
-  args.setArg("data", data && size ? std::string(data, size) : std::string());
+  args.setArg("data", std::string(data, size));
   args.setArg("codecInfo", info);
   return net::Scheduler::instance().schedule(kRtmpKey, &io_thread_callbck_rtmp_send, args, "rtmpSendRawStream")
              ? 0
@@ -599,11 +603,15 @@ int rtpResumeStream(int channel, unsigned int ssrc) {
 }
 
 int rtpSendStream(int channel, unsigned int ssrc, unsigned int timestamp, const char* data, int size) {
+  if (data == nullptr) {
+    NUB_LOG_ERROR << "rtpSendStream: no data. channel:" << channel;
+    return ERR_ARGUMENT;
+  }
   nub::Args args;
   args.setArg("channel", channel);
   args.setArg("ssrc", ssrc);
   args.setArg("timestamp", timestamp);
-  args.setArg("data", data && size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string());
+  args.setArg("data", size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string());
   return net::Scheduler::instance().schedule(rtp::kRtpScheduleKey, &io_thread_callbck_rtp_send_stream, args,
                                              "rtpSendStream")
              ? 0
@@ -627,6 +635,7 @@ unsigned int rtpGenSsrc(int channel) {
 // ---- utilities
 
 void to_hex(const unsigned char* src, int count, char* dst) {
+  if (src == nullptr || dst == nullptr) return;
   static const char kDigits[] = "0123456789ABCDEF";
   for (int i = 0; i < count; ++i) {
     dst[2 * i] = kDigits[src[i] >> 4];

@@ -225,7 +225,8 @@ int rtmpPlay(int clientId, const std::string& url, unsigned timeoutMs);
 int rtmpPublish(int clientId, const std::string& url, unsigned timeoutMs);
 int rtmpPause(int clientId, bool pause);
 int rtmpSeek(int clientId, unsigned timeMs);
-// 0 queued, -1 refused; the send's own result is dropped.
+// 0 queued, -1 refused, ERR_ARGUMENT for null data; the send's own result
+// is dropped.
 int rtmpSendRawStream(int clientId, const char* data, unsigned size, const RtmpCodecInfo& info);
 
 int rtpSetPortRange(uint16_t first, uint16_t last);
@@ -237,6 +238,7 @@ int rtpAddStream(int channel, const MediaDescription& desc);
 int rtpDelStream(int channel, unsigned int ssrc);
 int rtpPauseStream(int channel, unsigned int ssrc);
 int rtpResumeStream(int channel, unsigned int ssrc);
+// As rtmpSendRawStream.
 int rtpSendStream(int channel, unsigned int ssrc, unsigned int timestamp, const char* data, int size);
 int rtpRequestKeyFrame(int channel, unsigned int ssrc, int type);
 unsigned int rtpGenSsrc(int channel);
@@ -260,7 +262,8 @@ void io_thread_callbck_rtp_delete_transport(const int& channel, int& result);
 void io_thread_callbck_rtp_get_transport(const int& channel, RtpSocketEnd& end);
 void io_thread_callbck_rtp_gen_ssrc(const int& channel, unsigned int& ssrc);
 
-// Two upper-case hex digits per byte into dst (2 * count chars, no terminator).
+// Two upper-case hex digits per byte into dst (2 * count chars, no
+// terminator); nothing when src or dst is null.
 void to_hex(const unsigned char* src, int count, char* dst);
 // Logs a full intra request for ssrc as "size:" and "hex:"; sends nothing.
 void generate_fri(unsigned int ssrc);

@@ -11,3 +11,9 @@ static const std::string QLINK_PUSH_MESSAGE = "push/data";
 static const std::string QLINK_ROUTE_MESSAGE = "route/data";
 static const std::string QLINK_REMOTE_MESSAGE = "remote/data";
 static const std::string QLINK_MONITOR_MESSAGE = "monitor/data";
+
+namespace ms {
+// What an entry point returns for a null pointer it needs ("argument
+// unfair or wrong."); the call does nothing else.
+constexpr int ERR_ARGUMENT = -17;
+}  // namespace ms

@@ -201,6 +201,7 @@ int Router::asyncCall(const std::string& method, uint32_t type, const std::strin
 }
 
 int rpcAsyncCall(const std::string& mid, const std::string& request, RouteContext* record, int timeoutMs) {
+  if (record == nullptr) return ERR_ARGUMENT;  // its completion would have nothing to read
   char text[32];
   std::snprintf(text, sizeof text, "%llu",
                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(record)));

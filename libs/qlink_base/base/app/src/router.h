@@ -163,7 +163,7 @@ int buildRoutePack(std::string& out, const std::string& method, uint32_t type, c
 // The client core's data handler of "route/data".
 void route_data_callabck(const std::string& data, const Context& ctx);
 // Sends a built request as an asynchronous call; record is handed over only
-// when the result is 0.
+// when the result is 0. A null record: ERR_ARGUMENT, nothing sent.
 int rpcAsyncCall(const std::string& mid, const std::string& request, RouteContext* record, int timeoutMs);
 // Completion of rpcAsyncCall; context is the record's address in decimal.
 void route_data_async_callabck(const std::string& response, const std::string& context,
