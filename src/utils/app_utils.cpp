@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTextDocument>
 #include <atomic>
 #include <cstdlib>
 
@@ -67,6 +68,11 @@ bool IsVirtualScreen(uint32_t displayId, const std::string&) {
   if (!information) return false;
   // The audio driver's extended display, and the virtual display from macOS 11 on.
   return information->vendor_id == 8183 || information->vendor_id == 505;
+}
+
+QString PlainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 }  // namespace utils

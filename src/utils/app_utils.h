@@ -71,6 +71,10 @@ QString GetCrashDir();
 QString BackupsCurrentLog(const QString& path);
 // True for the displays of the audio driver and of the virtual display (vendors 8183 and 505).
 bool IsVirtualScreen(uint32_t displayId, const std::string& name);
+// A tooltip that shows the text as it is, for text from outside (file names,
+// receiver names): Qt renders a tooltip that looks like markup as rich text,
+// so such a text comes back escaped, blanks kept.
+QString PlainToolTip(const QString& text);
 
 // The forms of the build constants, for any constant.
 QString VersionText(const QString& constant);

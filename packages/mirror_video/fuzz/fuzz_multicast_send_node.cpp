@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += length;
     if (at == size / 2 && (control & 0x08)) node->RemoveMember(members[1]);
   }
-  if (node->Base() > node->NextSequence()) std::abort();
-  if (node->Acknowledgements().size() != node->NextSequence() - node->Base()) std::abort();
+  // Sequence numbers wrap: the queue spans next - base modulo 2^32, never more than a window.
+  const uint32_t span = node->NextSequence() - node->Base();
+  if (node->Acknowledgements().size() != span) std::abort();
+  if (span > vexa::video::MulticastSendNode::kWindow) std::abort();
   return 0;
 }

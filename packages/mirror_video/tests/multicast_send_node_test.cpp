@@ -135,10 +135,17 @@ class MulticastSendNodeTest : public ::testing::Test {
       if (!member1_->Ok()) member1_.reset();
     }
     ASSERT_TRUE(member1_);
+    MakeNode();
+  }
+
+  // A fresh node with both members, bound and receiving.
+  void MakeNode() {
     MulticastSendNode::Endpoints endpoints;
     endpoints.group_address = "127.0.0.1";
     endpoints.group_port = group_.Port();
     endpoints.member_port = member0_->Port();
+    node_.reset();
+    prior_->received.clear();
     node_ = std::make_shared<MulticastSendNode>(io_, endpoints);
     node_->SetPrior(prior_);
     port_ = node_->Bind("127.0.0.1");
@@ -343,6 +350,64 @@ TEST_F(MulticastSendNodeTest, AcknowledgementsArriveOverTheSocket) {
   const auto acks = TakeAcks();
   ASSERT_EQ(acks.size(), 1u);
   EXPECT_EQ(acks[0].una, 1u);
+}
+
+// Sequence numbers are taken modulo 2^32 from the base: the queue never spans
+// more than a window, and a new number beyond it restarts the queue there.
+TEST_F(MulticastSendNodeTest, SequenceNumbersWrapAndAJumpBeyondTheWindowRestartsTheQueue) {
+  constexpr uint32_t kTop = 0xFFFFFFFFu;
+  constexpr uint32_t kWindow = MulticastSendNode::kWindow;
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> pushes;
+    size_t to_group;
+    uint32_t base, next;
+    bool restarted;
+  };
+  const Case cases[] = {
+      {"in order", {0, 1, 2}, 3, 0, 3, false},
+      {"a gap inside the window", {0, 100}, 2, 0, 101, false},
+      {"the last number of the window", {0, kWindow - 1}, 2, 0, kWindow, false},
+      {"one past the window", {0, kWindow}, 2, kWindow, kWindow + 1, true},
+      {"a huge jump", {0, 0x7FFFFFFFu}, 2, 0x7FFFFFFFu, 0x80000000u, true},
+      {"far behind the base is old", {0, 0x80000000u}, 1, 0, 1, false},
+      {"the top number on a fresh node is behind it", {kTop}, 0, 0, 0, false},
+      {"across the top: 0xFFFFFFFF then 0", {0x7FFFFFFFu, kTop - 1, kTop, 0, 1}, 5, kTop - 1, 2, true},
+      {"a gap across the top", {0x7FFFFFFFu, kTop - 1, 3}, 3, kTop - 1, 4, true},
+      {"retransmissions across the top", {0x7FFFFFFFu, kTop - 1, kTop, 0, kTop, 0}, 6, kTop - 1, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeNode();
+    group_.Drain();
+    const size_t restarts = testsupport::GrepOwnLog("acknowledgements restart there").size();
+    for (const uint32_t sn : c.pushes) Push(sn);
+    EXPECT_EQ(group_.Drain().size(), c.to_group);
+    EXPECT_TRUE(member0_->Drain().empty());
+    EXPECT_TRUE(member1_->Drain().empty());
+    EXPECT_EQ(node_->Base(), c.base);
+    EXPECT_EQ(node_->NextSequence(), c.next);
+    EXPECT_EQ(node_->Acknowledgements().size(), static_cast<size_t>(c.next - c.base));
+    EXPECT_LE(node_->Acknowledgements().size(), size_t{kWindow});
+    EXPECT_EQ(testsupport::GrepOwnLog("acknowledgements restart there").size() > restarts, c.restarted);
+
+    // Every member acknowledges every outstanding number (where there are
+    // few): the whole queue completes, with una one past the last.
+    const uint32_t base = node_->Base();
+    const uint32_t next = node_->NextSequence();
+    if (next == base || next - base > 1000) continue;
+    for (uint32_t sn = base; sn != next; ++sn) {
+      Ack(kMember0, sn, 8);
+      Ack(kMember1, sn, 8);
+    }
+    std::vector<Segment> acks = TakeAcks();
+    ASSERT_FALSE(acks.empty());
+    // The last merge acknowledges what was left with the final una.
+    EXPECT_EQ(acks.back().sn, next - 1);
+    EXPECT_EQ(acks.back().una, next);
+    EXPECT_EQ(node_->Base(), next);
+    EXPECT_TRUE(node_->Acknowledgements().empty());
+  }
 }
 
 TEST(MulticastSendNodeResetTest, KeepsAnUnusedConversationAndDrawsANewOneAfterTraffic) {

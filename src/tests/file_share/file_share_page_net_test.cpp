@@ -18,6 +18,7 @@
 #include <QStorageInfo>
 #include <QTest>
 #include <QUrl>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -505,6 +506,56 @@ TEST_F(FileSharePageEndTest, OfferBeyondTheFreeSpaceIsDeclined) {
     EXPECT_TRUE(Rows().isEmpty()) << Rows().join(", ").toStdString();
   }
   EXPECT_TRUE(declined);
+}
+
+// Announced sizes near the top of the 64-bit range: a sum that would wrap,
+// or pass what a signed byte count holds, declines the whole offer as a full
+// disk, whether or not the download folder can be examined.
+TEST_F(FileSharePageEndTest, OfferedSizesThatOverflowAreDeclined) {
+  constexpr uint64_t kTop = UINT64_MAX;
+  constexpr uint64_t kSigned = static_cast<uint64_t>(INT64_MAX);
+  struct Case {
+    const char* name;
+    std::vector<uint64_t> sizes;
+    bool downloads;
+  };
+  const Case cases[] = {
+      {"the largest size", {kTop}, true},
+      {"one past the signed range", {kSigned + 1}, true},
+      {"a sum that wraps to 1", {kTop, 2}, true},
+      {"a sum that wraps to 0", {kTop - 9, 10}, true},
+      {"two signed maxima", {kSigned, kSigned}, true},
+      {"the signed maximum and one byte", {kSigned, 1}, true},
+      {"halves that reach the sign bit", {kSigned / 2 + 1, kSigned / 2 + 1}, true},
+      {"a small file after a wrap", {10, kTop}, false},
+  };
+  const QString downloads = QDir::home().filePath(QStringLiteral("Downloads"));
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.downloads) {
+      ASSERT_TRUE(QDir().mkpath(downloads));
+    } else {
+      ASSERT_TRUE(QDir(downloads).removeRecursively());
+    }
+    std::vector<Announced> announced;
+    for (const uint64_t size : c.sizes) {
+      const uint16_t fid = static_cast<uint16_t>(announced.size() + 1);
+      announced.push_back({"/peer/big" + std::to_string(++round) + ".bin", size, fid});
+    }
+    FailureDialog()->hide();
+    ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner(announced));
+    const LogMark mark;
+    ASSERT_NO_FATAL_FAILURE(AcceptOffer());
+    EXPECT_EQ(giver_->MessagesOf(100).back(), (nlohmann::json{{"accept_files", nlohmann::json::array()}}));
+    EXPECT_EQ(mark.Count("need disk space over 9223372036854775807, the offered sizes overflow"), 1u);
+    EXPECT_EQ(mark.Count("need disk space -"), 0u);
+    EXPECT_EQ(FailureText(), "Local disk is full");
+    EXPECT_TRUE(FailureDialog()->isVisible());
+    EXPECT_EQ(EventCount(mark, "receive_file_sending"), 0u);
+    Drain(history_);
+    EXPECT_TRUE(Rows().isEmpty()) << Rows().join(", ").toStdString();
+  }
 }
 
 // Deleting pending rows cancels at the live peer: ours at the sender with

@@ -16,6 +16,13 @@ namespace testsupport {
 
 namespace {
 
+QString Rendered(const QString& text, bool rich) {
+  if (!rich) return text;
+  QTextDocument document;
+  document.setHtml(text);
+  return document.toPlainText();
+}
+
 QString Describe(const QWidget* widget, const QString& text, const QSize& needed, const QSize& has) {
   return QStringLiteral("%1 \"%2\": needs %3 x %4, has %5 x %6")
       .arg(widget->objectName(), text)
@@ -103,5 +110,13 @@ QString BoxedCharacters(const QString& text, const QFont& font) {
   }
   return boxed;
 }
+
+QString ShownText(const QLabel* label) {
+  const Qt::TextFormat format = label->textFormat();
+  return Rendered(label->text(),
+                  format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(label->text())));
+}
+
+QString ShownToolTip(const QString& tip) { return Rendered(tip, Qt::mightBeRichText(tip)); }
 
 }  // namespace testsupport

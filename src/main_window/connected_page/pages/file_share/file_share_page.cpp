@@ -6,6 +6,9 @@
 #include <QStorageInfo>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "component/button/color_series.h"
 #include "controller/code_verify_client_service.h"
@@ -30,6 +33,18 @@ constexpr uint32_t kFileVerifyByCode = 1;
 std::string PathUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 qint64 LocalFileBytes(const QString& path) { return QFileInfo(path).size(); }
+
+// The receiver announces the sizes: their sum must not wrap. A total past
+// what a signed 64-bit byte count holds fits on no disk; nothing then.
+std::optional<qint64> OfferedTotal(const std::vector<kvs::utils::FileInfo>& files) {
+  constexpr uint64_t kMost = static_cast<uint64_t>(std::numeric_limits<qint64>::max());
+  uint64_t total = 0;
+  for (const kvs::utils::FileInfo& file : files) {
+    if (file.size > kMost - total) return std::nullopt;
+    total += file.size;
+  }
+  return static_cast<qint64>(total);
+}
 
 }  // namespace
 
@@ -325,12 +340,16 @@ void FileSharePage::OnUserAgreenRecive(const std::vector<kvs::utils::FileInfo>& 
     return;
   }
   std::vector<std::string> paths;
-  qint64 total = 0;
-  for (const kvs::utils::FileInfo& file : files) {
-    paths.push_back(file.file_path);
-    total += static_cast<qint64>(file.size);
-  }
+  for (const kvs::utils::FileInfo& file : files) paths.push_back(file.file_path);
+  const std::optional<qint64> sum = OfferedTotal(files);
   KVLOGI(utils::kLogTag, "files: {}", files.size());
+  if (!sum) {
+    KVLOGE(utils::kLogTag, "need disk space over {}, the offered sizes overflow", std::numeric_limits<qint64>::max());
+    receiver->Accept({});
+    ShowFailure(tr("Local disk is full"));
+    return;
+  }
+  const qint64 total = *sum;
   const QStorageInfo storage(save_dir_);
   if (!storage.isValid() || !storage.isReady()) {
     KVLOGE(utils::kLogTag, "disk check fail, skip check disk space");

@@ -11,6 +11,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 class QFont;
 class QImage;
+class QLabel;
 class QWidget;
 
 namespace testsupport {
@@ -60,6 +61,12 @@ QStringList CutTexts(const QWidget* root);
 // SaveScreenshot of a dialog, and a test failure for each of its texts that
 // CutTexts finds cut. True when the texts fit.
 bool SaveDialogScreenshot(QWidget* dialog, const QString& label, const QString& name);
+
+// The characters a label shows of its text: the text itself when Qt takes
+// it as plain, the rendered characters when it takes it as rich text.
+QString ShownText(const QLabel* label);
+// The same for a tooltip of that text (Qt decides as for an automatic label).
+QString ShownToolTip(const QString& tip);
 
 // The characters of text that the font, with the fallbacks the font
 // database gives it, draws as the missing-glyph box; empty when all have

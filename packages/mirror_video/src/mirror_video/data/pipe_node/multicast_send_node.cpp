@@ -146,17 +146,22 @@ void MulticastSendNode::Output(const uint8_t* data, size_t size) {
 
 void MulticastSendNode::Push(const uint8_t* data, size_t size) {
   const uint32_t sn = Read32(data + kSn);
-  if (sn < base_) return;
-  if (sn >= next_) {
-    // One set per sequence number, so a set's place always gives its number.
-    while (next_ <= sn) {
-      acks_.push_back(absent_);
-      ++next_;
+  // Sequence numbers wrap: the distance from the base decides, as KCP's own.
+  const uint32_t ahead = sn - base_;
+  if (static_cast<int32_t>(ahead) < 0) return;
+  if (ahead >= acks_.size()) {
+    if (ahead >= kWindow) {
+      KVLOGW(kLogTag, "Sequence {} is {} past base {}, acknowledgements restart there", sn, ahead, base_);
+      acks_.clear();
+      base_ = sn;
     }
+    // One set per sequence number, so a set's place always gives its number.
+    acks_.resize(static_cast<size_t>(sn - base_) + 1, absent_);
+    next_ = sn + 1;
     Send(data, size, endpoints_.group_address, endpoints_.group_port);
     return;
   }
-  const uint32_t set = acks_[sn - base_];
+  const uint32_t set = acks_[ahead];
   if (set == absent_) {
     Send(data, size, endpoints_.group_address, endpoints_.group_port);
     return;
@@ -189,8 +194,9 @@ void MulticastSendNode::AckInput(const uint8_t* data, size_t size, const std::st
     const uint32_t sn = Read32(record + kSn);
     const uint16_t wnd = Read16(record + kWnd);
     ts = Read32(record + kTs);
-    if (sn < base_ || sn >= next_) continue;
-    uint32_t& set = acks_[sn - base_];
+    const uint32_t ahead = sn - base_;
+    if (ahead >= acks_.size()) continue;
+    uint32_t& set = acks_[ahead];
     for (size_t i = 0; i < members_.size(); ++i) {
       if (members_[i].address != address) continue;
       members_[i].window = wnd;

@@ -35,6 +35,10 @@ class MulticastSendNode : public vexa::v1::LinkedPipeNode, public vexa::v1::Life
   static constexpr uint8_t kAck = 82;
   static constexpr uint8_t kProbe = 83;
   static constexpr uint8_t kWindowReport = 84;
+  // The most segments one KCP sender can have in flight (its window field
+  // is 16 bits); a new sequence number further ahead of the base restarts
+  // the acknowledgement queue at that number.
+  static constexpr uint32_t kWindow = 65536;
 
   // Where segments go; the defaults are the announced group and port.
   struct Endpoints {

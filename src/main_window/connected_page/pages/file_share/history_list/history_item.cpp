@@ -45,6 +45,8 @@ HistoryItem::~HistoryItem() { delete ui_; }
 
 void HistoryItem::InitUI() {
   ui_->icon_->setScaledContents(true);
+  // Names come from the other side, from the history file or the disk: text, never markup.
+  ui_->name_->setTextFormat(Qt::PlainText);
   ui_->del_->setFocusPolicy(Qt::NoFocus);
   ui_->open_->setFocusPolicy(Qt::NoFocus);
   setFocusPolicy(Qt::NoFocus);
@@ -88,7 +90,7 @@ void HistoryItem::SetName(const QString& name) {
     }
   }
   ui_->name_->setText(shown);
-  ui_->name_->setToolTip(name);
+  ui_->name_->setToolTip(utils::PlainToolTip(name));
 }
 
 void HistoryItem::SetSizeText(const QString& text) { ui_->size_->setText(text); }
