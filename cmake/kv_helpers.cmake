@@ -25,7 +25,9 @@ set(KV_CTEST_ENV)
 if(SANITIZE MATCHES "thread")
   set(KV_CTEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 elseif(SANITIZE MATCHES "address")
-  set(KV_CTEST_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  # The slow unwinder for allocations: leak reports (and suppressions) reach
+  # past uninstrumented libraries without frame pointers to their callers.
+  set(KV_CTEST_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=0")
 endif()
 
 # Sanitized code runs several times slower: CTest's time limits grow with it.

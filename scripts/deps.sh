@@ -45,6 +45,8 @@ PACKAGES=(
   libswresample-dev
   # network namespaces for the address-monitoring tests
   iproute2 util-linux
+  # packet loss on a test namespace's links where the kernel has no netem
+  nftables
   # system-audio capture and audio devices over PulseAudio; the daemon and its
   # tools (pactl, pacat) for the tests' private server
   libpulse-dev pulseaudio pulseaudio-utils
@@ -62,8 +64,9 @@ PACKAGES=(
   libcrypto++-dev
   # ultrasonic modem: KISS FFT (float); FFTW3 only as the demodulator benchmark's anchor
   libkissfft-dev libfftw3-dev
-  # ultrasonic receiver: microphone capture where a capture device exists
-  portaudio19-dev
+  # ultrasonic receiver: microphone capture where a capture device exists;
+  # ALSA's pulse plugin is the PortAudio test's capture device (a private PulseAudio)
+  portaudio19-dev libasound2-plugins
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
   libboost-dev
   # application core: colour profile descriptions (lcms2)

@@ -139,6 +139,11 @@ IVideoSource::VideoData Frame(const std::vector<uint8_t>& bytes, uint64_t timest
 
 class SourcePipelineTest : public testpeer::ReceiverFixture {
  protected:
+  // The receiver's settings are made by Connect(): a case that runs its body
+  // in a namespace child keeps the parent single-threaded until the fork (the
+  // settings' first log line starts the logger's flush thread, and a thread
+  // sanitizer's child of a multi-threaded parent cannot start threads).
+  void SetUp() override {}
   void TearDown() override {
     pipeline_.reset();
     vexa_.reset();
@@ -147,6 +152,7 @@ class SourcePipelineTest : public testpeer::ReceiverFixture {
 
   void Connect(std::vector<std::string> features, std::function<std::shared_ptr<ISourcePipeline>()> make,
                std::optional<std::string> cipher = std::string(kUdpCipher), std::function<json(json)> rewrite = nullptr) {
+    ASSERT_NO_FATAL_FAILURE(ReceiverFixture::SetUp());
     service_ = std::make_shared<UdpPipelineService>(features, std::move(make));
     service_->SetRewrite(std::move(rewrite));
     data_end_ = std::make_shared<MirrorVideoDataEnd>("mirror_video.s", "mirror_video.t", features);
@@ -679,9 +685,17 @@ TEST_F(SourcePipelineTest, MulticastStreamsWhileAllMembersRunAndRefusesFramesWhi
 constexpr int kNoQueueingDiscipline = 77;
 
 // Runs the body in a child inside a new network namespace after the setup
-// commands; skips when the namespace or a command is not available.
-void InNamespace(const std::vector<std::string>& setup, const std::function<void()>& body) {
+// commands and, with a loss share, the loss of that share of the datagrams
+// (netem, else nftables); skips when the namespace or a step is not available.
+void InNamespace(const std::vector<std::string>& setup, const std::function<void()>& body, int loss_percent = 0) {
   const auto r = testsupport::RunInNamespaces({}, [&] {
+    if (loss_percent > 0) {
+      const std::string error = testsupport::LoseDatagrams(loss_percent);
+      if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        ::_exit(kNoQueueingDiscipline);
+      }
+    }
     for (const auto& command : setup) {
       const std::string out = testsupport::Shell(command);
       if (out.compare(0, 4, "ERR ") == 0) {
@@ -697,7 +711,7 @@ void InNamespace(const std::vector<std::string>& setup, const std::function<void
 }
 
 TEST_F(SourcePipelineTest, UdpTenSecondsOfFramesThroughFivePercentLossAllArrive) {
-  InNamespace({"tc qdisc add dev lo root netem loss 5%"}, [this] {
+  InNamespace({}, [this] {
     ASSERT_NO_FATAL_FAILURE(Connect({"udp"}, MakeUdp(), std::string(kUdpCipher)));
     auto source = std::make_shared<FakeVideoSource>();
     pipeline_->SetSource(source);
@@ -717,7 +731,7 @@ TEST_F(SourcePipelineTest, UdpTenSecondsOfFramesThroughFivePercentLossAllArrive)
         << data_end_->FrameCount() << " of " << sent;
     ExpectInOrder(expected, 0);
     pipeline_->Stop("s");
-  });
+  }, 5);
 }
 
 TEST_F(SourcePipelineTest, MulticastTwoMembersOnTwoAddressesReceiveTheSameFrames) {

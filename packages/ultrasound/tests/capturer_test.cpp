@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <condition_variable>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -13,6 +17,7 @@
 #include "capture_fixture.h"
 #include "platform/audio/microphone_capture.h"
 #include "platform/system_version.h"
+#include "pulse_daemon/pulse_daemon.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "ultrasound/audio_capturer/mac_capturer/mac_capturer.h"
@@ -389,19 +394,62 @@ TEST_F(CapturerTest, FromTwelveOperationsForward) {
 
 // ---- The real back end ----
 
-TEST(PortAudioMicrophoneTest, CapturesFromTheDefaultDevice) {
+// PortAudio on ALSA, whose default PCM the test's own configuration
+// (ALSA_CONFIG_PATH) points at a private PulseAudio through ALSA's pulse
+// plugin; the daemon's default source is the monitor of its null sink, where
+// a 1 kHz tone plays.
+class PortAudioMicrophoneTest : public ::testing::Test {
+ protected:
+  static constexpr double kToneHz = 1000;
+
+  void SetUp() override {
+    pulse_.SetUp();
+    if (!pulse_.available()) GTEST_SKIP() << "no private pulseaudio daemon: " << pulse_.failure();
+    const std::string monitor = std::string(pulsetest::kSinkName) + ".monitor";
+    ASSERT_EQ(pulsetest::RunTool({"pactl", "set-default-source", monitor}).exit_code, 0);
+    const std::string config = pulse_.directory() + "/asound.conf";
+    {
+      std::ofstream f(config);
+      for (const char* kind : {"pcm", "ctl"}) {
+        f << kind << ".!default { type pulse server \"" << pulse_.server() << "\" }\n";
+      }
+      ASSERT_TRUE(f.good());
+    }
+    ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    tone_ = pulsetest::PlayTone(kToneHz, "kv-portaudio-tone");
+    ASSERT_TRUE(WaitFor([] { return pulsetest::FindSinkInput("kv-portaudio-tone").index >= 0; }))
+        << "the tone never played";
+  }
+  void TearDown() override {
+    tone_.reset();
+    ::unsetenv("ALSA_CONFIG_PATH");
+    pulse_.TearDown();
+  }
+
+  pulsetest::PulseDaemonEnvironment pulse_;
+  std::unique_ptr<pulsetest::BackgroundTool> tone_;
+};
+
+TEST_F(PortAudioMicrophoneTest, CapturesFromTheDefaultDevice) {
   auto capture = platform::MicrophoneCapture::Make("PORTAUDIO");
   ASSERT_NE(capture, nullptr);
   std::vector<platform::MicrophoneDeviceInfo> devices;
-  if (capture->ListDevices(&devices) != 0 || devices.empty()) {
-    GTEST_SKIP() << "no capture device for PortAudio on this machine";
-  }
+  ASSERT_EQ(capture->ListDevices(&devices), 0);
+  if (devices.empty()) GTEST_SKIP() << "PortAudio finds no capture device (ALSA's pulse plugin: libasound2-plugins)";
+  EXPECT_EQ(std::count_if(devices.begin(), devices.end(), [](const auto& d) { return d.is_default; }), 1);
   std::atomic<uint64_t> frames{0};
   std::atomic<int> started{0};
   std::atomic<int> stopped{0};
+  std::mutex mutex;
+  std::vector<float> heard;
   std::unique_ptr<platform::MicrophoneStream> stream;
   ASSERT_EQ(capture->Open(
-                nullptr, [&](const int16_t*, uint32_t n) { frames += n; },
+                nullptr,
+                [&](const int16_t* samples, uint32_t n) {
+                  frames += n;
+                  std::lock_guard<std::mutex> lock(mutex);
+                  for (uint32_t i = 0; i < n; ++i) heard.push_back(samples[i] / 32768.0f);
+                },
                 [&](platform::MicrophoneNotification type) {
                   (type == platform::MicrophoneNotification::kStarted ? started : stopped) += 1;
                 },
@@ -409,10 +457,20 @@ TEST(PortAudioMicrophoneTest, CapturesFromTheDefaultDevice) {
             0);
   ASSERT_EQ(stream->Start(), 0);
   EXPECT_EQ(started.load(), 1);
-  ASSERT_TRUE(WaitFor([&] { return frames.load() >= 4800; }));
+  // A second of the tone after the first quarter, which may hold the start's silence.
+  ASSERT_TRUE(WaitFor([&] { return frames.load() >= 60000; }, std::chrono::seconds(30))) << frames.load();
   ASSERT_EQ(stream->Stop(), 0);
   EXPECT_EQ(stopped.load(), 1);
   EXPECT_EQ(stream->State(), platform::MicrophoneState::kStopped);
+  std::vector<float> tone;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    tone.assign(heard.end() - 48000, heard.end());
+  }
+  float peak = 0;
+  for (float v : tone) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.2f) << "the capture is silent";
+  EXPECT_NEAR(pulsetest::ZeroCrossingHz(tone, platform::kMicrophoneSampleRate), kToneHz, 20);
 }
 
 }  // namespace

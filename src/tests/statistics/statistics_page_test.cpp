@@ -437,8 +437,11 @@ TEST_F(StatisticsPageTest, TextsSwitchAndScreenshots) {
   EXPECT_GT(qBlue(idle.pixel(cast)), 200);
   EXPECT_LT(qRed(idle.pixel(cast)), 120);
 
-  // Sharing with both charts filled: the red button and the data line.
+  // Sharing with both charts filled: the red button and the data line. The
+  // page's own one-second timer is stopped: only the test's ticks count, however
+  // long the pumping and grabbing below take.
   s.Started();
+  P::Timer(*s.page).stop();
   s.Tick(65);
   for (int i = 0; i < 70; ++i) {
     s.Rate(20 + i % 15);

@@ -1,8 +1,13 @@
 // Compiled into each test binary of an address-sanitizer build: LeakSanitizer's
 // defaults for the binary (LSAN_OPTIONS still overrides them), so that runs
 // without the tests' environment, such as CTest's test discovery, use the
-// suite's suppressions too.
-extern "C" const char* __lsan_default_options() { return "suppressions=" KV_LSAN_SUPPRESSIONS; }
+// suite's suppressions too. The slow unwinder records each allocation's
+// stack through libraries built without frame pointers (Qt, GLib, fontconfig,
+// Mesa), so a leak report, and the suppression that matches it, names the
+// library that allocated and its caller.
+extern "C" const char* __lsan_default_options() {
+  return "suppressions=" KV_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=0";
+}
 
 // With UndefinedBehaviorSanitizer too, a report (fatal in these builds) shows
 // where it happened.

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <cstdio>
+#include <string>
 
 #include "testsupport/wait.h"
 
@@ -30,6 +31,13 @@ std::string OperState(const std::string& link) {
   return out.substr(start, out.find(' ', start) - start);
 }
 
+// A command's output without the "ERR " mark and the last newline.
+std::string Message(const std::string& out) {
+  std::string text = out.substr(Failed(out) ? 4 : 0);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 }  // namespace
 
 bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds limit) {
@@ -39,6 +47,30 @@ bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds l
         return state == "UP" || state == "UNKNOWN";
       },
       limit);
+}
+
+std::string LoseDatagrams(int percent, std::string* method) {
+  if (percent < 0) percent = 0;
+  const std::string share = std::to_string(percent);
+  const std::string netem = Shell("tc qdisc add dev lo root netem loss " + share + "%");
+  if (!Failed(netem)) {
+    if (method) *method = "netem";
+    return {};
+  }
+  // A rule on input: one on output would make the sender's call fail (EPERM).
+  // numgen's values run 0..99, so a share of 100 or more is every datagram.
+  const std::string match = percent >= 100 ? "" : " numgen random mod 100 '<' " + share;
+  const std::string commands[] = {
+      "nft add table inet kv_loss",
+      "nft add chain inet kv_loss input '{ type filter hook input priority 0; policy accept; }'",
+      "nft add rule inet kv_loss input meta l4proto udp" + match + " drop",
+  };
+  for (const auto& command : commands) {
+    const std::string out = Shell(command);
+    if (Failed(out)) return "no netem (" + Message(netem) + ") and no nftables (" + command + ": " + Message(out) + ")";
+  }
+  if (method) *method = "nftables";
+  return {};
 }
 
 std::string EnterNetworkNamespace(const std::string& link) {

@@ -1,8 +1,8 @@
 // Our H.264 sender against GStreamer's rtpbin (AVPF, retransmission on,
 // key-frame requests on) over a lossy path: its NACKs make us resend, it
 // decodes nearly every frame, and its PLIs reach our event callback. The
-// loss comes from netem in a network namespace of the test's own; where
-// netem cannot be had, a relay of the test drops the same share.
+// loss comes from netem, else nftables, in a network namespace of the test's
+// own; where neither can be had, a relay of the test drops the same share.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -182,15 +182,17 @@ TEST(QlinkRtpLoss, GstreamerRecoversOurH264ThroughNacksAndAsksForKeyFrames) {
   const std::vector<Bytes> frames = MakeH264Frames(dir.path(), kFrames, "160x120", &err);
   ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames)) << err;
 
-  // In a namespace of our own, netem loses 5 % on its link.
+  // In a namespace of our own, netem or nftables loses 5 % on its links.
   const int kNoNetem = 77;
   Outcome inside;
   const auto r = testsupport::RunInNamespaces({}, [&] {
-    const std::string out = testsupport::Shell("tc qdisc add dev lo root netem loss 5%");
-    if (out.compare(0, 4, "ERR ") == 0) {
-      std::printf("netem: %s\n", out.c_str());
+    std::string method;
+    const std::string error = testsupport::LoseDatagrams(5, &method);
+    if (!error.empty()) {
+      std::printf("%s\n", error.c_str());
       ::_exit(kNoNetem);
     }
+    std::printf("%s loses 5 %%\n", method.c_str());
     Exchange(frames, dir.path(), "127.0.0.1", 0, inside);
     Check(inside);
   });
@@ -198,8 +200,8 @@ TEST(QlinkRtpLoss, GstreamerRecoversOurH264ThroughNacksAndAsksForKeyFrames) {
     EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
     return;
   }
-  // No namespace or no netem here: the relay drops the same share.
-  std::printf("no netem (%s); the relay drops 5 %%\n", r.skip.empty() ? r.child.out.c_str() : r.skip.c_str());
+  // No namespace, netem or nftables here: the relay drops the same share.
+  std::printf("no lossy link (%s); the relay drops 5 %%\n", r.skip.empty() ? r.child.out.c_str() : r.skip.c_str());
   Outcome o;
   Exchange(frames, dir.path(), LocalIp(), 5, o);
   Check(o);

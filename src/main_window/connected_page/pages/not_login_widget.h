@@ -13,7 +13,9 @@ class NotLoginWidget : public QWidget {
   Q_OBJECT
 
  public:
-  enum Position { kFileShare = 0, kDeviceControl = 1, kByom = 2 };
+  // Fixed underlying type: a position other than the three (which a caller may
+  // pass) is a valid value that selects nothing.
+  enum Position : int { kFileShare = 0, kDeviceControl = 1, kByom = 2 };
 
   explicit NotLoginWidget(QWidget* parent = nullptr);
   ~NotLoginWidget() override;

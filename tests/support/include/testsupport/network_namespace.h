@@ -19,6 +19,14 @@ std::string EnterNetworkNamespace(const std::string& link = "kvd0");
 // thread; readers such as Qt's interface list skip a link until then.
 bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Inside a network namespace of the test's own: loses about `percent` % of
+// the datagrams on its links, silently as a lossy path does. Uses netem on lo
+// where the kernel has it (it loses TCP segments too), else an nftables rule
+// on the input hook that drops that share of the UDP datagrams arriving (the
+// sender sees no error). `method`, when given, receives "netem" or "nftables".
+// Returns the reason it failed, empty on success.
+std::string LoseDatagrams(int percent, std::string* method = nullptr);
+
 // Runs a shell command; its output, prefixed by "ERR " when it failed.
 std::string Shell(const std::string& command);
 
