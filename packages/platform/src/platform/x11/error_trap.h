@@ -13,9 +13,20 @@ namespace x11 {
 void InstallErrorHandler();
 
 // XOpenDisplay with the error handler installed and a connection-loss exit
-// handler that logs instead of ending the process: a lost server makes the
-// connection's later calls fail, nothing more. nullptr when no server answers.
+// handler that does not end the process: the call that finds the server gone
+// returns failing, the connection counts as lost from then on, the loss is
+// logged and the display-server listeners hear of it (display_server.h).
+// Xlib must get no more requests on a lost connection (its output buffer is
+// never emptied again, and a full one makes request macros write through a
+// null pointer): owners check ConnectionLost before each request and only
+// close it. nullptr when no server answers.
 Display* OpenDisplay(const char* name);
+
+// True once a call on a connection from OpenDisplay found its server gone.
+bool ConnectionLost(Display* display);
+
+// XCloseDisplay for a connection from OpenDisplay, lost or not.
+void CloseDisplay(Display* display);
 
 // Whether the server speaks RandR 1.5 or later (monitors).
 bool HasRandrMonitors(Display* display);
