@@ -8,9 +8,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/capture/screen_capture.h"
@@ -52,6 +56,21 @@ int ThreadsNamed(const std::string& name) {
 void KillServer(x11rig::XvfbEnvironment& server) {
   ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
   ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
+}
+
+// Runs the call on a thread of its own; a call that has not returned within
+// the limit ends the child (a join would wait for ever).
+void ReturnsWithin(const std::function<void()>& call, std::chrono::milliseconds limit, const char* what) {
+  std::atomic<bool> done{false};
+  std::thread thread([&] {
+    call();
+    done = true;
+  });
+  if (!testsupport::WaitFor([&] { return done.load(); }, limit)) {
+    std::fprintf(stderr, "%s never returned\n", what);
+    std::_Exit(3);
+  }
+  thread.join();
 }
 
 // The display names the loss listener heard, in order.
@@ -96,9 +115,12 @@ TEST(X11Connection, ALostServerDoesNotEndTheProcessAfterTheHandlerWasReset) {
 }
 
 // The display watcher's thread finds the server gone: it ends, the loss is
-// heard of, and the list answers "no display" without a request.
+// heard of, and the list answers "no display" without a request. With Xlib's
+// thread locks on (as Qt turns them), a connection whose loss one thread
+// found is closed by another.
 TEST(X11Connection, TheDisplayWatcherStopsWhenTheServerIsKilled) {
   const auto result = testsupport::RunInChild({}, [] {
+    ASSERT_TRUE(XInitThreads());
     x11rig::XvfbEnvironment server;
     server.SetUp();
     LossRecord lost;
@@ -122,7 +144,9 @@ TEST(X11Connection, TheDisplayWatcherStopsWhenTheServerIsKilled) {
     // Only the watcher's connection has found out so far.
     EXPECT_EQ(lost.Names(), std::vector<std::string>{server.display()});
     EXPECT_TRUE(platform::DisplayServerLost());
-    // The list's own connection finds out on its next call.
+    // The list's own connection finds out on its next call, here on a
+    // thread of its own.
+    std::thread([&list] { EXPECT_TRUE(list->Displays().empty()); }).join();
     for (int i = 0; i < 200; ++i) {
       EXPECT_TRUE(list->Displays().empty());
       EXPECT_EQ(list->MainDisplayId(), 0u);
@@ -131,7 +155,7 @@ TEST(X11Connection, TheDisplayWatcherStopsWhenTheServerIsKilled) {
     EXPECT_EQ(lost.Names(), (std::vector<std::string>{server.display(), server.display()}));
     // A loss is no removal of the monitors.
     EXPECT_EQ(changes.load(), 0);
-    list.reset();
+    ReturnsWithin([&list] { list.reset(); }, 10s, "closing the lost connection");
     platform::RemoveDisplayServerLostListener(token);
   });
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << " signal " << result.signal << "\n" << result.err;
@@ -142,6 +166,7 @@ TEST(X11Connection, TheDisplayWatcherStopsWhenTheServerIsKilled) {
 // answers "nothing" again and again without a request.
 TEST(X11Connection, EveryBackEndGoesQuietWhenTheServerIsKilled) {
   const auto result = testsupport::RunInChild({}, [] {
+    ASSERT_TRUE(XInitThreads());
     x11rig::XvfbEnvironment server;
     server.SetUp();
     auto list = platform::MakeX11DisplayList(20ms);
@@ -195,10 +220,20 @@ TEST(X11Connection, EveryBackEndGoesQuietWhenTheServerIsKilled) {
     EXPECT_TRUE(platform::DisplayServerLost());
     EXPECT_EQ(stream->Stop(), platform::kCaptureSuccess);
     EXPECT_TRUE(testsupport::WaitFor([&] { return stopped.load() == 1; }));
-    stream.reset();
-    virtual_display.reset();
-    platform::DisplayList::Set(nullptr);
-    platform::ColorProfiles::Set(nullptr);
+    ReturnsWithin(
+        [&] {
+          stream.reset();
+          virtual_display.reset();
+          configuration.reset();
+          pointer.reset();
+          capture.reset();
+          windows.reset();
+          list.reset();
+          platform::DisplayList::Set(nullptr);
+          platform::ColorProfiles::Set(nullptr);
+          profiles.reset();
+        },
+        10s, "closing the lost connections");
   });
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << " signal " << result.signal << "\n" << result.err;
 }

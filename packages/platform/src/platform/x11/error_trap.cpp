@@ -90,6 +90,10 @@ int ReportConnectionLoss(Display* display) {
 // Returns into Xlib: since libX11 1.7 the call that found the loss then
 // fails instead of ending the process.
 void ConnectionLost(Display* display, void* data) {
+  // Xlib takes the display's user lock for the exit it expects and never
+  // gives it back: every other thread's next call on the display (even
+  // XCloseDisplay) would wait for it for ever.
+  XUnlockDisplay(display);
   auto* connection = static_cast<Connection*>(data);
   if (connection->lost.exchange(true)) return;
   KVLOGW("PLATFORM", "X connection {} lost", DisplayString(display));
