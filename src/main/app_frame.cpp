@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QThread>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ using utils::kLogTag;
 namespace {
 // Set by the frame while its loop may run: ends the run when Qt's own X
 // connection broke.
-std::function<void()>* g_end_on_x_loss = nullptr;
+std::atomic<std::function<void()>*> g_end_on_x_loss{nullptr};
 
 // What Qt's xcb plug-in writes, on the main thread, just before it ends the
 // process with exit(1) because its connection to the X server broke.
@@ -74,9 +75,9 @@ void QtLogToZentorLog(QtMsgType type, const QMessageLogContext& context, const Q
     default:
       break;
   }
-  if (g_end_on_x_loss && IsQtXcbConnectionLoss(type, message) && QCoreApplication::instance() &&
+  if (IsQtXcbConnectionLoss(type, message) && QCoreApplication::instance() &&
       QThread::currentThread() == QCoreApplication::instance()->thread()) {
-    (*g_end_on_x_loss)();
+    if (auto* end = g_end_on_x_loss.load()) (*end)();
   }
 }
 

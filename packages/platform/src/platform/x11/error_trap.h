@@ -39,7 +39,8 @@ class ErrorTrap {
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
   // Waits for the replies of every request so far; the first error code
-  // caught since construction (or the last Sync), 0 when none.
+  // caught since construction (or the last Sync), 0 when none. Never 0 on a
+  // lost connection, which gets no request from it.
   int Sync();
   // The first error code caught so far without a round trip.
   int error() const { return error_; }
