@@ -48,6 +48,7 @@ constexpr const char* kReopen = "com.zentor.client_repopen";
 std::string g_namespace_note;
 
 std::string Probe() { return SETUP_PROBE; }
+std::string Client() { return CORVANE_CLIENT; }
 
 // An 8-character code of the receiver at 127.0.0.1:7382 (each call another).
 std::string ReceiverCode() { return wispcode::Pin8Handler().GeneratePin("127.0.0.1", kCodePort); }
@@ -471,6 +472,32 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
     EXPECT_TRUE(receiver.WaitFor([&] { return receiver.Ended(session); })) << "the connection was not ended";
     EXPECT_TRUE(ModulesOf(pid).empty()) << pulsetest::Pactl({"list", "short", "modules"});
   }
+}
+
+// The built program itself, idle on its connect page, when its X server
+// goes: exit 0 within 10 s after the same shutdown steps.
+TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
+  x11rig::XvfbEnvironment server(6400, 1440);
+  server.Start();
+  ASSERT_GT(server.pid(), 0);
+  ProbeBox box;
+  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
+                                         {"DISPLAY", server.display()},
+                                         {"CORVANE_QT_LANG_NAME", "en"},
+                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
+                                         {"KVS_ALLOW_DISCOVERY", "p2p"},
+                                         // The user's sound server is never touched.
+                                         {"PLATFORM_USE_SIMULATED_AUDIO_HAL", "1"},
+                                         {"PLATFORM_USE_SIMULATED_STREAM_AUDIO", "1"}});
+  ASSERT_GT(pid, 0);
+  // A line its event loop writes: the set-up is over.
+  const bool started = box.WaitLog(pid, "SyncMergeBeaconDevices", 60s);
+  ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+  ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
+  ASSERT_TRUE(started) << LogTail(box.Log(pid));
+  EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
+  ExpectInOrder(box.Log(pid), {"X server gone, quitting", "app exit", "delete dialog end", "\"$code\":\"quit_pc\"",
+                               "ReleaseSdkObj()] start", "ReleaseSdkObj()] end"});
 }
 
 TEST_F(SetupTest, RestartClosesTheWindowsAndTheVirtualDisplayFirst) {
