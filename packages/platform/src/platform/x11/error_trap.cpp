@@ -11,6 +11,11 @@
 
 #include "kvlog/log_fmt.h"
 #include "platform/display_server.h"
+// Last, for LockDisplay (the display's own lock, which the exit handler
+// takes back): it defines min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace platform {
 namespace x11 {
@@ -92,8 +97,11 @@ int ReportConnectionLoss(Display* display) {
 void ConnectionLost(Display* display, void* data) {
   // Xlib takes the display's user lock for the exit it expects and never
   // gives it back: every other thread's next call on the display (even
-  // XCloseDisplay) would wait for it for ever.
+  // XCloseDisplay) would wait for it for ever. It also lets go of the
+  // display's own lock, which the call it returns into lets go of once
+  // more: taken back here, the two balance (libX11 1.8).
   XUnlockDisplay(display);
+  LockDisplay(display);
   auto* connection = static_cast<Connection*>(data);
   if (connection->lost.exchange(true)) return;
   KVLOGW("PLATFORM", "X connection {} lost", DisplayString(display));
