@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QSettings>
@@ -23,6 +24,7 @@
 #include "main/app_setup.h"
 #include "mirror_receiver.h"
 #include "platform/system_notifications.h"
+#include "pulse_daemon/pulse_daemon.h"
 #include "testsupport/child_process.h"
 #include "testsupport/network_namespace.h"
 #include "testsupport/wait.h"
@@ -46,6 +48,7 @@ constexpr const char* kReopen = "com.zentor.client_repopen";
 std::string g_namespace_note;
 
 std::string Probe() { return SETUP_PROBE; }
+std::string Client() { return CORVANE_CLIENT; }
 
 // An 8-character code of the receiver at 127.0.0.1:7382 (each call another).
 std::string ReceiverCode() { return wispcode::Pin8Handler().GeneratePin("127.0.0.1", kCodePort); }
@@ -365,6 +368,136 @@ TEST_F(SetupTest, SigtermWhileMirroringEndsCleanly) {
   EXPECT_GT(end, start);
   EXPECT_GT(gone, end);
   EXPECT_TRUE(receiver.WaitFor([&] { return receiver.Ended(session); })) << "the connection was not ended";
+}
+
+// The last lines of a log but the device lists' polling, for failure
+// messages.
+std::string LogTail(const std::vector<std::string>& all, size_t count = 80) {
+  std::vector<std::string> lines;
+  for (const auto& line : all)
+    if (line.find("dev_discover_mgr.cpp") == std::string::npos) lines.push_back(line);
+  std::string out;
+  for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+  return out;
+}
+
+// Lines of the sound server's module list that a process loaded (its
+// driver devices name their owner).
+std::vector<std::string> ModulesOf(pid_t pid) {
+  std::vector<std::string> out;
+  const std::string owner = "corvane.driver.pid=" + std::to_string(pid);
+  std::string list = pulsetest::Pactl({"list", "short", "modules"});
+  size_t from = 0;
+  while (from < list.size()) {
+    const size_t end = std::min(list.find('\n', from), list.size());
+    const std::string line = list.substr(from, end - from);
+    if (line.find(owner) != std::string::npos) out.push_back(line);
+    from = end + 1;
+  }
+  return out;
+}
+
+// The program's own X server goes away while it mirrors (a user logs out, a
+// remote session drops): the program ends as on SIGTERM, with 0 within 10 s
+// rather than by a signal or Qt's exit(1); its shutdown steps run, the
+// session to the receiver ends and the modules it loaded into the sound
+// server are gone. With Qt on that server its xcb plug-in finds out too;
+// with Qt offscreen only the platform's own connections do.
+TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
+  pulsetest::PulseDaemonEnvironment pulse;
+  pulse.SetUp();
+  struct PulseDown {
+    pulsetest::PulseDaemonEnvironment& pulse;
+    ~PulseDown() { pulse.TearDown(); }
+  } pulse_down{pulse};
+  if (!pulse.available()) GTEST_SKIP() << "no private pulseaudio daemon: " << pulse.failure();
+
+  mirror_test::ReceiverEnds ends;
+  testpeer::TestReceiver receiver(ends.Config(kCodePort));
+  ASSERT_TRUE(receiver.Start()) << "127.0.0.1:7382 is taken";
+  struct Case {
+    const char* what;
+    const char* qt_platform;
+  };
+  const Case cases[] = {
+      {"Qt on the lost server", "xcb"},
+      {"Qt offscreen, the capture and the display list on the lost server", "offscreen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The program's own server, ended by its pid.
+    x11rig::XvfbEnvironment server(6400, 1440);
+    server.Start();
+    ASSERT_GT(server.pid(), 0);
+    struct ServerDown {
+      pid_t pid;
+      bool reaped = false;
+      ~ServerDown() {
+        if (reaped) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    } server_down{server.pid()};
+
+    ProbeBox box;
+    // The share starts by itself once the source list is published.
+    box.SetSetting("auto_mirror", true);
+    const std::string code = ReceiverCode();
+    const size_t frames_before = ends.video->Data().FrameCount();
+    const pid_t pid = box.StartProbe({"--pincode", Lower(code)},
+                                     {{"QT_QPA_PLATFORM", c.qt_platform},
+                                      {"DISPLAY", server.display()},
+                                      {"PULSE_SERVER", pulse.server()},
+                                      {"PULSE_COOKIE", pulse.directory() + "/cookie"},
+                                      {"PULSE_CLIENTCONFIG", pulse.directory() + "/client.conf"}});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(box.WaitRecord("connected", 0, 90s), "connected 0 code " + code) << LogTail(box.Log(pid));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ends.video->Data().FrameCount() > frames_before + 5; }, 90s))
+        << "the receiver got no pictures\n" << LogTail(box.Log(pid), 300);
+    ASSERT_GE(receiver.Connections(), 1u);
+    const size_t session = receiver.Connections() - 1;
+    ASSERT_FALSE(receiver.Ended(session));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !ModulesOf(pid).empty(); }, 60s))
+        << "the program loaded no module: " << pulsetest::Pactl({"list", "short", "modules"});
+
+    ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+    ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
+    server_down.reaped = true;
+    EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
+    const auto lines = box.Log(pid);
+    ExpectInOrder(lines, {"X server gone, quitting", "app exit", "delete dialog end", "probe teardown1",
+                          "\"$code\":\"quit_pc\"", "ReleaseSdkObj()] start", "ReleaseSdkObj()] end",
+                          "probe update widget destroyed", "probe teardown3 end"});
+    EXPECT_GE(FindFrom(lines, "X connection " + server.display() + " lost"), 0);
+    EXPECT_TRUE(receiver.WaitFor([&] { return receiver.Ended(session); })) << "the connection was not ended";
+    EXPECT_TRUE(ModulesOf(pid).empty()) << pulsetest::Pactl({"list", "short", "modules"});
+  }
+}
+
+// The built program itself, idle on its connect page, when its X server
+// goes: exit 0 within 10 s after the same shutdown steps.
+TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
+  x11rig::XvfbEnvironment server(6400, 1440);
+  server.Start();
+  ASSERT_GT(server.pid(), 0);
+  ProbeBox box;
+  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
+                                         {"DISPLAY", server.display()},
+                                         {"CORVANE_QT_LANG_NAME", "en"},
+                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
+                                         {"KVS_ALLOW_DISCOVERY", "p2p"},
+                                         // The user's sound server is never touched.
+                                         {"PLATFORM_USE_SIMULATED_AUDIO_HAL", "1"},
+                                         {"PLATFORM_USE_SIMULATED_STREAM_AUDIO", "1"}});
+  ASSERT_GT(pid, 0);
+  // A line its event loop writes: the set-up is over.
+  const bool started = box.WaitLog(pid, "SyncMergeBeaconDevices", 60s);
+  ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+  ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
+  ASSERT_TRUE(started) << LogTail(box.Log(pid));
+  EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
+  ExpectInOrder(box.Log(pid), {"X server gone, quitting", "app exit", "delete dialog end", "\"$code\":\"quit_pc\"",
+                               "ReleaseSdkObj()] start", "ReleaseSdkObj()] end"});
 }
 
 TEST_F(SetupTest, RestartClosesTheWindowsAndTheVirtualDisplayFirst) {

@@ -85,6 +85,13 @@ void SetMonitors(Display* d) {
 XvfbEnvironment* XvfbEnvironment::Instance() { return g_instance; }
 
 void XvfbEnvironment::SetUp() {
+  Start();
+  if (display_.empty()) return;
+  setenv("DISPLAY", display_.c_str(), 1);
+  g_instance = this;
+}
+
+void XvfbEnvironment::Start() {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
@@ -114,8 +121,6 @@ void XvfbEnvironment::SetUp() {
   close(fds[0]);
   ASSERT_GE(number, 0) << "Xvfb did not start (is the xvfb package installed?)";
   display_ = ":" + std::to_string(number);
-  setenv("DISPLAY", display_.c_str(), 1);
-  g_instance = this;
 
   Display* d = XOpenDisplay(display_.c_str());
   ASSERT_NE(d, nullptr) << "cannot connect to " << display_;

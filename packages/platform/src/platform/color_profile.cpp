@@ -64,11 +64,13 @@ bool WriteOwnerOnly(const std::string& path, const unsigned char* data, size_t s
 class X11ColorProfiles : public ColorProfiles {
  public:
   explicit X11ColorProfiles(Display* display) : display_(display) {}
-  ~X11ColorProfiles() override { XCloseDisplay(display_); }
+  ~X11ColorProfiles() override { x11::CloseDisplay(display_); }
 
   std::string CurrentProfilePath(uint32_t) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return {};
     const Atom atom = XInternAtom(display_, "_ICC_PROFILE", True);
+    if (x11::ConnectionLost(display_)) return {};
     if (atom == None) return {};
     Atom type = None;
     int format = 0;
@@ -80,7 +82,7 @@ class X11ColorProfiles : public ColorProfiles {
     const int status = XGetWindowProperty(display_, DefaultRootWindow(display_), atom, 0, 16L << 20, False,
                                           AnyPropertyType, &type, &format, &count, &after, &data);
     std::string path;
-    if (status == Success && data && format == 8 && count > 0 && after == 0) {
+    if (status == Success && !x11::ConnectionLost(display_) && data && format == 8 && count > 0 && after == 0) {
       const std::string folder = CacheFolder();
       if (!folder.empty()) {
         path = folder + "/display-profile.icc";

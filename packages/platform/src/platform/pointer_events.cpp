@@ -137,14 +137,16 @@ KeySym NativeKeyToKeySym(int32_t key) {
 }
 
 // X has no click count: a count-n click posts n press/release pairs, less the
-// pairs already posted at that point within the last half second.
+// pairs already posted at that point within the last half second. Once the
+// server has gone nothing is posted and no display is known.
 class XTestPointerEvents : public PointerEvents {
  public:
   explicit XTestPointerEvents(Display* display) : display_(display) {}
-  ~XTestPointerEvents() override { XCloseDisplay(display_); }
+  ~XTestPointerEvents() override { x11::CloseDisplay(display_); }
 
   void Move(PointerPoint p) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return;
     MoveLocked(p);
     XFlush(display_);
   }
@@ -154,6 +156,7 @@ class XTestPointerEvents : public PointerEvents {
 
   void Click(PointerPoint p, int count) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return;
     auto now = std::chrono::steady_clock::now();
     while (!recent_.empty() && now - recent_.front().first > std::chrono::milliseconds(500)) recent_.pop_front();
     int already = 0;
@@ -173,6 +176,7 @@ class XTestPointerEvents : public PointerEvents {
 
   void RightClick(PointerPoint p) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return;
     MoveLocked(p);
     XTestFakeButtonEvent(display_, 3, True, CurrentTime);
     XFlush(display_);
@@ -202,6 +206,7 @@ class XTestPointerEvents : public PointerEvents {
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return;
     const bool held = held_.count(x_button) != 0;
     if (press) {
       MoveLocked(p);
@@ -225,6 +230,7 @@ class XTestPointerEvents : public PointerEvents {
     const int64_t magnitude = delta > 0 ? int64_t{delta} : -int64_t{delta};
     const int64_t steps = (magnitude + 119) / 120;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return;
     for (int64_t i = 0; i < steps; ++i) {
       XTestFakeButtonEvent(display_, button, True, CurrentTime);
       XTestFakeButtonEvent(display_, button, False, CurrentTime);
@@ -234,6 +240,7 @@ class XTestPointerEvents : public PointerEvents {
 
   void PostKey(int32_t native_key, bool down) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return;
     const KeySym sym = NativeKeyToKeySym(native_key);
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (code == 0) {
@@ -247,10 +254,11 @@ class XTestPointerEvents : public PointerEvents {
 
   uint32_t MainDisplayId() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return 0;
     int n = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &n);
     uint32_t id = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; monitors && i < n; ++i) {
       if (monitors[i].primary) {
         id = static_cast<uint32_t>(i + 1);
         break;
@@ -262,6 +270,7 @@ class XTestPointerEvents : public PointerEvents {
 
   DisplayRect DisplayBounds(uint32_t display_id) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return {};
     if (display_id == 0) {
       Screen* screen = DefaultScreenOfDisplay(display_);
       return {0, 0, double(WidthOfScreen(screen)), double(HeightOfScreen(screen))};
@@ -269,7 +278,7 @@ class XTestPointerEvents : public PointerEvents {
     int n = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &n);
     DisplayRect rect;
-    if (display_id <= static_cast<uint32_t>(n)) {
+    if (monitors && display_id <= static_cast<uint32_t>(n)) {
       const XRRMonitorInfo& m = monitors[display_id - 1];
       rect = {double(m.x), double(m.y), double(m.width), double(m.height)};
     }
@@ -284,6 +293,7 @@ class XTestPointerEvents : public PointerEvents {
   }
   void Button(PointerPoint p, unsigned button, bool press) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return;
     MoveLocked(p);
     XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
     if (press)
@@ -308,7 +318,7 @@ std::shared_ptr<PointerEvents> CreateXTestPointerEvents(const std::string& displ
   int event_base, error_base, major, minor;
   if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
     KVLOGW(kPointerEventsTag, "display has no XTest extension");
-    XCloseDisplay(display);
+    x11::CloseDisplay(display);
     return nullptr;
   }
   return std::make_shared<XTestPointerEvents>(display);

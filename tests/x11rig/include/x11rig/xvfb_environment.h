@@ -31,6 +31,9 @@ class XvfbEnvironment : public ::testing::Environment {
       : screen_width_(screen_width), screen_height_(screen_height) {}
   void SetUp() override;
   void TearDown() override;
+  // Starts a server as SetUp does, without making it the binary's: DISPLAY
+  // and Instance() stay. Its owner ends it by pid(); TearDown is not for it.
+  void Start();
   // Puts the output's mode and the two monitors back as SetUp made them,
   // after a test changed them.
   void RestoreDisplays();

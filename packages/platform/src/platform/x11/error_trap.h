@@ -13,9 +13,20 @@ namespace x11 {
 void InstallErrorHandler();
 
 // XOpenDisplay with the error handler installed and a connection-loss exit
-// handler that logs instead of ending the process: a lost server makes the
-// connection's later calls fail, nothing more. nullptr when no server answers.
+// handler that does not end the process: the call that finds the server gone
+// returns failing, the connection counts as lost from then on, the loss is
+// logged and the display-server listeners hear of it (display_server.h).
+// Xlib must get no more requests on a lost connection (its output buffer is
+// never emptied again, and a full one makes request macros write through a
+// null pointer): owners check ConnectionLost before each request and only
+// close it. nullptr when no server answers.
 Display* OpenDisplay(const char* name);
+
+// True once a call on a connection from OpenDisplay found its server gone.
+bool ConnectionLost(Display* display);
+
+// XCloseDisplay for a connection from OpenDisplay, lost or not.
+void CloseDisplay(Display* display);
 
 // Whether the server speaks RandR 1.5 or later (monitors).
 bool HasRandrMonitors(Display* display);
@@ -28,7 +39,8 @@ class ErrorTrap {
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
   // Waits for the replies of every request so far; the first error code
-  // caught since construction (or the last Sync), 0 when none.
+  // caught since construction (or the last Sync), 0 when none. Never 0 on a
+  // lost connection, which gets no request from it.
   int Sync();
   // The first error code caught so far without a round trip.
   int error() const { return error_; }

@@ -56,7 +56,7 @@ class X11DisplayConfiguration : public DisplayConfiguration {
  public:
   X11DisplayConfiguration(std::shared_ptr<DisplayList> list, ::Display* display)
       : DisplayConfiguration(std::move(list)), display_(display) {}
-  ~X11DisplayConfiguration() override { XCloseDisplay(display_); }
+  ~X11DisplayConfiguration() override { x11::CloseDisplay(display_); }
 
   std::unique_ptr<VirtualDisplay> CreateVirtualDisplay(const VirtualDisplayDescriptor& descriptor) override;
 
@@ -65,9 +65,12 @@ class X11DisplayConfiguration : public DisplayConfiguration {
     if (id == 0) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      x11::ErrorTrap trap(display_);
-      XRRDeleteMonitor(display_, DefaultRootWindow(display_), Atom(id));
-      if (trap.Sync() != 0) KVLOGW(kLogTag, "cannot delete the monitor of virtual display {}", id);
+      // A server that has gone took its monitors along.
+      if (!x11::ConnectionLost(display_)) {
+        x11::ErrorTrap trap(display_);
+        XRRDeleteMonitor(display_, DefaultRootWindow(display_), Atom(id));
+        if (trap.Sync() != 0) KVLOGW(kLogTag, "cannot delete the monitor of virtual display {}", id);
+      }
     }
     x11::UnregisterVirtualMonitor(id);
     ForgetModes(id);
@@ -113,6 +116,10 @@ std::unique_ptr<VirtualDisplay> X11DisplayConfiguration::CreateVirtualDisplay(
   uint32_t id = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) {
+      KVLOGW(kLogTag, "no virtual display {}: the X server has gone", descriptor.name);
+      return std::make_unique<X11VirtualDisplay>(self, 0, descriptor);
+    }
     x11::ErrorTrap trap(display_);
     Window root = DefaultRootWindow(display_);
     int count = 0;
@@ -166,7 +173,7 @@ std::shared_ptr<DisplayConfiguration> MakeX11DisplayConfiguration(std::shared_pt
   }
   if (!x11::HasRandrMonitors(display)) {
     KVLOGW(kLogTag, "X server lacks RandR 1.5 monitors, virtual displays unavailable");
-    XCloseDisplay(display);
+    x11::CloseDisplay(display);
     return nullptr;
   }
   return std::make_shared<X11DisplayConfiguration>(std::move(list), display);

@@ -4,6 +4,8 @@
 // there is none). A watcher thread on a connection of its own turns RandR
 // notifications into reconfiguration calls. The main display is kept and read
 // again only after the server sent a change on the list's own connection.
+// Once the server has gone, neither connection gets another request: the
+// lists answer "no display" and the watcher ends.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -66,6 +68,7 @@ DisplayInformation ReadInformation(Display* display, const XRRMonitorInfo& m) {
 
 // Without information the EDID reads (a round trip per output) are skipped.
 void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& main, bool with_information) {
+  if (x11::ConnectionLost(display)) return;
   x11::ErrorTrap trap(display);
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
@@ -73,7 +76,7 @@ void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& mai
     if (monitors) XRRFreeMonitors(monitors);
     return;
   }
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && !x11::ConnectionLost(display); ++i) {
     const XRRMonitorInfo& m = monitors[i];
     DisplayInfo d;
     d.id = static_cast<uint32_t>(m.name);
@@ -94,6 +97,11 @@ void ReadMonitors(Display* display, std::vector<DisplayInfo>& out, uint32_t& mai
     out.push_back(d);
   }
   XRRFreeMonitors(monitors);
+  if (x11::ConnectionLost(display)) {
+    out.clear();
+    main = 0;
+    return;
+  }
   if (main == 0 && !out.empty()) main = out.front().id;
 }
 
@@ -118,7 +126,7 @@ class X11DisplayList : public DisplayList {
     }
     if (wake_[0] >= 0) ::close(wake_[0]);
     if (wake_[1] >= 0) ::close(wake_[1]);
-    XCloseDisplay(display_);
+    x11::CloseDisplay(display_);
   }
 
   std::vector<DisplayInfo> Displays() override {
@@ -141,6 +149,7 @@ class X11DisplayList : public DisplayList {
 
   std::optional<DisplayInfo> MainDisplay() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return std::nullopt;
     if (!watching_changes_) {
       // From here on each change that moves a monitor queues an event on
       // this connection: RandR events for outputs, CRTCs and the screen, the
@@ -155,6 +164,7 @@ class X11DisplayList : public DisplayList {
     // them out in the same pass as its answers to the client that asked for
     // it, so a change that client has seen done is read here.
     DrainChanges();
+    if (x11::ConnectionLost(display_)) return std::nullopt;
     if (main_stale_) {
       std::vector<DisplayInfo> out;
       uint32_t main = 0;
@@ -183,7 +193,7 @@ class X11DisplayList : public DisplayList {
     }
     if (::pipe(wake_) != 0) {
       KVLOGW(kLogTag, "cannot make the watcher's pipe, no display reconfiguration events");
-      XCloseDisplay(watch);
+      x11::CloseDisplay(watch);
       return;
     }
     XRRSelectInput(watch, DefaultRootWindow(watch),
@@ -196,20 +206,27 @@ class X11DisplayList : public DisplayList {
 
  private:
   void Watch(Display* watch, std::vector<uint32_t> known) {
+    kvlog::v3::SetCurrentThreadName("X11DisplayWatch");
+    // Each Xlib call may be the one that finds the server gone.
+    auto lost = [watch] { return x11::ConnectionLost(watch); };
     pollfd fds[2] = {{ConnectionNumber(watch), POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    while (!stop_) {
+    while (!stop_ && !lost()) {
       XFlush(watch);
-      if (XPending(watch) == 0) {
+      if (lost()) break;
+      if (XPending(watch) == 0 && !lost()) {
         fds[0].revents = fds[1].revents = 0;
         ::poll(fds, 2, static_cast<int>(rescan_.count()));
         if (stop_) break;
       }
-      while (XPending(watch) > 0) {
+      while (!lost() && XPending(watch) > 0 && !lost()) {
         XEvent event;
         XNextEvent(watch, &event);
         XRRUpdateConfiguration(&event);
       }
+      if (lost()) break;
       std::vector<uint32_t> now = Ids(watch);
+      // A read cut short by the loss is no removal.
+      if (lost()) break;
       for (uint32_t id : known) {
         if (std::find(now.begin(), now.end(), id) == now.end()) NotifyReconfiguration(id, kDisplayRemoveFlag);
       }
@@ -218,13 +235,15 @@ class X11DisplayList : public DisplayList {
       }
       known = std::move(now);
     }
-    XCloseDisplay(watch);
+    if (lost()) KVLOGW(kLogTag, "display watcher stops: the X server has gone");
+    x11::CloseDisplay(watch);
   }
 
   // Takes the events queued on the connection or readable without
   // blocking; any of them makes the kept main display stale.
   void DrainChanges() {
-    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+    while (!x11::ConnectionLost(display_) && XEventsQueued(display_, QueuedAfterReading) > 0 &&
+           !x11::ConnectionLost(display_)) {
       XEvent event;
       XNextEvent(display_, &event);
       XRRUpdateConfiguration(&event);
@@ -254,7 +273,7 @@ std::shared_ptr<DisplayList> MakeX11DisplayList(std::chrono::milliseconds rescan
   }
   if (!x11::HasRandrMonitors(display)) {
     KVLOGW(kLogTag, "X server lacks RandR 1.5 monitors");
-    XCloseDisplay(display);
+    x11::CloseDisplay(display);
     return nullptr;
   }
   if (rescan.count() <= 0) rescan = std::chrono::milliseconds(1000);

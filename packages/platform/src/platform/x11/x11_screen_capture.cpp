@@ -4,7 +4,8 @@
 // the pointer or the cursor changed), never faster than the minimum frame
 // time, on its grid. Still images of windows come from their Composite pixmaps, so covered
 // windows are whole. Every request naming a window of another program runs
-// under an error trap.
+// under an error trap. A connection whose server has gone gets no more
+// requests: the stream's thread ends, the still images fail.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -52,6 +53,7 @@ struct MonitorRect {
 
 // The monitor named by the atom (0: the primary one, else the first).
 std::optional<MonitorRect> FindMonitor(Display* display, uint32_t id) {
+  if (x11::ConnectionLost(display)) return std::nullopt;
   x11::ErrorTrap trap(display);
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
@@ -74,6 +76,7 @@ std::optional<MonitorRect> FindMonitor(Display* display, uint32_t id) {
 
 // XFixes cursor pixels are premultiplied ARGB in longs.
 std::optional<CursorImage> FetchCursor(Display* display) {
+  if (x11::ConnectionLost(display)) return std::nullopt;
   x11::ErrorTrap trap(display);
   XFixesCursorImage* c = XFixesGetCursorImage(display);
   if (trap.Sync() != 0 || !c) {
@@ -104,6 +107,7 @@ std::optional<CursorImage> FetchCursor(Display* display) {
 
 // A picture of a drawable's rectangle as BGRA; null on error.
 std::shared_ptr<CapturedImage> GetImage(Display* display, Drawable drawable, int x, int y, unsigned w, unsigned h) {
+  if (x11::ConnectionLost(display)) return nullptr;
   x11::ErrorTrap trap(display);
   XImage* image = XGetImage(display, drawable, x, y, w, h, AllPlanes, ZPixmap);
   if (trap.Sync() != 0 || !image) {
@@ -175,12 +179,12 @@ class X11DisplayStream : public DisplayStream {
         !XDamageQueryVersion(display, &major, &minor) || !XFixesQueryVersion(display, &major, &minor) ||
         !XFixesQueryExtension(display, &fixes_event_, &error_base) ||
         !XRRQueryExtension(display, &event_base, &error_base) || !FindMonitor(display, display_id_)) {
-      XCloseDisplay(display);
+      x11::CloseDisplay(display);
       return kCaptureFailure;
     }
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_ < 0) {
-      XCloseDisplay(display);
+      x11::CloseDisplay(display);
       return kCaptureFailure;
     }
     display_ = display;
@@ -215,7 +219,7 @@ class X11DisplayStream : public DisplayStream {
   };
 
   bool SetUpShm(Shm& shm, const MonitorRect& m) {
-    if (!XShmQueryExtension(display_)) return false;
+    if (x11::ConnectionLost(display_) || !XShmQueryExtension(display_)) return false;
     int screen = DefaultScreen(display_);
     shm.image = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen), ZPixmap,
                                 nullptr, &shm.info, m.width, m.height);
@@ -238,7 +242,7 @@ class X11DisplayStream : public DisplayStream {
   }
 
   void TearDownShm(Shm& shm) {
-    if (shm.attached) {
+    if (shm.attached && !x11::ConnectionLost(display_)) {
       x11::ErrorTrap trap(display_);
       XShmDetach(display_, &shm.info);
       trap.Sync();
@@ -279,7 +283,8 @@ class X11DisplayStream : public DisplayStream {
     Clock::time_point last = Clock::now() - min_frame_time_;
     const int xfd = ConnectionNumber(display_);
 
-    while (!stopping_.load()) {
+    auto lost = [this] { return x11::ConnectionLost(display_); };
+    while (!stopping_.load() && !lost()) {
       using std::chrono::microseconds;
       int64_t timeout_us = 100000;
       if (pending) {
@@ -290,18 +295,19 @@ class X11DisplayStream : public DisplayStream {
         timeout_us = std::clamp<int64_t>(std::chrono::duration_cast<microseconds>(min_frame_time_).count(), 5000,
                                          100000);
       }
-      if (XPending(display_) == 0) {
+      if (XPending(display_) == 0 && !lost()) {
         pollfd fds[2] = {{xfd, POLLIN, 0}, {wake_, POLLIN, 0}};
         const timespec ts{static_cast<time_t>(timeout_us / 1000000), static_cast<long>(timeout_us % 1000000) * 1000};
         ppoll(fds, 2, &ts, nullptr);
       }
       if (stopping_.load()) break;
-      while (XPending(display_) > 0) {
+      while (!lost() && XPending(display_) > 0 && !lost()) {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type == damage_event_ + XDamageNotify) pending = true;
         if (event.type == fixes_event_ + XFixesCursorNotify) cursor_changed = true;
       }
+      if (lost()) break;
       if (properties_.show_cursor) {
         Window r = 0;
         Window child = 0;
@@ -311,7 +317,7 @@ class X11DisplayStream : public DisplayStream {
         int wy = 0;
         unsigned mask = 0;
         x11::ErrorTrap trap(display_);
-        if (XQueryPointer(display_, root, &r, &child, &rx, &ry, &wx, &wy, &mask) &&
+        if (XQueryPointer(display_, root, &r, &child, &rx, &ry, &wx, &wy, &mask) && !lost() &&
             (rx != pointer_x || ry != pointer_y || cursor_changed)) {
           if (cursor && monitor) extra.push_back(CursorRect(*cursor, *monitor, pointer_x, pointer_y));
           pointer_x = rx;
@@ -322,12 +328,14 @@ class X11DisplayStream : public DisplayStream {
           pending = true;
         }
       }
+      if (lost()) break;
       if (!pending) continue;
       const auto now = Clock::now();
       if (now < last + min_frame_time_) continue;
       PixelBuffer* buffer = ring.Acquire();
       if (buffer == nullptr) continue;  // all held: skip this turn, try again shortly
       monitor = FindMonitor(display_, display_id_);
+      if (lost()) break;
       if (!monitor) {
         // The display has gone: no more frames until it is back.
         pending = false;
@@ -345,6 +353,7 @@ class X11DisplayStream : public DisplayStream {
       uint8_t* data = nullptr;
       size_t bytes_per_row = 0;
       if (!Grab(shm, use_shm, *monitor, pixels, data, bytes_per_row)) {
+        if (lost()) break;
         pending = false;
         continue;
       }
@@ -363,14 +372,16 @@ class X11DisplayStream : public DisplayStream {
       Deliver(buffer, std::move(dirty));
     }
 
-    {
+    if (lost()) {
+      KVLOGW("PLATFORM", "display stream of {} stops: the X server has gone", display_id_);
+    } else {
       x11::ErrorTrap trap(display_);
       if (damage) XDamageDestroy(display_, damage);
       if (region) XFixesDestroyRegion(display_, region);
       trap.Sync();
     }
     TearDownShm(shm);
-    XCloseDisplay(display_);
+    x11::CloseDisplay(display_);
     display_ = nullptr;
   }
 
@@ -380,6 +391,7 @@ class X11DisplayStream : public DisplayStream {
 
   std::vector<UpdateRect> TakeDamage(Damage damage, XserverRegion region, const MonitorRect& m) {
     std::vector<UpdateRect> out;
+    if (x11::ConnectionLost(display_)) return out;
     x11::ErrorTrap trap(display_);
     XDamageSubtract(display_, damage, None, region);
     int count = 0;
@@ -409,6 +421,7 @@ class X11DisplayStream : public DisplayStream {
 
   bool Grab(Shm& shm, bool use_shm, const MonitorRect& m, std::vector<uint8_t>& pixels, uint8_t*& data,
             size_t& bytes_per_row) {
+    if (x11::ConnectionLost(display_)) return false;
     x11::ErrorTrap trap(display_);
     if (use_shm) {
       Bool ok = XShmGetImage(display_, DefaultRootWindow(display_), shm.image, m.x, m.y, AllPlanes);
@@ -466,7 +479,7 @@ class X11ScreenCapture : public ScreenCapture {
     XCompositeRedirectSubwindows(display_, root_, CompositeRedirectAutomatic);
     trap.Sync();
   }
-  ~X11ScreenCapture() override { XCloseDisplay(display_); }
+  ~X11ScreenCapture() override { x11::CloseDisplay(display_); }
 
   std::unique_ptr<DisplayStream> CreateDisplayStream(uint32_t display, uint32_t width, uint32_t height,
                                                      PixelFormatType format, const DisplayStreamProperties& properties,
@@ -485,6 +498,7 @@ class X11ScreenCapture : public ScreenCapture {
   std::shared_ptr<CapturedImage> ImageOfBounds(const CaptureBounds& b) override {
     if (b.width <= 0 || b.height <= 0) return nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (x11::ConnectionLost(display_)) return nullptr;
     const int sw = DisplayWidth(display_, DefaultScreen(display_));
     const int sh = DisplayHeight(display_, DefaultScreen(display_));
     const int x0 = std::max(b.x, 0);
@@ -534,8 +548,10 @@ class X11ScreenCapture : public ScreenCapture {
       int wx = 0;
       int wy = 0;
       unsigned mask = 0;
+      if (x11::ConnectionLost(display_)) return std::nullopt;
       x11::ErrorTrap trap(display_);
-      if (!XQueryPointer(display_, root_, &r, &child, &rx, &ry, &wx, &wy, &mask)) return std::nullopt;
+      if (!XQueryPointer(display_, root_, &r, &child, &rx, &ry, &wx, &wy, &mask) || x11::ConnectionLost(display_))
+        return std::nullopt;
     }
     // y upwards from the main display's bottom edge.
     auto list = DisplayList::Get();
@@ -554,6 +570,7 @@ class X11ScreenCapture : public ScreenCapture {
   // Under the lock. The window's picture from its Composite pixmap, without
   // its border; its global top-left corner when asked.
   std::shared_ptr<CapturedImage> WindowImage(uint32_t number, int* gx, int* gy) {
+    if (x11::ConnectionLost(display_)) return nullptr;
     x11::ErrorTrap trap(display_);
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(display_, number, &attrs) || trap.Sync() != 0) return nullptr;
@@ -597,7 +614,7 @@ std::shared_ptr<ScreenCapture> MakeX11ScreenCapture() {
             XRRQueryExtension(display, &event_base, &error_base);
   if (!ok) {
     KVLOGW("PLATFORM", "X server lacks Composite, Damage, XFixes or RandR, screen capture unavailable");
-    XCloseDisplay(display);
+    x11::CloseDisplay(display);
     return nullptr;
   }
   XFixesQueryVersion(display, &major, &minor);

@@ -1,6 +1,7 @@
 // Top-level client windows of the X server. Every request that names a window
 // of another program runs under an error trap: such a window may vanish at any
-// moment, and then it simply counts as gone.
+// moment, and then it simply counts as gone. Once the server has gone the
+// connection gets no more requests and there are no windows.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,13 +40,15 @@ class X11WindowList : public WindowList {
     x11::ErrorTrap trap(display_);
     XSelectInput(display_, root_, SubstructureNotifyMask);
   }
-  ~X11WindowList() override { XCloseDisplay(display_); }
+  ~X11WindowList() override { x11::CloseDisplay(display_); }
 
   std::vector<WindowInfo> Windows() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (Lost()) return {};
     DrainEvents();
     std::vector<WindowInfo> out;
     for (Window w : TopLevels()) {
+      if (Lost()) return {};
       if (IsDesktop(w)) continue;
       if (auto info = DescribeLocked(w)) out.push_back(std::move(*info));
     }
@@ -56,13 +59,16 @@ class X11WindowList : public WindowList {
   // between the requests of the pass.
   std::vector<WindowInfo> OnScreenWindows() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (Lost()) return {};
     XGrabServer(display_);
     DrainEvents();
     std::vector<WindowInfo> out;
     for (Window w : TopLevels()) {
+      if (Lost()) return {};
       if (IsDesktop(w) || !IsListedLocked(w)) continue;
       if (auto info = DescribeLocked(w)) out.push_back(std::move(*info));
     }
+    if (Lost()) return {};
     XUngrabServer(display_);
     XFlush(display_);
     return out;
@@ -70,19 +76,23 @@ class X11WindowList : public WindowList {
 
   std::optional<WindowInfo> Describe(uint32_t number) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (Lost()) return std::nullopt;
     DrainEvents();
     return DescribeLocked(number);
   }
 
   bool IsListed(uint32_t number) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (Lost()) return false;
     return IsListedLocked(number);
   }
 
   bool CanCaptureImage(uint32_t number) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (Lost()) return false;
     XWindowAttributes attrs;
     if (!Attributes(number, attrs) || attrs.c_class == InputOnly || attrs.map_state != IsViewable) return false;
+    if (Lost()) return false;
     x11::ErrorTrap trap(display_);
     XImage* image = XGetImage(display_, number, 0, 0, 1, 1, AllPlanes, ZPixmap);
     int error = trap.Sync();
@@ -92,6 +102,7 @@ class X11WindowList : public WindowList {
 
   std::optional<IconBitmap> Icon(uint32_t number) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (Lost()) return std::nullopt;
     std::vector<long> words;
     if (!Property32(number, net_wm_icon_, XA_CARDINAL, kIconsMaxWords, words)) return std::nullopt;
     std::vector<uint32_t> w32(words.size());
@@ -101,6 +112,7 @@ class X11WindowList : public WindowList {
 
   std::optional<uint32_t> ActiveWindow() override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (Lost()) return std::nullopt;
     std::vector<long> words;
     if (!Property32(root_, net_active_window_, XA_WINDOW, 1, words) || words.empty() || words[0] == 0) {
       return std::nullopt;
@@ -109,6 +121,8 @@ class X11WindowList : public WindowList {
   }
 
  private:
+  bool Lost() const { return x11::ConnectionLost(display_); }
+
   bool IsListedLocked(Window number) {
     XWindowAttributes attrs;
     if (!Attributes(number, attrs) || attrs.map_state != IsViewable) return false;
@@ -120,7 +134,7 @@ class X11WindowList : public WindowList {
   }
 
   void DrainEvents() {
-    while (XPending(display_) > 0) {
+    while (!Lost() && XPending(display_) > 0 && !Lost()) {
       XEvent event;
       XNextEvent(display_, &event);
       if (event.type == CreateNotify) {
@@ -132,6 +146,7 @@ class X11WindowList : public WindowList {
   }
 
   bool Attributes(Window w, XWindowAttributes& attrs) {
+    if (Lost()) return false;
     x11::ErrorTrap trap(display_);
     Status ok = XGetWindowAttributes(display_, w, &attrs);
     return trap.Sync() == 0 && ok;
@@ -140,6 +155,7 @@ class X11WindowList : public WindowList {
   // Raw bytes of a property of any format; false when absent or on error.
   bool Property(Window w, Atom name, Atom type, long max_words, int& format, std::vector<unsigned char>& bytes,
                 unsigned long& items) {
+    if (Lost()) return false;
     x11::ErrorTrap trap(display_);
     Atom actual_type = None;
     unsigned long after = 0;
@@ -188,6 +204,7 @@ class X11WindowList : public WindowList {
   }
 
   std::vector<Window> Children(Window w) {
+    if (Lost()) return {};
     x11::ErrorTrap trap(display_);
     Window root = 0;
     Window parent = 0;
@@ -233,7 +250,7 @@ class X11WindowList : public WindowList {
 
   std::optional<WindowInfo> DescribeLocked(Window w) {
     XWindowAttributes attrs;
-    if (!Attributes(w, attrs)) return std::nullopt;
+    if (!Attributes(w, attrs) || Lost()) return std::nullopt;
     WindowInfo info;
     info.number = static_cast<uint32_t>(w);
     auto instance = instances_.find(w);
@@ -244,7 +261,7 @@ class X11WindowList : public WindowList {
       int y = 0;
       Window child = 0;
       Bool ok = XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child);
-      if (trap.Sync() != 0 || !ok) return std::nullopt;
+      if (trap.Sync() != 0 || !ok || Lost()) return std::nullopt;
       info.x = x;
       info.y = y;
     }
@@ -271,6 +288,7 @@ class X11WindowList : public WindowList {
     }
     std::vector<long> pid;
     if (Property32(w, net_wm_pid_, XA_CARDINAL, 1, pid) && !pid.empty()) info.pid = static_cast<uint32_t>(pid[0]);
+    if (Lost()) return std::nullopt;
     if (info.owner_name.empty() && info.pid != 0) info.owner_name = ProcessName(info.pid);
     return info;
   }
