@@ -135,8 +135,7 @@ TEST(QlinkBaseNullArguments, TheTableNamesEveryExportedPointerFunction) {
   ASSERT_FALSE(exported.empty());
   std::set<std::string> table;
   for (const auto& c : Cases()) table.insert(c.name);
-  for (const auto& name : exported) EXPECT_EQ(table.count(name), 1u) << "exported, not in the table: " << name;
-  for (const auto& name : table) EXPECT_EQ(exported.count(name), 1u) << "in the table, not exported: " << name;
+  for (const auto& line : testsupport::UnmatchedNames(exported, table)) ADD_FAILURE() << line;
 }
 
 }  // namespace

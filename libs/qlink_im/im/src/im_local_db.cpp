@@ -226,6 +226,14 @@ void LocalStore::setFault(Fault fault) {
   fault_ = std::move(fault);
 }
 
+bool LocalStore::faultedLocked(const std::string& tableName, const std::string& sql, sqlite::SqliteResult& r) {
+  const int failed = fault_ ? fault_(tableName, sql) : 0;
+  if (failed == 0) return false;
+  r.code = failed;
+  r.message = "fault";
+  return true;
+}
+
 void LocalStore::createTable(std::string sqlTemplate, std::string tableName, ms::BaseResponse& resp) {
   nub::ScopLock<nub::Mutex> guard(lock_);
   createTableLocked(sqlTemplate, tableName, resp);
@@ -248,14 +256,9 @@ int LocalStore::executeSql(const std::string& tableName, const std::string& sql,
                            const DbParams& params) {
   IM_LOG_DEBUG << "[exec sql]: \n" << sql;
   nub::ScopLock<nub::Mutex> guard(lock_);
-  const int failed = fault_ ? fault_(tableName, sql) : 0;
   sqlite::SqliteResult r;
-  if (failed != 0) {
-    r.code = failed;
-    r.message = "fault";
-  } else {
+  if (!faultedLocked(tableName, sql, r))
     r = params.empty() ? handler_.updateTable(tableName, sql) : handler_.updateTable(tableName, sql, params);
-  }
   affected = r.changes;
   CopyResult(r, resp);
   IM_LOG_INFO << "rsp. code:" << r.code << " affect row:" << affected << " msg:" << r.message;
@@ -272,14 +275,9 @@ int LocalStore::queryFromDB(const std::string& tableName, const std::string& sql
                             const DbParams& params) {
   IM_LOG_DEBUG << "[exec sql]: \n" << sql;
   nub::ScopLock<nub::Mutex> guard(lock_);
-  const int failed = fault_ ? fault_(tableName, sql) : 0;
   sqlite::SqliteResult r;
-  if (failed != 0) {
-    r.code = failed;
-    r.message = "fault";
-  } else {
+  if (!faultedLocked(tableName, sql, r))
     r = params.empty() ? handler_.queryTable(tableName, sql, rows) : handler_.queryTable(tableName, sql, params, rows);
-  }
   CopyResult(r, resp);
   return r.code;
 }

@@ -76,6 +76,8 @@ class LocalStore {
  private:
   LocalStore();
   void createTableLocked(const std::string& sqlTemplate, const std::string& tableName, ms::BaseResponse& resp);
+  // True when the test fault fails the statement; r then holds its result.
+  bool faultedLocked(const std::string& tableName, const std::string& sql, sqlite::SqliteResult& r);
 
   std::string key_;
   std::string path_;

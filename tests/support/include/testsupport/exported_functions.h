@@ -59,4 +59,16 @@ inline std::set<std::string> ExportedPointerFunctions(const std::string& library
   return out;
 }
 
+// What a table over a library's interface and the library disagree on: a
+// line for each name that only one of them has.
+inline std::vector<std::string> UnmatchedNames(const std::set<std::string>& exported,
+                                               const std::set<std::string>& table) {
+  std::vector<std::string> out;
+  for (const auto& name : exported)
+    if (!table.count(name)) out.push_back("exported, not in the table: " + name);
+  for (const auto& name : table)
+    if (!exported.count(name)) out.push_back("in the table, not exported: " + name);
+  return out;
+}
+
 }  // namespace testsupport
