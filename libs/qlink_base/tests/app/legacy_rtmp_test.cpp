@@ -39,6 +39,7 @@ TEST(QlinkMediaRtmp, PublishIntoNginxThroughThePublicCalls) {
   // Waits behind the queued sends on the same worker.
   EXPECT_EQ(ms::rtmpRelease(id), 0);
   EXPECT_EQ(ms::rtmpRelease(id), -2026);
+  EXPECT_TRUE(nginx.WaitStreamClosed()) << nginx.ErrorLog();
   nginx.Stop();
   ms::destroy();
   if (auto monitor = AppleReachAdapater::ReachabilityImpl::shareInstance()) monitor->stop();

@@ -150,11 +150,11 @@ class Recorder : public net::ClientHandler {
       e.armed = static_cast<net::Handler*>(tcp)->armed();
     }
     e.atMs = NowMs();
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      connected_.push_back(e);
-    }
+    // The hook runs before the event is seen, so a test that waits for the
+    // event also sees what the hook did.
     if (onConnectedHook) onConnectedHook(c);
+    std::lock_guard<std::mutex> lock(m_);
+    connected_.push_back(e);
   }
   void onHeartbeat(net::Connection* c) override {
     {

@@ -108,12 +108,14 @@ TEST_F(QlinkRtmpReal, PublishIntoNginxIsRecordedAndDecodes) {
   ASSERT_TRUE(WaitEvent("publish", id)) << nginx->ErrorLog();
   EXPECT_EQ(0, SendAll(id, frames));
   ASSERT_EQ(0, Call([&] { return RtmpClient::release(id); }));
+  ASSERT_TRUE(nginx->WaitStreamClosed()) << nginx->ErrorLog();
   // Ending nginx makes sure the recording is complete on disk.
+  const std::string log = nginx->ErrorLog();
   nginx->Stop();
 
   const std::string rec = dir.path() + "/nginx/rec/s.flv";
   const std::string probe = Probe(rec);
-  EXPECT_TRUE(Has(probe, "codec_name=h264")) << probe;
+  EXPECT_TRUE(Has(probe, "codec_name=h264")) << probe << log;
   EXPECT_TRUE(Has(probe, "width=320")) << probe;
   EXPECT_TRUE(Has(probe, "height=240")) << probe;
   EXPECT_TRUE(Has(probe, "codec_name=aac")) << probe;
@@ -125,7 +127,7 @@ TEST_F(QlinkRtmpReal, PublishIntoNginxIsRecordedAndDecodes) {
   EXPECT_EQ("", decode.err);
   const auto count = rtmppeer::Run({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
                                     "-show_entries", "stream=nb_read_frames", "-of", "default=nw=1:nk=1", rec});
-  EXPECT_GE(std::atoi(count.out.c_str()), 245) << count.out << count.err;
+  EXPECT_GE(std::atoi(count.out.c_str()), 245) << count.out << count.err << log;
 }
 
 TEST_F(QlinkRtmpReal, PlayFromNginxStaysConnectedAndDeliversStreams) {

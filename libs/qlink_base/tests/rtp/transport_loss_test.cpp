@@ -30,6 +30,12 @@ const int kFrames = 150;
 const int kWidth = 160, kHeight = 120;
 const size_t kPictureBytes = kWidth * kHeight * 3 / 2;
 const uint32_t kSsrc = 1234;
+// Pictures from one key frame to the next (ffmpeg's -g of the frames).
+const int kGop = 10;
+// The packet lost for good costs the decoder up to one group of pictures; a
+// loaded machine may repair one more loss too late and cost another. Without
+// the resends, 5 % loss leaves 90 to 115 of the 150.
+const int kDecodedFloor = kFrames - 2 * kGop;
 
 // Forwards RTP to the receiver, dropping a share of it and every copy of one
 // sequence number (so one loss is never repaired and a key frame is asked
@@ -170,7 +176,7 @@ void Check(const Outcome& o) {
               static_cast<unsigned long long>(o.resent), o.keyFrameRequests);
   EXPECT_GT(o.dropped, 0);
   EXPECT_GT(o.resent, 0u) << "no NACK made us resend";
-  EXPECT_GE(o.decoded, kFrames * 95 / 100) << o.gstErr;
+  EXPECT_GE(o.decoded, kDecodedFloor) << o.gstErr;
   EXPECT_GE(o.keyFrameRequests, 1u) << "no PLI reached the event callback";
 }
 

@@ -21,6 +21,7 @@
 
 #include "testsupport/child_process.h"
 #include "testsupport/ports.h"
+#include "testsupport/wait.h"
 
 namespace rtmppeer {
 
@@ -179,6 +180,13 @@ class NginxRtmp {
       process_.reset();
     }
     return false;
+  }
+
+  // nginx has read a publisher's closeStream, so every frame sent before it
+  // is in the recording; ending nginx earlier may cut frames it has not read.
+  bool WaitStreamClosed(std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
+    return testsupport::WaitFor([&] { return ErrorLog().find(" closeStream, client:") != std::string::npos; },
+                                limit);
   }
 
   // Ends nginx (by its pid); recordings are complete afterwards.
