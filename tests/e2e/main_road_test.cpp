@@ -318,6 +318,20 @@ class ProgramDriver : public ::testing::Test {
   std::vector<AccessibleNode> Rows(const std::string& list) { return Tree().Rows(kList, list, kRow); }
 
   // A text field under a node of that role holds the keyboard focus.
+  // The showing text field lowest on screen inside a showing node of that
+  // role: a file dialog's name field.
+  std::optional<AccessibleNode> LowestTextIn(const std::string& role) {
+    const auto& nodes = Tree().Nodes();
+    std::optional<AccessibleNode> lowest;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      if (nodes[i].role != role || !nodes[i].showing) continue;
+      for (size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+        if (nodes[j].role == "text" && nodes[j].showing && (!lowest || nodes[j].y > lowest->y)) lowest = nodes[j];
+      }
+    }
+    return lowest;
+  }
+
   bool FocusedTextIn(const std::string& role) {
     const auto& nodes = Tree().Nodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -650,7 +664,15 @@ class MainRoadTest : public ProgramDriver {
         bool accepted = false;
         for (int attempt = 0; attempt < 5 && !accepted; ++attempt) {
           ASSERT_NO_FATAL_FAILURE(FocusWindow(*dialog));
-          ASSERT_TRUE(testsupport::WaitFor([&] { return FocusedTextIn("dialog"); }, 60s))
+          // A path cut short may have opened a folder and left the focus
+          // in its list: a click into the name field takes it back.
+          ASSERT_TRUE(testsupport::WaitFor(
+              [&] {
+                if (FocusedTextIn("dialog")) return true;
+                if (const auto field = LowestTextIn("dialog")) input_->Click(field->CentreX(), field->CentreY());
+                return testsupport::WaitFor([&] { return FocusedTextIn("dialog"); }, 3s);
+              },
+              60s))
               << "no field of the file dialog took the focus";
           input_->Key(XK_End);
           for (size_t i = 0; i < upload.size(); ++i) input_->Key(XK_BackSpace);
