@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -387,23 +391,38 @@ TEST_F(ControllerTest, StopRunEndsASendBlockedOnAPanelThatNeverReads) {
   auto controller = Make();
   controller->StartRun(0);
   ASSERT_TRUE(panel.WaitFor([&] { return panel.Connections() == 1; }));
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, finished{false};
+  std::atomic<int> calls{0};
+  std::atomic<pid_t> tid{0};
   std::thread sender([&] {
-    for (int i = 0; i < 2000000 && !done; ++i) controller->SendPPTModeToServer(true);
+    tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    for (int i = 0; i < 2000000 && !done; ++i) {
+      controller->SendPPTModeToServer(true);
+      ++calls;
+    }
+    finished = true;
   });
-  // Once the buffers are full the sender waits inside a send and logs no more.
-  size_t sends = 0;
-  ASSERT_TRUE(testsupport::WaitFor(
+  // Once the buffers are full the sender sleeps inside a send: its calls stop
+  // and the kernel shows it waiting, not merely kept off a CPU by the load.
+  auto sleeping = [&] {
+    std::ifstream file("/proc/self/task/" + std::to_string(tid.load()) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'S';
+  };
+  const bool blocked = testsupport::WaitFor(
       [&] {
-        const size_t before = Count("ppt send present status:1");
+        const int before = calls.load();
         std::this_thread::sleep_for(300ms);
-        sends = Count("ppt send present status:1");
-        return sends > 0 && sends == before;
+        return calls.load() > 0 && calls.load() == before && !finished && sleeping();
       },
-      60s));
+      60s);
+  const bool returned_all = finished.load();
   controller->StopRun();
   done = true;
   sender.join();
+  ASSERT_FALSE(returned_all) << "every send returned: none waited on the full buffers";
+  ASSERT_TRUE(blocked) << calls.load() << " sends, none waiting";
   EXPECT_GE(Count("ppt send present status:1 result:-1"), 1u);
 }
 
