@@ -7,21 +7,21 @@
 // give microseconds per frame; ours also packets per second.
 //
 // Streaming: the same frames handed to ms::rtpSendStream at 30 and 60 per
-// second, to a transport of the same process; CPU seconds of the whole
-// process (sender and receiver) per frame, and the p99 of each frame's
-// arrival at the receiver's data callback less its hand-over. Anchor: the
-// same frames, pre-split (one file each, no parser), paced by identity's
+// second, to a transport of the same process on another io worker; CPU
+// seconds of the whole process (sender and receiver) per frame, and the p99
+// of each frame's arrival at the receiver's data callback less its
+// hand-over. Anchor: the same frames, pre-split (one file each, no parser), paced by identity's
 // sleep-time into "rtph264pay ! udpsink", received by "udpsrc !
 // rtph264depay ! fakesink" without a line per frame; the two processes'
-// CPU (start-up included: a process's usage cannot be split) per frame.
+// CPU per frame beyond that of a run of one frame (their start-up).
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -288,20 +288,37 @@ void BM_OursStreaming(benchmark::State& state) {
     return;
   }
   const int fps = static_cast<int>(state.range(0));
+  rtp::RtpNetSetPortRange(42000, 43000);
   for (auto _ : state) {
     {
       std::lock_guard<std::mutex> lock(g_arrivals.mutex);
       g_arrivals.at.clear();
     }
     const double cpu0 = CpuSeconds(RUSAGE_SELF);
-    ms::RtpCallback cb;
-    cb.dataCallback = &OnStreamData;
+    // The receiver on worker 1, as another host would be; the sender on the
+    // worker of the public RTP calls.
+    nub::RcVar<rtp::RtpTransport> b;
+    ms::RtpSocketEnd eb;
+    On(kReceiverKey, [&] {
+      b = new rtp::RtpTransport();
+      ms::RtpTransportInfo info;
+      info.localIp = "127.0.0.1";
+      ms::RtpCallback cb;
+      cb.dataCallback = &OnStreamData;
+      b->init(info, cb, 0, "");
+      ms::MediaDescription d;
+      d.direction = 2;
+      d.ssrc = kSsrc;
+      d.pt = 96;
+      d.mime = "H264";
+      d.remoteIp = "0.0.0.0";
+      b->addStream(d);
+      b->getLocalEnd(eb);
+    });
     ms::RtpTransportInfo info;
     info.localIp = "127.0.0.1";
     const int a = ms::rtpCreateTransport(ms::RtpCallback(), info, 0, "send");
-    const int b = ms::rtpCreateTransport(cb, info, 0, "recv");
-    ms::RtpSocketEnd ea, eb;
-    if (a < 0 || b < 0 || ms::rtpGetTransport(a, ea) != 0 || ms::rtpGetTransport(b, eb) != 0) {
+    if (a < 0 || eb.rtpPort == 0) {
       state.SkipWithError("no transports");
       return;
     }
@@ -313,12 +330,7 @@ void BM_OursStreaming(benchmark::State& state) {
     send.remoteIp = "127.0.0.1";
     send.remoteRtpPort = eb.rtpPort;
     send.remoteRtcpPort = eb.rtcpPort;
-    ms::MediaDescription recv = send;
-    recv.direction = 2;
-    recv.remoteRtpPort = ea.rtpPort;
-    recv.remoteRtcpPort = ea.rtcpPort;
     ms::rtpAddStream(a, send);
-    ms::rtpAddStream(b, recv);
     std::vector<Clock::time_point> sent(kFrames);
     const auto start = Clock::now();
     for (int i = 0; i < kFrames; ++i) {
@@ -339,7 +351,7 @@ void BM_OursStreaming(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ms::rtpDeleteTransport(a);
-    ms::rtpDeleteTransport(b);
+    On(kReceiverKey, [&] { b = nullptr; });
     const double cpu = CpuSeconds(RUSAGE_SELF) - cpu0;
     if (got < static_cast<size_t>(kFrames - 1)) {
       state.SkipWithError("frames were lost on loopback");
@@ -363,6 +375,42 @@ void BM_OursStreaming(benchmark::State& state) {
   state.counters["arrival_p99_ms"] = g_streamP99Ms[fps];
 }
 
+// CPU seconds of the two gst-launch processes sending the first frames
+// frames at fps; negative when the sender failed (its error in err).
+double GstreamerStreamCpu(const Fixture& f, int frames, int fps, std::string& err) {
+  const uint16_t port = testsupport::FreeUdpPort();
+  const double cpu0 = CpuSeconds(RUSAGE_CHILDREN);
+  auto receiver = testsupport::ChildProcess::Spawn(
+      {"gst-launch-1.0", "-q", "udpsrc", "address=127.0.0.1", "port=" + std::to_string(port), "buffer-size=8388608",
+       "caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=H264,payload=96", "!", "rtph264depay", "!",
+       "fakesink", "sync=false"});
+  const auto bound = Clock::now() + std::chrono::seconds(30);
+  while (!testsupport::UdpPortBound(port) && Clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto sender = testsupport::ChildProcess::Spawn(
+      {"gst-launch-1.0", "-q", "multifilesrc", "location=" + (fs::path(f.dir.path()) / "f_%04d.h264").string(),
+       "start-index=1", "stop-index=" + std::to_string(frames),
+       "caps=video/x-h264,stream-format=byte-stream,alignment=au", "!", "identity",
+       "sleep-time=" + std::to_string(1000000 / fps), "!", "rtph264pay", "mtu=1434", "!", "udpsink",
+       "host=127.0.0.1", "port=" + std::to_string(port), "sync=false"});
+  const auto& sent = sender->Wait();
+  // The receiver has nothing left to read once its socket queue is empty.
+  const auto drained = Clock::now() + std::chrono::seconds(5);
+  while (testsupport::UdpQueued(port) > 0 && Clock::now() < drained)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  receiver->Stop();
+  const double cpu = CpuSeconds(RUSAGE_CHILDREN) - cpu0;
+  if (!sent.Ok()) {
+    err = "the GStreamer sender failed: " + sent.err;
+    return -1;
+  }
+  return cpu;
+}
+
+std::map<int, double> g_streamAnchorStartMs;
+
+// The processes' start-up and ending (a run of one frame) is taken off, so
+// that the anchor's figure is its cost per frame once it streams.
 void BM_GstreamerStreamingAnchor(benchmark::State& state) {
   Fixture& f = TheFixture();
   if (!f.error.empty()) {
@@ -371,36 +419,19 @@ void BM_GstreamerStreamingAnchor(benchmark::State& state) {
   }
   const int fps = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const uint16_t port = testsupport::FreeUdpPort();
-    const double cpu0 = CpuSeconds(RUSAGE_CHILDREN);
-    auto receiver = testsupport::ChildProcess::Spawn(
-        {"gst-launch-1.0", "-q", "udpsrc", "address=127.0.0.1", "port=" + std::to_string(port), "buffer-size=8388608",
-         "caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=H264,payload=96", "!", "rtph264depay", "!",
-         "fakesink", "sync=false"});
-    const auto bound = Clock::now() + std::chrono::seconds(30);
-    while (!testsupport::UdpPortBound(port) && Clock::now() < bound)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    auto sender = testsupport::ChildProcess::Spawn(
-        {"gst-launch-1.0", "-q", "multifilesrc", "location=" + (fs::path(f.dir.path()) / "f_%04d.h264").string(),
-         "start-index=1", "stop-index=" + std::to_string(kFrames),
-         "caps=video/x-h264,stream-format=byte-stream,alignment=au", "!", "identity",
-         "sleep-time=" + std::to_string(1000000 / fps), "!", "rtph264pay", "mtu=1434", "!", "udpsink",
-         "host=127.0.0.1", "port=" + std::to_string(port), "sync=false"});
-    const auto& sent = sender->Wait();
-    // The receiver has nothing left to read once its socket queue is empty.
-    const auto drained = Clock::now() + std::chrono::seconds(5);
-    while (testsupport::UdpQueued(port) > 0 && Clock::now() < drained)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    receiver->Stop();
-    const double cpu = CpuSeconds(RUSAGE_CHILDREN) - cpu0;
-    if (!sent.Ok()) {
-      state.SkipWithError(("the GStreamer sender failed: " + sent.err).c_str());
+    std::string err;
+    const double once = GstreamerStreamCpu(f, 1, fps, err);
+    const double all = once < 0 ? -1 : GstreamerStreamCpu(f, kFrames, fps, err);
+    if (all < 0) {
+      state.SkipWithError(err.c_str());
       return;
     }
-    g_streamAnchorUs[fps] = cpu * 1e6 / kFrames;
-    state.SetIterationTime(cpu);
+    g_streamAnchorStartMs[fps] = once * 1e3;
+    g_streamAnchorUs[fps] = std::max(0.0, all - once) * 1e6 / (kFrames - 1);
+    state.SetIterationTime(all);
   }
   state.counters["cpu_us_per_frame"] = g_streamAnchorUs[fps];
+  state.counters["start_cpu_ms"] = g_streamAnchorStartMs[fps];
 }
 
 BENCHMARK(BM_OursTransport)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -420,9 +451,10 @@ int main(int argc, char** argv) {
                 g_oursUs, g_anchorUs, g_oursUs / g_anchorUs, g_oursPps);
   for (int fps : {30, 60}) {
     if (g_streamUs.count(fps) && g_streamAnchorUs.count(fps))
-      std::printf("streaming %d fps: CPU us per frame ours %.1f, GStreamer %.1f; ratio ours / GStreamer = %.3f (target <= 1.5); "
-                  "arrival - send p99 %.2f ms\n",
-                  fps, g_streamUs[fps], g_streamAnchorUs[fps], g_streamUs[fps] / g_streamAnchorUs[fps], g_streamP99Ms[fps]);
+      std::printf("streaming %d fps: CPU us per frame ours %.1f, GStreamer %.1f (its start-up %.0f ms left out); ratio ours / "
+                  "GStreamer = %.3f (target <= 1.5); arrival - send p99 %.2f ms\n",
+                  fps, g_streamUs[fps], g_streamAnchorUs[fps], g_streamAnchorStartMs[fps],
+                  g_streamUs[fps] / g_streamAnchorUs[fps], g_streamP99Ms[fps]);
   }
   std::printf("load average: %s\n", benchratio::LoadAverage().c_str());
   ms::destroy();
