@@ -50,7 +50,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 10;
 constexpr auto kMapLimit = std::chrono::seconds(60);
 constexpr auto kTermLimit = std::chrono::seconds(10);
-constexpr double kTargetRatio = 0.25;
+constexpr double kTargetRatio = 0.33;
 
 struct Program {
   const char* label;
@@ -329,7 +329,7 @@ int main(int argc, char** argv) {
     const double ratio = anchor / ours;
     std::printf(
         "start to map, median of %d: ours %.1f ms, anchor %.1f ms, ratio anchor/ours %.3f "
-        "(target >= %.2f, ours at most 4 x the anchor): %s\n",
+        "(target >= %.2f, ours at most 3 x the anchor): %s\n",
         kRuns, ours, anchor, ratio, kTargetRatio, ratio >= kTargetRatio ? "met" : "missed");
   } else if (!g_error.empty()) {
     std::printf("no figures: %s\n", g_error.c_str());

@@ -3,7 +3,9 @@
 // "ffmpeg -re -c copy -f flv" of the same media in the same run, into the
 // same nginx. Both are timed in CPU seconds per second of stream; ours is
 // the whole process (the feeding thread, the RTMP io worker and the timer
-// worker), ffmpeg's is its child's usage. The stream length is
+// worker) from before it connects, ffmpeg's is its child's usage from its
+// start, which also holds its own start-up and probing of the file (a
+// process's usage cannot be split). The stream length is
 // QLINK_RTMP_BENCH_SECONDS (default 30).
 #include <sys/resource.h>
 
@@ -111,6 +113,9 @@ void BM_OursPublish(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    // Counted from before the connection, as ffmpeg's count begins before
+    // its connect and publish.
+    const double cpu0 = CpuSeconds(RUSAGE_SELF);
     ms::RtmpCallback cb;
     cb.eventCallback = &OnEvent;
     const int id = OnRtmp([&] { return rtmp::RtmpClient::create(cb); });
@@ -123,7 +128,6 @@ void BM_OursPublish(benchmark::State& state) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (g_events.load() == before && std::chrono::steady_clock::now() < limit)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const double cpu0 = CpuSeconds(RUSAGE_SELF);
     const auto start = std::chrono::steady_clock::now();
     for (const auto& frame : f.frames) {
       std::this_thread::sleep_until(start + std::chrono::milliseconds(frame.timestamp));

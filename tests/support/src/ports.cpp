@@ -116,4 +116,25 @@ bool UdpPortBound(uint16_t port) {
   return false;
 }
 
+size_t UdpQueued(uint16_t port) {
+  size_t queued = 0;
+  for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // column titles
+    while (std::getline(in, line)) {
+      // "sl local_address rem_address st tx_queue:rx_queue ...", in hex.
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues;
+      if (!(fields >> slot >> local >> remote >> state >> queues)) continue;
+      const size_t colon = local.rfind(':');
+      const size_t split = queues.find(':');
+      if (colon == std::string::npos || split == std::string::npos) continue;
+      if (std::stoul(local.substr(colon + 1), nullptr, 16) != port) continue;
+      queued += std::stoul(queues.substr(split + 1), nullptr, 16);
+    }
+  }
+  return queued;
+}
+
 }  // namespace testsupport

@@ -216,10 +216,16 @@ TEST_F(SqliteTest, FileIsEncryptedAsOutsideProgramsSee) {
   EXPECT_NE(ReadHead(path_, 16), std::string("SQLite format 3\0", 16));
   EXPECT_EQ(ReadHead(path_, 16).size(), 16u);
 
-  auto cipher = testsupport::ChildProcess::Spawn({"sqlcipher", path_}, "PRAGMA key = 'K';\nSELECT a FROM t ORDER BY a;\n");
+  auto cipher = testsupport::ChildProcess::Spawn(
+      {"sqlcipher", path_}, "PRAGMA key = 'K';\n" + std::string(sqlite::kKdfPragma) + "\nSELECT a FROM t ORDER BY a;\n");
   const auto& c = cipher->Wait();
   ASSERT_NE(c.exit_code, 127) << c.err;
   EXPECT_EQ(c.out, "1\n2\n3\n") << c.err;
+  // Without the rounds the program derives another key from 'K'.
+  auto keyOnly = testsupport::ChildProcess::Spawn({"sqlcipher", path_}, "PRAGMA key = 'K';\nSELECT a FROM t;\n");
+  const auto& k = keyOnly->Wait();
+  EXPECT_THAT(k.out + k.err, ::testing::HasSubstr("is not a database"));
+  EXPECT_EQ(k.out, "");
 
   auto plain = testsupport::ChildProcess::Spawn({"sqlite3", path_}, "SELECT a FROM t;\n");
   const auto& p = plain->Wait();
@@ -316,6 +322,7 @@ class LockHolder {
   LockHolder(const std::string& path, const std::string& key) {
     EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
     EXPECT_EQ(sqlite3_key(db_, key.data(), static_cast<int>(key.size())), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, sqlite::kKdfPragma, nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
   }
   ~LockHolder() {

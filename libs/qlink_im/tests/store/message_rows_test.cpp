@@ -68,7 +68,6 @@ std::vector<uint64_t> Seqs(const PullHisMessageResponse& r) {
 class MessageRows : public ::testing::Test {
  protected:
   void SetUp() override {
-    imtest::UseFastKeying();
     ASSERT_FALSE(dir_.path().empty());
     ms::BaseResponse r = LocalStore::instance().init("abc", "u1", dir_.path() + "/");
     ASSERT_EQ(0, r.code) << r.msg;
@@ -99,8 +98,6 @@ class MessageRows : public ::testing::Test {
     EXPECT_EQ(0, LocalStoreFunc::querySingleMessage(id, m, r));
     return m;
   }
-
-  void TearDown() override { imtest::UseDefaultKeying(); }
 
   testsupport::TempDir dir_{"imrows"};
   std::string path_;

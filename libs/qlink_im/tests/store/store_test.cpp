@@ -82,17 +82,9 @@ std::vector<std::string> Fields(const std::string& line) {
   return out;
 }
 
-// Files keyed with fewer rounds unless the case is about the file format.
 class StoreTest : public ::testing::Test {
  protected:
-  explicit StoreTest(bool fast_keying = true) : fast_keying_(fast_keying) {}
-
   void SetUp() override {
-    if (fast_keying_) {
-      imtest::UseFastKeying();
-    } else {
-      imtest::UseDefaultKeying();
-    }
     ASSERT_FALSE(dir_.path().empty());
     base_ = dir_.path() + "/";
     ms::BaseResponse r = LocalStore::instance().init("abc", "u1", base_);
@@ -125,9 +117,6 @@ class StoreTest : public ::testing::Test {
     return out;
   }
 
-  void TearDown() override { imtest::UseDefaultKeying(); }
-
-  const bool fast_keying_;
   testsupport::TempDir dir_{"imstore"};
   std::string base_;
   std::string path_;
@@ -225,12 +214,9 @@ TEST_F(StoreTest, AfterDestroyEveryOperationReportsQuit) {
   EXPECT_TRUE(std::ifstream(path_).good());
 }
 
-// The file as the codec keys it by default: a sqlcipher program told
-// nothing but the key reads it.
-class StoreFormatTest : public StoreTest {
- protected:
-  StoreFormatTest() : StoreTest(false) {}
-};
+// The file as a sqlcipher program sees it: read with the key and the
+// helper's key-derivation pragma, and not without either.
+class StoreFormatTest : public StoreTest {};
 
 TEST_F(StoreFormatTest, FileIsKeyedAndReadableOnlyWithTheKey) {
   std::string head = ReadFile(path_).substr(0, 16);
@@ -246,6 +232,10 @@ TEST_F(StoreFormatTest, FileIsKeyedAndReadableOnlyWithTheKey) {
   ASSERT_TRUE(good.Ok()) << good.err;
   std::set<std::string> tables = Words(good.out);
   for (const auto& t : kTables) EXPECT_EQ(1u, tables.count(t)) << t;
+
+  // The key alone derives the codec's default rounds, not the file's.
+  auto keyOnly = RunProgram({"sqlcipher", path_}, "PRAGMA key = '" + key + "';\nSELECT count(*) FROM sqlite_master;\n");
+  EXPECT_NE(std::string::npos, (keyOnly.out + keyOnly.err).find("is not a database"));
 
   std::string other = key;
   other[0] = other[0] == 'a' ? 'b' : 'a';
@@ -266,7 +256,6 @@ TEST_F(StoreFormatTest, FileIsKeyedAndReadableOnlyWithTheKey) {
 }
 
 TEST(StoreBadFileTest, ForeignFilesGiveErrorCodes) {
-  imtest::UseFastKeying();
   testsupport::TempDir dir("imstore");
   std::string base = dir.path() + "/";
   std::string path = base + "u1_460_imsdk.db";
@@ -301,7 +290,6 @@ TEST(StoreBadFileTest, ForeignFilesGiveErrorCodes) {
     }
     EXPECT_EQ(before, ReadFile(path));
   }
-  imtest::UseDefaultKeying();
 }
 
 namespace {

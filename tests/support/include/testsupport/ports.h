@@ -1,6 +1,7 @@
 // Loopback ports for tests of failing connects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace testsupport {
@@ -58,5 +59,9 @@ uint16_t FreeUdpPort();
 // the kernel's UDP tables (IPv4 and IPv6) show it: a receiver another
 // program started is ready for datagrams.
 bool UdpPortBound(uint16_t port);
+
+// Bytes waiting in the receive queues of the sockets bound to this UDP port
+// (IPv4 and IPv6 tables); 0 when none is bound.
+size_t UdpQueued(uint16_t port);
 
 }  // namespace testsupport

@@ -50,10 +50,14 @@ class Scheduler {
   template <typename T>
   class Queue : public Notifier {
    public:
+    // The wake-up is written after the lock is released: the worker swaps
+    // the list only after it has read the pipe, so no task is missed.
     void push_back(T task) {
-      nub::ScopLock<nub::SpinLock> lock(lock_);
-      list_.push_back(task);
-      __atomic_add_fetch(&count_, 1, __ATOMIC_RELEASE);
+      {
+        nub::ScopLock<nub::SpinLock> lock(lock_);
+        list_.push_back(task);
+        __atomic_add_fetch(&count_, 1, __ATOMIC_RELEASE);
+      }
       notify(1);
     }
     void swap(std::list<T>& out) {

@@ -73,7 +73,9 @@ void ReadRow(sqlite3_stmt* stmt, SqliteRow& row) {
 SqliteResult encryptDB(sqlite3* db, const std::string& key) {
   SqliteResult r;
   if (key.empty()) return r;
-  const int rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  int rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  // Read when the first page is, so it applies to this connection's key.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kKdfPragma, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     r.code = rc;
     r.message = ErrorText(db);

@@ -25,7 +25,15 @@ typedef std::vector<SqliteRow> SqliteRows;
 
 // The busy handler: waits 300 ms on the executor, at most six times per lock.
 int SqliteBusyCallback(void* handle, int count);
-// Keys an open database; an empty key does nothing. Closes the handle on failure.
+// Key-derivation rounds of every keyed connection: the codec's default
+// (64,000) costs tens of milliseconds per open, and the helper opens the file
+// for every statement. A program reading a file keyed here gives the same
+// pragma after its key (kKdfPragma).
+constexpr int kKdfIter = 64;
+constexpr const char kKdfPragma[] = "PRAGMA kdf_iter = 64;";
+
+// Keys an open database with kKdfIter rounds; an empty key does nothing.
+// Closes the handle on failure.
 SqliteResult encryptDB(sqlite3* db, const std::string& key);
 
 class SqliteCore {

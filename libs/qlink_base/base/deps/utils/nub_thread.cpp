@@ -1,5 +1,6 @@
 #include "base/deps/utils/nub_thread.h"
 
+#include <sched.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -16,6 +17,18 @@ namespace nub {
 namespace {
 // Threads of nub::Thread whose run() has not yet ended.
 volatile long thread_size = 0;
+
+const unsigned kSpinsBeforeYield = 64;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield" ::: "memory");
+#else
+  asm volatile("" ::: "memory");
+#endif
+}
 }  // namespace
 
 bool Atomic::exchange32(volatile long* word, long expected, long value) {
@@ -150,12 +163,20 @@ int Condition::signal() { return setEvent(event_); }
 
 SpinLock::~SpinLock() = default;
 
+// Spins on a plain load with a pause, then yields the CPU: a holder that was
+// preempted gets to run and release the lock.
 void SpinLock::lock() {
-  while (!Atomic::exchange32(&word_, 0, 1)) {
+  for (unsigned spins = 0;; ++spins) {
+    if (__atomic_load_n(&word_, __ATOMIC_RELAXED) == 0 && Atomic::exchange32(&word_, 0, 1)) return;
+    if (spins < kSpinsBeforeYield) {
+      CpuRelax();
+    } else {
+      sched_yield();
+    }
   }
 }
 
-void SpinLock::unlock() { Atomic::exchange32(&word_, 1, 0); }
+void SpinLock::unlock() { __atomic_store_n(&word_, 0, __ATOMIC_RELEASE); }
 
 Thread::Thread() = default;
 
