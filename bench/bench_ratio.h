@@ -54,6 +54,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std:
       std::printf("ratio %s / %s = %.3f (%.0f vs %.0f per second)\n", ours.c_str(), anchor.c_str(), a / b, a, b);
     }
   }
+  std::printf("load %s\n", LoadAverage().c_str());
   benchmark::Shutdown();
   return 0;
 }

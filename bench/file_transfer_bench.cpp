@@ -2,7 +2,9 @@
 // and "stream_split"), from SendFiles to the saved, MD5-checked copy, in
 // both directions; against the work each side must do anyway: a raw
 // loopback TCP copy by socat, and md5sum of the file. Prints MB/s of each
-// and ours over the slower anchor. FT_BENCH_BYTES sets the size (1 GiB).
+// and ours over the slower anchor. Every copy, ours and socat's, is compared
+// with the source by cmp after its timed run, besides our MD5 verdict.
+// FT_BENCH_BYTES sets the size (1 GiB).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -97,6 +99,12 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The copy holds the source's bytes; checked outside the timed part.
+bool SameAsSource(const std::string& copy) {
+  const pid_t child = Spawn({"cmp", "-s", TheFiles().source, copy});
+  return child > 0 && Wait(child) == 0;
+}
+
 uint16_t FreePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -164,6 +172,10 @@ void BM_OursClientToHost(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!SameAsSource(files.dir + "/host/source.bin")) {
+      state.SkipWithError("the saved copy differs from the source");
+      return;
+    }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * Bytes()));
 }
@@ -176,7 +188,8 @@ void BM_OursHostToClient(benchmark::State& state) {
       state.SkipWithError("no session");
       return;
     }
-    pair.receiver->SetSaveDir(files.Scratch("client"));
+    const std::string save_dir = files.Scratch("client");
+    pair.receiver->SetSaveDir(save_dir);
     const auto start = std::chrono::steady_clock::now();
     pair.host->Sender().SendFiles("client-uuid", {files.source});
     if (!pair.receiver_events->WaitForText("source.bin:Succeed", 600s)) {
@@ -184,6 +197,10 @@ void BM_OursHostToClient(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!SameAsSource(save_dir + "/source.bin")) {
+      state.SkipWithError("the saved copy differs from the source");
+      return;
+    }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * Bytes()));
 }
@@ -216,6 +233,10 @@ void BM_AnchorSocatCopy(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(seconds);
+    if (!SameAsSource(copy)) {
+      state.SkipWithError("socat's copy differs from the source");
+      return;
+    }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * Bytes()));
 }
@@ -249,6 +270,7 @@ int main(int argc, char** argv) {
   const double socat = reporter.Rate("BM_AnchorSocatCopy/iterations:2/manual_time");
   const double md5 = reporter.Rate("BM_AnchorMd5sum/iterations:2/manual_time");
   const double slower = std::min(socat, md5);
+  std::printf("load %s\n", benchratio::LoadAverage().c_str());
   std::printf("anchor socat copy %.1f MB/s, md5sum %.1f MB/s\n", socat / mb, md5 / mb);
   for (const char* name : {"BM_OursClientToHost/iterations:2/manual_time", "BM_OursHostToClient/iterations:2/manual_time"}) {
     const double ours = reporter.Rate(name);

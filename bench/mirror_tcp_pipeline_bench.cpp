@@ -1,8 +1,11 @@
 // Frames through the TCP source pipeline to the test receiver's data end on
 // loopback, against bare asio loopback TCP of the same frames behind 16-byte
 // headers and, for the cipher rows, EVP AES-128-CTR over the same bytes.
-// Each frame is handed over and waited for: per-frame latency is from the
-// video callback to delivery at the data end.
+// The one-in-flight rows hand each frame over and wait for it: per-frame
+// latency is from the video callback to delivery at the data end. The stream
+// rows hand frames over back to back, as a share does, either paced at 60
+// per second or as fast as the pipeline takes them, several in flight: MB/s
+// from the first hand-over to the last delivery, and each frame's latency.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -208,6 +211,135 @@ void BM_AsioTcp(benchmark::State& state) {
   SetLatencies(state, micros, size);
 }
 
+constexpr size_t kStreamFrames = 60;
+
+// Frame i is due at start + i * period; a zero period hands them over back
+// to back. Waits until it is due, then calls give until it takes the frame.
+// Returns when the frame was first offered: its latency counts from there.
+template <typename Give>
+Clock::time_point HandOver(Clock::time_point start, Clock::duration period, size_t i, Give give) {
+  if (period.count() > 0) std::this_thread::sleep_until(start + period * static_cast<int64_t>(i));
+  const auto offered = Clock::now();
+  while (!give()) std::this_thread::yield();
+  return offered;
+}
+
+void SetStreamFigures(benchmark::State& state, std::vector<double>& micros, size_t size) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kStreamFrames * size));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStreamFrames * size));
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["p50_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
+// kStreamFrames frames per iteration through the pipeline, timed from the
+// first hand-over to the last delivery.
+void BM_PipelineStream(benchmark::State& state, const std::string& cipher, int fps) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  const Clock::duration period =
+      fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / fps : Clock::duration(0);
+  vexa::v1::Config::SetBindIp("127.0.0.1");
+  vexa::v1::Config::SetPortRange({0, 0});
+  Session session(cipher);
+  if (!session.ok) {
+    state.SkipWithError("session not established");
+    return;
+  }
+  std::vector<uint8_t> bytes(size, 0x5a);
+  vexa::video::IVideoSource::VideoData frame;
+  frame.data = bytes.data();
+  frame.size = bytes.size();
+  std::vector<double> micros;
+  std::vector<Clock::time_point> given(kStreamFrames);
+  size_t expected = 0;
+  for (auto _ : state) {
+    const size_t first = expected;
+    const auto start = Clock::now();
+    for (size_t i = 0; i < kStreamFrames; ++i) {
+      given[i] = HandOver(start, period, i, [&] { return session.source->Deliver(frame); });
+    }
+    expected += kStreamFrames;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (session.data_end->FrameCount() < expected && Clock::now() < deadline) std::this_thread::yield();
+    const auto frames = session.data_end->FramesFrom(first);
+    if (frames.size() != kStreamFrames) {
+      state.SkipWithError("frames lost");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(frames.back().arrival - start).count());
+    for (size_t i = 0; i < kStreamFrames; ++i) {
+      micros.push_back(std::chrono::duration<double, std::micro>(frames[i].arrival - given[i]).count());
+    }
+  }
+  SetStreamFigures(state, micros, size);
+}
+
+// The same stream over bare asio loopback TCP: a 16-byte header and a copy
+// of the frame each, written back to back; the reader stamps each arrival.
+void BM_AsioTcpStream(benchmark::State& state, int fps) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  const Clock::duration period =
+      fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / fps : Clock::duration(0);
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+  asio::ip::tcp::socket client(io), server(io);
+  client.connect(acceptor.local_endpoint());
+  acceptor.accept(server);
+  client.set_option(asio::ip::tcp::no_delay(true));
+  std::mutex mutex;
+  std::vector<Clock::time_point> arrivals;
+  std::atomic<size_t> received{0};
+  std::thread reader([&] {
+    std::array<uint8_t, 16> header{};
+    std::vector<uint8_t> body(size);
+    asio::error_code ec;
+    for (;;) {
+      asio::read(server, asio::buffer(header), ec);
+      if (ec) return;
+      asio::read(server, asio::buffer(body), ec);
+      if (ec) return;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        arrivals.push_back(Clock::now());
+      }
+      ++received;
+    }
+  });
+  std::vector<uint8_t> bytes(size, 0x5a);
+  std::array<uint8_t, 16> header{};
+  std::vector<double> micros;
+  std::vector<Clock::time_point> given(kStreamFrames);
+  size_t expected = 0;
+  for (auto _ : state) {
+    const size_t first = expected;
+    const auto start = Clock::now();
+    for (size_t i = 0; i < kStreamFrames; ++i) {
+      given[i] = HandOver(start, period, i, [&] {
+        std::vector<uint8_t> copy(bytes);  // the pipeline copies each frame once
+        std::array<asio::const_buffer, 2> buffers = {asio::buffer(header), asio::buffer(copy)};
+        asio::write(client, buffers);
+        return true;
+      });
+    }
+    expected += kStreamFrames;
+    while (received < expected) std::this_thread::yield();
+    std::vector<Clock::time_point> got;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      got.assign(arrivals.begin() + static_cast<std::ptrdiff_t>(first), arrivals.end());
+    }
+    state.SetIterationTime(std::chrono::duration<double>(got.back() - start).count());
+    for (size_t i = 0; i < kStreamFrames; ++i) {
+      micros.push_back(std::chrono::duration<double, std::micro>(got[i] - given[i]).count());
+    }
+  }
+  client.shutdown(asio::ip::tcp::socket::shutdown_both);
+  client.close();
+  reader.join();
+  SetStreamFigures(state, micros, size);
+}
+
 void BM_EvpAes128Ctr(benchmark::State& state) {
   const std::vector<uint8_t> key(16, 1), iv(16, 2);
   benchutil::RunEvpCipher(state, EVP_aes_128_ctr(), key, iv, static_cast<size_t>(state.range(0)));
@@ -231,6 +363,27 @@ int main(int argc, char** argv) {
     pairs.emplace_back("tcp_pipeline_plain/" + n + arg, "asio_tcp/" + n + arg);
     pairs.emplace_back("tcp_pipeline_aes/" + n + arg, "asio_tcp/" + n + arg);
     pairs.emplace_back("tcp_pipeline_aes/" + n + arg, "evp_aes_128_ctr/" + n + "/" + n);
+  }
+  // The stream rows: at 60 frames per second, and as fast as they go.
+  for (const int fps : {60, 0}) {
+    const std::string pace = fps > 0 ? "60fps" : "max";
+    for (int64_t size : kSizes) {
+      const std::string n = std::to_string(size);
+      const std::string plain = "tcp_stream_" + pace + "_plain/" + n;
+      const std::string aes = "tcp_stream_" + pace + "_aes/" + n;
+      const std::string asio = "asio_tcp_stream_" + pace + "/" + n;
+      // At 60 per second an iteration lasts a second: a few suffice.
+      const int iterations = fps > 0 ? 3 : 20;
+      benchmark::RegisterBenchmark(plain.c_str(), BM_PipelineStream, std::string(""), fps)
+          ->Arg(size)->UseManualTime()->Iterations(iterations);
+      benchmark::RegisterBenchmark(aes.c_str(), BM_PipelineStream, std::string("aes-128-ctr-pkcs7"), fps)
+          ->Arg(size)->UseManualTime()->Iterations(iterations);
+      benchmark::RegisterBenchmark(asio.c_str(), BM_AsioTcpStream, fps)
+          ->Arg(size)->UseManualTime()->Iterations(iterations);
+      const std::string arg = "/" + n + "/iterations:" + std::to_string(iterations) + "/manual_time";
+      pairs.emplace_back(plain + arg, asio + arg);
+      pairs.emplace_back(aes + arg, asio + arg);
+    }
   }
   return benchratio::RunWithRatios(argc, argv, pairs);
 }

@@ -1,14 +1,18 @@
 // Frames through the UDP and the unreliable UDC source pipelines (KCP on
 // top) to the test receiver's data ends on loopback, without a cipher,
-// against bare asio loopback TCP of the same frames behind 16-byte headers.
-// Each frame is handed over and waited for: per-frame latency is from the
-// video callback to delivery at the data end.
+// against bare asio loopback TCP of the same frames behind 16-byte headers,
+// and against bare asio loopback UDP datagrams of the pipelines' fragment
+// size (the KCP mtu, 1400 bytes) carrying the same bytes. Each frame is
+// handed over and waited for: per-frame latency is from the video callback
+// to delivery at the data end. Prints MB/s and p99 ratios to each anchor.
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +24,7 @@
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/ip/udp.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 #include <nlohmann/json.hpp>
@@ -33,6 +38,7 @@
 #include "receiver/test_receiver.h"
 #include "vexa/base/config.h"
 #include "vexa/executor/executor.h"
+#include "vexa/modules/kcp/kcppp.h"
 #include "vexa/protocol/i_service.h"
 #include "vexa/protocol/vexa.h"
 
@@ -225,6 +231,97 @@ void BM_AsioTcp(benchmark::State& state) {
   SetLatencies(state, micros, size);
 }
 
+// Bare asio loopback UDP: the 16-byte header and the frame cut into
+// datagrams of the KCP mtu, each behind the frame's 4-byte number; the
+// other side counts a frame's bytes until it is whole. A frame not whole
+// within a second counts as lost (loopback drops only on overflow, which
+// the large receive buffer keeps away).
+void BM_AsioUdp(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  constexpr size_t kDatagram = vexa::Kcppp::kMtu;
+  constexpr size_t kNumber = 4;
+  asio::io_context io;
+  asio::ip::udp::socket server(io, {asio::ip::make_address("127.0.0.1"), 0});
+  asio::ip::udp::socket client(io, {asio::ip::make_address("127.0.0.1"), 0});
+  asio::error_code ignored;
+  server.set_option(asio::socket_base::receive_buffer_size(4 << 20), ignored);
+  client.set_option(asio::socket_base::send_buffer_size(4 << 20), ignored);
+  client.connect(server.local_endpoint());
+  const size_t total = 16 + size;
+  std::atomic<uint32_t> whole{0};
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    std::vector<uint8_t> datagram(kDatagram);
+    uint32_t current = 0;
+    size_t got = 0;
+    asio::error_code ec;
+    while (!stop) {
+      const size_t n = server.receive(asio::buffer(datagram), 0, ec);
+      if (ec || n < kNumber) return;
+      uint32_t number = 0;
+      std::memcpy(&number, datagram.data(), kNumber);
+      if (number == 0) return;  // the end
+      if (number != current) {
+        current = number;
+        got = 0;
+      }
+      got += n - kNumber;
+      if (got == total) whole = number;
+    }
+  });
+  std::vector<uint8_t> bytes(size, 0x5a);
+  std::vector<uint8_t> datagram(kDatagram);
+  std::vector<double> micros;
+  uint32_t number = 0;
+  int64_t lost = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    ++number;
+    std::vector<uint8_t> copy(total, 0);  // the pipeline copies each frame once
+    std::memcpy(copy.data() + 16, bytes.data(), size);
+    std::memcpy(datagram.data(), &number, kNumber);
+    for (size_t offset = 0; offset < total;) {
+      const size_t n = std::min(kDatagram - kNumber, total - offset);
+      std::memcpy(datagram.data() + kNumber, copy.data() + offset, n);
+      client.send(asio::buffer(datagram.data(), kNumber + n), 0, ignored);
+      offset += n;
+    }
+    const auto deadline = start + std::chrono::seconds(1);
+    while (whole.load() != number && Clock::now() < deadline) std::this_thread::yield();
+    if (whole.load() != number) {
+      ++lost;
+      continue;
+    }
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  stop = true;
+  const uint32_t end = 0;
+  client.send(asio::buffer(&end, sizeof(end)), 0, ignored);
+  reader.join();
+  state.counters["lost"] = static_cast<double>(lost);
+  SetLatencies(state, micros, size);
+}
+
+// Keeps each run's p99 beside its rate.
+class P99Reporter : public benchratio::RatioReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto it = run.counters.find("p99_us");
+      if (it != run.counters.end()) p99_[run.benchmark_name()] = static_cast<double>(it->second);
+    }
+    RatioReporter::ReportRuns(runs);
+  }
+  double P99(const std::string& name) const {
+    const auto it = p99_.find(name);
+    return it == p99_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> p99_;
+};
+
 const std::vector<int64_t> kSizes = {50 * 1000, 500 * 1000};
 
 }  // namespace
@@ -237,9 +334,27 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("udc_pipeline_unreliable/" + n).c_str(), BM_Pipeline, true)
         ->Arg(size)->UseRealTime();
     benchmark::RegisterBenchmark(("asio_tcp/" + n).c_str(), BM_AsioTcp)->Arg(size)->UseRealTime();
+    benchmark::RegisterBenchmark(("asio_udp_datagrams/" + n).c_str(), BM_AsioUdp)->Arg(size)->UseRealTime();
     const std::string arg = "/" + n + "/real_time";
-    pairs.emplace_back("udp_pipeline/" + n + arg, "asio_tcp/" + n + arg);
-    pairs.emplace_back("udc_pipeline_unreliable/" + n + arg, "asio_tcp/" + n + arg);
+    for (const char* ours : {"udp_pipeline/", "udc_pipeline_unreliable/"}) {
+      for (const char* anchor : {"asio_tcp/", "asio_udp_datagrams/"}) {
+        pairs.emplace_back(ours + n + arg, anchor + n + arg);
+      }
+    }
   }
-  return benchratio::RunWithRatios(argc, argv, pairs);
+  benchmark::Initialize(&argc, argv);
+  P99Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const auto& [ours, anchor] : pairs) {
+    const double a = reporter.Rate(ours);
+    const double b = reporter.Rate(anchor);
+    if (a <= 0 || b <= 0) continue;
+    const double pa = reporter.P99(ours);
+    const double pb = reporter.P99(anchor);
+    std::printf("ratio %s / %s = %.3f (%.1f vs %.1f MB/s; target 0.25), p99 %.0f vs %.0f us = %.2fx (target 4x)\n",
+                ours.c_str(), anchor.c_str(), a / b, a / 1e6, b / 1e6, pa, pb, pb > 0 ? pa / pb : 0.0);
+  }
+  std::printf("load %s\n", benchratio::LoadAverage().c_str());
+  benchmark::Shutdown();
+  return 0;
 }

@@ -162,8 +162,9 @@ TEST(MD5CalculatorTest, SlicedFileMatchesMd5sumAndCopiesShareOneDigest) {
 }
 
 // Slices digested on the worker thread give the digest of the same slices
-// fed in place, whether the thread ran or the file was one slice, and a
-// worker destroyed with a slice in hand still feeds it.
+// fed in place, in order, whatever the queue's depth, whether the thread ran
+// or the file was one slice, and a worker destroyed with slices in hand or
+// queued still feeds them.
 TEST(BackgroundMd5Test, DigestEqualsThatOfTheSameSlicesInPlace) {
   struct Case {
     std::string name;
@@ -178,14 +179,16 @@ TEST(BackgroundMd5Test, DigestEqualsThatOfTheSameSlicesInPlace) {
       {"empty slices between", {40960, 0, 40960, 0}, true},
       {"many slices", std::vector<size_t>(64, 40960), true},
       {"destroyed without a wait", {40960, 40960, 40960, 1}, false},
+      {"destroyed with a full queue", std::vector<size_t>(32, 40960), false},
   };
   std::mt19937 rng(5);
+  for (const size_t depth : {size_t{1}, size_t{2}, BackgroundMd5::kDepth})
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.name + ", depth " + std::to_string(depth));
     MD5Calculator expected;
     auto calculator = std::make_shared<MD5Calculator>();
     {
-      BackgroundMd5 worker(calculator);
+      BackgroundMd5 worker(calculator, depth);
       for (size_t i = 0; i < c.sizes.size(); ++i) {
         std::vector<uint8_t> slice(c.sizes[i]);
         for (auto& b : slice) b = static_cast<uint8_t>(rng());

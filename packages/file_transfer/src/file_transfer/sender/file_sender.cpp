@@ -11,6 +11,7 @@ namespace transfer {
 FileSender::FileSender(const FileInfo& info, std::shared_ptr<IFileReader> reader, SendFunc send_func)
     : info_(info),
       md5_calculator_(std::make_shared<MD5Calculator>()),
+      md5_worker_(md5_calculator_),
       reader_(std::move(reader)),
       send_func_(std::move(send_func)) {}
 
@@ -54,28 +55,16 @@ void FileSender::SendSlice() {
     Fail(FileReadFailed);
     return;
   }
-  // The slice is digested while the pipeline carries it, or at its
-  // completion if that comes first.
-  digest_slice_.assign(buffer.begin(), buffer.end());
-  digest_pending_ = true;
+  // The slice is digested on the digest thread while the pipeline carries it.
+  md5_worker_.Update(std::vector<uint8_t>(buffer), eof);
   const uint64_t length = buffer.size();
   auto completion = Guard([this, length] {
     if (!done_) OnSliceSent(length);
   });
-  std::weak_ptr<char> alive = alive_;
   send_func_(std::move(buffer), eof ? FilePacket::kLastSlice : FilePacket::kSlice, std::move(completion));
-  if (alive.expired() || done_) return;  // released or ended by the send
-  DigestPending();
-}
-
-void FileSender::DigestPending() {
-  if (!digest_pending_) return;
-  digest_pending_ = false;
-  md5_calculator_->Update(digest_slice_);
 }
 
 void FileSender::OnSliceSent(uint64_t n) {
-  DigestPending();
   std::weak_ptr<char> alive = alive_;
   sent_size_ += n;
   if (sent_size_ == info_.size) {
@@ -95,6 +84,7 @@ void FileSender::OnSliceSent(uint64_t n) {
   }
   on_state_changed_(Md5Checking);
   if (alive.expired() || done_) return;  // released or done by a slot
+  md5_worker_.Wait();
   OnMd5Finished(md5_calculator_->Final());
 }
 

@@ -1,8 +1,8 @@
-// Sends one file: reads it slice by slice, hands each slice to the send
-// function and digests it while the pipeline carries it, with exactly one
-// slice outstanding. Runs on one thread and takes no locks. Every way to the
-// end emits on_done_ once, as the operation's last act; the owner may
-// release the sender from that slot.
+// Sends one file: reads it slice by slice and hands each slice to the send
+// function, with exactly one slice outstanding. A digest thread of its own
+// digests the slices meanwhile; it is waited for before the digest is
+// reported. Runs on one thread. Every way to the end emits on_done_ once, as
+// the operation's last act; the owner may release the sender from that slot.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_transfer/common/background_md5.h"
 #include "file_transfer/common/file_transfer_types.h"
 #include "file_transfer/common/md5_calculator.h"
 #include "file_transfer/common/signal.h"
@@ -44,8 +45,6 @@ class FileSender : public v1::Life {
  private:
   void SendSlice();
   void OnSliceSent(uint64_t n);
-  // Feeds the kept slice to the digest once.
-  void DigestPending();
   void OnMd5Finished(const std::string& md5);
   // Reports the error, then done.
   void Fail(ErrorCode code);
@@ -53,9 +52,7 @@ class FileSender : public v1::Life {
 
   FileInfo info_;
   std::shared_ptr<MD5Calculator> md5_calculator_;
-  // The slice in the pipeline, kept to be digested after the hand-off.
-  std::vector<uint8_t> digest_slice_;
-  bool digest_pending_ = false;
+  BackgroundMd5 md5_worker_;
   std::shared_ptr<IFileReader> reader_;
   SendFunc send_func_;
   uint64_t sent_size_ = 0;
