@@ -8,7 +8,7 @@
 
 #include "base/deps/log/nub_log.h"
 #include "base/deps/monitor/m_remote.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 #include "fuzz/quiet_log.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/utils/nub_pack.h"
+#include "qlink_base/nub_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

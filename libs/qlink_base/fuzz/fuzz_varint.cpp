@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/deps/utils/nub_string.h"
+#include "qlink_base/nub_string.h"
 #include "base/deps/utils/nub_varint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,8 +10,8 @@
 
 #include "base/app/src/api.h"
 #include "fuzz/quiet_log.h"
-#include "im/src/im_api.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 

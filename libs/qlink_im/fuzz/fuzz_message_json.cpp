@@ -9,8 +9,8 @@
 
 #include "base/app/src/api.h"
 #include "fuzz/quiet_log.h"
-#include "im/src/im_common.h"
-#include "im/src/im_serial.h"
+#include "qlink_im/im_common.h"
+#include "qlink_im/im_serial.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/net/reachability.h"
 #include "base/deps/net/reachability_apple.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 #include "base/deps/utils/nub_thread_array.h"
 #include "httppeer/test_gateway.h"
 #include "qlink_peer/test_qlink_server.h"

@@ -6,7 +6,7 @@
 
 #include "app_fixture.h"
 #include "base/deps/http/http_client.h"
-#include "base/deps/utils/nub_md5.h"
+#include "qlink_base/nub_md5.h"
 
 namespace apptest {
 namespace {

@@ -14,7 +14,7 @@
 #include "../utils/log_capture.h"
 #include "base/deps/monitor/m_agent.h"
 #include "base/deps/monitor/m_monitor.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace monitortest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "monitor_support.h"
-#include "base/deps/monitor/impl_monitor.h"
+#include "qlink_base/impl_monitor.h"
 #include "base/deps/monitor/m_agent.h"
 #include "base/deps/monitor/m_monitor.h"
 #include "testsupport/wait.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/deps/net/net_dns.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 #include "testsupport/dns_fixture.h"
 #include "testsupport/namespaces.h"
 #include "testsupport/wait.h"

@@ -21,7 +21,7 @@
 #include "base/deps/net/net_selector.h"
 #include "base/deps/net/net_selector_poll.h"
 #include "base/deps/net/net_selector_select.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 #include "tcp_peers.h"
 
 namespace selector_cases {

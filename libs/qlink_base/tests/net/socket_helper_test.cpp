@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/deps/net/net_socket_helper.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 #include "testsupport/ports.h"
 #include "testsupport/wait.h"
 

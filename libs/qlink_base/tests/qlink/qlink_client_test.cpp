@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_uuid.h"
 #include "qlink_fixture.h"
 #include "qlink_golden.h"
 

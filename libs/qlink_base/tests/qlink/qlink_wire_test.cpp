@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "../utils/log_capture.h"
-#include "base/app/src/app_status.h"
-#include "base/app/src/ms_common.h"
+#include "qlink_base/app_status.h"
+#include "base/deps/log/nub_log.h"
+#include "qlink_base/ms_common.h"
 #include "base/deps/qlink/qlink_client.h"
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_uuid.h"
 #include "qlink_golden.h"
 
 namespace qlink_wire_cases {

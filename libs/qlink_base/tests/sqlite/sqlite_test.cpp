@@ -17,7 +17,7 @@
 
 #include "../utils/log_capture.h"
 #include "base/deps/monitor/m_monitor.h"
-#include "base/deps/sqlite/impl_sqlite.h"
+#include "qlink_base/impl_sqlite.h"
 #include "base/deps/sqlite/sqlite_api.h"
 #include "testsupport/child_process.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/log/impl_log.h"
+#include "qlink_base/impl_log.h"
 #include "base/deps/log/nub_log.h"
 #include "base/deps/log/nub_log_c.h"
 #include "base/deps/monitor/m_metrics.h"

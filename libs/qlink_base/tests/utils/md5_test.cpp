@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/deps/utils/nub_md5.h"
+#include "qlink_base/nub_md5.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/utils/nub_pack.h"
+#include "qlink_base/nub_pack.h"
 
 namespace {
 

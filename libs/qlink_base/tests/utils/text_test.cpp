@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/deps/utils/nub_datetime.h"
-#include "base/deps/utils/nub_string.h"
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_string.h"
+#include "qlink_base/nub_uuid.h"
 #include "base/deps/utils/nub_varint.h"
 #include "log_capture.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 #include "log_capture.h"
 #include "testsupport/wait.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "im/src/im_common.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "im/src/im_param_check.h"

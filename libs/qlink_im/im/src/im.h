@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/app/src/api.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace ms {
 namespace im {

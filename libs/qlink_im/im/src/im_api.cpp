@@ -1,11 +1,11 @@
-#include "im/src/im_api.h"
+#include "qlink_im/im_api.h"
 
 #include <atomic>
 #include <exception>
 
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_uuid.h"
 #include "im/src/im.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "im/src/im_param_check.h"

@@ -1,10 +1,10 @@
-#include "im/src/im_api_conv.h"
+#include "qlink_im/im_api_conv.h"
 
 #include <vector>
 
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_uuid.h"
 #include "im/src/im.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_param_check.h"
 #include "im/src/im_sync_handle.h"
 

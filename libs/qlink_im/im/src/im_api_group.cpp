@@ -1,4 +1,4 @@
-#include "im/src/im_api_group.h"
+#include "qlink_im/im_api_group.h"
 
 namespace ms {
 namespace im {

@@ -1,9 +1,9 @@
-#include "im/src/im_api_room.h"
+#include "qlink_im/im_api_room.h"
 
 #include <exception>
 
-#include "base/deps/utils/nub_uuid.h"
-#include "im/src/im_common.h"
+#include "qlink_base/nub_uuid.h"
+#include "qlink_im/im_common.h"
 
 namespace ms {
 namespace im {

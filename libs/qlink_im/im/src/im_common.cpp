@@ -1,11 +1,11 @@
-#include "im/src/im_common.h"
+#include "qlink_im/im_common.h"
 
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_uuid.h"
 
 #include <exception>
 #include <map>
 
-#include "base/deps/monitor/impl_monitor.h"
+#include "qlink_base/impl_monitor.h"
 
 namespace ms {
 namespace im {

@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "base/deps/utils/nub_string.h"
+#include "qlink_base/nub_string.h"
 #include "im/src/im.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_param_check.h"
 #include "im/src/im_sync_handle.h"
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/utils/nub_pack.h"
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_pack.h"
+#include "qlink_base/nub_uuid.h"
 #include "im/src/im.h"
-#include "im/src/im_api.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
-#include "im/src/im_serial.h"
+#include "qlink_im/im_serial.h"
 
 namespace ms {
 namespace im {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "base/deps/utils/nub_md5.h"
-#include "base/deps/utils/nub_string.h"
-#include "im/src/im_common.h"
+#include "qlink_base/nub_md5.h"
+#include "qlink_base/nub_string.h"
+#include "qlink_im/im_common.h"
 
 namespace ms {
 namespace im {

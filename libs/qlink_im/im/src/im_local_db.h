@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "base/app/src/api.h"
-#include "base/deps/sqlite/impl_sqlite.h"
-#include "base/deps/utils/nub_thread.h"
-#include "im/src/im_api.h"
-#include "im/src/im_serial.h"
+#include "qlink_base/impl_sqlite.h"
+#include "qlink_base/nub_thread.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_api_conv.h"
+#include "qlink_im/im_serial.h"
 
 namespace ms {
 namespace im {
@@ -86,24 +87,6 @@ class LocalStore {
   std::string suffix_;
   bool open_ = false;
   Fault fault_;
-};
-
-class ConvListResponse : public ms::BaseResponse {
- public:
-  ConvListResponse() = default;
-  ConvListResponse(const ConvListResponse&) = default;
-  ConvListResponse& operator=(const ConvListResponse&) = default;
-  ~ConvListResponse() override;
-  std::vector<Conversation> conv_list;
-};
-
-class ConvResponse : public ms::BaseResponse {
- public:
-  ConvResponse() = default;
-  ConvResponse(const ConvResponse&) = default;
-  ConvResponse& operator=(const ConvResponse&) = default;
-  ~ConvResponse() override;
-  Conversation conv;
 };
 
 // Notifications read from the local store, in row order.

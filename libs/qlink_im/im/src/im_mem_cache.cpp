@@ -5,8 +5,8 @@
 #include <set>
 #include <utility>
 
-#include "base/deps/utils/nub_thread.h"
-#include "im/src/im_common.h"
+#include "qlink_base/nub_thread.h"
+#include "qlink_im/im_common.h"
 
 namespace ms {
 namespace im {

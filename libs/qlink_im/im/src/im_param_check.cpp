@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "im/src/im_common.h"
+#include "qlink_im/im_common.h"
 
 namespace ms {
 namespace im {

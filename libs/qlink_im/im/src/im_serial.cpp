@@ -1,9 +1,9 @@
-#include "im/src/im_serial.h"
+#include "qlink_im/im_serial.h"
 
 #include <exception>
 
-#include "base/deps/utils/nub_string.h"
-#include "im/src/im_common.h"
+#include "qlink_base/nub_string.h"
+#include "qlink_im/im_common.h"
 
 namespace ms {
 namespace im {

@@ -1,15 +1,15 @@
-#include "im/src/im_sync.h"
+#include "qlink_im/im_sync.h"
 
 #include <exception>
 #include <set>
 #include <vector>
 
-#include "base/deps/utils/nub_uuid.h"
-#include "im/src/im_common.h"
+#include "qlink_base/nub_uuid.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
-#include "im/src/im_serial.h"
+#include "qlink_im/im_serial.h"
 #include "im/src/im_sync_handle.h"
 
 namespace ms {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/app/src/api.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_local_db.h"
 #include "im/src/im_mem_cache.h"
-#include "im/src/im_sync.h"
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_im/im_sync.h"
+#include "qlink_base/nub_uuid.h"
 
 namespace ms {
 namespace im {

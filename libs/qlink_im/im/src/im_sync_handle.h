@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/app/src/api.h"
-#include "base/deps/utils/nub_thread.h"
-#include "im/src/im_api.h"
+#include "qlink_base/nub_thread.h"
+#include "qlink_im/im_api.h"
 #include "im/src/im_local_db.h"
-#include "im/src/im_serial.h"
+#include "qlink_im/im_serial.h"
 
 namespace ms {
 namespace im {

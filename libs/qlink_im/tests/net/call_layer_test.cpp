@@ -13,9 +13,9 @@
 
 #include "../unit/im_log_capture.h"
 #include "base/deps/monitor/m_monitor.h"
-#include "base/deps/utils/nub_uuid.h"
-#include "im/src/im_api.h"
-#include "im/src/im_common.h"
+#include "qlink_base/nub_uuid.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_common.h"
 #include "im_peer/im_client_fixture.h"
 #include "testsupport/wait.h"
 

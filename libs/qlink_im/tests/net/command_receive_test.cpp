@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "im/src/im.h"
-#include "im/src/im_api.h"
+#include "qlink_im/im_api.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "logged_in_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "im/src/im_api_conv.h"
+#include "qlink_im/im_api_conv.h"
 #include "im/src/im_local_db.h"
 #include "im_sync_fixture.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../unit/im_log_capture.h"
-#include "im/src/im_api.h"
-#include "im/src/im_api_group.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_api_group.h"
+#include "qlink_im/im_common.h"
 #include "im_peer/im_client_fixture.h"
 #include "testsupport/wait.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "im/src/im_api.h"
+#include "qlink_im/im_api.h"
 #include "im_peer/im_client_fixture.h"
 
 namespace {

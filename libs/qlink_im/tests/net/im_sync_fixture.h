@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "../unit/im_log_capture.h"
-#include "im/src/im_api.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_local_db.h"
 #include "im/src/im_sync_handle.h"

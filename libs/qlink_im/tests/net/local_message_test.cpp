@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "im/src/im.h"
-#include "im/src/im_api_conv.h"
+#include "qlink_im/im_api_conv.h"
 #include "im_sync_fixture.h"
 #include "local_rows.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "im/src/im_local_db.h"
-#include "im/src/im_serial.h"
+#include "qlink_im/im_serial.h"
 
 namespace localrows {
 

@@ -13,7 +13,7 @@
 #include "../unit/im_log_capture.h"
 #include "base/app/src/app.h"
 #include "im/src/im.h"
-#include "im/src/im_api.h"
+#include "qlink_im/im_api.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_sync_handle.h"
 #include "im_peer/im_client_fixture.h"

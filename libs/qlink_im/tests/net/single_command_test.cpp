@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "im/src/im_api.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_common.h"
 #include "logged_in_fixture.h"
 
 namespace single_cmd_cases {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "im/src/im_mem_cache.h"
-#include "im/src/im_sync.h"
+#include "qlink_im/im_sync.h"
 #include "im_sync_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "im/src/im_api.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_common.h"
 #include "logged_in_fixture.h"
 
 namespace user_api_cases {

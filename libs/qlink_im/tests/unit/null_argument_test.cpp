@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "im/src/im_api.h"
-#include "im/src/im_api_conv.h"
-#include "im/src/im_common.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_api_conv.h"
+#include "qlink_im/im_common.h"
 #include "im/src/im_handler.h"
-#include "im/src/im_serial.h"
+#include "qlink_im/im_serial.h"
 #include "im_log_capture.h"
 #include "testsupport/exported_functions.h"
 

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "im/src/im_common.h"
-#include "im/src/im_serial.h"
+#include "qlink_im/im_common.h"
+#include "qlink_im/im_serial.h"
 #include "im_log_capture.h"
 
 namespace serial_test {

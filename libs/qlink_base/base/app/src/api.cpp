@@ -9,8 +9,8 @@
 #include "base/deps/rtp/media_server/rtp_rtcp.h"
 #include "base/deps/rtp/rtp_client.h"
 #include "base/deps/rtmp/rtmp_connection.h"
-#include "base/deps/utils/nub_string.h"
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_string.h"
+#include "qlink_base/nub_uuid.h"
 
 namespace ms {
 

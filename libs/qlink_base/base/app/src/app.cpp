@@ -18,9 +18,9 @@
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/net/net_tcp_ssl_connection.h"
 #include "base/deps/sqlite/sqlite_api.h"
-#include "base/deps/utils/nub_md5.h"
+#include "qlink_base/nub_md5.h"
 #include "base/deps/utils/nub_thread_array.h"
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_uuid.h"
 
 namespace ms {
 

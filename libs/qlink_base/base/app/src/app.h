@@ -19,14 +19,15 @@
 #include <string>
 
 #include "base/app/src/api.h"
-#include "base/app/src/app_status.h"
-#include "base/app/src/handler.h"
-#include "base/app/src/ms_common.h"
+#include "qlink_base/app_status.h"
+#include "qlink_base/handler.h"
+#include "base/deps/log/nub_log.h"
+#include "qlink_base/ms_common.h"
 #include "base/deps/monitor/m_monitor.h"
 #include "base/deps/net/net_handler.h"
 #include "base/deps/qlink/qlink_client.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace ms {
 

@@ -1,4 +1,4 @@
-#include "base/app/src/app_status.h"
+#include "qlink_base/app_status.h"
 
 namespace ms {
 

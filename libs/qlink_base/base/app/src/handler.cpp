@@ -1,4 +1,4 @@
-#include "base/app/src/handler.h"
+#include "qlink_base/handler.h"
 
 #include "base/deps/utils/nub_thread_array.h"
 

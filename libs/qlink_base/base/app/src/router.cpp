@@ -6,8 +6,8 @@
 #include "base/app/src/app.h"
 #include "base/app/src/token_mask.h"
 #include "base/deps/log/nub_log.h"
-#include "base/deps/utils/nub_string.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_string.h"
+#include "qlink_base/nub_thread.h"
 #include "base/deps/utils/nub_thread_array.h"
 
 namespace ms {

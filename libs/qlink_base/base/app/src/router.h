@@ -10,34 +10,14 @@
 #include <cstdint>
 #include <string>
 
-#include "base/app/src/app_status.h"
-#include "base/app/src/ms_common.h"
+#include "base/deps/log/nub_log.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_pack.h"
+#include "qlink_base/app_status.h"
+#include "qlink_base/ms_common.h"
+#include "qlink_base/nub_pack.h"
+#include "qlink_base/route.h"
 
 namespace ms {
-
-// Route target kinds (RouteReq::type).
-enum ROUTE_TYPE {
-  ROUTE_SERVER = 1,
-  ROUTE_CID = 2,
-  ROUTE_UID = 3,
-  ROUTE_TOKEN = 4,
-};
-
-// Result codes of the router.
-enum ROUTE_ERROR {
-  ROUTE_ERR_DECODE = -3001,
-  ROUTE_ERR_ENCODE = -3002,
-  ROUTE_ERR_TOO_SOON = -3003,
-  ROUTE_ERR_TOO_BIG = -3004,
-};
-
-// Serves incoming routed calls of one method.
-typedef void (*RouteCallback)(const std::string& method, const std::string& data, const Context& ctx);
-// Completion of an asynchronous routed call.
-typedef void (*RouteCallCallback)(const std::string& response, const std::string& context,
-                                  const AppException& status);
 
 // platform u8, type u32, method, target, data; strings with a 16-bit length.
 struct RouteReq {
@@ -169,7 +149,5 @@ int rpcAsyncCall(const std::string& mid, const std::string& request, RouteContex
 void route_data_async_callabck(const std::string& response, const std::string& context,
                                const AppException& status);
 
-// Public binding of a route method (Router::bind).
-void rpcBind(const std::string& method, RouteCallback callback);
 
 }  // namespace ms

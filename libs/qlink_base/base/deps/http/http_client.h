@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/deps/http/http_pool.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace ms {
 namespace ehttp {

@@ -12,7 +12,7 @@
 
 #include "base/deps/http/http.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace ms {
 namespace ehttp {

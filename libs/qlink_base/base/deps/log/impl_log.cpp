@@ -1,4 +1,4 @@
-#include "base/deps/log/impl_log.h"
+#include "qlink_base/impl_log.h"
 
 #include "base/deps/log/nub_log.h"
 

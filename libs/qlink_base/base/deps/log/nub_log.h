@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/deps/utils/nub_container.h"
+#include "qlink_base/log_types.h"
 
 // Module names of log lines.
 static const char* const LOG_TAG_BASE = "";
@@ -14,11 +15,6 @@ static const char* const LOG_TAG_RTC = "RTC";
 static const char* const LOG_TAG_PUSH = "PUSH";
 
 namespace nub {
-
-enum LogLevel { LOG_DEBUG = 0, LOG_INFO = 1, LOG_WARN = 2, LOG_ERROR = 3, LOG_FATAL = 4 };
-
-// file, line, function, level, bare text
-typedef void (*LogCallback)(const char* file, int line, const char* function, int level, const char* text);
 
 class Log {
  public:

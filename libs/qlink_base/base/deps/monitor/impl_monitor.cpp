@@ -1,4 +1,4 @@
-#include "base/deps/monitor/impl_monitor.h"
+#include "qlink_base/impl_monitor.h"
 
 #include "base/deps/monitor/m_monitor.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace mo {
 

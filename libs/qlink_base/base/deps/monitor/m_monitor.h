@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace mo {
 

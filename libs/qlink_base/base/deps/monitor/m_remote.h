@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace mo {
 

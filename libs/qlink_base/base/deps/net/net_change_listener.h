@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/deps/net/reachability_apple.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

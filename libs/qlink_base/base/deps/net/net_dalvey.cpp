@@ -9,7 +9,7 @@
 
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_dalvey_internal.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/deps/utils/nub_md5.h"
+#include "qlink_base/nub_md5.h"
 
 // Helpers sit in a named namespace: the library compiles in unity batches.
 namespace dalvey_crypto {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

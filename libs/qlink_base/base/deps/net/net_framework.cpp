@@ -7,7 +7,7 @@
 #include "base/deps/net/net_udp_client.h"
 #include "base/deps/net/net_udp_server.h"
 #include "base/deps/net/net_tcp_ssl_connection.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

@@ -9,7 +9,7 @@
 #include "base/deps/net/net_handler.h"
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

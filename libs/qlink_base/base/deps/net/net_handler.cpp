@@ -1,7 +1,7 @@
 #include "base/deps/net/net_handler.h"
 
 #include "base/deps/net/net_selector.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

@@ -12,7 +12,7 @@
 #include "base/deps/net/net_manager.h"
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_pack.h"
+#include "qlink_base/nub_pack.h"
 
 namespace net {
 

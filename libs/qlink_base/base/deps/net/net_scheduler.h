@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/deps/net/net_handler.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

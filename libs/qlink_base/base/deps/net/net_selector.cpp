@@ -3,7 +3,7 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_selector_poll.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/deps/log/nub_log.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace net {
 

@@ -11,7 +11,7 @@
 #include "base/deps/net/net_interface.h"
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/net/net_tcp_server.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace qlink {
 

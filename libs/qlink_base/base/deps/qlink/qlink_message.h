@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/deps/utils/nub_pack.h"
+#include "qlink_base/nub_pack.h"
 
 namespace qlink {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/deps/rtmp/rtmp_buffer.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace rtmp {
 

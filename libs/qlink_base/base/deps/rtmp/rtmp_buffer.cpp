@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace rtmp {
 

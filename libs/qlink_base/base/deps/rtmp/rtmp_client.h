@@ -1,5 +1,5 @@
 // What the RTMP client's facade, connection and FLV code share: the public
-// callback and codec records, the map of live clients, the error texts and
+// records (rtmp_records.h), the map of live clients, the error texts and
 // the connection status names.
 #pragma once
 
@@ -9,26 +9,7 @@
 
 #include "base/deps/net/net_handler.h"
 #include "base/deps/utils/nub_container.h"
-
-namespace ms {
-
-struct RtmpCodecInfo {
-  // 1-7 video (the FLV codec id, 7 H.264); 10-25 audio (FLV sound format + 10).
-  uint8_t codec = 0;
-  uint32_t sampleRate = 0;
-  uint32_t timestamp = 0;  // ms
-  uint8_t channels = 0;
-  uint8_t sampleBits = 0;
-  uint8_t aacObjectType = 0;
-};
-
-struct RtmpCallback {
-  void (*streamCallback)(int clientId, const char* data, unsigned size, RtmpCodecInfo* info) = nullptr;
-  void (*otherCallback)() = nullptr;  // not used by the RTMP client
-  void (*eventCallback)(int clientId, int event, const char* json) = nullptr;
-};
-
-}  // namespace ms
+#include "qlink_base/rtmp_records.h"
 
 // Live RTMP clients by id; used on the RTMP io thread only.
 std::map<int, nub::RcVar<net::ClientHandler>>& rtmpMap();

@@ -10,8 +10,8 @@
 #include "base/deps/rtmp/rtmp_command.h"
 #include "base/deps/rtmp/rtmp_message.h"
 #include "base/deps/rtmp/rtmp_url.h"
-#include "base/deps/utils/nub_json.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_json.h"
+#include "qlink_base/nub_thread.h"
 
 namespace rtmp {
 

@@ -10,8 +10,8 @@
 #include "base/deps/rtp/media_server/rtp_payload.h"
 #include "base/deps/rtp/media_server/rtp_rtcp.h"
 #include "base/deps/rtp/media_server/rtp_session.h"
-#include "base/deps/utils/nub_string.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_string.h"
+#include "qlink_base/nub_thread.h"
 
 #define RTPBUF_LOG(level) NUB_LOG(level) << prefix()
 

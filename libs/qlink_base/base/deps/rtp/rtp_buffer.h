@@ -12,7 +12,7 @@
 
 #include "base/deps/net/net_handler.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 struct rtp_payload_coder_t;
 struct rtp_session_t;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/deps/rtp/rtp_records.h"
+#include "qlink_base/rtp_records.h"
 
 namespace rtp {
 

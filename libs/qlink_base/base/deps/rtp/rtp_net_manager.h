@@ -11,7 +11,7 @@
 
 #include "base/deps/net/net_udp_socket.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace rtp {
 

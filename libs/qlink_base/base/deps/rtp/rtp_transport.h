@@ -10,9 +10,9 @@
 #include "base/deps/net/net_udp_socket.h"
 #include "base/deps/rtp/rtp_buffer.h"
 #include "base/deps/rtp/rtp_net_manager.h"
-#include "base/deps/rtp/rtp_records.h"
+#include "qlink_base/rtp_records.h"
 #include "base/deps/utils/nub_container.h"
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace rtp {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "base/deps/rtp/rtp_records.h"
+#include "qlink_base/rtp_records.h"
 #include "base/deps/rtp/rtp_transport.h"
 #include "base/deps/utils/nub_container.h"
 

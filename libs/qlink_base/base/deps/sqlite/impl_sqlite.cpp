@@ -1,4 +1,4 @@
-#include "base/deps/sqlite/impl_sqlite.h"
+#include "qlink_base/impl_sqlite.h"
 
 namespace sqlite {
 namespace impl {

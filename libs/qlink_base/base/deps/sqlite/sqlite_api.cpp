@@ -10,7 +10,7 @@
 
 #include "base/deps/log/nub_log.h"
 #include "base/deps/monitor/m_monitor.h"
-#include "base/deps/utils/nub_string.h"
+#include "qlink_base/nub_string.h"
 
 namespace sqlite {
 

@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
+#include "qlink_base/sqlite_result.h"
 
 struct sqlite3;
 
 namespace sqlite {
-
-struct SqliteResult {
-  int32_t code = 0;
-  int32_t changes = 0;
-  std::string message;
-};
 
 typedef std::map<std::string, std::string> SqliteRow;
 typedef std::vector<SqliteRow> SqliteRows;

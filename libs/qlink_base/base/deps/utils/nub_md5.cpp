@@ -1,4 +1,4 @@
-#include "base/deps/utils/nub_md5.h"
+#include "qlink_base/nub_md5.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "base/deps/utils/nub_pack.h"
+#include "qlink_base/nub_pack.h"
 
 #include <cstdlib>
 #include <cstring>

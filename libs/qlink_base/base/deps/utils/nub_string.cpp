@@ -1,4 +1,4 @@
-#include "base/deps/utils/nub_string.h"
+#include "qlink_base/nub_string.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 #include <sched.h>
 #include <sys/syscall.h>

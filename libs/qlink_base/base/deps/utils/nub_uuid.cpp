@@ -1,4 +1,4 @@
-#include "base/deps/utils/nub_uuid.h"
+#include "qlink_base/nub_uuid.h"
 
 #include <cstdio>
 

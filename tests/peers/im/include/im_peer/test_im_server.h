@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 #include "im_peer/im_wire.h"
 #include "qlink_peer/test_qlink_server.h"
 

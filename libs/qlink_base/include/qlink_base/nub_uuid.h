@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/nub_thread.h"
 
 namespace nub {
 

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "base/deps/sqlite/sqlite_api.h"
+#include "qlink_base/sqlite_result.h"
 
 namespace sqlite {
+
+class SqliteHandler;
+
 namespace impl {
 
 class SqliteHandlerImpl {

@@ -1,9 +1,7 @@
-// Topics of the messaging client and the module tags of its log lines.
+// Topics of the messaging client and the entry points' argument error.
 #pragma once
 
 #include <string>
-
-#include "base/deps/log/nub_log.h"
 
 static const std::string QLINK_IM_MESSAGE = "im/data";
 static const std::string QLINK_RTC_MESSAGE = "rtc/data";

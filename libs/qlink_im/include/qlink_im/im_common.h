@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "base/app/src/api.h"
-#include "base/deps/log/impl_log.h"
-#include "base/deps/utils/nub_json.h"
-#include "base/deps/utils/nub_thread.h"
+#include "qlink_base/api.h"
+#include "qlink_base/impl_log.h"
+#include "qlink_base/nub_json.h"
+#include "qlink_base/nub_thread.h"
 
 namespace ms {
 namespace im {

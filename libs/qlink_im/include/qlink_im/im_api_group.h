@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/app/src/api.h"
+#include "qlink_base/api.h"
 
 namespace ms {
 namespace im {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "base/app/src/api.h"
-#include "base/deps/utils/nub_pack.h"
-#include "im/src/im_serial.h"
+#include "qlink_base/api.h"
+#include "qlink_base/nub_pack.h"
+#include "qlink_im/im_serial.h"
 
 namespace ms {
 namespace im {

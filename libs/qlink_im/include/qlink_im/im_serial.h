@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "base/deps/utils/nub_json.h"
+#include "qlink_base/nub_json.h"
 
 namespace ms {
 namespace im {

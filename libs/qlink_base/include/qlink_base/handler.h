@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/app/src/app_status.h"
+#include "qlink_base/app_status.h"
 
 namespace ms {
 

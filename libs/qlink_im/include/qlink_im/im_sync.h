@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/app/src/api.h"
+#include "qlink_base/api.h"
 
 namespace ms {
 namespace im {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "base/app/src/api.h"
-#include "base/deps/utils/nub_json.h"
-#include "im/src/im_api.h"
+#include "qlink_base/api.h"
+#include "qlink_base/nub_json.h"
+#include "qlink_im/im_api.h"
 
 namespace ms {
 namespace im {

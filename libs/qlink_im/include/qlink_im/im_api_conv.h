@@ -9,13 +9,30 @@
 #include <set>
 #include <string>
 
-#include "base/app/src/api.h"
-#include "im/src/im_api.h"
-#include "im/src/im_local_db.h"
-#include "im/src/im_serial.h"
+#include "qlink_base/api.h"
+#include "qlink_im/im_api.h"
+#include "qlink_im/im_serial.h"
 
 namespace ms {
 namespace im {
+
+class ConvListResponse : public ms::BaseResponse {
+ public:
+  ConvListResponse() = default;
+  ConvListResponse(const ConvListResponse&) = default;
+  ConvListResponse& operator=(const ConvListResponse&) = default;
+  ~ConvListResponse() override;
+  std::vector<Conversation> conv_list;
+};
+
+class ConvResponse : public ms::BaseResponse {
+ public:
+  ConvResponse() = default;
+  ConvResponse(const ConvResponse&) = default;
+  ConvResponse& operator=(const ConvResponse&) = default;
+  ~ConvResponse() override;
+  Conversation conv;
+};
 
 // ---- conversations on the server; the three updates also change the
 // local copy, whatever the server answered.
