@@ -354,7 +354,7 @@ TEST(RtcpGstreamer, RtpbinReportsOnOurStreamAndNacksTheGaps) {
 
   RecordingSession session(kOurs, 1);
   rtp_set_info(session.s, "corvane@test", nullptr);
-  Sender sender{&ours, rtp_port, session.s, {}};
+  Sender sender{&ours, rtp_port, session.s, {}, {}};
   rtp_payload_t handler{Sender::Alloc, Sender::Free, Sender::Packet};
   rtp_payload_coder_t* coder = rtp_payload_encode_create(96, "H264", 1000, kOurs, &handler, &sender);
   ASSERT_NE(coder, nullptr);
