@@ -462,9 +462,6 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
         auto check = [&](const QString& page) {
           testsupport::SaveScreenshot(&s.window, "texts_whole", QString::fromLatin1(c.name) + "_" + page);
           const QStringList texts = testsupport::ControlTexts(&s.window);
-          if (std::getenv("KV_PRINT_TEXTS")) {
-            for (const QString& t : texts) std::printf("TEXT %s\t%s\n", qPrintable(page), qPrintable(t));
-          }
           EXPECT_GE(texts.size(), 3) << page.toStdString();
           const QStringList cut = testsupport::CutControlTexts(&s.window);
           EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ":\n" << cut.join('\n').toStdString();
