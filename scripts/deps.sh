@@ -68,7 +68,7 @@ PACKAGES=(
   libkissfft-dev libfftw3-dev
   # ultrasonic receiver: microphone capture where a capture device exists;
   # ALSA's pulse plugin is the PortAudio test's capture device (a private PulseAudio)
-  portaudio19-dev libasound2-plugins
+  portaudio19-dev libasound2-dev libasound2-plugins
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
   libboost-dev
   # application core: colour profile descriptions (lcms2)

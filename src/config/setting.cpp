@@ -131,6 +131,19 @@ void Setting::Load() {
   Save();
 }
 
+bool Setting::GetSwitchValue(SettingKey key) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  QSettings file(path_, QSettings::IniFormat);
+  const QVariant value = file.value(GetConfigKey(key), Default(key));
+  if (value.type() == QVariant::Bool) return value.toBool();
+  const QString text = value.toString().trimmed().toLower();
+  if (text == QLatin1String("true") || text == QLatin1String("1")) return true;
+  if (text == QLatin1String("false") || text == QLatin1String("0")) return false;
+  KVLOGW(utils::kLogTag, "setting {} holds \"{}\", not a switch: read as false", GetConfigKey(key).toStdString(),
+         value.toString().toStdString());
+  return false;
+}
+
 void Setting::Save() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   QSettings file(path_, QSettings::IniFormat);

@@ -80,6 +80,10 @@ class Setting : public QObject {
     return T();
   }
 
+  // A switch of the file: a bool, "true"/"false" in any case, "1" or "0";
+  // anything else reads as false with a warning. Missing: the default.
+  bool GetSwitchValue(SettingKey key);
+
   template <typename T>
   void SetValueInternal(SettingKey key, const T& value) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

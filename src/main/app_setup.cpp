@@ -69,6 +69,8 @@ void ClientSetup::SetupPhase1(QCommandLineParser&) {
   const bool first_open = setting->GetValueInternal<bool>(Setting::kFirstOpen);
   DataCenter::GetAppData()->SetFirstOpen(first_open);
   setting->SetValueInternal(Setting::kFirstOpen, false);
+  // The ultrasonic way listens only when the user turned it on; the model starts off.
+  if (setting->GetSwitchValue(Setting::kUltrasonicEnable)) DataCenter::GetUltrasonicData()->SetEnable(true);
 }
 
 void ClientSetup::SetupPhase2(QCommandLineParser& parser) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 #include <utility>
 
 #include "component/mirror_menu/mirror_list/data_item.h"
@@ -135,17 +137,25 @@ void MainWindow::InitConnectPage() {
   refresh_button_ = new QPushButton(tr("Refresh"), connect_page_);
   refresh_button_->setObjectName(QStringLiteral("refresh_btn"));
   refresh_button_->setFocusPolicy(Qt::NoFocus);
-  auto* lists = new QHBoxLayout;
-  lists->setSpacing(24);
-  const std::pair<QString, QListWidget*> columns[] = {{near_name, near_list_}, {lan_name, lan_list_}};
-  for (const auto& [title, list] : columns) {
-    auto* column = new QVBoxLayout;
+  // Two columns of equal width; a title too long for its column wraps, and
+  // the lists start on one line below the titles.
+  auto* lists = new QGridLayout;
+  lists->setHorizontalSpacing(24);
+  const std::tuple<QString, QListWidget*, const char*> columns[] = {{near_name, near_list_, "near_title"},
+                                                                   {lan_name, lan_list_, "lan_title"}};
+  int column = 0;
+  for (const auto& [title, list, name] : columns) {
     auto* label = new QLabel(title, connect_page_);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     label->setBuddy(list);
-    column->addWidget(label);
-    column->addWidget(list);
-    lists->addLayout(column);
+    lists->addWidget(label, 0, column);
+    lists->addWidget(list, 1, column);
+    lists->setColumnStretch(column, 1);
+    ++column;
   }
+  lists->setRowStretch(1, 1);
   auto* refresh_row = new QHBoxLayout;
   refresh_row->addStretch();
   refresh_row->addWidget(refresh_button_);

@@ -163,6 +163,40 @@ TEST(SettingTest, ReadsConvertTheFileText) {
   });
 }
 
+TEST(SettingTest, SwitchReadsOnlyBooleanTextAndWarnsOfOtherText) {
+  InFreshDataFolder([](const std::string& folder) {
+    Setting* s = Setting::GetInstance();
+    const QString path = QString::fromStdString(IniPath(folder));
+    // Seeded false.
+    EXPECT_FALSE(s->GetSwitchValue(Setting::kUltrasonicEnable));
+    struct Row {
+      const char* text;
+      bool value;
+      bool warns;
+    };
+    const Row rows[] = {{"true", true, false}, {"TRUE", true, false}, {"1", true, false},
+                        {"false", false, false}, {"False", false, false}, {"0", false, false},
+                        {"yes", false, true}, {"on", false, true}, {"", false, true}};
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.text);
+      {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue("UltrasonicEnable", QString(r.text));
+      }
+      const std::string warning = std::string("setting UltrasonicEnable holds \"") + r.text + "\", not a switch";
+      const size_t before = Lines(warning);
+      EXPECT_EQ(s->GetSwitchValue(Setting::kUltrasonicEnable), r.value);
+      EXPECT_EQ(Lines(warning), before + (r.warns ? 1u : 0u));
+      // The file keeps what the user wrote.
+      QSettings file(path, QSettings::IniFormat);
+      EXPECT_EQ(file.value("UltrasonicEnable").toString().toStdString(), r.text);
+    }
+    // Written by the program: a bool again.
+    s->SetValueInternal(Setting::kUltrasonicEnable, true);
+    EXPECT_TRUE(s->GetSwitchValue(Setting::kUltrasonicEnable));
+  });
+}
+
 TEST(SettingTest, WriteRewritesEveryKey) {
   InFreshDataFolder([](const std::string& folder) {
     Setting* s = Setting::GetInstance();

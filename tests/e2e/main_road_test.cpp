@@ -24,6 +24,7 @@
 #include "PPTMode/protocol/protocol_x5.h"
 #include "atspi_tree.h"
 #include "ble_peer/ble_panel.h"
+#include "ble_peer/notify_observer.h"
 #include "byod_scene.h"
 #include "ble_sdk/protocol/kv_discovery_packet.h"
 #include "desktop_session.h"
@@ -38,6 +39,8 @@
 #include "receiver/file_transfer_end.h"
 #include "receiver/test_receiver.h"
 #include "testpeer/presentation_panel.h"
+#include "ultrasound/screenshare_info.h"
+#include "ultrasound_peer/test_modulator.h"
 #include "virtual_device/virtual_video_device/virtual_camera_device/mac/byod-cam/dal_mach_server.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
@@ -130,6 +133,40 @@ std::string Upper(std::string text) {
 
 // The receiver's six-character code, as a user reads it off the panel.
 std::string ReceiverCode() { return Lower(wispcode::Pin6Handler().GeneratePin(kAddress, kCodePort)); }
+
+// The panel's ultrasonic code as the microphone hears it in a quiet room:
+// the burst twice, a second of silence after each.
+bool WriteUltrasonicCode(const std::string& path, const std::string& code) {
+  const ultrasound::MfskConfig config(30, 8, 19000, 3, 0.05, 18500, 10);
+  const std::vector<bool> payload = ultrasound::ScreenshareInfo(true, false, code).ToBits();
+  std::vector<short> samples;
+  for (uint32_t seed : {3u, 4u}) {
+    ultrasound_peer::Channel channel;
+    channel.snr_db = 30;
+    channel.offset = 4800;
+    channel.tail = 48000;
+    channel.seed = seed;
+    const auto burst = ultrasound_peer::TestModulator::Mfsk(config, {payload}, channel);
+    samples.insert(samples.end(), burst.begin(), burst.end());
+  }
+  return ultrasound_peer::TestModulator::WriteRaw(path, samples);
+}
+
+// Lines of the program's terminal output that other libraries wrote.
+std::vector<std::string> ForeignLines(const std::vector<std::string>& lines) {
+  static const char* const kForeign[] = {"ALSA lib", "jack", "Jack", "JACK", "Apple80211", "PortAudio",
+                                         "Cannot connect to server", "PulseAudio"};
+  std::vector<std::string> out;
+  for (const auto& line : lines) {
+    for (const char* mark : kForeign) {
+      if (line.find(mark) != std::string::npos) {
+        out.push_back(line);
+        break;
+      }
+    }
+  }
+  return out;
+}
 
 // A case driving one run of the program: the sandbox, the program's
 // environment, the tree reader and the user's hands, and its steps.
@@ -512,6 +549,9 @@ class ProgramDriver : public ::testing::Test {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
       }
     }
+    // The terminal holds no other library's report.
+    const auto terminal = testsupport::ReadLines(box_->Path("out.txt"));
+    EXPECT_EQ(ForeignLines(terminal), std::vector<std::string>{}) << terminal.size() << " lines on the terminal";
   }
 
   Display* display_ = nullptr;
@@ -600,10 +640,18 @@ class MainRoadTest : public ProgramDriver {
     testpeer::PresentationPanel slides(testpeer::PresentationPanel::Protocol::kX5, slides_options);
     ASSERT_EQ(slides.Port(), slides_options.port);
 
-    WriteSettings("PPTFunction=true\n");
+    // The user's ultrasonic switch on; the microphone hears the panel's code.
+    WriteSettings("PPTFunction=true\nUltrasonicEnable=true\n");
+    const std::string ultrasonic = air_root.path() + "/ultrasonic.raw";
+    ASSERT_TRUE(WriteUltrasonicCode(ultrasonic, Upper(code)));
+    // The notify packet the program advertises while it listens.
+    ble_peer::NotifyObserver notify;
+    notify.Start();
     frametest::Env env = BaseEnv();
     env["PLATFORM_USE_SHARED_AIR_BLE_RADIO"] = "1";
     env["PLATFORM_BLE_AIR_DIR"] = air;
+    env["PLATFORM_USE_PCM_FILE_MICROPHONE"] = "1";
+    env["PLATFORM_MICROPHONE_PCM_FILE"] = ultrasonic;
     for (const auto& [name, value] : computer.Env(pcm.port())) env[name] = value;
     ASSERT_NO_FATAL_FAILURE(StartProgram(env));
 
@@ -619,8 +667,26 @@ class MainRoadTest : public ProgramDriver {
       std::vector<AccessibleNode> near_rows;
       EXPECT_TRUE(testsupport::WaitFor([&] { return !(near_rows = Rows(kNearList)).empty(); }, 90s))
           << "the near list never showed the BLE panel's receiver";
-      // The near row comes by BLE alone: nothing in the program turns the
-      // ultrasonic way on (its switch sits in a menu this window lacks).
+      // The ultrasonic way heard the code from the file microphone: the
+      // receiver's near record lists it beside BLE.
+      EXPECT_TRUE(testsupport::WaitFor(
+          [&] {
+            const auto lines = box_->Log(pid_);
+            return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+              const size_t at = l.find("near device[");
+              return at != std::string::npos && l.find("ultrasound", at) != std::string::npos;
+            });
+          },
+          90s))
+          << "no near device line lists the ultrasound way";
+      EXPECT_GE(Count("OnDiscovered = ***"), 1u);
+      EXPECT_TRUE(testsupport::WaitFor(
+          [&] {
+            const auto values = notify.Values();
+            return std::find(values.begin(), values.end(), uint8_t{1}) != values.end();
+          },
+          60s))
+          << "no notify packet with the value 1 was heard";
       rows.insert(rows.end(), near_rows.begin(), near_rows.end());
       for (const auto& row : rows) {
         EXPECT_EQ(Lower(row.name).find(code), std::string::npos) << row.name;

@@ -43,6 +43,16 @@ TEST(Apple80211BindingInner, Unbound) {
   INNER_ONLY();
   EXPECT_FALSE(ZENTOR80211Init());
   ExpectEveryForwarderUnsupported();
+  // An absent framework is a debug line of the log, written once.
+  const auto absent = testsupport::GrepOwnLog("Apple80211: Failed to open ");
+  if (std::getenv("APPLE80211_BINDING_ABSENT")) {
+    ASSERT_EQ(absent.size(), 1u);
+    EXPECT_NE(absent[0].find("[D]"), std::string::npos) << absent[0];
+    EXPECT_NE(absent[0].find(std::string(std::getenv("APPLE80211_BINDING_ABSENT")) + " for symbols"), std::string::npos)
+        << absent[0];
+  } else {
+    EXPECT_TRUE(absent.empty());
+  }
 
   // The client refuses to open; the back end fails and the factory passes on.
   int calls = 0;
@@ -80,8 +90,9 @@ struct BindingCase {
   std::string path;  // empty: the default path
   const char* inner;
   std::vector<std::string> failed_lines;  // standard output lines "failed: ..."
-  std::string err_line;                   // expected on standard error
+  std::string err_line;                   // expected on standard error; empty: no "Apple80211:" line there
   bool load_line;                         // whether "load symbols" is logged at all
+  std::string absent_path;                // the framework path the log names as absent
 };
 
 void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
@@ -104,27 +115,30 @@ TEST_P(Apple80211BindingTest, BindsOnceAtLoad) {
   char self[4096] = {};
   ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
   auto child = testsupport::ChildProcess::Spawn(
-      {"env", std::string(kInner) + "=1", "NETWORK_CONFIGURATION_APPLE80211_PATH=" + c.path, self,
+      {"env", std::string(kInner) + "=1", "NETWORK_CONFIGURATION_APPLE80211_PATH=" + c.path,
+       c.absent_path.empty() ? "APPLE80211_BINDING_PRESENT=1" : "APPLE80211_BINDING_ABSENT=" + c.absent_path, self,
        std::string("--gtest_filter=Apple80211BindingInner.") + c.inner});
   ASSERT_GT(child->pid(), 0);
   const auto& result = child->Wait();
   EXPECT_TRUE(result.Ok()) << result.out << result.err;
   EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
   EXPECT_EQ(LinesStartingWith(result.out, "failed: "), c.failed_lines);
-  EXPECT_EQ(LinesStartingWith(result.err, c.err_line).size(), 1u) << result.err;
+  if (c.err_line.empty()) {
+    EXPECT_TRUE(LinesStartingWith(result.err, "Apple80211:").empty()) << result.err;
+  } else {
+    EXPECT_EQ(LinesStartingWith(result.err, c.err_line).size(), 1u) << result.err;
+  }
   EXPECT_EQ(LinesStartingWith(result.err, "Apple80211: load symbols").size(), c.load_line ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frameworks, Apple80211BindingTest,
     ::testing::Values(
-        BindingCase{"DefaultPathAbsent", "", "Unbound", {},
-                    std::string("Apple80211: Failed to open ") + kDefaultPath + " for symbols", false},
-        BindingCase{"FileAbsent", "/nonexistent/Apple80211", "Unbound", {},
-                    "Apple80211: Failed to open /nonexistent/Apple80211 for symbols", false},
+        BindingCase{"DefaultPathAbsent", "", "Unbound", {}, "", false, kDefaultPath},
+        BindingCase{"FileAbsent", "/nonexistent/Apple80211", "Unbound", {}, "", false, "/nonexistent/Apple80211"},
         BindingCase{"LastEntryPointMissing", APPLE80211_STAND_IN_PARTIAL, "Unbound",
-                    {"failed: __Apple80211EventMonitoringHalt"}, "Apple80211: load symbols, err = 1", true},
-        BindingCase{"Complete", APPLE80211_STAND_IN, "Bound", {}, "Apple80211: load symbols, err = 0", true}),
+                    {"failed: __Apple80211EventMonitoringHalt"}, "Apple80211: load symbols, err = 1", true, ""},
+        BindingCase{"Complete", APPLE80211_STAND_IN, "Bound", {}, "Apple80211: load symbols, err = 0", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "platform/audio/microphone_capture.h"
 #include "platform/system_version.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include <unistd.h>
+
+#include "testsupport/child_process.h"
+#include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "ultrasound/audio_capturer/mac_capturer/mac_capturer.h"
@@ -276,6 +280,26 @@ TEST_F(CapturerTest, StartOnAFreshCapturerOpensStartsAndNamesTheThreads) {
   EXPECT_NE(testsupport::GrepOwnLog("Current thread name: ultra-ma_cap").size(), 0u);
 }
 
+// A capturer made while no microphone layer is chosen probes none until a
+// device is wanted: the receivers of a way that stays off open no sound system.
+TEST_F(CapturerTest, ChoosesTheMicrophoneLayerAtTheFirstDeviceTask) {
+  SimulatedMicrophones::Set({Mic("Only Mic", true, Hum())});
+  const auto chosen_before = platform::MicrophoneCapture::Set(nullptr);
+  ASSERT_NE(chosen_before, nullptr);
+  {
+    // Its worker has run a task (SetHandler waits for it).
+    auto capturer = MakeCapturer();
+    EXPECT_EQ(platform::MicrophoneCapture::Set(nullptr), nullptr) << "chosen before any device was wanted";
+    EXPECT_TRUE(SimulatedMicrophones::OpenedNames().empty());
+    capturer->Start();
+    ASSERT_TRUE(WaitFor([&] { return record_->Started() == 1; }));
+    EXPECT_EQ(SimulatedMicrophones::OpenedNames(), std::vector<std::string>{"Only Mic"});
+  }
+  const auto chosen = platform::MicrophoneCapture::Set(chosen_before);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->Name(), "SIMULATED");
+}
+
 // Blocks the worker inside the started notification until released.
 class BlockingStatus : public StatusCallback {
  public:
@@ -473,5 +497,44 @@ TEST_F(PortAudioMicrophoneTest, CapturesFromTheDefaultDevice) {
   EXPECT_NEAR(pulsetest::ZeroCrossingHz(tone, platform::kMicrophoneSampleRate), kToneHz, 20);
 }
 
+// Runs only as the child of the case below.
+TEST(PortAudioQuietChild, DISABLED_ListsTheCaptureDevices) {
+  auto capture = platform::MicrophoneCapture::Make("PORTAUDIO");
+  ASSERT_NE(capture, nullptr);
+  std::vector<platform::MicrophoneDeviceInfo> devices;
+  const int rc = capture->ListDevices(&devices);
+  std::printf("listed %d with %zu devices\n", rc, devices.size());
+  std::fflush(stdout);
+}
+
+// ALSA without the card it is told to use, PulseAudio and JACK without a
+// server: what the libraries say goes to the log, never to the terminal.
+TEST(PortAudioQuietTest, WithoutASoundSystemNothingReachesTheTerminal) {
+  testsupport::EnvGuard card("ALSA_CARD", "KvNoSuchCard");
+  testsupport::EnvGuard ctl("ALSA_CTL_CARD", "KvNoSuchCard");
+  testsupport::EnvGuard pulse("PULSE_SERVER", "unix:/nonexistent/kv-pulse");
+  testsupport::EnvGuard jack("JACK_DEFAULT_SERVER", "kv-none-" + std::to_string(::getpid()));
+  char self[PATH_MAX] = {0};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+  auto child = testsupport::ChildProcess::Spawn(
+      {self, "--gtest_also_run_disabled_tests", "--gtest_filter=PortAudioQuietChild.*"});
+  ASSERT_GT(child->pid(), 0);
+  const testsupport::ChildResult& result = child->Wait();
+  EXPECT_TRUE(result.Ok()) << result.out << result.err;
+  EXPECT_NE(result.out.find("listed 0 with "), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "");
+  // The library's reports are in the child's log, at debug.
+  const char* log_dir = std::getenv("KVLOG_FILE_DIR");
+  ASSERT_NE(log_dir, nullptr);
+  std::vector<std::string> reports;
+  for (const auto& file : testsupport::FindLogFiles(log_dir, child->pid())) {
+    for (auto& line : testsupport::ReadLines(file)) {
+      if (line.find("[D]") != std::string::npos && line.find("] ALSA ") != std::string::npos) reports.push_back(line);
+    }
+  }
+  EXPECT_FALSE(reports.empty()) << "no ALSA report in the child's log";
+}
+
 }  // namespace
 }  // namespace ultrasound
+

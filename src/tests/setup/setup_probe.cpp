@@ -30,6 +30,7 @@
 #include "main/app_setup.h"
 #include "main_window/main_window.h"
 #include "min_mode/min_mode_main_widget.h"
+#include "platform/audio/microphone_capture.h"
 #include "platform/display_list.h"
 #include "utils/app_utils.h"
 #include "utils/window_mode_manager.h"
@@ -83,6 +84,10 @@ void AfterSetup(app::ClientSetup& setup) {
   Record("bar hidden " + Bit(!setup.min_mode_widget()->isVisible()) + " update hidden " +
          Bit(!setup.update_widget()->isVisible()));
   Record("last code " + setup.controller()->GetLastConnectInfo().code);
+  // Whether anything chose a microphone back end (put back as found).
+  const auto microphone = platform::MicrophoneCapture::Set(nullptr);
+  platform::MicrophoneCapture::Set(microphone);
+  Record("microphone chosen " + Bit(microphone != nullptr));
 
   Controller* controller = setup.controller().get();
   QObject::connect(controller, &Controller::RequestSafeCode, controller, [controller] {
@@ -145,6 +150,7 @@ int main(int argc, char* argv[]) {
     Record("setup1 pid " + std::to_string(::getpid()) + " " + Displays());
     base.setup1(p);
     Record("first open " + Bit(DataCenter::GetAppData()->GetFirstOpen()));
+    Record("ultrasonic " + Bit(DataCenter::GetUltrasonicData()->IsEnable()));
   };
   phases.setup2 = [&](QCommandLineParser& p) {
     base.setup2(p);

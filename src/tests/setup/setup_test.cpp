@@ -177,6 +177,38 @@ TEST_F(SetupTest, FirstOpenFlagAndClientIdentity) {
   }
 }
 
+TEST_F(SetupTest, UltrasonicSwitchFromTheSettingsFile) {
+  struct Case {
+    const char* what;
+    std::optional<QString> stored;
+    const char* record;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"fresh settings", std::nullopt, "ultrasonic 0", false},
+      {"turned on", QString("true"), "ultrasonic 1", false},
+      {"turned off", QString("false"), "ultrasonic 0", false},
+      {"not a switch", QString("yes"), "ultrasonic 0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeBox box;
+    if (c.stored) box.SetSetting("UltrasonicEnable", *c.stored);
+    const pid_t pid = box.StartProbe();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(box.WaitRecord("ultrasonic"), c.record);
+    ASSERT_FALSE(box.WaitRecord("after setup").empty());
+    // The way stays off in the probe (no discovery way of its own): the
+    // switch alone opens no microphone.
+    EXPECT_EQ(box.WaitRecord("microphone chosen"), "microphone chosen 0");
+    EXPECT_EQ(FindFrom(box.Log(pid), "setting UltrasonicEnable holds \"yes\", not a switch: read as false") >= 0,
+              c.warns);
+    // The file keeps the user's text.
+    if (c.stored) EXPECT_EQ(box.Setting("UltrasonicEnable").toString(), *c.stored);
+    EXPECT_EQ(box.Terminate(pid), 0);
+  }
+}
+
 TEST_F(SetupTest, CommandLineCode) {
   mirror_test::ReceiverEnds ends;
   testpeer::TestReceiver receiver(ends.Config(kCodePort));

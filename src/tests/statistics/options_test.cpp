@@ -4,7 +4,9 @@
 // speaker row following the BYOD model, and how the panel looks.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <sys/stat.h>
@@ -67,7 +69,7 @@ struct Panel {
     options->setGeometry(0, 0, 191, 262);
   }
   OptionItem* Row(const char* name) { return options->findChild<OptionItem*>(name); }
-  bool Filled() { return Text(Row("pc_speaker_"), "option_name_") == "Transmit sound"; }
+  bool Filled() { return OptionName(Row("pc_speaker_")) == "Transmit sound"; }
   void Show() {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kOptionsWait));
@@ -119,10 +121,40 @@ TEST(OptionsTest, RowsStartFromTheirKeys) {
     p.Show();
     for (size_t i = 0; i < k.checked.size(); ++i) EXPECT_EQ(p.Row(kRows[i])->isChecked(), k.checked[i]) << kRows[i];
     EXPECT_EQ(HandlerLines(), handled) << "no handler runs at start";
-    EXPECT_EQ(Text(p.Row("dnd_"), "option_name_"), "Exclusive mode");
-    EXPECT_EQ(Text(p.Row("hd_"), "option_name_"), "Hardware Acceleration");
+    EXPECT_EQ(OptionName(p.Row("dnd_")), "Exclusive mode");
+    EXPECT_EQ(OptionName(p.Row("hd_")), "Hardware Acceleration");
     EXPECT_EQ(Text(p.options, "titile_"), "Options");
   }
+}
+
+// At the panel's own width a name wider than its room elides and the row
+// carries it whole as its tool tip; a wider row shows it whole, without one.
+TEST(OptionsTest, ANameTooWideElidesWithTheWholeNameAsToolTip) {
+  Panel p;
+  p.Show();
+  OptionItem* hd = p.Row("hd_");
+  QLabel* name = hd->findChild<QLabel*>("option_name_");
+  ASSERT_NE(name, nullptr);
+  const QFontMetrics metrics(name->font());
+  ASSERT_GT(metrics.horizontalAdvance("Hardware Acceleration"), name->contentsRect().width());
+  EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(name->text()), name->contentsRect().width());
+  EXPECT_EQ(hd->toolTip(), "Hardware Acceleration");
+  EXPECT_EQ(OptionName(hd), "Hardware Acceleration");
+  // "Touch" fits: whole, no tool tip.
+  EXPECT_EQ(Text(p.Row("touchback_"), "option_name_"), "Touch");
+  EXPECT_TRUE(p.Row("touchback_")->toolTip().isEmpty());
+
+  // Room for the whole name: shown whole, the tool tip gone.
+  p.window.resize(400, 262);
+  p.options->setMaximumWidth(400);
+  p.options->resize(400, 262);
+  ASSERT_TRUE(Pump([&] { return name->text() == "Hardware Acceleration"; })) << name->text().toStdString();
+  EXPECT_TRUE(hd->toolTip().isEmpty());
+  // And narrow again.
+  p.options->resize(191, 262);
+  ASSERT_TRUE(Pump([&] { return name->text().endsWith(QChar(0x2026)); })) << name->text().toStdString();
+  EXPECT_EQ(hd->toolTip(), "Hardware Acceleration");
 }
 
 TEST(OptionsTest, HandlersWithoutControllerStillStore) {

@@ -421,7 +421,7 @@ TEST_F(StatisticsPageTest, TextsSwitchAndScreenshots) {
 
   // The options fill in on the first turn of the loop; the layout follows.
   auto* transmit = s.page->findChild<OptionItem*>("pc_speaker_");
-  ASSERT_TRUE(Pump([&] { return Text(transmit, "option_name_") == "Transmit sound"; }));
+  ASSERT_TRUE(Pump([&] { return OptionName(transmit) == "Transmit sound"; }));
   ASSERT_TRUE(Pump([&] { return transmit->findChild<QLabel*>("option_name_")->width() > 60; }));
   // The bar back to the screen page is blue.
   {

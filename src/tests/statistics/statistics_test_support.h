@@ -77,4 +77,15 @@ inline QString Text(QWidget* root, const char* name) {
   return label ? label->text() : QStringLiteral("<no %1>").arg(name);
 }
 
+// An option row's whole name: its label's text, or, when the label elides
+// (a visible part of the name and "…"), the row's tool tip that it begins;
+// "<cut>" for a label whose text is neither.
+inline QString OptionName(QWidget* row) {
+  const QString shown = Text(row, "option_name_");
+  if (!shown.endsWith(QChar(0x2026))) return row->toolTip().isEmpty() ? shown : QStringLiteral("<cut>");
+  const QString tip = row->toolTip();
+  return shown.size() > 1 && tip.startsWith(shown.chopped(1)) && tip.size() >= shown.size() ? tip
+                                                                                           : QStringLiteral("<cut>");
+}
+
 }  // namespace statistics_test

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+
+#include "kvlog/log_fmt.h"
+#include "mac/nc_log.h"
 
 namespace {
 
@@ -13,6 +17,9 @@ constexpr const char* kFrameworkPath = "/System/Library/PrivateFrameworks/Apple8
 
 void* aeropuerto = nullptr;
 bool symbol_avaliable = false;
+// Set at load when the framework is absent; logged at the first check, once
+// the log can be written.
+std::string absent_note;
 
 using OpenFn = int32_t (*)(Apple80211Ref*);
 using CloseFn = int32_t (*)(Apple80211Ref);
@@ -90,7 +97,8 @@ void Bind() {
   const std::string path = configured && *configured ? configured : kFrameworkPath;
   aeropuerto = ::dlopen(path.c_str(), RTLD_LAZY);
   if (!aeropuerto) {
-    NSLog("Apple80211: Failed to open %s for symbols", path);
+    // No framework on this system: nothing for the terminal.
+    absent_note = "Apple80211: Failed to open " + path + " for symbols";
     return;
   }
   bool ok = true;
@@ -140,7 +148,13 @@ const Unbinder unbinder;
 
 }  // namespace
 
-bool ZENTOR80211Init() { return symbol_avaliable; }
+bool ZENTOR80211Init() {
+  static std::once_flag noted;
+  std::call_once(noted, [] {
+    if (!absent_note.empty()) KVLOGD(NC_TAG, "{}", absent_note);
+  });
+  return symbol_avaliable;
+}
 
 extern "C" {
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFont>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QStyle>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QScrollBar>
@@ -9,6 +13,7 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <QtMath>
+#include <algorithm>
 
 #include "testsupport/widget_support.h"
 
@@ -81,6 +86,82 @@ QStringList CutTexts(const QWidget* root) {
       cut << box->objectName() + QStringLiteral(" reaches outside its parent");
   }
   return cut;
+}
+
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+// The tool tip of the widget or its nearest ancestor within root that has one.
+QString ToolTipOf(const QWidget* widget, const QWidget* root) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (!w->toolTip().isEmpty()) return w->toolTip();
+    if (w == root) break;
+  }
+  return QString();
+}
+
+// A button's text without its mnemonic marks.
+QString ButtonText(const QAbstractButton* button) {
+  QString text = button->text();
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text;
+}
+
+}  // namespace
+
+QStringList CutControlTexts(const QWidget* root) {
+  QStringList cut = CutTexts(root);
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(root) || !label->text().endsWith(kEllipsis)) continue;
+    const QString tip = ToolTipOf(label, root);
+    const QString shown = label->text().chopped(1);
+    if (tip.isEmpty() || !tip.startsWith(shown) || tip == label->text())
+      cut << label->objectName() + QStringLiteral(" \"") + label->text() + QStringLiteral("\" elides without its whole text as tool tip");
+  }
+  for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(root) || button->text().isEmpty()) continue;
+    const QString text = ButtonText(button);
+    int needed = QFontMetrics(button->font()).horizontalAdvance(text);
+    if (!button->icon().isNull()) needed += button->iconSize().width() + 4;
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int has = button->contentsRect().width() - 2 * frame;
+    if (needed > has) cut << Describe(button, text, {needed, button->height()}, {has, button->height()});
+  }
+  for (const QListWidget* list : root->findChildren<QListWidget*>()) {
+    if (!list->isVisibleTo(root)) continue;
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->count(); ++i) {
+      const QListWidgetItem* item = list->item(i);
+      if (item->isHidden() || item->text().isEmpty()) continue;
+      const QRect row = list->visualItemRect(item);
+      int needed = metrics.horizontalAdvance(item->text());
+      if (!item->icon().isNull()) needed += list->iconSize().width() + 4;
+      // The row's text starts after the item's margin (3 px in Qt's styles).
+      const int has = std::min(row.right(), list->viewport()->width()) - row.left() - 6;
+      if (needed > has) cut << Describe(list, item->text(), {needed, row.height()}, {has, row.height()});
+    }
+  }
+  return cut;
+}
+
+QStringList ControlTexts(const QWidget* root) {
+  QStringList texts;
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (label->isVisibleTo(root) && !label->text().isEmpty()) texts << ShownText(label);
+  }
+  for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+    if (button->isVisibleTo(root) && !button->text().isEmpty()) texts << ButtonText(button);
+  }
+  for (const QListWidget* list : root->findChildren<QListWidget*>()) {
+    if (!list->isVisibleTo(root)) continue;
+    for (int i = 0; i < list->count(); ++i) {
+      if (!list->item(i)->isHidden() && !list->item(i)->text().isEmpty()) texts << list->item(i)->text();
+    }
+  }
+  return texts;
 }
 
 bool SaveDialogScreenshot(QWidget* dialog, const QString& label, const QString& name) {

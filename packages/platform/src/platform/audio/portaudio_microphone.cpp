@@ -1,8 +1,13 @@
 #include "platform/audio/portaudio_microphone.h"
 
+#include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <portaudio.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -21,11 +26,39 @@ std::mutex& PaMutex() {
   return *mutex;
 }
 
+// The sound libraries' own reports go to the log at debug, not to the terminal.
+void AlsaReport(const char* file, int line, const char* function, int err, const char* format, ...) {
+  char text[512] = {0};
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  KVLOGD(kPortAudioTag, "ALSA {}:{}:({}) {}{}", file ? file : "", line, function ? function : "", text,
+         err != 0 ? std::string(": ") + snd_strerror(err) : std::string());
+}
+
+void JackReport(const char* text) { KVLOGD(kPortAudioTag, "JACK {}", text ? text : ""); }
+
+void QuietSoundLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Probing JACK must not start a JACK server.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    snd_lib_error_set_handler(&AlsaReport);
+    // PortAudio brings libjack when it was built with it.
+    using JackReporter = void (*)(void (*)(const char*));
+    for (const char* name : {"jack_set_error_function", "jack_set_info_function"}) {
+      if (auto set = reinterpret_cast<JackReporter>(::dlsym(RTLD_DEFAULT, name))) set(&JackReport);
+    }
+  });
+}
+
 // One reference to the library while it lives.
 class PaSession {
  public:
   PaSession() {
     std::lock_guard<std::mutex> lock(PaMutex());
+    QuietSoundLibraries();
     error_ = Pa_Initialize();
     if (error_ != paNoError) KVLOGE(kPortAudioTag, "Pa_Initialize: {}", Pa_GetErrorText(error_));
   }

@@ -21,7 +21,7 @@ int NotificationType(platform::MicrophoneNotification type) {
 
 }  // namespace
 
-MiniAudioCapturer::MiniAudioCapturer() : backend_(platform::MicrophoneCapture::Get()) {
+MiniAudioCapturer::MiniAudioCapturer() {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -112,6 +112,14 @@ void MiniAudioCapturer::Run() {
   }
 }
 
+platform::MicrophoneCapture* MiniAudioCapturer::Backend() {
+  if (!backend_chosen_) {
+    backend_ = platform::MicrophoneCapture::Get();
+    backend_chosen_ = true;
+  }
+  return backend_.get();
+}
+
 void MiniAudioCapturer::InitTask() {
   if (device_) {
     StopTask();
@@ -121,7 +129,7 @@ void MiniAudioCapturer::InitTask() {
   // The audio thread of a new device is named on its first block.
   thread_named_ = false;
   std::unique_ptr<platform::MicrophoneStream> device;
-  int rc = backend_ ? backend_->Open(
+  int rc = Backend() ? backend_->Open(
                           id, [this](const int16_t* samples, uint32_t frames) { OnAudio(this, samples, frames); },
                           [this](platform::MicrophoneNotification type) { OnNotification(this, type); }, &device)
                     : platform::kMicrophoneNoDevice;
@@ -157,7 +165,7 @@ void MiniAudioCapturer::StopTask() {
 
 const std::string* MiniAudioCapturer::GetDeviceId() {
   std::vector<platform::MicrophoneDeviceInfo> found;
-  if (!backend_) {
+  if (!Backend()) {
     KVLOGE(kTag, "error({}) when ma_context_init", platform::kMicrophoneNoDevice);
   } else if (int rc = backend_->ListDevices(&found)) {
     KVLOGE(kTag, "error({}) when ma_context_get_devices", rc);

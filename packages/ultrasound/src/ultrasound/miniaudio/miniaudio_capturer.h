@@ -48,7 +48,11 @@ class MiniAudioCapturer : public IAudioCapturer {
 
   AudioHandler handler_;
   std::mutex handler_mutex_;
+  // Chosen on the worker thread at the first device task: no sound system is
+  // probed before a microphone is wanted.
+  platform::MicrophoneCapture* Backend();
   std::shared_ptr<platform::MicrophoneCapture> backend_;
+  bool backend_chosen_ = false;
   std::unique_ptr<platform::MicrophoneStream> device_;
   std::string device_name_;
   int switch_count_ = 0;

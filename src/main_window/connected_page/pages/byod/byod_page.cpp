@@ -259,15 +259,22 @@ void ByodPage::InitText() {
   HandleStep1Text();
   QFont font = ui_->step2_title->font();
   font.setPixelSize(Rounded(14 * ScaleCache()));
-  ui_->step2_title->setText(GetElidedText(
-      tr("In a video conference, adjust the following settings:Microphone and speaker switch to "
-         "ZENTOR-Audio,Camera switch to ZENTOR-Camera"),
-      font, ui_->step2_title->maximumWidth(), 3));
+  ShowElided(ui_->step2_title,
+             tr("In a video conference, adjust the following settings:Microphone and speaker switch to "
+                "ZENTOR-Audio,Camera switch to ZENTOR-Camera"),
+             font, 3);
   font.setPixelSize(Rounded(12 * ScaleCache()));
-  ui_->description->setText(
-      GetElidedText(tr("Personal computers running videoconferencing softwares to support the use of audio/video "
-                       "equipment from the public equipment in the conference room"),
-                    font, ui_->description->maximumWidth(), 2));
+  ShowElided(ui_->description,
+             tr("Personal computers running videoconferencing softwares to support the use of audio/video "
+                "equipment from the public equipment in the conference room"),
+             font, 2);
+}
+
+void ByodPage::ShowElided(QLabel* label, const QString& text, const QFont& font, int max_lines) {
+  const QString shown = GetElidedText(text, font, label->maximumWidth(), max_lines);
+  label->setText(shown);
+  // An elided text shows whole as the tool tip.
+  label->setToolTip(shown == text ? QString() : text);
 }
 
 void ByodPage::HandleStep1Text() {
@@ -293,6 +300,7 @@ void ByodPage::HandleStep1Text() {
   KVLOGI(utils::kLogTag, "step1_titile text: {}", text);
   ui_->step1_title->setTextFormat(Qt::RichText);
   ui_->step1_title->setText(text);
+  ui_->step1_title->setToolTip(elided == source ? QString() : source);
 }
 
 // ---- connection and device list ----

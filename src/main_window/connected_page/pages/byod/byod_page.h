@@ -24,6 +24,8 @@
 
 class Controller;
 class CodeVerifyClientService;
+class QFont;
+class QLabel;
 class QMediaPlayer;
 class Ui_ByodPage;
 
@@ -59,6 +61,7 @@ class ByodPage : public QWidget {
   void InitStatusDialog();
   void InitText();
   void HandleStep1Text();
+  void ShowElided(QLabel* label, const QString& text, const QFont& font, int max_lines);
 
   void OnConnectionChanged(bool connected);
   void OnUpdateDeviceList(const BYODDeviceInfos& devices);

@@ -58,6 +58,15 @@ std::vector<QImage> LoadDistinctPictures(const std::vector<QString>& paths);
 // outside a parent. One line each; empty when all fit.
 QStringList CutTexts(const QWidget* root);
 
+// CutTexts, and also the visible buttons whose text (with its icon) is wider
+// than the button and the list rows whose text is wider than the row. A
+// label that elides must end in "…" and carry its whole text as the tool tip
+// of itself or of an ancestor within root.
+QStringList CutControlTexts(const QWidget* root);
+
+// The texts CutControlTexts looks at, one per visible widget or row.
+QStringList ControlTexts(const QWidget* root);
+
 // SaveScreenshot of a dialog, and a test failure for each of its texts that
 // CutTexts finds cut. True when the texts fit.
 bool SaveDialogScreenshot(QWidget* dialog, const QString& label, const QString& name);

@@ -1,5 +1,7 @@
 #include "main_window/connected_page/pages/mirror_page/mirror_options/option_item.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -18,6 +20,11 @@ OptionItem::OptionItem(QWidget* parent) : QPushButton(parent), ui_(new Ui::Optio
   ui_->option_checked_->setScaledContents(true);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_LayoutUsesWidgetRect);
+  // The name takes the room between icon and check mark and elides in it.
+  ui_->option_name_->setSizePolicy(QSizePolicy::Ignored, ui_->option_name_->sizePolicy().verticalPolicy());
+  ui_->horizontalSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+  ui_->horizontalLayout->setStretchFactor(ui_->option_name_, 1);
+  ui_->option_name_->installEventFilter(this);
   QTimer::singleShot(0, this, [this] { ShowCheckImage(kUnselected); });
   connect(this, &QPushButton::toggled, this, &OptionItem::OnToggleBtn);
 }
@@ -30,7 +37,25 @@ void OptionItem::SetIcon(const QString& path) {
       image.scaled(ui_->option_icon_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void OptionItem::SetName(const QString& name) { ui_->option_name_->setText(name); }
+void OptionItem::SetName(const QString& name) {
+  name_ = name;
+  ShowName();
+}
+
+void OptionItem::ShowName() {
+  QLabel* label = ui_->option_name_;
+  const QString shown = label->fontMetrics().elidedText(name_, Qt::ElideRight, label->contentsRect().width());
+  label->setText(shown);
+  setToolTip(shown == name_ ? QString() : name_);
+}
+
+bool OptionItem::eventFilter(QObject* watched, QEvent* event) {
+  // The font comes with the style sheet once polished.
+  if (watched == ui_->option_name_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+    ShowName();
+  }
+  return QPushButton::eventFilter(watched, event);
+}
 
 void OptionItem::SetChecked(bool checked) { setChecked(checked); }
 

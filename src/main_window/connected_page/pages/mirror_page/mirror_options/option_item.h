@@ -1,5 +1,6 @@
 // One switchable row of the mirroring options: icon, name and check mark;
-// a rounded grey fill while hovered.
+// a rounded grey fill while hovered. A name wider than its room elides and
+// shows whole as the row's tool tip.
 #pragma once
 
 #include <QPushButton>
@@ -23,11 +24,14 @@ class OptionItem : public QPushButton {
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnToggleBtn(bool checked);
   void ShowCheckImage(const QString& path);
+  void ShowName();
 
   Ui::OptionItem* ui_;
   bool hovered_ = false;
+  QString name_;
 };
