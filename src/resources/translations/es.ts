@@ -532,7 +532,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>¿Conectarse a la red Wi-Fi?:</translation>
+        <translation>Conectarse a la red Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
