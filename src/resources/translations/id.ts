@@ -1669,7 +1669,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Full screen stretch</source>
-        <translation>Rentang layar penuh</translation>
+        <translation>Regangkan layar penuh</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
