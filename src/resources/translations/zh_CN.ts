@@ -1773,7 +1773,7 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Screen</source>
-        <translation>投屏</translation>
+        <translation>屏幕</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
