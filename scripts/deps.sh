@@ -78,9 +78,10 @@ PACKAGES=(
   # bug reports: zip archives of the logs (minizip); unzip checks them in tests, zip is
   # the zipping benchmark's anchor
   libminizip-dev unzip zip
-  # application fonts and text measurement in tests: DejaVu Sans; WenQuanYi Micro Hei
-  # is the fallback for Chinese and the full-width punctuation of the texts
-  fonts-dejavu-core fonts-wqy-microhei
+  # application fonts and text measurement in tests: DejaVu Sans (Latin, Cyrillic,
+  # Vietnamese); WenQuanYi Micro Hei is the fallback for Chinese, Japanese kana, Korean
+  # Hangul and the full-width punctuation of the texts; Loma draws the Thai interface
+  fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-otf
   # interface translations: lrelease and the Qt5LinguistTools CMake module; curl is the
   # web-open listener's outside client in tests
   qttools5-dev qttools5-dev-tools curl

@@ -13,12 +13,12 @@
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Escritorio</translation>
     </message>
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Expansion screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla extendida</translation>
     </message>
 </context>
 <context>
@@ -26,7 +26,7 @@
     <message>
         <location filename="../../interrupt_dialog/interrupt_widget_dialog.ui"/>
         <source>Don&apos;t prompt again</source>
-        <translation type="unfinished"></translation>
+        <translation>No volver a mostrar</translation>
     </message>
 </context>
 <context>
@@ -34,7 +34,7 @@
     <message>
         <location filename="../../component/pincode_line_edit.cpp"/>
         <source>Please enter pincode</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca el código de conexión</translation>
     </message>
 </context>
 <context>
@@ -42,22 +42,22 @@
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Resolution has changed</source>
-        <translation type="unfinished"></translation>
+        <translation>La resolución de pantalla ha cambiado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Please restart app to get better display</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicie la aplicación para mejorar la visualización de la interfaz</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar la aplicación</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -65,22 +65,22 @@
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>ZentorWispClient has quit unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>La aplicación de pantalla compartida se cerró inesperadamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Please upload a bug report to help us analyze the issue</source>
-        <translation type="unfinished"></translation>
+        <translation>Envíe el informe de errores para ayudarnos a analizar el problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -88,32 +88,32 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechazar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Programa de mejora de la experiencia del usuario</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Acuerdo de usuario</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Privacy policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Política de privacidad</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan content ZENTOR</source>
-        <translation type="unfinished"></translation>
+        <translation>Únase al programa para ayudarnos a mejorar ZENTOR con datos de uso anónimos.</translation>
     </message>
 </context>
 <context>
@@ -121,22 +121,22 @@
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Más tarde</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>First use configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuración del primer uso</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
-        <translation type="unfinished"></translation>
+        <translation>Instale un servicio para que esta aplicación se inicie automáticamente al conectar el dongle ZENTOR.</translation>
     </message>
 </context>
 <context>
@@ -144,12 +144,12 @@
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Atrás</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Please complete the previous step first</source>
-        <translation type="unfinished"></translation>
+        <translation>Complete primero el paso anterior</translation>
     </message>
 </context>
 <context>
@@ -157,37 +157,37 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Security and privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Seguridad y privacidad</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede capturar la pantalla,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Screen recording permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestión del permiso de grabación de pantalla</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede controlar el equipo por control táctil,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Auxiliary function permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestión del permiso de accesibilidad</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pueden encontrar dispositivos cercanos,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Positioning Permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Permisos de ubicación</translation>
     </message>
 </context>
 <context>
@@ -195,22 +195,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir a activar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿No funciona la activación?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en «Ir a %1», busque y marque esta aplicación en la lista de aplicaciones</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en «Ir a %1», busque y marque esta aplicación en la lista de aplicaciones; no es necesario reiniciar</translation>
     </message>
 </context>
 <context>
@@ -218,32 +218,32 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please follow the steps below</source>
-        <translation type="unfinished"></translation>
+        <translation>Siga los pasos que se indican a continuación</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter privacy management</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic aquí para abrir la gestión de privacidad</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
-        <translation type="unfinished"></translation>
+        <translation>Busque el permiso «Grabación de pantalla» (u otro permiso) y haga clic en él</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccione esta aplicación y haga clic en «-» en la parte inferior para quitar el permiso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter the file location</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic aquí para abrir la ubicación del archivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrastre esta aplicación desde el Finder a la lista de permisos de grabación de pantalla (u otra lista de permisos)</translation>
     </message>
 </context>
 <context>
@@ -251,17 +251,17 @@
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
         <source>Switch screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambiar de pantalla</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Escritorio</translation>
     </message>
 </context>
 <context>
@@ -269,37 +269,37 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>La red es inestable; se recomienda cambiar al punto de acceso de la pantalla grande</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicando</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar la página de inicio</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausar la duplicación</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Reanudar la duplicación</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>The current network is unstable</source>
-        <translation type="unfinished"></translation>
+        <translation>La red actual es inestable</translation>
     </message>
 </context>
 <context>
@@ -307,17 +307,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Screen share request rejected</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud de pantalla compartida rechazada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Alguien está usando el dispositivo y ha activado el modo No molestar. Si aun así necesita transmitir su pantalla a este dispositivo, pida al usuario que desactive el modo No molestar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -325,17 +325,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Are you sure to disconnect?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Seguro que desea desconectarse?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -343,17 +343,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Find new version</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva versión disponible</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Reminder next time</source>
-        <translation type="unfinished"></translation>
+        <translation>Recordármelo más tarde</translation>
     </message>
 </context>
 <context>
@@ -361,17 +361,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Install package downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando el paquete de instalación</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0 %</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -379,12 +379,12 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Download success</source>
-        <translation type="unfinished"></translation>
+        <translation>Descarga completada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Exit and install</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir e instalar</translation>
     </message>
 </context>
 <context>
@@ -392,22 +392,22 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Download fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en la descarga</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiempo de espera agotado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Reintentar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -415,7 +415,7 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_widget.cpp"/>
         <source>Upgrade to experience more features</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualice para disfrutar de más funciones</translation>
     </message>
 </context>
 <context>
@@ -423,17 +423,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Expansion driver failed to open</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo iniciar el controlador de pantalla extendida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>The current computer does not support the expansion screen driver function</source>
-        <translation type="unfinished"></translation>
+        <translation>Este equipo no admite el controlador de pantalla extendida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -441,27 +441,27 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Please enter a four-bit verification code</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca el código de verificación de cuatro dígitos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de entrada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiempo de espera agotado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Connection has been reset, please retry</source>
-        <translation type="unfinished"></translation>
+        <translation>La conexión se ha restablecido; vuelva a intentarlo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -469,47 +469,47 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect code</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de conexión</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Near devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos cercanos</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos de la LAN</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo desconocido</translation>
     </message>
 </context>
 <context>
@@ -517,72 +517,72 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este equipo y el dispositivo IFPD no están en la misma red y no se pueden conectar.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectarse a la red Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando a la red Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>Estableciendo conexión con el dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Estableciendo conexión con el dispositivo IFPD %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connect failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de conexión</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede conectar. Conecte el Wi-Fi de este equipo al punto de acceso del dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al cambiar de red. Compruebe la red de este equipo y la del dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation type="unfinished"></translation>
+        <translation>El código de conexión introducido es incorrecto; compruébelo de nuevo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Puede haber un problema con la red actual; compruébela de nuevo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de error</translation>
     </message>
 </context>
 <context>
@@ -590,17 +590,17 @@
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Please confirm to exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Seguro que desea salir de la aplicación?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de la aplicación</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimizar</translation>
     </message>
 </context>
 <context>
@@ -608,12 +608,12 @@
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Open fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al activar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -621,27 +621,27 @@
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Bluetooth not turned on</source>
-        <translation type="unfinished"></translation>
+        <translation>El Bluetooth no está activado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your system Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Active el Bluetooth del sistema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>The microphone is not on</source>
-        <translation type="unfinished"></translation>
+        <translation>El micrófono no está activado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your computer microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Active el micrófono del equipo</translation>
     </message>
 </context>
 <context>
@@ -649,12 +649,12 @@
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Graphics driver version is too old</source>
-        <translation type="unfinished"></translation>
+        <translation>La versión del controlador gráfico es demasiado antigua</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -662,47 +662,47 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Extended functionality management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestión de funciones ampliadas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Ability to turn on/off installed extensions</source>
-        <translation type="unfinished"></translation>
+        <translation>Activar o desactivar las extensiones instaladas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>PPT screen cast page flip annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>Paso de página y anotación al transmitir PPT</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Seguro que desea desactivar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>screen capture request</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud de captura de pantalla</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation type="unfinished"></translation>
+        <translation>La aplicación «Annotate» del receptor solicita una captura de cada página del archivo que está transmitiendo, para poder anotarlo y editarlo en el receptor.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota: las capturas se guardarán en el receptor (que puede ser un dispositivo público) y existe riesgo de filtración de información. Tenga cuidado al permitir esta operación en dispositivos públicos.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -710,57 +710,57 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulario</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>El asistente original de pantalla compartida de Zentor</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation type="unfinished"></translation>
+        <translation>Para más necesidades de reunión</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicación de pantalla, pantalla extendida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Receiving and transferring files*</source>
-        <translation type="unfinished"></translation>
+        <translation>Recepción y transferencia de archivos*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Device cross-end control*</source>
-        <translation type="unfinished"></translation>
+        <translation>Control entre dispositivos*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation type="unfinished"></translation>
+        <translation>*Algunas funciones requieren que el dispositivo receptor las admita</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Try it now</source>
-        <translation type="unfinished"></translation>
+        <translation>Probar ahora</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation type="unfinished"></translation>
+        <translation>Para más </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>necesidades</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation type="unfinished"></translation>
+        <translation> de reunión</translation>
     </message>
 </context>
 <context>
@@ -768,32 +768,32 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User Agreement and Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Acuerdo de usuario y política de privacidad</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation type="unfinished"></translation>
+        <translation>Gracias por usar la aplicación de pantalla compartida. Conforme a la ley, hemos actualizado nuestro Acuerdo de usuario y nuestra Política de privacidad, y por eso le enviamos este aviso. Siempre aplicamos medidas de seguridad para proteger su información. Recopilamos información de uso según las funciones concretas de los servicios que utiliza. No facilitamos su información de uso a terceros y, de acuerdo con la ley, haremos todo lo posible por proteger su privacidad y sus datos personales. Puede leer el Acuerdo de usuario y la Política de privacidad completos para conocer nuestros compromisos. Al hacer clic en «Aceptar», protegeremos sus datos personales mientras le ofrecemos nuestros productos y servicios.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Reject and exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechazar y salir</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Acuerdo de usuario</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Política de privacidad</translation>
     </message>
 </context>
 <context>
@@ -801,32 +801,32 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalación del controlador</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
-        <translation type="unfinished"></translation>
+        <translation>Instale los controladores de audio y vídeo para disfrutar de un uso compartido completo de audio y vídeo. Tras instalarlos, reinicie esta aplicación y la aplicación de videoconferencia</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar la aplicación</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Go to install</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir a instalar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>InstalledAndRebot</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalado. Se aplicará al reiniciar el equipo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalado</translation>
     </message>
 </context>
 <context>
@@ -834,17 +834,17 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalación del controlador</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install the audio and video driver to experience complete audio and video sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>Instale el controlador de audio y vídeo para disfrutar de un uso compartido completo de audio y vídeo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar</translation>
     </message>
 </context>
 <context>
@@ -852,12 +852,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Due to system privacy requirements, please enable the following permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Por los requisitos de privacidad del sistema, active los siguientes permisos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿No funciona la activación?</translation>
     </message>
 </context>
 <context>
@@ -865,22 +865,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Opened</source>
-        <translation type="unfinished"></translation>
+        <translation>Activado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir a activar</translation>
     </message>
 </context>
 <context>
@@ -888,62 +888,62 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Record screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Grabación de pantalla</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation type="unfinished"></translation>
+        <translation>Al activarlo, podrá duplicar la pantalla</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation type="unfinished"></translation>
+        <translation>Accesibilidad</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Al activarlo, podrá controlar el equipo de forma táctil desde la pantalla grande</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Ubicación</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Al activarlo, se podrá obtener información de la red Wi-Fi y descubrir dispositivos cercanos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Turn it on to discover nearby devices faster</source>
-        <translation type="unfinished"></translation>
+        <translation>Actívelo para descubrir antes los dispositivos cercanos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Al activarlo, se podrán captar señales ultrasónicas y descubrir dispositivos cercanos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Audio driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Controlador de audio</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After installation, you can experience audio sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>Tras la instalación, podrá compartir el audio</translation>
     </message>
 </context>
 <context>
@@ -951,52 +951,52 @@
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Saving logs to local</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardando los registros en local</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Logs are saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Registros guardados</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Ubicación de los registros</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Escritorio</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Save failed, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo guardar; vuelva a intentarlo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Local log is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>El registro local está vacío</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Insufficient system storage space</source>
-        <translation type="unfinished"></translation>
+        <translation>Espacio de almacenamiento del sistema insuficiente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Reintentar</translation>
     </message>
 </context>
 <context>
@@ -1004,67 +1004,67 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Informar de un problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Descripción del problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Upload Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar registro</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Communication</source>
-        <translation type="unfinished"></translation>
+        <translation>Datos de contacto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Problem phenomenon</source>
-        <translation type="unfinished"></translation>
+        <translation>Síntoma</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share dropped</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla compartida interrumpida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share caton</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla compartida entrecortada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Pair failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de emparejamiento</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Other problems</source>
-        <translation type="unfinished"></translation>
+        <translation>Otros problemas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Phone number</source>
-        <translation type="unfinished"></translation>
+        <translation>Número de teléfono</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
 </context>
 <context>
@@ -1072,12 +1072,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Failed to compress file, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo comprimir el archivo; vuelva a intentarlo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Server exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Error del servidor; vuelva a intentarlo más tarde</translation>
     </message>
 </context>
 <context>
@@ -1085,7 +1085,7 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Uploading</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviando</translation>
     </message>
 </context>
 <context>
@@ -1093,12 +1093,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Feedback received, thanks for support</source>
-        <translation type="unfinished"></translation>
+        <translation>Comentarios recibidos, gracias por su apoyo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -1106,12 +1106,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Please feedback after networking</source>
-        <translation type="unfinished"></translation>
+        <translation>Conéctese a la red para enviar sus comentarios</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -1119,7 +1119,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Log in with mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar sesión con número de móvil</translation>
     </message>
 </context>
 <context>
@@ -1127,7 +1127,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Choose your organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Elija su organización</translation>
     </message>
 </context>
 <context>
@@ -1135,7 +1135,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Vincule su número de móvil</translation>
     </message>
 </context>
 <context>
@@ -1143,22 +1143,22 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Aviso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm logout?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Confirmar el cierre de sesión?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -1166,17 +1166,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Organization no longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>La organización ya no existe</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>The organization you were using has been dissolved or you have been removed from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>La organización que usaba se ha disuelto o le han eliminado de ella.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -1184,17 +1184,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Account offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuenta desconectada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Your login has expired or your account has logged in on another device. Please log in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Su sesión ha caducado o su cuenta ha iniciado sesión en otro dispositivo. Vuelva a iniciar sesión.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -1202,17 +1202,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Account deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuenta eliminada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>This account has been deleted and can no longer be used. Please log in with another account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Esta cuenta se ha eliminado y ya no se puede usar. Inicie sesión con otra cuenta.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -1220,7 +1220,7 @@
     <message>
         <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
         <source>Refusing user experience plan will result in logging out</source>
-        <translation type="unfinished"></translation>
+        <translation>Si rechaza el programa de mejora de la experiencia del usuario, se cerrará la sesión</translation>
     </message>
 </context>
 <context>
@@ -1228,32 +1228,32 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Help us improve the experience</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayúdenos a mejorar la experiencia</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Would you like to recommend this product to others</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Recomendaría este producto a otras personas?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very unwilling</source>
-        <translation type="unfinished"></translation>
+        <translation>Nada dispuesto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very willing to</source>
-        <translation type="unfinished"></translation>
+        <translation>Muy dispuesto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Your subjective experience (option)</source>
-        <translation type="unfinished"></translation>
+        <translation>Su impresión personal (opcional)</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
 </context>
 <context>
@@ -1261,27 +1261,27 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Programa de mejora de la experiencia del usuario</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Open source license</source>
-        <translation type="unfinished"></translation>
+        <translation>Licencias de código abierto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versión</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Receptor</translation>
     </message>
 </context>
 <context>
@@ -1289,84 +1289,84 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>BYOM High Quality Mixed Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM: conferencia híbrida de alta calidad</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</source>
-        <translation type="unfinished"></translation>
+        <translation>Use los equipos de audio y vídeo de la sala de reuniones desde su ordenador personal con su software de videoconferencia</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>Enabling &quot;ZENTOR-X20&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Activando los dispositivos de audio/vídeo «ZENTOR-X20»</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Driver init error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al iniciar el controlador; vuelva a intentarlo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Device removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo retirado</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation type="unfinished"></translation>
+        <translation>La función no está activada en el receptor</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Someone is using it, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Otra persona lo está usando; vuelva a intentarlo más tarde</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Request denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud rechazada</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de error desconocido:</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Open success</source>
-        <translation type="unfinished"></translation>
+        <translation>Activado correctamente</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando la aprobación del otro extremo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>En la videoconferencia, ajuste lo siguiente: micrófono y altavoz en ZENTOR-Audio, cámara en ZENTOR-Camera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Enabling &quot;%1&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Activando los dispositivos de audio/vídeo «%1»</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>BYOM switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruptor de BYOM</translation>
     </message>
 </context>
 <context>
@@ -1374,27 +1374,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulario</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Cámara</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltear imagen</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Camera switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruptor de la cámara</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Image flip switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruptor de volteo de imagen</translation>
     </message>
 </context>
 <context>
@@ -1402,7 +1402,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic o arrastre el archivo aquí para enviarlo al receptor</translation>
     </message>
 </context>
 <context>
@@ -1410,82 +1410,82 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>files share fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al compartir archivos</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendido</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation type="unfinished"></translation>
+        <translation>El otro extremo rechaza recibir el archivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechazar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation type="unfinished"></translation>
+        <translation>le envía un archivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Local disk is full</source>
-        <translation type="unfinished"></translation>
+        <translation>El disco local está lleno</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The file does not exist or has been deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo no existe o se ha eliminado</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>file verify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al verificar el archivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>network error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de red</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>El otro extremo ha interrumpido la transferencia</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>open file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir el archivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al escribir el archivo en el equipo remoto</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>local write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al escribir el archivo en local</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>not enough disk space</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay suficiente espacio en disco</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error desconocido</translation>
     </message>
 </context>
 <context>
@@ -1493,22 +1493,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.ui"/>
         <source>Frame rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotogramas por segundo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Fluent</source>
-        <translation type="unfinished"></translation>
+        <translation>Fluido</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Bad</source>
-        <translation type="unfinished"></translation>
+        <translation>Malo</translation>
     </message>
 </context>
 <context>
@@ -1516,7 +1516,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver en la carpeta local</translation>
     </message>
 </context>
 <context>
@@ -1524,32 +1524,32 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Recientes</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Todo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>Imágenes</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Videos</source>
-        <translation type="unfinished"></translation>
+        <translation>Vídeos</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Audios</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>PPT</source>
-        <translation type="unfinished"></translation>
+        <translation>PPT</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
@@ -1557,7 +1557,7 @@
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Hoy</translation>
     </message>
 </context>
 <context>
@@ -1565,7 +1565,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/level_bar.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulario</translation>
     </message>
 </context>
 <context>
@@ -1573,22 +1573,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulario</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Input Level</source>
-        <translation type="unfinished"></translation>
+        <translation>Nivel de entrada</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
         <source>Microphone switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruptor del micrófono</translation>
     </message>
 </context>
 <context>
@@ -1596,19 +1596,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Retardo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Signal</source>
-        <translation type="unfinished"></translation>
+        <translation>Señal</translation>
     </message>
 </context>
 <context>
@@ -1616,27 +1616,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulario</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar sesión</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the file sharing service to ensure information security</source>
-        <translation type="unfinished"></translation>
+        <translation>Inicie sesión para usar el servicio de archivos compartidos y proteger su información</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the device control service to assist in meeting recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Inicie sesión para usar el servicio de control de dispositivos como ayuda en la grabación de reuniones</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>Inicie sesión para usar el servicio de conferencias BYOM y vincular los equipos de la sala para su reunión</translation>
     </message>
 </context>
 <context>
@@ -1644,42 +1644,42 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.ui"/>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Touch</source>
-        <translation type="unfinished"></translation>
+        <translation>Táctil</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Exclusive mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Modo exclusivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Weak Net Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Red débil</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Hardware Acceleration</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceleración por hardware</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Full screen stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>Estirar a pantalla completa</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Enhanced quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Calidad mejorada</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Transmitir sonido</translation>
     </message>
 </context>
 <context>
@@ -1687,27 +1687,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulario</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Speaker</source>
-        <translation type="unfinished"></translation>
+        <translation>Altavoz</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Volume Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Prueba de volumen</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Probar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>
         <source>Speaker switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruptor del altavoz</translation>
     </message>
 </context>
 <context>
@@ -1715,52 +1715,52 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Device info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info. del dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolución</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info. de la transmisión</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Duración de la transmisión</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare score</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota de la transmisión</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>/10</source>
-        <translation type="unfinished"></translation>
+        <translation>/10</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Escritorio</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Click to share</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic para compartir</translation>
     </message>
 </context>
 <context>
@@ -1768,27 +1768,27 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Features</source>
-        <translation type="unfinished"></translation>
+        <translation>Funciones</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Estadísticas</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>BYOM</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivos compartidos</translation>
     </message>
 </context>
 </TS>

@@ -13,12 +13,12 @@
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Desktop</translation>
     </message>
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Expansion screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Schermo esteso</translation>
     </message>
 </context>
 <context>
@@ -26,7 +26,7 @@
     <message>
         <location filename="../../interrupt_dialog/interrupt_widget_dialog.ui"/>
         <source>Don&apos;t prompt again</source>
-        <translation type="unfinished"></translation>
+        <translation>Non mostrare più</translation>
     </message>
 </context>
 <context>
@@ -34,7 +34,7 @@
     <message>
         <location filename="../../component/pincode_line_edit.cpp"/>
         <source>Please enter pincode</source>
-        <translation type="unfinished"></translation>
+        <translation>Inserisci il codice di connessione</translation>
     </message>
 </context>
 <context>
@@ -42,22 +42,22 @@
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Resolution has changed</source>
-        <translation type="unfinished"></translation>
+        <translation>La risoluzione dello schermo è cambiata</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Please restart app to get better display</source>
-        <translation type="unfinished"></translation>
+        <translation>Riavvia l’applicazione per una migliore visualizzazione dell’interfaccia</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Riavvia l’applicazione</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -65,22 +65,22 @@
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>ZentorWispClient has quit unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>L’applicazione di condivisione dello schermo si è chiusa in modo imprevisto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Please upload a bug report to help us analyze the issue</source>
-        <translation type="unfinished"></translation>
+        <translation>Invia la segnalazione di errore per aiutarci ad analizzare il problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Invia</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -88,32 +88,32 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Accetto</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Rifiuto</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Programma di miglioramento dell’esperienza utente</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Contratto d’uso</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Privacy policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Informativa sulla privacy</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan content ZENTOR</source>
-        <translation type="unfinished"></translation>
+        <translation>Partecipa al programma per aiutarci a migliorare ZENTOR con dati di utilizzo anonimi.</translation>
     </message>
 </context>
 <context>
@@ -121,22 +121,22 @@
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Installa</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Più tardi</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>First use configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurazione al primo utilizzo</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
-        <translation type="unfinished"></translation>
+        <translation>Installa un servizio affinché questa app si avvii automaticamente quando viene inserito il dongle ZENTOR.</translation>
     </message>
 </context>
 <context>
@@ -144,12 +144,12 @@
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Indietro</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Please complete the previous step first</source>
-        <translation type="unfinished"></translation>
+        <translation>Completa prima il passaggio precedente</translation>
     </message>
 </context>
 <context>
@@ -157,37 +157,37 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Security and privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Sicurezza e privacy</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile acquisire lo schermo,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Screen recording permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestione dell’autorizzazione alla registrazione dello schermo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile controllare il computer tramite tocco,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Auxiliary function permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestione dell’autorizzazione all’accessibilità</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile trovare i dispositivi vicini,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Positioning Permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorizzazioni di localizzazione</translation>
     </message>
 </context>
 <context>
@@ -195,22 +195,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Vai ad attivare</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>L’attivazione non funziona?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation type="unfinished"></translation>
+        <translation>Fai clic su «Vai a %1», quindi trova e seleziona questa applicazione nell’elenco delle applicazioni</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Fai clic su «Vai a %1», quindi trova e seleziona questa applicazione nell’elenco delle applicazioni; non serve riavviare</translation>
     </message>
 </context>
 <context>
@@ -218,32 +218,32 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please follow the steps below</source>
-        <translation type="unfinished"></translation>
+        <translation>Segui i passaggi riportati di seguito</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter privacy management</source>
-        <translation type="unfinished"></translation>
+        <translation>Fai clic qui per aprire la gestione della privacy</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
-        <translation type="unfinished"></translation>
+        <translation>Trova l’autorizzazione «Registrazione schermo» (o un’altra autorizzazione) e fai clic su di essa</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleziona questa applicazione e fai clic su «-» in basso per rimuovere l’autorizzazione</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter the file location</source>
-        <translation type="unfinished"></translation>
+        <translation>Fai clic qui per aprire la posizione del file</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
-        <translation type="unfinished"></translation>
+        <translation>Trascina questa app dal Finder nell’elenco delle autorizzazioni alla registrazione dello schermo (o in un altro elenco di autorizzazioni)</translation>
     </message>
 </context>
 <context>
@@ -251,17 +251,17 @@
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
         <source>Switch screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambia schermo</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnetti</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Desktop</translation>
     </message>
 </context>
 <context>
@@ -269,37 +269,37 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>La rete è instabile; si consiglia di passare all’hotspot del grande schermo</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicazione in corso</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra la pagina principale</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Sospendi duplicazione</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Riprendi duplicazione</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompi</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>The current network is unstable</source>
-        <translation type="unfinished"></translation>
+        <translation>La rete attuale è instabile</translation>
     </message>
 </context>
 <context>
@@ -307,17 +307,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Screen share request rejected</source>
-        <translation type="unfinished"></translation>
+        <translation>Richiesta di condivisione dello schermo rifiutata</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualcuno sta usando il dispositivo e ha attivato la modalità Non disturbare. Se devi comunque trasmettere lo schermo a questo dispositivo, chiedi all’utente di disattivare la modalità Non disturbare</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
 </context>
 <context>
@@ -325,17 +325,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Are you sure to disconnect?</source>
-        <translation type="unfinished"></translation>
+        <translation>Vuoi davvero disconnetterti?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -343,17 +343,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Find new version</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuova versione disponibile</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiorna</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Reminder next time</source>
-        <translation type="unfinished"></translation>
+        <translation>Ricordamelo più tardi</translation>
     </message>
 </context>
 <context>
@@ -361,17 +361,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Install package downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Download del pacchetto di installazione in corso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -379,12 +379,12 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Download success</source>
-        <translation type="unfinished"></translation>
+        <translation>Download completato</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Exit and install</source>
-        <translation type="unfinished"></translation>
+        <translation>Esci e installa</translation>
     </message>
 </context>
 <context>
@@ -392,22 +392,22 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Download fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Download non riuscito</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo di attesa scaduto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Riprova</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -415,7 +415,7 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_widget.cpp"/>
         <source>Upgrade to experience more features</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiorna per usare più funzioni</translation>
     </message>
 </context>
 <context>
@@ -423,17 +423,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Expansion driver failed to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile avviare il driver dello schermo esteso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>The current computer does not support the expansion screen driver function</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo computer non supporta il driver dello schermo esteso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
 </context>
 <context>
@@ -441,27 +441,27 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Please enter a four-bit verification code</source>
-        <translation type="unfinished"></translation>
+        <translation>Inserisci il codice di verifica di quattro cifre</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Errore di inserimento</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo di attesa scaduto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Connection has been reset, please retry</source>
-        <translation type="unfinished"></translation>
+        <translation>La connessione è stata reimpostata, riprova</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -469,47 +469,47 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Connetti</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Avvia</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompi</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnetti</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect code</source>
-        <translation type="unfinished"></translation>
+        <translation>Codice di connessione</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Near devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivi vicini</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivi della LAN</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiorna</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo sconosciuto</translation>
     </message>
 </context>
 <context>
@@ -517,72 +517,72 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo computer e il dispositivo IFPD non sono sulla stessa rete e non possono connettersi.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>Connessione in corso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Connettersi alla rete Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Connessione alla rete Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>Connessione al dispositivo IFPD in corso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Connessione al dispositivo IFPD %1 in corso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connect failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Connessione non riuscita</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile connettersi. Collega il Wi-Fi di questo computer all’hotspot del dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambio di rete non riuscito. Controlla la rete di questo computer e quella del dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation type="unfinished"></translation>
+        <translation>Il codice di connessione inserito non è corretto, controllalo di nuovo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Potrebbe esserci un problema con la rete attuale, ricontrollala</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation type="unfinished"></translation>
+        <translation>Codice di errore</translation>
     </message>
 </context>
 <context>
@@ -590,17 +590,17 @@
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Please confirm to exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Vuoi davvero uscire dall’applicazione?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Esci dall’applicazione</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Riduci a icona</translation>
     </message>
 </context>
 <context>
@@ -608,12 +608,12 @@
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Open fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Attivazione non riuscita</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -621,27 +621,27 @@
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Bluetooth not turned on</source>
-        <translation type="unfinished"></translation>
+        <translation>Il Bluetooth non è attivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your system Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Attiva il Bluetooth del sistema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>The microphone is not on</source>
-        <translation type="unfinished"></translation>
+        <translation>Il microfono non è attivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your computer microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Attiva il microfono del computer</translation>
     </message>
 </context>
 <context>
@@ -649,12 +649,12 @@
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Graphics driver version is too old</source>
-        <translation type="unfinished"></translation>
+        <translation>La versione del driver grafico è troppo vecchia</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
 </context>
 <context>
@@ -662,47 +662,47 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Extended functionality management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestione delle funzioni estese</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Ability to turn on/off installed extensions</source>
-        <translation type="unfinished"></translation>
+        <translation>Attiva o disattiva le estensioni installate</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>PPT screen cast page flip annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambio pagina e annotazioni durante la trasmissione PPT</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Vuoi davvero disattivare</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>screen capture request</source>
-        <translation type="unfinished"></translation>
+        <translation>Richiesta di acquisizione dello schermo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’app «Annotate» sul ricevitore chiede uno screenshot di ogni pagina del file che stai trasmettendo, da usare per annotarlo e modificarlo sul ricevitore.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota: gli screenshot verranno salvati sul ricevitore (che può essere un dispositivo pubblico) e c’è il rischio di divulgare informazioni. Consenti questa operazione sui dispositivi pubblici con cautela.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -710,57 +710,57 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>L’assistente originale Zentor per la condivisione dello schermo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation type="unfinished"></translation>
+        <translation>Per più esigenze di riunione</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicazione dello schermo, schermo esteso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Receiving and transferring files*</source>
-        <translation type="unfinished"></translation>
+        <translation>Ricezione e trasferimento di file*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Device cross-end control*</source>
-        <translation type="unfinished"></translation>
+        <translation>Controllo tra dispositivi*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation type="unfinished"></translation>
+        <translation>*Alcune funzioni richiedono il supporto del dispositivo ricevente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Try it now</source>
-        <translation type="unfinished"></translation>
+        <translation>Provalo ora</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation type="unfinished"></translation>
+        <translation>Per più </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>esigenze</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation type="unfinished"></translation>
+        <translation> di riunione</translation>
     </message>
 </context>
 <context>
@@ -768,32 +768,32 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User Agreement and Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Contratto d’uso e informativa sulla privacy</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation type="unfinished"></translation>
+        <translation>Grazie per aver scelto l’applicazione di condivisione dello schermo. Come previsto dalla legge, abbiamo aggiornato il Contratto d’uso e l’Informativa sulla privacy, e per questo ti inviamo questa notifica. Adottiamo sempre misure di sicurezza per proteggere le tue informazioni. Raccogliamo informazioni di utilizzo in base alle funzioni dei servizi che usi. Non forniamo le tue informazioni di utilizzo a terzi e faremo il possibile, nel rispetto della legge, per proteggere la tua privacy e i tuoi dati personali. Puoi leggere il Contratto d’uso e l’Informativa sulla privacy completi per conoscere i nostri impegni. Facendo clic su «Accetto», proteggeremo i tuoi dati personali mentre ti forniamo prodotti e servizi.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Accetto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Reject and exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Rifiuta ed esci</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Contratto d’uso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Informativa sulla privacy</translation>
     </message>
 </context>
 <context>
@@ -801,32 +801,32 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Installazione del driver</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
-        <translation type="unfinished"></translation>
+        <translation>Installa i driver audio e video per una condivisione completa di audio e video. Al termine dell’installazione, riavvia questa app e l’app per le riunioni</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Riavvia l’app</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Go to install</source>
-        <translation type="unfinished"></translation>
+        <translation>Vai all’installazione</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>InstalledAndRebot</source>
-        <translation type="unfinished"></translation>
+        <translation>Installato. Sarà attivo dopo il riavvio del computer</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Installato</translation>
     </message>
 </context>
 <context>
@@ -834,17 +834,17 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Installazione del driver</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install the audio and video driver to experience complete audio and video sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>Installa il driver audio e video per una condivisione completa di audio e video</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Installa</translation>
     </message>
 </context>
 <context>
@@ -852,12 +852,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Due to system privacy requirements, please enable the following permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Per i requisiti di privacy del sistema, attiva le seguenti autorizzazioni</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>L’attivazione non funziona?</translation>
     </message>
 </context>
 <context>
@@ -865,22 +865,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Installato</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Opened</source>
-        <translation type="unfinished"></translation>
+        <translation>Attivato</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Installa</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Vai ad attivare</translation>
     </message>
 </context>
 <context>
@@ -888,62 +888,62 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Record screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Registrazione schermo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation type="unfinished"></translation>
+        <translation>Una volta attivata, è disponibile la duplicazione dello schermo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation type="unfinished"></translation>
+        <translation>Accessibilità</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Una volta attivata, puoi controllare il computer tramite tocco dal grande schermo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Posizione</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Una volta attivata, è possibile ottenere le informazioni Wi-Fi e rilevare i dispositivi vicini</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Turn it on to discover nearby devices faster</source>
-        <translation type="unfinished"></translation>
+        <translation>Attivalo per rilevare più rapidamente i dispositivi vicini</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Microfono</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Una volta attivato, è possibile ricevere segnali a ultrasuoni e rilevare i dispositivi vicini</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Audio driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Driver audio</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After installation, you can experience audio sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>Dopo l’installazione puoi condividere l’audio</translation>
     </message>
 </context>
 <context>
@@ -951,52 +951,52 @@
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Saving logs to local</source>
-        <translation type="unfinished"></translation>
+        <translation>Salvataggio dei log in locale</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Logs are saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Log salvati</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Percorso dei log</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Desktop</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Save failed, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Salvataggio non riuscito, riprova</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Local log is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Il log locale è vuoto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Insufficient system storage space</source>
-        <translation type="unfinished"></translation>
+        <translation>Spazio di archiviazione del sistema insufficiente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Riprova</translation>
     </message>
 </context>
 <context>
@@ -1004,67 +1004,67 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Segnala un problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo di problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Descrizione del problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Upload Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Carica log</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Communication</source>
-        <translation type="unfinished"></translation>
+        <translation>Contatti</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Problem phenomenon</source>
-        <translation type="unfinished"></translation>
+        <translation>Sintomo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share dropped</source>
-        <translation type="unfinished"></translation>
+        <translation>Condivisione dello schermo interrotta</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share caton</source>
-        <translation type="unfinished"></translation>
+        <translation>Condivisione dello schermo a scatti</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Pair failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Associazione non riuscita</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Other problems</source>
-        <translation type="unfinished"></translation>
+        <translation>Altri problemi</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Phone number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numero di telefono</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Invia</translation>
     </message>
 </context>
 <context>
@@ -1072,12 +1072,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Failed to compress file, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Compressione del file non riuscita, riprova</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Server exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Errore del server, riprova più tardi</translation>
     </message>
 </context>
 <context>
@@ -1085,7 +1085,7 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Uploading</source>
-        <translation type="unfinished"></translation>
+        <translation>Caricamento in corso</translation>
     </message>
 </context>
 <context>
@@ -1093,12 +1093,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Feedback received, thanks for support</source>
-        <translation type="unfinished"></translation>
+        <translation>Feedback ricevuto, grazie per il supporto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1106,12 +1106,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Please feedback after networking</source>
-        <translation type="unfinished"></translation>
+        <translation>Connettiti alla rete per inviare il feedback</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1119,7 +1119,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Log in with mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Accedi con il numero di cellulare</translation>
     </message>
 </context>
 <context>
@@ -1127,7 +1127,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Choose your organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Scegli la tua organizzazione</translation>
     </message>
 </context>
 <context>
@@ -1135,7 +1135,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Collega il tuo numero di cellulare</translation>
     </message>
 </context>
 <context>
@@ -1143,22 +1143,22 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Avviso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm logout?</source>
-        <translation type="unfinished"></translation>
+        <translation>Confermi la disconnessione?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -1166,17 +1166,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Organization no longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>L’organizzazione non esiste più</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>The organization you were using has been dissolved or you have been removed from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’organizzazione che usavi è stata sciolta oppure sei stato rimosso.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
 </context>
 <context>
@@ -1184,17 +1184,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Account offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Account offline</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Your login has expired or your account has logged in on another device. Please log in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’accesso è scaduto oppure il tuo account ha effettuato l’accesso su un altro dispositivo. Accedi di nuovo.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
 </context>
 <context>
@@ -1202,17 +1202,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Account deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Account eliminato</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>This account has been deleted and can no longer be used. Please log in with another account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo account è stato eliminato e non può più essere usato. Accedi con un altro account.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
 </context>
 <context>
@@ -1220,7 +1220,7 @@
     <message>
         <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
         <source>Refusing user experience plan will result in logging out</source>
-        <translation type="unfinished"></translation>
+        <translation>Se rifiuti il programma di miglioramento dell’esperienza utente verrai disconnesso</translation>
     </message>
 </context>
 <context>
@@ -1228,32 +1228,32 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Help us improve the experience</source>
-        <translation type="unfinished"></translation>
+        <translation>Aiutaci a migliorare l’esperienza</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Would you like to recommend this product to others</source>
-        <translation type="unfinished"></translation>
+        <translation>Consiglieresti questo prodotto ad altri?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very unwilling</source>
-        <translation type="unfinished"></translation>
+        <translation>Per niente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very willing to</source>
-        <translation type="unfinished"></translation>
+        <translation>Sicuramente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Your subjective experience (option)</source>
-        <translation type="unfinished"></translation>
+        <translation>La tua impressione personale (facoltativo)</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Invia</translation>
     </message>
 </context>
 <context>
@@ -1261,27 +1261,27 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Informazioni</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Programma di miglioramento dell’esperienza utente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Open source license</source>
-        <translation type="unfinished"></translation>
+        <translation>Licenze open source</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versione</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Ricevitore</translation>
     </message>
 </context>
 <context>
@@ -1289,84 +1289,84 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>BYOM High Quality Mixed Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM: conferenze ibride di alta qualità</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</source>
-        <translation type="unfinished"></translation>
+        <translation>Usa le apparecchiature audio e video della sala riunioni dal tuo computer con il tuo software per videoconferenze</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>Enabling &quot;ZENTOR-X20&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Attivazione dei dispositivi audio/video «ZENTOR-X20»</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Driver init error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Errore di inizializzazione del driver, riprova</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Device removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo rimosso</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation type="unfinished"></translation>
+        <translation>La funzione non è attiva sul ricevitore</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Someone is using it, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>È già in uso da un’altra persona, riprova più tardi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Request denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Richiesta rifiutata</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation type="unfinished"></translation>
+        <translation>Codice di errore sconosciuto:</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Open success</source>
-        <translation type="unfinished"></translation>
+        <translation>Attivato correttamente</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation type="unfinished"></translation>
+        <translation>In attesa del consenso dell’altra parte</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Nella videoconferenza imposta: microfono e altoparlante su ZENTOR-Audio, videocamera su ZENTOR-Camera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Enabling &quot;%1&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Attivazione dei dispositivi audio/video «%1»</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>BYOM switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruttore BYOM</translation>
     </message>
 </context>
 <context>
@@ -1374,27 +1374,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Videocamera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Capovolgi immagine</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Camera switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruttore videocamera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Image flip switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruttore capovolgimento immagine</translation>
     </message>
 </context>
 <context>
@@ -1402,7 +1402,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Fai clic o trascina qui il file per inviarlo al ricevitore</translation>
     </message>
 </context>
 <context>
@@ -1410,82 +1410,82 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>files share fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Condivisione file non riuscita</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation type="unfinished"></translation>
+        <translation>L’altra parte rifiuta di ricevere il file</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Rifiuto</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation type="unfinished"></translation>
+        <translation>ti invia un file</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Accetta</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Local disk is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Il disco locale è pieno</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The file does not exist or has been deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Il file non esiste o è stato eliminato</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>file verify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica del file non riuscita</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>network error</source>
-        <translation type="unfinished"></translation>
+        <translation>Errore di rete</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>L’altra parte ha interrotto il trasferimento</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>open file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile aprire il file</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrittura del file sul dispositivo remoto non riuscita</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>local write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrittura locale del file non riuscita</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>not enough disk space</source>
-        <translation type="unfinished"></translation>
+        <translation>Spazio su disco insufficiente</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>Errore sconosciuto</translation>
     </message>
 </context>
 <context>
@@ -1493,22 +1493,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.ui"/>
         <source>Frame rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequenza fotogrammi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Fluent</source>
-        <translation type="unfinished"></translation>
+        <translation>Fluido</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normale</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Bad</source>
-        <translation type="unfinished"></translation>
+        <translation>Scarso</translation>
     </message>
 </context>
 <context>
@@ -1516,7 +1516,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra nella cartella locale</translation>
     </message>
 </context>
 <context>
@@ -1524,32 +1524,32 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Recenti</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutti</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>Immagini</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Videos</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Audios</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>PPT</source>
-        <translation type="unfinished"></translation>
+        <translation>PPT</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
@@ -1557,7 +1557,7 @@
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Oggi</translation>
     </message>
 </context>
 <context>
@@ -1565,7 +1565,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/level_bar.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulo</translation>
     </message>
 </context>
 <context>
@@ -1573,22 +1573,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Microfono</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Input Level</source>
-        <translation type="unfinished"></translation>
+        <translation>Livello di ingresso</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
         <source>Microphone switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruttore microfono</translation>
     </message>
 </context>
 <context>
@@ -1596,19 +1596,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Rete</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Ritardo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Signal</source>
-        <translation type="unfinished"></translation>
+        <translation>Segnale</translation>
     </message>
 </context>
 <context>
@@ -1616,27 +1616,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Accedi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the file sharing service to ensure information security</source>
-        <translation type="unfinished"></translation>
+        <translation>Accedi per usare il servizio di condivisione file e proteggere le tue informazioni</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the device control service to assist in meeting recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Accedi per usare il servizio di controllo dei dispositivi come supporto alla registrazione delle riunioni</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>Accedi per usare il servizio di conferenza BYOM e collegare le apparecchiature della sala per la riunione</translation>
     </message>
 </context>
 <context>
@@ -1644,42 +1644,42 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.ui"/>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Opzioni</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Touch</source>
-        <translation type="unfinished"></translation>
+        <translation>Tocco</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Exclusive mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Modalità esclusiva</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Weak Net Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Rete debole</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Hardware Acceleration</source>
-        <translation type="unfinished"></translation>
+        <translation>Accelerazione hardware</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Full screen stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>Adatta a schermo intero</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Enhanced quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualità migliorata</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasmetti audio</translation>
     </message>
 </context>
 <context>
@@ -1687,27 +1687,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Speaker</source>
-        <translation type="unfinished"></translation>
+        <translation>Altoparlante</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Volume Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Test del volume</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Prova</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>
         <source>Speaker switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interruttore altoparlante</translation>
     </message>
 </context>
 <context>
@@ -1715,52 +1715,52 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Device info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Risoluzione</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info condivisione</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Durata condivisione</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare score</source>
-        <translation type="unfinished"></translation>
+        <translation>Punteggio condivisione</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>/10</source>
-        <translation type="unfinished"></translation>
+        <translation>/10</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Desktop</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Click to share</source>
-        <translation type="unfinished"></translation>
+        <translation>Fai clic per condividere</translation>
     </message>
 </context>
 <context>
@@ -1768,27 +1768,27 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Features</source>
-        <translation type="unfinished"></translation>
+        <translation>Funzioni</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Schermo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Statistiche</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>BYOM</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation type="unfinished"></translation>
+        <translation>Condivisione file</translation>
     </message>
 </context>
 </TS>

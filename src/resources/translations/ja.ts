@@ -13,12 +13,12 @@
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップ</translation>
     </message>
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Expansion screen</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張画面</translation>
     </message>
 </context>
 <context>
@@ -26,7 +26,7 @@
     <message>
         <location filename="../../interrupt_dialog/interrupt_widget_dialog.ui"/>
         <source>Don&apos;t prompt again</source>
-        <translation type="unfinished"></translation>
+        <translation>今後表示しない</translation>
     </message>
 </context>
 <context>
@@ -34,7 +34,7 @@
     <message>
         <location filename="../../component/pincode_line_edit.cpp"/>
         <source>Please enter pincode</source>
-        <translation type="unfinished"></translation>
+        <translation>接続コードを入力してください</translation>
     </message>
 </context>
 <context>
@@ -42,22 +42,22 @@
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Resolution has changed</source>
-        <translation type="unfinished"></translation>
+        <translation>画面の解像度が変更されました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Please restart app to get better display</source>
-        <translation type="unfinished"></translation>
+        <translation>表示を最適化するため、アプリを再起動してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリを再起動</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -65,22 +65,22 @@
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>ZentorWispClient has quit unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有アプリが予期せず終了しました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Please upload a bug report to help us analyze the issue</source>
-        <translation type="unfinished"></translation>
+        <translation>問題の分析にご協力いただくため、エラーレポートをアップロードしてください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>アップロード</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -88,32 +88,32 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>同意する</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>拒否</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザー体験向上プログラム</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>利用規約</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Privacy policy</source>
-        <translation type="unfinished"></translation>
+        <translation>プライバシーポリシー</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan content ZENTOR</source>
-        <translation type="unfinished"></translation>
+        <translation>プログラムに参加すると、匿名の利用データで ZENTOR の改善にご協力いただけます。</translation>
     </message>
 </context>
 <context>
@@ -121,22 +121,22 @@
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>後で</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>First use configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>初回使用時の設定</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
-        <translation type="unfinished"></translation>
+        <translation>サービスをインストールすると、ZENTOR ドングルを差し込んだときにこのアプリが自動で起動します。</translation>
     </message>
 </context>
 <context>
@@ -144,12 +144,12 @@
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>戻る</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Please complete the previous step first</source>
-        <translation type="unfinished"></translation>
+        <translation>先に前の手順を完了してください</translation>
     </message>
 </context>
 <context>
@@ -157,37 +157,37 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Security and privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>セキュリティとプライバシー</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation type="unfinished"></translation>
+        <translation>画面を取得できません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Screen recording permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>画面収録の権限管理</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation type="unfinished"></translation>
+        <translation>タッチで逆操作できません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Auxiliary function permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>アクセシビリティの権限管理</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation type="unfinished"></translation>
+        <translation>近くのデバイスを取得できません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Positioning Permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>位置情報の権限</translation>
     </message>
 </context>
 <context>
@@ -195,22 +195,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にする</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にならない場合</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1へ移動」をクリックし、アプリ一覧でこのアプリを見つけてチェックを入れてください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1へ移動」をクリックし、アプリ一覧でこのアプリを見つけてチェックを入れてください。再起動は不要です</translation>
     </message>
 </context>
 <context>
@@ -218,32 +218,32 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please follow the steps below</source>
-        <translation type="unfinished"></translation>
+        <translation>以下の手順に従ってください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter privacy management</source>
-        <translation type="unfinished"></translation>
+        <translation>ここをクリックしてプライバシー管理を開く</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
-        <translation type="unfinished"></translation>
+        <translation>「画面収録」の権限（またはその他の権限）を見つけてクリックします</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>このアプリを選択し、下部の「-」をクリックして権限を削除します</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter the file location</source>
-        <translation type="unfinished"></translation>
+        <translation>ここをクリックしてファイルの場所を開く</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
-        <translation type="unfinished"></translation>
+        <translation>Finder からこのアプリを画面収録の権限一覧（またはその他の権限一覧）にドラッグします</translation>
     </message>
 </context>
 <context>
@@ -251,17 +251,17 @@
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
         <source>Switch screen</source>
-        <translation type="unfinished"></translation>
+        <translation>画面を切り替え</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>切断</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップ</translation>
     </message>
 </context>
 <context>
@@ -269,37 +269,37 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>ネットワークが不安定です。大画面のホットスポットに切り替えることをお勧めします</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>ミラーリング中</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>ホームを表示</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>ミラーリングを一時停止</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>ミラーリングを再開</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>The current network is unstable</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のネットワークは不安定です</translation>
     </message>
 </context>
 <context>
@@ -307,17 +307,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Screen share request rejected</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有のリクエストが拒否されました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation type="unfinished"></translation>
+        <translation>このデバイスは使用中で、おやすみモードがオンになっています。それでも画面をこのデバイスに送る必要がある場合は、使用者におやすみモードをオフにするよう伝えてください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
 </context>
 <context>
@@ -325,17 +325,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Are you sure to disconnect?</source>
-        <translation type="unfinished"></translation>
+        <translation>切断してもよろしいですか？</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -343,17 +343,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Find new version</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいバージョンが見つかりました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Reminder next time</source>
-        <translation type="unfinished"></translation>
+        <translation>次回通知</translation>
     </message>
 </context>
 <context>
@@ -361,17 +361,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Install package downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>インストールパッケージをダウンロード中</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -379,12 +379,12 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Download success</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロード完了</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Exit and install</source>
-        <translation type="unfinished"></translation>
+        <translation>終了してインストール</translation>
     </message>
 </context>
 <context>
@@ -392,22 +392,22 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Download fail</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロード失敗</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>タイムアウトしました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>再試行</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -415,7 +415,7 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_widget.cpp"/>
         <source>Upgrade to experience more features</source>
-        <translation type="unfinished"></translation>
+        <translation>アップグレードしてさらに多くの機能を体験</translation>
     </message>
 </context>
 <context>
@@ -423,17 +423,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Expansion driver failed to open</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張画面ドライバーを開けませんでした</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>The current computer does not support the expansion screen driver function</source>
-        <translation type="unfinished"></translation>
+        <translation>このコンピューターは拡張画面ドライバー機能に対応していません</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
 </context>
 <context>
@@ -441,27 +441,27 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Please enter a four-bit verification code</source>
-        <translation type="unfinished"></translation>
+        <translation>4 桁の認証コードを入力してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>入力エラー</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>タイムアウトしました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Connection has been reset, please retry</source>
-        <translation type="unfinished"></translation>
+        <translation>接続がリセットされました。もう一度お試しください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -469,47 +469,47 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>接続</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>開始</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>切断</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect code</source>
-        <translation type="unfinished"></translation>
+        <translation>接続コード</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Near devices</source>
-        <translation type="unfinished"></translation>
+        <translation>近くのデバイス</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation type="unfinished"></translation>
+        <translation>LAN 内のデバイス</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なデバイス</translation>
     </message>
 </context>
 <context>
@@ -517,72 +517,72 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>このコンピューターと IFPD デバイスは同じネットワークにないため、接続できません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>接続中</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi-Fi に接続しますか：</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi-Fi に接続中：</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>IFPD デバイスとの接続を確立しています</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation type="unfinished"></translation>
+        <translation>IFPD デバイス %1 との接続を確立しています</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connect failed</source>
-        <translation type="unfinished"></translation>
+        <translation>接続に失敗しました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>接続できません。このコンピューターの Wi-Fi を IFPD デバイスのホットスポットに接続してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation type="unfinished"></translation>
+        <translation>ネットワークの切り替えに失敗しました。このコンピューターと IFPD デバイスのネットワークを確認してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation type="unfinished"></translation>
+        <translation>接続コードが正しくありません。もう一度確認してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のネットワークに問題がある可能性があります。もう一度確認してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation type="unfinished"></translation>
+        <translation>エラーコード</translation>
     </message>
 </context>
 <context>
@@ -590,17 +590,17 @@
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Please confirm to exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリを終了してもよろしいですか</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリを終了</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>最小化</translation>
     </message>
 </context>
 <context>
@@ -608,12 +608,12 @@
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Open fail</source>
-        <translation type="unfinished"></translation>
+        <translation>有効化に失敗しました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -621,27 +621,27 @@
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Bluetooth not turned on</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth がオンになっていません</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your system Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>システムの Bluetooth をオンにしてください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>The microphone is not on</source>
-        <translation type="unfinished"></translation>
+        <translation>マイクがオンになっていません</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your computer microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>コンピューターのマイクをオンにしてください</translation>
     </message>
 </context>
 <context>
@@ -649,12 +649,12 @@
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Graphics driver version is too old</source>
-        <translation type="unfinished"></translation>
+        <translation>グラフィックドライバーのバージョンが古すぎます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
 </context>
 <context>
@@ -662,47 +662,47 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Extended functionality management</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張機能の管理</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Ability to turn on/off installed extensions</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール済みの拡張機能をオン／オフできます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>PPT screen cast page flip annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>PPT 投影時のページめくりと注釈</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation type="unfinished"></translation>
+        <translation>次の機能を無効にしてもよろしいですか</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>screen capture request</source>
-        <translation type="unfinished"></translation>
+        <translation>スクリーンショットのリクエスト</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation type="unfinished"></translation>
+        <translation>受信側の「Annotate」アプリが、投影中のファイルの各ページのスクリーンショットを要求しています。受信側での注釈や編集に使用されます。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation type="unfinished"></translation>
+        <translation>注意：スクリーンショットは受信側（公共のデバイスの場合があります）に保存されるため、情報漏えいのおそれがあります。公共のデバイスでこの操作を許可する際はご注意ください。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -710,57 +710,57 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>純正 Zentor 画面転送アシスタント</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation type="unfinished"></translation>
+        <translation>さまざまな会議のニーズに対応</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>ミラー画面転送、拡張画面転送</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Receiving and transferring files*</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルの受信と転送*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Device cross-end control*</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス間の操作*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation type="unfinished"></translation>
+        <translation>*一部の機能は受信側デバイスの対応が必要です</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Try it now</source>
-        <translation type="unfinished"></translation>
+        <translation>今すぐ試す</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation type="unfinished"></translation>
+        <translation>さまざまな</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>会議</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation type="unfinished"></translation>
+        <translation>のニーズに対応</translation>
     </message>
 </context>
 <context>
@@ -768,32 +768,32 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User Agreement and Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>利用規約とプライバシーポリシー</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有アプリをご利用いただきありがとうございます。法令に基づき、利用規約とプライバシーポリシーを更新しましたので、お知らせいたします。当社は常にセキュリティ対策を講じてお客様の情報を保護しています。ご利用のサービスの機能に応じて利用情報を収集します。お客様の利用情報を第三者に提供することはなく、法令に従ってお客様のプライバシーと個人情報の保護に最大限努めます。当社の取り組みについては、利用規約とプライバシーポリシーの全文をご覧ください。「同意する」をクリックすると、製品とサービスのご提供にあたり、お客様の個人情報を保護いたします。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>同意する</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Reject and exit</source>
-        <translation type="unfinished"></translation>
+        <translation>拒否して終了</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>利用規約</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>プライバシーポリシー</translation>
     </message>
 </context>
 <context>
@@ -801,32 +801,32 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>ドライバーのインストール</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
-        <translation type="unfinished"></translation>
+        <translation>オーディオ・ビデオドライバーをインストールすると、音声と映像を完全に共有できます。インストール後、このアプリと会議アプリを再起動してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリを再起動</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Go to install</source>
-        <translation type="unfinished"></translation>
+        <translation>インストールする</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>InstalledAndRebot</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール済み。コンピューターの再起動後に有効になります</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール済み</translation>
     </message>
 </context>
 <context>
@@ -834,17 +834,17 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>ドライバーのインストール</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install the audio and video driver to experience complete audio and video sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>オーディオ・ビデオドライバーをインストールすると、音声と映像を完全に共有できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール</translation>
     </message>
 </context>
 <context>
@@ -852,12 +852,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Due to system privacy requirements, please enable the following permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>システムのプライバシー要件により、次の権限を有効にしてください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にならない場合</translation>
     </message>
 </context>
 <context>
@@ -865,22 +865,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール済み</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Opened</source>
-        <translation type="unfinished"></translation>
+        <translation>有効</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にする</translation>
     </message>
 </context>
 <context>
@@ -888,62 +888,62 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Record screen</source>
-        <translation type="unfinished"></translation>
+        <translation>画面収録</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にすると画面ミラーリングを使用できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation type="unfinished"></translation>
+        <translation>アクセシビリティ</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にすると、大画面からタッチでコンピューターを操作できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>位置情報</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にすると、Wi-Fi 情報を取得して近くのデバイスを検出できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Turn it on to discover nearby devices faster</source>
-        <translation type="unfinished"></translation>
+        <translation>オンにすると近くのデバイスをより速く検出できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>マイク</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にすると、超音波情報を取得して近くのデバイスを検出できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Audio driver</source>
-        <translation type="unfinished"></translation>
+        <translation>オーディオドライバー</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After installation, you can experience audio sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>インストールすると音声を共有できます</translation>
     </message>
 </context>
 <context>
@@ -951,52 +951,52 @@
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Saving logs to local</source>
-        <translation type="unfinished"></translation>
+        <translation>ログをローカルに保存中</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Logs are saved</source>
-        <translation type="unfinished"></translation>
+        <translation>ログを保存しました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
-        <translation type="unfinished"></translation>
+        <translation>ログの保存先</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップ</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Save failed, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>保存に失敗しました。もう一度お試しください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Local log is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>ローカルログは空です</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Insufficient system storage space</source>
-        <translation type="unfinished"></translation>
+        <translation>システムのストレージ容量が不足しています</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>再試行</translation>
     </message>
 </context>
 <context>
@@ -1004,67 +1004,67 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>問題のフィードバック</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Type</source>
-        <translation type="unfinished"></translation>
+        <translation>問題の種類</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Description</source>
-        <translation type="unfinished"></translation>
+        <translation>問題の説明</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Upload Log</source>
-        <translation type="unfinished"></translation>
+        <translation>ログをアップロード</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Communication</source>
-        <translation type="unfinished"></translation>
+        <translation>連絡先</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Problem phenomenon</source>
-        <translation type="unfinished"></translation>
+        <translation>問題の症状</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share dropped</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有が切断された</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share caton</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有がカクつく</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Pair failed</source>
-        <translation type="unfinished"></translation>
+        <translation>ペアリングに失敗した</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Other problems</source>
-        <translation type="unfinished"></translation>
+        <translation>その他の問題</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Phone number</source>
-        <translation type="unfinished"></translation>
+        <translation>電話番号</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>送信</translation>
     </message>
 </context>
 <context>
@@ -1072,12 +1072,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Failed to compress file, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルの圧縮に失敗しました。もう一度お試しください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Server exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーエラーです。しばらくしてからもう一度お試しください</translation>
     </message>
 </context>
 <context>
@@ -1085,7 +1085,7 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Uploading</source>
-        <translation type="unfinished"></translation>
+        <translation>アップロード中</translation>
     </message>
 </context>
 <context>
@@ -1093,12 +1093,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Feedback received, thanks for support</source>
-        <translation type="unfinished"></translation>
+        <translation>フィードバックを受け付けました。ご協力ありがとうございます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1106,12 +1106,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Please feedback after networking</source>
-        <translation type="unfinished"></translation>
+        <translation>ネットワークに接続してからフィードバックしてください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1119,7 +1119,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Log in with mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>携帯電話番号でログイン</translation>
     </message>
 </context>
 <context>
@@ -1127,7 +1127,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Choose your organization</source>
-        <translation type="unfinished"></translation>
+        <translation>組織を選択</translation>
     </message>
 </context>
 <context>
@@ -1135,7 +1135,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>携帯電話番号を連携</translation>
     </message>
 </context>
 <context>
@@ -1143,22 +1143,22 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>ヒント</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm logout?</source>
-        <translation type="unfinished"></translation>
+        <translation>ログアウトしますか？</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -1166,17 +1166,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Organization no longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>組織が存在しません</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>The organization you were using has been dissolved or you have been removed from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>ご利用中の組織は解散したか、組織から削除されました。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
 </context>
 <context>
@@ -1184,17 +1184,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Account offline</source>
-        <translation type="unfinished"></translation>
+        <translation>アカウントがオフラインです</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Your login has expired or your account has logged in on another device. Please log in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ログインの有効期限が切れたか、アカウントが別のデバイスでログインされました。もう一度ログインしてください。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
 </context>
 <context>
@@ -1202,17 +1202,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Account deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>アカウントが削除されました</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>This account has been deleted and can no longer be used. Please log in with another account.</source>
-        <translation type="unfinished"></translation>
+        <translation>このアカウントは削除されたため使用できません。別のアカウントでログインしてください。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
 </context>
 <context>
@@ -1220,7 +1220,7 @@
     <message>
         <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
         <source>Refusing user experience plan will result in logging out</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザー体験向上プログラムを拒否するとログアウトされます</translation>
     </message>
 </context>
 <context>
@@ -1228,32 +1228,32 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Help us improve the experience</source>
-        <translation type="unfinished"></translation>
+        <translation>体験向上にご協力ください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Would you like to recommend this product to others</source>
-        <translation type="unfinished"></translation>
+        <translation>この製品を他の人に勧めたいと思いますか</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very unwilling</source>
-        <translation type="unfinished"></translation>
+        <translation>まったく思わない</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very willing to</source>
-        <translation type="unfinished"></translation>
+        <translation>強く思う</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Your subjective experience (option)</source>
-        <translation type="unfinished"></translation>
+        <translation>ご感想（任意）</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>送信</translation>
     </message>
 </context>
 <context>
@@ -1261,27 +1261,27 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>バージョン情報</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザー体験向上プログラム</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Open source license</source>
-        <translation type="unfinished"></translation>
+        <translation>オープンソースライセンス</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>バージョン</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>受信側</translation>
     </message>
 </context>
 <context>
@@ -1289,84 +1289,84 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>BYOM High Quality Mixed Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM 高品質ハイブリッド会議</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</source>
-        <translation type="unfinished"></translation>
+        <translation>ビデオ会議ソフトを使う個人のコンピューターから、会議室の共用オーディオ・ビデオ機器を利用できます</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>Enabling &quot;ZENTOR-X20&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>「ZENTOR-X20」オーディオ・ビデオデバイスを有効にしています</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Driver init error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>ドライバーの初期化エラーです。もう一度お試しください</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Device removed</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスが取り外されました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation type="unfinished"></translation>
+        <translation>受信側の機能が有効になっていません</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Someone is using it, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>他のユーザーが使用中です。しばらくしてからもう一度お試しください</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Request denied</source>
-        <translation type="unfinished"></translation>
+        <translation>リクエストが拒否されました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なエラーコード：</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Open success</source>
-        <translation type="unfinished"></translation>
+        <translation>有効にしました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation type="unfinished"></translation>
+        <translation>相手の同意を待っています</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>ビデオ会議で次の設定を変更してください：マイクとスピーカーを ZENTOR-Audio に、カメラを ZENTOR-Camera に切り替えます</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Enabling &quot;%1&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」オーディオ・ビデオデバイスを有効にしています</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>BYOM switch</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM スイッチ</translation>
     </message>
 </context>
 <context>
@@ -1374,27 +1374,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>カメラ</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>映像の反転</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Camera switch</source>
-        <translation type="unfinished"></translation>
+        <translation>カメラのスイッチ</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Image flip switch</source>
-        <translation type="unfinished"></translation>
+        <translation>映像反転のスイッチ</translation>
     </message>
 </context>
 <context>
@@ -1402,7 +1402,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>ここをクリックするかファイルをドラッグ＆ドロップして受信側に送信</translation>
     </message>
 </context>
 <context>
@@ -1410,82 +1410,82 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>files share fail</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル共有に失敗しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation type="unfinished"></translation>
+        <translation>相手がファイルの受信を拒否しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>拒否</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation type="unfinished"></translation>
+        <translation>がファイルを送信しています</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>受け取る</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Local disk is full</source>
-        <translation type="unfinished"></translation>
+        <translation>ローカルディスクがいっぱいです</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The file does not exist or has been deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルが存在しないか、削除されています</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>file verify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルの検証に失敗しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>network error</source>
-        <translation type="unfinished"></translation>
+        <translation>ネットワークエラー</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>相手が転送を中断しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>open file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを開けませんでした</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>リモートでのファイル書き込みに失敗しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>local write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>ローカルでのファイル書き込みに失敗しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>not enough disk space</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスク容量が不足しています</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なエラー</translation>
     </message>
 </context>
 <context>
@@ -1493,22 +1493,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.ui"/>
         <source>Frame rate</source>
-        <translation type="unfinished"></translation>
+        <translation>フレームレート</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Fluent</source>
-        <translation type="unfinished"></translation>
+        <translation>スムーズ</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>普通</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Bad</source>
-        <translation type="unfinished"></translation>
+        <translation>悪い</translation>
     </message>
 </context>
 <context>
@@ -1516,7 +1516,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation type="unfinished"></translation>
+        <translation>ローカルファイルで表示</translation>
     </message>
 </context>
 <context>
@@ -1524,32 +1524,32 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>最近</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Videos</source>
-        <translation type="unfinished"></translation>
+        <translation>動画</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Audios</source>
-        <translation type="unfinished"></translation>
+        <translation>音声</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>PPT</source>
-        <translation type="unfinished"></translation>
+        <translation>PPT</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
@@ -1557,7 +1557,7 @@
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>今日</translation>
     </message>
 </context>
 <context>
@@ -1565,7 +1565,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/level_bar.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
 </context>
 <context>
@@ -1573,22 +1573,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>マイク</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Input Level</source>
-        <translation type="unfinished"></translation>
+        <translation>入力レベル</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
         <source>Microphone switch</source>
-        <translation type="unfinished"></translation>
+        <translation>マイクのスイッチ</translation>
     </message>
 </context>
 <context>
@@ -1596,19 +1596,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>ネットワーク</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>遅延</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Signal</source>
-        <translation type="unfinished"></translation>
+        <translation>信号</translation>
     </message>
 </context>
 <context>
@@ -1616,27 +1616,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>ログイン</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the file sharing service to ensure information security</source>
-        <translation type="unfinished"></translation>
+        <translation>情報の安全のため、ログインしてからファイル共有サービスをご利用ください</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the device control service to assist in meeting recording</source>
-        <translation type="unfinished"></translation>
+        <translation>ログインすると、デバイス操作サービスで会議の記録を支援できます</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>ログインすると、BYOM 会議サービスで会議室の機器と連携して会議を開けます</translation>
     </message>
 </context>
 <context>
@@ -1644,42 +1644,42 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.ui"/>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>オプション</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Touch</source>
-        <translation type="unfinished"></translation>
+        <translation>タッチ</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Exclusive mode</source>
-        <translation type="unfinished"></translation>
+        <translation>占有モード</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Weak Net Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>低速回線モード</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Hardware Acceleration</source>
-        <translation type="unfinished"></translation>
+        <translation>ハードウェアアクセラレーション</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Full screen stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>全画面に引き伸ばす</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Enhanced quality</source>
-        <translation type="unfinished"></translation>
+        <translation>画質向上</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation type="unfinished"></translation>
+        <translation>音声を転送</translation>
     </message>
 </context>
 <context>
@@ -1687,27 +1687,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Speaker</source>
-        <translation type="unfinished"></translation>
+        <translation>スピーカー</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Volume Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>音量テスト</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>テスト</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>
         <source>Speaker switch</source>
-        <translation type="unfinished"></translation>
+        <translation>スピーカーのスイッチ</translation>
     </message>
 </context>
 <context>
@@ -1715,52 +1715,52 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Device info</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス情報</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>解像度</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare Info</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有の情報</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare duration</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有の時間</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare score</source>
-        <translation type="unfinished"></translation>
+        <translation>画面共有のスコア</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>/10</source>
-        <translation type="unfinished"></translation>
+        <translation>/10</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップ</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Click to share</source>
-        <translation type="unfinished"></translation>
+        <translation>クリックして共有</translation>
     </message>
 </context>
 <context>
@@ -1768,27 +1768,27 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Features</source>
-        <translation type="unfinished"></translation>
+        <translation>機能</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>画面</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>統計</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>BYOM</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル共有</translation>
     </message>
 </context>
 </TS>

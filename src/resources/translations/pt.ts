@@ -13,12 +13,12 @@
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Área de trabalho</translation>
     </message>
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Expansion screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tela estendida</translation>
     </message>
 </context>
 <context>
@@ -26,7 +26,7 @@
     <message>
         <location filename="../../interrupt_dialog/interrupt_widget_dialog.ui"/>
         <source>Don&apos;t prompt again</source>
-        <translation type="unfinished"></translation>
+        <translation>Não mostrar novamente</translation>
     </message>
 </context>
 <context>
@@ -34,7 +34,7 @@
     <message>
         <location filename="../../component/pincode_line_edit.cpp"/>
         <source>Please enter pincode</source>
-        <translation type="unfinished"></translation>
+        <translation>Digite o código de conexão</translation>
     </message>
 </context>
 <context>
@@ -42,22 +42,22 @@
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Resolution has changed</source>
-        <translation type="unfinished"></translation>
+        <translation>A resolução da tela foi alterada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Please restart app to get better display</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicie o aplicativo para uma melhor exibição da interface</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar o aplicativo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -65,22 +65,22 @@
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>ZentorWispClient has quit unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>O aplicativo de compartilhamento de tela foi fechado inesperadamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Please upload a bug report to help us analyze the issue</source>
-        <translation type="unfinished"></translation>
+        <translation>Envie o relatório de erros para nos ajudar a analisar o problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -88,32 +88,32 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Concordo</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Recusar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Programa de melhoria da experiência do usuário</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrato do usuário</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Privacy policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Política de privacidade</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan content ZENTOR</source>
-        <translation type="unfinished"></translation>
+        <translation>Participe do programa para nos ajudar a melhorar o ZENTOR com dados de uso anônimos.</translation>
     </message>
 </context>
 <context>
@@ -121,22 +121,22 @@
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Mais tarde</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>First use configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuração do primeiro uso</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
-        <translation type="unfinished"></translation>
+        <translation>Instale um serviço para que este aplicativo seja iniciado automaticamente quando o dongle ZENTOR for conectado.</translation>
     </message>
 </context>
 <context>
@@ -144,12 +144,12 @@
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Please complete the previous step first</source>
-        <translation type="unfinished"></translation>
+        <translation>Conclua primeiro a etapa anterior</translation>
     </message>
 </context>
 <context>
@@ -157,37 +157,37 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Security and privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Segurança e privacidade</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível capturar a tela,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Screen recording permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerenciamento da permissão de gravação de tela</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível controlar o computador pelo toque,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Auxiliary function permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerenciamento da permissão de acessibilidade</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível encontrar dispositivos próximos,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Positioning Permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Permissões de localização</translation>
     </message>
 </context>
 <context>
@@ -195,22 +195,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir para ativar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>A ativação não funcionou?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation type="unfinished"></translation>
+        <translation>Clique em “Ir para %1”, encontre e marque este aplicativo na lista de aplicativos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Clique em “Ir para %1”, encontre e marque este aplicativo na lista de aplicativos; não é preciso reiniciar</translation>
     </message>
 </context>
 <context>
@@ -218,32 +218,32 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please follow the steps below</source>
-        <translation type="unfinished"></translation>
+        <translation>Siga as etapas abaixo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter privacy management</source>
-        <translation type="unfinished"></translation>
+        <translation>Clique aqui para abrir o gerenciamento de privacidade</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
-        <translation type="unfinished"></translation>
+        <translation>Encontre a permissão “Gravação de Tela” (ou outra permissão) e clique nela</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecione este aplicativo e clique em “-” na parte inferior para remover a permissão</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter the file location</source>
-        <translation type="unfinished"></translation>
+        <translation>Clique aqui para abrir o local do arquivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
-        <translation type="unfinished"></translation>
+        <translation>Arraste este aplicativo do Finder para a lista de permissões de gravação de tela (ou outra lista de permissões)</translation>
     </message>
 </context>
 <context>
@@ -251,17 +251,17 @@
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
         <source>Switch screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Alternar tela</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Área de trabalho</translation>
     </message>
 </context>
 <context>
@@ -269,37 +269,37 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>A rede está instável; recomenda-se mudar para o ponto de acesso da tela grande</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>Espelhando</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar a página inicial</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausar espelhamento</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Retomar espelhamento</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Parar</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>The current network is unstable</source>
-        <translation type="unfinished"></translation>
+        <translation>A rede atual está instável</translation>
     </message>
 </context>
 <context>
@@ -307,17 +307,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Screen share request rejected</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitação de compartilhamento de tela recusada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Alguém está usando o dispositivo e ativou o modo Não perturbe. Se ainda precisar transmitir sua tela para este dispositivo, peça ao usuário que desative o modo Não perturbe</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -325,17 +325,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Are you sure to disconnect?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tem certeza de que deseja desconectar?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -343,17 +343,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Find new version</source>
-        <translation type="unfinished"></translation>
+        <translation>Nova versão encontrada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Atualizar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Reminder next time</source>
-        <translation type="unfinished"></translation>
+        <translation>Lembrar mais tarde</translation>
     </message>
 </context>
 <context>
@@ -361,17 +361,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Install package downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Baixando o pacote de instalação</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -379,12 +379,12 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Download success</source>
-        <translation type="unfinished"></translation>
+        <translation>Download concluído</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Exit and install</source>
-        <translation type="unfinished"></translation>
+        <translation>Sair e instalar</translation>
     </message>
 </context>
 <context>
@@ -392,22 +392,22 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Download fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha no download</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo de espera esgotado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Tentar novamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -415,7 +415,7 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_widget.cpp"/>
         <source>Upgrade to experience more features</source>
-        <translation type="unfinished"></translation>
+        <translation>Atualize para aproveitar mais recursos</translation>
     </message>
 </context>
 <context>
@@ -423,17 +423,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Expansion driver failed to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível iniciar o driver da tela estendida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>The current computer does not support the expansion screen driver function</source>
-        <translation type="unfinished"></translation>
+        <translation>Este computador não é compatível com o driver da tela estendida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -441,27 +441,27 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Please enter a four-bit verification code</source>
-        <translation type="unfinished"></translation>
+        <translation>Digite o código de verificação de quatro dígitos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro de digitação</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo de espera esgotado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Connection has been reset, please retry</source>
-        <translation type="unfinished"></translation>
+        <translation>A conexão foi redefinida; tente novamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -469,47 +469,47 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Parar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect code</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de conexão</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Near devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos próximos</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos da LAN</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Atualizar</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo desconhecido</translation>
     </message>
 </context>
 <context>
@@ -517,72 +517,72 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este computador e o dispositivo IFPD não estão na mesma rede e não podem ser conectados.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar-se à rede Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando à rede Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>Estabelecendo conexão com o dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Estabelecendo conexão com o dispositivo IFPD %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connect failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha na conexão</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível conectar. Conecte o Wi-Fi deste computador ao ponto de acesso do dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao trocar de rede. Verifique a rede deste computador e a do dispositivo IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation type="unfinished"></translation>
+        <translation>O código de conexão digitado está incorreto; verifique-o novamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Pode haver um problema com a rede atual; verifique-a novamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de erro</translation>
     </message>
 </context>
 <context>
@@ -590,17 +590,17 @@
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Please confirm to exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Tem certeza de que deseja sair do aplicativo?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Sair do aplicativo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimizar</translation>
     </message>
 </context>
 <context>
@@ -608,12 +608,12 @@
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Open fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao ativar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -621,27 +621,27 @@
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Bluetooth not turned on</source>
-        <translation type="unfinished"></translation>
+        <translation>O Bluetooth não está ativado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your system Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Ative o Bluetooth do sistema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>The microphone is not on</source>
-        <translation type="unfinished"></translation>
+        <translation>O microfone não está ativado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your computer microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Ative o microfone do computador</translation>
     </message>
 </context>
 <context>
@@ -649,12 +649,12 @@
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Graphics driver version is too old</source>
-        <translation type="unfinished"></translation>
+        <translation>A versão do driver gráfico é muito antiga</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -662,47 +662,47 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Extended functionality management</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerenciamento de funções estendidas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Ability to turn on/off installed extensions</source>
-        <translation type="unfinished"></translation>
+        <translation>Ativar ou desativar as extensões instaladas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>PPT screen cast page flip annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>Troca de página e anotação na transmissão de PPT</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Tem certeza de que deseja desativar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>screen capture request</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitação de captura de tela</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation type="unfinished"></translation>
+        <translation>O aplicativo “Annotate” no receptor solicita uma captura de cada página do arquivo que você está transmitindo, para que possa ser anotado e editado no receptor.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation type="unfinished"></translation>
+        <translation>Observação: as capturas serão salvas no receptor (que pode ser um dispositivo público) e há risco de vazamento de informações. Tenha cuidado ao permitir esta operação em dispositivos públicos.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -710,57 +710,57 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulário</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>O assistente original de compartilhamento de tela Zentor</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation type="unfinished"></translation>
+        <translation>Para mais necessidades de reunião</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Espelhamento de tela, tela estendida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Receiving and transferring files*</source>
-        <translation type="unfinished"></translation>
+        <translation>Recebimento e transferência de arquivos*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Device cross-end control*</source>
-        <translation type="unfinished"></translation>
+        <translation>Controle entre dispositivos*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation type="unfinished"></translation>
+        <translation>*Algumas funções exigem suporte do dispositivo receptor</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Try it now</source>
-        <translation type="unfinished"></translation>
+        <translation>Experimentar agora</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation type="unfinished"></translation>
+        <translation>Para mais </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>necessidades</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation type="unfinished"></translation>
+        <translation> de reunião</translation>
     </message>
 </context>
 <context>
@@ -768,32 +768,32 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User Agreement and Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrato do usuário e política de privacidade</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation type="unfinished"></translation>
+        <translation>Obrigado por usar o aplicativo de compartilhamento de tela. Conforme exigido por lei, atualizamos nosso Contrato do usuário e nossa Política de privacidade e, por isso, enviamos esta notificação. Sempre adotamos medidas de segurança para proteger suas informações. Coletamos informações de uso de acordo com os recursos dos serviços que você utiliza. Não fornecemos suas informações de uso a terceiros e faremos o possível, de acordo com a lei, para proteger sua privacidade e suas informações pessoais. Você pode ler o Contrato do usuário e a Política de privacidade completos para conhecer nossos compromissos. Ao clicar em “Concordo”, protegeremos suas informações pessoais enquanto fornecemos nossos produtos e serviços.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Concordo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Reject and exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Recusar e sair</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrato do usuário</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Política de privacidade</translation>
     </message>
 </context>
 <context>
@@ -801,32 +801,32 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalação do driver</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
-        <translation type="unfinished"></translation>
+        <translation>Instale os drivers de áudio e vídeo para ter o compartilhamento completo de áudio e vídeo. Após a instalação, reinicie este aplicativo e o aplicativo de videoconferência</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar o aplicativo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Go to install</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir para instalar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>InstalledAndRebot</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalado. Entra em vigor após reiniciar o computador</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalado</translation>
     </message>
 </context>
 <context>
@@ -834,17 +834,17 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalação do driver</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install the audio and video driver to experience complete audio and video sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>Instale o driver de áudio e vídeo para ter o compartilhamento completo de áudio e vídeo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar</translation>
     </message>
 </context>
 <context>
@@ -852,12 +852,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Due to system privacy requirements, please enable the following permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Devido aos requisitos de privacidade do sistema, ative as permissões a seguir</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>A ativação não funcionou?</translation>
     </message>
 </context>
 <context>
@@ -865,22 +865,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Opened</source>
-        <translation type="unfinished"></translation>
+        <translation>Ativado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir para ativar</translation>
     </message>
 </context>
 <context>
@@ -888,62 +888,62 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Record screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Gravação de tela</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation type="unfinished"></translation>
+        <translation>Depois de ativar, o espelhamento de tela fica disponível</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation type="unfinished"></translation>
+        <translation>Acessibilidade</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Depois de ativar, você pode controlar o computador pelo toque na tela grande</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Localização</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Depois de ativar, é possível obter informações do Wi-Fi e descobrir dispositivos próximos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Turn it on to discover nearby devices faster</source>
-        <translation type="unfinished"></translation>
+        <translation>Ative para descobrir dispositivos próximos mais rápido</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Microfone</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Depois de ativar, é possível captar sinais ultrassônicos e descobrir dispositivos próximos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Audio driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Driver de áudio</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After installation, you can experience audio sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>Após a instalação, você pode compartilhar áudio</translation>
     </message>
 </context>
 <context>
@@ -951,52 +951,52 @@
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Saving logs to local</source>
-        <translation type="unfinished"></translation>
+        <translation>Salvando os registros localmente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Logs are saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Registros salvos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Local dos registros</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Área de trabalho</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Save failed, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao salvar; tente novamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Local log is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>O registro local está vazio</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Insufficient system storage space</source>
-        <translation type="unfinished"></translation>
+        <translation>Espaço de armazenamento do sistema insuficiente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Tentar novamente</translation>
     </message>
 </context>
 <context>
@@ -1004,67 +1004,67 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Relatar um problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Descrição do problema</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Upload Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar registro</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Communication</source>
-        <translation type="unfinished"></translation>
+        <translation>Contato</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Problem phenomenon</source>
-        <translation type="unfinished"></translation>
+        <translation>Sintoma</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share dropped</source>
-        <translation type="unfinished"></translation>
+        <translation>Compartilhamento de tela interrompido</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share caton</source>
-        <translation type="unfinished"></translation>
+        <translation>Compartilhamento de tela travando</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Pair failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha no pareamento</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Other problems</source>
-        <translation type="unfinished"></translation>
+        <translation>Outros problemas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Phone number</source>
-        <translation type="unfinished"></translation>
+        <translation>Número de telefone</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
 </context>
 <context>
@@ -1072,12 +1072,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Failed to compress file, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao compactar o arquivo; tente novamente</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Server exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro no servidor; tente novamente mais tarde</translation>
     </message>
 </context>
 <context>
@@ -1085,7 +1085,7 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Uploading</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviando</translation>
     </message>
 </context>
 <context>
@@ -1093,12 +1093,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Feedback received, thanks for support</source>
-        <translation type="unfinished"></translation>
+        <translation>Feedback recebido, obrigado pelo apoio</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1106,12 +1106,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Please feedback after networking</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecte-se à rede para enviar o feedback</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1119,7 +1119,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Log in with mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrar com o número do celular</translation>
     </message>
 </context>
 <context>
@@ -1127,7 +1127,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Choose your organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Escolha sua organização</translation>
     </message>
 </context>
 <context>
@@ -1135,7 +1135,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Vincule seu número de celular</translation>
     </message>
 </context>
 <context>
@@ -1143,22 +1143,22 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Aviso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm logout?</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmar saída da conta?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -1166,17 +1166,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Organization no longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>A organização não existe mais</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>The organization you were using has been dissolved or you have been removed from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>A organização que você usava foi dissolvida ou você foi removido dela.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -1184,17 +1184,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Account offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Conta desconectada</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Your login has expired or your account has logged in on another device. Please log in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sua sessão expirou ou sua conta foi acessada em outro dispositivo. Entre novamente.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -1202,17 +1202,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Account deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Conta excluída</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>This account has been deleted and can no longer be used. Please log in with another account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Esta conta foi excluída e não pode mais ser usada. Entre com outra conta.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -1220,7 +1220,7 @@
     <message>
         <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
         <source>Refusing user experience plan will result in logging out</source>
-        <translation type="unfinished"></translation>
+        <translation>Recusar o programa de melhoria da experiência do usuário encerrará sua sessão</translation>
     </message>
 </context>
 <context>
@@ -1228,32 +1228,32 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Help us improve the experience</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajude-nos a melhorar a experiência</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Would you like to recommend this product to others</source>
-        <translation type="unfinished"></translation>
+        <translation>Você recomendaria este produto a outras pessoas?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very unwilling</source>
-        <translation type="unfinished"></translation>
+        <translation>De jeito nenhum</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very willing to</source>
-        <translation type="unfinished"></translation>
+        <translation>Com certeza</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Your subjective experience (option)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sua impressão pessoal (opcional)</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
 </context>
 <context>
@@ -1261,27 +1261,27 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Sobre</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Programa de melhoria da experiência do usuário</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Open source license</source>
-        <translation type="unfinished"></translation>
+        <translation>Licenças de código aberto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versão</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Receptor</translation>
     </message>
 </context>
 <context>
@@ -1289,84 +1289,84 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>BYOM High Quality Mixed Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM: conferência híbrida de alta qualidade</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</source>
-        <translation type="unfinished"></translation>
+        <translation>Use os equipamentos de áudio e vídeo da sala de reunião no seu computador pessoal com o seu software de videoconferência</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>Enabling &quot;ZENTOR-X20&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Ativando os dispositivos de áudio/vídeo “ZENTOR-X20”</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Driver init error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro ao iniciar o driver; tente novamente</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Device removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo removido</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation type="unfinished"></translation>
+        <translation>A função não está ativada no receptor</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Someone is using it, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Outra pessoa está usando; tente novamente mais tarde</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Request denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitação recusada</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de erro desconhecido:</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Open success</source>
-        <translation type="unfinished"></translation>
+        <translation>Ativado com sucesso</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation type="unfinished"></translation>
+        <translation>Aguardando a permissão do outro lado</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Na videoconferência, ajuste: microfone e alto-falante para ZENTOR-Audio, câmera para ZENTOR-Camera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Enabling &quot;%1&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Ativando os dispositivos de áudio/vídeo “%1”</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>BYOM switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Chave do BYOM</translation>
     </message>
 </context>
 <context>
@@ -1374,27 +1374,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulário</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Câmera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverter imagem</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Camera switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Chave da câmera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Image flip switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Chave de inversão da imagem</translation>
     </message>
 </context>
 <context>
@@ -1402,7 +1402,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Clique ou arraste o arquivo até aqui para enviá-lo ao receptor</translation>
     </message>
 </context>
 <context>
@@ -1410,82 +1410,82 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>files share fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha no compartilhamento de arquivos</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation type="unfinished"></translation>
+        <translation>O outro lado recusou receber o arquivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Recusar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation type="unfinished"></translation>
+        <translation>enviou um arquivo para você</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceitar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Local disk is full</source>
-        <translation type="unfinished"></translation>
+        <translation>O disco local está cheio</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The file does not exist or has been deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo não existe ou foi excluído</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>file verify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha na verificação do arquivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>network error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro de rede</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>O outro lado interrompeu a transferência</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>open file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível abrir o arquivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao gravar o arquivo no dispositivo remoto</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>local write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao gravar o arquivo localmente</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>not enough disk space</source>
-        <translation type="unfinished"></translation>
+        <translation>Espaço em disco insuficiente</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro desconhecido</translation>
     </message>
 </context>
 <context>
@@ -1493,22 +1493,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.ui"/>
         <source>Frame rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Taxa de quadros</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Fluent</source>
-        <translation type="unfinished"></translation>
+        <translation>Fluido</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Bad</source>
-        <translation type="unfinished"></translation>
+        <translation>Ruim</translation>
     </message>
 </context>
 <context>
@@ -1516,7 +1516,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar na pasta local</translation>
     </message>
 </context>
 <context>
@@ -1524,32 +1524,32 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Recentes</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>Imagens</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Videos</source>
-        <translation type="unfinished"></translation>
+        <translation>Vídeos</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Audios</source>
-        <translation type="unfinished"></translation>
+        <translation>Áudios</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>PPT</source>
-        <translation type="unfinished"></translation>
+        <translation>PPT</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
@@ -1557,7 +1557,7 @@
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Hoje</translation>
     </message>
 </context>
 <context>
@@ -1565,7 +1565,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/level_bar.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulário</translation>
     </message>
 </context>
 <context>
@@ -1573,22 +1573,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulário</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Microfone</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Input Level</source>
-        <translation type="unfinished"></translation>
+        <translation>Nível de entrada</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
         <source>Microphone switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Chave do microfone</translation>
     </message>
 </context>
 <context>
@@ -1596,19 +1596,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Rede</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Atraso</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Signal</source>
-        <translation type="unfinished"></translation>
+        <translation>Sinal</translation>
     </message>
 </context>
 <context>
@@ -1616,27 +1616,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulário</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the file sharing service to ensure information security</source>
-        <translation type="unfinished"></translation>
+        <translation>Entre para usar o serviço de compartilhamento de arquivos e manter suas informações seguras</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the device control service to assist in meeting recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Entre para usar o serviço de controle de dispositivos e apoiar a gravação de reuniões</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>Entre para usar o serviço de conferência BYOM e conectar os equipamentos da sala para a reunião</translation>
     </message>
 </context>
 <context>
@@ -1644,42 +1644,42 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.ui"/>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Opções</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Touch</source>
-        <translation type="unfinished"></translation>
+        <translation>Toque</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Exclusive mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Modo exclusivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Weak Net Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Rede fraca</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Hardware Acceleration</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceleração de hardware</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Full screen stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>Esticar em tela cheia</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Enhanced quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualidade aprimorada</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Transmitir som</translation>
     </message>
 </context>
 <context>
@@ -1687,27 +1687,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulário</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Speaker</source>
-        <translation type="unfinished"></translation>
+        <translation>Alto-falante</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Volume Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Teste de volume</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Testar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>
         <source>Speaker switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Chave do alto-falante</translation>
     </message>
 </context>
 <context>
@@ -1715,52 +1715,52 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Device info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info. do dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolução</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info. da transmissão</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Duração da transmissão</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare score</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota da transmissão</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>/10</source>
-        <translation type="unfinished"></translation>
+        <translation>/10</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Área de trabalho</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Parar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Click to share</source>
-        <translation type="unfinished"></translation>
+        <translation>Clique para compartilhar</translation>
     </message>
 </context>
 <context>
@@ -1768,27 +1768,27 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Features</source>
-        <translation type="unfinished"></translation>
+        <translation>Funções</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tela</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Estatísticas</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>BYOM</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation type="unfinished"></translation>
+        <translation>Compartilhar arquivos</translation>
     </message>
 </context>
 </TS>

@@ -13,12 +13,12 @@
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Рабочий стол</translation>
     </message>
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Expansion screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Расширенный экран</translation>
     </message>
 </context>
 <context>
@@ -26,7 +26,7 @@
     <message>
         <location filename="../../interrupt_dialog/interrupt_widget_dialog.ui"/>
         <source>Don&apos;t prompt again</source>
-        <translation type="unfinished"></translation>
+        <translation>Больше не показывать</translation>
     </message>
 </context>
 <context>
@@ -34,7 +34,7 @@
     <message>
         <location filename="../../component/pincode_line_edit.cpp"/>
         <source>Please enter pincode</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите код подключения</translation>
     </message>
 </context>
 <context>
@@ -42,22 +42,22 @@
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Resolution has changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение экрана изменилось</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Please restart app to get better display</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезапустите приложение, чтобы интерфейс отображался лучше</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезапустить приложение</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -65,22 +65,22 @@
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>ZentorWispClient has quit unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>Приложение для демонстрации экрана неожиданно завершило работу</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Please upload a bug report to help us analyze the issue</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправьте отчёт об ошибке, чтобы помочь нам разобраться в проблеме</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -88,32 +88,32 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Программа улучшения качества</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользовательское соглашение</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Privacy policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Политика конфиденциальности</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>User experience plan content ZENTOR</source>
-        <translation type="unfinished"></translation>
+        <translation>Участвуйте в программе и помогите нам улучшить ZENTOR с помощью анонимных данных об использовании.</translation>
     </message>
 </context>
 <context>
@@ -121,22 +121,22 @@
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Установить</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Позже</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>First use configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка при первом запуске</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/dkvxs_install_toolstip.cpp"/>
         <source>We could start this app automatically when ZENTOR dongle inserted by install a service</source>
-        <translation type="unfinished"></translation>
+        <translation>Установите службу, чтобы это приложение запускалось автоматически при подключении адаптера ZENTOR.</translation>
     </message>
 </context>
 <context>
@@ -144,12 +144,12 @@
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Назад</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/back_guide_tooltip.cpp"/>
         <source>Please complete the previous step first</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала завершите предыдущий шаг</translation>
     </message>
 </context>
 <context>
@@ -157,37 +157,37 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Security and privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Безопасность и конфиденциальность</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся сделать снимок экрана,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Screen recording permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление разрешением на запись экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся управлять компьютером касанием,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Auxiliary function permission management</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление разрешением универсального доступа</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся найти устройства поблизости,</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Positioning Permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешения на геолокацию</translation>
     </message>
 </context>
 <context>
@@ -195,22 +195,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>Не включается?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите «Перейти в %1», найдите это приложение в списке приложений и отметьте его</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите «Перейти в %1», найдите это приложение в списке приложений и отметьте его; перезапуск не нужен</translation>
     </message>
 </context>
 <context>
@@ -218,32 +218,32 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please follow the steps below</source>
-        <translation type="unfinished"></translation>
+        <translation>Выполните следующие действия</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter privacy management</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите здесь, чтобы открыть настройки конфиденциальности</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
-        <translation type="unfinished"></translation>
+        <translation>Найдите разрешение «Запись экрана» (или другое разрешение) и нажмите на него</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите это приложение и нажмите «-» внизу, чтобы удалить разрешение</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter the file location</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите здесь, чтобы открыть расположение файла</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Drag this app from the Finder into the screen recording permission list (or other permission list)</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите это приложение из Finder в список разрешений на запись экрана (или в другой список разрешений)</translation>
     </message>
 </context>
 <context>
@@ -251,17 +251,17 @@
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.ui"/>
         <source>Switch screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Сменить экран</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключиться</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Рабочий стол</translation>
     </message>
 </context>
 <context>
@@ -269,37 +269,37 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть нестабильна, рекомендуется переключиться на точку доступа большого экрана</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>Идёт дублирование</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть главную страницу</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Приостановить дублирование</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>Продолжить дублирование</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>The current network is unstable</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущая сеть нестабильна</translation>
     </message>
 </context>
 <context>
@@ -307,17 +307,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Screen share request rejected</source>
-        <translation type="unfinished"></translation>
+        <translation>Запрос на демонстрацию экрана отклонён</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство используется, и на нём включён режим «Не беспокоить». Если вам всё же нужно передать экран на это устройство, попросите пользователя отключить режим «Не беспокоить»</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -325,17 +325,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Are you sure to disconnect?</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы действительно хотите отключиться?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -343,17 +343,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Find new version</source>
-        <translation type="unfinished"></translation>
+        <translation>Найдена новая версия</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_new_version_dialog.cpp"/>
         <source>Reminder next time</source>
-        <translation type="unfinished"></translation>
+        <translation>Напомнить позже</translation>
     </message>
 </context>
 <context>
@@ -361,17 +361,17 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Install package downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка установочного пакета</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0 %</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -379,12 +379,12 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Download success</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка завершена</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_success_dialog.cpp"/>
         <source>Exit and install</source>
-        <translation type="unfinished"></translation>
+        <translation>Выйти и установить</translation>
     </message>
 </context>
 <context>
@@ -392,22 +392,22 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Download fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Время ожидания истекло</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_fail_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -415,7 +415,7 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_widget.cpp"/>
         <source>Upgrade to experience more features</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновитесь, чтобы получить больше возможностей</translation>
     </message>
 </context>
 <context>
@@ -423,17 +423,17 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Expansion driver failed to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось запустить драйвер расширенного экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>The current computer does not support the expansion screen driver function</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот компьютер не поддерживает драйвер расширенного экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -441,27 +441,27 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Please enter a four-bit verification code</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите четырёхзначный код подтверждения</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка ввода</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Waiting timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Время ожидания истекло</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Connection has been reset, please retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Соединение было сброшено, повторите попытку</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -469,47 +469,47 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключить</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключиться</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Connect code</source>
-        <translation type="unfinished"></translation>
+        <translation>Код подключения</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Near devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства рядом</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства в локальной сети</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестное устройство</translation>
     </message>
 </context>
 <context>
@@ -517,72 +517,72 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот компьютер и устройство IFPD находятся в разных сетях, подключение невозможно.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключение</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключиться к Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключение к Wi-Fi:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>Устанавливается соединение с устройством IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Устанавливается соединение с устройством IFPD %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connect failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось подключиться</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся подключиться. Подключите Wi-Fi этого компьютера к точке доступа устройства IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сменить сеть. Проверьте сеть этого компьютера и устройства IFPD</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation type="unfinished"></translation>
+        <translation>Код подключения введён неверно, проверьте его ещё раз</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Возможно, с текущей сетью что-то не так, проверьте её ещё раз</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation type="unfinished"></translation>
+        <translation>Код ошибки</translation>
     </message>
 </context>
 <context>
@@ -590,17 +590,17 @@
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Please confirm to exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы действительно хотите выйти из приложения?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Exit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Выйти из приложения</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Свернуть</translation>
     </message>
 </context>
 <context>
@@ -608,12 +608,12 @@
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Open fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось включить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -621,27 +621,27 @@
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Bluetooth not turned on</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth не включён</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your system Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Включите Bluetooth в системе</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>The microphone is not on</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон не включён</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Please turn on your computer microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Включите микрофон компьютера</translation>
     </message>
 </context>
 <context>
@@ -649,12 +649,12 @@
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Graphics driver version is too old</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия графического драйвера устарела</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -662,47 +662,47 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Extended functionality management</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление дополнительными функциями</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Ability to turn on/off installed extensions</source>
-        <translation type="unfinished"></translation>
+        <translation>Включение и отключение установленных расширений</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>PPT screen cast page flip annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>Листание и пометки при показе PPT</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы действительно хотите отключить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>screen capture request</source>
-        <translation type="unfinished"></translation>
+        <translation>Запрос на снимок экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation type="unfinished"></translation>
+        <translation>Приложение «Annotate» на приёмнике запрашивает снимок каждой страницы показываемого файла, чтобы на приёмнике можно было делать пометки и редактировать его.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation type="unfinished"></translation>
+        <translation>Примечание: снимки будут сохранены на приёмнике (это может быть общедоступное устройство), поэтому существует риск утечки информации. Разрешайте эту операцию на общедоступных устройствах с осторожностью.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -710,57 +710,57 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>Оригинальный помощник Zentor для передачи экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation type="unfinished"></translation>
+        <translation>Для любых задач совещаний</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Дублирование экрана, расширенный экран</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Receiving and transferring files*</source>
-        <translation type="unfinished"></translation>
+        <translation>Приём и передача файлов*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Device cross-end control*</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление между устройствами*</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation type="unfinished"></translation>
+        <translation>*Некоторые функции требуют поддержки со стороны принимающего устройства</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Try it now</source>
-        <translation type="unfinished"></translation>
+        <translation>Попробовать</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation type="unfinished"></translation>
+        <translation>Для любых </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>задач</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation type="unfinished"></translation>
+        <translation> совещаний</translation>
     </message>
 </context>
 <context>
@@ -768,32 +768,32 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User Agreement and Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользовательское соглашение и политика конфиденциальности</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation type="unfinished"></translation>
+        <translation>Благодарим вас за использование приложения для демонстрации экрана. В соответствии с требованиями закона мы обновили Пользовательское соглашение и Политику конфиденциальности и поэтому отправляем вам это уведомление. Мы всегда принимаем меры безопасности для защиты ваших данных. Мы собираем сведения об использовании в зависимости от функций сервисов, которыми вы пользуетесь. Мы не передаём сведения об использовании третьим лицам и в соответствии с законом делаем всё возможное для защиты вашей конфиденциальности и персональных данных. Полные тексты Пользовательского соглашения и Политики конфиденциальности описывают наши обязательства. Нажимая «Принять», вы позволяете нам защищать ваши персональные данные при предоставлении продуктов и услуг.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Reject and exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить и выйти</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользовательское соглашение</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Политика конфиденциальности</translation>
     </message>
 </context>
 <context>
@@ -801,32 +801,32 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Установка драйвера</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
-        <translation type="unfinished"></translation>
+        <translation>Установите аудио- и видеодрайверы для полноценной передачи звука и видео. После установки перезапустите это приложение и приложение для конференций</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Restart app</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезапустить приложение</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Go to install</source>
-        <translation type="unfinished"></translation>
+        <translation>Установить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>InstalledAndRebot</source>
-        <translation type="unfinished"></translation>
+        <translation>Установлено. Вступит в силу после перезагрузки компьютера</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Установлено</translation>
     </message>
 </context>
 <context>
@@ -834,17 +834,17 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Driver install</source>
-        <translation type="unfinished"></translation>
+        <translation>Установка драйвера</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install the audio and video driver to experience complete audio and video sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>Установите аудио- и видеодрайвер для полноценной передачи звука и видео</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/byod_driver_install_dialog.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Установить</translation>
     </message>
 </context>
 <context>
@@ -852,12 +852,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Due to system privacy requirements, please enable the following permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>В соответствии с требованиями конфиденциальности системы включите следующие разрешения</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation type="unfinished"></translation>
+        <translation>Не включается?</translation>
     </message>
 </context>
 <context>
@@ -865,22 +865,22 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Установлено</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Opened</source>
-        <translation type="unfinished"></translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Установить</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
 </context>
 <context>
@@ -888,62 +888,62 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Record screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation type="unfinished"></translation>
+        <translation>После включения станет доступно дублирование экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation type="unfinished"></translation>
+        <translation>Универсальный доступ</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation type="unfinished"></translation>
+        <translation>После включения вы сможете управлять компьютером касаниями с большого экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Геолокация</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>После включения можно получать сведения о Wi-Fi и находить устройства поблизости</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Turn it on to discover nearby devices faster</source>
-        <translation type="unfinished"></translation>
+        <translation>Включите, чтобы быстрее находить устройства поблизости</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
-        <translation type="unfinished"></translation>
+        <translation>После включения можно принимать ультразвуковые сигналы и находить устройства поблизости</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Audio driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудиодрайвер</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After installation, you can experience audio sharing</source>
-        <translation type="unfinished"></translation>
+        <translation>После установки можно передавать звук</translation>
     </message>
 </context>
 <context>
@@ -951,52 +951,52 @@
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Saving logs to local</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранение журналов на компьютере</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Logs are saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Журналы сохранены</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь к журналам</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Рабочий стол</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Save failed, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить, повторите попытку</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Local log is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальный журнал пуст</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Insufficient system storage space</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно места в хранилище системы</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
@@ -1004,67 +1004,67 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщить о проблеме</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип проблемы</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание проблемы</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Upload Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить журнал</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Communication</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакты</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Problem phenomenon</source>
-        <translation type="unfinished"></translation>
+        <translation>Признаки проблемы</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share dropped</source>
-        <translation type="unfinished"></translation>
+        <translation>Демонстрация экрана прервалась</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Screen share caton</source>
-        <translation type="unfinished"></translation>
+        <translation>Демонстрация экрана подтормаживает</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Pair failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сопряжения</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Other problems</source>
-        <translation type="unfinished"></translation>
+        <translation>Другие проблемы</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Phone number</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер телефона</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
 </context>
 <context>
@@ -1072,12 +1072,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Failed to compress file, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сжать файл, повторите попытку</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Server exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сервера, повторите попытку позже</translation>
     </message>
 </context>
 <context>
@@ -1085,7 +1085,7 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Uploading</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка</translation>
     </message>
 </context>
 <context>
@@ -1093,12 +1093,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Feedback received, thanks for support</source>
-        <translation type="unfinished"></translation>
+        <translation>Отзыв получен, спасибо за поддержку</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1106,12 +1106,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Please feedback after networking</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключитесь к сети, чтобы отправить отзыв</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1119,7 +1119,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Log in with mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход по номеру мобильного телефона</translation>
     </message>
 </context>
 <context>
@@ -1127,7 +1127,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Choose your organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите организацию</translation>
     </message>
 </context>
 <context>
@@ -1135,7 +1135,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
-        <translation type="unfinished"></translation>
+        <translation>Привяжите номер мобильного телефона</translation>
     </message>
 </context>
 <context>
@@ -1143,22 +1143,22 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm logout?</source>
-        <translation type="unfinished"></translation>
+        <translation>Выйти из учётной записи?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -1166,17 +1166,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Organization no longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Организация больше не существует</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>The organization you were using has been dissolved or you have been removed from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Организация, которой вы пользовались, расформирована, или вас из неё удалили.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -1184,17 +1184,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Account offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись не в сети</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Your login has expired or your account has logged in on another device. Please log in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Срок действия входа истёк, или в вашу учётную запись вошли на другом устройстве. Войдите снова.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -1202,17 +1202,17 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Account deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись удалена</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>This account has been deleted and can no longer be used. Please log in with another account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Эта учётная запись удалена и больше не может использоваться. Войдите с другой учётной записью.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -1220,7 +1220,7 @@
     <message>
         <location filename="../../interrupt_dialog/dialog_manager/dialog_manager.cpp"/>
         <source>Refusing user experience plan will result in logging out</source>
-        <translation type="unfinished"></translation>
+        <translation>Отказ от программы улучшения качества приведёт к выходу из учётной записи</translation>
     </message>
 </context>
 <context>
@@ -1228,32 +1228,32 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Help us improve the experience</source>
-        <translation type="unfinished"></translation>
+        <translation>Помогите нам стать лучше</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Would you like to recommend this product to others</source>
-        <translation type="unfinished"></translation>
+        <translation>Порекомендовали бы вы этот продукт другим?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very unwilling</source>
-        <translation type="unfinished"></translation>
+        <translation>Точно нет</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Very willing to</source>
-        <translation type="unfinished"></translation>
+        <translation>Точно да</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Your subjective experience (option)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше личное впечатление (необязательно)</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.cpp"/>
         <source>Commit</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
 </context>
 <context>
@@ -1261,27 +1261,27 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>User experience plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Программа улучшения качества</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Open source license</source>
-        <translation type="unfinished"></translation>
+        <translation>Лицензии открытого ПО</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Приёмник</translation>
     </message>
 </context>
 <context>
@@ -1289,84 +1289,84 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>BYOM High Quality Mixed Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM: гибридные конференции высокого качества</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Personal computers running videoconferencing softwares to support the use of audio/video equipment from the public equipment in the conference room</source>
-        <translation type="unfinished"></translation>
+        <translation>Используйте аудио- и видеооборудование переговорной на своём компьютере с любой программой для видеоконференций</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>Enabling &quot;ZENTOR-X20&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Включение аудио- и видеоустройств «ZENTOR-X20»</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Driver init error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка инициализации драйвера, повторите попытку</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Device removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство отключено</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation type="unfinished"></translation>
+        <translation>Функция не включена на приёмнике</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Someone is using it, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Сейчас используется другим пользователем, повторите попытку позже</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Request denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Запрос отклонён</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестный код ошибки:</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Open success</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно включено</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation type="unfinished"></translation>
+        <translation>Ожидание согласия другой стороны</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>В видеоконференции настройте: микрофон и динамик — ZENTOR-Audio, камера — ZENTOR-Camera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Enabling &quot;%1&quot; audio/video devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Включение аудио- и видеоустройств «%1»</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>BYOM switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Переключатель BYOM</translation>
     </message>
 </context>
 <context>
@@ -1374,27 +1374,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Отразить изображение</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Camera switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Переключатель камеры</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
         <source>Image flip switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Переключатель отражения изображения</translation>
     </message>
 </context>
 <context>
@@ -1402,7 +1402,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите или перетащите файл сюда, чтобы отправить его на приёмник</translation>
     </message>
 </context>
 <context>
@@ -1410,82 +1410,82 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>files share fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка передачи файлов</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Другая сторона отказалась принять файл</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation type="unfinished"></translation>
+        <translation>отправляет вам файл</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Local disk is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальный диск заполнен</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The file does not exist or has been deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл не существует или был удалён</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>file verify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка проверки файла</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>network error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сети</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Другая сторона прервала передачу</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>open file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть файл</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка записи файла на удалённом устройстве</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>local write file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка записи файла на компьютере</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>not enough disk space</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно места на диске</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестная ошибка</translation>
     </message>
 </context>
 <context>
@@ -1493,22 +1493,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.ui"/>
         <source>Frame rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота кадров</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Fluent</source>
-        <translation type="unfinished"></translation>
+        <translation>Плавно</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Нормально</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/frame_rate_statistics.cpp"/>
         <source>Bad</source>
-        <translation type="unfinished"></translation>
+        <translation>Плохо</translation>
     </message>
 </context>
 <context>
@@ -1516,7 +1516,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать в папке</translation>
     </message>
 </context>
 <context>
@@ -1524,32 +1524,32 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Недавние</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Videos</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Audios</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудио</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>PPT</source>
-        <translation type="unfinished"></translation>
+        <translation>PPT</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
@@ -1557,7 +1557,7 @@
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.cpp"/>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Сегодня</translation>
     </message>
 </context>
 <context>
@@ -1565,7 +1565,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/level_bar.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
 </context>
 <context>
@@ -1573,22 +1573,22 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Input Level</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень входа</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
         <source>Microphone switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Переключатель микрофона</translation>
     </message>
 </context>
 <context>
@@ -1596,19 +1596,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Задержка</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.ui"/>
         <location filename="../../main_window/connected_page/pages/statistics_page/network_delay_statistic.cpp"/>
         <source>Signal</source>
-        <translation type="unfinished"></translation>
+        <translation>Сигнал</translation>
     </message>
 </context>
 <context>
@@ -1616,27 +1616,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Войти</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the file sharing service to ensure information security</source>
-        <translation type="unfinished"></translation>
+        <translation>Войдите, чтобы пользоваться обменом файлами и защитить свои данные</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the device control service to assist in meeting recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Войдите, чтобы пользоваться управлением устройствами для записи совещаний</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/not_login_widget.cpp"/>
         <source>Please log in to use the BYOM conference service and link the conference room equipment to hold a meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>Войдите, чтобы пользоваться конференциями BYOM и подключить оборудование переговорной</translation>
     </message>
 </context>
 <context>
@@ -1644,42 +1644,42 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.ui"/>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Touch</source>
-        <translation type="unfinished"></translation>
+        <translation>Касание</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Exclusive mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Монопольный режим</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Weak Net Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Слабая сеть</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Hardware Acceleration</source>
-        <translation type="unfinished"></translation>
+        <translation>Аппаратное ускорение</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Full screen stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>Растянуть</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Enhanced quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Улучшенное качество</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Передавать звук</translation>
     </message>
 </context>
 <context>
@@ -1687,27 +1687,27 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Speaker</source>
-        <translation type="unfinished"></translation>
+        <translation>Динамик</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Volume Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка громкости</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверить</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>
         <source>Speaker switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Переключатель динамика</translation>
     </message>
 </context>
 <context>
@@ -1715,52 +1715,52 @@
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Device info</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Трансляция</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Длительность трансляции</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>ScreenShare score</source>
-        <translation type="unfinished"></translation>
+        <translation>Оценка трансляции</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>/10</source>
-        <translation type="unfinished"></translation>
+        <translation>/10</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.ui"/>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Рабочий стол</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/statistics_page/statistics_page.cpp"/>
         <source>Click to share</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите, чтобы начать показ</translation>
     </message>
 </context>
 <context>
@@ -1768,27 +1768,27 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Features</source>
-        <translation type="unfinished"></translation>
+        <translation>Функции</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Экран</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Статистика</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>BYOM</source>
-        <translation type="unfinished"></translation>
+        <translation>BYOM</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation type="unfinished"></translation>
+        <translation>Обмен файлами</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,14 @@
-// The English catalogue holds every text of the prompt dialogs in its context.
+// The English catalogue holds every text of the prompt dialogs in its context;
+// every language's source file is finished, and each compiled catalogue
+// translates a text of every page and dialog family.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 #include "dialog/prompt_test_support.h"
 
@@ -71,6 +78,179 @@ TEST(PromptTranslations, EnglishCatalogueHoldsEveryText) {
     for (const Text& t : kTexts) {
       EXPECT_EQ(english.translate(t.context, t.source), QString::fromUtf8(t.source)) << t.context << ": " << t.source;
     }
+  });
+}
+
+const char* const kLanguages[] = {"ru", "pt", "id", "vi", "en", "ko", "th", "es",
+                                  "fr", "ja", "de", "it", "pl", "zh_CN", "zh_HK", "zh_TW"};
+
+struct TsMessage {
+  QString context;
+  QString source;
+  QString type;                // the translation's type attribute ("unfinished", "vanished" ...)
+  QStringList translations;    // the text, or each numerus form
+};
+
+// The messages of a translation source file; a failure when it cannot be read.
+std::vector<TsMessage> ReadTs(const QString& path) {
+  std::vector<TsMessage> messages;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot read " << path.toStdString();
+    return messages;
+  }
+  QXmlStreamReader xml(&file);
+  QString context;
+  TsMessage m;
+  bool in_translation = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    const QStringRef name = xml.name();
+    if (xml.isStartElement()) {
+      if (name == QLatin1String("name")) {
+        context = xml.readElementText();
+      } else if (name == QLatin1String("message")) {
+        m = TsMessage{context, QString(), QString(), QStringList()};
+      } else if (name == QLatin1String("source")) {
+        m.source = xml.readElementText();
+      } else if (name == QLatin1String("translation")) {
+        m.type = xml.attributes().value(QLatin1String("type")).toString();
+        in_translation = true;
+        m.translations << QString();
+      } else if (name == QLatin1String("numerusform") && in_translation) {
+        if (m.translations.size() == 1 && m.translations.front().trimmed().isEmpty()) m.translations.clear();
+        m.translations << xml.readElementText();
+      }
+    } else if (xml.isCharacters() && in_translation && !m.translations.isEmpty()) {
+      m.translations.back() += xml.text();
+    } else if (xml.isEndElement()) {
+      if (name == QLatin1String("translation")) in_translation = false;
+      if (name == QLatin1String("message")) messages.push_back(m);
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+  return messages;
+}
+
+// The %1 ... %99 markers of a text.
+QSet<QString> Placeholders(const QString& text) {
+  QSet<QString> found;
+  static const QRegularExpression marker(QStringLiteral("%\\d+"));
+  auto it = marker.globalMatch(text);
+  while (it.hasNext()) found.insert(it.next().captured());
+  return found;
+}
+
+TEST(TranslationFiles, EveryMessageOfEveryLanguageIsFinished) {
+  QSet<QPair<QString, QString>> english;
+  for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"))) {
+    english.insert(qMakePair(m.context, m.source));
+  }
+  ASSERT_GT(english.size(), 300);
+  for (const char* lang : kLanguages) {
+    SCOPED_TRACE(lang);
+    const std::vector<TsMessage> messages = ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(lang));
+    QSet<QPair<QString, QString>> keys;
+    for (const TsMessage& m : messages) {
+      keys.insert(qMakePair(m.context, m.source));
+      const std::string where = m.context.toStdString() + ": " + m.source.toStdString();
+      EXPECT_TRUE(m.type.isEmpty()) << where << " is " << m.type.toStdString();
+      for (const QString& t : m.translations) {
+        EXPECT_FALSE(t.trimmed().isEmpty()) << where << " has no translation";
+        EXPECT_EQ(Placeholders(t), Placeholders(m.source)) << where << " -> " << t.toStdString();
+        // Braces are nowhere in the sources; in a translation they are a tool's leftovers.
+        EXPECT_EQ(t.contains(QLatin1Char('{')), m.source.contains(QLatin1Char('{'))) << where << " -> "
+                                                                                       << t.toStdString();
+      }
+    }
+    EXPECT_EQ(keys, english);
+  }
+}
+
+struct Translated {
+  const char* context;
+  const char* source;
+  bool differs;  // every other language has its own word for it
+};
+
+// One text of each page and dialog family.
+const Translated kFamilies[] = {
+    {"MainWindow", "Connect code", true},
+    {"MainWindow", "Refresh", true},
+    {"ConnectedPage", "Statistics", true},
+    {"ConnectedPage", "BYOM", false},
+    {"MirrorListData", "Expansion screen", true},
+    {"ChooseScreenTooltip", "Switch screen", true},
+    {"MirrorWidget", "Pause mirror", true},
+    {"StatisticsPage", "ScreenShare duration", true},
+    {"StatisticsPage", "0", false},
+    {"StatisticsPage", "/10", false},
+    {"FrameRateStatistics", "Frame rate", true},
+    {"NetworkDelayStatistic", "Delay", true},
+    {"Options", "Hardware Acceleration", true},
+    {"ByodPage", "Device removed", true},
+    {"CameraControlWidget", "Image Flip", true},
+    {"MicrophoneControlWidget", "Input Level", true},
+    {"SpeakerControlWidget", "Volume Detection", true},
+    {"NotLoginWidget", "Login", true},
+    {"FileSharePage", "The file does not exist or has been deleted", true},
+    {"DragArea", "Click or drag and drop the file here to send it to the receiver", true},
+    {"HistoryList", "Today", true},
+    {"HistoryList", "PPT", false},
+    {"PincodeLineEdit", "Please enter pincode", true},
+    {"ConnectDialog", "Connect failed", true},
+    {"CodeVerifyDialog", "Input error", true},
+    {"InterruptWidgetDialog", "Don't prompt again", true},
+    {"PermissionDialog", "Go to open", true},
+    {"InvalidPermission", "Please follow the steps below", true},
+    {"PermissionListItemFactory", "Record screen", true},
+    {"DoNotDisturbDialog", "Screen share request rejected", true},
+    {"CloseDialog", "Exit the application", true},
+    {"RestartDialog", "Restart app", true},
+    {"CrashUploadDialog", "Upload", true},
+    {"UltrasonicFailDialog", "The microphone is not on", true},
+    {"VirtualScreenErrorDialog", "Expansion driver failed to open", true},
+    {"UpdateGpuDialog", "Graphics driver version is too old", true},
+    {"ExtendedFunctionDialog", "screen capture request", true},
+    {"DriverInstallDialog", "Driver install", true},
+    {"UpdateNewVersionDialog", "Find new version", true},
+    {"SavelogLoadingDialog", "Logs are saved", true},
+    {"QuestionFeedbackDialog", "Question Type", true},
+    {"Feedback", "Server exception, please try again later", true},
+    {"FeatureGuide", "Try it now", true},
+    {"UserExperiencePlanDialog", "Reject and exit", true},
+    {"DkvxsInstallToolstip", "Later", true},
+    {"BackGuideTooltip", "Back", true},
+    {"LoginPage", "Log in with mobile number", true},
+    {"LogoutDialog", "Confirm logout?", true},
+    {"TeamNotExist", "Organization no longer exists", true},
+    {"AccountDeleteDialog", "Account deleted", true},
+    {"SatisfactionSurveyDialog", "Very unwilling", true},
+    {"AboutDialog", "Open source license", true},
+};
+
+TEST(TranslationFiles, EachCatalogueTranslatesEveryFamily) {
+  prompttest::InChild([] {
+    QSet<QString> names;
+    for (const char* lang : kLanguages) {
+      SCOPED_TRACE(lang);
+      QTranslator catalogue;
+      ASSERT_TRUE(catalogue.load(QStringLiteral(":/%1.qm").arg(lang)));
+      const bool english = QByteArray(lang) == "en";
+      for (const Translated& t : kFamilies) {
+        const QString source = QString::fromUtf8(t.source);
+        const QString text = catalogue.translate(t.context, t.source);
+        EXPECT_FALSE(text.trimmed().isEmpty()) << t.context << ": " << t.source;
+        if (!t.differs) {
+          EXPECT_EQ(text, source) << t.context << ": " << t.source;
+        } else if (!english) {
+          EXPECT_NE(text, source) << t.context << ": " << t.source;
+        }
+      }
+      // Each language names itself in its own words.
+      names.insert(catalogue.translate("Language", "English"));
+    }
+    EXPECT_EQ(names.size(), int(std::size(kLanguages)));
   });
 }
 

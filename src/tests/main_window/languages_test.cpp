@@ -1,0 +1,129 @@
+// The connect page and the BYOM page in every interface language: the texts
+// come from the language's catalogue and every character of them draws a
+// glyph with the fonts the machine has; the statistics score starts as "0".
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTranslator>
+#include <string>
+
+#include "app_test_support.h"
+#include "controller/controller.h"
+#include "main_window/connected_page/pages/byod/byod_page.h"
+#include "main_window/connected_page/pages/statistics_page/statistics_page.h"
+#include "main_window/main_window.h"
+#include "testsupport/child_process.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/widget_support.h"
+#include "utils/translate.h"
+#include "window_app.h"
+
+namespace {
+
+struct Shown {
+  const QWidget* widget;
+  QString text;
+};
+
+// The texts that the visible labels, buttons, text boxes and placeholders
+// under root show.
+std::vector<Shown> ShownTexts(const QWidget* root) {
+  std::vector<Shown> shown;
+  for (const QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || !root->isVisible()) continue;
+    QStringList texts;
+    if (const auto* label = qobject_cast<const QLabel*>(w)) texts << testsupport::ShownText(label);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) texts << edit->text() << edit->placeholderText();
+    if (const auto* box = qobject_cast<const QTextEdit*>(w)) texts << box->toPlainText();
+    for (const QString& t : texts) {
+      if (!t.trimmed().isEmpty()) shown.push_back({w, t});
+    }
+  }
+  return shown;
+}
+
+// Each shown text draws without a missing-glyph box; the number of texts.
+int ExpectGlyphs(const QWidget* root) {
+  const std::vector<Shown> shown = ShownTexts(root);
+  for (const Shown& s : shown) {
+    EXPECT_EQ(testsupport::BoxedCharacters(s.text, s.widget->font()), QString())
+        << s.widget->objectName().toStdString() << ": " << s.text.toStdString();
+  }
+  return int(shown.size());
+}
+
+bool Shows(const QWidget* root, const QString& text) {
+  for (const Shown& s : ShownTexts(root)) {
+    if (s.text.contains(text)) return true;
+  }
+  return false;
+}
+
+class Languages : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Languages, ConnectAndByomPagesDrawTheirTranslatedTexts) {
+  const std::string lang = GetParam();
+  testsupport::TempDir dir("corvane-lang");
+  ASSERT_FALSE(dir.path().empty());
+  const auto r = testsupport::RunInChild(
+      {{"XDG_DATA_HOME", dir.path()}, {"CORVANE_QT_LANG_NAME", lang}}, [&] {
+        windowtest::InApp([&](const QSharedPointer<Controller>& controller) {
+          utils::Translate();  // as the program does at start, with the language forced
+          QTranslator catalogue;
+          ASSERT_TRUE(catalogue.load(QString::fromStdString(":/" + lang + ".qm")));
+          const auto tr = [&](const char* context, const char* source) {
+            return catalogue.translate(context, source);
+          };
+          const QString label = QStringLiteral("languages");
+          const QString name = QString::fromStdString(lang);
+
+          MainWindow window;
+          window.SetController(controller);
+          window.show();
+          QCoreApplication::processEvents();
+          auto* connect_page = window.findChild<QWidget*>(QStringLiteral("connect_page"));
+          ASSERT_TRUE(connect_page);
+          ASSERT_TRUE(connect_page->isVisible());
+          EXPECT_TRUE(Shows(connect_page, tr("MainWindow", "Connect")));
+          EXPECT_TRUE(Shows(connect_page, tr("MainWindow", "Refresh")));
+          EXPECT_GE(ExpectGlyphs(connect_page), 3);
+          // The code field paints its placeholder itself, in its own font's family.
+          auto* code = connect_page->findChild<QLineEdit*>(QStringLiteral("pincode_edit"));
+          ASSERT_TRUE(code);
+          const QString placeholder = tr("PincodeLineEdit", "Please enter pincode");
+          EXPECT_FALSE(placeholder.isEmpty());
+          EXPECT_EQ(testsupport::BoxedCharacters(placeholder, code->font()), QString());
+          testsupport::SaveScreenshot(&window, label, name + "_connect_page");
+
+          // The score shows a plain 0 until the first score.
+          auto* statistics = window.findChild<StatisticsPage*>();
+          ASSERT_TRUE(statistics);
+          auto* numerator = statistics->findChild<QLabel*>(QStringLiteral("numerator"));
+          auto* denominator = statistics->findChild<QLabel*>(QStringLiteral("denominator"));
+          ASSERT_TRUE(numerator && denominator);
+          EXPECT_EQ(numerator->text(), "0");
+          EXPECT_EQ(denominator->text(), "/10");
+
+          ByodPage byom;
+          byom.resize(window.size());
+          byom.show();
+          QCoreApplication::processEvents();
+          EXPECT_GE(ExpectGlyphs(&byom), 2);
+          testsupport::SaveScreenshot(&byom, label, name + "_byom_page");
+        });
+      });
+  EXPECT_TRUE(r.Ok()) << r.out << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, Languages,
+                         ::testing::Values("ru", "pt", "id", "vi", "en", "ko", "th", "es", "fr", "ja", "de", "it", "pl",
+                                           "zh_CN", "zh_HK", "zh_TW"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
