@@ -1788,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation>Обмен файлами</translation>
+        <translation>Файлообмен</translation>
     </message>
 </context>
 </TS>

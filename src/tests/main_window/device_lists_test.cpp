@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ts_catalogue.h"
 #include "app_test_support.h"
 #include "connection/discover/dev_discover_mgr/dev_discover_mgr.h"
 #include "connection/scripted_discover.h"
@@ -137,29 +138,17 @@ struct Scene {
 };
 
 // Texts of a language from a table: the source text's translation, or none.
-class TableTranslator : public QTranslator {
- public:
-  explicit TableTranslator(const std::map<QString, QString>& table) : table_(table) {}
-  QString translate(const char*, const char* source, const char* = nullptr, int = -1) const override {
-    const auto it = table_.find(QString::fromUtf8(source));
-    return it == table_.end() ? QString() : it->second;
-  }
-  bool isEmpty() const override { return table_.empty(); }
-
- private:
-  const std::map<QString, QString>& table_;
-};
 
 // A shown main window over a manager of two scripted ways (a near one and a
 // LAN one), with a controller and its services, in a child; the texts from
 // the table when one is given.
-void InScene(const std::function<void(Scene&)>& body, const std::map<QString, QString>* texts = nullptr) {
+void InScene(const std::function<void(Scene&)>& body, const char* language = nullptr) {
   apptest::InFreshDataFolder([&](const std::string&) {
     windowtest::InApp([&](const QSharedPointer<Controller>& controller) {
-      std::unique_ptr<TableTranslator> translator;
-      if (texts) {
-        translator = std::make_unique<TableTranslator>(*texts);
-        QCoreApplication::installTranslator(translator.get());
+      QTranslator catalogue;
+      if (language) {
+        ASSERT_TRUE(catalogue.load(QStringLiteral(":/%1.qm").arg(QString::fromLatin1(language))));
+        QCoreApplication::installTranslator(&catalogue);
       }
       auto calls = std::make_shared<CallLog>();
       auto near_way = std::make_shared<ScriptedWay>(connection::kWifiBeacon, calls);
@@ -389,88 +378,43 @@ TEST(ConnectedPage, FourEntriesInOrderEachPageWithItsController) {
 
 // ---- Texts shown whole ----
 
-// German: the longest of the program's languages for these pages.
-const std::map<QString, QString> kGerman = {
-    {"Near devices", "Geräte in der Nähe"},
-    {"LAN devices", "Geräte im lokalen Netzwerk"},
-    {"Connect", "Verbinden"},
-    {"Refresh", "Aktualisieren"},
-    {"Start", "Starten"},
-    {"Stop", "Beenden"},
-    {"Disconnect", "Trennen"},
-    {"Screen", "Bildschirm"},
-    {"Statistics", "Statistiken"},
-    {"File Share", "Dateifreigabe"},
-    {"Device info", "Geräteinformationen"},
-    {"Resolution", "Auflösung"},
-    {"ScreenShare Info", "Informationen zur Bildschirmfreigabe"},
-    {"Frame rate", "Bildrate"},
-    {"Network", "Netzwerk"},
-    {"Delay", "Verzögerung"},
-    {"ScreenShare duration", "Dauer der Bildschirmfreigabe"},
-    {"ScreenShare score", "Bewertung der Bildschirmfreigabe"},
-    {"Options", "Optionen"},
-    {"Exclusive mode", "Exklusivmodus"},
-    {"Weak Net Mode", "Modus für schwaches Netz"},
-    {"Hardware Acceleration", "Hardwarebeschleunigung"},
-    {"Touch", "Touch-Steuerung"},
-    {"Full screen stretch", "Auf Vollbild strecken"},
-    {"Enhanced quality", "Verbesserte Qualität"},
-    {"Transmit sound", "Ton übertragen"},
-    {"Click to share", "Zum Teilen klicken"},
-    {"BYOM High Quality Mixed Conference", "BYOM – hochwertige hybride Konferenz"},
-    {"Personal computers running videoconferencing softwares to support the use of audio/video equipment from the "
-     "public equipment in the conference room",
-     "Computer mit Videokonferenzsoftware können die Audio- und Videogeräte des Konferenzraums verwenden"},
-    {"Enabling \"%1\" audio/video devices", "Audio- und Videogeräte von „%1“ aktivieren"},
-    {"Camera", "Kamera"},
-    {"Microphone", "Mikrofon"},
-    {"Speaker", "Lautsprecher"},
-    {"Image Flip", "Bild spiegeln"},
-    {"Input Level", "Eingangspegel"},
-    {"Volume Detection", "Lautstärkeerkennung"},
-    {"Detection", "Erkennung"},
-    {"In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera "
-     "switch to ZENTOR-Camera",
-     "Stellen Sie in der Videokonferenz Folgendes ein: Mikrofon und Lautsprecher auf ZENTOR-Audio, Kamera auf "
-     "ZENTOR-Camera"},
-    {"Click or drag and drop the file here to send it to the receiver",
-     "Klicken Sie hier oder ziehen Sie eine Datei hierher, um sie an den Empfänger zu senden"},
-    {"Recent", "Zuletzt verwendet"},
-    {"All", "Alle"},
-    {"Images", "Bilder"},
-    {"Audios", "Audiodateien"},
-};
+// The program's own English, and its two longest languages from their
+// catalogues.
+class TextsWhole : public ::testing::TestWithParam<const char*> {};
 
-struct LanguageCase {
-  const char* name;
-  const std::map<QString, QString>* texts;  // null: the program's own English
-};
-
-class TextsWhole : public ::testing::TestWithParam<LanguageCase> {};
+// The texts a language's catalogue gives in place of the English.
+QSet<QString> CatalogueTexts(const QString& language) {
+  QSet<QString> texts;
+  for (const tstest::TsMessage& m : tstest::ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(language))) {
+    for (const QString& t : m.translations) {
+      if (!t.isEmpty() && t != m.source) texts.insert(t);
+    }
+  }
+  return texts;
+}
 
 // The connect page with a row in each list, then each page of the connected
 // page: every label, button and row shows its whole text at the window's
 // size, or elides with the whole text as its tool tip.
 TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
-  const LanguageCase& c = GetParam();
+  const QString language = QString::fromLatin1(GetParam());
+  const bool english = language == QLatin1String("en");
+  const QSet<QString> translations = english ? QSet<QString>() : CatalogueTexts(language);
   InScene(
       [&](Scene& s) {
         s.Report({NearRecord("Room A", "HOTSPOT-A", "AB12CD")}, {LanRecord("Meeting Room 2", "NP78QR")});
         ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 1; }));
         QCoreApplication::processEvents();
         auto check = [&](const QString& page) {
-          testsupport::SaveScreenshot(&s.window, "texts_whole", QString::fromLatin1(c.name) + "_" + page);
+          testsupport::SaveScreenshot(&s.window, "texts_whole", language + "_" + page);
           const QStringList texts = testsupport::ControlTexts(&s.window);
           EXPECT_GE(texts.size(), 3) << page.toStdString();
           const QStringList cut = testsupport::CutControlTexts(&s.window);
           EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ":\n" << cut.join('\n').toStdString();
-          if (c.texts) {
+          if (!english) {
             // The language's texts are the ones shown.
             int translated = 0;
-            for (const QString& t : texts) {
-              for (const auto& entry : *c.texts) translated += entry.second == t ? 1 : 0;
-            }
+            for (const QString& t : texts) translated += translations.contains(t) ? 1 : 0;
             EXPECT_GE(translated, 2) << page.toStdString();
           }
         };
@@ -490,12 +434,11 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           check(names[row]);
         }
       },
-      c.texts);
+      english ? nullptr : GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextsWhole,
-                         ::testing::Values(LanguageCase{"en", nullptr}, LanguageCase{"de", &kGerman}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, TextsWhole, ::testing::Values("en", "de", "ru"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // ---- Accessible names ----
 
