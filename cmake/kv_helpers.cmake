@@ -27,7 +27,9 @@ if(SANITIZE MATCHES "thread")
 elseif(SANITIZE MATCHES "address")
   # The slow unwinder for allocations: leak reports (and suppressions) reach
   # past uninstrumented libraries without frame pointers to their callers.
+  # Binaries added with FAST_UNWIND get KV_CTEST_ENV_FAST instead.
   set(KV_CTEST_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=0")
+  set(KV_CTEST_ENV_FAST "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=1")
 endif()
 
 # Sanitized code runs several times slower: CTest's time limits grow with it.
@@ -293,7 +295,7 @@ ${filter}exec ${run}'${moc}' \"$@\"
 endfunction()
 
 # kv_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [TIMEOUT s] [NO_MAIN]
-#             [RESOURCE_LOCK name [LOCKED_CASES filter]] [WHOLE_BINARY] [NO_UNITY])
+#             [RESOURCE_LOCK name [LOCKED_CASES filter]] [WHOLE_BINARY] [NO_UNITY] [FAST_UNWIND])
 # RESOURCE_LOCK keeps the cases of binaries sharing the name (e.g. one port
 # range) from running at the same time; with LOCKED_CASES (a gtest filter)
 # only the matching cases take the lock. WHOLE_BINARY registers the binary as
@@ -301,10 +303,15 @@ endfunction()
 # NO_UNITY compiles each source on its own: for binaries whose files cannot
 # share one unit (file-local helpers of the same name, X11's macros, Boost.Asio
 # beside standalone asio).
+# FAST_UNWIND: in an address-sanitizer build the binary records allocations
+# with the fast (frame-pointer) unwinder. For binaries whose cases allocate
+# in OpenSSL or SQLCipher on every step (certificate stores, key derivation),
+# where the slow unwinder costs 10 to 40 times the run time; only for those
+# that load no Qt GUI, GLib or Mesa, whose leaks the slow unwinder names.
 # One GoogleTest binary; each test case is its own CTest test with its own log
 # directory under the build tree and trace-level logging.
 function(kv_add_test target)
-  cmake_parse_arguments(T "NO_MAIN;WHOLE_BINARY;NO_UNITY" "TIMEOUT;RESOURCE_LOCK;LOCKED_CASES" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;WHOLE_BINARY;NO_UNITY;FAST_UNWIND" "TIMEOUT;RESOURCE_LOCK;LOCKED_CASES" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -338,7 +345,10 @@ function(kv_add_test target)
     set(lsan_source ${CMAKE_SOURCE_DIR}/tests/support/src/lsan_defaults.cpp)
     target_sources(${target} PRIVATE ${lsan_source})
     set_source_files_properties(${lsan_source} PROPERTIES
-      COMPILE_DEFINITIONS "KV_LSAN_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/tests/lsan.supp\"")
+      COMPILE_DEFINITIONS "KV_LSAN_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/tests/lsan.supp\";KV_LSAN_FAST_UNWIND=$<BOOL:$<TARGET_PROPERTY:KV_LSAN_FAST_UNWIND>>")
+    if(T_FAST_UNWIND)
+      set_target_properties(${target} PROPERTIES KV_LSAN_FAST_UNWIND ON)
+    endif()
   endif()
   target_compile_definitions(${target} PRIVATE "KV_TEST_ENV=\"${env_joined}\"")
   set(runner)
@@ -363,9 +373,13 @@ function(kv_add_test target)
     kv_unity_batches(${target} ${KV_UNITY_TEST_BATCH})
   endif()
   set(extra_props)
-  if(KV_CTEST_ENV)
+  set(ctest_env "${KV_CTEST_ENV}")
+  if(T_FAST_UNWIND AND KV_CTEST_ENV_FAST)
+    set(ctest_env "${KV_CTEST_ENV_FAST}")
+  endif()
+  if(ctest_env)
     # One entry only: discovered tests keep the first entry of a list.
-    list(APPEND extra_props ENVIRONMENT "${KV_CTEST_ENV}")
+    list(APPEND extra_props ENVIRONMENT "${ctest_env}")
   endif()
   if(T_RESOURCE_LOCK AND T_LOCKED_CASES AND NOT T_WHOLE_BINARY)
     gtest_discover_tests(${target}

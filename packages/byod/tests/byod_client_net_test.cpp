@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -37,6 +38,21 @@ using testpeer::ByodServer;
 using testsupport::WaitFor;
 
 size_t Count(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }
+
+// The largest round trip (ms) of the clock probe's running exchanges logged so
+// far ("from:..., rtt:"; the first probe rounds are not used for the offset).
+// An offset taken from one exchange is off by at most half its round trip.
+int64_t LargestLoopRtt() {
+  int64_t largest = 0;
+  for (const auto& line : testsupport::GrepOwnLog(", rtt:")) {
+    const size_t from = line.find("from:127.0.0.1:");
+    if (from == std::string::npos || line.compare(from >= 9 ? from - 9 : 0, 9, "probe----") == 0) continue;
+    const size_t rtt = line.find(", rtt:", from);
+    if (rtt == std::string::npos) continue;
+    largest = std::max<int64_t>(largest, std::strtoll(line.c_str() + rtt + 6, nullptr, 10));
+  }
+  return largest;
+}
 
 uint64_t SteadyMs() {
   return static_cast<uint64_t>(
@@ -320,14 +336,18 @@ TEST_P(CameraModes, StartStreamFeedbackAndStop) {
   ASSERT_TRUE(WaitFor([&] { return listener->Size() == units.size(); }, std::chrono::seconds(30))) << listener->Size();
   const auto sent = server_->SentStamps(7);
   ASSERT_EQ(sent.size(), units.size());
+  // Whole milliseconds on both clocks, and the measured offset's own error.
+  const int64_t slack = 2 + (LargestLoopRtt() + 1) / 2;
+  ASSERT_LT(slack, ByodServer::kClockOffset / 2);
   {
     std::lock_guard<std::mutex> lock(listener->mutex_);
     for (size_t i = 0; i < units.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_TRUE(listener->units[i] == units[i]);
       // Panel stamps on the local steady clock: between the send and the receipt.
-      EXPECT_GE(listener->stamps[i] + 2, sent[i] - ByodServer::kClockOffset);
-      EXPECT_LE(listener->stamps[i], listener->receipts[i] + 2);
+      EXPECT_GE(static_cast<int64_t>(listener->stamps[i]) + slack,
+                static_cast<int64_t>(sent[i]) - ByodServer::kClockOffset);
+      EXPECT_LE(static_cast<int64_t>(listener->stamps[i]), static_cast<int64_t>(listener->receipts[i]) + slack);
     }
   }
 

@@ -214,10 +214,11 @@ TEST_F(ProgramTest, OneInstancePerUser) {
     ASSERT_TRUE(testsupport::WaitFor(PortFree));
     const pid_t second = box.Start(Client());
     ASSERT_TRUE(WaitWebOpen());
-    ASSERT_TRUE(box.WaitLog(second, "single app listen "));
+    // The log file is flushed in batches: wait for the last of the lines.
+    const std::string listening = "single app listen " + box.Path("run/CorvaneClient") + " true";
+    ASSERT_TRUE(box.WaitLog(second, listening));
     const auto lines = box.Log(second);
-    ExpectInOrder(lines, {"single app listen error QLocalServer::listen: Address in use",
-                          "single app listen " + box.Path("run/CorvaneClient") + " true"});
+    ExpectInOrder(lines, {"single app listen error QLocalServer::listen: Address in use", listening});
     const pid_t third = box.Start(Client());
     EXPECT_EQ(box.Wait(third), 0);
     EXPECT_TRUE(Sandbox::Has(box.Log(third), "single app server is exist, exit"));

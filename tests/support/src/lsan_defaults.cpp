@@ -4,9 +4,17 @@
 // suite's suppressions too. The slow unwinder records each allocation's
 // stack through libraries built without frame pointers (Qt, GLib, fontconfig,
 // Mesa), so a leak report, and the suppression that matches it, names the
-// library that allocated and its caller.
+// library that allocated and its caller. A binary built with
+// KV_LSAN_FAST_UNWIND=1 (OpenSSL- or SQLCipher-heavy, no GUI libraries)
+// keeps the fast unwinder.
+#ifndef KV_LSAN_FAST_UNWIND
+#define KV_LSAN_FAST_UNWIND 0
+#endif
+#define KV_LSAN_STRING(x) #x
+#define KV_LSAN_VALUE(x) KV_LSAN_STRING(x)
+
 extern "C" const char* __lsan_default_options() {
-  return "suppressions=" KV_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=0";
+  return "suppressions=" KV_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=" KV_LSAN_VALUE(KV_LSAN_FAST_UNWIND);
 }
 
 // With UndefinedBehaviorSanitizer too, a report (fatal in these builds) shows

@@ -73,6 +73,18 @@ TEST(QlinkApiLog, ModuleCallbackGetsItsModuleOnlyAndTheLevelFilters) {
 class QlinkApi : public apptest::AppFixture {
  protected:
   int Start(const std::string& uid = "u1") { return ms::start(gateway_.Url(), "c1", uid, apptest::kUserToken, ""); }
+  // Starts against a server that holds the Connect's answer. The time-out
+  // goes with the request: long enough for the checks made while it is held,
+  // however slowly they run.
+  ::testing::AssertionResult StartHeld() {
+    app().setConnectTimeout(60000);
+    const int started = Start();
+    const bool received = started == 0 && server_->WaitReceived(qlink::CONNECT);
+    app().setConnectTimeout(ms::App::CONNECT_TIMEOUT_MS);
+    if (started != 0) return ::testing::AssertionFailure() << "start gave " << started;
+    if (!received) return ::testing::AssertionFailure() << "no Connect arrived";
+    return ::testing::AssertionSuccess();
+  }
 };
 
 TEST_F(QlinkApi, StatusRegistrationKeepsTheFirstUntilRemoved) {
@@ -142,8 +154,7 @@ TEST_F(QlinkApi, StateWithoutAndWithAConnection) {
   held.token = apptest::kServerToken;
   server_->SetAnswer(qlink::CONNECT, held);
   ASSERT_TRUE(ms::setStatusCallback(&OnStatus<9>, 9));
-  ASSERT_EQ(Start(), 0);
-  ASSERT_TRUE(server_->WaitReceived(qlink::CONNECT));
+  ASSERT_TRUE(StartHeld());
   EXPECT_TRUE(ms::isOnline());
   EXPECT_TRUE(Statuses(9).empty());
 
@@ -187,8 +198,7 @@ TEST_F(QlinkApiTls, OnlineOnceTheTlsConnectionIsUp) {
   held.token = apptest::kServerToken;
   server_->SetAnswer(qlink::CONNECT, held);
   ASSERT_TRUE(ms::setStatusCallback(&OnStatus<9>, 9));
-  ASSERT_EQ(Start(), 0);
-  ASSERT_TRUE(server_->WaitReceived(qlink::CONNECT));
+  ASSERT_TRUE(StartHeld());
   EXPECT_TRUE(ms::isOnline());
   ASSERT_TRUE(server_->ReleaseHeld());
   ASSERT_TRUE(WaitStatuses(1, 9));
