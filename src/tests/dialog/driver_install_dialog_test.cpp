@@ -151,11 +151,12 @@ TEST(DriverInstallDialogTest, ReadinessTurnsTheButtonInstalled) {
     platform::SystemVersion version;
     const char* lang;
     const char* installed;
+    const char* go;  // the first look's button
   };
   const Case cases[] = {
-      {{14, 0, 0}, "en", "Installed"},
-      {{12, 6, 0}, "en", "Installed. Takes effect after the computer restarts"},
-      {{12, 6, 0}, "de", "InstalledAndRebot"},
+      {{14, 0, 0}, "en", "Installed", "Go to install"},
+      {{12, 6, 0}, "en", "Installed. Takes effect after the computer restarts", "Go to install"},
+      {{12, 6, 0}, "de", "Installiert. Wird nach dem Neustart des Computers wirksam", "Jetzt installieren"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.installed);
@@ -176,7 +177,7 @@ TEST(DriverInstallDialogTest, ReadinessTurnsTheButtonInstalled) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return calls >= 2; }, kWait));
       EXPECT_EQ(Background(MainButton(dialog)), kBlue);
       ready = true;
-      ASSERT_TRUE(QTest::qWaitFor([&] { return MainButton(dialog)->text() == c.installed; }, kWait));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return MainButton(dialog)->text() == QString::fromUtf8(c.installed); }, kWait));
       EXPECT_EQ(Background(MainButton(dialog)), kGray);
       EXPECT_EQ(Style(MainButton(dialog), "color"), "rgba(255,255,255,255)");
       EXPECT_TRUE(MainButton(dialog)->isEnabled());
@@ -184,10 +185,10 @@ TEST(DriverInstallDialogTest, ReadinessTurnsTheButtonInstalled) {
 
       // Init brings the first look back; without a test nothing changes it.
       dialog.Init(nullptr);
-      EXPECT_EQ(MainButton(dialog)->text(), "Go to install");
+      EXPECT_EQ(MainButton(dialog)->text(), QString::fromUtf8(c.go));
       EXPECT_EQ(Background(MainButton(dialog)), kBlue);
       QTest::qWait(500);
-      EXPECT_EQ(MainButton(dialog)->text(), "Go to install");
+      EXPECT_EQ(MainButton(dialog)->text(), QString::fromUtf8(c.go));
     });
   }
 }

@@ -27,13 +27,16 @@ struct LangCase {
   const char* lang;
   bool link;
   const char* plain;
+  const char* linked;  // the link's text
 };
 
+// The linked headline is put together from three translated pieces; the
+// other languages show the form's whole sentence.
 const LangCase kLangs[] = {
-    {"en", true, "Meet more meeting needs"},
-    {"zh_CN", true, "Meet moremeetingneeds"},  // no Chinese catalogue yet: the bare source pieces
-    {"ja", false, "Meet more meeting needs"},
-    {"ko", false, "Meet more meeting needs"},
+    {"en", true, "Meet more meeting needs", "meeting"},
+    {"zh_CN", true, "满足更多会议需求", "会议"},
+    {"ja", false, "さまざまな会議のニーズに対応", nullptr},
+    {"ko", false, "더 많은 회의 요구 충족", nullptr},
 };
 
 TEST(FeatureGuideTest, HeadlineByInterfaceLanguage) {
@@ -45,10 +48,10 @@ TEST(FeatureGuideTest, HeadlineByInterfaceLanguage) {
       ASSERT_NE(des, nullptr);
       const QString text = des->text();
       EXPECT_EQ(text.contains("<a"), c.link) << text.toStdString();
-      EXPECT_EQ(PlainText(text), c.plain);
+      EXPECT_EQ(PlainText(text), QString::fromUtf8(c.plain));
       if (c.link) {
         EXPECT_TRUE(text.contains("style=\"text-decoration:none;color:#4981F2\"")) << text.toStdString();
-        EXPECT_TRUE(text.contains(">meeting</a>")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(">%1</a>").arg(QString::fromUtf8(c.linked)))) << text.toStdString();
         EXPECT_FALSE(des->openExternalLinks());
       }
       const std::string lang = c.lang;
