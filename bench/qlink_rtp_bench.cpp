@@ -107,6 +107,26 @@ void OnData(int, ms::RtpMediaInfo*, const char*, int, uint32_t, const std::strin
   g_delivered.frames.fetch_add(1);
 }
 
+// A receiving transport on 127.0.0.1 for our stream; end gets its ports.
+// Runs on the receiver's worker.
+nub::RcVar<rtp::RtpTransport> Receiver(decltype(ms::RtpCallback::dataCallback) onData, ms::RtpSocketEnd& end) {
+  nub::RcVar<rtp::RtpTransport> t(new rtp::RtpTransport());
+  ms::RtpTransportInfo info;
+  info.localIp = "127.0.0.1";
+  ms::RtpCallback cb;
+  cb.dataCallback = onData;
+  t->init(info, cb, 0, "");
+  ms::MediaDescription d;
+  d.direction = 2;
+  d.ssrc = kSsrc;
+  d.pt = 96;
+  d.mime = "H264";
+  d.remoteIp = "0.0.0.0";
+  t->addStream(d);
+  t->getLocalEnd(end);
+  return t;
+}
+
 struct Feed {
   rtp::RtpTransport* t;
   const Bytes* frame;
@@ -130,22 +150,7 @@ void BM_OursTransport(benchmark::State& state) {
     g_delivered.frames = 0;
     nub::RcVar<rtp::RtpTransport> a, b;
     ms::RtpSocketEnd bEnd;
-    On(kReceiverKey, [&] {
-      b = new rtp::RtpTransport();
-      ms::RtpTransportInfo info;
-      info.localIp = "127.0.0.1";
-      ms::RtpCallback cb;
-      cb.dataCallback = &OnData;
-      b->init(info, cb, 0, "");
-      ms::MediaDescription d;
-      d.direction = 2;
-      d.ssrc = kSsrc;
-      d.pt = 96;
-      d.mime = "H264";
-      d.remoteIp = "0.0.0.0";
-      b->addStream(d);
-      b->getLocalEnd(bEnd);
-    });
+    On(kReceiverKey, [&] { b = Receiver(&OnData, bEnd); });
     On(kSenderKey, [&] {
       a = new rtp::RtpTransport();
       ms::RtpTransportInfo info;
@@ -299,22 +304,7 @@ void BM_OursStreaming(benchmark::State& state) {
     // worker of the public RTP calls.
     nub::RcVar<rtp::RtpTransport> b;
     ms::RtpSocketEnd eb;
-    On(kReceiverKey, [&] {
-      b = new rtp::RtpTransport();
-      ms::RtpTransportInfo info;
-      info.localIp = "127.0.0.1";
-      ms::RtpCallback cb;
-      cb.dataCallback = &OnStreamData;
-      b->init(info, cb, 0, "");
-      ms::MediaDescription d;
-      d.direction = 2;
-      d.ssrc = kSsrc;
-      d.pt = 96;
-      d.mime = "H264";
-      d.remoteIp = "0.0.0.0";
-      b->addStream(d);
-      b->getLocalEnd(eb);
-    });
+    On(kReceiverKey, [&] { b = Receiver(&OnStreamData, eb); });
     ms::RtpTransportInfo info;
     info.localIp = "127.0.0.1";
     const int a = ms::rtpCreateTransport(ms::RtpCallback(), info, 0, "send");

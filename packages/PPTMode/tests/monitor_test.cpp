@@ -52,6 +52,11 @@ int MonitorThreads() {
   return count;
 }
 
+// The kernel drops a joined thread's task entry a moment after the join.
+bool MonitorThreadGone() {
+  return testsupport::WaitFor([] { return MonitorThreads() == 0; }, std::chrono::seconds(2));
+}
+
 struct Win {
   uint32_t number;
   const char* bundle;
@@ -208,11 +213,11 @@ TEST_F(MonitorTest, FiringTheHookWhilePollingStartsNoSecondThread) {
   EXPECT_EQ(testsupport::GrepOwnLog("handle app event").size(), before + 1);
   EXPECT_EQ(MonitorThreads(), 1);
   monitor.Stop();
-  EXPECT_EQ(MonitorThreads(), 0);
+  EXPECT_TRUE(MonitorThreadGone());
   // Stopped: the hook is gone.
   platform::FireSystemUIModeChanged();
   EXPECT_EQ(testsupport::GrepOwnLog("handle app event").size(), before + 1);
-  EXPECT_EQ(MonitorThreads(), 0);
+  EXPECT_TRUE(MonitorThreadGone());
 }
 
 TEST_F(MonitorTest, StopReturnsAtOnceAndStartCallsBackAgain) {
@@ -244,7 +249,7 @@ TEST_F(MonitorTest, ManyStartStopCyclesLeaveNoThread) {
     if (i % 2 == 0) platform::FireSystemUIModeChanged();
     monitor.Stop();
   }
-  EXPECT_EQ(MonitorThreads(), 0);
+  EXPECT_TRUE(MonitorThreadGone());
 }
 
 }  // namespace

@@ -98,42 +98,41 @@ uint16_t FreeUdpPort() {
   return ntohs(a.sin_port);
 }
 
-bool UdpPortBound(uint16_t port) {
-  for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
-    std::ifstream in(table);
-    std::string line;
-    std::getline(in, line);  // column titles
-    while (std::getline(in, line)) {
-      // "  sl  local_address rem_address ...", the address as HEX:PORT.
-      std::istringstream fields(line);
-      std::string slot, local;
-      if (!(fields >> slot >> local)) continue;
-      const size_t colon = local.rfind(':');
-      if (colon == std::string::npos) continue;
-      if (std::stoul(local.substr(colon + 1), nullptr, 16) == port) return true;
-    }
-  }
-  return false;
-}
+namespace {
 
-size_t UdpQueued(uint16_t port) {
-  size_t queued = 0;
+// Calls row(local port, bytes waiting to be read) for each socket of the
+// kernel's UDP tables ("sl local_address rem_address st tx_queue:rx_queue ...",
+// addresses as HEX:PORT, numbers in hex).
+template <typename Row>
+void ForEachUdpSocket(Row&& row) {
   for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
     std::ifstream in(table);
     std::string line;
     std::getline(in, line);  // column titles
     while (std::getline(in, line)) {
-      // "sl local_address rem_address st tx_queue:rx_queue ...", in hex.
       std::istringstream fields(line);
       std::string slot, local, remote, state, queues;
       if (!(fields >> slot >> local >> remote >> state >> queues)) continue;
       const size_t colon = local.rfind(':');
       const size_t split = queues.find(':');
       if (colon == std::string::npos || split == std::string::npos) continue;
-      if (std::stoul(local.substr(colon + 1), nullptr, 16) != port) continue;
-      queued += std::stoul(queues.substr(split + 1), nullptr, 16);
+      row(static_cast<uint16_t>(std::stoul(local.substr(colon + 1), nullptr, 16)),
+          static_cast<size_t>(std::stoul(queues.substr(split + 1), nullptr, 16)));
     }
   }
+}
+
+}  // namespace
+
+bool UdpPortBound(uint16_t port) {
+  bool bound = false;
+  ForEachUdpSocket([&](uint16_t local, size_t) { bound = bound || local == port; });
+  return bound;
+}
+
+size_t UdpQueued(uint16_t port) {
+  size_t queued = 0;
+  ForEachUdpSocket([&](uint16_t local, size_t waiting) { queued += local == port ? waiting : 0; });
   return queued;
 }
 
