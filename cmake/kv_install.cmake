@@ -7,21 +7,26 @@ set(KV_LIB_VERSION 1.0.0)
 set(KV_LIB_SOVERSION 1)
 
 # kv_install_library(<target> PACKAGE <Name> HEADERS <dir> DESCRIPTION <text>
+#                    [INCLUDE_DIR <dir under the prefix>]
 #                    [REQUIRES ...] [REQUIRES_PRIVATE ...] [LIBS_PRIVATE ...]
 #                    [EXTRA_TARGETS ...] [CONFIG_DEPS <cmake code>])
 # Installs lib<target>.so.<version> with its SONAME and development links,
-# the header folder <dir> as include/<dir's name>, lib/pkgconfig/<target>.pc
+# the header folder <dir> as <INCLUDE_DIR, by default include>/<dir's name>
+# (callers get INCLUDE_DIR on their include path), lib/pkgconfig/<target>.pc
 # and lib/cmake/<Name> giving <Name>::<target>. CONFIG_DEPS is the code that
 # makes the imported targets the library's interface names.
 function(kv_install_library target)
-  cmake_parse_arguments(L "" "PACKAGE;HEADERS;DESCRIPTION;CONFIG_DEPS"
+  cmake_parse_arguments(L "" "PACKAGE;HEADERS;DESCRIPTION;CONFIG_DEPS;INCLUDE_DIR"
     "REQUIRES;REQUIRES_PRIVATE;LIBS_PRIVATE;EXTRA_TARGETS" ${ARGN})
+  if(NOT L_INCLUDE_DIR)
+    set(L_INCLUDE_DIR include)
+  endif()
   set_target_properties(${target} PROPERTIES VERSION ${KV_LIB_VERSION} SOVERSION ${KV_LIB_SOVERSION}
     INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${target} ${L_EXTRA_TARGETS} EXPORT ${L_PACKAGE}Targets
     LIBRARY DESTINATION lib
-    INCLUDES DESTINATION include)
-  install(DIRECTORY ${L_HEADERS} DESTINATION include FILES_MATCHING PATTERN "*.h")
+    INCLUDES DESTINATION ${L_INCLUDE_DIR})
+  install(DIRECTORY ${L_HEADERS} DESTINATION ${L_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
   install(EXPORT ${L_PACKAGE}Targets NAMESPACE ${L_PACKAGE}:: DESTINATION lib/cmake/${L_PACKAGE})
 
   set(dir ${CMAKE_BINARY_DIR}/kv_install/${L_PACKAGE})
@@ -43,7 +48,7 @@ function(kv_install_library target)
   file(WRITE ${dir}/${target}.pc
     "prefix=\${pcfiledir}/../..\n"
     "libdir=\${prefix}/lib\n"
-    "includedir=\${prefix}/include\n\n"
+    "includedir=\${prefix}/${L_INCLUDE_DIR}\n\n"
     "Name: ${target}\n"
     "Description: ${L_DESCRIPTION}\n"
     "Version: ${KV_LIB_VERSION}\n"

@@ -437,9 +437,11 @@ class ProgramDriver : public ::testing::Test {
     const auto first_types = NalTypes(frames.front().bytes);
     EXPECT_NE(std::find(first_types.begin(), first_types.end(), 5), first_types.end()) << "no IDR first";
     EXPECT_EQ(std::find(first_types.begin(), first_types.end(), 1), first_types.end()) << "a P slice first";
-    const auto decoded = ends.video->DecodeFrames();
+    // The session's own frames only: the earlier ones of a long share
+    // would be gigabytes of pictures.
+    const auto decoded = ends.video->DecodeFramesFrom(from);
     size_t pictures = 0;
-    for (size_t i = from; i < decoded.size(); ++i) {
+    for (size_t i = 0; i < decoded.size(); ++i) {
       for (const auto& p : decoded[i]) {
         ++pictures;
         ASSERT_EQ(p.width, x11rig::kMonitorWidth);

@@ -33,21 +33,28 @@ std::string g_namespace_note;
 struct Library {
   const char* name;      // lib<name>.so, <name>.pc
   const char* package;   // find_package name and target namespace
-  const char* headers;   // folder under include/
+  const char* root;      // the include folder callers get, under the prefix
+  const char* headers;   // the folder callers name, under root
   std::vector<const char*> header_files;
 };
 
 const Library kLibraries[] = {
-    {"kvlog", "KvLog", "kvlog", {"log.h", "log_fmt.h"}},
-    {"tracyaddon", "TracyAddon", "tracyplus", {"persisted_names.h", "profiler.h", "tracy_addon.h"}},
+    {"kvlog", "KvLog", "include", "kvlog", {"log.h", "log_fmt.h"}},
+    {"tracyaddon",
+     "TracyAddon",
+     "include/tracyaddon",
+     "tracyplus",
+     {"persisted_names.h", "profiler.h", "tracy_addon.h"}},
     {"qlink_base",
      "QlinkBase",
+     "include",
      "qlink_base",
      {"api.h", "app_status.h", "handler.h", "impl_log.h", "impl_monitor.h", "impl_sqlite.h", "log_types.h",
       "ms_common.h", "nub_json.h", "nub_md5.h", "nub_pack.h", "nub_string.h", "nub_thread.h", "nub_uuid.h",
       "route.h", "rtmp_records.h", "rtp_records.h", "sqlite_result.h"}},
     {"qlink_im",
      "QlinkIm",
+     "include",
      "qlink_im",
      {"im_api.h", "im_api_conv.h", "im_api_group.h", "im_api_room.h", "im_common.h", "im_serial.h",
       "im_sync.h"}},
@@ -145,7 +152,7 @@ TEST_F(Installed, LibrariesAreVersionedWithTheirPackagesAndNothingElse) {
     EXPECT_TRUE(fs::is_regular_file(cmake_dir + lib.package + "ConfigVersion.cmake"));
     // Exactly the public headers.
     std::set<std::string> expected(lib.header_files.begin(), lib.header_files.end());
-    EXPECT_EQ(Tree(P(std::string("include/") + lib.headers)), expected);
+    EXPECT_EQ(Tree(P(std::string(lib.root) + "/" + lib.headers)), expected);
   }
   // The controls that exist for tests stay out of the installed base library.
   const std::string symbols = MustRun({"nm", "-D", "--defined-only", P("lib/libqlink_base.so.1")});
@@ -156,7 +163,7 @@ TEST_F(Installed, LibrariesAreVersionedWithTheirPackagesAndNothingElse) {
   // Only the four libraries' headers are installed.
   std::set<std::string> folders;
   for (const auto& e : fs::directory_iterator(P("include"))) folders.insert(e.path().filename().string());
-  EXPECT_EQ(folders, (std::set<std::string>{"kvlog", "qlink_base", "qlink_im", "tracyplus"}));
+  EXPECT_EQ(folders, (std::set<std::string>{"kvlog", "qlink_base", "qlink_im", "tracyaddon"}));
   // No test peer, benchmark, fuzz target or test binary anywhere.
   for (const auto& file : Tree(prefix_)) {
     for (const char* word : {"test", "peer", "bench", "fuzz", "probe", "hooks"})
@@ -175,19 +182,19 @@ TEST_F(Installed, EveryHeaderCompilesAlone) {
     for (const auto& f : PkgConfig("--cflags", lib.name)) {
       EXPECT_EQ(f.find(KV_SOURCE_DIR), std::string::npos) << f;
       EXPECT_EQ(f.find(KV_BUILD_DIR), std::string::npos) << f;
-      if (f.rfind("-I", 0) == 0 && fs::equivalent(f.substr(2), P("include"))) {
+      if (f.rfind("-I", 0) == 0 && fs::equivalent(f.substr(2), P(lib.root))) {
         prefix_include = true;
       } else {
         cflags.push_back(f);
       }
     }
     EXPECT_TRUE(prefix_include) << lib.name;
-    for (const auto& e : fs::directory_iterator(P(std::string("include/") + lib.headers))) {
+    for (const auto& e : fs::directory_iterator(P(std::string(lib.root) + "/" + lib.headers))) {
       const std::string header = std::string(lib.headers) + "/" + e.path().filename().string();
       SCOPED_TRACE(header);
       const std::string source = work + "/" + std::to_string(checked) + ".cpp";
       std::ofstream(source) << "#include <" << header << ">\n";
-      std::vector<std::string> argv{"c++", "-std=c++17", "-fsyntax-only", "-Wall", "-Werror", "-I" + P("include")};
+      std::vector<std::string> argv{"c++", "-std=c++17", "-fsyntax-only", "-Wall", "-Werror", "-I" + P(lib.root)};
       argv.insert(argv.end(), cflags.begin(), cflags.end());
       argv.push_back(source);
       MustRun(argv);

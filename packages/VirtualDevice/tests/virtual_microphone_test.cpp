@@ -117,7 +117,8 @@ TEST(VirtualMicrophoneTest, Results) {
          ASSERT_TRUE(t.driver_->WaitDatagrams(packets.size()));
          for (const auto& d : t.driver_->Datagrams()) EXPECT_EQ(d.source_port, t.driver_->Datagrams()[0].source_port);
          EXPECT_EQ(mic->Stop(), kSuccess);
-         EXPECT_EQ(DriverThreads(), threads);
+         // A joined thread's task entry goes a moment after the join.
+         EXPECT_TRUE(testsupport::WaitFor([&] { return DriverThreads() == threads; }, std::chrono::seconds(2)));
          EXPECT_EQ(OpenDescriptors(), descriptors);
        }},
       {"Stop never started",
@@ -518,7 +519,7 @@ TEST(VirtualMicrophoneTest, DestroyingAStartedDeviceStopsIt) {
   ASSERT_TRUE(t.driver_->Flush());
   const size_t count = t.driver_->datagram_count();
   EXPECT_LE(count, 20u);
-  EXPECT_EQ(DriverThreads(), threads - 1);
+  EXPECT_TRUE(testsupport::WaitFor([&] { return DriverThreads() == threads - 1; }, std::chrono::seconds(2)));
   EXPECT_EQ(t.hal_->DefaultInputDevice(), t.builtin_);
   EXPECT_EQ(t.hal_->Int32Property(t.virtual_input(), MicTest::kHide), 1);
   EXPECT_EQ(t.driver_->clear_count(), 1);
@@ -577,7 +578,7 @@ TEST(VirtualMicrophoneTest, FeedingWhileStartingStoppingAndChangingFormat) {
   EXPECT_GT(queued.load(), 0);
   ASSERT_TRUE(t.driver_->Flush());
   for (const auto& d : t.driver_->Datagrams()) EXPECT_EQ(d.bytes.size(), kBlock);
-  EXPECT_EQ(DriverThreads(), 0u);
+  EXPECT_TRUE(testsupport::WaitFor([] { return DriverThreads() == 0u; }, std::chrono::seconds(2)));
 }
 
 }  // namespace

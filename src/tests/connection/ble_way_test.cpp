@@ -511,7 +511,7 @@ TEST_F(BleWayTest, StopOnAPausedWayEndsReadyWithTheWorkerJoined) {
   way_->Stop();
   ASSERT_TRUE(listener_->WaitForKind("stop"));
   EXPECT_EQ(Impl().state(), 1);
-  EXPECT_EQ(distest::ThreadsNamed("BleDiscover"), 0);
+  EXPECT_TRUE(distest::ThreadGone("BleDiscover"));
   EXPECT_LT(log_.Position("resume"), log_.Position("Stop"));
   // Stopped within its quiet period: no list.
   EXPECT_EQ(listener_->Kinds(), (std::vector<std::string>{"start", "stop"}));
@@ -546,7 +546,7 @@ TEST_F(BleWayTest, InitAgainOnARunningWayLeavesItReadyAndDestructible) {
   way_->Start();
   ASSERT_TRUE(listener_->WaitForKind("start", 2));
   way_.reset();
-  EXPECT_EQ(distest::ThreadsNamed("BleDiscover"), 0);
+  EXPECT_TRUE(distest::ThreadGone("BleDiscover"));
   EXPECT_EQ(listener_->Kinds().back(), "stop");
 }
 
@@ -566,7 +566,7 @@ TEST_F(BleWayTest, DestructionStopsTheWayAndNothingFollows) {
   EXPECT_GE(begin, 0);
   EXPECT_LT(begin, stop);
   EXPECT_LT(stop, end);
-  EXPECT_EQ(distest::ThreadsNamed("BleDiscover"), 0);
+  EXPECT_TRUE(distest::ThreadGone("BleDiscover"));
   // The panel goes on advertising; no report reaches the listener.
   panels_.front()->Update(Panel(0x2C, "AB3CDE", "pw"), -30);
   panels_.front()->SendOnce();

@@ -481,7 +481,7 @@ TEST_F(DevDiscoverMgrTest, PauseStopsPublishingInBothScanningModes) {
     ASSERT_TRUE(Until([&] { return mgr_->CurrentMode() == 4; }));
     mgr_->StopScan();  // while paused
     ASSERT_TRUE(Until([&] { return mgr_->CurrentMode() == 1; }));
-    EXPECT_EQ(distest::ThreadsNamed("DevDiscoverMgr"), 0);
+    EXPECT_TRUE(distest::ThreadGone("DevDiscoverMgr"));
   }
 }
 
@@ -912,7 +912,7 @@ TEST_F(DevDiscoverMgrTest, DestructionWhileScanningStopsAndReleasesEverything) {
     const auto calls = log_->Calls();
     for (size_t i = before; i < calls.size(); ++i) stops.push_back(std::to_string(calls[i].way) + ":" + calls[i].name);
     EXPECT_EQ(stops, (std::vector<std::string>{"2:Stop", "1:Stop", "4:Stop", "8:Stop"}));
-    EXPECT_EQ(distest::ThreadsNamed("DevDiscoverMgr"), 0);
+    EXPECT_TRUE(distest::ThreadGone("DevDiscoverMgr"));
     ASSERT_EQ(mark.Count("~DevDiscoverMgr start"), 1u);
     ASSERT_EQ(mark.Count("~DevDiscoverMgr end"), 1u);
     EXPECT_LT(mark.Position("~DevDiscoverMgr start"), mark.Position("stop"));

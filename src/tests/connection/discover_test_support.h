@@ -234,4 +234,10 @@ inline int ThreadsNamed(const std::string& name) {
   return n;
 }
 
+// No thread of that name is left; the kernel drops a joined thread's task
+// entry a moment after the join.
+inline bool ThreadGone(const std::string& name) {
+  return testsupport::WaitFor([&] { return ThreadsNamed(name) == 0; }, std::chrono::seconds(2));
+}
+
 }  // namespace distest

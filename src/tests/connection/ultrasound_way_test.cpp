@@ -266,7 +266,7 @@ TEST_F(UltraSoundWayTest, StopOnAStartedWayEndsAdvertisingAndListening) {
   EXPECT_TRUE(WaitFor([] { return SimulatedAir::Advertised().empty(); }));
   EXPECT_TRUE(WaitFor([] { return SimulatedMicrophones::StartedName().empty(); }));
   EXPECT_EQ(Impl().state(), 1);
-  EXPECT_EQ(distest::ThreadsNamed("UltraSoundDiscover"), 0);
+  EXPECT_TRUE(distest::ThreadGone("UltraSoundDiscover"));
   EXPECT_LT(log_.Position("CallBleSdkStop"), log_.Position("CallUltraSoundSdkStop"));
 }
 
@@ -324,7 +324,7 @@ TEST_F(UltraSoundWayTest, PauseKeepsCodesAndResumeStartsBothChannelsAgain) {
   ASSERT_TRUE(log_.WaitCount("Pause", 2));
   StopAndWait();
   EXPECT_EQ(Impl().state(), 1);
-  EXPECT_EQ(distest::ThreadsNamed("UltraSoundDiscover"), 0);
+  EXPECT_TRUE(distest::ThreadGone("UltraSoundDiscover"));
   const auto events = listener_->Events();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2].kind, "devices");
@@ -459,7 +459,7 @@ TEST_F(UltraSoundWayTest, InitAgainOnARunningWayLeavesItReadyAndDestructible) {
   way_->Start();
   ASSERT_TRUE(listener_->WaitForKind("start", 2));
   way_.reset();
-  EXPECT_EQ(distest::ThreadsNamed("UltraSoundDiscover"), 0);
+  EXPECT_TRUE(distest::ThreadGone("UltraSoundDiscover"));
   EXPECT_EQ(listener_->Kinds().back(), "stop");
 }
 
@@ -484,7 +484,7 @@ TEST_F(UltraSoundWayTest, DestructionStopsTheWayAndSilencesItsCallbacks) {
   EXPECT_GE(begin, 0);
   EXPECT_LT(begin, stop);
   EXPECT_LT(stop, end);
-  EXPECT_EQ(distest::ThreadsNamed("UltraSoundDiscover"), 0);
+  EXPECT_TRUE(distest::ThreadGone("UltraSoundDiscover"));
   EXPECT_TRUE(SimulatedAir::Advertised().empty());
   EXPECT_TRUE(SimulatedMicrophones::StartedName().empty());
   // Nothing reaches the listener afterwards.

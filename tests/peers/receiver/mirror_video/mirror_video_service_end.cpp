@@ -227,11 +227,11 @@ std::vector<std::vector<std::string>> MirrorVideoServiceEnd::LaunchFeatures() co
   return launch_features_;
 }
 
-std::vector<std::vector<DecodedPicture>> MirrorVideoServiceEnd::DecodeFrames() const {
+std::vector<std::vector<DecodedPicture>> MirrorVideoServiceEnd::DecodeFramesFrom(size_t first) const {
   std::vector<std::vector<DecodedPicture>> out;
   auto decoder = TestVideoDecoder::Create("h264");
   if (!decoder) return out;
-  for (const auto& frame : data_->Frames()) {
+  for (const auto& frame : data_->FramesFrom(first)) {
     std::vector<DecodedPicture> pictures;
     decoder->Decode(frame.bytes.data(), frame.bytes.size(), &pictures);
     out.push_back(std::move(pictures));

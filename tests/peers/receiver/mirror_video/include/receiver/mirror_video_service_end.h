@@ -87,7 +87,10 @@ class MirrorVideoServiceEnd : public ReceiverService {
   MirrorVideoDataEnd& Data() { return *data_; }
   // Every received frame through one H.264 decoder: the pictures each one
   // completed (the last also gets what the flush gives).
-  std::vector<std::vector<DecodedPicture>> DecodeFrames() const;
+  std::vector<std::vector<DecodedPicture>> DecodeFrames() const { return DecodeFramesFrom(0); }
+  // The same from frame first on, with a decoder of its own: first must be a
+  // key frame. Keeps only those frames' pictures in memory.
+  std::vector<std::vector<DecodedPicture>> DecodeFramesFrom(size_t first) const;
   // The newest picture of the frames so far, false before the first. One
   // decoder goes on across calls, so each frame is decoded once.
   bool LatestPicture(DecodedPicture* out);
