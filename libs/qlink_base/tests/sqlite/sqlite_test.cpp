@@ -242,6 +242,53 @@ TEST_F(SqliteTest, FileIsEncryptedAsOutsideProgramsSee) {
   EXPECT_EQ(none.getTableNum("t").code, -1026);
 }
 
+long FileSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return in ? static_cast<long>(in.tellg()) : -1;
+}
+
+std::string JournalMode(const std::string& path, const std::string& key) {
+  SqliteRows rows;
+  EXPECT_EQ(SqliteCore::instance().execSql(path, key, "PRAGMA journal_mode", rows).code, 0);
+  return Column(rows, "journal_mode");
+}
+
+TEST_F(SqliteTest, KeyedConnectionsKeepTheirJournalBesideTheFile) {
+  SqliteHandler h;
+  MakeTable(h);
+  const std::string journal = path_ + "-journal";
+  EXPECT_EQ(JournalMode(path_, kKey), "persist,");
+  // Still there after the writes, its header zeroed: nothing to roll back.
+  ASSERT_GT(FileSize(journal), 0);
+  EXPECT_EQ(ReadHead(journal, 8), std::string(8, '\0'));
+  SqliteRows rows;
+  ASSERT_EQ(h.queryTable("t", "SELECT a FROM t ORDER BY a", rows).code, 0);
+  EXPECT_EQ(Column(rows, "a"), "1,2,3,");
+
+  // A change larger than the limit leaves a journal cut back to it.
+  ASSERT_EQ(h.updateTable("t",
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                          "INSERT INTO t(a, s) SELECT i + 3, printf('%.600c', 'x') FROM n")
+                .changes,
+            4000);
+  ASSERT_GT(FileSize(path_), 2 * sqlite::kJournalSizeLimit);
+  ASSERT_EQ(h.updateTable("t", "DELETE FROM t WHERE a > 3").changes, 4000);
+  EXPECT_GT(FileSize(journal), 0);
+  EXPECT_LE(FileSize(journal), sqlite::kJournalSizeLimit);
+  EXPECT_EQ(ReadHead(journal, 8), std::string(8, '\0'));
+  rows.clear();
+  ASSERT_EQ(h.queryTable("t", "SELECT count(*) AS n FROM t", rows).code, 0);
+  EXPECT_EQ(Column(rows, "n"), "3,");
+
+  // Unkeyed files keep SQLite's own journal, deleted after each change.
+  const std::string plain = dir_ + "/plain.db";
+  SqliteHandler p;
+  ASSERT_EQ(p.init(plain, "").code, 0);
+  ASSERT_EQ(p.createTable("t", "CREATE TABLE t(a)").code, 0);
+  EXPECT_EQ(JournalMode(plain, ""), "delete,");
+  EXPECT_EQ(FileSize(plain + "-journal"), -1);
+}
+
 TEST_F(SqliteTest, DamagedFilesGiveErrors) {
   // A plain file, a keyed one cut inside its first page, and random bytes.
   const std::string plainPath = dir_ + "/plain.db";

@@ -80,7 +80,11 @@ SqliteResult encryptDB(sqlite3* db, const std::string& key) {
     r.code = rc;
     r.message = ErrorText(db);
     sqlite3_close(db);
+    return r;
   }
+  // Reads the file: a wrong key or a locked file fails here, and the
+  // statement then reports it; the connection keeps the default journal.
+  sqlite3_exec(db, kJournalPragma, nullptr, nullptr, nullptr);
   return r;
 }
 

@@ -26,9 +26,15 @@ int SqliteBusyCallback(void* handle, int count);
 // pragma after its key (kKdfPragma).
 constexpr int kKdfIter = 64;
 constexpr const char kKdfPragma[] = "PRAGMA kdf_iter = 64;";
+// Rollback journal of every keyed connection: kept beside the file between
+// statements (its header zeroed at each commit) instead of created and
+// deleted by each one; a journal that a large change grew is cut back to
+// kJournalSizeLimit bytes. The sync setting stays the default (FULL).
+constexpr long kJournalSizeLimit = 1048576;
+constexpr const char kJournalPragma[] = "PRAGMA journal_mode = PERSIST; PRAGMA journal_size_limit = 1048576;";
 
-// Keys an open database with kKdfIter rounds; an empty key does nothing.
-// Closes the handle on failure.
+// Keys an open database with kKdfIter rounds and sets its journal
+// (kJournalPragma); an empty key does nothing. Closes the handle on failure.
 SqliteResult encryptDB(sqlite3* db, const std::string& key);
 
 class SqliteCore {
