@@ -4,7 +4,9 @@
 // through LocalStoreFunc), and a pulled batch of 20 through the pull's reply
 // handler in MODE_LOCAL (the time it holds the client core's network thread,
 // where the reply arrives). Anchor: the same statements as the pushed path
-// on one SQLCipher connection opened and keyed once.
+// on one SQLCipher connection opened and keyed once, with the helper's
+// pragmas. items_per_second is per CPU second of the benchmark thread;
+// wall_items_per_s per second of wall-clock time (waits for the disk too).
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
 #endif
@@ -67,8 +69,15 @@ struct Fixture {
 
 uint64_t g_next = 1;
 
+// Items per wall-clock second since start, as a counter.
+void SetWallRate(benchmark::State& state, std::chrono::steady_clock::time_point start, int64_t items) {
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["wall_items_per_s"] = s > 0 ? static_cast<double>(items) / s : 0;
+}
+
 void BM_StoreReceive(benchmark::State& state) {
   Fixture f("imstorebench");
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (int i = 0; i < kMessages; ++i) {
       const uint64_t id = g_next++;
@@ -80,6 +89,7 @@ void BM_StoreReceive(benchmark::State& state) {
       LocalStoreFunc::updateSyncSeqAndSortTime(1, "u2", id, kTime * 1000);
     }
   }
+  SetWallRate(state, start, state.iterations() * kMessages);
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
@@ -91,6 +101,7 @@ void BM_Pull20(benchmark::State& state) {
   sync.setDbPath(f.dir.path() + "/");
   sync.init(ms::im::FEATURE_SINGLE_CHAT, ms::im::MODE_LOCAL);
   double worst = 0;
+  const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {
     std::string list;
     for (int i = 0; i < kMessages; ++i) list += (i ? "," : "") + MessageJson(g_next++);
@@ -101,6 +112,7 @@ void BM_Pull20(benchmark::State& state) {
     worst = std::max(worst, ms);
   }
   sync.init(ms::im::FEATURE_SINGLE_CHAT, ms::im::MODE_DEFAULT);
+  SetWallRate(state, begin, state.iterations() * kMessages);
   state.SetItemsProcessed(state.iterations() * kMessages);
   state.counters["worst_ms_per_pull"] = worst;
   std::printf("pull of %d messages: worst %.1f ms on the network thread (target <= 100)\n", kMessages, worst);
@@ -123,7 +135,9 @@ void BM_OneConnectionAnchor(benchmark::State& state) {
   sqlite3_open(f.path.c_str(), &db);
   sqlite3_key(db, f.key.data(), static_cast<int>(f.key.size()));
   sqlite3_exec(db, sqlite::kKdfPragma, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, sqlite::kJournalPragma, nullptr, nullptr, nullptr);
   const std::string body = "{\n   \"text\" : \"hello there\"\n}\n";
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (int i = 0; i < kMessages; ++i) {
       const uint64_t id = g_next++;
@@ -150,6 +164,7 @@ void BM_OneConnectionAnchor(benchmark::State& state) {
     }
   }
   sqlite3_close(db);
+  SetWallRate(state, start, state.iterations() * kMessages);
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
