@@ -199,6 +199,60 @@ TEST_F(TcpSourcePipelineTest, WithoutCipherTheChainHasNoCrypto) {
   std::remove(dump.c_str());
 }
 
+// The frame hook sees each frame with its bytes, even when the end keeps
+// none, on the unpacking thread before the frame is counted; removed, it
+// sees no more.
+TEST_F(TcpSourcePipelineTest, FrameHookSeesEachFrameAsItIsUnpacked) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  struct Seen {
+    std::vector<uint8_t> bytes;
+    uint32_t seq = 0;
+    uint64_t timestamp = 0;
+    size_t wire_size = 0;
+    size_t counted_before = 0;
+    std::thread::id thread;
+  };
+  std::mutex mutex;
+  std::vector<Seen> seen;
+  data_end_->SetKeepBytes(false);
+  data_end_->SetFrameHook([&](const MirrorVideoDataEnd::Frame& frame) {
+    Seen s{frame.bytes, frame.seq, frame.timestamp, frame.wire_size, data_end_->FrameCount(),
+           std::this_thread::get_id()};
+    std::lock_guard<std::mutex> lock(mutex);
+    seen.push_back(std::move(s));
+  });
+  auto source = std::make_shared<FakeVideoSource>();
+  pipeline_->SetSource(source);
+  pipeline_->Prepare();
+  pipeline_->Start("s");
+  const std::vector<std::vector<uint8_t>> frames = {std::vector<uint8_t>(3000, 7), std::vector<uint8_t>(500, 9)};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_TRUE(testsupport::WaitFor([&] { return source->Deliver(Frame(frames[i], 50 + i)); }));
+  }
+  ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == frames.size(); }));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(seen.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(seen[i].bytes == frames[i]);
+      EXPECT_EQ(seen[i].seq, i);
+      EXPECT_EQ(seen[i].timestamp, 50 + i);
+      EXPECT_EQ(seen[i].wire_size, (frames[i].size() / 16 + 1) * 16);
+      EXPECT_EQ(seen[i].counted_before, i);
+      EXPECT_NE(seen[i].thread, std::this_thread::get_id());
+    }
+  }
+  for (const auto& f : data_end_->Frames()) EXPECT_TRUE(f.bytes.empty());
+
+  data_end_->SetFrameHook(nullptr);
+  ASSERT_TRUE(DeliverTaken(*source, frames[0]));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == frames.size() + 1; }));
+  pipeline_->Stop("s");
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(seen.size(), frames.size());
+}
+
 TEST_F(TcpSourcePipelineTest, BufferCountHoldsFramesBackAndNewCycleHasNewNode) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   auto source = std::make_shared<FakeVideoSource>();

@@ -309,14 +309,33 @@ void MirrorVideoDataEnd::OnFrame(std::vector<uint8_t>&& data, const nlohmann::js
   if (meta.contains("capabilityId") && meta["capabilityId"].is_number_integer()) {
     frame.capability_id = meta["capabilityId"].get<int64_t>();
   }
+  {
+    // Only this thread adds frames, so the count holds until the frame is kept.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (frames_.size() < wire_sizes_.size()) frame.wire_size = wire_sizes_[frames_.size()];
+  }
+  {
+    // Its own lock, so that readers are not held up by the hook.
+    std::lock_guard<std::mutex> lock(hook_mutex_);
+    if (frame_hook_) {
+      frame.bytes = std::move(data);
+      frame_hook_(frame);
+      data = std::move(frame.bytes);
+      frame.bytes.clear();
+    }
+  }
   std::lock_guard<std::mutex> lock(mutex_);
-  if (frames_.size() < wire_sizes_.size()) frame.wire_size = wire_sizes_[frames_.size()];
   if (!dump_path_.empty()) {
     std::ofstream out(dump_path_, std::ios::binary | std::ios::app);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   }
   if (keep_bytes_) frame.bytes = std::move(data);
   frames_.push_back(std::move(frame));
+}
+
+void MirrorVideoDataEnd::SetFrameHook(FrameHook hook) {
+  std::lock_guard<std::mutex> lock(hook_mutex_);
+  frame_hook_ = std::move(hook);
 }
 
 void MirrorVideoDataEnd::SetKeepBytes(bool keep) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,6 +74,12 @@ class MirrorVideoDataEnd : public ReceiverService {
   void SetKeepBytes(bool keep);
   // Appends the bytes of every later frame to the file.
   void SetDumpPath(const std::string& path);
+  // Called with every later frame as it is unpacked, bytes included whatever
+  // SetKeepBytes says, on the thread that unpacks it, before it is recorded; it
+  // must not call SetFrameHook. Null removes it; once this returns, no call
+  // of the old hook is under way.
+  using FrameHook = std::function<void(const Frame&)>;
+  void SetFrameHook(FrameHook hook);
   std::vector<Frame> Frames() const;
   // The frames from the first-th on.
   std::vector<Frame> FramesFrom(size_t first) const;
@@ -114,6 +121,8 @@ class MirrorVideoDataEnd : public ReceiverService {
   mutable std::mutex mutex_;
   std::vector<Frame> frames_;
   std::vector<size_t> wire_sizes_;
+  std::mutex hook_mutex_;
+  FrameHook frame_hook_;  // guarded by hook_mutex_
   std::vector<vexa::v1::Context> contexts_;
   std::string dump_path_;
   bool keep_bytes_ = true;
