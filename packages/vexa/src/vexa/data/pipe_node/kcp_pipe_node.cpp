@@ -35,15 +35,17 @@ void KcpPipeNode::Pack(const std::vector<uint8_t>& data, nlohmann::json&& /*meta
 
 void KcpPipeNode::Unpack(std::vector<uint8_t>&& data, nlohmann::json&& /*meta*/) {
   if (!kcp_) return;
-  kcp_->Feed(data);
   // The rest of the run is handled before the flush: one flush, and the
-  // acknowledgements of the whole run packed together.
-  if (flush_posted_) return;
-  flush_posted_ = true;
-  asio::post(io_, Guard([this] {
-    flush_posted_ = false;
-    if (kcp_) kcp_->Flush();
-  }));
+  // acknowledgements of the whole run packed together. Posted first: what
+  // the reader starts may end this node.
+  if (!flush_posted_) {
+    flush_posted_ = true;
+    asio::post(io_, Guard([this] {
+      flush_posted_ = false;
+      if (kcp_) kcp_->Flush();
+    }));
+  }
+  kcp_->Feed(data);
 }
 
 }  // namespace v1
