@@ -126,6 +126,59 @@ TEST(Kcppp, WritesWaitingBehindFullWindowMerge) {
   });
 }
 
+// Ten segments reach the receiving endpoint one datagram at a time; what it
+// sends back depends on whether each datagram is flushed on its own.
+struct AckCase {
+  const char* name;
+  bool feed;  // Feed each, then one Flush; else Input each
+  size_t datagrams;  // acknowledgement datagrams sent back
+  size_t first_size;
+};
+
+void PrintTo(const AckCase& c, std::ostream* os) { *os << c.name; }
+
+class KcpppAcks : public ::testing::TestWithParam<AckCase> {};
+
+TEST_P(KcpppAcks, RunOfDatagramsIsAcknowledgedPerFlush) {
+  const AckCase c = GetParam();
+  IoLoop loop;
+  loop.Run([&] {
+    Kcppp a(loop.io, 9), b(loop.io, 9);
+    std::vector<std::vector<uint8_t>> sent, acks;
+    a.SetOutput([&](const std::vector<uint8_t>& d) { sent.push_back(d); });
+    b.SetOutput([&](const std::vector<uint8_t>& d) { acks.push_back(d); });
+    a.SetReader([](std::vector<uint8_t>&&) {});
+    std::vector<uint8_t> got;
+    b.SetReader([&](std::vector<uint8_t>&& chunk) { got.insert(got.end(), chunk.begin(), chunk.end()); });
+    const auto data = Pattern(10 * 1376);
+    a.Write(data);
+    ASSERT_EQ(sent.size(), 10u);
+    for (const auto& d : sent) {
+      if (c.feed) {
+        b.Feed(d);
+      } else {
+        b.Input(d);
+      }
+    }
+    // The data is up before any flush.
+    EXPECT_TRUE(got == data);
+    if (c.feed) {
+      EXPECT_TRUE(acks.empty());
+      b.Flush();
+    }
+    ASSERT_EQ(acks.size(), c.datagrams);
+    EXPECT_EQ(acks.front().size(), c.first_size);
+    // Every acknowledgement counts: the sender's window is empty again.
+    for (const auto& d : acks) a.Input(d);
+    EXPECT_EQ(ikcp_waitsnd(KcpppProbe::Kcp(a)), 0);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, KcpppAcks,
+                         ::testing::Values(AckCase{"InputFlushesEach", false, 10, 24},
+                                           AckCase{"FeedThenFlushPacksAll", true, 1, 240}),
+                         [](const ::testing::TestParamInfo<AckCase>& info) { return std::string(info.param.name); });
+
 TEST(Kcppp, BusyFromSixtySixWaitingSegments) {
   IoLoop loop;
   loop.Run([&] {

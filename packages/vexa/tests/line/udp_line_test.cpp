@@ -73,6 +73,21 @@ TEST_F(UdpLineTest, QueuedSendsLeaveInOrderForTheFirstAcceptedSender) {
   EXPECT_EQ(Remote(), Endpoint("127.0.0.2", peer.port()));
 }
 
+TEST_F(UdpLineTest, DatagramsOfChangingSizeReachTheHandlerEachWholeAndAlone) {
+  MakeWaitingLine();
+  UdpPeer peer("127.0.0.2");
+  // Long after short after long: nothing of an earlier, longer one shows.
+  const std::vector<size_t> sizes = {20000, 3, 1400, 0x8000 - 100, 1, 5000};
+  std::vector<std::string> sent;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    std::string text(sizes[i], static_cast<char>('a' + i));
+    text[0] = '#';
+    sent.push_back("0 " + text);
+    Deliver(peer, text);
+  }
+  EXPECT_EQ(received_.Get(), sent);
+}
+
 TEST_F(UdpLineTest, RemoteFollowsOnlyAcceptedSendersWithThrottledLog) {
   MakeWaitingLine();
   UdpPeer first("127.0.0.2");

@@ -112,6 +112,33 @@ TEST(KcpPipeNode, StreamSplitAboveKcpGivesWholeMessages) {
   for (size_t i = 0; i < messages.size(); ++i) ASSERT_TRUE(b.received[i].data == messages[i]) << i;
 }
 
+TEST(KcpPipeNode, DatagramsOfOneRunShareOneAcknowledgementDatagram) {
+  asio::io_context io;
+  auto sender = std::make_shared<KcpPipeNode>(io, 1);
+  auto receiver = std::make_shared<KcpPipeNode>(io, 1);
+  auto out = std::make_shared<Probe>();
+  auto back = std::make_shared<Probe>();
+  auto up = std::make_shared<Probe>();
+  Link({sender, out});
+  Link({up, receiver, back});
+  sender->Pack(Bytes(10 * 1376, 3), nlohmann::json::object());
+  ASSERT_EQ(out->packed.size(), 10u);
+  // One handler delivers the run, as a pipe does with a batch.
+  asio::post(io, [&] {
+    for (auto& d : out->packed) receiver->Unpack(Bytes(d.data), nlohmann::json::object());
+    EXPECT_TRUE(back->packed.empty());
+  });
+  io.poll();
+  io.restart();
+  size_t got = 0;
+  for (const auto& m : up->unpacked) got += m.data.size();
+  EXPECT_EQ(got, 10u * 1376);
+  ASSERT_EQ(back->packed.size(), 1u);
+  EXPECT_EQ(back->packed[0].data.size(), 10u * 24);
+  Unlink({sender, out});
+  Unlink({up, receiver, back});
+}
+
 TEST(KcpPipeNode, BusyWhenKcpIsBusyElseAsksTheNextNode) {
   asio::io_context io;
   auto node = std::make_shared<KcpPipeNode>(io, 1);

@@ -16,6 +16,7 @@
 #include "mirror_video/data/video_packet.h"
 #include "platform/json_integer.h"
 #include "vexa/executor/executor.h"
+#include "vexa/executor/work_unit.h"
 #include "vexa/data/pipe_node/crypto_pipe_node.h"
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa/data/pipe_node/fragment_pipe_node.h"
@@ -89,7 +90,9 @@ MirrorVideoDataEnd::MirrorVideoDataEnd(std::string id, std::string partnerId, st
       partner_id_(std::move(partnerId)),
       features_(std::move(features)),
       guard_(asio::make_work_guard(io_)) {
-  thread_ = std::thread([this] { io_.run(); });
+  // Spins between datagrams as the client's KCP loops do, so the peer's end
+  // of a conversation is not what paces it.
+  thread_ = std::thread([this] { vexa::WorkUnit::RunLoop(io_, std::chrono::microseconds(50), ending_); });
 }
 
 MirrorVideoDataEnd::~MirrorVideoDataEnd() {
@@ -97,6 +100,7 @@ MirrorVideoDataEnd::~MirrorVideoDataEnd() {
     pipe_.reset();
     cursor_pipe_.reset();
   });
+  ending_ = true;
   guard_.reset();
   thread_.join();
 }

@@ -9,12 +9,13 @@
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "mirror_video/log_tag.h"
+#include "vexa/executor/work_unit.h"
 
 namespace vexa {
 namespace video {
 
-PipelineLoop::PipelineLoop(std::string thread_name)
-    : thread_name_(std::move(thread_name)), guard_(asio::make_work_guard(io_)) {
+PipelineLoop::PipelineLoop(std::string thread_name, std::chrono::microseconds spin)
+    : thread_name_(std::move(thread_name)), spin_(spin), guard_(asio::make_work_guard(io_)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -24,7 +25,7 @@ void PipelineLoop::Run() {
   kvlog::v3::SetCurrentThreadName(thread_name_.c_str());
   for (;;) {
     try {
-      io_.run();
+      WorkUnit::RunLoop(io_, spin_, ending_);
       break;
     } catch (const std::exception& e) {
       KVLOGE(kLogTag, "Task on the pipeline loop failed: {}", e.what());
@@ -65,6 +66,7 @@ void PipelineLoop::Shutdown(const std::function<void()>& final_task) {
     std::lock_guard<std::mutex> lock(mutex_);
     accepting_ = false;
   }
+  ending_ = true;
   guard_.reset();
   thread_.join();
 }

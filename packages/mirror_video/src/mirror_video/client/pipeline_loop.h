@@ -16,7 +16,13 @@ namespace video {
 
 class PipelineLoop {
  public:
-  explicit PipelineLoop(std::string thread_name);
+  // The spin of the loops that run a KCP conversation, as the transport's own
+  // Io and Core threads do.
+  static constexpr std::chrono::microseconds kKcpSpin{50};
+
+  // spin: how long the idle thread keeps polling before it sleeps, so that a
+  // burst of hand-offs (a frame's acknowledgements) costs no wake-up each.
+  explicit PipelineLoop(std::string thread_name, std::chrono::microseconds spin = std::chrono::microseconds(0));
   // Shuts down when that was not done.
   ~PipelineLoop();
   PipelineLoop(const PipelineLoop&) = delete;
@@ -38,6 +44,8 @@ class PipelineLoop {
   void Run();
 
   const std::string thread_name_;
+  const std::chrono::microseconds spin_;
+  std::atomic<bool> ending_{false};
   asio::io_context io_;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
   std::mutex mutex_;  // guards accepting_ and the posting of tasks

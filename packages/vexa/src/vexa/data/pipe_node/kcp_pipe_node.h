@@ -1,6 +1,7 @@
 // Reliable delivery over a KCP conversation: packed bytes are written into
 // the endpoint, whose datagrams go to the next node; received datagrams feed
-// the endpoint, whose reassembled bytes go to the prior node.
+// the endpoint, whose reassembled bytes go to the prior node. The datagrams
+// of one run on the io_context share one flush, posted behind them.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,9 @@ class KcpPipeNode : public LinkedPipeNode, public Life {
   void Unpack(std::vector<uint8_t>&& data, nlohmann::json&& meta) override;
 
  private:
+  asio::io_context& io_;
   std::unique_ptr<Kcppp> kcp_;
+  bool flush_posted_ = false;
 };
 
 }  // namespace v1

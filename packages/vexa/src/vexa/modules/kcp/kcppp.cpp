@@ -68,6 +68,23 @@ void Kcppp::Input(const std::vector<uint8_t>& datagram) {
   if (rc < 0) KVLOGE("VEXA", "Error({}) when ikcp_input", rc);
   ikcp_update(kcp_, Now());
   ikcp_flush(kcp_);
+  Deliver();
+}
+
+void Kcppp::Feed(const std::vector<uint8_t>& datagram) {
+  if (conv_ == 0 || kcp_ == nullptr) return;
+  const int rc = ikcp_input(kcp_, reinterpret_cast<const char*>(datagram.data()), static_cast<long>(datagram.size()));
+  if (rc < 0) KVLOGE("VEXA", "Error({}) when ikcp_input", rc);
+  Deliver();
+}
+
+void Kcppp::Flush() {
+  if (conv_ == 0 || kcp_ == nullptr) return;
+  ikcp_update(kcp_, Now());
+  ikcp_flush(kcp_);
+}
+
+void Kcppp::Deliver() {
   for (;;) {
     // The reader may destroy nothing here but may write: re-read the size.
     const int size = ikcp_peeksize(kcp_);

@@ -32,6 +32,12 @@ class Kcppp : public v1::Life, public kvlog::Throttler<3> {
 
   // Received stream data reaches the reader before Input returns.
   void Input(const std::vector<uint8_t>& datagram);
+  // Input without the flush: what the datagram calls for (acknowledgements,
+  // segments its acknowledgements let into the window) waits for Flush, so a
+  // run of datagrams costs one flush and its acknowledgements share datagrams.
+  void Feed(const std::vector<uint8_t>& datagram);
+  // Sends what is due now.
+  void Flush();
   void Write(const std::vector<uint8_t>& bytes);
   // True while more than kBusyBytes wait to be sent or acknowledged.
   bool IsBusy() const;
@@ -42,6 +48,7 @@ class Kcppp : public v1::Life, public kvlog::Throttler<3> {
   friend struct KcpppProbe;  // tests read the engine's counters
 
   void Update();
+  void Deliver();
   static IUINT32 Now();
   static int OnOutput(const char* buf, int len, IKCPCB* kcp, void* user);
   static void OnLog(const char* text, IKCPCB* kcp, void* user);

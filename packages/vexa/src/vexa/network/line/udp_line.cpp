@@ -18,6 +18,7 @@ UdpLine::UdpLine(const std::string& ip, uint16_t port, std::unique_ptr<v1::IUdpS
     : remote_ip_(ip),
       remote_port_(port),
       buffer_(std::make_shared<std::vector<uint8_t>>(kReceiveBufferSize)),
+      datagram_(std::make_shared<std::vector<uint8_t>>()),
       socket_(std::move(socket)) {
   if (!socket_) {
     KVLOGE("VEXA", "UdpLine without a socket");
@@ -93,8 +94,10 @@ void UdpLine::OnReceive(const std::error_code& ec, size_t n, const std::string& 
   }
   const ReceiveHandler callback = handler;
   const std::string sender_ip = ip;
-  buffer_->resize(std::min(n, buffer_->size()));
-  const auto bytes = buffer_;
+  // The datagram is copied out, so the receive buffer keeps its full size:
+  // growing it back for the next read would clear all of it each time.
+  const auto bytes = datagram_;
+  bytes->assign(buffer_->begin(), buffer_->begin() + static_cast<std::ptrdiff_t>(std::min(n, buffer_->size())));
   auto alive = Guard<bool>([] { return true; });
   const bool accepted = callback ? callback(std::error_code(), 0, *bytes) : false;
   // The handler may have destroyed the line.

@@ -50,6 +50,8 @@ class UdpLine : public v1::ILine, public kvlog::Throttler<3>, private v1::Life {
   std::string remote_ip_;
   uint16_t remote_port_ = 0;
   std::shared_ptr<std::vector<uint8_t>> buffer_;
+  // The last datagram, as the handler sees it.
+  std::shared_ptr<std::vector<uint8_t>> datagram_;
   std::unique_ptr<v1::IUdpSocket> socket_;
   std::deque<std::pair<std::shared_ptr<std::vector<uint8_t>>, SendCallback>> send_queue_;
 };

@@ -8,6 +8,7 @@
 // sequence steps, and KCP when the video pipe is not reliable.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -107,6 +108,7 @@ class MirrorVideoDataEnd : public ReceiverService {
   const std::vector<std::string> features_;
   asio::io_context io_;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
+  std::atomic<bool> ending_{false};
   std::thread thread_;
   std::unique_ptr<vexa::v1::BasePipe> pipe_;  // loop thread only
   std::unique_ptr<vexa::v1::BasePipe> cursor_pipe_;  // loop thread only

@@ -1,0 +1,60 @@
+#include "mirror_video/client/pipeline_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <asio/post.hpp>
+
+namespace {
+
+using vexa::video::PipelineLoop;
+
+class PipelineLoopSpin : public ::testing::TestWithParam<std::chrono::microseconds> {};
+
+// The hand-off behaves the same whether the idle loop sleeps at once or spins first.
+TEST_P(PipelineLoopSpin, HandOffRunsOnTheLoopInOrderAndShutdownEndsIt) {
+  PipelineLoop loop("PipelineLoopTest", GetParam());
+  std::vector<int> order;
+  std::atomic<int> off_loop{0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 4; ++t) {
+    callers.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        EXPECT_TRUE(loop.RunInThisThread([&] {
+          if (!loop.InLoopThread()) ++off_loop;
+          order.push_back(t * 1000 + i);
+        }));
+      }
+    });
+  }
+  for (auto& caller : callers) caller.join();
+  EXPECT_EQ(off_loop.load(), 0);
+  ASSERT_EQ(order.size(), 800u);
+  // Each caller's tasks in its own order.
+  std::vector<int> last(4, -1);
+  for (int v : order) {
+    EXPECT_GT(v % 1000, last[v / 1000]);
+    last[v / 1000] = v % 1000;
+  }
+  // Posted work and a final task still run; the loop then ends.
+  std::atomic<int> posted{0};
+  for (int i = 0; i < 50; ++i) asio::post(loop.Io(), [&] { ++posted; });
+  bool final_ran = false;
+  loop.Shutdown([&] { final_ran = true; });
+  EXPECT_TRUE(final_ran);
+  EXPECT_EQ(posted.load(), 50);
+  EXPECT_FALSE(loop.RunInThisThread([] {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spins, PipelineLoopSpin,
+                         ::testing::Values(std::chrono::microseconds(0), PipelineLoop::kKcpSpin,
+                                           std::chrono::microseconds(5000)),
+                         [](const ::testing::TestParamInfo<std::chrono::microseconds>& info) {
+                           return "Spin" + std::to_string(info.param.count()) + "us";
+                         });
+
+}  // namespace
