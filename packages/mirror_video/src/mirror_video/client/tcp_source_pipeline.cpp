@@ -50,6 +50,7 @@ void TcpSourcePipeline::ReplacePipe(std::unique_ptr<vexa::v1::BasePipe> pipe) {
   RunInThisThread([state, shared] {
     state->feedback.reset();
     state->pipe = std::move(*shared);
+    if (state->pipe) state->pipe->SetTailBusyBytes(kUnsentBytesBound);
   });
 }
 
