@@ -1,5 +1,7 @@
 #include "mirror_video/client/pipeline_loop.h"
 
+#include <sched.h>
+
 #include <exception>
 #include <future>
 #include <utility>
@@ -9,12 +11,13 @@
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "mirror_video/log_tag.h"
+#include "vexa/executor/work_unit.h"
 
 namespace vexa {
 namespace video {
 
-PipelineLoop::PipelineLoop(std::string thread_name)
-    : thread_name_(std::move(thread_name)), guard_(asio::make_work_guard(io_)) {
+PipelineLoop::PipelineLoop(std::string thread_name, std::chrono::microseconds spin)
+    : thread_name_(std::move(thread_name)), spin_(spin), guard_(asio::make_work_guard(io_)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -24,7 +27,7 @@ void PipelineLoop::Run() {
   kvlog::v3::SetCurrentThreadName(thread_name_.c_str());
   for (;;) {
     try {
-      io_.run();
+      vexa::WorkUnit::RunLoop(io_, spin_, ending_);
       break;
     } catch (const std::exception& e) {
       KVLOGE(kLogTag, "Task on the pipeline loop failed: {}", e.what());
@@ -54,6 +57,14 @@ bool PipelineLoop::RunInThisThread(const std::function<void()>& task) {
       done.set_value();
     });
   }
+  if (spin_.count() > 0) {
+    // A short task ends while the caller still looks: no sleep, no wake-up.
+    using Clock = std::chrono::steady_clock;
+    for (const auto until = Clock::now() + spin_; Clock::now() < until;) {
+      if (finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return true;
+      sched_yield();
+    }
+  }
   finished.wait();
   return true;
 }
@@ -65,6 +76,7 @@ void PipelineLoop::Shutdown(const std::function<void()>& final_task) {
     std::lock_guard<std::mutex> lock(mutex_);
     accepting_ = false;
   }
+  ending_ = true;
   guard_.reset();
   thread_.join();
 }

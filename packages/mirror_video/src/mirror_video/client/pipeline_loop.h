@@ -2,6 +2,8 @@
 // io_context on a named thread of its own, and a run-and-wait hand-off.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -16,7 +18,11 @@ namespace video {
 
 class PipelineLoop {
  public:
-  explicit PipelineLoop(std::string thread_name);
+  // spin: how long the idle loop thread polls for the next task before it
+  // sleeps, and how long a caller of RunInThisThread polls for the end of
+  // its task before it sleeps; a task that comes or ends meanwhile costs no
+  // wake-up. Zero: both sleep at once.
+  explicit PipelineLoop(std::string thread_name, std::chrono::microseconds spin = std::chrono::microseconds(0));
   // Shuts down when that was not done.
   ~PipelineLoop();
   PipelineLoop(const PipelineLoop&) = delete;
@@ -38,6 +44,8 @@ class PipelineLoop {
   void Run();
 
   const std::string thread_name_;
+  const std::chrono::microseconds spin_;
+  std::atomic<bool> ending_{false};
   asio::io_context io_;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
   std::mutex mutex_;  // guards accepting_ and the posting of tasks

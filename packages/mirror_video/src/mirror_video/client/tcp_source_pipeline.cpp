@@ -1,5 +1,6 @@
 #include "mirror_video/client/tcp_source_pipeline.h"
 
+#include <chrono>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -21,10 +22,13 @@ namespace video {
 
 namespace {
 constexpr int32_t kListenPolicy = 1;
+// Frames come back to back: the loop and the source's thread look for the
+// next hand-off this long before they sleep.
+constexpr std::chrono::microseconds kLoopSpin{50};
 }  // namespace
 
 TcpSourcePipeline::TcpSourcePipeline()
-    : state_(std::make_shared<PipeState>()), loop_(std::make_shared<PipelineLoop>("TcpSourcePipeline")) {
+    : state_(std::make_shared<PipeState>()), loop_(std::make_shared<PipelineLoop>("TcpSourcePipeline", kLoopSpin)) {
   KVLOGI(kLogTag, "Create TCP source pipeline");
 }
 

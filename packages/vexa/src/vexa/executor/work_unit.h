@@ -52,12 +52,14 @@ class WorkUnit {
   // Monitor callback: sets the current thread aside and starts a replacement.
   void OnBlocked(const std::thread::id& id);
 
+  // context.run(), with a spin before each sleep until ending is set: an
+  // idle thread polls for work that long before it sleeps.
+  static void RunLoop(asio::io_context& context, std::chrono::microseconds spin, const std::atomic<bool>& ending);
+
  private:
   struct State;
 
   void Run(const std::string& name);
-  // context.run(), with a spin before each sleep until the unit is ending.
-  static void RunLoop(asio::io_context& context, std::chrono::microseconds spin, const std::atomic<bool>& ending);
   bool IsCurrentThread() const;
   void ExecHere(const std::string& tag, const std::function<void()>& task);
   void RunQueued(const std::string& tag, const std::function<void()>& task);
