@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -15,7 +16,8 @@ using vexa::video::PipelineLoop;
 
 class PipelineLoopSpin : public ::testing::TestWithParam<std::chrono::microseconds> {};
 
-// The hand-off behaves the same whether the idle loop sleeps at once or spins first.
+// The hand-off behaves the same whether the idle loop and the waiting caller
+// sleep at once or spin first.
 TEST_P(PipelineLoopSpin, HandOffRunsOnTheLoopInOrderAndShutdownEndsIt) {
   PipelineLoop loop("PipelineLoopTest", GetParam());
   std::vector<int> order;
@@ -40,6 +42,13 @@ TEST_P(PipelineLoopSpin, HandOffRunsOnTheLoopInOrderAndShutdownEndsIt) {
     EXPECT_GT(v % 1000, last[v / 1000]);
     last[v / 1000] = v % 1000;
   }
+  // A task that outlasts the spin: the caller sleeps and is woken.
+  bool slow_done = false;
+  ASSERT_TRUE(loop.RunInThisThread([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    slow_done = true;
+  }));
+  EXPECT_TRUE(slow_done);
   // Posted work and a final task still run; the loop then ends.
   std::atomic<int> posted{0};
   for (int i = 0; i < 50; ++i) asio::post(loop.Io(), [&] { ++posted; });
@@ -47,14 +56,25 @@ TEST_P(PipelineLoopSpin, HandOffRunsOnTheLoopInOrderAndShutdownEndsIt) {
   loop.Shutdown([&] { final_ran = true; });
   EXPECT_TRUE(final_ran);
   EXPECT_EQ(posted.load(), 50);
-  EXPECT_FALSE(loop.RunInThisThread([] {}));
+  bool late = false;
+  EXPECT_FALSE(loop.RunInThisThread([&] { late = true; }));
+  EXPECT_FALSE(late);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spins, PipelineLoopSpin,
-                         ::testing::Values(std::chrono::microseconds(0), PipelineLoop::kKcpSpin,
-                                           std::chrono::microseconds(5000)),
+                         ::testing::Values(std::chrono::microseconds(0), PipelineLoop::kSpin,
+                                           std::chrono::microseconds(20000)),
                          [](const ::testing::TestParamInfo<std::chrono::microseconds>& info) {
                            return "Spin" + std::to_string(info.param.count()) + "us";
                          });
+
+// A task that throws is logged; the loop goes on serving.
+TEST(PipelineLoop, ThrowingTaskLeavesTheLoopServing) {
+  PipelineLoop loop("PipelineLoopTest", PipelineLoop::kSpin);
+  EXPECT_TRUE(loop.RunInThisThread([] { throw std::runtime_error("task fault"); }));
+  int value = 0;
+  EXPECT_TRUE(loop.RunInThisThread([&] { value = 7; }));
+  EXPECT_EQ(value, 7);
+}
 
 }  // namespace

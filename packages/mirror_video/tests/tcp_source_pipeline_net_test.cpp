@@ -294,6 +294,51 @@ TEST_F(TcpSourcePipelineTest, BufferCountHoldsFramesBackAndNewCycleHasNewNode) {
   EXPECT_EQ(data_end_->Frames()[2].seq, 0u);  // a new packet node counts from 0
 }
 
+// A receiver that stops reading backs the sender's writes up: the pipeline
+// refuses frames once the bytes its line has not taken reach the bound,
+// instead of taking every frame the source offers, and takes them again
+// once the line drains. Nothing is lost or reordered.
+TEST_F(TcpSourcePipelineTest, FramesAreRefusedWhileTheLineLagsByTheUnsentBound) {
+  ASSERT_NO_FATAL_FAILURE(Connect(std::string("")));
+  data_end_->SetKeepBytes(false);
+  auto source = std::make_shared<FakeVideoSource>();
+  pipeline_->SetSource(source);
+  pipeline_->Prepare();
+  pipeline_->SetBufferCountThreshold(3);
+  pipeline_->Start("s");
+  const std::vector<uint8_t> bytes(2 * 1024 * 1024, 5);
+  ASSERT_TRUE(DeliverTaken(*source, bytes));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() == 1; }));
+
+  data_end_->HoldLines();
+  // Socket buffers take some frames; past them at most the bound waits in
+  // the pipe. Without the bound the chain takes dozens of frames. (A frame
+  // may still be taken after a refusal while the kernel takes more.)
+  constexpr size_t kOffers = 40;
+  size_t taken = 1;
+  bool refused = false;
+  for (size_t i = 0; i < kOffers && !refused; ++i) {
+    if (source->Deliver(Frame(bytes))) {
+      ++taken;
+    } else {
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(refused) << taken << " frames taken";
+
+  data_end_->ReleaseLines();
+  ASSERT_TRUE(testsupport::WaitFor([&] { return source->Deliver(Frame(bytes)); }, std::chrono::seconds(60)));
+  ++taken;
+  ASSERT_TRUE(testsupport::WaitFor([&] { return data_end_->FrameCount() >= taken; }, std::chrono::seconds(60)));
+  pipeline_->Stop("s");
+  const auto got = data_end_->Frames();
+  ASSERT_EQ(got.size(), taken);
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].seq, i);
+    EXPECT_EQ(got[i].wire_size, bytes.size());
+  }
+}
+
 TEST_F(TcpSourcePipelineTest, LateCallbacksAreRefusedAndDestructionReturns) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   auto source = std::make_shared<FakeVideoSource>();

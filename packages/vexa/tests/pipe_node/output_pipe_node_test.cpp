@@ -104,6 +104,71 @@ TEST(OutputPipeNode, BusyFromTheWindowPlusThreeQueuedItems) {
   }
 }
 
+// With a bound by bytes the node is busy while its outstanding messages,
+// queued or in flight, hold that many bytes or more; each done takes its own
+// message's bytes off, whichever comes first.
+TEST(OutputPipeNode, BusyWhileTheOutstandingBytesReachTheBound) {
+  struct Case {
+    size_t window;
+    size_t bound;
+    std::vector<size_t> sizes;
+    size_t busy_after;  // messages packed when it turns busy
+  } cases[] = {
+      {256, 1000, {400, 400, 400}, 3},
+      {256, 1000, {1000, 1}, 1},
+      {256, 1000, {5000, 1}, 1},
+      {256, 1000, {999, 1, 1}, 2},
+      {1, 1000, {300, 300, 300, 300}, 4},  // queued bytes count as well
+      {256, 0, {5000, 5000, 5000}, 0},     // no bound: the count alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window) + "/" + std::to_string(c.bound) + "/" + std::to_string(c.busy_after));
+    OutputPipeNode node;
+    node.SetWindow(c.window, 64);
+    node.SetBusyBytes(c.bound);
+    std::vector<OutputPipeNode::Done> pending;
+    node.SetOutput([&](const Bytes&, const nlohmann::json&, OutputPipeNode::Done done) {
+      pending.push_back(std::move(done));
+    });
+    size_t total = 0;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      node.Pack(Bytes(c.sizes[i], 1), nlohmann::json::object());
+      total += c.sizes[i];
+      EXPECT_EQ(node.GetQueuedBytes(), total);
+      EXPECT_EQ(node.IsBusy(), c.busy_after > 0 && i + 1 >= c.busy_after) << i;
+    }
+    // Dones out of order, the latest in flight first; a done may hand the
+    // next queued message over, whose done joins the list.
+    while (!pending.empty()) {
+      auto done = std::move(pending.back());
+      pending.pop_back();
+      done();
+    }
+    EXPECT_EQ(node.GetQueuedBytes(), 0u);
+    EXPECT_EQ(node.GetQueueSize(), 0u);
+    EXPECT_FALSE(node.IsBusy());
+  }
+}
+
+TEST(OutputPipeNode, BytesOfPiecesDeliveredAtOnceCountUntilTheirDone) {
+  OutputPipeNode node;
+  node.SetWindow(8);
+  node.SetBusyBytes(100);
+  std::vector<OutputPipeNode::Done> pending;
+  node.SetPiecesOutput([&](const vexa::v1::PackPiece*, size_t, const nlohmann::json&, OutputPipeNode::Done done) {
+    pending.push_back(std::move(done));
+  });
+  const Bytes head(10, 1), body(90, 2);
+  const vexa::v1::PackPiece pieces[] = {{head.data(), head.size()}, {body.data(), body.size()}};
+  node.PackPieces(pieces, 2, nlohmann::json::object());
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(node.GetQueuedBytes(), 100u);
+  EXPECT_TRUE(node.IsBusy());
+  pending.front()();
+  EXPECT_EQ(node.GetQueuedBytes(), 0u);
+  EXPECT_FALSE(node.IsBusy());
+}
+
 TEST(OutputPipeNode, DoneAfterTheNodeIsGoneDoesNothing) {
   OutputPipeNode::Done kept;
   {

@@ -170,6 +170,33 @@ TEST_F(BasePipeTest, WithoutFireAndForgetTheTailWaitsForThePortsCompletion) {
   EXPECT_EQ(S(sent.back()), "last");
 }
 
+TEST_F(BasePipeTest, TailBusyBytesRefuseWhileTheUnsentBytesReachTheBound) {
+  MakePipes(false);
+  HoldCompletionsOfA(true);
+  const Bytes big(600, 'b');
+  Exec([&] {
+    a_pipe_->SetTailBusyBytes(1000);
+    EXPECT_TRUE(a_pipe_->TrySend(big, json()));
+    EXPECT_TRUE(a_pipe_->TrySend(B("small"), json())) << "605 bytes outstanding";
+    EXPECT_TRUE(a_pipe_->TrySend(big.data(), big.size(), json())) << "1205 from now on";
+    EXPECT_FALSE(a_pipe_->TrySend(B("refused"), json()));
+    EXPECT_FALSE(a_pipe_->TrySend(big.data(), big.size(), json()));
+  });
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return HeldA() == 3; }));
+  ReleaseA();
+  ASSERT_TRUE(WaitOnCore([&] { return a_pipe_->TrySend(B("after"), json()); }));
+  ASSERT_TRUE(vexa_test::WaitFor([&] { return SentByA().size() == 4; }));
+  const auto sent = SentByA();
+  EXPECT_EQ(sent[0], big);
+  EXPECT_EQ(S(sent[1]), "small");
+  EXPECT_EQ(sent[2], big);
+  EXPECT_EQ(S(sent[3]), "after");
+  Exec([&] {
+    a_pipe_->SetTailBusyBytes(0);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(a_pipe_->TrySend(big, json())) << i << ": no bound by bytes";
+  });
+}
+
 TEST_F(BasePipeTest, SenderResumedByTheIdleNoticeDeliversEverythingInOrder) {
   constexpr int kCount = 1000;
   MakePipes(false);

@@ -96,6 +96,7 @@ MirrorVideoDataEnd::MirrorVideoDataEnd(std::string id, std::string partnerId, st
 }
 
 MirrorVideoDataEnd::~MirrorVideoDataEnd() {
+  ReleaseLines();
   RunOnLoop([this] {
     pipe_.reset();
     cursor_pipe_.reset();
@@ -103,6 +104,28 @@ MirrorVideoDataEnd::~MirrorVideoDataEnd() {
   ending_ = true;
   guard_.reset();
   thread_.join();
+}
+
+void MirrorVideoDataEnd::HoldLines() {
+  auto hold = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = hold->get_future().share();
+  vexa::v1::Executor* executor = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (hold_ || executor_ == nullptr) return;
+    hold_ = hold;
+    executor = executor_;
+  }
+  executor->IoPost("receiver mirror video hold", [released] { released.wait(); });
+}
+
+void MirrorVideoDataEnd::ReleaseLines() {
+  std::shared_ptr<std::promise<void>> hold;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hold = std::move(hold_);
+  }
+  if (hold) hold->set_value();
 }
 
 void MirrorVideoDataEnd::RunOnLoop(const std::function<void()>& task) {

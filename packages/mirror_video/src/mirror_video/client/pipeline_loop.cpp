@@ -1,5 +1,7 @@
 #include "mirror_video/client/pipeline_loop.h"
 
+#include <sched.h>
+
 #include <exception>
 #include <future>
 #include <utility>
@@ -25,7 +27,7 @@ void PipelineLoop::Run() {
   kvlog::v3::SetCurrentThreadName(thread_name_.c_str());
   for (;;) {
     try {
-      WorkUnit::RunLoop(io_, spin_, ending_);
+      vexa::WorkUnit::RunLoop(io_, spin_, ending_);
       break;
     } catch (const std::exception& e) {
       KVLOGE(kLogTag, "Task on the pipeline loop failed: {}", e.what());
@@ -54,6 +56,14 @@ bool PipelineLoop::RunInThisThread(const std::function<void()>& task) {
       }
       done.set_value();
     });
+  }
+  if (spin_.count() > 0) {
+    // A short task ends while the caller still looks: no sleep, no wake-up.
+    using Clock = std::chrono::steady_clock;
+    for (const auto until = Clock::now() + spin_; Clock::now() < until;) {
+      if (finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return true;
+      sched_yield();
+    }
   }
   finished.wait();
   return true;

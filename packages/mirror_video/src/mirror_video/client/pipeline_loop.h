@@ -2,6 +2,8 @@
 // io_context on a named thread of its own, and a run-and-wait hand-off.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -16,12 +18,14 @@ namespace video {
 
 class PipelineLoop {
  public:
-  // The spin of the loops that run a KCP conversation, as the transport's own
-  // Io and Core threads do.
-  static constexpr std::chrono::microseconds kKcpSpin{50};
+  // The spin of the source pipelines' loops, as the transport's own Io and
+  // Core threads do.
+  static constexpr std::chrono::microseconds kSpin{50};
 
-  // spin: how long the idle thread keeps polling before it sleeps, so that a
-  // burst of hand-offs (a frame's acknowledgements) costs no wake-up each.
+  // spin: how long the idle loop thread polls for the next task before it
+  // sleeps, and how long a caller of RunInThisThread polls for the end of
+  // its task before it sleeps; a task that comes or ends meanwhile costs no
+  // wake-up. Zero: both sleep at once.
   explicit PipelineLoop(std::string thread_name, std::chrono::microseconds spin = std::chrono::microseconds(0));
   // Shuts down when that was not done.
   ~PipelineLoop();

@@ -1,5 +1,6 @@
 #include "mirror_video/client/tcp_source_pipeline.h"
 
+#include <chrono>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -24,7 +25,7 @@ constexpr int32_t kListenPolicy = 1;
 }  // namespace
 
 TcpSourcePipeline::TcpSourcePipeline()
-    : state_(std::make_shared<PipeState>()), loop_(std::make_shared<PipelineLoop>("TcpSourcePipeline")) {
+    : state_(std::make_shared<PipeState>()), loop_(std::make_shared<PipelineLoop>("TcpSourcePipeline", PipelineLoop::kSpin)) {
   KVLOGI(kLogTag, "Create TCP source pipeline");
 }
 
@@ -50,6 +51,7 @@ void TcpSourcePipeline::ReplacePipe(std::unique_ptr<vexa::v1::BasePipe> pipe) {
   RunInThisThread([state, shared] {
     state->feedback.reset();
     state->pipe = std::move(*shared);
+    if (state->pipe) state->pipe->SetTailBusyBytes(kUnsentBytesBound);
   });
 }
 

@@ -3,6 +3,7 @@
 // with connect policy 1 and the feature "nat".
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ class PipelineLoop;
 
 class TcpSourcePipeline : public ISourcePipeline {
  public:
+  // Frames are refused while the pipe holds this many bytes that the line
+  // has not yet taken, so a fast source meets the line's pace instead of
+  // piling frames up in memory.
+  static constexpr size_t kUnsentBytesBound = 4 * 1024 * 1024;
+
   TcpSourcePipeline();
   ~TcpSourcePipeline() override;
   TcpSourcePipeline(const TcpSourcePipeline&) = delete;

@@ -45,7 +45,7 @@ int32_t FindTheBestCapabilityIndex(const video_common::Capability& wanted,
 UdcSourcePipeline::UdcSourcePipeline(const ConfigHelper& config)
     : config_(config),
       state_(std::make_shared<PipeState>()),
-      loop_(std::make_shared<PipelineLoop>("UdcSourcePipeline", PipelineLoop::kKcpSpin)) {
+      loop_(std::make_shared<PipelineLoop>("UdcSourcePipeline", PipelineLoop::kSpin)) {
   KVLOGI(kLogTag, "Create udc source pipeline");
 }
 

@@ -35,7 +35,7 @@ UdpSourcePipeline::UdpSourcePipeline() : UdpSourcePipeline(&UdpSourcePipeline::R
 UdpSourcePipeline::UdpSourcePipeline(AuthCodeSource auth_codes)
     : auth_codes_(auth_codes ? std::move(auth_codes) : AuthCodeSource(&UdpSourcePipeline::RandomAuthCode)),
       state_(std::make_shared<PipeState>()),
-      loop_(std::make_shared<PipelineLoop>("UdpSourcePipeline", PipelineLoop::kKcpSpin)) {
+      loop_(std::make_shared<PipelineLoop>("UdpSourcePipeline", PipelineLoop::kSpin)) {
   KVLOGI(kLogTag, "Create UDP source pipeline");
 }
 

@@ -52,7 +52,8 @@ class WorkUnit {
   // Monitor callback: sets the current thread aside and starts a replacement.
   void OnBlocked(const std::thread::id& id);
 
-  // context.run(), with a spin before each sleep until ending is set.
+  // context.run(), with a spin before each sleep until ending is set: an
+  // idle thread polls for work that long before it sleeps.
   static void RunLoop(asio::io_context& context, std::chrono::microseconds spin, const std::atomic<bool>& ending);
 
  private:

@@ -44,6 +44,7 @@ OutputPipeNode::~OutputPipeNode() {
 bool OutputPipeNode::IsBusy() const {
   if (feedbacker_ && feedbacker_->GetRemoteQueueSize() > feedbacker_->GetThreshold()) return true;
   if (queue_.size() > kBusyItems + busy_window_ - 1) return true;
+  if (busy_bytes_ > 0 && queued_bytes_ >= busy_bytes_) return true;
   return next_ ? next_->IsBusy() : false;
 }
 
@@ -116,6 +117,7 @@ void OutputPipeNode::DoOutput(std::vector<uint8_t>&& data, nlohmann::json&& meta
     feedbacker_->SetRemoteQueueSize(data.front());
     data.erase(data.begin());
   }
+  queued_bytes_ += data.size();
   queue_.push_back(Item{std::move(data), std::move(meta), false});
   if (in_flight_.size() >= window_) return;
   OutputNext();
@@ -138,7 +140,8 @@ void OutputPipeNode::OutputNext() {
       item.data.clear();
       item.meta = nullptr;
       item.marker = true;
-      if (!CallOutput(bytes, meta, &bytes)) return;
+      const size_t size = bytes.size();
+      if (!CallOutput(bytes, meta, &bytes, size)) return;
     }
   } while (again_);
   delivering_ = false;
@@ -146,19 +149,26 @@ void OutputPipeNode::OutputNext() {
 
 void OutputPipeNode::DeliverNow(const std::vector<uint8_t>& data, const nlohmann::json& meta,
                                 const v1::PackPiece* pieces, size_t count) {
+  size_t size = data.size();
+  if (pieces != nullptr) {
+    size = 0;
+    for (size_t i = 0; i < count; ++i) size += pieces[i].size;
+  }
+  queued_bytes_ += size;
   queue_.push_back(Item{{}, nullptr, true});
   delivering_ = true;
   again_ = false;
-  if (!CallOutput(data, meta, nullptr, pieces, count)) return;
+  if (!CallOutput(data, meta, nullptr, size, pieces, count)) return;
   delivering_ = false;
   if (again_) OutputNext();
 }
 
 bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta,
-                                std::vector<uint8_t>* owned, const v1::PackPiece* pieces, size_t count) {
+                                std::vector<uint8_t>* owned, size_t size, const v1::PackPiece* pieces,
+                                size_t count) {
   // One-shot: a second call must not release a later delivery.
   const uint64_t id = ++delivery_;
-  in_flight_.push_back(id);
+  in_flight_.push_back(Flight{id, size});
   Done done = Guard([this, id]() { OnDone(id); });
   // The output may destroy the node; the destructor raises this flag.
   bool destroyed = false;
@@ -182,11 +192,13 @@ bool OutputPipeNode::CallOutput(const std::vector<uint8_t>& bytes, const nlohman
 
 void OutputPipeNode::OnDone(uint64_t id) {
   // Usually the oldest; any done frees one place, the markers are all alike.
-  if (!in_flight_.empty() && in_flight_.front() == id) {
+  if (!in_flight_.empty() && in_flight_.front().id == id) {
+    queued_bytes_ -= in_flight_.front().bytes;
     in_flight_.pop_front();
   } else {
-    auto it = std::find(in_flight_.begin(), in_flight_.end(), id);
+    auto it = std::find_if(in_flight_.begin(), in_flight_.end(), [id](const Flight& f) { return f.id == id; });
     if (it == in_flight_.end()) return;
+    queued_bytes_ -= it->bytes;
     in_flight_.erase(it);
   }
   if (!queue_.empty() && queue_.front().marker) queue_.pop_front();

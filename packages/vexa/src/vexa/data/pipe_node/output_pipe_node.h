@@ -77,6 +77,11 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
     busy_window_ = busyWindow > 0 ? busyWindow : window_;
   }
   size_t GetWindow() const { return window_; }
+  // Busy also while the outstanding items hold this many bytes or more,
+  // those in flight included; 0: no such bound.
+  void SetBusyBytes(size_t bytes) { busy_bytes_ = bytes; }
+  // Bytes of the outstanding items, those in flight included.
+  size_t GetQueuedBytes() const { return queued_bytes_; }
 
   // Items waiting, those in flight included.
   size_t GetQueueSize() const { return queue_.size(); }
@@ -102,8 +107,9 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   // False when the output destroyed the node. owned, when set, holds bytes
   // the owned output may take; pieces, when set, are the message instead of
   // bytes, for the pieces output.
+  // size: the bytes of the message, already counted in queued_bytes_.
   bool CallOutput(const std::vector<uint8_t>& bytes, const nlohmann::json& meta, std::vector<uint8_t>* owned,
-                  const v1::PackPiece* pieces = nullptr, size_t count = 0);
+                  size_t size, const v1::PackPiece* pieces = nullptr, size_t count = 0);
   void OnDone(uint64_t id);
 
   std::shared_ptr<v1::IPipeNode> next_;
@@ -119,9 +125,16 @@ class OutputPipeNode : public v1::IPipeNode, public v1::Life {
   bool again_ = false;
   size_t window_ = 1;
   size_t busy_window_ = 1;
-  // Number of the latest delivery, and the numbers whose done is still due.
+  size_t busy_bytes_ = 0;
+  size_t queued_bytes_ = 0;
+  // A delivery whose done is still due and the bytes it holds.
+  struct Flight {
+    uint64_t id;
+    size_t bytes;
+  };
+  // Number of the latest delivery, and those whose done is still due.
   uint64_t delivery_ = 0;
-  std::deque<uint64_t> in_flight_;
+  std::deque<Flight> in_flight_;
   // Set while the output runs; points at a flag the destructor raises.
   bool* destroyed_flag_ = nullptr;
 };

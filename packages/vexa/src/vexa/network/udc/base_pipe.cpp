@@ -134,6 +134,8 @@ std::string BasePipe::GetNodesName() const {
 
 void BasePipe::EnableFeedback(uint8_t threshold) { head_->EnableFeedback(threshold); }
 
+void BasePipe::SetTailBusyBytes(size_t bytes) { tail_->SetBusyBytes(bytes); }
+
 void BasePipe::SetIdleNotify(std::function<void()> notify) {
   if (!notify) {
     idle_notify_ = kNothing;

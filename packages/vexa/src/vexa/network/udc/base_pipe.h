@@ -63,6 +63,10 @@ class BasePipe : public IPipe, public Life {
   // "Head<-->A<-->B<-->Tail"
   std::string GetNodesName() const;
   void EnableFeedback(uint8_t threshold);
+  // The chain is busy also while the buffers the tail holds or has handed
+  // to the port, completions not back yet, come to this many bytes; 0 (the
+  // default): no bound by bytes.
+  void SetTailBusyBytes(size_t bytes);
   // Runs after sends, send completions and received batches, when the chain
   // is not busy at that moment. An empty function turns it off.
   void SetIdleNotify(std::function<void()> notify);

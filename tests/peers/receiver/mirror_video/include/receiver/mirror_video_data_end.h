@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -95,6 +96,12 @@ class MirrorVideoDataEnd : public ReceiverService {
   std::vector<Cursor> Cursors() const;
   // Whether the current UDC video pipe is reliable.
   bool Reliable() const;
+  // Keeps the Io thread of the receiver's session busy until ReleaseLines
+  // (or destruction), so that nothing is read from its lines and the
+  // sender's writes back up. Hold only briefly: the session's heartbeats
+  // and the executor's blocked-thread watch run on.
+  void HoldLines();
+  void ReleaseLines();
 
  private:
   void RunOnLoop(const std::function<void()>& task);
@@ -128,6 +135,7 @@ class MirrorVideoDataEnd : public ReceiverService {
   std::vector<vexa::v1::Context> contexts_;
   std::string dump_path_;
   bool keep_bytes_ = true;
+  std::shared_ptr<std::promise<void>> hold_;  // guarded by mutex_
   uint16_t port_ = 0;
   vexa::v1::Cipher cipher_;  // loop thread
 
