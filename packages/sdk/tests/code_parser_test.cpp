@@ -373,9 +373,6 @@ TEST_F(CodeParserTest, SecondParseAbandonsTheFirst) {
 
 // No cloud runs in this process when it forks: the child starts its own.
 TEST(ProcessWideParser, ReadsTheSettingsOfItsFirstCall) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the thread sanitizer cannot start threads in a forked child";
-#endif
   const auto child = testsupport::RunInChild({}, [] {
     TestCloud cloud;
     cloud.SetReply("POST", kTokenPath, 200, TokenBody());
