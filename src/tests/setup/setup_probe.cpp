@@ -43,6 +43,14 @@ using probe::Record;
 
 std::string Bit(bool value) { return value ? "1" : "0"; }
 
+// Whether an OpenGL driver is mapped into the process, and Qt's GL integration choice.
+std::string GlState() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  const QByteArray text = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+  const bool driver = text.contains("libGLX_mesa") || text.contains("_dri.so");
+  return "gl driver " + Bit(driver) + " integration " + qEnvironmentVariable("QT_XCB_GL_INTEGRATION").toStdString();
+}
+
 std::string Displays() { return "displays " + std::to_string(platform::DisplayList::Get()->Displays().size()); }
 
 // The main stack's page, or the connected page's current page.
@@ -84,6 +92,7 @@ void AfterSetup(app::ClientSetup& setup) {
   Record("bar hidden " + Bit(!setup.min_mode_widget()->isVisible()) + " update hidden " +
          Bit(!setup.update_widget()->isVisible()));
   Record("last code " + setup.controller()->GetLastConnectInfo().code);
+  Record(GlState());
   // Whether anything chose a microphone back end (put back as found).
   const auto microphone = platform::MicrophoneCapture::Set(nullptr);
   platform::MicrophoneCapture::Set(microphone);
