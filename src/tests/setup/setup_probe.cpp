@@ -43,12 +43,14 @@ using probe::Record;
 
 std::string Bit(bool value) { return value ? "1" : "0"; }
 
-// Whether an OpenGL driver is mapped into the process, and Qt's GL integration choice.
+// Whether an OpenGL driver and libavcodec are mapped into the process, and
+// Qt's GL integration choice.
 std::string GlState() {
   QFile maps(QStringLiteral("/proc/self/maps"));
   const QByteArray text = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
   const bool driver = text.contains("libGLX_mesa") || text.contains("_dri.so");
-  return "gl driver " + Bit(driver) + " integration " + qEnvironmentVariable("QT_XCB_GL_INTEGRATION").toStdString();
+  return "gl driver " + Bit(driver) + " avcodec " + Bit(text.contains("/libavcodec.so")) + " integration " +
+         qEnvironmentVariable("QT_XCB_GL_INTEGRATION").toStdString();
 }
 
 std::string Displays() { return "displays " + std::to_string(platform::DisplayList::Get()->Displays().size()); }
@@ -86,13 +88,28 @@ class ShowWatch : public QObject {
   }
 };
 
+// Records the libraries in the process when the main window is first shown.
+class FirstShowWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!done_ && event->type() == QEvent::Show && qobject_cast<MainWindow*>(watched)) {
+      done_ = true;
+      Record("main window shown " + GlState());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool done_ = false;
+};
+
 void AfterSetup(app::ClientSetup& setup) {
   MainWindow* window = setup.main_window();
   Record("after setup " + WindowState(window));
   Record("bar hidden " + Bit(!setup.min_mode_widget()->isVisible()) + " update hidden " +
          Bit(!setup.update_widget()->isVisible()));
   Record("last code " + setup.controller()->GetLastConnectInfo().code);
-  Record(GlState());
   // Whether anything chose a microphone back end (put back as found).
   const auto microphone = platform::MicrophoneCapture::Set(nullptr);
   platform::MicrophoneCapture::Set(microphone);
@@ -158,6 +175,7 @@ int main(int argc, char* argv[]) {
   phases.setup1 = [&](QCommandLineParser& p) {
     Record("setup1 pid " + std::to_string(::getpid()) + " " + Displays());
     base.setup1(p);
+    qApp->installEventFilter(new FirstShowWatch(qApp));
     Record("first open " + Bit(DataCenter::GetAppData()->GetFirstOpen()));
     Record("ultrasonic " + Bit(DataCenter::GetUltrasonicData()->IsEnable()));
   };
