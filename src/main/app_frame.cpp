@@ -158,6 +158,11 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
   InitLogger();
   KVLOGI(kLogTag, "ZENTOR Oversea version");
 
+  // Nothing in the program draws with OpenGL: without Qt's GLX integration the
+  // first native window does not load the GL driver (on a machine without a
+  // GPU, Mesa's software rasteriser with LLVM: about a quarter of the time to the
+  // first window). A choice made in the environment is kept.
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
   auto application = std::make_shared<utils::SingleApplication>(argc, argv, true);
   QuitOnSignals(application.get());
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);

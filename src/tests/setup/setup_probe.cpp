@@ -43,6 +43,16 @@ using probe::Record;
 
 std::string Bit(bool value) { return value ? "1" : "0"; }
 
+// Whether an OpenGL driver and libavcodec are mapped into the process, and
+// Qt's GL integration choice.
+std::string GlState() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  const QByteArray text = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+  const bool driver = text.contains("libGLX_mesa") || text.contains("_dri.so");
+  return "gl driver " + Bit(driver) + " avcodec " + Bit(text.contains("/libavcodec.so")) + " integration " +
+         qEnvironmentVariable("QT_XCB_GL_INTEGRATION").toStdString();
+}
+
 std::string Displays() { return "displays " + std::to_string(platform::DisplayList::Get()->Displays().size()); }
 
 // The main stack's page, or the connected page's current page.
@@ -76,6 +86,22 @@ class ShowWatch : public QObject {
     if (event->type() == QEvent::Show) Record("main_window shown");
     return QObject::eventFilter(watched, event);
   }
+};
+
+// Records the libraries in the process when the main window is first shown.
+class FirstShowWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!done_ && event->type() == QEvent::Show && qobject_cast<MainWindow*>(watched)) {
+      done_ = true;
+      Record("main window shown " + GlState());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool done_ = false;
 };
 
 void AfterSetup(app::ClientSetup& setup) {
@@ -149,6 +175,7 @@ int main(int argc, char* argv[]) {
   phases.setup1 = [&](QCommandLineParser& p) {
     Record("setup1 pid " + std::to_string(::getpid()) + " " + Displays());
     base.setup1(p);
+    qApp->installEventFilter(new FirstShowWatch(qApp));
     Record("first open " + Bit(DataCenter::GetAppData()->GetFirstOpen()));
     Record("ultrasonic " + Bit(DataCenter::GetUltrasonicData()->IsEnable()));
   };

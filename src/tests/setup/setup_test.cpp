@@ -283,6 +283,37 @@ TEST_F(SetupTest, WindowsAfterSetupAndTheBarsSourceList) {
   ExpectInOrder(lines, {"create all dialog begin", "create all dialog end", "probe after setup"});
 }
 
+// The main window shows without an OpenGL driver in the process, and
+// without libavcodec (no video is coded yet); a GL integration chosen in the
+// environment is left to Qt.
+TEST_F(SetupTest, NoGlDriverUnlessTheEnvironmentChoosesOneAndNoCodecLibrary) {
+  struct Row {
+    const char* integration;  // QT_XCB_GL_INTEGRATION given, nullptr: unset
+    const char* want;         // the record line's start
+  };
+  const Row rows[] = {
+      {nullptr, "main window shown gl driver 0 avcodec 0 integration none"},
+      {"none", "main window shown gl driver 0 avcodec 0 integration none"},
+      {"xcb_glx", "main window shown gl driver "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.integration ? row.integration : "unset");
+    ProbeBox box;
+    Env extra;
+    if (row.integration) extra["QT_XCB_GL_INTEGRATION"] = row.integration;
+    const pid_t pid = box.StartProbe({}, extra);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(box.WaitRecord("after setup"), "after setup page connect_page visible 1 flag 1");
+    const std::string gl = box.WaitRecord("main window shown");
+    EXPECT_EQ(gl.rfind(row.want, 0), 0u) << gl;
+    EXPECT_NE(gl.find(" avcodec 0 "), std::string::npos) << gl;
+    if (row.integration) {
+      EXPECT_EQ(gl.substr(gl.rfind(' ') + 1), row.integration) << gl;
+    }
+    EXPECT_EQ(box.Terminate(pid), 0);
+  }
+}
+
 // The bar's full-window button after set-up: the capture check passes with
 // a window titled by a live child (another program's window), and without
 // one the permission dialog shows while the main window stays hidden.

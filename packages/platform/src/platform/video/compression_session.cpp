@@ -18,6 +18,7 @@ extern "C" {
 
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "platform/video/avcodec_library.h"
 #include "platform/video/sample_buffer.h"
 
 namespace platform {
@@ -147,7 +148,7 @@ struct VideoCompressionSession::Impl {
 
   ~Impl() {
     if (sws != nullptr) sws_freeContext(sws);
-    if (context != nullptr) avcodec_free_context(&context);
+    if (context != nullptr) AvCodec().free_context(&context);
   }
 
   bool Open();
@@ -158,13 +159,13 @@ struct VideoCompressionSession::Impl {
 
 bool VideoCompressionSession::Impl::Open() {
   const bool hevc = codec_type == kVideoCodecTypeHEVC;
-  const AVCodec* codec = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
+  const AVCodec* codec = AvCodec().find_encoder_by_name(hevc ? "libx265" : "libx264");
   if (codec == nullptr) return false;
   static std::once_flag quiet;
   std::call_once(quiet, [] {
     if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
   });
-  context = avcodec_alloc_context3(codec);
+  context = AvCodec().alloc_context3(codec);
   if (context == nullptr) return false;
   const uint32_t fps = properties.expected_frame_rate.value_or(0) > 0 ? *properties.expected_frame_rate : 30;
   context->width = width;
@@ -201,11 +202,11 @@ bool VideoCompressionSession::Impl::Open() {
   } else if (!codec_params.empty()) {
     av_dict_set(&options, "x264-params", codec_params.c_str(), 0);
   }
-  const int result = avcodec_open2(context, codec, &options);
+  const int result = AvCodec().open2(context, codec, &options);
   av_dict_free(&options);
   if (result < 0) {
     KVLOGE("PLATFORM", "Cannot open {} for {}x{}: {}", codec->name, width, height, result);
-    avcodec_free_context(&context);
+    AvCodec().free_context(&context);
     return false;
   }
 
@@ -289,7 +290,7 @@ void VideoCompressionSession::Impl::Deliver(void* frame_ref, int32_t status, con
 
 void VideoCompressionSession::Impl::Run() {
   kvlog::v3::SetCurrentThreadName("CompressionSession");
-  AVPacket* packet = av_packet_alloc();
+  AVPacket* packet = AvCodec().packet_alloc();
   std::deque<void*> pending;  // frame references sent to the codec, in order
   bool failed = false;
   for (;;) {
@@ -304,14 +305,14 @@ void VideoCompressionSession::Impl::Run() {
     }
     const bool flush = !job.frame;
     if (!flush) pending.push_back(job.frame_ref);
-    int result = failed ? AVERROR_EXTERNAL : avcodec_send_frame(context, job.frame.get());
+    int result = failed ? AVERROR_EXTERNAL : AvCodec().send_frame(context, job.frame.get());
     while (result >= 0 && !pending.empty()) {
-      result = avcodec_receive_packet(context, packet);
+      result = AvCodec().receive_packet(context, packet);
       if (result < 0) break;
       void* ref = pending.front();
       pending.pop_front();
       Deliver(ref, kCompressionSuccess, packet);
-      av_packet_unref(packet);
+      AvCodec().packet_unref(packet);
     }
     if (flush || (result < 0 && result != AVERROR(EAGAIN))) {
       // The codec is drained or broken: the frames it holds are not coming.
@@ -320,7 +321,7 @@ void VideoCompressionSession::Impl::Run() {
         Deliver(pending.front(), kCompressionEncoderMalfunctionErr, nullptr);
         pending.pop_front();
       }
-      if (flush) avcodec_flush_buffers(context);
+      if (flush) AvCodec().flush_buffers(context);
     }
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -334,7 +335,7 @@ void VideoCompressionSession::Impl::Run() {
     callback(output_ref, pending.front(), kCompressionInvalidSessionErr, 0, nullptr);
     pending.pop_front();
   }
-  av_packet_free(&packet);
+  AvCodec().packet_free(&packet);
 }
 
 VideoCompressionSession::VideoCompressionSession() : impl_(std::make_unique<Impl>()) {}
@@ -353,7 +354,8 @@ int32_t VideoCompressionSession::Create(int32_t width, int32_t height, uint32_t 
     return kCompressionParameterErr;
   }
   if (codec != kVideoCodecTypeH264 && codec != kVideoCodecTypeHEVC) return kCompressionCouldNotFindEncoderErr;
-  if (avcodec_find_encoder_by_name(codec == kVideoCodecTypeHEVC ? "libx265" : "libx264") == nullptr) {
+  const AvCodecLibrary* av = AvCodecLibrary::Get();
+  if (av == nullptr || av->find_encoder_by_name(codec == kVideoCodecTypeHEVC ? "libx265" : "libx264") == nullptr) {
     return kCompressionCouldNotFindEncoderErr;
   }
   std::unique_ptr<VideoCompressionSession> session(new VideoCompressionSession());

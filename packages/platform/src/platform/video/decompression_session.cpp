@@ -13,6 +13,8 @@ extern "C" {
 }
 #include <libyuv/convert_from.h>
 
+#include "platform/video/avcodec_library.h"
+
 namespace platform {
 
 namespace {
@@ -53,7 +55,7 @@ struct DecompressionFrameDeleter {
   void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
 struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
+  void operator()(AVPacket* p) const { AvCodec().packet_free(&p); }
 };
 
 }  // namespace
@@ -107,7 +109,7 @@ struct VideoDecompressionSession::Impl : std::enable_shared_from_this<Impl> {
   std::thread::id thread_id;
 
   ~Impl() {
-    if (context != nullptr) avcodec_free_context(&context);
+    if (context != nullptr) AvCodec().free_context(&context);
   }
 
   void Run();
@@ -186,8 +188,8 @@ void VideoDecompressionSession::Impl::Decode(const DecodeSample& sample, Decompr
   }
   if (new_sets) fed_sets = sample.format->parameter_sets;
 
-  std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-  if (!packet || av_new_packet(packet.get(), static_cast<int>(annexb.size())) < 0) {
+  std::unique_ptr<AVPacket, PacketDeleter> packet(AvCodec().packet_alloc());
+  if (!packet || AvCodec().new_packet(packet.get(), static_cast<int>(annexb.size())) < 0) {
     Output(handler, kDecompressionMalfunctionErr, nullptr);
     return;
   }
@@ -196,7 +198,7 @@ void VideoDecompressionSession::Impl::Decode(const DecodeSample& sample, Decompr
   packet->pts = pts;
   packet->dts = pts;
   pending.emplace(pts, std::move(handler));
-  const int sent = avcodec_send_packet(context, packet.get());
+  const int sent = AvCodec().send_packet(context, packet.get());
   if (sent < 0 && sent != AVERROR(EAGAIN)) {
     auto it = pending.find(pts);
     if (it != pending.end()) {
@@ -216,7 +218,7 @@ void VideoDecompressionSession::Impl::Decode(const DecodeSample& sample, Decompr
 void VideoDecompressionSession::Impl::Receive() {
   std::unique_ptr<AVFrame, DecompressionFrameDeleter> frame(av_frame_alloc());
   if (!frame) return;
-  while (avcodec_receive_frame(context, frame.get()) == 0) {
+  while (AvCodec().receive_frame(context, frame.get()) == 0) {
     auto it = pending.find(frame->pts);
     if (it == pending.end()) it = pending.begin();
     if (it == pending.end()) {
@@ -246,9 +248,9 @@ void VideoDecompressionSession::Impl::Receive() {
 
 void VideoDecompressionSession::Impl::Drain() {
   if (!pending.empty()) {
-    avcodec_send_packet(context, nullptr);
+    AvCodec().send_packet(context, nullptr);
     Receive();
-    avcodec_flush_buffers(context);
+    AvCodec().flush_buffers(context);
     fed_sets.clear();
   }
   while (!pending.empty()) {
@@ -268,18 +270,19 @@ int32_t VideoDecompressionSession::Create(VideoFormatDescriptionRef format, Pixe
     return kDecompressionParameterErr;
   }
   if (destination != kPixelFormat420YpCbCr8BiPlanar) return kDecompressionUnsupportedDataFormatErr;
-  const AVCodec* codec = avcodec_find_decoder_by_name("h264");
+  const AvCodecLibrary* av = AvCodecLibrary::Get();
+  const AVCodec* codec = av != nullptr ? av->find_decoder_by_name("h264") : nullptr;
   if (codec == nullptr) return kDecompressionCouldNotFindDecoderErr;
   static std::once_flag quiet;
   std::call_once(quiet, [] {
     if (av_log_get_level() > AV_LOG_FATAL) av_log_set_level(AV_LOG_FATAL);
   });
   auto impl = std::make_shared<Impl>();
-  impl->context = avcodec_alloc_context3(codec);
+  impl->context = AvCodec().alloc_context3(codec);
   if (impl->context == nullptr) return kDecompressionMalfunctionErr;
   impl->context->thread_count = 1;
   impl->context->thread_type = 0;
-  if (avcodec_open2(impl->context, codec, nullptr) < 0) return kDecompressionMalfunctionErr;
+  if (AvCodec().open2(impl->context, codec, nullptr) < 0) return kDecompressionMalfunctionErr;
   {
     DecompressionHooks& h = DecompressionTestHooks();
     std::lock_guard<std::mutex> lock(h.mutex);
