@@ -1,6 +1,8 @@
 # The Debian package of the program: cpack -G DEB in the build folder makes
 # corvane-client_<version>_<arch>.deb of what cmake --install puts under
-# /usr, its Depends computed from the binaries by dpkg-shlibdeps.
+# /usr, its Depends computed from the binaries by dpkg-shlibdeps, plus the
+# libavcodec that the platform package opens when it first needs it (nothing
+# links it, so dpkg-shlibdeps cannot see it).
 # Packaging reuses the build as it is: it never builds first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 if(DEFINED CORVANE_VERSION_NUMBER)
@@ -25,6 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kv_deb_arch})
 set(CPACK_DEBIAN_FILE_NAME "corvane-client_${kv_deb_version}_${kv_deb_arch}.deb")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KV_DEB_AVCODEC REQUIRED libavcodec)
+string(REGEX MATCH "^[0-9]+" kv_deb_avcodec_major "${KV_DEB_AVCODEC_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libavcodec${kv_deb_avcodec_major}")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_THREADS 4)

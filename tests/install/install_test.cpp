@@ -331,9 +331,11 @@ TEST_F(Installed, DebianPackageHoldsTheProgramAndTheLibraries) {
   const size_t depends = info.find(" Depends: ");
   ASSERT_NE(depends, std::string::npos) << info;
   const std::string line = info.substr(depends + 10, info.find('\n', depends) - depends - 10);
-  // Computed from the binaries: the C library and Qt at least.
+  // Computed from the binaries: the C library and Qt at least; and the codec
+  // library opened at run time.
   EXPECT_NE(line.find("libc6"), std::string::npos) << line;
   EXPECT_NE(line.find("libqt5widgets5"), std::string::npos) << line;
+  EXPECT_NE(line.find("libavcodec"), std::string::npos) << line;
 
   const std::string contents = MustRun({"dpkg-deb", "--contents", deb});
   for (const char* path : {"./usr/bin/CorvaneClient", "./usr/share/applications/corvane-client.desktop",
