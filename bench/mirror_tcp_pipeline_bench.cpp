@@ -133,15 +133,6 @@ struct Session {
   std::shared_ptr<vexa::video::TcpSourcePipeline> pipeline;
 };
 
-void SetLatencies(benchmark::State& state, std::vector<double>& micros, size_t size) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  state.counters["p50_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
-
 void BM_Pipeline(benchmark::State& state, const std::string& cipher) {
   const size_t size = static_cast<size_t>(state.range(0));
   vexa::v1::Config::SetBindIp("127.0.0.1");
@@ -164,7 +155,7 @@ void BM_Pipeline(benchmark::State& state, const std::string& cipher) {
     while (session.data_end->FrameCount() < expected) std::this_thread::yield();
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
-  SetLatencies(state, micros, size);
+  benchratio::SetRateAndLatencies(state, micros, size);
 }
 
 // Bare asio loopback: a 16-byte header and the frame, read fully on the
@@ -208,7 +199,7 @@ void BM_AsioTcp(benchmark::State& state) {
   client.shutdown(asio::ip::tcp::socket::shutdown_both);
   client.close();
   reader.join();
-  SetLatencies(state, micros, size);
+  benchratio::SetRateAndLatencies(state, micros, size);
 }
 
 constexpr size_t kStreamFrames = 60;
@@ -222,15 +213,6 @@ Clock::time_point HandOver(Clock::time_point start, Clock::duration period, size
   const auto offered = Clock::now();
   while (!give()) std::this_thread::yield();
   return offered;
-}
-
-void SetStreamFigures(benchmark::State& state, std::vector<double>& micros, size_t size) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kStreamFrames * size));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStreamFrames * size));
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  state.counters["p50_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
 
 // kStreamFrames frames per iteration through the pipeline, timed from the
@@ -272,7 +254,7 @@ void BM_PipelineStream(benchmark::State& state, const std::string& cipher, int f
       micros.push_back(std::chrono::duration<double, std::micro>(frames[i].arrival - given[i]).count());
     }
   }
-  SetStreamFigures(state, micros, size);
+  benchratio::SetRateAndLatencies(state, micros, kStreamFrames * size);
 }
 
 // The same stream over bare asio loopback TCP: a 16-byte header and a copy
@@ -337,7 +319,7 @@ void BM_AsioTcpStream(benchmark::State& state, int fps) {
   client.shutdown(asio::ip::tcp::socket::shutdown_both);
   client.close();
   reader.join();
-  SetStreamFigures(state, micros, size);
+  benchratio::SetRateAndLatencies(state, micros, kStreamFrames * size);
 }
 
 void BM_EvpAes128Ctr(benchmark::State& state) {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -153,15 +152,6 @@ struct Session {
   std::shared_ptr<vexa::video::ISourcePipeline> pipeline;
 };
 
-void SetLatencies(benchmark::State& state, std::vector<double>& micros, size_t size) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  state.counters["p50_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
-
 void BM_Pipeline(benchmark::State& state, bool udc) {
   const size_t size = static_cast<size_t>(state.range(0));
   vexa::v1::Config::SetBindIp("127.0.0.1");
@@ -184,7 +174,7 @@ void BM_Pipeline(benchmark::State& state, bool udc) {
     while (session.data_end->FrameCount() < expected) std::this_thread::yield();
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
-  SetLatencies(state, micros, size);
+  benchratio::SetRateAndLatencies(state, micros, size);
 }
 
 // Bare asio loopback: a 16-byte header and the frame, read fully on the
@@ -228,7 +218,7 @@ void BM_AsioTcp(benchmark::State& state) {
   client.shutdown(asio::ip::tcp::socket::shutdown_both);
   client.close();
   reader.join();
-  SetLatencies(state, micros, size);
+  benchratio::SetRateAndLatencies(state, micros, size);
 }
 
 // Bare asio loopback UDP: the 16-byte header and the frame cut into
@@ -299,28 +289,8 @@ void BM_AsioUdp(benchmark::State& state) {
   client.send(asio::buffer(&end, sizeof(end)), 0, ignored);
   reader.join();
   state.counters["lost"] = static_cast<double>(lost);
-  SetLatencies(state, micros, size);
+  benchratio::SetRateAndLatencies(state, micros, size);
 }
-
-// Keeps each run's p99 beside its rate.
-class P99Reporter : public benchratio::RatioReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const auto it = run.counters.find("p99_us");
-      if (it != run.counters.end()) p99_[run.benchmark_name()] = static_cast<double>(it->second);
-    }
-    RatioReporter::ReportRuns(runs);
-  }
-  double P99(const std::string& name) const {
-    const auto it = p99_.find(name);
-    return it == p99_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> p99_;
-};
 
 const std::vector<int64_t> kSizes = {50 * 1000, 500 * 1000};
 
@@ -343,14 +313,14 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::Initialize(&argc, argv);
-  P99Reporter reporter;
+  benchratio::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const auto& [ours, anchor] : pairs) {
     const double a = reporter.Rate(ours);
     const double b = reporter.Rate(anchor);
     if (a <= 0 || b <= 0) continue;
-    const double pa = reporter.P99(ours);
-    const double pb = reporter.P99(anchor);
+    const double pa = reporter.Counter(ours, "p99_us");
+    const double pb = reporter.Counter(anchor, "p99_us");
     std::printf("ratio %s / %s = %.3f (%.1f vs %.1f MB/s; target 0.25), p99 %.0f vs %.0f us = %.2fx (target 4x)\n",
                 ours.c_str(), anchor.c_str(), a / b, a / 1e6, b / 1e6, pa, pb, pb > 0 ? pa / pb : 0.0);
   }

@@ -107,6 +107,17 @@ void OnData(int, ms::RtpMediaInfo*, const char*, int, uint32_t, const std::strin
   g_delivered.frames.fetch_add(1);
 }
 
+// The H.264 stream of the benchmark: direction 1 sends, 2 receives.
+ms::MediaDescription H264Stream(int direction, const std::string& remoteIp) {
+  ms::MediaDescription d;
+  d.direction = direction;
+  d.ssrc = kSsrc;
+  d.pt = 96;
+  d.mime = "H264";
+  d.remoteIp = remoteIp;
+  return d;
+}
+
 // A receiving transport on 127.0.0.1 for our stream; end gets its ports.
 // Runs on the receiver's worker.
 nub::RcVar<rtp::RtpTransport> Receiver(decltype(ms::RtpCallback::dataCallback) onData, ms::RtpSocketEnd& end) {
@@ -116,13 +127,7 @@ nub::RcVar<rtp::RtpTransport> Receiver(decltype(ms::RtpCallback::dataCallback) o
   ms::RtpCallback cb;
   cb.dataCallback = onData;
   t->init(info, cb, 0, "");
-  ms::MediaDescription d;
-  d.direction = 2;
-  d.ssrc = kSsrc;
-  d.pt = 96;
-  d.mime = "H264";
-  d.remoteIp = "0.0.0.0";
-  t->addStream(d);
+  t->addStream(H264Stream(2, "0.0.0.0"));
   t->getLocalEnd(end);
   return t;
 }
@@ -158,13 +163,7 @@ void BM_OursTransport(benchmark::State& state) {
       info.remoteIp = "127.0.0.1";
       info.remoteRtpPort = bEnd.rtpPort;
       a->init(info, ms::RtpCallback(), 0, "");
-      ms::MediaDescription d;
-      d.direction = 1;
-      d.ssrc = kSsrc;
-      d.pt = 96;
-      d.mime = "H264";
-      d.remoteIp = "0.0.0.0";
-      a->addStream(d);
+      a->addStream(H264Stream(1, "0.0.0.0"));
     });
     unsigned short firstSeq = 0, lastSeq = 0;
     On(kSenderKey, [&] {
@@ -312,12 +311,7 @@ void BM_OursStreaming(benchmark::State& state) {
       state.SkipWithError("no transports");
       return;
     }
-    ms::MediaDescription send;
-    send.direction = 1;
-    send.ssrc = kSsrc;
-    send.pt = 96;
-    send.mime = "H264";
-    send.remoteIp = "127.0.0.1";
+    ms::MediaDescription send = H264Stream(1, "127.0.0.1");
     send.remoteRtpPort = eb.rtpPort;
     send.remoteRtcpPort = eb.rtcpPort;
     ms::rtpAddStream(a, send);

@@ -62,20 +62,21 @@ void Kcppp::Update() {
   }));
 }
 
-void Kcppp::Input(const std::vector<uint8_t>& datagram) {
-  if (conv_ == 0 || kcp_ == nullptr) return;
+bool Kcppp::Take(const std::vector<uint8_t>& datagram) {
+  if (conv_ == 0 || kcp_ == nullptr) return false;
   const int rc = ikcp_input(kcp_, reinterpret_cast<const char*>(datagram.data()), static_cast<long>(datagram.size()));
   if (rc < 0) KVLOGE("VEXA", "Error({}) when ikcp_input", rc);
-  ikcp_update(kcp_, Now());
-  ikcp_flush(kcp_);
+  return true;
+}
+
+void Kcppp::Input(const std::vector<uint8_t>& datagram) {
+  if (!Take(datagram)) return;
+  Flush();
   Deliver();
 }
 
 void Kcppp::Feed(const std::vector<uint8_t>& datagram) {
-  if (conv_ == 0 || kcp_ == nullptr) return;
-  const int rc = ikcp_input(kcp_, reinterpret_cast<const char*>(datagram.data()), static_cast<long>(datagram.size()));
-  if (rc < 0) KVLOGE("VEXA", "Error({}) when ikcp_input", rc);
-  Deliver();
+  if (Take(datagram)) Deliver();
 }
 
 void Kcppp::Flush() {

@@ -48,6 +48,8 @@ class Kcppp : public v1::Life, public kvlog::Throttler<3> {
   friend struct KcpppProbe;  // tests read the engine's counters
 
   void Update();
+  // Gives the datagram to the engine; false when there is no conversation.
+  bool Take(const std::vector<uint8_t>& datagram);
   void Deliver();
   static IUINT32 Now();
   static int OnOutput(const char* buf, int len, IKCPCB* kcp, void* user);
