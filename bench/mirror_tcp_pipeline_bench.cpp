@@ -97,6 +97,8 @@ class PipelineService : public vexa::v1::IService {
 // One connected session with a prepared and started pipeline.
 struct Session {
   explicit Session(const std::string& cipher) {
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    vexa::v1::Config::SetPortRange({0, 0});
     testpeer::ReceiverConfig config;
     config.crypto_method = cipher;
     config.services.push_back(data_end);
@@ -123,7 +125,15 @@ struct Session {
     vexa.reset();
     receiver.reset();
   }
+  // frame points at size bytes of 0x5a, kept here.
+  void MakeFrame(size_t size) {
+    bytes.assign(size, 0x5a);
+    frame.data = bytes.data();
+    frame.size = bytes.size();
+  }
   bool ok = false;
+  std::vector<uint8_t> bytes;
+  vexa::video::IVideoSource::VideoData frame;
   std::shared_ptr<testpeer::MirrorVideoDataEnd> data_end =
       std::make_shared<testpeer::MirrorVideoDataEnd>("mirror_video.s", "mirror_video.t");
   std::shared_ptr<PipelineService> service = std::make_shared<PipelineService>();
@@ -135,17 +145,13 @@ struct Session {
 
 void BM_Pipeline(benchmark::State& state, const std::string& cipher) {
   const size_t size = static_cast<size_t>(state.range(0));
-  vexa::v1::Config::SetBindIp("127.0.0.1");
-  vexa::v1::Config::SetPortRange({0, 0});
   Session session(cipher);
   if (!session.ok) {
     state.SkipWithError("session not established");
     return;
   }
-  std::vector<uint8_t> bytes(size, 0x5a);
-  vexa::video::IVideoSource::VideoData frame;
-  frame.data = bytes.data();
-  frame.size = bytes.size();
+  session.MakeFrame(size);
+  const auto& frame = session.frame;
   std::vector<double> micros;
   size_t expected = 0;
   for (auto _ : state) {
@@ -221,17 +227,13 @@ void BM_PipelineStream(benchmark::State& state, const std::string& cipher, int f
   const size_t size = static_cast<size_t>(state.range(0));
   const Clock::duration period =
       fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / fps : Clock::duration(0);
-  vexa::v1::Config::SetBindIp("127.0.0.1");
-  vexa::v1::Config::SetPortRange({0, 0});
   Session session(cipher);
   if (!session.ok) {
     state.SkipWithError("session not established");
     return;
   }
-  std::vector<uint8_t> bytes(size, 0x5a);
-  vexa::video::IVideoSource::VideoData frame;
-  frame.data = bytes.data();
-  frame.size = bytes.size();
+  session.MakeFrame(size);
+  const auto& frame = session.frame;
   std::vector<double> micros;
   std::vector<Clock::time_point> given(kStreamFrames);
   size_t expected = 0;

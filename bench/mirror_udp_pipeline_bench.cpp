@@ -114,6 +114,8 @@ struct Session {
       : data_end(std::make_shared<testpeer::MirrorVideoDataEnd>("mirror_video.s", "mirror_video.t",
                                                                  PipelineService(udc).GetFeatures())),
         service(std::make_shared<PipelineService>(udc)) {
+    vexa::v1::Config::SetBindIp("127.0.0.1");
+    vexa::v1::Config::SetPortRange({0, 0});
     testpeer::ReceiverConfig config;
     config.crypto_method = "";
     config.services.push_back(data_end);
@@ -143,7 +145,15 @@ struct Session {
     vexa.reset();
     receiver.reset();
   }
+  // frame points at size bytes of 0x5a, kept here.
+  void MakeFrame(size_t size) {
+    bytes.assign(size, 0x5a);
+    frame.data = bytes.data();
+    frame.size = bytes.size();
+  }
   bool ok = false;
+  std::vector<uint8_t> bytes;
+  vexa::video::IVideoSource::VideoData frame;
   std::shared_ptr<testpeer::MirrorVideoDataEnd> data_end;
   std::shared_ptr<PipelineService> service;
   std::shared_ptr<BenchSource> source = std::make_shared<BenchSource>();
@@ -154,17 +164,13 @@ struct Session {
 
 void BM_Pipeline(benchmark::State& state, bool udc) {
   const size_t size = static_cast<size_t>(state.range(0));
-  vexa::v1::Config::SetBindIp("127.0.0.1");
-  vexa::v1::Config::SetPortRange({0, 0});
   Session session(udc);
   if (!session.ok) {
     state.SkipWithError("session not established");
     return;
   }
-  std::vector<uint8_t> bytes(size, 0x5a);
-  vexa::video::IVideoSource::VideoData frame;
-  frame.data = bytes.data();
-  frame.size = bytes.size();
+  session.MakeFrame(size);
+  const auto& frame = session.frame;
   std::vector<double> micros;
   size_t expected = 0;
   for (auto _ : state) {
