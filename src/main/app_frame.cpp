@@ -9,15 +9,17 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "deamon_service.h"
 #include "event_report/event_report.h"
 #include "event_report/utils_event_report.h"
+#include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "platform/display_server.h"
 #include "tracyplus/tracy_addon.h"
@@ -28,14 +30,36 @@
 using utils::kLogTag;
 
 namespace {
-// Set by the frame while its loop may run: ends the run when Qt's own X
-// connection broke.
+// Set by the frame from before its application object connects to the X
+// server until the run is over: ends the run when Qt's own X connection
+// broke. Never returns.
 std::atomic<std::function<void()>*> g_end_on_x_loss{nullptr};
 
-// What Qt's xcb plug-in writes, on the main thread, just before it ends the
-// process with exit(1) because its connection to the X server broke.
+// What Qt's xcb plug-in writes just before it ends the process with exit(1)
+// because its connection to the X server broke: from its event dispatch, or
+// from its Xlib handler while that is Xlib's.
 bool IsQtXcbConnectionLoss(QtMsgType type, const QString& message) {
   return type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"));
+}
+
+// What Qt writes before it aborts when no platform plug-in could start. With
+// the xcb plug-in's connection open already (its Xlib handler is in place),
+// the server went while the plug-in started.
+bool IsQtPlatformStartFailure(QtMsgType type, const QString& message) {
+  return type == QtFatalMsg &&
+         message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin"));
+}
+
+// The thread that runs the frame; Qt's application object may be gone
+// already (its X connection closes last).
+std::atomic<std::thread::id> g_main_thread{};
+
+bool OnMainThread() { return std::this_thread::get_id() == g_main_thread.load(); }
+
+// Ends the run on the main thread while the frame runs; returns elsewhere.
+void EndRunOnXLoss() {
+  if (!OnMainThread()) return;
+  if (auto* end = g_end_on_x_loss.load()) (*end)();
 }
 }  // namespace
 
@@ -75,9 +99,9 @@ void QtLogToZentorLog(QtMsgType type, const QMessageLogContext& context, const Q
     default:
       break;
   }
-  if (IsQtXcbConnectionLoss(type, message) && QCoreApplication::instance() &&
-      QThread::currentThread() == QCoreApplication::instance()->thread()) {
-    if (auto* end = g_end_on_x_loss.load()) (*end)();
+  if (IsQtXcbConnectionLoss(type, message) ||
+      (IsQtPlatformStartFailure(type, message) && platform::DisplayLostHandlerReplaced())) {
+    EndRunOnXLoss();
   }
 }
 
@@ -107,6 +131,25 @@ int g_signal_fds[2] = {-1, -1};
 constexpr char kQuitSignalByte = 1;
 constexpr char kXServerLostByte = 2;
 
+// Once the X server went, the shutdown gets this long: a step may wait for a
+// thread that waits on the lost server for ever. Then the process ends with
+// the run's status without the rest.
+std::atomic<int64_t> g_x_loss_limit_ms{8000};
+std::atomic<int> g_x_loss_status{0};
+std::atomic<bool> g_x_loss_limit_started{false};
+
+void LimitShutdownAfterXLoss() {
+  if (g_x_loss_limit_started.exchange(true)) return;
+  const std::chrono::milliseconds limit(g_x_loss_limit_ms.load());
+  std::thread([limit] {
+    std::this_thread::sleep_for(limit);
+    const int status = g_x_loss_status.load();
+    KVLOGE(kLogTag, "shutdown not over {} ms after the X server went, exit {}", limit.count(), status);
+    kvlog::v3::Flush();
+    ::_exit(status);
+  }).detach();
+}
+
 void OnQuitSignal(int) {
   const char byte = kQuitSignalByte;
   [[maybe_unused]] ssize_t n = ::write(g_signal_fds[0], &byte, 1);
@@ -114,8 +157,20 @@ void OnQuitSignal(int) {
 
 // On the thread whose X call found the server gone.
 void OnXServerLost(const std::string&) {
+  LimitShutdownAfterXLoss();
   const char byte = kXServerLostByte;
   [[maybe_unused]] ssize_t n = ::write(g_signal_fds[0], &byte, 1);
+}
+
+// On the thread whose Xlib call found Qt's own connection gone (Qt makes
+// Xlib requests whenever it names a window), after OnXServerLost; Xlib ends
+// the process with exit(1) once this returns. The main thread ends the run
+// here. Another thread has handed the loss on and waits for the main thread
+// to end the process.
+void OnQtXlibConnectionLost(const std::string&) {
+  EndRunOnXLoss();
+  if (OnMainThread()) return;
+  for (;;) ::pause();
 }
 
 // SIGTERM and SIGINT leave the event loop with 0, like the system's quit
@@ -150,6 +205,8 @@ void RunPhase(const Phases::Hook& hook, QCommandLineParser& parser) {
 
 }  // namespace
 
+void SetXLossShutdownLimit(std::chrono::milliseconds limit) { g_x_loss_limit_ms = limit.count(); }
+
 int RunMain(int& argc, char** argv, const Phases& phases) {
   QCommandLineParser parser;
   InitOption(parser);
@@ -163,60 +220,101 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
   // GPU, Mesa's software rasteriser with LLVM: about a quarter of the time to the
   // first window). A choice made in the environment is kept.
   if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
-  auto application = std::make_shared<utils::SingleApplication>(argc, argv, true);
+
+  // How far the run got, for the shutdown steps that apply to it.
+  std::shared_ptr<utils::SingleApplication> application;
+  event::UtilsEventReport report;
+  bool setup_begun = false;
+  bool report_started = false;
+  bool loop_over = false;
+  bool x_lost = false;
+  int ret = 0;
+  int next_step = 0;
+  // The steps after the loop, each once and in order: an X loss found
+  // inside one goes on with the next, and leaves the restart out.
+  auto shutdown = [&] {
+    for (;;) {
+      switch (next_step++) {
+        case 0:
+          if (setup_begun) RunPhase(phases.teardown1, parser);
+          break;
+        case 1:
+          qInstallMessageHandler(nullptr);
+          if (report_started) {
+            report.StartDuration(start.secsTo(QDateTime::currentDateTime()));
+            EventReport::Instance()->Close();
+          }
+          break;
+        case 2:
+          if (ret != kRestartExitCode) break;
+          if (!x_lost) {
+            RunPhase(phases.teardown2, parser);
+            const QString program = QCoreApplication::applicationFilePath();
+            KVLOGI(kLogTag, "processEvents");
+            QCoreApplication::processEvents();
+            KVLOGI(kLogTag, "processEvents end");
+            // Stops the listener and closes the local server before the new copy starts.
+            application.reset();
+            RestartApp(program);
+          }
+          ret = 0;
+          break;
+        case 3:
+          if (setup_begun) RunPhase(phases.teardown3, parser);
+          break;
+        default:
+          return ret;
+      }
+    }
+  };
+  // Qt's xcb plug-in, and Xlib under it, call exit(1) once Qt's X connection
+  // broke, from its first request on: inside the loop, inside a window's
+  // creation during the set-up, with every thread still running. The run
+  // ends here instead, as on SIGTERM: what the loop's end does, then the
+  // shutdown steps for what has started, then the process ends with 0 (the
+  // application object and the frames on the stack stay, as they would
+  // under Qt's exit).
+  std::function<void()> end_on_x_loss = [&] {
+    if (!x_lost) KVLOGW(kLogTag, "X server gone, quitting");
+    x_lost = true;
+    if (ret == kRestartExitCode) ret = 0;
+    g_x_loss_status = ret;
+    LimitShutdownAfterXLoss();
+    if (!loop_over && application) {
+      loop_over = true;
+      QMetaObject::invokeMethod(application.get(), "aboutToQuit", Qt::DirectConnection);
+    }
+    const int code = shutdown();
+    KVLOGI(kLogTag, "exit {} after the X server went", code);
+    std::exit(code);
+  };
+  g_main_thread = std::this_thread::get_id();
+  g_end_on_x_loss = &end_on_x_loss;
+  // Before Qt's first connection: a loss found while Xlib opens it too.
+  platform::SetUnownedDisplayLostHandler(&OnQtXlibConnectionLost);
+
+  application = std::make_shared<utils::SingleApplication>(argc, argv, true);
   QuitOnSignals(application.get());
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+  setup_begun = true;
   RunPhase(phases.setup1, parser);
   QApplication::setStyle("fusion");
   application->setStyleSheet("");
   application->StartWebOpenListen();
-  event::UtilsEventReport report;
   report.StartTime();
+  report_started = true;
   report.CrashStatistics();
   LaunchDeamonStatusReport(report);
   RunPhase(phases.setup2, parser);
 
-  // After the loop: the same steps whether it returned or Qt's lost X
-  // connection ends the run from inside it.
-  bool shutting_down = false;
-  auto shutdown = [&](int ret) {
-    shutting_down = true;
-    RunPhase(phases.teardown1, parser);
-    qInstallMessageHandler(nullptr);
-    report.StartDuration(start.secsTo(QDateTime::currentDateTime()));
-    EventReport::Instance()->Close();
-    if (ret == kRestartExitCode) {
-      RunPhase(phases.teardown2, parser);
-      const QString program = QCoreApplication::applicationFilePath();
-      KVLOGI(kLogTag, "processEvents");
-      QCoreApplication::processEvents();
-      KVLOGI(kLogTag, "processEvents end");
-      // Stops the listener and closes the local server before the new copy starts.
-      application.reset();
-      RestartApp(program);
-      ret = 0;
-    }
-    RunPhase(phases.teardown3, parser);
-    return ret;
-  };
-  // Qt's xcb plug-in calls exit(1) once its X connection broke, deep inside
-  // the loop and with every thread still running. The run ends here
-  // instead, as on SIGTERM: what the loop's end does, then the shutdown
-  // steps, then the process ends with 0 (the application object and the
-  // loop's frames stay, as they would under Qt's exit).
-  std::function<void()> end_on_x_loss = [&] {
-    if (shutting_down) return;
-    KVLOGW(kLogTag, "X server gone, quitting");
-    g_end_on_x_loss = nullptr;
-    QMetaObject::invokeMethod(application.get(), "aboutToQuit", Qt::DirectConnection);
-    const int ret = shutdown(0);
-    KVLOGI(kLogTag, "exit {} after the X server went", ret);
-    std::exit(ret);
-  };
-  g_end_on_x_loss = &end_on_x_loss;
-  const int ret = application->exec();
+  ret = application->exec();
+  loop_over = true;
+  g_x_loss_status = ret == kRestartExitCode ? 0 : ret;
+  const int code = shutdown();
+  // Qt's X connection closes with the application object.
+  application.reset();
   g_end_on_x_loss = nullptr;
-  return shutdown(ret);
+  return code;
 }
 
 }  // namespace app
