@@ -260,7 +260,8 @@ void SetUnownedDisplayLostHandler(UnownedDisplayLostHandler handler) {
   }
   // Also for a connection opened before the back ends open theirs; Qt's
   // xcb plug-in puts its own handler in place once its connection is up.
-  x11::InstallErrorHandler();
+  // (Only this one: the error handler is put in with the first connection of
+  // the back ends, after Qt's, which sets its own.)
   XSetIOErrorHandler(&x11::ReportConnectionLoss);
 }
 
