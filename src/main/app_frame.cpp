@@ -131,9 +131,9 @@ int g_signal_fds[2] = {-1, -1};
 constexpr char kQuitSignalByte = 1;
 constexpr char kXServerLostByte = 2;
 
-// Once the X server went, the shutdown gets this long: a step may wait for a
-// thread that waits on the lost server for ever. Then the process ends with
-// the run's status without the rest.
+// Once the shutdown after a lost X server began, it gets this long: a step
+// may wait for a thread that waits on the lost server for ever. Then the
+// process ends with the run's status without the rest.
 std::atomic<int64_t> g_x_loss_limit_ms{8000};
 std::atomic<int> g_x_loss_status{0};
 std::atomic<bool> g_x_loss_limit_started{false};
@@ -157,7 +157,6 @@ void OnQuitSignal(int) {
 
 // On the thread whose X call found the server gone.
 void OnXServerLost(const std::string&) {
-  LimitShutdownAfterXLoss();
   const char byte = kXServerLostByte;
   [[maybe_unused]] ssize_t n = ::write(g_signal_fds[0], &byte, 1);
 }
@@ -170,6 +169,8 @@ void OnXServerLost(const std::string&) {
 void OnQtXlibConnectionLost(const std::string&) {
   EndRunOnXLoss();
   if (OnMainThread()) return;
+  // The main thread may be the one waiting for this thread.
+  LimitShutdownAfterXLoss();
   for (;;) ::pause();
 }
 
@@ -187,6 +188,7 @@ void QuitOnSignals(QObject* owner) {
     bool lost = false;
     for (ssize_t i = 0; i < n; ++i) lost = lost || bytes[i] == kXServerLostByte;
     KVLOGI(kLogTag, "{}", lost ? "X server gone, quitting" : "quit signal");
+    if (lost) LimitShutdownAfterXLoss();
     QCoreApplication::exit(0);
   });
   // Registered for the whole process; the pair is never closed.
@@ -286,6 +288,12 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
     }
     const int code = shutdown();
     KVLOGI(kLogTag, "exit {} after the X server went", code);
+    if (!application) {
+      // Inside the making of Qt's application object (or its end): the
+      // half-made objects are left as they are, not destroyed at exit.
+      kvlog::v3::Flush();
+      ::_exit(code);
+    }
     std::exit(code);
   };
   g_main_thread = std::this_thread::get_id();

@@ -627,7 +627,9 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
         server_down.reaped = true;
         ASSERT_TRUE(reached) << LogTail(box.Log(pid));
       }
-      EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
+      EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n"
+                                        << LogTail(box.Log(pid)) << "the program's output:\n"
+                                        << LogTail(testsupport::ReadLines(box.Path("out.txt")), 60);
 
       const auto lines = box.Log(pid);
       const int gone = FindFrom(lines, "X server gone, quitting");

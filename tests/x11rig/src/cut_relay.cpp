@@ -149,6 +149,8 @@ void CutRelay::Run() {
     }
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents) return;
+    // A connection accepted now is read from in the next round.
+    const size_t polled = pairs.size();
     if (fds[1].revents & POLLIN) {
       Pair pair;
       pair.client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -165,7 +167,7 @@ void CutRelay::Run() {
         Close(pair);
       }
     }
-    for (size_t i = 0; i < pairs.size() && !gone; ++i) {
+    for (size_t i = 0; i < polled && !gone; ++i) {
       Pair& p = pairs[i];
       const pollfd& from_client = fds[2 + 2 * i];
       const pollfd& from_server = fds[3 + 2 * i];

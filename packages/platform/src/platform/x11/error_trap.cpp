@@ -96,7 +96,8 @@ bool Ours(Display* display) {
   return r.connections.count(display) != 0;
 }
 
-// Called for every connection before its exit handler. Ours are handled by
+// Called for every connection before its exit handler; inside OpenDisplay's
+// XOpenDisplay, before the connection has one of ours. Ours are handled by
 // their exit handler. One opened elsewhere (Qt's) keeps Xlib's exit, which
 // ends the process: its owner goes on making requests, so the call that
 // found the loss must not just fail as ours do. The listeners hear of the
@@ -140,10 +141,6 @@ void ConnectionLost(Display* display, void* data) {
   KVLOGW("PLATFORM", "X connection {} lost", DisplayString(display));
   NotifyLost(DisplayString(display));
 }
-
-}  // namespace
-
-namespace {
 
 // XOpenDisplay, or nullptr with `lost` set when the server went while it
 // opened the connection. No object with a destructor lives in this frame.
