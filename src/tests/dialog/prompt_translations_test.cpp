@@ -122,6 +122,59 @@ TEST(TranslationFiles, EveryMessageOfEveryLanguageIsFinished) {
   }
 }
 
+// Texts the code puts straight before another text or a value, with nothing
+// between them.
+struct Joined {
+  const char* context;
+  const char* source;
+  const char* what_follows;
+};
+
+const Joined kJoined[] = {
+    {"PermissionDialogFactory", "Can't get screen shot,", "the instruction"},
+    {"PermissionDialogFactory", "Unable to touch back,", "the instruction"},
+    {"PermissionDialogFactory", "Unable to get nearby devices,", "the instruction"},
+    {"ConnectDialog", "Whether to connect to Wi-Fi:", "the network's name"},
+    {"ConnectDialog", "Connecting to Wi-Fi:", "the network's name"},
+    {"ByodPage", "Unknow error code:", "the code"},
+};
+
+// The languages whose joined texts are checked.
+const char* const kJoinedLanguages[] = {"ru", "ja", "ko", "th", "vi", "zh_CN", "zh_HK", "zh_TW"};
+
+// A text ends where the next may follow at once: after a space, or after a
+// full-width mark of the languages that put no space between sentences.
+bool EndsAtABreak(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QChar last = text.back();
+  if (last.isSpace()) return true;
+  const ushort u = last.unicode();
+  return (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+TEST(TranslationFiles, JoinedTextsLeaveABreakBeforeWhatFollows) {
+  // The rule itself: a comma, a colon or a sentence's end glued to the next word is refused.
+  EXPECT_FALSE(EndsAtABreak(QStringLiteral("Can't get screen shot,")));
+  EXPECT_FALSE(EndsAtABreak(QString::fromUtf8("화면을 캡처할 수 없습니다.")));
+  EXPECT_FALSE(EndsAtABreak(QString::fromUtf8("ไม่สามารถจับภาพหน้าจอได้")));
+  EXPECT_TRUE(EndsAtABreak(QString::fromUtf8("未知错误码：")));
+  for (const char* lang : kJoinedLanguages) {
+    SCOPED_TRACE(lang);
+    QMap<QPair<QString, QString>, QString> texts;
+    for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(lang))) {
+      if (!m.translations.isEmpty()) texts.insert(qMakePair(m.context, m.source), m.translations.front());
+    }
+    for (const Joined& j : kJoined) {
+      const auto key = qMakePair(QString::fromUtf8(j.context), QString::fromUtf8(j.source));
+      ASSERT_TRUE(texts.contains(key)) << j.context << ": " << j.source;
+      const QString text = texts.value(key);
+      EXPECT_TRUE(EndsAtABreak(text)) << j.context << ": \"" << text.toStdString() << "\" runs into "
+                                      << j.what_follows;
+      EXPECT_FALSE(text.trimmed().isEmpty()) << j.context << ": " << j.source;
+    }
+  }
+}
+
 struct Translated {
   const char* context;
   const char* source;
