@@ -175,7 +175,7 @@ TEST(AboutDialogTest, ButtonsHideTheDialogFirst) {
     EXPECT_FALSE(visible_when_opened);
     ASSERT_EQ(urls.urls.size(), 1);
     const QString expected =
-        "https://account.corvane.example.com/agreement?appCode=viv-azoduredira&type=1&index=6";
+        "https://account.corvane.example/agreement?appCode=viv-azoduredira&type=1&index=6";
     EXPECT_EQ(urls.urls[0], expected);
     EXPECT_EQ(AboutDialog::LicenseUrl(), expected);
   });
