@@ -90,8 +90,8 @@ TEST(LogFolderTest, FollowsTheLoggerVariablesThenTheStateHome) {
   struct Case {
     const char* name;
     Value home, state, file_dir, log_dir;
-    std::string dir;           // GetLogDir()
-    std::string default_dir;   // DefaultLogDir()
+    std::string dir;          // GetLogDir()
+    std::string default_dir;  // DefaultLogDir()
   };
   const Value none;
   const std::string h_state = "/h/.local/state/CorvaneClient/logs";

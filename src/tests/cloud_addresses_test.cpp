@@ -53,9 +53,8 @@ Kind Classify(const std::string& rest) {
   }
   if (!std::isalnum(static_cast<unsigned char>(rest[0]))) return Kind::kNone;
   size_t end = 0;
-  while (end < rest.size() &&
-         (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '.' || rest[end] == '-' ||
-          rest[end] == '_')) {
+  while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '.' ||
+                               rest[end] == '-' || rest[end] == '_')) {
     ++end;
   }
   std::string host = Lower(rest.substr(0, end));

@@ -297,12 +297,15 @@ TEST_F(ProgramTest, LogFolderFollowsTheStateHomeUnlessTheLoggerIsToldAnother) {
     const char* folder;  // under the case's root
   };
   const Case cases[] = {
-      {"state home", {{"KVLOG_FILE_DIR", std::nullopt}, {"XDG_STATE_HOME", "<root>/state"}},
+      {"state home",
+       {{"KVLOG_FILE_DIR", std::nullopt}, {"XDG_STATE_HOME", "<root>/state"}},
        "state/CorvaneClient/logs"},
-      {"no state home", {{"KVLOG_FILE_DIR", std::nullopt}, {"XDG_STATE_HOME", std::nullopt}},
+      {"no state home",
+       {{"KVLOG_FILE_DIR", std::nullopt}, {"XDG_STATE_HOME", std::nullopt}},
        "home/.local/state/CorvaneClient/logs"},
       {"KVLOG_FILE_DIR", {{"KVLOG_FILE_DIR", "<root>/log"}, {"XDG_STATE_HOME", "<root>/state"}}, "log"},
-      {"log_dir", {{"KVLOG_FILE_DIR", std::nullopt}, {"log_dir", "<root>/other"}, {"XDG_STATE_HOME", "<root>/state"}},
+      {"log_dir",
+       {{"KVLOG_FILE_DIR", std::nullopt}, {"log_dir", "<root>/other"}, {"XDG_STATE_HOME", "<root>/state"}},
        "other"},
   };
   for (const Case& c : cases) {

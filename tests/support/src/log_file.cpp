@@ -110,6 +110,8 @@ DesktopLogFolder::Settled::Settled() {
 }
 
 DesktopLogFolder::DesktopLogFolder(const std::string& state_home)
-    : state_("XDG_STATE_HOME", state_home), file_dir_("KVLOG_FILE_DIR", std::nullopt), log_dir_("log_dir", std::nullopt) {}
+    : state_("XDG_STATE_HOME", state_home),
+      file_dir_("KVLOG_FILE_DIR", std::nullopt),
+      log_dir_("log_dir", std::nullopt) {}
 
 }  // namespace testsupport
