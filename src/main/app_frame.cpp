@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QThread>
@@ -45,6 +46,11 @@ void InitOption(QCommandLineParser& parser) {
 }
 
 void InitLogger() {
+  // The program's folder goes to the logger as its second variable, so that
+  // KVLOG_FILE_DIR, or a log_dir of the user's, still chooses another.
+  if (qEnvironmentVariableIsEmpty("log_dir")) {
+    kvlog::v3::SetEnv("log_dir", QFile::encodeName(utils::DefaultLogDir() + "/").constData(), true);
+  }
   kvlog::v3::Init("ZentorShare");
   const QString version = GetClientVersion() + "-" + GetCommitHash() + QString(" qt version: %1").arg(QT_VERSION_STR);
   for (const char* name : {"KVLOG_FILE_DIR", "KVLOG_SINKS", "KVLOG_LEVEL"}) {

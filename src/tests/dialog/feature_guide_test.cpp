@@ -101,7 +101,7 @@ TEST(FeatureGuideTest, TheLinkOpensNothing) {
     FeatureGuide guide;
     auto* des = guide.findChild<QLabel*>(QStringLiteral("des"));
     ASSERT_TRUE(ShowAndWait(guide));
-    emit des->linkActivated(QStringLiteral("https://www.corvane.example.com"));
+    emit des->linkActivated(QStringLiteral("https://www.corvane.example"));
     EXPECT_TRUE(guide.isVisible());
     EXPECT_TRUE(browser.urls.isEmpty());
   });
