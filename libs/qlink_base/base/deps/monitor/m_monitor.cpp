@@ -61,7 +61,6 @@ int64_t nowMs() {
   return source ? source() : nub::nowMs();
 }
 
-
 // ---- timed calls
 
 AutoStat::AutoStat(StatType type, const std::string& name)
