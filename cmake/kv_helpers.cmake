@@ -192,6 +192,32 @@ endfunction()
 option(KV_UNITY_LIBS "Compile the libraries' sources as unity batches" ON)
 set(KV_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 
+# The exported-set lists (libs/<lib>/<lib>.symbols) hold every symbol the
+# plain build exports (GCC, Release, libraries in unity batches). Other
+# builds emit other weak copies of inline code: they compare the libraries'
+# own symbols only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Release" AND KV_UNITY_LIBS
+   AND NOT SANITIZE AND NOT FUZZ)
+  set(KV_SYMBOLS_WHOLE 1)
+else()
+  set(KV_SYMBOLS_WHOLE 0)
+endif()
+
+# kv_symbols_test(<test target> LIBRARY <target> LIST <file> VERSION <node>):
+# the test binary gets the case that compares library's exported set with the
+# list and checks that every exported symbol has the version node.
+function(kv_symbols_test target)
+  cmake_parse_arguments(S "" "LIBRARY;LIST;VERSION" "" ${ARGN})
+  set(source ${CMAKE_SOURCE_DIR}/tests/support/src/exported_set_test.cpp)
+  target_sources(${target} PRIVATE ${source})
+  target_compile_definitions(${target} PRIVATE
+    "KV_SYMBOLS_LIBRARY=\"$<TARGET_FILE:${S_LIBRARY}>\""
+    "KV_SYMBOLS_LIST=\"${S_LIST}\""
+    "KV_SYMBOLS_VERSION=\"${S_VERSION}\""
+    "KV_SYMBOLS_ACTUAL=\"${CMAKE_CURRENT_BINARY_DIR}/${S_LIBRARY}.symbols.actual\""
+    KV_SYMBOLS_WHOLE=${KV_SYMBOLS_WHOLE})
+endfunction()
+
 # kv_targets_below(<dir> <var>): the targets defined in <dir> and the
 # directories below it.
 function(kv_targets_below dir var)

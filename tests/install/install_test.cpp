@@ -20,6 +20,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 #include "testsupport/network_namespace.h"
+#include "testsupport/ports.h"
 #include "testsupport/program_folders.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
@@ -44,7 +45,7 @@ const Library kLibraries[] = {
      "TracyAddon",
      "include/tracyaddon",
      "tracyplus",
-     {"persisted_names.h", "profiler.h", "tracy_addon.h"}},
+     {"profiler.h", "tracy_addon.h"}},
     {"qlink_base",
      "QlinkBase",
      "include",
@@ -56,8 +57,7 @@ const Library kLibraries[] = {
      "QlinkIm",
      "include",
      "qlink_im",
-     {"im_api.h", "im_api_conv.h", "im_api_group.h", "im_api_room.h", "im_common.h", "im_serial.h",
-      "im_sync.h"}},
+     {"im_api.h", "im_api_conv.h", "im_api_group.h", "im_api_room.h", "im_common.h", "im_serial.h"}},
 };
 
 testsupport::ChildResult RunProgram(const std::vector<std::string>& argv) {
@@ -201,7 +201,7 @@ TEST_F(Installed, EveryHeaderCompilesAlone) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 30);
+  EXPECT_EQ(checked, 28);
 }
 
 // A consumer's expected output lines.
@@ -216,8 +216,12 @@ const Consumer kConsumers[] = {
     {"tracyaddon", {}, {"parameter=0 consumer_gain 3", "value=42"}},
     {"qlink_base",
      {},
-     {"init=0 appid=consumer-app online=0", "version=fix-macos/3.4.3.611-5160a6d", "destroy=0"}},
-    {"qlink_im", {}, {"argument=argument unfair or wrong.", "unknown=(err no msg.)", "content=1"}},
+     {"init=0 appid=consumer-app online=0", "version=fix-macos/3.4.3.611-5160a6d",
+      R"(json={"init":0,"version":"fix-macos/3.4.3.611-5160a6d"})", "destroy=0"}},
+    {"qlink_im",
+     {},
+     {"argument=argument unfair or wrong.", "unknown=(err no msg.)", "content=1", "text=hello",
+      "method=singleChat text=hello"}},
 };
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -277,6 +281,102 @@ TEST_F(Installed, ConsumersBuiltWithFindPackage) {
   const std::string cache = ReadAll(work + "/build.ninja");
   EXPECT_EQ(cache.find(KV_BUILD_DIR "/libs"), std::string::npos);
   for (const auto& c : kConsumers) CheckConsumer(c, work + "/" + c.library + "_consumer", work + "/log-" + c.library);
+}
+
+// What each library's .pc file requires: publicly, the libraries its
+// installed headers include (a consumer's own code calls them inline), and
+// only those.
+struct Requirements {
+  const char* library;
+  std::set<std::string> requires_public;
+  std::set<std::string> requires_private;
+};
+
+const Requirements kRequirements[] = {
+    {"kvlog", {"fmt"}, {"spdlog"}},
+    {"tracyaddon", {}, {}},
+    {"qlink_base", {"jsoncpp"}, {"sqlcipher"}},
+    {"qlink_im", {"qlink_base", "jsoncpp"}, {}},
+};
+
+// The pkg-config package of each outside folder an installed header may
+// include from; headers without a folder are the C and C++ libraries'.
+const std::map<std::string, std::string> kOutsideFolders = {{"json", "jsoncpp"}, {"fmt", "fmt"}};
+
+TEST_F(Installed, PkgConfigRequiresWhatTheHeadersInclude) {
+  const std::set<std::string> own{"kvlog", "tracyplus", "qlink_base", "qlink_im"};
+  for (const auto& r : kRequirements) {
+    SCOPED_TRACE(r.library);
+    const auto& lib = *std::find_if(std::begin(kLibraries), std::end(kLibraries),
+                                    [&](const Library& l) { return std::string(l.name) == r.library; });
+    const auto requires_public = PkgConfig("--print-requires", r.library);
+    const auto requires_private = PkgConfig("--print-requires-private", r.library);
+    EXPECT_EQ(std::set<std::string>(requires_public.begin(), requires_public.end()), r.requires_public);
+    EXPECT_EQ(std::set<std::string>(requires_private.begin(), requires_private.end()), r.requires_private);
+    // Every outside library the headers include is required publicly,
+    // directly or through a required library of the tree.
+    std::set<std::string> reached(requires_public.begin(), requires_public.end());
+    for (const auto& name : requires_public) {
+      for (const auto& more : PkgConfig("--print-requires", name)) reached.insert(more);
+    }
+    for (const auto& e : fs::directory_iterator(P(std::string(lib.root) + "/" + lib.headers))) {
+      std::istringstream text(ReadAll(e.path().string()));
+      for (std::string line; std::getline(text, line);) {
+        if (line.rfind("#include <", 0) != 0) continue;
+        const std::string header = line.substr(10, line.find('>') - 10);
+        const size_t slash = header.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string folder = header.substr(0, slash);
+        if (own.count(folder)) continue;
+        const auto package = kOutsideFolders.find(folder);
+        ASSERT_NE(package, kOutsideFolders.end()) << e.path().filename() << ": " << line;
+        EXPECT_TRUE(reached.count(package->second)) << e.path().filename() << ": " << line;
+      }
+    }
+  }
+}
+
+// A program that links OpenSSL and the base library (built the pkg-config
+// way, OpenSSL first) gets OpenSSL's functions for its own calls, although
+// the library exports TLS functions of the same names: those carry the
+// library's version node, which the program's references do not ask for.
+// The library's own TLS connection (to openssl s_server) runs its own code.
+TEST_F(Installed, OpenSslAndTheBaseLibraryInOneProgramEachReachItsOwn) {
+  const std::string work = Scratch("openssl");
+  const std::string program = work + "/openssl_qlink_base_consumer";
+  std::vector<std::string> argv{"c++", "-std=c++17",
+                                std::string(KV_CONSUMERS_DIR) + "/openssl_qlink_base_consumer.cpp", "-o", program};
+  for (const char* what : {"--cflags", "--libs"})
+    for (const auto& f : Words(MustRun({"env", "PKG_CONFIG_PATH=" + P("lib/pkgconfig"), "pkg-config", what, "openssl",
+                                        "qlink_base"})))
+      argv.push_back(f);
+  argv.push_back("-Wl,-rpath," + P("lib"));
+  MustRun(argv);
+
+  const std::string fixtures = std::string(KV_SOURCE_DIR) + "/libs/qlink_base/tests/tls/fixtures/";
+  uint16_t port = 0;
+  std::unique_ptr<testsupport::ChildProcess> server;
+  for (int attempt = 0; attempt < 5 && !server; ++attempt) {
+    port = testsupport::FreePort();
+    server = testsupport::ChildProcess::Spawn(
+        {"openssl", "s_server", "-tls1_2", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+         fixtures + "leaf.pem", "-key", fixtures + "leaf_key_pkcs1.pem", "-cipher",
+         "AES128-SHA256:AES128-SHA:@SECLEVEL=0", "-www"});
+    if (!server->WaitForPort(port)) server.reset();
+  }
+  ASSERT_TRUE(server) << "openssl s_server did not start";
+
+  const std::string out =
+      MustRun({"env", "-i", program, "https://127.0.0.1:" + std::to_string(port), fixtures + "ca.pem"});
+  server->Stop();
+  for (const char* line :
+       {"sha256=ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", "openssl context=1 min_proto=TLSv1.3",
+        "SSL_CTX_new in libssl.so.3", "SHA256 in libcrypto.so.3", "SSL_CTX_new@QLINK_BASE_1 in libqlink_base.so.1",
+        "ms::getVersion in libqlink_base.so.1", "version=fix-macos/3.4.3.611-5160a6d", "init=0", "start=0",
+        // The HTTP status of s_server's page, read through the library's
+        // TLS; the page is no route.
+        "status=-1000 http request error: 0|200", "destroy=0"})
+    EXPECT_NE(out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << out;
 }
 
 TEST_F(Installed, ProgramStartsFromThePrefix) {

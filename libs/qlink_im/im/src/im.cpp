@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "im/src/im_param_check.h"
