@@ -195,7 +195,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation>Einstellungen öffnen</translation>
+        <translation>Aktivieren</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -880,7 +880,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation>Einstellungen öffnen</translation>
+        <translation>Aktivieren</translation>
     </message>
 </context>
 <context>
