@@ -1356,7 +1356,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>In a video conference, adjust the following settings:Microphone and speaker switch to ZENTOR-Audio,Camera switch to ZENTOR-Camera</source>
-        <translation>In your video conference, set the microphone and speaker to ZENTOR-Audio and the camera to ZENTOR-Camera</translation>
+        <translation>In your video call, set the microphone and speaker to ZENTOR-Audio and the camera to ZENTOR-Camera</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
