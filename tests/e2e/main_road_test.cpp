@@ -75,9 +75,9 @@ constexpr const char* kButton = "push button";
 constexpr const char* kList = "list";
 constexpr const char* kRow = "list item";
 constexpr const char* kLanList = "LAN devices";
-constexpr const char* kCodeField = "Connect code";
-constexpr const char* kSafeCodePrompt = "Please enter a four-bit verification code";
-constexpr const char* kNearList = "Near devices";
+constexpr const char* kCodeField = "Connection code";
+constexpr const char* kSafeCodePrompt = "Please enter the four-digit verification code";
+constexpr const char* kNearList = "Nearby devices";
 constexpr const char* kDropArea = "Click or drag and drop the file here to send it to the receiver";
 // The hotspot password the BLE record carries; never in a log line.
 constexpr const char* kHotspotPassword = "e2e-pw-731";

@@ -1,9 +1,11 @@
 // The English catalogue holds every text of the prompt dialogs in its context;
-// every language's source file is finished, and each compiled catalogue
-// translates a text of every page and dialog family.
+// every language's source file is finished and declares its language, and
+// each compiled catalogue translates a text of every page and dialog family.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,15 +22,16 @@ using tstest::TsMessage;
 struct Text {
   const char* context;
   const char* source;
+  bool appended = false;  // the dialog appends a name, a sentence or "(code)" to it
 };
 
 const Text kTexts[] = {
     {"PermissionDialogFactory", "Security and privacy"},
-    {"PermissionDialogFactory", "Can't get screen shot,"},
+    {"PermissionDialogFactory", "Can't get screen shot,", true},
     {"PermissionDialogFactory", "Screen recording permission management"},
-    {"PermissionDialogFactory", "Unable to touch back,"},
+    {"PermissionDialogFactory", "Unable to touch back,", true},
     {"PermissionDialogFactory", "Auxiliary function permission management"},
-    {"PermissionDialogFactory", "Unable to get nearby devices,"},
+    {"PermissionDialogFactory", "Unable to get nearby devices,", true},
     {"PermissionDialogFactory", "Positioning Permissions"},
     {"PermissionDialog", "Go to open"},
     {"PermissionDialog", "Open invalid?"},
@@ -61,25 +64,31 @@ const Text kTexts[] = {
     {"ConnectDialog", "The current computer and the IFPD device are not in the same network and cannot be connected."},
     {"ConnectDialog", "Connecting"},
     {"ConnectDialog", "Confirm"},
-    {"ConnectDialog", "Whether to connect to Wi-Fi:"},
-    {"ConnectDialog", "Connecting to Wi-Fi:"},
+    {"ConnectDialog", "Whether to connect to Wi-Fi:", true},
+    {"ConnectDialog", "Connecting to Wi-Fi:", true},
     {"ConnectDialog", "Establishing connection with IFPD device"},
     {"ConnectDialog", "Establishing connection with IFPD device %1"},
     {"ConnectDialog", "Cancel"},
     {"ConnectDialog", "Connect failed"},
-    {"ConnectDialog", "Unable to connect, please connect your current computer's WiFi to the hotspot of the IFPD device"},
-    {"ConnectDialog", "Network switching  failed, please check the local and IFPD device network"},
-    {"ConnectDialog", "The pincode has been entered incorrectly, please check again"},
-    {"ConnectDialog", "There may be a problem with the current network, please recheck"},
-    {"ConnectDialog", "Error code"},
+    {"ConnectDialog", "Unable to connect, please connect your current computer's WiFi to the hotspot of the IFPD device",
+     true},
+    {"ConnectDialog", "Network switching  failed, please check the local and IFPD device network", true},
+    {"ConnectDialog", "The pincode has been entered incorrectly, please check again", true},
+    {"ConnectDialog", "There may be a problem with the current network, please recheck", true},
+    {"ConnectDialog", "Error code", true},
 };
 
+// Each text has its English; a text the dialog appends to ends in a space, so
+// that the words after it stand apart ("... screen. Go to", "Error code (5)").
 TEST(PromptTranslations, EnglishCatalogueHoldsEveryText) {
   prompttest::InChild([] {
     QTranslator english;
     ASSERT_TRUE(english.load(QStringLiteral(":/en.qm")));
     for (const Text& t : kTexts) {
-      EXPECT_EQ(english.translate(t.context, t.source), QString::fromUtf8(t.source)) << t.context << ": " << t.source;
+      const QString text = english.translate(t.context, t.source);
+      EXPECT_FALSE(text.trimmed().isEmpty()) << t.context << ": " << t.source;
+      EXPECT_EQ(text.endsWith(QLatin1Char(' ')), t.appended) << t.context << ": " << t.source << " -> \""
+                                                              << text.toStdString() << "\"";
     }
   });
 }
@@ -173,6 +182,43 @@ TEST(TranslationFiles, JoinedTextsLeaveABreakBeforeWhatFollows) {
       EXPECT_FALSE(text.trimmed().isEmpty()) << j.context << ": " << j.source;
     }
   }
+}
+
+// The language each source file declares (and lrelease writes into its
+// catalogue): the file's own language, in the country whose usage it follows.
+const std::pair<const char*, const char*> kDeclared[] = {
+    {"ru", "ru_RU"}, {"pt", "pt_BR"}, {"id", "id_ID"}, {"vi", "vi_VN"}, {"en", "en_US"}, {"ko", "ko_KR"},
+    {"th", "th_TH"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"ja", "ja_JP"}, {"de", "de_DE"}, {"it", "it_IT"},
+    {"pl", "pl_PL"}, {"zh_CN", "zh_CN"}, {"zh_HK", "zh_HK"}, {"zh_TW", "zh_TW"},
+};
+
+TEST(TranslationFiles, EachFileDeclaresTheLanguageOfItsName) {
+  QStringList names;
+  for (const auto& [name, declared] : kDeclared) {
+    SCOPED_TRACE(name);
+    names << QString::fromLatin1(name) + QStringLiteral(".ts");
+    const QString language = tstest::TsLanguage(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(name));
+    EXPECT_EQ(language.toStdString(), declared);
+    // A locale Qt knows, of the language the file is named after; a file
+    // named with a country declares that country.
+    const QLocale locale(language);
+    EXPECT_EQ(locale.name(), language);
+    EXPECT_EQ(locale.language(), QLocale(QString::fromLatin1(name)).language());
+    if (QByteArray(name).contains('_')) EXPECT_EQ(language, QString::fromLatin1(name));
+  }
+  // Every source file of the folder has its line above.
+  QStringList files = QDir(QStringLiteral(KV_TRANSLATIONS_DIR)).entryList({QStringLiteral("*.ts")}, QDir::Files);
+  files.sort();
+  names.sort();
+  EXPECT_EQ(files, names);
+  // The compiled catalogues carry the declared language.
+  prompttest::InChild([] {
+    for (const auto& [name, declared] : kDeclared) {
+      QTranslator catalogue;
+      ASSERT_TRUE(catalogue.load(QStringLiteral(":/%1.qm").arg(name))) << name;
+      EXPECT_EQ(catalogue.language().toStdString(), declared) << name;
+    }
+  });
 }
 
 struct Translated {

@@ -378,8 +378,8 @@ TEST(ConnectedPage, FourEntriesInOrderEachPageWithItsController) {
 
 // ---- Texts shown whole ----
 
-// The program's own English, and its two longest languages from their
-// catalogues.
+// The program's English and its two longest languages, each from its
+// catalogue.
 class TextsWhole : public ::testing::TestWithParam<const char*> {};
 
 // The texts a language's catalogue gives in place of the English.
@@ -434,7 +434,7 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           check(names[row]);
         }
       },
-      english ? nullptr : GetParam());
+      GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsWhole, ::testing::Values("en", "de", "ru"),
