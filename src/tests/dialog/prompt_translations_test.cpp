@@ -148,8 +148,9 @@ const Joined kJoined[] = {
     {"ByodPage", "Unknow error code:", "the code"},
 };
 
-// The languages whose joined texts are checked.
-const char* const kJoinedLanguages[] = {"ru", "ja", "ko", "th", "vi", "zh_CN", "zh_HK", "zh_TW"};
+// Every language's joined texts are checked.
+const char* const kJoinedLanguages[] = {"en", "de", "es", "fr", "it", "pt", "pl", "id",
+                                       "ru", "ja", "ko", "th", "vi", "zh_CN", "zh_HK", "zh_TW"};
 
 // A text ends where the next may follow at once: after a space, or after a
 // full-width mark of the languages that put no space between sentences.
