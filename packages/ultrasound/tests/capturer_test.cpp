@@ -30,6 +30,10 @@
 namespace ultrasound {
 namespace {
 
+// At process start, as a program does before its threads: probing JACK in
+// the PortAudio cases (and their children) starts no JACK server.
+[[maybe_unused]] const bool kCapturerTestEnvironment = (platform::PrepareMicrophoneEnvironment(), true);
+
 using platform::SimulatedMicrophones;
 using testing_util::CurrentThreadName;
 using testing_util::LogCount;
