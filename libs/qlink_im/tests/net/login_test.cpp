@@ -3,6 +3,7 @@
 // store a login opens, feature and mode, callback slots and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -480,7 +481,12 @@ TEST_P(QlinkImBindRace, OnlyTheCurrentLoginStaysBoundAndPulls) {
     EXPECT_EQ(second, 0);
     codes.push_back(0);
   }
-  EXPECT_EQ(LoginCodes(), codes);
+  // Each login's callback runs on its own thread, outside the bind lock:
+  // the two may come in either order.
+  std::vector<int> called = LoginCodes();
+  std::sort(called.begin(), called.end());
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(called, codes);
   EXPECT_EQ(LogoutCodes(), secondUser ? std::vector<int>{} : std::vector<int>{0});
   EXPECT_EQ(Unbinds(), c.unbinds);
   EXPECT_EQ(ms::getUid(), c.boundAfter);
