@@ -20,6 +20,7 @@
 #include "event_report/event_report.h"
 #include "event_report/utils_event_report.h"
 #include "kvlog/log_fmt.h"
+#include "platform/audio/microphone_capture.h"
 #include "platform/display_server.h"
 #include "tracyplus/tracy_addon.h"
 #include "utils/app_utils.h"
@@ -29,6 +30,9 @@
 using utils::kLogTag;
 
 namespace {
+// The logger's application name: its file-name prefix and folder.
+constexpr char kLogAppName[] = "ZentorShare";
+
 // Set by the frame while its loop may run: ends the run when Qt's own X
 // connection broke.
 std::atomic<std::function<void()>*> g_end_on_x_loss{nullptr};
@@ -46,12 +50,7 @@ void InitOption(QCommandLineParser& parser) {
 }
 
 void InitLogger() {
-  // The program's folder goes to the logger as its second variable, so that
-  // KVLOG_FILE_DIR, or a log_dir of the user's, still chooses another.
-  if (qEnvironmentVariableIsEmpty("log_dir")) {
-    kvlog::v3::SetEnv("log_dir", QFile::encodeName(utils::DefaultLogDir() + "/").constData(), true);
-  }
-  kvlog::v3::Init("ZentorShare");
+  kvlog::v3::Init(kLogAppName);
   const QString version = GetClientVersion() + "-" + GetCommitHash() + QString(" qt version: %1").arg(QT_VERSION_STR);
   for (const char* name : {"KVLOG_FILE_DIR", "KVLOG_SINKS", "KVLOG_LEVEL"}) {
     const char* value = std::getenv(name);
@@ -150,6 +149,27 @@ void QuitOnSignals(QObject* owner) {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
+// Every write of the program to its environment, first thing while no other
+// thread runs: glibc's setenv is not safe against a getenv on another thread.
+// A value already in the environment is kept.
+void PrepareEnvironment() {
+  // Nothing in the program draws with OpenGL: without Qt's GLX integration the
+  // first native window does not load the GL driver (on a machine without a
+  // GPU, Mesa's software rasteriser with LLVM: about a quarter of the time to the
+  // first window).
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+  // Probing JACK for the microphone starts no JACK server.
+  platform::PrepareMicrophoneEnvironment();
+  // The name the logger's Init sets: it then finds it set and writes nothing,
+  // though the profiler's threads may run by then.
+  kvlog::v3::SetEnv("app_name", kLogAppName, false);
+  // The program's log folder goes to the logger as its second variable, so
+  // that KVLOG_FILE_DIR, or a log_dir of the user's, still chooses another.
+  if (qEnvironmentVariableIsEmpty("log_dir")) {
+    kvlog::v3::SetEnv("log_dir", QFile::encodeName(utils::DefaultLogDir() + "/").constData(), true);
+  }
+}
+
 void RunPhase(const Phases::Hook& hook, QCommandLineParser& parser) {
   if (hook) hook(parser);
 }
@@ -157,6 +177,7 @@ void RunPhase(const Phases::Hook& hook, QCommandLineParser& parser) {
 }  // namespace
 
 int RunMain(int& argc, char** argv, const Phases& phases) {
+  PrepareEnvironment();
   QCommandLineParser parser;
   InitOption(parser);
   if (qEnvironmentVariableIsSet("APP_USE_TRACY")) tracyplus::StartupTracy();
@@ -164,11 +185,6 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
   InitLogger();
   KVLOGI(kLogTag, "ZENTOR Oversea version");
 
-  // Nothing in the program draws with OpenGL: without Qt's GLX integration the
-  // first native window does not load the GL driver (on a machine without a
-  // GPU, Mesa's software rasteriser with LLVM: about a quarter of the time to the
-  // first window). A choice made in the environment is kept.
-  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
   auto application = std::make_shared<utils::SingleApplication>(argc, argv, true);
   QuitOnSignals(application.get());
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
