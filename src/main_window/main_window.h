@@ -24,6 +24,7 @@ class CloseDialog;
 class ConnectedPage;
 class Controller;
 class ConnectDialog;
+class CustomPushButton;
 class DataItem;
 class MirrorListData;
 class MirrorManager;
@@ -111,7 +112,7 @@ class MainWindow : public QWidget {
   ConnectedPage* connected_page_ = nullptr;
   QWidget* mirror_page_ = nullptr;
   QListWidget* source_list_ = nullptr;
-  QPushButton* mirror_button_ = nullptr;
+  CustomPushButton* mirror_button_ = nullptr;
   QPushButton* disconnect_button_ = nullptr;
   // The items the rows show, row by row.
   std::vector<std::shared_ptr<DataItem>> sources_;
