@@ -401,8 +401,9 @@ QSet<QString> CatalogueTexts(const QString& language) {
 }
 
 // The connect page with a row in each list, then each page of the connected
-// page: every label, button and row shows its whole text at the window's
-// size, or elides with the whole text as its tool tip.
+// page (the BYOM page naming the receiver): every label, button and row shows
+// its whole text at the window's size, or elides with the whole text as its
+// tool tip; the statistics options' names never elide.
 TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
   const QString language = QString::fromLatin1(GetParam());
   const bool english = language == QLatin1String("en");
