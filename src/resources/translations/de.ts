@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Unbekanntes Gerät</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Suche nach Geräten in der Nähe</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Suche nach Geräten in diesem Netzwerk</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Suche nach Bildschirmen und Fenstern zum Freigeben</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1664,7 +1679,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Hardware Acceleration</source>
-        <translation>Hardwarebeschleunigung</translation>
+        <translation>Hardware-Beschleunigung</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>

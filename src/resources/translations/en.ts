@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Unknown device</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Looking for devices nearby</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Looking for devices on this network</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Looking for screens and windows to share</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

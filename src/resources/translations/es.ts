@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Dispositivo desconocido</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Buscando dispositivos cercanos</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Buscando dispositivos en esta red</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Buscando pantallas y ventanas para compartir</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

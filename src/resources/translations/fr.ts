@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Appareil inconnu</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Recherche d’appareils à proximité</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Recherche d’appareils sur ce réseau</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Recherche d’écrans et de fenêtres à partager</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

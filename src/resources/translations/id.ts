@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Perangkat tidak dikenal</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Mencari perangkat di sekitar</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Mencari perangkat di jaringan ini</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Mencari layar dan jendela untuk dibagikan</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Dispositivo sconosciuto</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Ricerca di dispositivi vicini</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Ricerca di dispositivi in questa rete</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Ricerca di schermi e finestre da condividere</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>不明なデバイス</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>近くのデバイスを検索中</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>LAN 内のデバイスを検索中</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>共有できる画面とウィンドウを検索中</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

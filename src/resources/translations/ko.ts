@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>알 수 없는 기기</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>주변 기기를 찾는 중</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>이 네트워크의 기기를 찾는 중</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>공유할 화면과 창을 찾는 중</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

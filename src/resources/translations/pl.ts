@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Nieznane urządzenie</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Wyszukiwanie urządzeń w pobliżu</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Wyszukiwanie urządzeń w tej sieci</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Wyszukiwanie ekranów i okien do udostępnienia</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

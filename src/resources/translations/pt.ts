@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Dispositivo desconhecido</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Procurando dispositivos próximos</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Procurando dispositivos nesta rede</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Procurando telas e janelas para compartilhar</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

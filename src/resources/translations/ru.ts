@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Неизвестное устройство</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Поиск устройств рядом</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Поиск устройств в этой сети</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Поиск экранов и окон для показа</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

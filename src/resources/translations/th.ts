@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>อุปกรณ์ที่ไม่รู้จัก</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>กำลังค้นหาอุปกรณ์ใกล้เคียง</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>กำลังค้นหาอุปกรณ์ใน LAN</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>กำลังค้นหาหน้าจอและหน้าต่างที่จะแชร์</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

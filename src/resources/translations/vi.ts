@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Thiết bị không xác định</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Đang tìm thiết bị lân cận</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Đang tìm thiết bị trong mạng này</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Đang tìm màn hình và cửa sổ để chia sẻ</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>未知设备</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>正在搜索附近设备</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>正在搜索此网络中的设备</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>正在搜索可投屏的屏幕和窗口</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

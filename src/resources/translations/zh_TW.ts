@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>未知裝置</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>正在搜尋附近裝置</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>正在搜尋此網路中的裝置</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>正在搜尋可投影的螢幕和視窗</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>

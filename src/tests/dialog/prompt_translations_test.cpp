@@ -232,6 +232,9 @@ struct Translated {
 const Translated kFamilies[] = {
     {"MainWindow", "Connect code", true},
     {"MainWindow", "Refresh", true},
+    {"MainWindow", "Looking for devices nearby", true},
+    {"MainWindow", "Looking for devices on this network", true},
+    {"MainWindow", "Looking for screens and windows to share", true},
     {"ConnectedPage", "Statistics", true},
     {"ConnectedPage", "BYOM", false},
     {"MirrorListData", "Expansion screen", true},
