@@ -127,8 +127,10 @@ QGridLayout* WithEmptyText(QListWidget* list, const char* object_name, const QSt
   label->setContentsMargins(12, 0, 12, 0);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   cell->addWidget(label, 0, 0);
-  auto follow = [list, label] { label->setVisible(list->count() == 0); };
+  // From the model alone: it signals its reset also while the list is being
+  // destroyed.
   QAbstractItemModel* model = list->model();
+  auto follow = [model, label] { label->setVisible(model->rowCount() == 0); };
   QObject::connect(model, &QAbstractItemModel::rowsInserted, label, follow);
   QObject::connect(model, &QAbstractItemModel::rowsRemoved, label, follow);
   QObject::connect(model, &QAbstractItemModel::modelReset, label, follow);
