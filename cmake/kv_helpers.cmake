@@ -525,3 +525,16 @@ function(kv_add_bench target)
   add_executable(${target} ${B_SOURCES})
   target_link_libraries(${target} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
+
+# A shared library's exported set is what its version script names; calls
+# inside it bind to its own definitions, also where a name equals one of
+# another library loaded in the same process. clang keeps its sanitizer and
+# coverage run-times out of shared libraries, so their symbols stay undefined
+# there until the program loads.
+function(kv_export_only target map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,-Bsymbolic-functions)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (FUZZ OR SANITIZE)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
+endfunction()
