@@ -24,10 +24,10 @@
 #include "base/deps/sqlite/sqlite_api.h"
 #include "bench_ratio.h"
 #include "qlink_im/im_api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_local_db.h"
 #include "qlink_im/im_serial.h"
-#include "qlink_im/im_sync.h"
+#include "im/src/im_sync.h"
 #include "im/src/im_sync_handle.h"
 #include "testsupport/temp_dir.h"
 

@@ -192,6 +192,32 @@ endfunction()
 option(KV_UNITY_LIBS "Compile the libraries' sources as unity batches" ON)
 set(KV_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 
+# The exported-set lists (libs/<lib>/<lib>.symbols) hold every symbol the
+# plain build exports (GCC, Release, libraries in unity batches). Other
+# builds emit other weak copies of inline code: they compare the libraries'
+# own symbols only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Release" AND KV_UNITY_LIBS
+   AND NOT SANITIZE AND NOT FUZZ)
+  set(KV_SYMBOLS_WHOLE 1)
+else()
+  set(KV_SYMBOLS_WHOLE 0)
+endif()
+
+# kv_symbols_test(<test target> LIBRARY <target> LIST <file> VERSION <node>):
+# the test binary gets the case that compares library's exported set with the
+# list and checks that every exported symbol has the version node.
+function(kv_symbols_test target)
+  cmake_parse_arguments(S "" "LIBRARY;LIST;VERSION" "" ${ARGN})
+  set(source ${CMAKE_SOURCE_DIR}/tests/support/src/exported_set_test.cpp)
+  target_sources(${target} PRIVATE ${source})
+  target_compile_definitions(${target} PRIVATE
+    "KV_SYMBOLS_LIBRARY=\"$<TARGET_FILE:${S_LIBRARY}>\""
+    "KV_SYMBOLS_LIST=\"${S_LIST}\""
+    "KV_SYMBOLS_VERSION=\"${S_VERSION}\""
+    "KV_SYMBOLS_ACTUAL=\"${CMAKE_CURRENT_BINARY_DIR}/${S_LIBRARY}.symbols.actual\""
+    KV_SYMBOLS_WHOLE=${KV_SYMBOLS_WHOLE})
+endfunction()
+
 # kv_targets_below(<dir> <var>): the targets defined in <dir> and the
 # directories below it.
 function(kv_targets_below dir var)
@@ -498,4 +524,17 @@ function(kv_add_bench target)
   find_package(benchmark REQUIRED)
   add_executable(${target} ${B_SOURCES})
   target_link_libraries(${target} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
+
+# A shared library's exported set is what its version script names; calls
+# inside it bind to its own definitions, also where a name equals one of
+# another library loaded in the same process. clang keeps its sanitizer and
+# coverage run-times out of shared libraries, so their symbols stay undefined
+# there until the program loads.
+function(kv_export_only target map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,-Bsymbolic-functions)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (FUZZ OR SANITIZE)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
 endfunction()

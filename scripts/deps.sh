@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  # the Debian package: dpkg-shlibdeps computes its Depends
-  dpkg-dev
+  # the Debian packages: dpkg-shlibdeps computes their Depends, lintian checks them
+  dpkg-dev lintian
   # the linker (mold): a fraction of ld.bfd's time for the many test binaries
   mold
   # mimalloc, preloaded into the compilers (cmake/kv_hugepages.cmake)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "event_report/utils_event_report.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
+#include "platform/audio/microphone_capture.h"
 #include "platform/display_server.h"
 #include "tracyplus/tracy_addon.h"
 #include "utils/app_utils.h"
@@ -30,6 +32,9 @@
 using utils::kLogTag;
 
 namespace {
+// The logger's application name: its file-name prefix and folder.
+constexpr char kLogAppName[] = "ZentorShare";
+
 // Set by the frame from before its application object connects to the X
 // server until the run is over: ends the run when Qt's own X connection
 // broke. Never returns.
@@ -69,7 +74,7 @@ void InitOption(QCommandLineParser& parser) {
 }
 
 void InitLogger() {
-  kvlog::v3::Init("ZentorShare");
+  kvlog::v3::Init(kLogAppName);
   const QString version = GetClientVersion() + "-" + GetCommitHash() + QString(" qt version: %1").arg(QT_VERSION_STR);
   for (const char* name : {"KVLOG_FILE_DIR", "KVLOG_SINKS", "KVLOG_LEVEL"}) {
     const char* value = std::getenv(name);
@@ -201,6 +206,27 @@ void QuitOnSignals(QObject* owner) {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
+// Every write of the program to its environment, first thing while no other
+// thread runs: glibc's setenv is not safe against a getenv on another thread.
+// A value already in the environment is kept.
+void PrepareEnvironment() {
+  // Nothing in the program draws with OpenGL: without Qt's GLX integration the
+  // first native window does not load the GL driver (on a machine without a
+  // GPU, Mesa's software rasteriser with LLVM: about a quarter of the time to the
+  // first window).
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+  // Probing JACK for the microphone starts no JACK server.
+  platform::PrepareMicrophoneEnvironment();
+  // The name the logger's Init sets: it then finds it set and writes nothing,
+  // though the profiler's threads may run by then.
+  kvlog::v3::SetEnv("app_name", kLogAppName, false);
+  // The program's log folder goes to the logger as its second variable, so
+  // that KVLOG_FILE_DIR, or a log_dir of the user's, still chooses another.
+  if (qEnvironmentVariableIsEmpty("log_dir")) {
+    kvlog::v3::SetEnv("log_dir", QFile::encodeName(utils::DefaultLogDir() + "/").constData(), true);
+  }
+}
+
 void RunPhase(const Phases::Hook& hook, QCommandLineParser& parser) {
   if (hook) hook(parser);
 }
@@ -210,18 +236,13 @@ void RunPhase(const Phases::Hook& hook, QCommandLineParser& parser) {
 void SetXLossShutdownLimit(std::chrono::milliseconds limit) { g_x_loss_limit_ms = limit.count(); }
 
 int RunMain(int& argc, char** argv, const Phases& phases) {
+  PrepareEnvironment();
   QCommandLineParser parser;
   InitOption(parser);
   if (qEnvironmentVariableIsSet("APP_USE_TRACY")) tracyplus::StartupTracy();
   const QDateTime start = QDateTime::currentDateTime();
   InitLogger();
   KVLOGI(kLogTag, "ZENTOR Oversea version");
-
-  // Nothing in the program draws with OpenGL: without Qt's GLX integration the
-  // first native window does not load the GL driver (on a machine without a
-  // GPU, Mesa's software rasteriser with LLVM: about a quarter of the time to the
-  // first window). A choice made in the environment is kept.
-  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
 
   // How far the run got, for the shutdown steps that apply to it.
   std::shared_ptr<utils::SingleApplication> application;

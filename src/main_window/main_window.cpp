@@ -15,6 +15,9 @@
 #include <tuple>
 #include <utility>
 
+#include "component/button/border_push_button.h"
+#include "component/button/custom_push_button.h"
+#include "component/button/style_template.h"
 #include "component/mirror_menu/mirror_list/data_item.h"
 #include "component/mirror_menu/mirror_list/mirror_list_data.h"
 #include "component/pincode_line_edit.h"
@@ -49,6 +52,14 @@ constexpr int kMinimiseOnClose = 1;
 const char kPincodePattern[] = "^[A-Za-z0-9]{0,8}$";
 // Scanning starts this long after the window is made.
 constexpr int kStartScanDelayMs = 100;
+const char kPageStyle[] = ":/qss/main_window.qss";
+constexpr int kButtonPixelSize = 14;
+constexpr int kButtonHeight = 36;
+constexpr int kButtonMaxWidth = 400;
+constexpr int kButtonPadding = 16;
+constexpr int kButtonMinWidth = 120;
+constexpr int kRefreshMinWidth = 96;
+constexpr int kCodeFieldHeight = 40;
 
 // A row names the receiver, else its hotspot; never its code or password.
 QString RowText(const connection::DeviceInfo& device) {
@@ -76,7 +87,55 @@ QListWidget* MakeDeviceList(QWidget* parent, const char* object_name, const QStr
   list->setObjectName(QString::fromLatin1(object_name));
   list->setAccessibleName(name);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setFrameShape(QFrame::NoFrame);
   return list;
+}
+
+QFont ButtonFont() {
+  QFont font;
+  font.setPixelSize(kButtonPixelSize);
+  return font;
+}
+
+// The dialogs' main button: filled, white text.
+void StylePrimary(CustomPushButton* button, const QString& text, const ColorSeries& colors, int min_width) {
+  button->SetSize(QSize(min_width, kButtonHeight), QSize(kButtonMaxWidth, kButtonHeight));
+  button->SetColor(colors);
+  button->SetPadding(kButtonPadding);
+  button->SetText(text, ButtonFont(), Qt::white);
+}
+
+// The dialogs' second button: outlined, blue text; its border adds a pixel
+// above and below, so it stands as high as the main button beside it.
+void StyleSecondary(BorderPushButton* button, const QString& text, int min_width) {
+  button->SetSize(QSize(min_width, kButtonHeight - 2), QSize(kButtonMaxWidth, kButtonHeight - 2));
+  button->SetColor(kBlueSeries);
+  button->SetPadding(kButtonPadding);
+  button->SetText(text, ButtonFont(), kBlueSeries.normal);
+}
+
+// The list in a grid cell of its own with the text over it while it has
+// no row.
+QGridLayout* WithEmptyText(QListWidget* list, const char* object_name, const QString& text) {
+  auto* cell = new QGridLayout;
+  cell->setContentsMargins(0, 0, 0, 0);
+  cell->addWidget(list, 0, 0);
+  auto* label = new QLabel(text, list->parentWidget());
+  label->setObjectName(QString::fromLatin1(object_name));
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  label->setContentsMargins(12, 0, 12, 0);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cell->addWidget(label, 0, 0);
+  // From the model alone: it signals its reset also while the list is being
+  // destroyed.
+  QAbstractItemModel* model = list->model();
+  auto follow = [model, label] { label->setVisible(model->rowCount() == 0); };
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, label, follow);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, label, follow);
+  QObject::connect(model, &QAbstractItemModel::modelReset, label, follow);
+  follow();
+  return cell;
 }
 
 }  // namespace
@@ -120,38 +179,49 @@ MainWindow::~MainWindow() {
 void MainWindow::InitConnectPage() {
   connect_page_ = new QWidget(stack_);
   connect_page_->setObjectName(QStringLiteral("connect_page"));
-  // The code field paints the code itself; its own white text stays unseen.
-  connect_page_->setAttribute(Qt::WA_StyledBackground, true);
-  connect_page_->setStyleSheet(QStringLiteral("QWidget#connect_page { background-color: white; }"));
-  pincode_edit_ = new PincodeLineEdit(connect_page_);
+  connect_page_->setStyleSheet(component::ReadStyleTemplate(QString::fromLatin1(kPageStyle)));
+  // The code field paints the code itself; its own white text stays unseen
+  // on the white panel.
+  auto* code_panel = new QWidget(connect_page_);
+  code_panel->setObjectName(QStringLiteral("code_panel"));
+  code_panel->setAttribute(Qt::WA_StyledBackground, true);
+  pincode_edit_ = new PincodeLineEdit(code_panel);
   pincode_edit_->setObjectName(QStringLiteral("pincode_edit"));
   pincode_edit_->SetRegExp(QString::fromLatin1(kPincodePattern));
   pincode_edit_->setAccessibleName(tr("Connect code"));
-  connect_button_ = new QPushButton(tr("Connect"), connect_page_);
-  connect_button_->setObjectName(QStringLiteral("connect_btn"));
-  connect_button_->setFocusPolicy(Qt::NoFocus);
+  pincode_edit_->setMinimumHeight(kCodeFieldHeight);
+  auto* code_layout = new QHBoxLayout(code_panel);
+  code_layout->setContentsMargins(20, 8, 20, 8);
+  code_layout->addWidget(pincode_edit_);
+  auto* connect_button = new CustomPushButton(connect_page_);
+  connect_button->setObjectName(QStringLiteral("connect_btn"));
+  StylePrimary(connect_button, tr("Connect"), kBlueSeries, kButtonMinWidth);
+  connect_button_ = connect_button;
   const QString near_name = tr("Near devices");
   const QString lan_name = tr("LAN devices");
   near_list_ = MakeDeviceList(connect_page_, "near_list", near_name);
   lan_list_ = MakeDeviceList(connect_page_, "lan_list", lan_name);
-  refresh_button_ = new QPushButton(tr("Refresh"), connect_page_);
-  refresh_button_->setObjectName(QStringLiteral("refresh_btn"));
-  refresh_button_->setFocusPolicy(Qt::NoFocus);
+  auto* refresh_button = new BorderPushButton(connect_page_);
+  refresh_button->setObjectName(QStringLiteral("refresh_btn"));
+  StyleSecondary(refresh_button, tr("Refresh"), kRefreshMinWidth);
+  refresh_button_ = refresh_button;
   // Two columns of equal width; a title too long for its column wraps, and
   // the lists start on one line below the titles.
   auto* lists = new QGridLayout;
-  lists->setHorizontalSpacing(24);
-  const std::tuple<QString, QListWidget*, const char*> columns[] = {{near_name, near_list_, "near_title"},
-                                                                   {lan_name, lan_list_, "lan_title"}};
+  lists->setHorizontalSpacing(16);
+  lists->setVerticalSpacing(10);
+  const std::tuple<QString, QListWidget*, const char*, const char*, QString> columns[] = {
+      {near_name, near_list_, "near_title", "near_empty", tr("Looking for devices nearby")},
+      {lan_name, lan_list_, "lan_title", "lan_empty", tr("Looking for devices on this network")}};
   int column = 0;
-  for (const auto& [title, list, name] : columns) {
+  for (const auto& [title, list, name, empty_name, empty_text] : columns) {
     auto* label = new QLabel(title, connect_page_);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     label->setBuddy(list);
     lists->addWidget(label, 0, column);
-    lists->addWidget(list, 1, column);
+    lists->addLayout(WithEmptyText(list, empty_name, empty_text), 1, column);
     lists->setColumnStretch(column, 1);
     ++column;
   }
@@ -160,12 +230,14 @@ void MainWindow::InitConnectPage() {
   refresh_row->addStretch();
   refresh_row->addWidget(refresh_button_);
   auto* layout = new QVBoxLayout(connect_page_);
-  layout->setContentsMargins(40, 40, 40, 30);
-  layout->addWidget(pincode_edit_);
+  layout->setContentsMargins(32, 32, 32, 24);
+  layout->setSpacing(0);
+  layout->addWidget(code_panel);
   layout->addSpacing(16);
   layout->addWidget(connect_button_);
-  layout->addSpacing(24);
+  layout->addSpacing(28);
   layout->addLayout(lists, 1);
+  layout->addSpacing(16);
   layout->addLayout(refresh_row);
   stack_->addWidget(connect_page_);
   ShowStackPage(connect_page_);
@@ -178,20 +250,29 @@ void MainWindow::InitMirrorPage() {
   // The connected page's screen page.
   mirror_page_ = new QWidget(stack_);
   mirror_page_->setObjectName(QStringLiteral("mirror_page"));
+  mirror_page_->setStyleSheet(component::ReadStyleTemplate(QString::fromLatin1(kPageStyle)));
   source_list_ = new QListWidget(mirror_page_);
   source_list_->setObjectName(QStringLiteral("source_list"));
   source_list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  mirror_button_ = new QPushButton(tr("Start"), mirror_page_);
+  source_list_->setFrameShape(QFrame::NoFrame);
+  mirror_button_ = new CustomPushButton(mirror_page_);
   mirror_button_->setObjectName(QStringLiteral("mirror_btn"));
-  disconnect_button_ = new QPushButton(tr("Disconnect"), mirror_page_);
-  disconnect_button_->setObjectName(QStringLiteral("disconnect_btn"));
+  auto* disconnect_button = new BorderPushButton(mirror_page_);
+  disconnect_button->setObjectName(QStringLiteral("disconnect_btn"));
+  StyleSecondary(disconnect_button, tr("Disconnect"), kButtonMinWidth);
+  disconnect_button_ = disconnect_button;
+  // Both take the keyboard focus, as plain buttons do.
+  mirror_button_->setFocusPolicy(Qt::StrongFocus);
+  disconnect_button_->setFocusPolicy(Qt::StrongFocus);
+  SetSharing(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(disconnect_button_);
   buttons->addStretch();
   buttons->addWidget(mirror_button_);
   auto* layout = new QVBoxLayout(mirror_page_);
-  layout->setContentsMargins(20, 20, 20, 20);
-  layout->addWidget(source_list_);
+  layout->setContentsMargins(34, 20, 34, 20);
+  layout->setSpacing(16);
+  layout->addLayout(WithEmptyText(source_list_, "source_empty", tr("Looking for screens and windows to share")), 1);
   layout->addLayout(buttons);
 
   connect(source_list_, &QListWidget::itemClicked, this,
@@ -486,5 +567,6 @@ void MainWindow::OnDisconnectClicked() {
 
 void MainWindow::SetSharing(bool sharing) {
   sharing_ = sharing;
-  mirror_button_->setText(sharing ? tr("Stop") : tr("Start"));
+  // Red while it stops a share, as on the statistics page.
+  StylePrimary(mirror_button_, sharing ? tr("Stop") : tr("Start"), sharing ? kRedSeries : kBlueSeries, kButtonMinWidth);
 }

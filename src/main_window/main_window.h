@@ -1,7 +1,8 @@
 // The program's main window. The connect page owns the discovery manager and
-// shows its near and LAN lists: a row (double-click or Return) or the connect
-// code field with "Connect" starts an attempt through the controller, whose
-// progress and failure the connect dialog shows; a receiver in safe mode asks
+// shows its near and LAN lists, each saying what it waits for while empty: a
+// row (double-click or Return) or the connect code field with "Connect"
+// starts an attempt through the controller, whose progress and failure the
+// connect dialog shows; a receiver in safe mode asks
 // for its four-digit code through the code dialog. From a successful connect
 // until the disconnect, the connected page shows the feature pages; its
 // screen page lists the mirror sources, starts and stops the share through
@@ -24,6 +25,7 @@ class CloseDialog;
 class ConnectedPage;
 class Controller;
 class ConnectDialog;
+class CustomPushButton;
 class DataItem;
 class MirrorListData;
 class MirrorManager;
@@ -111,7 +113,7 @@ class MainWindow : public QWidget {
   ConnectedPage* connected_page_ = nullptr;
   QWidget* mirror_page_ = nullptr;
   QListWidget* source_list_ = nullptr;
-  QPushButton* mirror_button_ = nullptr;
+  CustomPushButton* mirror_button_ = nullptr;
   QPushButton* disconnect_button_ = nullptr;
   // The items the rows show, row by row.
   std::vector<std::shared_ptr<DataItem>> sources_;

@@ -74,17 +74,51 @@ TEST(SmallHelpersTest, Table) {
   EXPECT_EQ(utils::BackupsCurrentLog("/x").toStdString(), "");
   {
     testsupport::EnvGuard home("HOME", "/h");
-    EXPECT_EQ(utils::GetLogDir().toStdString(), "/h/Library/Logs/ZentorShare");
     EXPECT_EQ(utils::GetAppLogsDir().toStdString(), "/h/Library/Logs");
     EXPECT_EQ(utils::GetCrashDir().toStdString(), "/h/Library/Logs/DiagnosticReports");
   }
   testsupport::EnvGuard home("HOME", std::nullopt);
-  EXPECT_EQ(utils::GetLogDir().toStdString(), "/Library/Logs/ZentorShare");
   EXPECT_EQ(utils::GetCrashDir().toStdString(), "/Library/Logs/DiagnosticReports");
 
   const size_t before = TaggedLines("scale is: 1");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetOriginFactorRatio(), 1.0);
   EXPECT_EQ(TaggedLines("scale is: 1"), before + 1);
+}
+
+TEST(LogFolderTest, FollowsTheLoggerVariablesThenTheStateHome) {
+  using Value = std::optional<std::string>;
+  struct Case {
+    const char* name;
+    Value home, state, file_dir, log_dir;
+    std::string dir;          // GetLogDir()
+    std::string default_dir;  // DefaultLogDir()
+  };
+  const Value none;
+  const std::string h_state = "/h/.local/state/CorvaneClient/logs";
+  const std::string s_state = "/s/CorvaneClient/logs";
+  const Case cases[] = {
+      {"state home unset", "/h", none, none, none, h_state, h_state},
+      {"state home set", "/h", "/s/", none, none, s_state, s_state},
+      {"state home empty", "/h", "", none, none, h_state, h_state},
+      {"state home relative", "/h", "state", none, none, h_state, h_state},
+      {"no home", none, none, none, none, "/.local/state/CorvaneClient/logs", "/.local/state/CorvaneClient/logs"},
+      {"KVLOG_FILE_DIR", "/h", "/s", "/k/logs/", none, "/k/logs", s_state},
+      {"log_dir", "/h", "/s", none, "/l", "/l", s_state},
+      {"KVLOG_FILE_DIR before log_dir", "/h", "/s", "/k", "/l", "/k", s_state},
+      {"empty KVLOG_FILE_DIR", "/h", "/s", "", "/l", "/l", s_state},
+      {"both empty", "/h", "/s", "", "", s_state, s_state},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::EnvGuard home("HOME", c.home);
+    testsupport::EnvGuard state("XDG_STATE_HOME", c.state);
+    testsupport::EnvGuard file_dir("KVLOG_FILE_DIR", c.file_dir);
+    testsupport::EnvGuard log_dir("log_dir", c.log_dir);
+    EXPECT_EQ(utils::GetLogDir().toStdString(), c.dir);
+    EXPECT_EQ(utils::DefaultLogDir().toStdString(), c.default_dir);
+    // The family's folders and the crash reports stay where the original platform keeps them.
+    EXPECT_EQ(utils::GetAppLogsDir().toStdString(), c.home.value_or("") + "/Library/Logs");
+  }
 }
 
 TEST(PictureTest, CircleAndRound) {

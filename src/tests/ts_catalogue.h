@@ -18,6 +18,25 @@ struct TsMessage {
   QStringList translations;    // the text, or each numerus form
 };
 
+// The language a translation source file declares on its root element; empty
+// (and a failure) when the file cannot be read.
+inline QString TsLanguage(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot read " << path.toStdString();
+    return QString();
+  }
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement) {
+      if (xml.name() != QLatin1String("TS")) break;
+      return xml.attributes().value(QLatin1String("language")).toString();
+    }
+  }
+  ADD_FAILURE() << path.toStdString() << " has no TS element";
+  return QString();
+}
+
 // The messages of a translation source file; a failure when it cannot be read.
 inline std::vector<TsMessage> ReadTs(const QString& path) {
   std::vector<TsMessage> messages;

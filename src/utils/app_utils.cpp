@@ -1,6 +1,7 @@
 #include "utils/app_utils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -56,7 +57,21 @@ bool IsAspectRatio23(int width, int height) {
   return static_cast<long long>(width) * 10 / height == 23;
 }
 
-QString GetLogDir() { return QString::fromLocal8Bit(qgetenv("HOME")) + "/Library/Logs/" + "ZentorShare"; }
+QString DefaultLogDir() {
+  QString state = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
+  // The base directory rule: a relative path is ignored.
+  if (state.isEmpty() || QDir::isRelativePath(state)) state = QDir::homePath() + "/.local/state";
+  return QDir::cleanPath(state + "/CorvaneClient/logs");
+}
+
+QString GetLogDir() {
+  for (const char* name : {"KVLOG_FILE_DIR", "log_dir"}) {
+    const QString chosen = QString::fromLocal8Bit(qgetenv(name));
+    if (!chosen.isEmpty()) return QDir::cleanPath(chosen);
+  }
+  return DefaultLogDir();
+}
+
 QString GetAppLogsDir() { return QString::fromLocal8Bit(qgetenv("HOME")) + "/Library/Logs"; }
 QString GetCrashDir() { return GetAppLogsDir() + "/DiagnosticReports"; }
 QString BackupsCurrentLog(const QString&) { return QString(); }

@@ -65,7 +65,15 @@ class ScopedSupportP2p {
 bool IsSupportBLE();
 // Width / height times 10, rounded down, is 23.
 bool IsAspectRatio23(int width, int height);
+// The program's own log folder when nothing chooses another:
+// $XDG_STATE_HOME/CorvaneClient/logs, or ~/.local/state/CorvaneClient/logs
+// when XDG_STATE_HOME is unset, empty or relative.
+QString DefaultLogDir();
+// The folder the program's logger writes: KVLOG_FILE_DIR, then log_dir (the
+// logger's own variables, first set and non-empty wins), else DefaultLogDir().
 QString GetLogDir();
+// The root of the family's log folders of the original platform (~/Library/Logs)
+// and its crash reports folder below it.
 QString GetAppLogsDir();
 QString GetCrashDir();
 QString BackupsCurrentLog(const QString& path);

@@ -2,7 +2,8 @@
 // one network namespace holding a veth pair (both ends inside) whose end
 // "e2e0" carries the program's 192.168.77.1/24 and the multicast route
 // 224.0.0.0/4; the receivers' 192.168.77.2 is local by a route alone; a
-// private Xvfb; a private session bus with the accessibility bus on it.
+// private mount namespace whose /sys/class/net lists these links; a private
+// Xvfb; a private session bus with the accessibility bus on it.
 #pragma once
 
 #include <cstddef>

@@ -16,6 +16,9 @@ bool Failed(const std::string& out) { return out.rfind("ERR", 0) == 0; }
 std::string MakeLayout() {
   std::string reason = testsupport::EnterNetworkNamespace(kLink);
   if (!reason.empty()) return reason;
+  // The program reads its link's address under /sys/class/net.
+  reason = testsupport::ShowOwnLinksInSysfs();
+  if (!reason.empty()) return reason;
   // A veth pair in place of the entered link: multicast needs a link that
   // carries it. The program's own address sits on the link; the receiver's is
   // local through a route only, as the program drops mDNS answers that name

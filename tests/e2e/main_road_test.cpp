@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,9 @@ constexpr const char* kButton = "push button";
 constexpr const char* kList = "list";
 constexpr const char* kRow = "list item";
 constexpr const char* kLanList = "LAN devices";
-constexpr const char* kCodeField = "Connect code";
-constexpr const char* kSafeCodePrompt = "Please enter a four-bit verification code";
-constexpr const char* kNearList = "Near devices";
+constexpr const char* kCodeField = "Connection code";
+constexpr const char* kSafeCodePrompt = "Please enter the four-digit verification code";
+constexpr const char* kNearList = "Nearby devices";
 constexpr const char* kDropArea = "Click or drag and drop the file here to send it to the receiver";
 // The hotspot password the BLE record carries; never in a log line.
 constexpr const char* kHotspotPassword = "e2e-pw-731";
@@ -152,18 +153,17 @@ bool WriteUltrasonicCode(const std::string& path, const std::string& code) {
   return ultrasound_peer::TestModulator::WriteRaw(path, samples);
 }
 
-// Lines of the program's terminal output that other libraries wrote.
+// Lines of the program's terminal output that the program did not write
+// itself. A normal start writes none; the BYOD service reports each device
+// start, stop and error on a line of its own.
 std::vector<std::string> ForeignLines(const std::vector<std::string>& lines) {
-  static const char* const kForeign[] = {"ALSA lib", "jack", "Jack", "JACK", "Apple80211", "PortAudio",
-                                         "Cannot connect to server", "PulseAudio"};
+  static const std::regex kOwn[] = {std::regex("OnStarted : [0-9]+"), std::regex("OnStoped : [0-9]+"),
+                                    std::regex("OnError : [0-9]+ -?[0-9]+")};
   std::vector<std::string> out;
   for (const auto& line : lines) {
-    for (const char* mark : kForeign) {
-      if (line.find(mark) != std::string::npos) {
-        out.push_back(line);
-        break;
-      }
-    }
+    const bool own =
+        std::any_of(std::begin(kOwn), std::end(kOwn), [&](const std::regex& r) { return std::regex_match(line, r); });
+    if (!own) out.push_back(line);
   }
   return out;
 }
@@ -551,7 +551,8 @@ class ProgramDriver : public ::testing::Test {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
       }
     }
-    // The terminal holds no other library's report.
+    // The terminal holds only the program's own lines: any other library's
+    // report fails, whatever it says.
     const auto terminal = testsupport::ReadLines(box_->Path("out.txt"));
     EXPECT_EQ(ForeignLines(terminal), std::vector<std::string>{}) << terminal.size() << " lines on the terminal";
   }

@@ -11,7 +11,7 @@
 #include "base/app/src/api.h"
 #include "fuzz/quiet_log.h"
 #include "qlink_im/im_api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/app/src/api.h"
 #include "fuzz/quiet_log.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "qlink_im/im_serial.h"
 
 namespace {

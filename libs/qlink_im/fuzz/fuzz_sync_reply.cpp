@@ -9,7 +9,7 @@
 
 #include "base/app/src/api.h"
 #include "fuzz/quiet_log.h"
-#include "qlink_im/im_sync.h"
+#include "im/src/im_sync.h"
 #include "im/src/im_sync_handle.h"
 
 namespace {

@@ -53,7 +53,9 @@ TEST(SystemInfoTest, InterfaceAddressesInANamespace) {
   });
   if (!r.skip.empty()) GTEST_SKIP() << r.skip;
   EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
-  EXPECT_NE(r.child.out.find("Error: if_nametoindex error/n"), std::string::npos) << r.child.out;
+  // The missing interface's line, with a line end.
+  EXPECT_NE(r.child.out.find("Error: if_nametoindex error\n"), std::string::npos) << r.child.out;
+  EXPECT_EQ(r.child.out.find("/n"), std::string::npos) << r.child.out;
 }
 
 TEST(SystemInfoTest, OsAndComputerName) {

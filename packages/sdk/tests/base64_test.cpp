@@ -36,8 +36,9 @@ TEST(CloudSettings, TestBinaryUsesLoopbackAndDefaultsAreHttps) {
   EXPECT_EQ(current.token_base_url.rfind("http://127.0.0.1:", 0), 0u) << current.token_base_url;
   EXPECT_EQ(current.link_code_base_url.rfind("http://127.0.0.1:", 0), 0u) << current.link_code_base_url;
   const kvs::utils::CloudSettings defaults = kvs::utils::DefaultCloudSettings();
-  EXPECT_EQ(defaults.token_base_url.rfind("https://", 0), 0u);
-  EXPECT_EQ(defaults.link_code_base_url.rfind("https://", 0), 0u);
+  // Placeholders under a reserved name: a build never reaches a real server.
+  EXPECT_EQ(defaults.token_base_url, "https://pauth.corvane.example");
+  EXPECT_EQ(defaults.link_code_base_url, "https://center.corvane.example");
   EXPECT_EQ(defaults.client_id.size(), 36u);
   EXPECT_EQ(defaults.client_secret.size(), 16u);
   EXPECT_TRUE(defaults.ca_file.empty());

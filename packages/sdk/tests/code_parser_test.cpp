@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cloud_peer/test_cloud.h"
+#include "kvlog/log.h"
 #include "orrin/utils/base64/base64.h"
 #include "orrin/utils/cloud/cloud_settings.h"
 #include "orrin/utils/pincode/code_parser.h"
@@ -37,6 +38,8 @@ constexpr char kMeetingPassword[] = "MeetPw-5512";
 constexpr char kMasterPassword[] = "MasterPw-6634";
 constexpr char kHotspotPassword[] = "HotPw-7781";
 constexpr char kPrivateCode[] = "PrivCode-9920";
+// The code the reply echoes.
+constexpr char kEchoedLinkCode[] = "AB12";
 
 std::string Credential() {
   const std::string plain = std::string(kClientId) + ":" + kClientSecret;
@@ -62,8 +65,9 @@ std::string InfoBody(const std::string& omit = "") {
     if (p.first == omit) continue;
     props += std::string(props.empty() ? "" : ",") + "\"" + p.first + "\":\"" + p.second + "\"";
   }
-  return std::string(R"({"code":200,"message":"ok","data":{"linkCode":"AB12","meetingCode":"MC-1",)") +
-         R"("pubWispCode":"PUB-2","priWispCode":")" + kPrivateCode + R"(","properties":{)" + props + "}}}";
+  return std::string(R"({"code":200,"message":"ok","data":{"linkCode":")") + kEchoedLinkCode +
+         R"(","meetingCode":"MC-1",)" + R"("pubWispCode":"PUB-2","priWispCode":")" + kPrivateCode +
+         R"(","properties":{)" + props + "}}}";
 }
 
 void PointSettingsAt(const std::string& token_origin, const std::string& info_origin, const std::string& ca_file = "") {
@@ -84,6 +88,8 @@ struct Sentinel {};
 class CodeParserTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Every line reaches the log, so the check below reads all of them.
+    kvlog::v3::SetLevel(kvlog::v3::kTrace);
     cloud_.SetReply("POST", kTokenPath, 200, TokenBody());
     cloud_.SetReply("GET", kInfoPath, 200, InfoBody());
     PointSettingsAt(cloud_.BaseUrl(), cloud_.BaseUrl());
@@ -91,9 +97,10 @@ class CodeParserTest : public ::testing::Test {
 
   // Whatever the test did, the log at trace level holds none of the secrets.
   void TearDown() override {
-    for (const std::string& secret : {std::string(kClientSecret), Credential(), std::string(kAccessToken),
-                                     std::string(kMeetingPassword), std::string(kMasterPassword),
-                                     std::string(kHotspotPassword), std::string(kPrivateCode)}) {
+    for (const std::string& secret :
+         {std::string(kClientSecret), Credential(), std::string(kAccessToken), std::string(kMeetingPassword),
+          std::string(kMasterPassword), std::string(kHotspotPassword), std::string(kPrivateCode),
+          std::string(kEchoedLinkCode)}) {
       EXPECT_TRUE(GrepOwnLog(secret).empty()) << "log holds " << secret;
     }
   }
@@ -136,6 +143,7 @@ TEST_F(CodeParserTest, WireOfBothRequestsAndFullReply) {
   EXPECT_EQ(extra.hotspotBssid, "aa:bb:cc:dd:ee:ff");
   // The reply went to the trace log, masked.
   EXPECT_FALSE(GrepOwnLog("parse linkcode: ").empty());
+  EXPECT_FALSE(GrepOwnLog("linkcode ***, meetingcode MC-1").empty());
   EXPECT_FALSE(GrepOwnLog("privatecode ***").empty());
   // The echoed code is masked too.
   EXPECT_TRUE(GrepOwnLog("\"linkCode\":\"AB12\"").empty());

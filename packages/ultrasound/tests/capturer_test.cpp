@@ -30,6 +30,10 @@
 namespace ultrasound {
 namespace {
 
+// At process start, as a program does before its threads: probing JACK in
+// the PortAudio cases (and their children) starts no JACK server.
+[[maybe_unused]] const bool kCapturerTestEnvironment = (platform::PrepareMicrophoneEnvironment(), true);
+
 using platform::SimulatedMicrophones;
 using testing_util::CurrentThreadName;
 using testing_util::LogCount;
@@ -514,6 +518,11 @@ TEST(PortAudioQuietTest, WithoutASoundSystemNothingReachesTheTerminal) {
   testsupport::EnvGuard ctl("ALSA_CTL_CARD", "KvNoSuchCard");
   testsupport::EnvGuard pulse("PULSE_SERVER", "unix:/nonexistent/kv-pulse");
   testsupport::EnvGuard jack("JACK_DEFAULT_SERVER", "kv-none-" + std::to_string(::getpid()));
+  // A sanitizer build's list of the suppressions it used is not the sound
+  // libraries' output; a leak it reports still fails the child.
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  const std::string lsan_options = lsan && *lsan ? std::string(lsan) + ":" : std::string();
+  testsupport::EnvGuard quiet_lsan("LSAN_OPTIONS", lsan_options + "print_suppressions=0");
   char self[PATH_MAX] = {0};
   ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
   auto child = testsupport::ChildProcess::Spawn(

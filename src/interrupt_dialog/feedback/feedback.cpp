@@ -161,7 +161,8 @@ void Feedback::Submit(const QMap<QString, std::string>& fields, bool with_log) {
     const std::string dir = Utf8(utils::GetLogDir());
     KVLOGI(utils::kLogTag, "feedback append log dir: {}", dir);
     kept = Utf8(utils::BackupsCurrentLog(utils::GetLogDir()));
-    info->AddLogFilePath(dir);
+    // Whatever the folder is called, the archive holds it as "ZentorShare/".
+    info->AddLogFile({dir, "ZentorShare"});
   }
   info->SetProperty("type", Field(fields, "type"));
   info->SetProperty("message", Field(fields, "questionDescription"));

@@ -66,11 +66,12 @@ void AddCrashReports(bugreport::ReportInfo& info, const std::string& folder) {
 std::shared_ptr<bugreport::ReportInfo> BuildLogSet() {
   auto info = std::make_shared<bugreport::ReportInfo>();
   std::map<std::string, std::string> folders;
-  for (const char* name : {"ZentorKestrow", "Kestrow", "Brindle", "Corvane", "ZentorShare", "ZentorWispClient",
-                           "Ostrell"}) {
+  for (const char* name : {"ZentorKestrow", "Kestrow", "Brindle", "Corvane", "ZentorWispClient", "Ostrell"}) {
     const QString path = QDir::cleanPath(utils::GetAppLogsDir() + "/" + name);
     folders[path.toStdString()] = std::string("logs/") + name;
   }
+  // This program's own folder, wherever its logger writes.
+  folders[utils::GetLogDir().toStdString()] = "logs/ZentorShare";
   folders[platform::SystemPath("/Users/Shared/Tamsel")] = "logs/Tamsel";
   folders[platform::SystemPath("/Users/Shared/ZentorAudio ")] = "logs/ZentorAudio";
   info->SetLogFiles(folders);

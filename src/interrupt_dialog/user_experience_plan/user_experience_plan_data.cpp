@@ -12,7 +12,7 @@ namespace {
 using utils::kLogTag;
 
 const QString kUserExpPlanVersion = QStringLiteral("v1.1.0");
-const QString kAgreementPage = QStringLiteral("https://account.corvane.example.com/agreement?appCode=") +
+const QString kAgreementPage = QStringLiteral("https://account.corvane.example/agreement?appCode=") +
                                QString::fromLatin1(tracking::kStrategyAppCode);
 const QString kUserExpPlanUrlOversea = kAgreementPage + QStringLiteral("&type=1&index=2");
 const QString kPrivacyProtocolUrlOversea = kAgreementPage + QStringLiteral("&type=0&index=1");

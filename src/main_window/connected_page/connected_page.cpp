@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 
+#include "component/button/style_template.h"
 #include "controller/byod_client_service.h"
 #include "controller/code_verify_client_service.h"
 #include "controller/controller.h"
@@ -25,6 +26,10 @@ ConnectedPage::ConnectedPage(QWidget* screen_page, QWidget* parent) : QWidget(pa
   side_list_->setAccessibleName(tr("Features"));
   side_list_->setFixedWidth(kSideWidth);
   side_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  side_list_->setFrameShape(QFrame::NoFrame);
+  // A name too long for the column takes a second line.
+  side_list_->setWordWrap(true);
+  side_list_->setStyleSheet(component::ReadStyleTemplate(QStringLiteral(":/qss/main_window.qss")));
   side_list_->addItems({tr("Screen"), tr("Statistics"), tr("BYOM"), tr("File Share")});
 
   page_stack_ = new QStackedWidget(this);

@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>Bildschirmaufnahme nicht möglich,</translation>
+        <translation>Bildschirmaufnahme nicht möglich. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>Rücksteuerung per Touch nicht möglich,</translation>
+        <translation>Rücksteuerung per Touch nicht möglich. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>Geräte in der Nähe können nicht gefunden werden,</translation>
+        <translation>Geräte in der Nähe können nicht gefunden werden. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -195,7 +195,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation>Zum Aktivieren</translation>
+        <translation>Aktivieren</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>Bitte klicken Sie auf „Zu %1“, suchen Sie diese Anwendung in der Liste und aktivieren Sie sie</translation>
+        <translation>Klicken Sie auf %1, suchen Sie diese Anwendung in der Liste und aktivieren Sie sie</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>Bitte klicken Sie auf „Zu %1“, suchen Sie diese Anwendung in der Liste und aktivieren Sie sie, ein Neustart ist nicht nötig</translation>
+        <translation>Klicken Sie auf %1, suchen Sie diese Anwendung in der Liste und aktivieren Sie sie; ein Neustart ist nicht nötig</translation>
     </message>
 </context>
 <context>
@@ -366,7 +366,7 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>0%</source>
-        <translation>0 %</translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Unbekanntes Gerät</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Suche nach Geräten in der Nähe</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Suche nach Geräten in diesem Netzwerk</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Suche nach Bildschirmen und Fenstern zum Freigeben</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>Mit diesem WLAN verbinden:</translation>
+        <translation>Mit diesem WLAN verbinden: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>Verbindung mit WLAN:</translation>
+        <translation>Verbindung mit WLAN: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -562,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Verbindung nicht möglich. Bitte verbinden Sie das WLAN dieses Computers mit dem Hotspot des IFPD-Geräts</translation>
+        <translation>Verbindung nicht möglich. Bitte verbinden Sie das WLAN dieses Computers mit dem Hotspot des IFPD-Geräts </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Netzwerkwechsel fehlgeschlagen. Bitte prüfen Sie das Netzwerk dieses Computers und des IFPD-Geräts</translation>
+        <translation>Netzwerkwechsel fehlgeschlagen. Bitte prüfen Sie das Netzwerk dieses Computers und des IFPD-Geräts </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>Der Verbindungscode wurde falsch eingegeben, bitte prüfen Sie ihn erneut</translation>
+        <translation>Der Verbindungscode wurde falsch eingegeben, bitte prüfen Sie ihn erneut </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Möglicherweise gibt es ein Problem mit dem aktuellen Netzwerk, bitte prüfen Sie es erneut</translation>
+        <translation>Möglicherweise gibt es ein Problem mit dem aktuellen Netzwerk, bitte prüfen Sie es erneut </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Fehlercode</translation>
+        <translation>Fehlercode </translation>
     </message>
 </context>
 <context>
@@ -608,7 +623,7 @@
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Open fail</source>
-        <translation>Aktivieren fehlgeschlagen</translation>
+        <translation>Aktivierung fehlgeschlagen</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>Möchten Sie wirklich deaktivieren:</translation>
+        <translation>Diese Funktion deaktivieren:</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -715,12 +730,12 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>Der original Zentor-Assistent für die Bildschirmübertragung</translation>
+        <translation>Der originale Zentor-Assistent für die Bildschirmübertragung</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation>Für mehr Besprechungsanforderungen</translation>
+        <translation>Für Besprechungen aller Art</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,17 +765,17 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation>Für mehr </translation>
+        <translation>Für </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation>Besprechungs</translation>
+        <translation>Besprechungen</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation>anforderungen</translation>
+        <translation> aller Art</translation>
     </message>
 </context>
 <context>
@@ -880,7 +895,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation>Zum Aktivieren</translation>
+        <translation>Aktivieren</translation>
     </message>
 </context>
 <context>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>Unbekannter Fehlercode:</translation>
+        <translation>Unbekannter Fehlercode: </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1524,7 +1539,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation>Zuletzt</translation>
+        <translation>Zuletzt übertragen</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
@@ -1664,7 +1679,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Hardware Acceleration</source>
-        <translation>Hardwarebeschleunigung</translation>
+        <translation>Hardware-Beschleunigung</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>

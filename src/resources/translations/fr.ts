@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>Impossible de capturer l’écran,</translation>
+        <translation>Impossible de capturer l’écran. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>Impossible de piloter l’ordinateur par le tactile,</translation>
+        <translation>Impossible de piloter l’ordinateur par le tactile. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>Impossible de trouver les appareils à proximité,</translation>
+        <translation>Impossible de trouver les appareils à proximité. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>Cliquez sur « Aller à %1 », puis trouvez et cochez cette application dans la liste des applications</translation>
+        <translation>Cliquez sur %1, puis trouvez et cochez cette application dans la liste des applications</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>Cliquez sur « Aller à %1 », puis trouvez et cochez cette application dans la liste des applications, sans redémarrer</translation>
+        <translation>Cliquez sur %1, puis trouvez et cochez cette application dans la liste des applications ; inutile de redémarrer</translation>
     </message>
 </context>
 <context>
@@ -366,7 +366,7 @@
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
         <source>0%</source>
-        <translation>0 %</translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/update/update_download_dialog.cpp"/>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Appareil inconnu</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Recherche d’appareils à proximité</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Recherche d’appareils sur ce réseau</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Recherche d’écrans et de fenêtres à partager</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>Se connecter au Wi-Fi :</translation>
+        <translation>Se connecter au Wi-Fi : </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>Connexion au Wi-Fi :</translation>
+        <translation>Connexion au Wi-Fi : </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -562,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Connexion impossible. Connectez le Wi-Fi de cet ordinateur au point d’accès de l’appareil IFPD</translation>
+        <translation>Connexion impossible. Connectez le Wi-Fi de cet ordinateur au point d’accès de l’appareil IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Échec du changement de réseau. Vérifiez le réseau de cet ordinateur et celui de l’appareil IFPD</translation>
+        <translation>Échec du changement de réseau. Vérifiez le réseau de cet ordinateur et celui de l’appareil IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>Le code de connexion saisi est incorrect, veuillez le vérifier</translation>
+        <translation>Le code de connexion saisi est incorrect, veuillez le vérifier </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Le réseau actuel rencontre peut-être un problème, veuillez le vérifier</translation>
+        <translation>Le réseau actuel rencontre peut-être un problème, veuillez le vérifier </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Code d’erreur</translation>
+        <translation>Code d’erreur </translation>
     </message>
 </context>
 <context>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>Voulez-vous vraiment désactiver</translation>
+        <translation>Confirmez la désactivation de</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -687,7 +702,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>L’application « Annotate » du côté récepteur demande une capture de chaque page du fichier que vous diffusez, afin de pouvoir l’annoter et la modifier côté récepteur.</translation>
+        <translation>L’application « Annotate » du côté récepteur demande une capture de chaque page du fichier que vous diffusez, afin de pouvoir l’annoter et le modifier côté récepteur.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>Code d’erreur inconnu :</translation>
+        <translation>Code d’erreur inconnu : </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>

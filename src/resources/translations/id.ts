@@ -18,7 +18,7 @@
     <message>
         <location filename="../../component/mirror_menu/mirror_list/mirror_list_data.cpp"/>
         <source>Expansion screen</source>
-        <translation>Layar perluasan</translation>
+        <translation>Layar diperluas</translation>
     </message>
 </context>
 <context>
@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>Tidak dapat mengambil tangkapan layar,</translation>
+        <translation>Tidak dapat mengambil tangkapan layar. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>Tidak dapat mengontrol balik dengan sentuhan,</translation>
+        <translation>Tidak dapat mengontrol komputer dengan sentuhan. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>Tidak dapat menemukan perangkat di sekitar,</translation>
+        <translation>Tidak dapat menemukan perangkat di sekitar. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -195,7 +195,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation>Buka untuk mengaktifkan</translation>
+        <translation>Aktifkan</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>Klik buka %1, lalu temukan dan centang aplikasi ini di daftar aplikasi</translation>
+        <translation>Klik %1, lalu temukan dan centang aplikasi ini di daftar aplikasi</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>Klik buka %1, lalu temukan dan centang aplikasi ini di daftar aplikasi, tanpa perlu memulai ulang</translation>
+        <translation>Klik %1, lalu temukan dan centang aplikasi ini di daftar aplikasi, tanpa perlu memulai ulang</translation>
     </message>
 </context>
 <context>
@@ -423,12 +423,12 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Expansion driver failed to open</source>
-        <translation>Driver layar perluasan gagal dibuka</translation>
+        <translation>Driver layar diperluas gagal dijalankan</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>The current computer does not support the expansion screen driver function</source>
-        <translation>Komputer ini tidak mendukung driver layar perluasan</translation>
+        <translation>Komputer ini tidak mendukung driver layar diperluas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Perangkat tidak dikenal</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Mencari perangkat di sekitar</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Mencari perangkat di jaringan ini</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Mencari layar dan jendela untuk dibagikan</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>Hubungkan ke Wi-Fi:</translation>
+        <translation>Hubungkan ke Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>Menghubungkan ke Wi-Fi:</translation>
+        <translation>Menghubungkan ke Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -562,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Tidak dapat terhubung, hubungkan Wi-Fi komputer ini ke hotspot perangkat IFPD</translation>
+        <translation>Tidak dapat terhubung, hubungkan Wi-Fi komputer ini ke hotspot perangkat IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Gagal berpindah jaringan, periksa jaringan komputer ini dan perangkat IFPD</translation>
+        <translation>Gagal berpindah jaringan, periksa jaringan komputer ini dan perangkat IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>Kode koneksi yang dimasukkan salah, periksa kembali</translation>
+        <translation>Kode koneksi yang dimasukkan salah, periksa kembali </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Mungkin ada masalah dengan jaringan saat ini, periksa kembali</translation>
+        <translation>Mungkin ada masalah dengan jaringan saat ini, periksa kembali </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Kode kesalahan</translation>
+        <translation>Kode kesalahan </translation>
     </message>
 </context>
 <context>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>Yakin ingin menonaktifkan</translation>
+        <translation>Nonaktifkan fitur</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -725,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Pencerminan layar, layar perluasan</translation>
+        <translation>Pencerminan layar, layar diperluas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -880,7 +895,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation>Buka untuk mengaktifkan</translation>
+        <translation>Aktifkan</translation>
     </message>
 </context>
 <context>
@@ -951,7 +966,7 @@
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Saving logs to local</source>
-        <translation>Menyimpan log ke lokal</translation>
+        <translation>Menyimpan log secara lokal</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
@@ -1044,7 +1059,7 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
         <source>Pair failed</source>
-        <translation>Pemasangan gagal</translation>
+        <translation>Penyandingan gagal</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.cpp"/>
@@ -1233,7 +1248,7 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Would you like to recommend this product to others</source>
-        <translation>Apakah Anda bersedia merekomendasikan produk ini kepada orang lain</translation>
+        <translation>Apakah Anda bersedia merekomendasikan produk ini kepada orang lain?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>Kode kesalahan tidak dikenal:</translation>
+        <translation>Kode kesalahan tidak dikenal: </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1475,7 +1490,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>local write file failed</source>
-        <translation>Gagal menulis file di lokal</translation>
+        <translation>Gagal menulis file secara lokal</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

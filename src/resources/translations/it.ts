@@ -88,12 +88,12 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation>Accetto</translation>
+        <translation>Accetta</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Reject</source>
-        <translation>Rifiuto</translation>
+        <translation>Rifiuta</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>Impossibile acquisire lo schermo,</translation>
+        <translation>Impossibile acquisire lo schermo. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>Impossibile controllare il computer tramite tocco,</translation>
+        <translation>Impossibile controllare il computer tramite tocco. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>Impossibile trovare i dispositivi vicini,</translation>
+        <translation>Impossibile trovare i dispositivi vicini. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -195,7 +195,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation>Vai ad attivare</translation>
+        <translation>Attiva</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>Fai clic su «Vai a %1», quindi trova e seleziona questa applicazione nell’elenco delle applicazioni</translation>
+        <translation>Fai clic su %1, quindi trova e seleziona questa applicazione nell’elenco delle applicazioni</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>Fai clic su «Vai a %1», quindi trova e seleziona questa applicazione nell’elenco delle applicazioni; non serve riavviare</translation>
+        <translation>Fai clic su %1, quindi trova e seleziona questa applicazione nell’elenco delle applicazioni; non serve riavviare</translation>
     </message>
 </context>
 <context>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Dispositivo sconosciuto</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Ricerca di dispositivi vicini</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Ricerca di dispositivi in questa rete</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Ricerca di schermi e finestre da condividere</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>Connettersi alla rete Wi-Fi:</translation>
+        <translation>Connettersi alla rete Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>Connessione alla rete Wi-Fi:</translation>
+        <translation>Connessione alla rete Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -562,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Impossibile connettersi. Collega il Wi-Fi di questo computer all’hotspot del dispositivo IFPD</translation>
+        <translation>Impossibile connettersi. Collega il Wi-Fi di questo computer all’hotspot del dispositivo IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Cambio di rete non riuscito. Controlla la rete di questo computer e quella del dispositivo IFPD</translation>
+        <translation>Cambio di rete non riuscito. Controlla la rete di questo computer e quella del dispositivo IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>Il codice di connessione inserito non è corretto, controllalo di nuovo</translation>
+        <translation>Il codice di connessione inserito non è corretto, controllalo di nuovo </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Potrebbe esserci un problema con la rete attuale, ricontrollala</translation>
+        <translation>Potrebbe esserci un problema con la rete attuale, ricontrollala </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Codice di errore</translation>
+        <translation>Codice di errore </translation>
     </message>
 </context>
 <context>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>Vuoi davvero disattivare</translation>
+        <translation>Conferma la disattivazione di</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -720,7 +735,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation>Per più esigenze di riunione</translation>
+        <translation>Per riunioni di ogni tipo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,17 +765,17 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation>Per più </translation>
+        <translation>Per </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation>esigenze</translation>
+        <translation>riunioni</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation> di riunione</translation>
+        <translation> di ogni tipo</translation>
     </message>
 </context>
 <context>
@@ -773,12 +788,12 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation>Grazie per aver scelto l’applicazione di condivisione dello schermo. Come previsto dalla legge, abbiamo aggiornato il Contratto d’uso e l’Informativa sulla privacy, e per questo ti inviamo questa notifica. Adottiamo sempre misure di sicurezza per proteggere le tue informazioni. Raccogliamo informazioni di utilizzo in base alle funzioni dei servizi che usi. Non forniamo le tue informazioni di utilizzo a terzi e faremo il possibile, nel rispetto della legge, per proteggere la tua privacy e i tuoi dati personali. Puoi leggere il Contratto d’uso e l’Informativa sulla privacy completi per conoscere i nostri impegni. Facendo clic su «Accetto», proteggeremo i tuoi dati personali mentre ti forniamo prodotti e servizi.</translation>
+        <translation>Grazie per aver scelto l’applicazione di condivisione dello schermo. Come previsto dalla legge, abbiamo aggiornato il Contratto d’uso e l’Informativa sulla privacy, e per questo ti inviamo questa notifica. Adottiamo sempre misure di sicurezza per proteggere le tue informazioni. Raccogliamo informazioni di utilizzo in base alle funzioni dei servizi che usi. Non forniamo le tue informazioni di utilizzo a terzi e faremo il possibile, nel rispetto della legge, per proteggere la tua privacy e i tuoi dati personali. Puoi leggere il Contratto d’uso e l’Informativa sulla privacy completi per conoscere i nostri impegni. Facendo clic su «Accetta», proteggeremo i tuoi dati personali mentre ti forniamo prodotti e servizi.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation>Accetto</translation>
+        <translation>Accetta</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
@@ -816,7 +831,7 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Go to install</source>
-        <translation>Vai all’installazione</translation>
+        <translation>Installa ora</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
@@ -880,7 +895,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation>Vai ad attivare</translation>
+        <translation>Attiva</translation>
     </message>
 </context>
 <context>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>Codice di errore sconosciuto:</translation>
+        <translation>Codice di errore sconosciuto: </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1425,7 +1440,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
-        <translation>Rifiuto</translation>
+        <translation>Rifiuta</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -93,7 +93,7 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Reject</source>
-        <translation>拒否</translation>
+        <translation>拒否する</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>タッチで逆操作できません。</translation>
+        <translation>大画面からのタッチ操作ができません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>近くのデバイスを取得できません。</translation>
+        <translation>近くのデバイスを検出できません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>「%1へ移動」をクリックし、アプリ一覧でこのアプリを見つけてチェックを入れてください</translation>
+        <translation>%1をクリックし、アプリ一覧でこのアプリを見つけてチェックを入れてください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>「%1へ移動」をクリックし、アプリ一覧でこのアプリを見つけてチェックを入れてください。再起動は不要です</translation>
+        <translation>%1をクリックし、アプリ一覧でこのアプリを見つけてチェックを入れてください。再起動は不要です</translation>
     </message>
 </context>
 <context>
@@ -279,7 +279,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation>ホームを表示</translation>
+        <translation>メインウィンドウを表示</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>不明なデバイス</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>近くのデバイスを検索中</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>LAN 内のデバイスを検索中</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>共有できる画面とウィンドウを検索中</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>次の機能を無効にしてもよろしいですか</translation>
+        <translation>次の機能を無効にしてもよろしいですか？</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -1143,7 +1158,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation>ヒント</translation>
+        <translation>確認</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
@@ -1435,7 +1450,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Accept</source>
-        <translation>受け取る</translation>
+        <translation>受信</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1516,7 +1531,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation>ローカルファイルで表示</translation>
+        <translation>フォルダーで表示</translation>
     </message>
 </context>
 <context>
@@ -1524,7 +1539,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation>最近</translation>
+        <translation>最近の項目</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>

@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>화면을 캡처할 수 없습니다.</translation>
+        <translation>화면을 캡처할 수 없습니다. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>터치 역제어를 사용할 수 없습니다.</translation>
+        <translation>터치 역제어를 사용할 수 없습니다. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>주변 기기를 찾을 수 없습니다.</translation>
+        <translation>주변 기기를 찾을 수 없습니다. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>%1(으)로 이동을 클릭한 후 앱 목록에서 이 앱을 찾아 선택하세요</translation>
+        <translation>%1(으)로 이동하여 앱 목록에서 이 앱을 찾아 선택하세요</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>%1(으)로 이동을 클릭한 후 앱 목록에서 이 앱을 찾아 선택하세요. 다시 시작할 필요는 없습니다</translation>
+        <translation>%1(으)로 이동하여 앱 목록에서 이 앱을 찾아 선택하세요. 다시 시작할 필요는 없습니다</translation>
     </message>
 </context>
 <context>
@@ -279,7 +279,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation>홈 화면 열기</translation>
+        <translation>메인 창 표시</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>알 수 없는 기기</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>주변 기기를 찾는 중</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>이 네트워크의 기기를 찾는 중</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>공유할 화면과 창을 찾는 중</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>Wi-Fi에 연결할까요:</translation>
+        <translation>Wi-Fi에 연결할까요: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>Wi-Fi에 연결 중:</translation>
+        <translation>Wi-Fi에 연결 중: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>다음 기능을 끄시겠습니까</translation>
+        <translation>다음 기능을 끄시겠습니까?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -898,7 +913,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation>보조 제어</translation>
+        <translation>손쉬운 사용</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>알 수 없는 오류 코드:</translation>
+        <translation>알 수 없는 오류 코드: </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1402,7 +1417,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>파일을 클릭하거나 여기로 끌어다 놓아 수신기로 보내세요</translation>
+        <translation>클릭하거나 파일을 여기로 끌어다 놓아 수신기로 보내세요</translation>
     </message>
 </context>
 <context>
@@ -1516,7 +1531,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation>로컬 파일에서 보기</translation>
+        <translation>폴더에서 보기</translation>
     </message>
 </context>
 <context>
@@ -1524,7 +1539,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
         <source>Recent</source>
-        <translation>최근</translation>
+        <translation>최근 항목</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_list.ui"/>
@@ -1697,12 +1712,12 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Volume Detection</source>
-        <translation>볼륨 감지</translation>
+        <translation>볼륨 테스트</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Detection</source>
-        <translation>감지</translation>
+        <translation>테스트</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.cpp"/>

@@ -88,7 +88,7 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation>Zgadzam się</translation>
+        <translation>Akceptuj</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>Nie można przechwycić ekranu,</translation>
+        <translation>Nie można przechwycić ekranu. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>Nie można sterować komputerem dotykiem,</translation>
+        <translation>Nie można sterować komputerem dotykiem. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>Nie można znaleźć urządzeń w pobliżu,</translation>
+        <translation>Nie można znaleźć urządzeń w pobliżu. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -195,7 +195,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation>Przejdź, aby włączyć</translation>
+        <translation>Włącz</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>Kliknij „Przejdź do %1”, znajdź tę aplikację na liście aplikacji i zaznacz ją</translation>
+        <translation>Kliknij %1, znajdź tę aplikację na liście aplikacji i zaznacz ją</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>Kliknij „Przejdź do %1”, znajdź tę aplikację na liście aplikacji i zaznacz ją; ponowne uruchomienie nie jest potrzebne</translation>
+        <translation>Kliknij %1, znajdź tę aplikację na liście aplikacji i zaznacz ją; ponowne uruchomienie nie jest potrzebne</translation>
     </message>
 </context>
 <context>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Nieznane urządzenie</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Wyszukiwanie urządzeń w pobliżu</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Wyszukiwanie urządzeń w tej sieci</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Wyszukiwanie ekranów i okien do udostępnienia</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>Połączyć z siecią Wi-Fi:</translation>
+        <translation>Połączyć z siecią Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>Łączenie z siecią Wi-Fi:</translation>
+        <translation>Łączenie z siecią Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -562,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Nie można się połączyć. Połącz Wi-Fi tego komputera z hotspotem urządzenia IFPD</translation>
+        <translation>Nie można się połączyć. Połącz Wi-Fi tego komputera z hotspotem urządzenia IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Nie udało się przełączyć sieci. Sprawdź sieć tego komputera i urządzenia IFPD</translation>
+        <translation>Nie udało się przełączyć sieci. Sprawdź sieć tego komputera i urządzenia IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>Wpisano nieprawidłowy kod połączenia, sprawdź go ponownie</translation>
+        <translation>Wpisano nieprawidłowy kod połączenia, sprawdź go ponownie </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Mógł wystąpić problem z bieżącą siecią, sprawdź ją ponownie</translation>
+        <translation>Mógł wystąpić problem z bieżącą siecią, sprawdź ją ponownie </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Kod błędu</translation>
+        <translation>Kod błędu </translation>
     </message>
 </context>
 <context>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>Czy na pewno chcesz wyłączyć</translation>
+        <translation>Potwierdź wyłączenie funkcji</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -720,7 +735,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation>Na więcej potrzeb spotkań</translation>
+        <translation>Na spotkania każdego rodzaju</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,17 +765,17 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation>Na więcej </translation>
+        <translation>Na </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation>potrzeb</translation>
+        <translation>spotkania</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation> spotkań</translation>
+        <translation> każdego rodzaju</translation>
     </message>
 </context>
 <context>
@@ -773,12 +788,12 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation>Dziękujemy za korzystanie z aplikacji do udostępniania ekranu. Zgodnie z wymogami prawa zaktualizowaliśmy Umowę użytkownika i Politykę prywatności, dlatego wysyłamy to powiadomienie. Zawsze stosujemy środki bezpieczeństwa, aby chronić Twoje informacje. Zbieramy informacje o użytkowaniu zależnie od funkcji usług, z których korzystasz. Nie przekazujemy informacji o użytkowaniu osobom trzecim i zgodnie z prawem dokładamy wszelkich starań, aby chronić Twoją prywatność i dane osobowe. Pełną treść Umowy użytkownika i Polityki prywatności możesz przeczytać, aby poznać nasze zobowiązania. Klikając „Zgadzam się”, pozwalasz nam chronić Twoje dane osobowe podczas świadczenia produktów i usług.</translation>
+        <translation>Dziękujemy za korzystanie z aplikacji do udostępniania ekranu. Zgodnie z wymogami prawa zaktualizowaliśmy Umowę użytkownika i Politykę prywatności, dlatego wysyłamy to powiadomienie. Zawsze stosujemy środki bezpieczeństwa, aby chronić Twoje informacje. Zbieramy informacje o użytkowaniu zależnie od funkcji usług, z których korzystasz. Nie przekazujemy informacji o użytkowaniu osobom trzecim i zgodnie z prawem dokładamy wszelkich starań, aby chronić Twoją prywatność i dane osobowe. Pełną treść Umowy użytkownika i Polityki prywatności możesz przeczytać, aby poznać nasze zobowiązania. Klikając „Akceptuj”, pozwalasz nam chronić Twoje dane osobowe podczas świadczenia produktów i usług.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation>Zgadzam się</translation>
+        <translation>Akceptuj</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
@@ -880,7 +895,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation>Przejdź, aby włączyć</translation>
+        <translation>Włącz</translation>
     </message>
 </context>
 <context>
@@ -1143,7 +1158,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation>Wskazówka</translation>
+        <translation>Informacja</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>Nieznany kod błędu:</translation>
+        <translation>Nieznany kod błędu: </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>

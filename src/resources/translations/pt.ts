@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="pt_PT">
+<TS version="2.1" language="pt_BR">
 <context>
     <name>Language</name>
     <message>
@@ -88,7 +88,7 @@
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
         <source>Agree</source>
-        <translation>Concordo</translation>
+        <translation>Aceitar</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/user_experience_plan_toolstip.cpp"/>
@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>Não é possível capturar a tela,</translation>
+        <translation>Não é possível capturar a tela. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>Não é possível controlar o computador pelo toque,</translation>
+        <translation>Não é possível controlar o computador pelo toque. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>Não é possível encontrar dispositivos próximos,</translation>
+        <translation>Não é possível encontrar dispositivos próximos. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -195,7 +195,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Go to open</source>
-        <translation>Ir para ativar</translation>
+        <translation>Ativar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>Clique em “Ir para %1”, encontre e marque este aplicativo na lista de aplicativos</translation>
+        <translation>Clique em %1, encontre e marque este aplicativo na lista de aplicativos</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>Clique em “Ir para %1”, encontre e marque este aplicativo na lista de aplicativos; não é preciso reiniciar</translation>
+        <translation>Clique em %1, encontre e marque este aplicativo na lista de aplicativos; não é preciso reiniciar</translation>
     </message>
 </context>
 <context>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>Dispositivo desconhecido</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>Procurando dispositivos próximos</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>Procurando dispositivos nesta rede</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>Procurando telas e janelas para compartilhar</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>Conectar-se à rede Wi-Fi:</translation>
+        <translation>Conectar-se à rede Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>Conectando à rede Wi-Fi:</translation>
+        <translation>Conectando à rede Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -562,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Não é possível conectar. Conecte o Wi-Fi deste computador ao ponto de acesso do dispositivo IFPD</translation>
+        <translation>Não é possível conectar. Conecte o Wi-Fi deste computador ao ponto de acesso do dispositivo IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Falha ao trocar de rede. Verifique a rede deste computador e a do dispositivo IFPD</translation>
+        <translation>Falha ao trocar de rede. Verifique a rede deste computador e a do dispositivo IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>O código de conexão digitado está incorreto; verifique-o novamente</translation>
+        <translation>O código de conexão digitado está incorreto; verifique-o novamente </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Pode haver um problema com a rede atual; verifique-a novamente</translation>
+        <translation>Pode haver um problema com a rede atual; verifique-a novamente </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Código de erro</translation>
+        <translation>Código de erro </translation>
     </message>
 </context>
 <context>
@@ -677,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>Tem certeza de que deseja desativar</translation>
+        <translation>Confirme a desativação de</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -720,7 +735,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more meeting needs</source>
-        <translation>Para mais necessidades de reunião</translation>
+        <translation>Para reuniões de todo tipo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,17 +765,17 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Meet more</source>
-        <translation>Para mais </translation>
+        <translation>Para </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>meeting</source>
-        <translation>necessidades</translation>
+        <translation>reuniões</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>needs</source>
-        <translation> de reunião</translation>
+        <translation> de todo tipo</translation>
     </message>
 </context>
 <context>
@@ -773,12 +788,12 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation>Obrigado por usar o aplicativo de compartilhamento de tela. Conforme exigido por lei, atualizamos nosso Contrato do usuário e nossa Política de privacidade e, por isso, enviamos esta notificação. Sempre adotamos medidas de segurança para proteger suas informações. Coletamos informações de uso de acordo com os recursos dos serviços que você utiliza. Não fornecemos suas informações de uso a terceiros e faremos o possível, de acordo com a lei, para proteger sua privacidade e suas informações pessoais. Você pode ler o Contrato do usuário e a Política de privacidade completos para conhecer nossos compromissos. Ao clicar em “Concordo”, protegeremos suas informações pessoais enquanto fornecemos nossos produtos e serviços.</translation>
+        <translation>Obrigado por usar o aplicativo de compartilhamento de tela. Conforme exigido por lei, atualizamos nosso Contrato do usuário e nossa Política de privacidade e, por isso, enviamos esta notificação. Sempre adotamos medidas de segurança para proteger suas informações. Coletamos informações de uso de acordo com os recursos dos serviços que você utiliza. Não fornecemos suas informações de uso a terceiros e faremos o possível, de acordo com a lei, para proteger sua privacidade e suas informações pessoais. Você pode ler o Contrato do usuário e a Política de privacidade completos para conhecer nossos compromissos. Ao clicar em “Aceitar”, protegeremos suas informações pessoais enquanto fornecemos nossos produtos e serviços.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Agree</source>
-        <translation>Concordo</translation>
+        <translation>Aceitar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
@@ -816,7 +831,7 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Go to install</source>
-        <translation>Ir para instalar</translation>
+        <translation>Instalar agora</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
@@ -880,7 +895,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item.cpp"/>
         <source>Go to open</source>
-        <translation>Ir para ativar</translation>
+        <translation>Ativar</translation>
     </message>
 </context>
 <context>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>Código de erro desconhecido:</translation>
+        <translation>Código de erro desconhecido: </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1430,7 +1445,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>enviou um arquivo para você</translation>
+        <translation>quer enviar um arquivo para você</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -162,7 +162,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Can&apos;t get screen shot,</source>
-        <translation>ไม่สามารถจับภาพหน้าจอได้</translation>
+        <translation>ไม่สามารถจับภาพหน้าจอได้ </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>ไม่สามารถควบคุมย้อนกลับด้วยการสัมผัสได้</translation>
+        <translation>ไม่สามารถควบคุมย้อนกลับด้วยการสัมผัสได้ </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -182,7 +182,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>ไม่สามารถค้นหาอุปกรณ์ใกล้เคียงได้</translation>
+        <translation>ไม่สามารถค้นหาอุปกรณ์ใกล้เคียงได้ </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -279,7 +279,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation>เปิดหน้าหลัก</translation>
+        <translation>แสดงหน้าต่างหลัก</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -511,6 +511,21 @@
         <source>Unknown device</source>
         <translation>อุปกรณ์ที่ไม่รู้จัก</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>กำลังค้นหาอุปกรณ์ใกล้เคียง</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>กำลังค้นหาอุปกรณ์ใน LAN</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>กำลังค้นหาหน้าจอและหน้าต่างที่จะแชร์</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -532,12 +547,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Whether to connect to Wi-Fi:</source>
-        <translation>เชื่อมต่อกับ Wi-Fi หรือไม่:</translation>
+        <translation>เชื่อมต่อกับ Wi-Fi หรือไม่: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Connecting to Wi-Fi:</source>
-        <translation>กำลังเชื่อมต่อกับ Wi-Fi:</translation>
+        <translation>กำลังเชื่อมต่อกับ Wi-Fi: </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -898,7 +913,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation>การควบคุมช่วยเหลือ</translation>
+        <translation>การช่วยการเข้าถึง</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1143,7 +1158,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Tips</source>
-        <translation>คำแนะนำ</translation>
+        <translation>แจ้งเตือน</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
@@ -1330,7 +1345,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Unknow error code:</source>
-        <translation>รหัสข้อผิดพลาดที่ไม่รู้จัก:</translation>
+        <translation>รหัสข้อผิดพลาดที่ไม่รู้จัก: </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1516,7 +1531,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/history_list/history_item.cpp"/>
         <source>View in local file</source>
-        <translation>ดูในไฟล์ในเครื่อง</translation>
+        <translation>ดูในโฟลเดอร์</translation>
     </message>
 </context>
 <context>

@@ -279,7 +279,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation>唤起主页</translation>
+        <translation>显示主窗口</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -510,6 +510,21 @@
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
         <translation>未知设备</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>正在搜索附近设备</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>正在搜索此网络中的设备</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>正在搜索可投屏的屏幕和窗口</translation>
     </message>
 </context>
 <context>

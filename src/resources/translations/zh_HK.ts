@@ -279,7 +279,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation>喚起首頁</translation>
+        <translation>顯示主視窗</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -510,6 +510,21 @@
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
         <translation>未知裝置</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices nearby</source>
+        <translation>正在搜尋附近裝置</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for devices on this network</source>
+        <translation>正在搜尋此網絡中的裝置</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Looking for screens and windows to share</source>
+        <translation>正在搜尋可投影的屏幕和視窗</translation>
     </message>
 </context>
 <context>
@@ -773,7 +788,7 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation>感謝您使用投影應用程式。依據法律規定，我們更新了《用戶協議》與《私隱政策》，特此通知。我們始終採取安全措施保護您的資訊。我們會依據您使用服務的具體功能收集使用資訊。我們不會向任何第三方提供您的使用資訊，並將依法盡最大努力保護您的隱私與個人資訊。您可以閱讀完整的《用戶協議》與《私隱政策》了解我們的承諾。點擊「同意」，即表示我們將在為您提供產品與服務的同時保護您的個人資訊。</translation>
+        <translation>感謝您使用投影應用程式。依據法律規定，我們更新了《用戶協議》與《私隱政策》，特此通知。我們始終採取安全措施保護您的資料。我們會依據您使用服務的具體功能收集使用資料。我們不會向任何第三方提供您的使用資料，並將依法盡最大努力保護您的私隱與個人資料。您可以閱讀完整的《用戶協議》與《私隱政策》了解我們的承諾。點擊「同意」，即表示我們將在為您提供產品與服務的同時保護您的個人資料。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>

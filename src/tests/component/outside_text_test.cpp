@@ -1,6 +1,7 @@
 // Texts from outside (a receiver's file, device and network names, names of
 // files on disk and in the history file, a receiver's screen names) show
-// their characters, markup included, in every widget that shows them.
+// their characters, markup included, in every widget that shows them; so
+// does the user's name.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -16,10 +17,22 @@
 #include "component/adjust_height_label.h"
 #include "file_share/history_test_support.h"
 #include "interrupt_dialog/connect_dialog.h"
+#include "main_window/connected_page/pages/byod/byod_page.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
+#include "main_window/connected_page/pages/statistics_page/statistics_page.h"
 #include "min_mode/tooltips/choose_screen_item.h"
+#include "testsupport/env_guard.h"
 #include "testsupport/widget_support.h"
+
+// The receiver's name as the BYOD page takes it when a connection comes up.
+class MainWindowTestPeer {
+ public:
+  static void ShowReceiverName(ByodPage& page, const QString& name) {
+    page.device_name_ = name;
+    page.HandleStep1Text();
+  }
+};
 
 namespace historytest {
 namespace {
@@ -154,6 +167,23 @@ TEST_F(OutsideTextTest, WidgetsShowOutsideNamesAsText) {
          t.window_.reset(tile);
          tile->SetName(name);
          return testsupport::ShownText(tile->findChild<QLabel*>(QStringLiteral("screen_name")));
+       }},
+      {"BYOD step-1 title tooltip", "the receiver's name, elided in the title (ByodPage)",
+       [](OutsideTextTest& t, const QString& name) {
+         auto* page = new ByodPage;
+         t.window_.reset(page);
+         // Long enough that the title elides and the tool tip holds the whole text.
+         MainWindowTestPeer::ShowReceiverName(*page, name + QString(80, QLatin1Char('W')));
+         auto* title = page->findChild<QLabel*>(QStringLiteral("step1_title"));
+         if (title->toolTip().isEmpty()) return QStringLiteral("(no tooltip)");
+         return testsupport::ShownToolTip(title->toolTip());
+       }},
+      {"statistics user name", "the user's name from the environment (StatisticsPage)",
+       [](OutsideTextTest& t, const QString& name) {
+         const testsupport::EnvGuard user("USER", name.toStdString());
+         auto* page = new StatisticsPage;
+         t.window_.reset(page);
+         return testsupport::ShownText(page->findChild<QLabel*>(QStringLiteral("pc_name")));
        }},
   };
   for (const Row& row : rows) {

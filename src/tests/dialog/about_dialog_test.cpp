@@ -174,8 +174,7 @@ TEST(AboutDialogTest, ButtonsHideTheDialogFirst) {
     visible_when_opened = dialog.isVisible();
     EXPECT_FALSE(visible_when_opened);
     ASSERT_EQ(urls.urls.size(), 1);
-    const QString expected =
-        "https://account.corvane.example.com/agreement?appCode=viv-azoduredira&type=1&index=6";
+    const QString expected = "https://account.corvane.example/agreement?appCode=viv-azoduredira&type=1&index=6";
     EXPECT_EQ(urls.urls[0], expected);
     EXPECT_EQ(AboutDialog::LicenseUrl(), expected);
   });

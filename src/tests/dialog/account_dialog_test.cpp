@@ -228,8 +228,8 @@ TEST(LogoutDialogTest, ConfirmLogsOutAtTheCloud) {
     AccountCloud world;
     LogInWithCloudToken();
     LogoutDialog dialog;
-    EXPECT_EQ(Title(dialog), "Tips");
-    EXPECT_EQ(Description(dialog), "Confirm logout?");
+    EXPECT_EQ(Title(dialog), "Notice");
+    EXPECT_EQ(Description(dialog), "Are you sure you want to log out?");
     EXPECT_EQ(MainButton(dialog)->text(), "Confirm");
     EXPECT_EQ(MinorButton(dialog)->text(), "Cancel");
     EXPECT_EQ(dialog.parentWidget(), nullptr);

@@ -117,7 +117,7 @@ void ExpectHanded(const QSharedPointer<Controller>& c) {
 void ExpectRefusalDescription() {
   auto* refusal = Manager()->PeekRejectExperienceLogoutDialog();
   ASSERT_NE(refusal, nullptr);
-  EXPECT_EQ(Description(*refusal), "Refusing user experience plan will result in logging out");
+  EXPECT_EQ(Description(*refusal), "Declining the user experience program will log you out");
   auto* label = refusal->findChild<AdjustHeightLabel*>(QStringLiteral("description"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

@@ -26,8 +26,8 @@ using testsupport::StyleValue;
 const char* const kBlue = "rgba(73,129,242,255)";
 const char* const kGray = "rgba(0,0,0,32)";
 const char* const kText =
-    "Install audio and video drivers to experience complete audio and video sharing. After successful installation, "
-    "please restart this app and the conference app";
+    "Install the audio and video drivers for full audio and video sharing. After installing, please restart this app "
+    "and your conferencing app";
 
 QString Background(QPushButton* button) {
   return StyleValue(button->styleSheet(), QStringLiteral("QPushButton"), QStringLiteral("background-color"));
@@ -74,9 +74,9 @@ TEST(DriverInstallDialogTest, FormByVersion) {
       auto* install = MainButton(dialog);
       auto* restart = MinorButton(dialog);
       ASSERT_TRUE(title && label && install && restart);
-      EXPECT_EQ(title->text(), "Driver install");
+      EXPECT_EQ(title->text(), "Driver installation");
       EXPECT_EQ(label->text(), kText);
-      EXPECT_EQ(install->text(), "Go to install");
+      EXPECT_EQ(install->text(), "Install now");
       EXPECT_EQ(Style(install, "min-width"), "214px");
       EXPECT_EQ(Style(install, "max-width"), "400px");
       EXPECT_EQ(Style(install, "min-height"), "36px");
@@ -154,8 +154,8 @@ TEST(DriverInstallDialogTest, ReadinessTurnsTheButtonInstalled) {
     const char* go;  // the first look's button
   };
   const Case cases[] = {
-      {{14, 0, 0}, "en", "Installed", "Go to install"},
-      {{12, 6, 0}, "en", "Installed. Takes effect after the computer restarts", "Go to install"},
+      {{14, 0, 0}, "en", "Installed", "Install now"},
+      {{12, 6, 0}, "en", "Installed. Takes effect after the computer restarts", "Install now"},
       {{12, 6, 0}, "de", "Installiert. Wird nach dem Neustart des Computers wirksam", "Jetzt installieren"},
   };
   for (const Case& c : cases) {
@@ -205,7 +205,7 @@ TEST(DriverInstallDialogTest, InstallsBothDriversThroughTheCoordinator) {
     QTest::mouseClick(MainButton(dialog), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return machine.fixture().ActivationRequests() == 1; }, kWait));
     EXPECT_EQ(machine.auth().prompt_count(), 1);
-    EXPECT_EQ(MainButton(dialog)->text(), "Go to install");
+    EXPECT_EQ(MainButton(dialog)->text(), "Install now");
     machine.ExtensionActivated();
     ASSERT_TRUE(QTest::qWaitFor([&] { return MainButton(dialog)->text() == "Installed"; }, kWait));
     EXPECT_EQ(Background(MainButton(dialog)), kGray);
@@ -215,8 +215,8 @@ TEST(DriverInstallDialogTest, InstallsBothDriversThroughTheCoordinator) {
 TEST(ByodDriverInstallDialogTest, TextsAndButtons) {
   InChild([](const std::string&) {
     ByodDriverInstallDialog dialog;
-    EXPECT_EQ(Title(dialog), "Driver install");
-    EXPECT_EQ(Description(dialog), "Install the audio and video driver to experience complete audio and video sharing");
+    EXPECT_EQ(Title(dialog), "Driver installation");
+    EXPECT_EQ(Description(dialog), "Install the audio and video driver for full audio and video sharing");
     EXPECT_EQ(MainButton(dialog)->text(), "Install");
     EXPECT_TRUE(MinorButton(dialog)->isHidden());
     ASSERT_TRUE(ShowAndWait(dialog));

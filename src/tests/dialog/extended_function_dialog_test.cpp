@@ -53,8 +53,8 @@ TEST(ExtendedFunctionDialogTest, FormSizesAndWindow) {
     EXPECT_EQ(sw->maximumSize(), QSize(36, 20));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("title"))->text(), "Extended functionality management");
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("ppt_text"))->text(), "PPT screen cast page flip annotation");
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("title"))->text(), "Extended features");
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("ppt_text"))->text(), "PPT page turning and annotation");
     EXPECT_FALSE(SwitchOn(dialog));
     ASSERT_TRUE(ShowAndWait(dialog));
     testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "extended_function_off");
@@ -103,9 +103,9 @@ TEST(ExtendedFunctionDialogTest, EveryChangePassesThroughAConfirmation) {
       if (c.stored) {
         EXPECT_TRUE(Title(*confirm).isEmpty());
         EXPECT_EQ(Description(*confirm),
-                  "Are you sure you want to disable \"PPT screen cast page flip annotation\"\n\n");
+                  "Disable the feature \"PPT page turning and annotation\"\n\n");
       } else {
-        EXPECT_EQ(Title(*confirm), "screen capture request");
+        EXPECT_EQ(Title(*confirm), "Screen capture request");
         EXPECT_TRUE(Description(*confirm).contains("requests a screenshot of each page"));
         EXPECT_TRUE(Description(*confirm).contains("there is a risk of information leakage"));
       }

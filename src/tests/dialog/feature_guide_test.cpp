@@ -33,7 +33,7 @@ struct LangCase {
 // The linked headline is put together from three translated pieces; the
 // other languages show the form's whole sentence.
 const LangCase kLangs[] = {
-    {"en", true, "Meet more meeting needs", "meeting"},
+    {"en", true, "For all your meeting needs", "meeting"},
     {"zh_CN", true, "满足更多会议需求", "会议"},
     {"ja", false, "さまざまな会議のニーズに対応", nullptr},
     {"ko", false, "더 많은 회의 요구 충족", nullptr},
@@ -101,7 +101,7 @@ TEST(FeatureGuideTest, TheLinkOpensNothing) {
     FeatureGuide guide;
     auto* des = guide.findChild<QLabel*>(QStringLiteral("des"));
     ASSERT_TRUE(ShowAndWait(guide));
-    emit des->linkActivated(QStringLiteral("https://www.corvane.example.com"));
+    emit des->linkActivated(QStringLiteral("https://www.corvane.example"));
     EXPECT_TRUE(guide.isVisible());
     EXPECT_TRUE(browser.urls.isEmpty());
   });

@@ -187,6 +187,7 @@ TEST(FeedbackReportTest, AnsweredFirstReportsGoToTheAnsweredUrlWithTheLogs) {
   const auto names = feedbacktest::ZipNames(archive);
   EXPECT_EQ(names.count("ZentorShare/a.log"), 1u);
   EXPECT_EQ(names.count("ZentorShare/sub/b.log"), 1u);
+  EXPECT_EQ(names.count("ZentorShare/old.log"), 0u);
   EXPECT_EQ(Lines(feedbacktest::kSecret), 0u);
 }
 
@@ -221,7 +222,8 @@ TEST(FeedbackReportTest, ResultCodesEndInOneSignalWithTheirReason) {
       {"bad gateway", 502, "{}", false, 502, "server"},
       {"no content", 204, "", false, 204, "server"},
   };
-  const std::filesystem::path zip_path = home.path() / "Library/Logs/log_collection.zip";
+  // Beside the log folder.
+  const std::filesystem::path zip_path = home.path() / ".local/state/CorvaneClient/log_collection.zip";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.status != 0) cloud.SetReply("POST", feedbacktest::RecordPath(), c.status, c.body);

@@ -25,9 +25,12 @@ Home::Home()
     : home_(fs::path(dir_.path()) / "home"),
       home_guard_("HOME", home_.string()),
       config_guard_("XDG_CONFIG_HOME", (home_ / ".config").string()),
-      data_guard_("XDG_DATA_HOME", (home_ / ".local/share").string()) {
+      data_guard_("XDG_DATA_HOME", (home_ / ".local/share").string()),
+      log_folder_((home_ / ".local/state").string()) {
   Write(LogDir() / "a.log", "first log");
   Write(LogDir() / "sub/b.log", "second log");
+  // Where earlier builds kept the program's logs.
+  Write(home_ / "Library/Logs/ZentorShare/old.log", "old log");
 }
 
 FeedbackSettings SettingsFor(const cloud_peer::TestCloud& cloud, const std::string& report_path) {

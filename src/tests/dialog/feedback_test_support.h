@@ -12,6 +12,7 @@
 #include "cloud_peer/test_cloud.h"
 #include "interrupt_dialog/feedback/feedback_settings.h"
 #include "testsupport/env_guard.h"
+#include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
 
 namespace feedbacktest {
@@ -22,13 +23,14 @@ inline constexpr char kStrategyBody[] = "{\"appcode\":\"viv-azoduredira\",\"func
 
 size_t Lines(const std::string& text);
 
-// HOME (and XDG folders) in a temporary folder holding
-// Library/Logs/ZentorShare/a.log and .../sub/b.log.
+// HOME (and XDG folders, the log folder chosen as on a desktop) in a
+// temporary folder; the program's log folder holds a.log and sub/b.log, the
+// folder of earlier builds old.log.
 class Home {
  public:
   Home();
   std::filesystem::path path() const { return home_; }
-  std::filesystem::path LogDir() const { return home_ / "Library/Logs/ZentorShare"; }
+  std::filesystem::path LogDir() const { return home_ / ".local/state/CorvaneClient/logs"; }
 
  private:
   testsupport::TempDir dir_;
@@ -36,6 +38,7 @@ class Home {
   testsupport::EnvGuard home_guard_;
   testsupport::EnvGuard config_guard_;
   testsupport::EnvGuard data_guard_;
+  testsupport::DesktopLogFolder log_folder_;
 };
 
 // Periods of 50 ms; the strategy and default report URL on the cloud.

@@ -32,7 +32,7 @@ using namespace dialogtest;
 TEST(CloseDialogTest, TextsAndSignalOrder) {
   InChild([](const std::string&) {
     CloseDialog dialog;
-    EXPECT_EQ(Title(dialog), "Please confirm to exit the application");
+    EXPECT_EQ(Title(dialog), "Do you want to exit the application?");
     EXPECT_EQ(MainButton(dialog)->text(), "Exit the application");
     EXPECT_EQ(MinorButton(dialog)->text(), "Minimize");
     EXPECT_TRUE(dialog.findChild<AdjustHeightLabel*>(QStringLiteral("description"))->isHidden());
@@ -45,7 +45,7 @@ TEST(CloseDialogTest, TextsAndSignalOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kWait));
     auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("checkBox"));
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->text(), "Don't prompt again");
+    EXPECT_EQ(box->text(), "Don't show again");
     testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "close_dialog");
   });
 }
@@ -100,7 +100,7 @@ TEST(TouchBackFailTest, ConfirmAndCloseOnlyHide) {
     for (const char* which : {"main", "close"}) {
       SCOPED_TRACE(which);
       TouchBackFail dialog;
-      EXPECT_EQ(Title(dialog), "Open fail");
+      EXPECT_EQ(Title(dialog), "Failed to turn on");
       EXPECT_EQ(MainButton(dialog)->text(), "Confirm");
       EXPECT_TRUE(MinorButton(dialog)->isHidden());
       dialog.SetMessage(QStringLiteral("The shared window does not allow touch-back"));
@@ -137,23 +137,23 @@ TEST(TouchBackFailTest, MessageGrowsTheShownDialogAtOnceAndStaysForTheNextShow) 
 TEST(UltrasonicFailDialogTest, ReasonsChangeTheTextsAnUnknownOneKeepsThem) {
   InChild([](const std::string&) {
     UltrasonicFailDialog dialog;
-    EXPECT_EQ(Title(dialog), "Bluetooth not turned on");
-    EXPECT_EQ(Description(dialog), "Please turn on your system Bluetooth");
+    EXPECT_EQ(Title(dialog), "Bluetooth is off");
+    EXPECT_EQ(Description(dialog), "Please turn on Bluetooth");
     EXPECT_EQ(MainButton(dialog)->text(), "Got it");
     EXPECT_TRUE(MinorButton(dialog)->isHidden());
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     ASSERT_TRUE(ShowAndWait(dialog));
     testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "ultrasonic_bluetooth");
     dialog.SetFailReason(UltrasonicFailDialog::kMicrophoneOff);
-    EXPECT_EQ(Title(dialog), "The microphone is not on");
-    EXPECT_EQ(Description(dialog), "Please turn on your computer microphone");
+    EXPECT_EQ(Title(dialog), "The microphone is off");
+    EXPECT_EQ(Description(dialog), "Please turn on your computer's microphone");
     QTest::qWait(100);
     testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "ultrasonic_microphone");
     dialog.SetFailReason(static_cast<UltrasonicFailDialog::FailReason>(7));
-    EXPECT_EQ(Title(dialog), "The microphone is not on");
-    EXPECT_EQ(Description(dialog), "Please turn on your computer microphone");
+    EXPECT_EQ(Title(dialog), "The microphone is off");
+    EXPECT_EQ(Description(dialog), "Please turn on your computer's microphone");
     dialog.SetFailReason(UltrasonicFailDialog::kBluetoothOff);
-    EXPECT_EQ(Title(dialog), "Bluetooth not turned on");
+    EXPECT_EQ(Title(dialog), "Bluetooth is off");
     MainButton(dialog)->click();
     EXPECT_TRUE(dialog.isHidden());
   });

@@ -66,14 +66,12 @@ TEST(PermissionListTest, FactoryRows) {
     const char* explanation;
   };
   const Case cases[] = {
-      {kScreenRecord, "Record screen", "Screen mirroring is available after turning it on"},
-      {kAccessibility, "Auxiliary control",
-       "After turning it on, you can touch the computer in the opposite direction on the large screen"},
-      {kLocation, "Location", "After turning it on, you can obtain Wi-Fi information and discover nearby devices"},
+      {kScreenRecord, "Screen recording", "Turn on to use screen mirroring"},
+      {kAccessibility, "Accessibility", "Turn on to control this computer by touching the large screen"},
+      {kLocation, "Location", "Turn on to get Wi-Fi information and discover nearby devices"},
       {kBluetooth, "Bluetooth", "Turn it on to discover nearby devices faster"},
-      {kMicrophone, "Microphone",
-       "After turning it on, you can obtain ultrasonic information and discover nearby devices"},
-      {kAudioDriver, "Audio driver", "After installation, you can experience audio sharing"},
+      {kMicrophone, "Microphone", "Turn on to find nearby devices by ultrasound"},
+      {kAudioDriver, "Audio driver", "Install to share audio"},
   };
   InChild([&](const std::string&) {
     // Audio driver current, helper daemon missing: the driver row is not ready.
@@ -92,8 +90,8 @@ TEST(PermissionListTest, FactoryRows) {
       SetGranted(c.type, false);
       dialog.AddPermissionItem(row);
       ASSERT_TRUE(ShowAndWait(dialog));
-      const char* missing = c.type == kAudioDriver ? "Install" : "Go to open";
-      const char* granted = c.type == kAudioDriver ? "Installed" : "Opened";
+      const char* missing = c.type == kAudioDriver ? "Install" : "Turn on";
+      const char* granted = c.type == kAudioDriver ? "Installed" : "Turned on";
       ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsAs(row, missing); }, kWait));
       if (c.type == kScreenRecord || c.type == kAudioDriver) continue;  // below
       SetGranted(c.type, true);
@@ -127,7 +125,7 @@ TEST(PermissionListTest, DialogFrameOrderAndModality) {
     PermissionListDialog dialog;
     EXPECT_EQ(Title(dialog), "Due to system privacy requirements, please enable the following permissions");
     EXPECT_TRUE(MainButton(dialog)->isHidden());
-    EXPECT_EQ(MinorButton(dialog)->text(), "Open invalid?");
+    EXPECT_EQ(MinorButton(dialog)->text(), "Turned on but not working?");
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
 
     QVBoxLayout* column = ContentLayout(dialog);
@@ -153,7 +151,7 @@ TEST(PermissionListTest, DialogFrameOrderAndModality) {
     EXPECT_LT(b->geometry().bottom(), a->geometry().top());
     EXPECT_GT(b->geometry().top(), dialog.findChild<QWidget*>(QStringLiteral("title"))->geometry().bottom());
 
-    // "Open invalid?" shows the guide; close hides the list.
+    // "Turned on but not working?" shows the guide; close hides the list.
     QTest::mouseClick(MinorButton(dialog), Qt::LeftButton);
     bool guide_shown = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -237,7 +235,7 @@ TEST(PermissionListTest, PollsFollowTheStore) {
     QSignalSpy mic_changes(mic, &PermissionListItem::permissionAllowChange);
 
     ASSERT_TRUE(ShowAndWait(dialog));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsAs(bt, "Go to open") && ReadsAs(mic, "Go to open"); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsAs(bt, "Turn on") && ReadsAs(mic, "Turn on"); }, kWait));
     for (PermissionListItem* row : {bt, mic}) {
       EXPECT_TRUE(RowButton(row)->isEnabled());
       EXPECT_EQ(PermissionBackground(RowButton(row)), kPermissionBlue);
@@ -260,7 +258,7 @@ TEST(PermissionListTest, PollsFollowTheStore) {
     EXPECT_EQ(result.count(), 0);
 
     SetGranted(kBluetooth, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsAs(bt, "Opened"); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsAs(bt, "Turned on"); }, kWait));
     EXPECT_FALSE(RowButton(bt)->isEnabled());
     EXPECT_EQ(PermissionBackground(RowButton(bt)), kPermissionGray);
     EXPECT_TRUE(bt->getPermissionAllow());

@@ -90,8 +90,8 @@ namespace {
 TEST(DialogTranslations, EnglishCatalogueHoldsTheFrameAndFieldTexts) {
   QTranslator english;
   ASSERT_TRUE(english.load(QStringLiteral(":/en.qm")));
-  EXPECT_EQ(english.translate("InterruptWidgetDialog", "Don't prompt again"), "Don't prompt again");
-  EXPECT_EQ(english.translate("PincodeLineEdit", "Please enter pincode"), "Please enter pincode");
+  EXPECT_EQ(english.translate("InterruptWidgetDialog", "Don't prompt again"), "Don't show again");
+  EXPECT_EQ(english.translate("PincodeLineEdit", "Please enter pincode"), "Enter the connection code");
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ TEST(UserExperiencePlanDataTest, VersionAndAddresses) {
     ASSERT_TRUE(url.isValid());
     EXPECT_EQ(url.scheme(), "https");
     EXPECT_EQ(url.path(), "/agreement");
-    // A reserved example domain, never a real host.
-    EXPECT_TRUE(url.host() == "example.com" || url.host().endsWith(".example.com")) << url.host().toStdString();
+    // A placeholder under the reserved top-level name, never a real host.
+    EXPECT_EQ(url.host(), "account.corvane.example");
   }
   EXPECT_EQ(agreement.host(), privacy.host());
   EXPECT_EQ(agreement.query(), "appCode=viv-azoduredira&type=1&index=2");

@@ -1,9 +1,11 @@
 // The English catalogue holds every text of the prompt dialogs in its context;
-// every language's source file is finished, and each compiled catalogue
-// translates a text of every page and dialog family.
+// every language's source file is finished and declares its language, and
+// each compiled catalogue translates a text of every page and dialog family.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,15 +22,16 @@ using tstest::TsMessage;
 struct Text {
   const char* context;
   const char* source;
+  bool appended = false;  // the dialog appends a name, a sentence or "(code)" to it
 };
 
 const Text kTexts[] = {
     {"PermissionDialogFactory", "Security and privacy"},
-    {"PermissionDialogFactory", "Can't get screen shot,"},
+    {"PermissionDialogFactory", "Can't get screen shot,", true},
     {"PermissionDialogFactory", "Screen recording permission management"},
-    {"PermissionDialogFactory", "Unable to touch back,"},
+    {"PermissionDialogFactory", "Unable to touch back,", true},
     {"PermissionDialogFactory", "Auxiliary function permission management"},
-    {"PermissionDialogFactory", "Unable to get nearby devices,"},
+    {"PermissionDialogFactory", "Unable to get nearby devices,", true},
     {"PermissionDialogFactory", "Positioning Permissions"},
     {"PermissionDialog", "Go to open"},
     {"PermissionDialog", "Open invalid?"},
@@ -61,25 +64,31 @@ const Text kTexts[] = {
     {"ConnectDialog", "The current computer and the IFPD device are not in the same network and cannot be connected."},
     {"ConnectDialog", "Connecting"},
     {"ConnectDialog", "Confirm"},
-    {"ConnectDialog", "Whether to connect to Wi-Fi:"},
-    {"ConnectDialog", "Connecting to Wi-Fi:"},
+    {"ConnectDialog", "Whether to connect to Wi-Fi:", true},
+    {"ConnectDialog", "Connecting to Wi-Fi:", true},
     {"ConnectDialog", "Establishing connection with IFPD device"},
     {"ConnectDialog", "Establishing connection with IFPD device %1"},
     {"ConnectDialog", "Cancel"},
     {"ConnectDialog", "Connect failed"},
-    {"ConnectDialog", "Unable to connect, please connect your current computer's WiFi to the hotspot of the IFPD device"},
-    {"ConnectDialog", "Network switching  failed, please check the local and IFPD device network"},
-    {"ConnectDialog", "The pincode has been entered incorrectly, please check again"},
-    {"ConnectDialog", "There may be a problem with the current network, please recheck"},
-    {"ConnectDialog", "Error code"},
+    {"ConnectDialog", "Unable to connect, please connect your current computer's WiFi to the hotspot of the IFPD device",
+     true},
+    {"ConnectDialog", "Network switching  failed, please check the local and IFPD device network", true},
+    {"ConnectDialog", "The pincode has been entered incorrectly, please check again", true},
+    {"ConnectDialog", "There may be a problem with the current network, please recheck", true},
+    {"ConnectDialog", "Error code", true},
 };
 
+// Each text has its English; a text the dialog appends to ends in a space, so
+// that the words after it stand apart ("... screen. Go to", "Error code (5)").
 TEST(PromptTranslations, EnglishCatalogueHoldsEveryText) {
   prompttest::InChild([] {
     QTranslator english;
     ASSERT_TRUE(english.load(QStringLiteral(":/en.qm")));
     for (const Text& t : kTexts) {
-      EXPECT_EQ(english.translate(t.context, t.source), QString::fromUtf8(t.source)) << t.context << ": " << t.source;
+      const QString text = english.translate(t.context, t.source);
+      EXPECT_FALSE(text.trimmed().isEmpty()) << t.context << ": " << t.source;
+      EXPECT_EQ(text.endsWith(QLatin1Char(' ')), t.appended) << t.context << ": " << t.source << " -> \""
+                                                              << text.toStdString() << "\"";
     }
   });
 }
@@ -122,6 +131,97 @@ TEST(TranslationFiles, EveryMessageOfEveryLanguageIsFinished) {
   }
 }
 
+// Texts the code puts straight before another text or a value, with nothing
+// between them.
+struct Joined {
+  const char* context;
+  const char* source;
+  const char* what_follows;
+};
+
+const Joined kJoined[] = {
+    {"PermissionDialogFactory", "Can't get screen shot,", "the instruction"},
+    {"PermissionDialogFactory", "Unable to touch back,", "the instruction"},
+    {"PermissionDialogFactory", "Unable to get nearby devices,", "the instruction"},
+    {"ConnectDialog", "Whether to connect to Wi-Fi:", "the network's name"},
+    {"ConnectDialog", "Connecting to Wi-Fi:", "the network's name"},
+    {"ByodPage", "Unknow error code:", "the code"},
+};
+
+// Every language's joined texts are checked.
+const char* const kJoinedLanguages[] = {"en", "de", "es", "fr", "it", "pt", "pl", "id",
+                                       "ru", "ja", "ko", "th", "vi", "zh_CN", "zh_HK", "zh_TW"};
+
+// A text ends where the next may follow at once: after a space, or after a
+// full-width mark of the languages that put no space between sentences.
+bool EndsAtABreak(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QChar last = text.back();
+  if (last.isSpace()) return true;
+  const ushort u = last.unicode();
+  return (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+TEST(TranslationFiles, JoinedTextsLeaveABreakBeforeWhatFollows) {
+  // The rule itself: a comma, a colon or a sentence's end glued to the next word is refused.
+  EXPECT_FALSE(EndsAtABreak(QStringLiteral("Can't get screen shot,")));
+  EXPECT_FALSE(EndsAtABreak(QString::fromUtf8("화면을 캡처할 수 없습니다.")));
+  EXPECT_FALSE(EndsAtABreak(QString::fromUtf8("ไม่สามารถจับภาพหน้าจอได้")));
+  EXPECT_TRUE(EndsAtABreak(QString::fromUtf8("未知错误码：")));
+  for (const char* lang : kJoinedLanguages) {
+    SCOPED_TRACE(lang);
+    QMap<QPair<QString, QString>, QString> texts;
+    for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(lang))) {
+      if (!m.translations.isEmpty()) texts.insert(qMakePair(m.context, m.source), m.translations.front());
+    }
+    for (const Joined& j : kJoined) {
+      const auto key = qMakePair(QString::fromUtf8(j.context), QString::fromUtf8(j.source));
+      ASSERT_TRUE(texts.contains(key)) << j.context << ": " << j.source;
+      const QString text = texts.value(key);
+      EXPECT_TRUE(EndsAtABreak(text)) << j.context << ": \"" << text.toStdString() << "\" runs into "
+                                      << j.what_follows;
+      EXPECT_FALSE(text.trimmed().isEmpty()) << j.context << ": " << j.source;
+    }
+  }
+}
+
+// The language each source file declares (and lrelease writes into its
+// catalogue): the file's own language, in the country whose usage it follows.
+const std::pair<const char*, const char*> kDeclared[] = {
+    {"ru", "ru_RU"}, {"pt", "pt_BR"}, {"id", "id_ID"}, {"vi", "vi_VN"}, {"en", "en_US"}, {"ko", "ko_KR"},
+    {"th", "th_TH"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"ja", "ja_JP"}, {"de", "de_DE"}, {"it", "it_IT"},
+    {"pl", "pl_PL"}, {"zh_CN", "zh_CN"}, {"zh_HK", "zh_HK"}, {"zh_TW", "zh_TW"},
+};
+
+TEST(TranslationFiles, EachFileDeclaresTheLanguageOfItsName) {
+  QStringList names;
+  for (const auto& [name, declared] : kDeclared) {
+    SCOPED_TRACE(name);
+    names << QString::fromLatin1(name) + QStringLiteral(".ts");
+    const QString language = tstest::TsLanguage(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(name));
+    EXPECT_EQ(language.toStdString(), declared);
+    // A locale Qt knows, of the language the file is named after; a file
+    // named with a country declares that country.
+    const QLocale locale(language);
+    EXPECT_EQ(locale.name(), language);
+    EXPECT_EQ(locale.language(), QLocale(QString::fromLatin1(name)).language());
+    if (QByteArray(name).contains('_')) EXPECT_EQ(language, QString::fromLatin1(name));
+  }
+  // Every source file of the folder has its line above.
+  QStringList files = QDir(QStringLiteral(KV_TRANSLATIONS_DIR)).entryList({QStringLiteral("*.ts")}, QDir::Files);
+  files.sort();
+  names.sort();
+  EXPECT_EQ(files, names);
+  // The compiled catalogues carry the declared language.
+  prompttest::InChild([] {
+    for (const auto& [name, declared] : kDeclared) {
+      QTranslator catalogue;
+      ASSERT_TRUE(catalogue.load(QStringLiteral(":/%1.qm").arg(name))) << name;
+      EXPECT_EQ(catalogue.language().toStdString(), declared) << name;
+    }
+  });
+}
+
 struct Translated {
   const char* context;
   const char* source;
@@ -132,6 +232,9 @@ struct Translated {
 const Translated kFamilies[] = {
     {"MainWindow", "Connect code", true},
     {"MainWindow", "Refresh", true},
+    {"MainWindow", "Looking for devices nearby", true},
+    {"MainWindow", "Looking for devices on this network", true},
+    {"MainWindow", "Looking for screens and windows to share", true},
     {"ConnectedPage", "Statistics", true},
     {"ConnectedPage", "BYOM", false},
     {"MirrorListData", "Expansion screen", true},

@@ -31,7 +31,7 @@ struct TextCase {
 
 const TextCase kTextCases[] = {
     {"restart", [] { return std::make_unique<RestartDialog>(); }, "Screen resolution has changed",
-     "Please restart the application for a better interface display", "Restart the application"},
+     "Please restart the application to improve the display", "Restart the application"},
     {"crash_upload", [] { return std::make_unique<CrashUploadDialog>(); },
      "The screen sharing application quit unexpectedly",
      "Please upload the error report to help us analyze the issue", "Upload"},

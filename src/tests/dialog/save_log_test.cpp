@@ -100,11 +100,14 @@ class SaveLogTest : public ::testing::Test {
         root_(fs::path(dir_.path()) / "root"),
         home_guard_("HOME", home_.string()),
         config_guard_("XDG_CONFIG_HOME", (home_ / ".config").string()),
+        log_folder_((home_ / ".local/state").string()),
         system_root_(root_.string()) {}
 
   void SetUp() override {
+    WriteFile(OwnLogs() / "a.log", "a");
     const fs::path logs = home_ / "Library/Logs";
-    WriteFile(logs / "ZentorShare/a.log", "a");
+    // Where earlier builds kept the program's logs: not ours any more.
+    WriteFile(logs / "ZentorShare/old.log", "old");
     WriteFile(logs / "Kestrow/sub/b.log", "b");
     WriteFile(root_ / "Users/Shared/ZentorAudio /c.log", "c");
     const fs::path crash = logs / "DiagnosticReports";
@@ -117,6 +120,7 @@ class SaveLogTest : public ::testing::Test {
   }
 
   fs::path Desktop() const { return home_ / "Desktop"; }
+  fs::path OwnLogs() const { return home_ / ".local/state/CorvaneClient/logs"; }
 
   std::vector<std::string> Archives() const {
     std::vector<std::string> out;
@@ -130,6 +134,7 @@ class SaveLogTest : public ::testing::Test {
   fs::path root_;
   testsupport::EnvGuard home_guard_;
   testsupport::EnvGuard config_guard_;
+  testsupport::DesktopLogFolder log_folder_;
   platform::ScopedSystemRoot system_root_;
 };
 
@@ -205,6 +210,23 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   EXPECT_EQ(Archives().size(), 1u);
 }
 
+TEST_F(SaveLogTest, TheProgramsFolderFollowsKvlogFileDir) {
+  const fs::path chosen = fs::path(dir_.path()) / "chosen";
+  WriteFile(chosen / "c.log", "c");
+  testsupport::EnvGuard file_dir("KVLOG_FILE_DIR", chosen.string() + "/");
+  SavelogLoadingDialog dialog;
+  QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  dialog.ShowAndSaveLog();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
+  EXPECT_EQ(results.at(0).at(0).toInt(), 0);
+  const auto archives = Archives();
+  ASSERT_EQ(archives.size(), 1u);
+  const auto names = ZipNames(archives[0]);
+  EXPECT_EQ(names.count("logs/ZentorShare/c.log"), 1u);
+  EXPECT_EQ(names.count("logs/ZentorShare/a.log"), 0u);
+  EXPECT_EQ(names.count("logs/Kestrow/sub/b.log"), 1u);
+}
+
 TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
   fs::remove_all(Desktop());
   SavelogLoadingDialog dialog;
@@ -260,7 +282,7 @@ TEST_F(SaveLogTest, CancelDuringTheArchiveLeavesNoArchiveAndNoResult) {
     std::string data(8 << 20, '\0');
     std::mt19937 random(7);
     for (auto& ch : data) ch = static_cast<char>(random());
-    WriteFile(home_ / "Library/Logs/ZentorShare/big.log", data);
+    WriteFile(OwnLogs() / "big.log", data);
   }
   SavelogLoadingDialog dialog;
   QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);

@@ -15,6 +15,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
 #include "testsupport/widget_support.h"
 #include "utils/translate.h"
 
@@ -90,7 +91,7 @@ QVBoxLayout* ContentLayout(QWidget& dialog) {
 
 bool ShowAndWait(QWidget& widget) {
   widget.show();
-  return QTest::qWaitForWindowExposed(&widget, kWait);
+  return QTest::qWaitForWindowExposed(&widget, kShowWait * testsupport::SlowBuildFactor());
 }
 
 size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }

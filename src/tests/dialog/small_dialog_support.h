@@ -16,6 +16,9 @@ class QVBoxLayout;
 namespace dialogtest {
 
 constexpr int kWait = 10000;
+// How long a window may take to be exposed after its show, on a loaded
+// machine (times the sanitizers' factor): the wait ends once it is.
+constexpr int kShowWait = 60000;
 
 struct ChildOptions {
   std::string lang = "en";
@@ -39,7 +42,7 @@ QPushButton* MinorButton(QWidget& dialog);
 QPushButton* CloseButton(QWidget& dialog);
 QVBoxLayout* ContentLayout(QWidget& dialog);
 
-// Shows the window and waits until it is exposed.
+// Shows the window and waits until it is exposed (up to kShowWait).
 bool ShowAndWait(QWidget& widget);
 
 // Lines of this process's log holding the text, counted from the start.

@@ -290,6 +290,52 @@ TEST_F(ProgramTest, ProbeHooksExitCodeAndProfilerSwitch) {
   }
 }
 
+TEST_F(ProgramTest, LogFolderFollowsTheStateHomeUnlessTheLoggerIsToldAnother) {
+  struct Case {
+    const char* name;
+    Env env;
+    const char* folder;  // under the case's root
+  };
+  const Case cases[] = {
+      {"state home",
+       {{"KVLOG_FILE_DIR", std::nullopt}, {"XDG_STATE_HOME", "<root>/state"}},
+       "state/CorvaneClient/logs"},
+      {"no state home",
+       {{"KVLOG_FILE_DIR", std::nullopt}, {"XDG_STATE_HOME", std::nullopt}},
+       "home/.local/state/CorvaneClient/logs"},
+      {"KVLOG_FILE_DIR", {{"KVLOG_FILE_DIR", "<root>/log"}, {"XDG_STATE_HOME", "<root>/state"}}, "log"},
+      {"log_dir",
+       {{"KVLOG_FILE_DIR", std::nullopt}, {"log_dir", "<root>/other"}, {"XDG_STATE_HOME", "<root>/state"}},
+       "other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    Env env{{"PROBE_EXIT", "0"}};
+    for (const auto& [name, value] : c.env) {
+      std::optional<std::string> v = value;
+      if (v && v->rfind("<root>", 0) == 0) v = box.Path(v->substr(7));
+      env[name] = v;
+    }
+    const pid_t pid = box.Start(Probe(), env);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(box.Wait(pid), 0);
+    const std::string folder = box.Path(c.folder);
+    const auto files = testsupport::FindLogFiles(folder, int(pid));
+    ASSERT_EQ(files.size(), 1u) << folder;
+    EXPECT_EQ(fs::path(files[0]).filename().string().rfind("ZentorShare-", 0), 0u) << files[0];
+    const auto lines = testsupport::ReadLines(files[0]);
+    ExpectInOrder(lines, {"log dir = " + folder, "ZENTOR Oversea version", "join end"});
+    // Nothing anywhere else: not in the other candidates, not in the home's Library.
+    for (const char* other : {"log", "state", "home/.local/state", "other"}) {
+      if (folder.rfind(box.Path(other), 0) == 0) continue;
+      EXPECT_FALSE(fs::exists(box.Path(other) + "/CorvaneClient")) << other;
+      EXPECT_TRUE(testsupport::FindLogFiles(box.Path(other), int(pid)).empty()) << other;
+    }
+    EXPECT_FALSE(fs::exists(box.Path("home/Library")));
+  }
+}
+
 TEST_F(ProgramTest, ProbeRestartsOnHundredAndOne) {
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   Sandbox box;

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "data_center/data_center.h"
 #include "event_report/event_report.h"
 #include "interrupt_dialog/connect_dialog.h"
+#include "main_window/connected_page/connected_page.h"
 #include "main_window/connected_page/pages/byod/byod_page.h"
 #include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
@@ -55,6 +57,11 @@ class MainWindowTestPeer {
   static std::shared_ptr<BYODClientService> Byod(ByodPage& p) { return p.byod_service_; }
   static std::shared_ptr<CodeVerifyClientService> CodeVerify(ByodPage& p) { return p.code_verify_service_; }
   static QSharedPointer<Controller> Of(FileSharePage& p) { return p.controller_; }
+  // The receiver's name as the page takes it at a connect.
+  static void NameReceiver(ByodPage& p, const QString& name) {
+    p.device_name_ = name;
+    p.InitText();
+  }
 };
 
 namespace {
@@ -378,8 +385,8 @@ TEST(ConnectedPage, FourEntriesInOrderEachPageWithItsController) {
 
 // ---- Texts shown whole ----
 
-// The program's own English, and its two longest languages from their
-// catalogues.
+// The program's English and its two longest languages, each from its
+// catalogue.
 class TextsWhole : public ::testing::TestWithParam<const char*> {};
 
 // The texts a language's catalogue gives in place of the English.
@@ -394,8 +401,9 @@ QSet<QString> CatalogueTexts(const QString& language) {
 }
 
 // The connect page with a row in each list, then each page of the connected
-// page: every label, button and row shows its whole text at the window's
-// size, or elides with the whole text as its tool tip.
+// page (the BYOM page naming the receiver): every label, button and row shows
+// its whole text at the window's size, or elides with the whole text as its
+// tool tip; the statistics options' names never elide.
 TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
   const QString language = QString::fromLatin1(GetParam());
   const bool english = language == QLatin1String("en");
@@ -411,6 +419,15 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           EXPECT_GE(texts.size(), 3) << page.toStdString();
           const QStringList cut = testsupport::CutControlTexts(&s.window);
           EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ":\n" << cut.join('\n').toStdString();
+          // The option names show whole: none elides, not even with a tool tip.
+          int options = 0;
+          for (const QLabel* name : s.window.findChildren<QLabel*>(QStringLiteral("option_name_"))) {
+            if (!name->isVisibleTo(&s.window)) continue;
+            ++options;
+            EXPECT_FALSE(name->text().endsWith(QChar(0x2026)))
+                << page.toStdString() << ": " << name->text().toStdString();
+          }
+          EXPECT_EQ(options, page == QLatin1String("statistics") ? 7 : 0) << page.toStdString();
           if (!english) {
             // The language's texts are the ones shown.
             int translated = 0;
@@ -424,6 +441,10 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
         auto* side = s.window.findChild<QListWidget*>(QStringLiteral("side_list"));
         auto* pages = s.window.findChild<QStackedWidget*>(QStringLiteral("page_stack"));
         ASSERT_TRUE(side && pages);
+        // Connected to the LAN row's receiver: the BYOM page names it.
+        auto* byod = s.window.findChild<ByodPage*>();
+        ASSERT_TRUE(byod);
+        MainWindowTestPeer::NameReceiver(*byod, QStringLiteral("Meeting Room 2"));
         const char* const names[] = {"screen", "statistics", "byom", "file_share"};
         ASSERT_EQ(side->count(), 4);
         for (int row = 0; row < side->count(); ++row) {
@@ -431,10 +452,18 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           ASSERT_EQ(pages->currentIndex(), row);
           // Layouts and the options' delayed set-up settle.
           for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+          if (row == ConnectedPage::kByod) {
+            auto* step1 = byod->findChild<QLabel*>(QStringLiteral("step1_title"));
+            ASSERT_TRUE(step1);
+            // Shown in English; a longer language may elide it, whole in the tool tip.
+            const QString whole =
+                english || step1->toolTip().isEmpty() ? testsupport::ShownText(step1) : step1->toolTip();
+            EXPECT_TRUE(whole.contains(QStringLiteral("Meeting Room 2"))) << step1->text().toStdString();
+          }
           check(names[row]);
         }
       },
-      english ? nullptr : GetParam());
+      GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsWhole, ::testing::Values("en", "de", "ru"),

@@ -1,12 +1,14 @@
-// The connect page and the BYOM page in every interface language: the texts
-// come from the language's catalogue and every character of them draws a
-// glyph with the fonts the machine has; the statistics score starts as "0".
+// The connect page, the screen page and the BYOM page in every interface
+// language: the texts come from the language's catalogue, every character of
+// them draws a glyph with the fonts the machine has and the main window's
+// own texts show whole; the statistics score starts as "0".
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTranslator>
@@ -30,8 +32,8 @@ struct Shown {
   QString text;
 };
 
-// The texts that the visible labels, buttons, text boxes and placeholders
-// under root show.
+// The texts that the visible labels, buttons, text boxes, placeholders and
+// list rows under root show.
 std::vector<Shown> ShownTexts(const QWidget* root) {
   std::vector<Shown> shown;
   for (const QWidget* w : root->findChildren<QWidget*>()) {
@@ -41,6 +43,9 @@ std::vector<Shown> ShownTexts(const QWidget* root) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) texts << edit->text() << edit->placeholderText();
     if (const auto* box = qobject_cast<const QTextEdit*>(w)) texts << box->toPlainText();
+    if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+      for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    }
     for (const QString& t : texts) {
       if (!t.trimmed().isEmpty()) shown.push_back({w, t});
     }
@@ -100,6 +105,27 @@ TEST_P(Languages, ConnectAndByomPagesDrawTheirTranslatedTexts) {
           EXPECT_FALSE(placeholder.isEmpty());
           EXPECT_EQ(testsupport::BoxedCharacters(placeholder, code->font()), QString());
           testsupport::SaveScreenshot(&window, label, name + "_connect_page");
+          // Nothing heard yet: each list says what it waits for, whole.
+          for (const char* empty : {"near_empty", "lan_empty"}) {
+            auto* text = connect_page->findChild<QLabel*>(QString::fromLatin1(empty));
+            ASSERT_TRUE(text) << empty;
+            EXPECT_TRUE(text->isVisibleTo(connect_page)) << empty;
+          }
+          EXPECT_TRUE(Shows(connect_page, tr("MainWindow", "Looking for devices nearby")));
+          EXPECT_EQ(testsupport::CutControlTexts(connect_page), QStringList());
+
+          // Connected: the side list and the screen page, its list still empty.
+          emit controller->Connected(0);
+          QCoreApplication::processEvents();
+          auto* connected = window.findChild<QWidget*>(QStringLiteral("connected_page"));
+          ASSERT_TRUE(connected);
+          ASSERT_TRUE(connected->isVisible());
+          EXPECT_TRUE(Shows(connected, tr("ConnectedPage", "File Share")));
+          EXPECT_TRUE(Shows(connected, tr("MainWindow", "Looking for screens and windows to share")));
+          EXPECT_TRUE(Shows(connected, tr("MainWindow", "Disconnect")));
+          EXPECT_GE(ExpectGlyphs(connected), 4);
+          EXPECT_EQ(testsupport::CutControlTexts(connected), QStringList());
+          testsupport::SaveScreenshot(&window, label, name + "_screen_page");
 
           // The score shows a plain 0 until the first score.
           auto* statistics = window.findChild<StatisticsPage*>();

@@ -91,9 +91,9 @@ TEST(TooltipCardsTest, FormsTextsAndButtons) {
   InChild([](const std::string&) {
     const CardCase cases[] = {
         {"user_experience_plan", [] { return std::make_unique<UserExperiencePlanToolstip>(); }, 5, {392, 188},
-         "ZENTOR User experience plan", {{"agree", "Agree", kWhite}, {"reject", "Reject", kBlue}}},
+         "ZENTOR User experience program", {{"agree", "Agree", kWhite}, {"reject", "Reject", kBlue}}},
         {"dkvxs_install", [] { return std::make_unique<DkvxsInstallToolstip>(); }, 3, {392, 459},
-         "First use configuration", {{"install", "Install", kWhite}, {"cancel", "Later", kBlue}}},
+         "First-time setup", {{"install", "Install", kWhite}, {"cancel", "Later", kBlue}}},
         {"back_guide", [] { return std::make_unique<BackGuideTooltip>(); }, 3, {392, 225},
          "Please complete the previous step first", {{"back", "Back", kWhite}}},
     };
@@ -134,7 +134,7 @@ TEST(TooltipCardsTest, FormsTextsAndButtons) {
     }
     QTextDocument doc;
     doc.setHtml(protocol->text());
-    EXPECT_EQ(doc.toPlainText(), "《User protocol》");
+    EXPECT_EQ(doc.toPlainText(), "《User agreement》");
     // The full-width brackets draw as glyphs (from a fallback font), not as
     // the missing-glyph box: none maps to glyph 0, and a bracket's pixels
     // differ from those of a character no font has.
@@ -149,7 +149,7 @@ TEST(TooltipCardsTest, FormsTextsAndButtons) {
     const int h = static_cast<int>(2.9 * (metrics.ascent() + metrics.descent()));
     EXPECT_EQ(specific->minimumHeight(), h);
     EXPECT_EQ(specific->maximumHeight(), h);
-    EXPECT_EQ(specific->toPlainText(), "Join the plan to help us improve ZENTOR with anonymous usage data.");
+    EXPECT_EQ(specific->toPlainText(), "Join the program to help us improve ZENTOR with anonymous usage data.");
     DkvxsInstallToolstip install;
     EXPECT_EQ(PlainText(Child<QWidget>(install, "specific")),
               "Install a service so that this app starts automatically when the ZENTOR dongle is plugged in.");

@@ -315,6 +315,34 @@ TEST_F(SetupTest, NoGlDriverUnlessTheEnvironmentChoosesOneAndNoCodecLibrary) {
   }
 }
 
+// What the program writes to its environment is there when its first thread
+// starts (no setenv races a getenv of another thread); values the
+// environment gives are kept.
+TEST_F(SetupTest, TheEnvironmentIsWrittenBeforeTheFirstThreadStarts) {
+  struct Row {
+    const char* what;
+    Env given;
+    const char* want;
+  };
+  const Row rows[] = {
+      {"unset", {}, "first thread JACK_NO_START_SERVER 1 QT_XCB_GL_INTEGRATION none app_name ZentorShare"},
+      {"given",
+       {{"JACK_NO_START_SERVER", "0"}, {"QT_XCB_GL_INTEGRATION", "xcb_glx"}},
+       "first thread JACK_NO_START_SERVER 0 QT_XCB_GL_INTEGRATION xcb_glx app_name ZentorShare"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ProbeBox box;
+    const pid_t pid = box.StartProbe({}, row.given);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(box.WaitRecord("after setup"), "after setup page connect_page visible 1 flag 1");
+    EXPECT_EQ(box.WaitRecord("first thread"), row.want);
+    // One line: the record comes from the first pthread_create only.
+    EXPECT_EQ(box.WaitRecord("first thread", 1, std::chrono::milliseconds(0)), "");
+    EXPECT_EQ(box.Terminate(pid), 0);
+  }
+}
+
 // The bar's full-window button after set-up: the capture check passes with
 // a window titled by a live child (another program's window), and without
 // one the permission dialog shows while the main window stays hidden.

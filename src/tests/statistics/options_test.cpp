@@ -7,10 +7,12 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,6 +69,8 @@ struct Panel {
     window.setGeometry(300, 200, 191, 262);
     options = new Options(&window);
     options->setGeometry(0, 0, 191, 262);
+    // As the statistics page does.
+    options->setMaximumHeight(32767);
   }
   OptionItem* Row(const char* name) { return options->findChild<OptionItem*>(name); }
   bool Filled() { return OptionName(Row("pc_speaker_")) == "Transmit sound"; }
@@ -74,6 +78,15 @@ struct Panel {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kOptionsWait));
     EXPECT_TRUE(Pump([&] { return Filled(); }));
+    // A row with a wrapped name is taller than the form's 30 px: the panel
+    // takes the height its rows need, as it has on the statistics page.
+    EXPECT_TRUE(Pump([&] {
+      const int needed = std::max(262, options->layout()->minimumSize().height());
+      if (options->height() == needed) return true;
+      window.resize(window.width(), needed);
+      options->resize(options->width(), needed);
+      return false;
+    }));
   }
 };
 
@@ -127,34 +140,73 @@ TEST(OptionsTest, RowsStartFromTheirKeys) {
   }
 }
 
-// At the panel's own width a name wider than its room elides and the row
-// carries it whole as its tool tip; a wider row shows it whole, without one.
-TEST(OptionsTest, ANameTooWideElidesWithTheWholeNameAsToolTip) {
+// At the panel's own width a name too long for one line wraps onto a second
+// and its row grows to hold it; a name that cannot show whole even so (a
+// word wider than the room, more than two lines) elides on one line with
+// the whole name as the row's tool tip; a wider panel puts each on one line.
+TEST(OptionsTest, ANameTooLongForOneLineWrapsAndOneThatCannotFitElides) {
   Panel p;
   p.Show();
   OptionItem* hd = p.Row("hd_");
   QLabel* name = hd->findChild<QLabel*>("option_name_");
   ASSERT_NE(name, nullptr);
   const QFontMetrics metrics(name->font());
-  ASSERT_GT(metrics.horizontalAdvance("Hardware Acceleration"), name->contentsRect().width());
-  EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
-  EXPECT_LE(metrics.horizontalAdvance(name->text()), name->contentsRect().width());
-  EXPECT_EQ(hd->toolTip(), "Hardware Acceleration");
-  EXPECT_EQ(OptionName(hd), "Hardware Acceleration");
-  // "Touch" fits: whole, no tool tip.
-  EXPECT_EQ(Text(p.Row("touchback_"), "option_name_"), "Touch");
-  EXPECT_TRUE(p.Row("touchback_")->toolTip().isEmpty());
+  // Laid out: the name has the room between icon and check mark.
+  ASSERT_TRUE(Pump([&] { return name->width() > 100; })) << name->width();
+  struct Case {
+    const char* name;
+    QString text;
+    bool whole;
+    int lines;  // when whole
+  };
+  const Case cases[] = {
+      {"one line", "Touch", true, 1},
+      {"two lines", "Hardware Acceleration", true, 2},
+      {"a word wider than the room", "Hardwarebeschleunigungsmodus", false, 0},
+      {"three lines", "Enhanced quality for every receiver of the share", false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    hd->SetName(k.text);
+    ASSERT_TRUE(Pump([&] { return OptionName(hd) == k.text; })) << name->text().toStdString();
+    const QRect shown = name->geometry();
+    EXPECT_TRUE(hd->rect().contains(shown));
+    EXPECT_TRUE(p.options->rect().contains(hd->geometry())) << "the row stays inside the panel";
+    if (k.whole) {
+      EXPECT_EQ(name->text(), k.text);
+      EXPECT_TRUE(hd->toolTip().isEmpty());
+      // Every line within the room, all of them within the label's height.
+      const QRect needed = metrics.boundingRect(QRect(0, 0, name->width(), 1000), Qt::TextWordWrap, k.text);
+      EXPECT_LE(needed.width(), name->width());
+      EXPECT_LE(needed.height(), name->height());
+      EXPECT_EQ(needed.height() / metrics.lineSpacing(), k.lines);
+      if (k.lines == 1) {
+        EXPECT_EQ(hd->height(), 30);
+      } else {
+        EXPECT_GT(hd->height(), 30);
+      }
+    } else {
+      EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+      EXPECT_LE(metrics.horizontalAdvance(name->text()), name->contentsRect().width());
+      EXPECT_EQ(hd->toolTip(), k.text);
+      EXPECT_EQ(hd->height(), 30);
+    }
+  }
 
-  // Room for the whole name: shown whole, the tool tip gone.
-  p.window.resize(400, 262);
+  // Room for the whole name on one line: no second line, no tool tip.
+  hd->SetName("Hardware Acceleration");
+  p.window.resize(400, p.window.height());
   p.options->setMaximumWidth(400);
-  p.options->resize(400, 262);
-  ASSERT_TRUE(Pump([&] { return name->text() == "Hardware Acceleration"; })) << name->text().toStdString();
+  p.options->resize(400, p.options->height());
+  ASSERT_TRUE(Pump([&] { return hd->height() == 30 && name->text() == "Hardware Acceleration"; }))
+      << hd->height() << " " << name->text().toStdString();
   EXPECT_TRUE(hd->toolTip().isEmpty());
-  // And narrow again.
-  p.options->resize(191, 262);
-  ASSERT_TRUE(Pump([&] { return name->text().endsWith(QChar(0x2026)); })) << name->text().toStdString();
-  EXPECT_EQ(hd->toolTip(), "Hardware Acceleration");
+  EXPECT_FALSE(name->wordWrap());
+  // And narrow again: two lines.
+  p.options->resize(191, p.options->height());
+  ASSERT_TRUE(Pump([&] { return hd->height() > 30; })) << hd->height();
+  EXPECT_EQ(name->text(), "Hardware Acceleration");
+  EXPECT_TRUE(hd->toolTip().isEmpty());
 }
 
 TEST(OptionsTest, HandlersWithoutControllerStillStore) {

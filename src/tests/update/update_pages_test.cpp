@@ -38,13 +38,13 @@ struct PageCase {
 };
 
 const PageCase kEnglish[] = {
-    {"new_version", [] { return std::make_unique<UpdateNewVersionDialog>(); }, "Find new version", "",
-     ":/image/macos_update_download@2x.png", "Update", "Reminder next time"},
-    {"download", [] { return std::make_unique<UpdateDownloadDialog>(); }, "Install package downloading", "0%",
+    {"new_version", [] { return std::make_unique<UpdateNewVersionDialog>(); }, "New version available", "",
+     ":/image/macos_update_download@2x.png", "Update", "Remind me later"},
+    {"download", [] { return std::make_unique<UpdateDownloadDialog>(); }, "Downloading the installation package", "0%",
      ":/image/macos_update_download@2x.png", "", "Cancel"},
-    {"success", [] { return std::make_unique<UpdateSuccessDialog>(); }, "Download success", "",
+    {"success", [] { return std::make_unique<UpdateSuccessDialog>(); }, "Download complete", "",
      ":/image/macos_download_success@2x.png", "", "Exit and install"},
-    {"fail", [] { return std::make_unique<UpdateFailDialog>(); }, "Download fail", "Waiting timeout",
+    {"fail", [] { return std::make_unique<UpdateFailDialog>(); }, "Download failed", "Timed out",
      ":/image/macos_download_fail@2x.png", "Retry", "Cancel"},
 };
 
@@ -134,7 +134,7 @@ TEST(UpdatePagesTest, ForceStatusTakesTheMinorButtonAwayAndBack) {
     EXPECT_FALSE(MainButton(page)->isHidden());
     page.SetForceStatus(false);
     EXPECT_FALSE(MinorButton(page)->isHidden());
-    EXPECT_EQ(MinorButton(page)->text(), "Reminder next time");
+    EXPECT_EQ(MinorButton(page)->text(), "Remind me later");
   });
 }
 

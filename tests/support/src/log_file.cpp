@@ -104,4 +104,14 @@ std::vector<std::string> GrepOwnLog(const std::string& text, const std::string& 
   return hits;
 }
 
+DesktopLogFolder::Settled::Settled() {
+  kvlog::v3::Flush();
+  (void)kvlog::v3::GetLogFileDirectory();
+}
+
+DesktopLogFolder::DesktopLogFolder(const std::string& state_home)
+    : state_("XDG_STATE_HOME", state_home),
+      file_dir_("KVLOG_FILE_DIR", std::nullopt),
+      log_dir_("log_dir", std::nullopt) {}
+
 }  // namespace testsupport

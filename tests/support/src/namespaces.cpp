@@ -16,6 +16,8 @@ namespace {
 constexpr int kSkipCode = 77;
 constexpr char kSkipPrefix[] = "NAMESPACES-SKIP: ";
 
+}  // namespace
+
 std::string EnterMountNamespace() {
   if (::unshare(CLONE_NEWNS) != 0) return std::string("cannot create a mount namespace: ") + std::strerror(errno);
   // Mounts made here stay here.
@@ -24,8 +26,6 @@ std::string EnterMountNamespace() {
   }
   return {};
 }
-
-}  // namespace
 
 NamespaceResult RunInNamespaces(const std::map<std::string, std::optional<std::string>>& env,
                                 const std::function<void()>& body) {

@@ -1,8 +1,13 @@
 #include "testsupport/network_namespace.h"
 
 #include <sched.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "testsupport/wait.h"
@@ -39,6 +44,31 @@ std::string Message(const std::string& out) {
 }
 
 }  // namespace
+
+std::string ShowOwnLinksInSysfs() {
+  const auto error = [](const std::string& what) { return what + ": " + std::strerror(errno); };
+  if (::unshare(CLONE_NEWNS) != 0) return error("cannot create a mount namespace");
+  // Mounts made here stay here.
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return error("cannot make the mounts private");
+  // A sysfs mounted now shows the links of the current network namespace.
+  char scratch[] = "/tmp/kv-sysfs-XXXXXX";
+  if (::mkdtemp(scratch) == nullptr) return error("no scratch folder");
+  const std::string root(scratch);
+  std::string reason;
+  if (::mount("sysfs", scratch, "sysfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+    reason = error("cannot mount a sysfs");
+  } else {
+    // The entries of class/net link to devices/virtual/net.
+    for (const char* sub : {"/class/net", "/devices/virtual/net"}) {
+      if (reason.empty() &&
+          ::mount((root + sub).c_str(), (std::string("/sys") + sub).c_str(), nullptr, MS_BIND, nullptr) != 0)
+        reason = error(std::string("cannot bind ") + sub);
+    }
+    ::umount2(scratch, MNT_DETACH);
+  }
+  ::rmdir(scratch);
+  return reason;
+}
 
 bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds limit) {
   return WaitFor(

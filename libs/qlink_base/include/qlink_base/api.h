@@ -172,7 +172,7 @@ void oldSdkOnData(const std::string& data, const Context& context);
 // Clears the recent status record (start and stop do this).
 void resetRecentStatus();
 
-// ---- routed calls (see router.h)
+// ---- routed calls (target kinds and result codes: route.h)
 int rpcOnewayServer(const std::string& method, const std::string& mid, const std::string& data);
 int rpcOnewayByCid(const std::string& cid, const std::string& method, const std::string& mid,
                    const std::string& data);

@@ -24,6 +24,7 @@
 #include "base/deps/utils/nub_thread_array.h"
 #include "httppeer/test_gateway.h"
 #include "qlink_peer/test_qlink_server.h"
+#include "source_hooks.h"
 #include "testsupport/wait.h"
 
 namespace apptest {

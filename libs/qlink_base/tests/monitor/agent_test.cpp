@@ -15,6 +15,7 @@
 #include "base/deps/monitor/m_monitor.h"
 #include "base/deps/net/net_scheduler.h"
 #include "base/deps/net/net_timer_handler.h"
+#include "source_hooks.h"
 #include "testsupport/wait.h"
 
 namespace agent_cases {

@@ -9,6 +9,7 @@
 #include "monitor_support.h"
 #include "base/deps/monitor/m_agent.h"
 #include "base/deps/monitor/m_monitor.h"
+#include "source_hooks.h"
 #include "testsupport/wait.h"
 
 namespace log_merge_cases {

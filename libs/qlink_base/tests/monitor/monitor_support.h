@@ -15,6 +15,7 @@
 #include "base/deps/monitor/m_agent.h"
 #include "base/deps/monitor/m_monitor.h"
 #include "qlink_base/nub_json.h"
+#include "source_hooks.h"
 
 namespace monitortest {
 

@@ -15,6 +15,7 @@
 #include "base/deps/net/net_change_listener.h"
 #include "base/deps/net/reachability.h"
 #include "base/deps/net/reachability_apple.h"
+#include "source_hooks.h"
 #include "testsupport/namespaces.h"
 #include "testsupport/network_namespace.h"
 

@@ -16,6 +16,7 @@
 #include "rtmp_net_util.h"
 #include "rtmp_test_util.h"
 #include "rtmppeer/test_rtmp_server.h"
+#include "source_hooks.h"
 #include "testsupport/child_process.h"
 #include "testsupport/ports.h"
 

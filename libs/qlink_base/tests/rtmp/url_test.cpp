@@ -7,6 +7,7 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_dns.h"
 #include "base/deps/rtmp/rtmp_url.h"
+#include "source_hooks.h"
 #include "testsupport/dns_fixture.h"
 #include "testsupport/namespaces.h"
 #include "../utils/log_capture.h"

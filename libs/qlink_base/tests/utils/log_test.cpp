@@ -15,6 +15,7 @@
 #include "base/deps/log/nub_log_c.h"
 #include "base/deps/monitor/m_metrics.h"
 #include "log_capture.h"
+#include "source_hooks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testsupport/child_process.h"
+#include "testsupport/exported_symbols.h"
 
 namespace {
 
@@ -62,6 +63,13 @@ const char* const kTlsExports[] = {
 // Controls that exist for tests only: a test library has them, never this one.
 const char* const kTestOnly[] = {"dv_set_random_source", "dv_set_verify_clock", "dv_tls_set_keys",
                                  "SSL_CTX_dv_set_server_suite"};
+
+// Setters that only tests call: the static test-hook library defines them.
+const char* const kTestSetters[] = {
+    "ms::ehttp::HttpPool::setClock(",     "net::IFuture::setClock(",        "net::Hostent::setTimeSource(",
+    "util::setTimeSource(",               "util::setThreadIdSource(",       "mo::probe::setNowSource(",
+    "mo::probe::setQueueSources(",        "mo::probe::setTimerPeriods(",    "mo::probe::setRemoteLogObserver(",
+    "net::setReachabilityFlagSourceFactory(", "net::ScriptedReachabilitySource"};
 
 bool IsTlsCName(const std::string& name) {
   for (const char* c : kCTlsNames)
@@ -178,6 +186,20 @@ TEST(QlinkSymbols, TlsExportsWithoutTestControls) {
   const std::set<std::string> want(std::begin(kTlsExports), std::end(kTlsExports));
   for (const std::string& name : want) EXPECT_EQ(tls.count(name), 1u) << "missing: " << name;
   for (const std::string& name : tls) EXPECT_EQ(want.count(name), 1u) << "new: " << name;
+}
+
+// Nor does it hold, defined or not, the setters of its clocks and sources
+// that tests use, or the tests' scripted reachability source.
+TEST(QlinkSymbols, TestSettersAreNotInTheDynamicTable) {
+  const auto names = testsupport::DynamicSymbolNames(QLINK_BASE_SO);
+  ASSERT_GT(names.size(), 10u);
+  bool has_future_now = false;
+  for (const auto& name : names) {
+    const std::string entity = Entity(name);
+    for (const char* setter : kTestSetters) EXPECT_NE(entity.rfind(setter, 0), 0u) << name;
+    has_future_now = has_future_now || entity == "net::IFuture::now()";
+  }
+  EXPECT_TRUE(has_future_now);
 }
 
 }  // namespace

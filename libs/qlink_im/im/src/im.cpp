@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "im/src/im_param_check.h"
@@ -121,16 +121,25 @@ int Im::doBind(uint64_t login) {
   }
   std::string uid;
   bool already = false;
-  const int code = bindLogin(login, uid, already);
+  uint64_t bound = 0;
+  const int code = bindLogin(login, uid, already, bound);
   if (already) return 0;
-  // Callbacks run without the bind lock: one may log in again.
+  // Callbacks run without the bind lock: one may log in again, or log out.
   handler.doCallLoginCB(code);
   if (code != 0) return code;
+  std::lock_guard<std::mutex> startGuard(_startMutex);
+  {
+    std::lock_guard<std::mutex> guard(_loginMutex);
+    if (_loginGen != bound || _status != STATUS_BOUND) {
+      IM_LOG_WARN << "login ended before its pulls. no pull. uid:" << uid;
+      return 0;
+    }
+  }
   SyncHandle::instance().start(uid);
   return 0;
 }
 
-int Im::bindLogin(uint64_t login, std::string& uid, bool& already) {
+int Im::bindLogin(uint64_t login, std::string& uid, bool& already, uint64_t& bound) {
   // One bind at a time: a stale bind is undone before the next one binds.
   std::lock_guard<std::mutex> bindGuard(_bindMutex);
   std::string token, auth;
@@ -167,6 +176,7 @@ int Im::bindLogin(uint64_t login, std::string& uid, bool& already) {
       }
     } else if (current) {
       _status = STATUS_BOUND;
+      bound = gen;
     }
   }
   if (code != 0 || current) return code;
@@ -198,6 +208,8 @@ int Im::doLogout() {
   if (unbind && ms::isOnline()) code = ms::unbind(uid, timeoutMs);
   clear();
   {
+    // Waits for pulls being started: they belong to the login that ends here.
+    std::lock_guard<std::mutex> startGuard(_startMutex);
     std::lock_guard<std::mutex> guard(_loginMutex);
     _uid.clear();
     _auth.clear();

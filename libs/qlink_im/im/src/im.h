@@ -38,7 +38,8 @@ class Im {
   int doLogin(const std::string& uid, const std::string& token, const std::string& auth);
   // Binds the stored login; login names the one it is for (0: whichever
   // is current). A login ended or replaced meanwhile is not bound, and one
-  // ended during the bind is unbound again: kLoginNotCurrent.
+  // ended during the bind is unbound again: kLoginNotCurrent. Pulls start
+  // only for a login still bound after its login callback.
   int doBind(uint64_t login = 0);
   int doLogout();
   void clear();
@@ -69,8 +70,9 @@ class Im {
   Im(const Im&) = delete;
   Im& operator=(const Im&) = delete;
   // The bind of doBind under the bind lock, without callbacks: its code or
-  // kLoginNotCurrent, the uid bound; already when another bind did it.
-  int bindLogin(uint64_t login, std::string& uid, bool& already);
+  // kLoginNotCurrent, the uid bound and the login it bound (bound); already
+  // when another bind did it.
+  int bindLogin(uint64_t login, std::string& uid, bool& already, uint64_t& bound);
 
   nub::SpinLock _lock;  // _isInit
   bool _isInit = false;
@@ -85,6 +87,10 @@ class Im {
   int _bindTimeoutMs = 3000;
   // Held across a bind and the unbind of a stale one.
   std::mutex _bindMutex;
+  // Held from the check that a bound login is current to the start of its
+  // pulls, and by a logout while it ends the login: no pull starts for a
+  // login that has ended. Taken before _loginMutex.
+  std::mutex _startMutex;
   nub::Mutex _seqMutex;
   uint64_t _notifyMaxSeq = 0;
   uint64_t _singleCmdMaxSeq = 0;

@@ -5,7 +5,7 @@
 
 #include "qlink_base/nub_uuid.h"
 #include "im/src/im.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "im/src/im_param_check.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "qlink_base/nub_uuid.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 
 namespace ms {
 namespace im {

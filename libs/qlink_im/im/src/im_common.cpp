@@ -1,10 +1,11 @@
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 
 #include "qlink_base/nub_uuid.h"
 
 #include <exception>
 #include <map>
 
+#include "im/src/im_sources.h"
 #include "qlink_base/impl_monitor.h"
 
 namespace ms {
@@ -24,18 +25,15 @@ const std::map<int, std::string> g_err_map = {
     {-19, "sdk not open groupchat feature. please open it."},
 };
 
-namespace {
-std::atomic<int> g_request_timeout_ms{REQUEST_TIMEOUT_MS};
-}  // namespace
-
 CmdRate& cmdRate() {
   static CmdRate rate;
   return rate;
 }
 
-int requestTimeoutMs() { return g_request_timeout_ms.load(); }
-
-void setRequestTimeoutMs(int ms) { g_request_timeout_ms.store(ms); }
+int requestTimeoutMs() {
+  SourceTable* sources = testSources();
+  return sources ? sources->requestTimeoutMs.load() : REQUEST_TIMEOUT_MS;
+}
 
 std::string GetErrorMessage(int code) {
   auto it = g_err_map.find(code);

@@ -6,7 +6,7 @@
 
 #include "qlink_base/nub_string.h"
 #include "im/src/im.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_param_check.h"
 #include "im/src/im_sync_handle.h"
 

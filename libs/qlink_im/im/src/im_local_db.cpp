@@ -6,7 +6,8 @@
 
 #include "qlink_base/nub_md5.h"
 #include "qlink_base/nub_string.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
+#include "im/src/im_serial_rows.h"
 
 namespace ms {
 namespace im {
@@ -219,11 +220,6 @@ void LocalStore::close() {
 bool LocalStore::isOpen() {
   nub::ScopLock<nub::Mutex> guard(lock_);
   return open_;
-}
-
-void LocalStore::setFault(Fault fault) {
-  nub::ScopLock<nub::Mutex> guard(lock_);
-  fault_ = std::move(fault);
 }
 
 bool LocalStore::faultedLocked(const std::string& tableName, const std::string& sql, sqlite::SqliteResult& r) {

@@ -69,8 +69,8 @@ class LocalStore {
   bool isOpen();
 
   // A statement (its table and text) for which fault gives a non-zero code
-  // fails with that code without running, as on a failing disk; for tests.
-  // Null removes it.
+  // fails with that code without running, as on a failing disk. Null
+  // removes it. Defined in the test-hook library only.
   typedef std::function<int(const std::string& table, const std::string& sql)> Fault;
   void setFault(Fault fault);
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "qlink_base/nub_thread.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 
 namespace ms {
 namespace im {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 
 namespace ms {
 namespace im {

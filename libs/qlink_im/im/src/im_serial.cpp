@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "qlink_base/nub_string.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
+#include "im/src/im_serial_rows.h"
 
 namespace ms {
 namespace im {

@@ -1,11 +1,11 @@
-#include "qlink_im/im_sync.h"
+#include "im/src/im_sync.h"
 
 #include <exception>
 #include <set>
 #include <vector>
 
 #include "qlink_base/nub_uuid.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"

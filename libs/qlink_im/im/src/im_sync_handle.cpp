@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/app/src/api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_local_db.h"
 #include "im/src/im_mem_cache.h"
-#include "qlink_im/im_sync.h"
+#include "im/src/im_sync.h"
 #include "qlink_base/nub_uuid.h"
 
 namespace ms {

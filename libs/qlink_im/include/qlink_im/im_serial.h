@@ -1,9 +1,8 @@
 // The module's message records (messages, their contents, notifications,
-// conversations) and their JSON and local-store row forms.
+// conversations) and their JSON forms.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -191,12 +190,6 @@ int IMMessageBodyUnmarshal(const nub::Json::Value& json, IMMessage& msg);
 // Throws what the JSON library throws.
 int IMNotifyUnmarshal(const nub::Json::Value& json, IMNotify& notify);
 
-// Row decoders over column name to column text: missing columns are added
-// to the row as empty text.
-int IMMessageBodySingleUnmarshal(std::map<std::string, std::string>& row, IMMessage& msg);
-int IMMessageBodyGroupUnmarshal(std::map<std::string, std::string>& row, IMMessage& msg);
-int IMMessageBodyNotifyUnmarshal(std::map<std::string, std::string>& row, IMNotify& notify);
-Conversation IMConvUnmarshal(std::map<std::string, std::string>& row);
 // Throws what the JSON library throws.
 Conversation IMConvUnmarshal(const nub::Json::Value& json);
 

@@ -15,9 +15,10 @@
 #include "base/deps/monitor/m_monitor.h"
 #include "qlink_base/nub_uuid.h"
 #include "qlink_im/im_api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im_peer/im_client_fixture.h"
 #include "testsupport/wait.h"
+#include "im_hooks.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "logged_in_fixture.h"
+#include "im_hooks.h"
 
 namespace cmd_receive_cases {
 

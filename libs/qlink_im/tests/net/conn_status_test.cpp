@@ -13,6 +13,7 @@
 
 #include "im/src/im.h"
 #include "im_sync_fixture.h"
+#include "im_hooks.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "../unit/im_log_capture.h"
 #include "qlink_im/im_api.h"
 #include "qlink_im/im_api_group.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im_peer/im_client_fixture.h"
 #include "testsupport/wait.h"
 

@@ -17,13 +17,14 @@
 
 #include "../unit/im_log_capture.h"
 #include "qlink_im/im_api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_handler.h"
 #include "im/src/im_local_db.h"
 #include "im/src/im_sync_handle.h"
 #include "im_peer/im_client_fixture.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
+#include "im_hooks.h"
 
 namespace imtest {
 

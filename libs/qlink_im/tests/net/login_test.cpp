@@ -3,6 +3,8 @@
 // store a login opens, feature and mode, callback slots and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -29,9 +31,15 @@ std::vector<int> g_login;
 std::vector<int> g_logout;
 std::vector<std::string> g_default_topics;
 
+// Set: a successful login's callback logs out again.
+std::atomic<bool> g_logoutOnLogin{false};
+
 void OnLogin(int code) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_login.push_back(code);
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_login.push_back(code);
+  }
+  if (code == 0 && g_logoutOnLogin.exchange(false)) ms::im::Logout();
 }
 
 void OnLogout(int code) {
@@ -372,9 +380,16 @@ TEST_F(QlinkImLogin, LogCarriesNoCredentials) {
 
 // ---- a login that changes while its bind runs
 
+// How u1's login is ended or replaced.
+enum class BindRaceChange {
+  kLogoutDuringBind,       // Logout while u1's bind is held
+  kSecondUserDuringBind,   // Login of u2 while u1's bind is held
+  kLogoutInLoginCallback,  // Logout inside u1's login callback
+};
+
 struct BindRaceCase {
   const char* name;
-  bool logout;      // Logout while u1's bind is held, else Login of u2
+  BindRaceChange change;
   uint8_t refused;  // the server's code for u1's bind, 0 to accept it
   int first;        // what u1's Login returns
   std::vector<std::string> unbinds;
@@ -383,6 +398,10 @@ struct BindRaceCase {
 
 class QlinkImBindRace : public QlinkImLogin, public ::testing::WithParamInterface<BindRaceCase> {
  protected:
+  void TearDown() override {
+    g_logoutOnLogin = false;
+    QlinkImLogin::TearDown();
+  }
   std::vector<std::string> Unbinds() {
     std::vector<std::string> out;
     for (const auto& r : server_.qlink().received(qlink::UNBIND))
@@ -395,52 +414,99 @@ class QlinkImBindRace : public QlinkImLogin, public ::testing::WithParamInterfac
       if (l.level == nub::LOG_INFO && l.text.rfind("start pull message.", 0) == 0) ++n;
     return n;
   }
+  // The "im/data" PULLs the server read before a marker sent now on the
+  // same connection: every pull the client has sent so far.
+  size_t PullsSoFar() {
+    const std::string marker = "bind-race-marker";
+    EXPECT_EQ(ms::oneway("rtc/data", marker, "marker"), 0);
+    const auto markerAt = [&](const std::vector<qlinkpeer::Received>& all) {
+      for (size_t i = 0; i < all.size(); ++i) {
+        const auto* push = all[i].as<qlink::Push>();
+        if (push && push->traceId == marker) return i;
+      }
+      return all.size();
+    };
+    std::vector<qlinkpeer::Received> all;
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+          all = server_.qlink().received();
+          return markerAt(all) < all.size();
+        },
+        std::chrono::seconds(20)));
+    size_t pulls = 0;
+    for (size_t i = 0; i < markerAt(all); ++i) {
+      const auto* pull = all[i].as<qlink::Pull>();
+      if (pull && pull->topic == "im/data") ++pulls;
+    }
+    return pulls;
+  }
 };
 
 TEST_P(QlinkImBindRace, OnlyTheCurrentLoginStaysBoundAndPulls) {
   const BindRaceCase c = GetParam();
+  const bool held = c.change != BindRaceChange::kLogoutInLoginCallback;
+  const bool secondUser = c.change == BindRaceChange::kSecondUserDuringBind;
   ms::im::SetIMFeatureAndMode(1, ms::im::MODE_DEFAULT);
   ms::im::InitIM();
-  qlinkpeer::Answer held;
-  held.mode = qlinkpeer::Answer::kHold;
-  held.code = c.refused;
-  server_.qlink().SetAnswer(qlink::BIND, held);
+  if (held) {
+    qlinkpeer::Answer heldAnswer;
+    heldAnswer.mode = qlinkpeer::Answer::kHold;
+    heldAnswer.code = c.refused;
+    server_.qlink().SetAnswer(qlink::BIND, heldAnswer);
+  } else {
+    g_logoutOnLogin = true;
+  }
   int first = 99;
   std::thread t1([&] { first = ms::im::Login("u1", "t1", "a1"); });
-  ASSERT_TRUE(server_.qlink().WaitReceived(qlink::BIND, 1));
   int second = 99;
   std::thread t2;
-  if (c.logout) {
-    EXPECT_EQ(ms::im::Logout(), 0);
-  } else {
-    t2 = std::thread([&] { second = ms::im::Login("u2", "t2", "a2"); });
-    ASSERT_TRUE(testsupport::WaitFor([] { return Im::instance().getUid() == "u2"; }, std::chrono::seconds(20)));
+  if (held) {
+    ASSERT_TRUE(server_.qlink().WaitReceived(qlink::BIND, 1));
+    if (secondUser) {
+      t2 = std::thread([&] { second = ms::im::Login("u2", "t2", "a2"); });
+      ASSERT_TRUE(testsupport::WaitFor([] { return Im::instance().getUid() == "u2"; }, std::chrono::seconds(20)));
+    } else {
+      EXPECT_EQ(ms::im::Logout(), 0);
+    }
+    // Binds from now on are answered at once; u1's held answer goes out now.
+    server_.qlink().SetAnswer(qlink::BIND, qlinkpeer::Answer());
+    ASSERT_TRUE(server_.qlink().ReleaseHeld());
   }
-  // Binds from now on are answered at once; u1's held answer goes out now.
-  server_.qlink().SetAnswer(qlink::BIND, qlinkpeer::Answer());
-  ASSERT_TRUE(server_.qlink().ReleaseHeld());
   t1.join();
   if (t2.joinable()) t2.join();
 
   EXPECT_EQ(first, c.first);
   std::vector<int> codes{c.first};
-  if (!c.logout) {
+  if (secondUser) {
     EXPECT_EQ(second, 0);
     codes.push_back(0);
   }
-  EXPECT_EQ(LoginCodes(), codes);
+  // Each login's callback runs on its own thread, outside the bind lock:
+  // the two may come in either order.
+  std::vector<int> called = LoginCodes();
+  std::sort(called.begin(), called.end());
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(called, codes);
+  EXPECT_EQ(LogoutCodes(), secondUser ? std::vector<int>{} : std::vector<int>{0});
   EXPECT_EQ(Unbinds(), c.unbinds);
   EXPECT_EQ(ms::getUid(), c.boundAfter);
   EXPECT_EQ(ms::isBind(), !c.boundAfter.empty());
   EXPECT_EQ(ms::im::GetIsBind(), !c.boundAfter.empty());
   EXPECT_EQ(Im::instance().getUid(), c.boundAfter);
-  EXPECT_EQ(Im::instance().status(), c.logout ? Im::STATUS_IDLE : Im::STATUS_BOUND);
-  // Pulls only for the login that holds the bind.
-  EXPECT_EQ(StartLines(), c.logout ? 0u : 1u);
+  EXPECT_EQ(Im::instance().status(), secondUser ? Im::STATUS_BOUND : Im::STATUS_IDLE);
+  // Pulls only for the login that holds the bind: none reach the server
+  // for a user who logged out.
+  EXPECT_EQ(StartLines(), secondUser ? 1u : 0u);
+  const size_t pulls = PullsSoFar();
+  if (secondUser) {
+    EXPECT_GE(pulls, 1u);
+  } else {
+    EXPECT_EQ(pulls, 0u);
+  }
   const auto binds = Binds();
-  ASSERT_EQ(binds.size(), c.logout ? 1u : 2u);
+  ASSERT_EQ(binds.size(), secondUser ? 2u : 1u);
   EXPECT_EQ(binds[0].uid, "u1");
-  if (!c.logout) {
+  if (secondUser) {
     EXPECT_EQ(binds[1].uid, "u2");
     EXPECT_EQ(binds[1].token, "t2");
     // The stale user is unbound before the next bind goes out.
@@ -458,9 +524,11 @@ TEST_P(QlinkImBindRace, OnlyTheCurrentLoginStaysBoundAndPulls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QlinkImBindRace,
-    ::testing::Values(BindRaceCase{"LogoutDuringBind", true, 0, -203, {"u1"}, ""},
-                      BindRaceCase{"SecondUserDuringBind", false, 0, -203, {"u1"}, "u2"},
-                      BindRaceCase{"BindFailsDuringSecondUser", false, 3, 3, {}, "u2"}),
+    ::testing::Values(
+        BindRaceCase{"LogoutDuringBind", BindRaceChange::kLogoutDuringBind, 0, -203, {"u1"}, ""},
+        BindRaceCase{"SecondUserDuringBind", BindRaceChange::kSecondUserDuringBind, 0, -203, {"u1"}, "u2"},
+        BindRaceCase{"BindFailsDuringSecondUser", BindRaceChange::kSecondUserDuringBind, 3, 3, {}, "u2"},
+        BindRaceCase{"LogoutInsideTheLoginCallback", BindRaceChange::kLogoutInLoginCallback, 0, 0, {"u1"}, ""}),
     [](const ::testing::TestParamInfo<BindRaceCase>& i) { return std::string(i.param.name); });
 
 TEST(QlinkImSequences, NeverDecreaseAndClearZeroesThem) {

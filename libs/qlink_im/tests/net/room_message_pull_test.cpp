@@ -10,6 +10,7 @@
 #include "im/src/im_handler.h"
 #include "im/src/im_mem_cache.h"
 #include "logged_in_fixture.h"
+#include "im_hooks.h"
 
 namespace room_pull_cases {
 

@@ -15,8 +15,9 @@
 
 #include "../unit/im_log_capture.h"
 #include "qlink_im/im_api_room.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im_peer/im_client_fixture.h"
+#include "im_hooks.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "qlink_im/im_api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "logged_in_fixture.h"
+#include "im_hooks.h"
 
 namespace single_cmd_cases {
 

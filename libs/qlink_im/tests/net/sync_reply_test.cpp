@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "im/src/im_mem_cache.h"
-#include "qlink_im/im_sync.h"
+#include "im/src/im_sync.h"
 #include "im_sync_fixture.h"
+#include "im_hooks.h"
 
 namespace {
 

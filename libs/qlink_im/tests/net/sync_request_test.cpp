@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../unit/im_log_capture.h"
-#include "qlink_im/im_common.h"
-#include "qlink_im/im_sync.h"
+#include "im/src/im_call.h"
+#include "im/src/im_sync.h"
 #include "im_peer/im_client_fixture.h"
 #include "testsupport/wait.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "qlink_im/im_api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "logged_in_fixture.h"
 
 namespace user_api_cases {

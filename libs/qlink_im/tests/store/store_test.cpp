@@ -13,7 +13,7 @@
 #include "../unit/im_log_capture.h"
 #include "base/app/src/api.h"
 #include "base/deps/sqlite/sqlite_api.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_local_db.h"
 #include "im/src/im_sync_handle.h"
 #include "testsupport/child_process.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im_log_capture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_mem_cache.h"
 #include "im_log_capture.h"
 

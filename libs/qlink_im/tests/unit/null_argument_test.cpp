@@ -13,7 +13,7 @@
 
 #include "qlink_im/im_api.h"
 #include "qlink_im/im_api_conv.h"
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "im/src/im_handler.h"
 #include "qlink_im/im_serial.h"
 #include "im_log_capture.h"

@@ -10,9 +10,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "qlink_im/im_common.h"
+#include "im/src/im_call.h"
 #include "qlink_im/im_serial.h"
 #include "im_log_capture.h"
+#include "im/src/im_serial_rows.h"
 
 namespace serial_test {
 

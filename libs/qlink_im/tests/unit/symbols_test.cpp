@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testsupport/child_process.h"
+#include "testsupport/exported_symbols.h"
 
 namespace {
 
@@ -51,6 +52,21 @@ TEST(QlinkImSymbols, ExportsOnlyItsNamespaceUnderOneVersion) {
   }
   EXPECT_GT(count, 10);
   EXPECT_TRUE(hasParse);
+}
+
+// The setters only tests call are the test-hook library's: the module's
+// dynamic symbol table holds none of them, defined or not.
+TEST(QlinkImSymbols, TestSettersAreNotInTheDynamicTable) {
+  const auto names = testsupport::DynamicSymbolNames(QLINK_IM_SO);
+  ASSERT_GT(names.size(), 10u);
+  bool has_timeout = false;
+  for (const auto& name : names) {
+    const std::string entity = Entity(name);
+    for (const char* setter : {"ms::im::LocalStore::setFault(", "ms::im::setRequestTimeoutMs("})
+      EXPECT_NE(entity.rfind(setter, 0), 0u) << name;
+    has_timeout = has_timeout || entity == "ms::im::requestTimeoutMs()";
+  }
+  EXPECT_TRUE(has_timeout);
 }
 
 }  // namespace

@@ -60,14 +60,14 @@ std::string getIPAddress(const std::string& name) {
 // "" when it cannot be read; the lines on standard output match the system's.
 std::string getDeviceMacAddress(const std::string& name) {
   if (name.empty() || ::if_nametoindex(name.c_str()) == 0) {
-    std::printf("Error: if_nametoindex error/n");
+    std::printf("Error: if_nametoindex error\n");
     std::fflush(stdout);
     return {};
   }
   std::ifstream file("/sys/class/net/" + name + "/address");
   std::string mac;
   if (!(file >> mac)) {
-    std::printf("Error: sysctl, take 1/n");
+    std::printf("Error: sysctl, take 1\n");
     std::fflush(stdout);
     return {};
   }
@@ -75,7 +75,7 @@ std::string getDeviceMacAddress(const std::string& name) {
   char tail = 0;
   if (std::sscanf(mac.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &bytes[0], &bytes[1], &bytes[2], &bytes[3], &bytes[4],
                   &bytes[5], &tail) != 6) {
-    std::printf("Error: sysctl, take 2");
+    std::printf("Error: sysctl, take 2\n");
     std::fflush(stdout);
     return {};
   }

@@ -22,6 +22,12 @@ struct NamespaceResult {
 NamespaceResult RunInNamespaces(const std::map<std::string, std::optional<std::string>>& env,
                                 const std::function<void()>& body);
 
+// Moves the calling process into a private mount namespace (all mounts
+// private), as RunInNamespaces' child does; for test binaries whose main()
+// calls it before any thread starts. Returns the reason it failed, empty on
+// success.
+std::string EnterMountNamespace();
+
 // Inside such a child: remounts the folder (bound onto itself) read-only.
 // Returns the reason it failed, empty on success.
 std::string RemountReadOnly(const std::string& folder);

@@ -13,6 +13,13 @@ namespace testsupport {
 // address generation. Returns the reason to skip, empty on success.
 std::string EnterNetworkNamespace(const std::string& link = "kvd0");
 
+// After EnterNetworkNamespace, before any thread starts: enters a private
+// mount namespace in which /sys/class/net (and the devices it links to)
+// lists this network namespace's links, as on a machine of its own; the
+// sysfs mounted at start lists the first namespace's. The rest of /sys
+// stays. Returns the reason it failed, empty on success.
+std::string ShowOwnLinksInSysfs();
+
 // Waits until the kernel reports the link operationally up (or of unknown
 // state, as lo and dummy links are). Setting a link up raises its up flag at
 // once but its carrier and operational state follow later, off the caller's

@@ -141,6 +141,13 @@ QStringList CutControlTexts(const QWidget* root) {
       if (!item->icon().isNull()) needed += list->iconSize().width() + 4;
       // The row's text starts after the item's margin (3 px in Qt's styles).
       const int has = std::min(row.right(), list->viewport()->width()) - row.left() - 6;
+      if (list->wordWrap() && item->icon().isNull()) {
+        // A wrapping list: every line within the row, all of them within its height.
+        const QRect text = metrics.boundingRect(QRect(0, 0, has, 100000), Qt::TextWordWrap, item->text());
+        if (text.width() > has || text.height() > row.height())
+          cut << Describe(list, item->text(), text.size(), {has, row.height()});
+        continue;
+      }
       if (needed > has) cut << Describe(list, item->text(), {needed, row.height()}, {has, row.height()});
     }
   }

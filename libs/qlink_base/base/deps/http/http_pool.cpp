@@ -3,16 +3,16 @@
 #include <time.h>
 
 #include "base/deps/log/nub_log.h"
+#include "base/deps/utils/nub_sources.h"
 
 namespace ms {
 namespace ehttp {
 
 namespace {
 
-std::atomic<int64_t (*)()> g_clock{nullptr};
-
 int64_t Now() {
-  int64_t (*now)() = g_clock.load();
+  nub::SourceTable* sources = nub::testSources();
+  int64_t (*now)() = sources ? sources->httpPoolSeconds.load() : nullptr;
   return now ? now() : static_cast<int64_t>(::time(nullptr));
 }
 
@@ -24,8 +24,6 @@ HttpPool& HttpPool::Instance() {
 }
 
 HttpPool::HttpPool() { ft_http_init(); }
-
-void HttpPool::setClock(int64_t (*now)()) { g_clock = now; }
 
 std::string HttpPool::makeKey(const std::string& host, uint16_t port, int https) {
   // TLS and plain connections to one host and port are never shared.

@@ -60,7 +60,8 @@ class HttpPool {
   int timeout() const { return timeout_; }
   std::string caFile() const;
 
-  // The wall clock in seconds (null: the system's), for tests.
+  // The wall clock in seconds (null: the system's). Defined in the test-hook
+  // library only.
   static void setClock(int64_t (*now)());
   static std::string makeKey(const std::string& host, uint16_t port, int https);
 

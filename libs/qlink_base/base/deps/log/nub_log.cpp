@@ -5,6 +5,7 @@
 
 #include "base/deps/monitor/m_metrics.h"
 #include "base/deps/utils/nub_datetime.h"
+#include "base/deps/utils/nub_sources.h"
 
 namespace util {
 
@@ -57,9 +58,6 @@ int u64toa(uint64_t value, char* buf) { return lut_itoa(value, false, buf); }
 
 namespace {
 
-int64_t (*g_now)() = nullptr;
-uint32_t (*g_thread_id)() = nullptr;
-
 // Per-thread caches: the second's text and the thread id. A key with a
 // destructor frees them when their thread ends.
 struct ThreadCache {
@@ -87,12 +85,9 @@ ThreadCache& threadCache() {
 
 }  // namespace
 
-void setTimeSource(int64_t (*nowMs)()) { __atomic_store_n(&g_now, nowMs, __ATOMIC_SEQ_CST); }
-
-void setThreadIdSource(uint32_t (*threadId)()) { __atomic_store_n(&g_thread_id, threadId, __ATOMIC_SEQ_CST); }
-
 std::string timestamp() {
-  auto* now_fn = __atomic_load_n(&g_now, __ATOMIC_SEQ_CST);
+  nub::SourceTable* sources = nub::testSources();
+  auto* now_fn = sources ? sources->logMs.load() : nullptr;
   const int64_t now = now_fn ? now_fn() : nub::nowMs();
   const int64_t second = now / 1000;
   ThreadCache& cache = threadCache();
@@ -112,7 +107,8 @@ std::string timestamp() {
 unsigned int get_tid() {
   ThreadCache& cache = threadCache();
   if (!cache.has_tid) {
-    auto* fn = __atomic_load_n(&g_thread_id, __ATOMIC_SEQ_CST);
+    nub::SourceTable* sources = nub::testSources();
+    auto* fn = sources ? sources->logThreadId.load() : nullptr;
     cache.tid = fn ? fn() : nub::getThreadId();
     cache.has_tid = true;
   }

@@ -103,10 +103,6 @@ std::string timestamp();
 // Kernel thread number of the calling thread, asked once per thread.
 unsigned int get_tid();
 
-// Sources of the time and thread id of log lines (null: the system's).
-void setTimeSource(int64_t (*nowMs)());
-void setThreadIdSource(uint32_t (*threadId)());
-
 }  // namespace util
 
 #if defined(__FILE_NAME__)

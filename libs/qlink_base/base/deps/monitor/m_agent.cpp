@@ -5,18 +5,9 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/monitor/m_monitor.h"
 #include "base/deps/net/net_timer_handler.h"
+#include "base/deps/utils/nub_sources.h"
 
 namespace mo {
-
-namespace {
-int g_statisticsMs = 60000;
-int g_secondMs = 1000;
-}  // namespace
-
-void probe::setTimerPeriods(int statisticsMs, int secondMs) {
-  g_statisticsMs = statisticsMs;
-  g_secondMs = secondMs;
-}
 
 Agent& Agent::instance() {
   // Never destroyed: its thread may still wait on the queue at exit.
@@ -87,11 +78,14 @@ void Agent::run() {
 
 void initialize(ReportCallback callback) {
   Agent::instance().start(callback);
-  net::TimerHandler::bind(&DataStat::instance(), &DataStat::onTimer, g_statisticsMs, "dataStat");
-  net::TimerHandler::bind(&PerfStat::instance(), &PerfStat::onTimer, g_statisticsMs, "perfStat");
-  net::TimerHandler::bind(&LogMerge::instance(), &LogMerge::onTimer, g_secondMs, "logMerge");
-  net::TimerHandler::bind(&QueueMonitor::instance(), &QueueMonitor::onTimer, g_secondMs, "queueMonitor");
-  net::TimerHandler::bind(&ThreadMonitor::instance(), &ThreadMonitor::onTimer, g_secondMs, "threadMonitor");
+  nub::SourceTable* sources = nub::testSources();
+  const int statisticsMs = sources ? sources->statisticsPeriodMs.load() : nub::kStatisticsPeriodMs;
+  const int secondMs = sources ? sources->secondPeriodMs.load() : nub::kSecondPeriodMs;
+  net::TimerHandler::bind(&DataStat::instance(), &DataStat::onTimer, statisticsMs, "dataStat");
+  net::TimerHandler::bind(&PerfStat::instance(), &PerfStat::onTimer, statisticsMs, "perfStat");
+  net::TimerHandler::bind(&LogMerge::instance(), &LogMerge::onTimer, secondMs, "logMerge");
+  net::TimerHandler::bind(&QueueMonitor::instance(), &QueueMonitor::onTimer, secondMs, "queueMonitor");
+  net::TimerHandler::bind(&ThreadMonitor::instance(), &ThreadMonitor::onTimer, secondMs, "threadMonitor");
 }
 
 void finalize() { Agent::instance().quit(); }

@@ -56,9 +56,4 @@ void finalize();
 // Bit 0 data reports, bit 1 perf reports, bit 2 warnings into the log merge.
 void setCtrlOption(unsigned long long options);
 
-namespace probe {
-// Periods of the timers that initialize() creates (defaults 60000 and 1000).
-void setTimerPeriods(int statisticsMs, int secondMs);
-}  // namespace probe
-
 }  // namespace mo

@@ -8,10 +8,4 @@ namespace mo {
 // Offered every line the library logger writes, line end included.
 void setRemoteLog(unsigned short level, const std::string& line);
 
-namespace probe {
-// Observes setRemoteLog calls (tests); null removes the observer.
-typedef void (*RemoteLogObserver)(unsigned short level, const std::string& line);
-void setRemoteLogObserver(RemoteLogObserver observer);
-}  // namespace probe
-
 }  // namespace mo

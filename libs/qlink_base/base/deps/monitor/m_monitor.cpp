@@ -5,14 +5,12 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/monitor/m_agent.h"
 #include "base/deps/net/net_scheduler.h"
+#include "base/deps/utils/nub_sources.h"
 #include "base/deps/utils/nub_thread_array.h"
 
 namespace mo {
 
 namespace {
-int64_t (*g_now)() = nullptr;
-QueueSource g_ioSource = nullptr;
-QueueSource g_workSource = nullptr;
 
 const size_t kMaxKeys = 10001;
 const unsigned kKeyLimit = 10000;
@@ -58,15 +56,9 @@ void Warn(const std::string& text) {
 }  // namespace
 
 int64_t nowMs() {
-  auto source = __atomic_load_n(&g_now, __ATOMIC_ACQUIRE);
+  nub::SourceTable* sources = nub::testSources();
+  auto source = sources ? sources->monitorMs.load(std::memory_order_acquire) : nullptr;
   return source ? source() : nub::nowMs();
-}
-
-void probe::setNowSource(int64_t (*now)()) { __atomic_store_n(&g_now, now, __ATOMIC_RELEASE); }
-
-void probe::setQueueSources(QueueSource io, QueueSource work) {
-  __atomic_store_n(&g_ioSource, io, __ATOMIC_RELEASE);
-  __atomic_store_n(&g_workSource, work, __ATOMIC_RELEASE);
 }
 
 // ---- timed calls
@@ -404,8 +396,9 @@ QueueMonitor& QueueMonitor::instance() {
 void QueueMonitor::printQueueInfo() {
   std::vector<std::pair<unsigned int, unsigned int>> io;
   std::vector<std::pair<unsigned int, unsigned int>> work;
-  QueueSource ioSource = __atomic_load_n(&g_ioSource, __ATOMIC_ACQUIRE);
-  QueueSource workSource = __atomic_load_n(&g_workSource, __ATOMIC_ACQUIRE);
+  nub::SourceTable* sources = nub::testSources();
+  QueueSource ioSource = sources ? sources->ioQueues.load(std::memory_order_acquire) : nullptr;
+  QueueSource workSource = sources ? sources->workQueues.load(std::memory_order_acquire) : nullptr;
   (ioSource ? ioSource : SchedulerQueues)(io);
   (workSource ? workSource : CallbackQueues)(work);
 

@@ -21,14 +21,6 @@ inline int64_t nowSec() { return nowMs() / 1000; }
 
 typedef void (*QueueSource)(std::vector<std::pair<unsigned int, unsigned int>>& out);
 
-namespace probe {
-// Source of the monitor's clock (null: the wall clock).
-void setNowSource(int64_t (*nowMs)());
-// Sources of the io and callback queue figures (null: the scheduler's and
-// the callback pool's).
-void setQueueSources(QueueSource io, QueueSource work);
-}  // namespace probe
-
 enum StatType : int {
   STAT_IM = 1,
   STAT_RTC = 2,

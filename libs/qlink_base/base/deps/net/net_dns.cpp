@@ -10,6 +10,7 @@
 
 #include "base/deps/log/nub_log.h"
 #include "base/deps/utils/nub_container.h"
+#include "base/deps/utils/nub_sources.h"
 
 namespace net {
 
@@ -20,11 +21,11 @@ const time_t kFreshSeconds = 600;
 
 std::atomic<unsigned long> g_starts{0};
 std::atomic<unsigned long> g_ends{0};
-std::atomic<time_t (*)()> g_now{nullptr};
 std::atomic<int> g_wait_ms{1000};
 
 time_t now() {
-  time_t (*source)() = g_now.load();
+  nub::SourceTable* sources = nub::testSources();
+  time_t (*source)() = sources ? sources->hostentSeconds.load() : nullptr;
   return source ? source() : ::time(nullptr);
 }
 
@@ -107,8 +108,6 @@ void Hostent::setIPV4(int address, bool ok) {
 unsigned long Hostent::resolverStarts() { return g_starts.load(); }
 
 unsigned long Hostent::resolverEnds() { return g_ends.load(); }
-
-void Hostent::setTimeSource(time_t (*source)()) { g_now = source; }
 
 Hostent::Worker::~Worker() = default;
 

@@ -43,7 +43,8 @@ class Hostent {
   // Resolver threads started and ended in this process.
   static unsigned long resolverStarts();
   static unsigned long resolverEnds();
-  // Source of the wall-clock seconds (null: time()).
+  // Source of the wall-clock seconds (null: time()). Defined in the
+  // test-hook library only.
   static void setTimeSource(time_t (*now)());
 
  private:

@@ -6,12 +6,11 @@
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_manager.h"
 #include "base/deps/net/net_selector.h"
+#include "base/deps/utils/nub_sources.h"
 
 namespace net {
 
 namespace {
-int64_t (*g_clock)() = nullptr;
-
 // The future whose scheduling call runs on this thread: a task the
 // scheduler refuses is deleted inside that call.
 nub::ThreadLocal<IFuture>& RoutingSlot() {
@@ -26,10 +25,9 @@ struct Routing {
 };
 }  // namespace
 
-void IFuture::setClock(int64_t (*now)()) { __atomic_store_n(&g_clock, now, __ATOMIC_RELEASE); }
-
 int64_t IFuture::now() {
-  int64_t (*c)() = __atomic_load_n(&g_clock, __ATOMIC_ACQUIRE);
+  nub::SourceTable* sources = nub::testSources();
+  int64_t (*c)() = sources ? sources->futureMs.load(std::memory_order_acquire) : nullptr;
   return c ? c() : nub::nowMs();
 }
 

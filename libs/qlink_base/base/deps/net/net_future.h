@@ -87,7 +87,7 @@ class IFuture : public nub::LockedRefCount {
   int armedMs() const;
 
   // Clock of start times and ticks (wall-clock ms); null restores the
-  // system's.
+  // system's. Defined in the test-hook library only.
   static void setClock(int64_t (*now)());
   static int64_t now();
 

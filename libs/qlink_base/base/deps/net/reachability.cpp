@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "base/deps/log/nub_log.h"
+#include "base/deps/utils/nub_sources.h"
 #include "qlink_base/nub_thread.h"
 
 namespace net {
@@ -311,94 +312,13 @@ void RouteReachabilitySource::stop() {
   fd_ = -1;
 }
 
-// ---- scripted source
-
-ScriptedReachabilitySource::~ScriptedReachabilitySource() { stop(); }
-
-bool ScriptedReachabilitySource::getFlags(uint32_t& flags) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (unreadable_) return false;
-  flags = flags_;
-  return true;
-}
-
-bool ScriptedReachabilitySource::start(std::function<void()> onChange) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (started_) return true;
-  if (!loop_.start()) return false;
-  started_ = true;
-  onChange_ = std::move(onChange);
-  postLocked();
-  return true;
-}
-
-void ScriptedReachabilitySource::postLocked() {
-  if (!started_ || !onChange_) return;
-  if (held_) {
-    pending_ = true;
-    return;
-  }
-  auto fn = onChange_;
-  loop_.post([fn] { fn(); });
-}
-
-void ScriptedReachabilitySource::hold(bool held) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  held_ = held;
-  if (!held && pending_) {
-    pending_ = false;
-    postLocked();
-  }
-}
-
-void ScriptedReachabilitySource::stop() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    started_ = false;
-  }
-  loop_.stop();
-}
-
-void ScriptedReachabilitySource::setFlags(uint32_t flags) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (flags == flags_) return;
-  flags_ = flags;
-  postLocked();
-}
-
-void ScriptedReachabilitySource::setUnreadable(bool unreadable) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  unreadable_ = unreadable;
-}
-
 // ---- source factory
 
-namespace {
-
-std::mutex& FactoryMutex() {
-  static std::mutex m;
-  return m;
-}
-
-ReachabilityFlagSourceFactory& Factory() {
-  static ReachabilityFlagSourceFactory f;
-  return f;
-}
-
-}  // namespace
-
-void setReachabilityFlagSourceFactory(ReachabilityFlagSourceFactory factory) {
-  std::lock_guard<std::mutex> lock(FactoryMutex());
-  Factory() = std::move(factory);
-}
-
 std::shared_ptr<ReachabilityFlagSource> createReachabilityFlagSource(const std::string& host) {
-  ReachabilityFlagSourceFactory factory;
-  {
-    std::lock_guard<std::mutex> lock(FactoryMutex());
-    factory = Factory();
-  }
-  if (factory) return factory(host);
+  nub::SourceTable* sources = nub::testSources();
+  auto made = sources ? sources->reachabilitySource.load() : nullptr;
+  std::shared_ptr<ReachabilityFlagSource> source;
+  if (made && made(host, source)) return source;
   return std::make_shared<RouteReachabilitySource>(host);
 }
 

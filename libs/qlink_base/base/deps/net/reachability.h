@@ -87,39 +87,8 @@ class RouteReachabilitySource : public ReachabilityFlagSource {
   RunLoop loop_;
 };
 
-// Flags set by a test; each change is posted on the source's own thread.
-class ScriptedReachabilitySource : public ReachabilityFlagSource {
- public:
-  explicit ScriptedReachabilitySource(uint32_t flags = 0) : flags_(flags) {}
-  ~ScriptedReachabilitySource() override;
-  bool getFlags(uint32_t& flags) override;
-  bool start(std::function<void()> onChange) override;
-  void stop() override;
-  uint32_t threadId() const override { return loop_.threadId(); }
-
-  void setFlags(uint32_t flags);
-  // While set, getFlags fails.
-  void setUnreadable(bool unreadable);
-  // While held, changes (and the post of start) wait; releasing posts once
-  // when any waited.
-  void hold(bool held);
-
- private:
-  void postLocked();
-
-  std::mutex mutex_;
-  uint32_t flags_;
-  bool unreadable_ = false;
-  bool started_ = false;
-  bool held_ = false;
-  bool pending_ = false;
-  std::function<void()> onChange_;
-  RunLoop loop_;
-};
-
-typedef std::function<std::shared_ptr<ReachabilityFlagSource>(const std::string& host)> ReachabilityFlagSourceFactory;
-// Where new reachability objects get their source; null: the route source.
-void setReachabilityFlagSourceFactory(ReachabilityFlagSourceFactory factory);
+// The source of a new reachability object: the route source, unless a test
+// program set a factory of its own.
 std::shared_ptr<ReachabilityFlagSource> createReachabilityFlagSource(const std::string& host);
 
 // Base of objects that notifications carry.

@@ -18,6 +18,13 @@ namespace platform {
 
 inline constexpr uint32_t kMicrophoneSampleRate = 48000;
 
+// What the back ends need in the process environment, set once at process
+// start before any other thread runs (glibc's setenv is not safe against a
+// getenv on another thread; nothing here writes the environment later):
+// JACK_NO_START_SERVER=1, so that probing JACK starts no server, unless the
+// variable is set already. Programs that capture call it first thing.
+void PrepareMicrophoneEnvironment();
+
 // Error results of the operations.
 inline constexpr int kMicrophoneError = -1;
 inline constexpr int kMicrophoneInvalidOperation = -2;

@@ -42,8 +42,11 @@ void JackReport(const char* text) { KVLOGD(kPortAudioTag, "JACK {}", text ? text
 void QuietSoundLibraries() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // Probing JACK must not start a JACK server.
-    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    // Probing JACK must not start a JACK server: PrepareMicrophoneEnvironment
+    // set the variable at start (threads may run now).
+    if (std::getenv("JACK_NO_START_SERVER") == nullptr) {
+      KVLOGD(kPortAudioTag, "JACK_NO_START_SERVER is not set: probing JACK may start a server");
+    }
     snd_lib_error_set_handler(&AlsaReport);
     // PortAudio brings libjack when it was built with it.
     using JackReporter = void (*)(void (*)(const char*));
@@ -196,6 +199,8 @@ class PortAudioMicrophoneCapture : public MicrophoneCapture {
 };
 
 }  // namespace
+
+void PrepareMicrophoneEnvironment() { ::setenv("JACK_NO_START_SERVER", "1", 0); }
 
 bool PortAudioHasCaptureDevice() {
   PortAudioMicrophoneCapture capture;

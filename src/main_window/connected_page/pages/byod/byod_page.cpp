@@ -300,7 +300,8 @@ void ByodPage::HandleStep1Text() {
   KVLOGI(utils::kLogTag, "step1_titile text: {}", text);
   ui_->step1_title->setTextFormat(Qt::RichText);
   ui_->step1_title->setText(text);
-  ui_->step1_title->setToolTip(elided == source ? QString() : source);
+  // The receiver's name is outside text: the tool tip shows it as it is.
+  ui_->step1_title->setToolTip(elided == source ? QString() : utils::PlainToolTip(source));
 }
 
 // ---- connection and device list ----

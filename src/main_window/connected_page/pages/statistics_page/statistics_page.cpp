@@ -84,6 +84,7 @@ void StatisticsPage::InitUI() {
   UpdateScreenDuration();
   cards_ = {ui_->frame_rate, ui_->network_delay, ui_->pc_info, ui_->screen_score, ui_->screen_duration};
   for (QWidget* card : cards_) card->installEventFilter(this);
+  ui_->pc_name->setTextFormat(Qt::PlainText);
   ui_->pc_name->setText(GetUserName());
   if (QScreen* screen = QGuiApplication::primaryScreen())
     ui_->resolution_value->setText(QString::number(screen->geometry().width()) + QStringLiteral("P"));

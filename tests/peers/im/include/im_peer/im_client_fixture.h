@@ -18,6 +18,7 @@
 #include "base/deps/net/reachability_apple.h"
 #include "httppeer/test_gateway.h"
 #include "im_peer/test_im_server.h"
+#include "source_hooks.h"
 #include "testsupport/wait.h"
 
 namespace impeer {

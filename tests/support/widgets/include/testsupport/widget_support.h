@@ -59,7 +59,8 @@ std::vector<QImage> LoadDistinctPictures(const std::vector<QString>& paths);
 QStringList CutTexts(const QWidget* root);
 
 // CutTexts, and also the visible buttons whose text (with its icon) is wider
-// than the button and the list rows whose text is wider than the row. A
+// than the button and the list rows whose text is wider than the row (in a
+// list that wraps: a line wider than the row, or lines higher than it). A
 // label that elides must end in "…" and carry its whole text as the tool tip
 // of itself or of an ancestor within root.
 QStringList CutControlTexts(const QWidget* root);

@@ -19,8 +19,8 @@ CloudSettings& Current() {
 
 CloudSettings DefaultCloudSettings() {
   CloudSettings settings;
-  settings.token_base_url = "https://pauth.zentorshare.com";
-  settings.link_code_base_url = "https://center.zentorshare.com";
+  settings.token_base_url = "https://pauth.corvane.example";
+  settings.link_code_base_url = "https://center.corvane.example";
   settings.client_id = "87f2e8b2-ed35-4eaf-a264-874d76342bd2";
   settings.client_secret = "Jho5dvjrMMn1IoTw";
   return settings;

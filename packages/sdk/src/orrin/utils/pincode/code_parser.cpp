@@ -406,7 +406,8 @@ LinkCodeInfo CodeParser::ParseLinkCodeInfoFromJson(const std::string& body) {
       }
       KVLOGI(kLogTag,
              "Parse link code, code {}, message {}, linkcode {}, meetingcode {}, publiccode {}, privatecode {}", code,
-             message, link_code, info.meetingCode, info.pubWispCode, info.priWispCode.empty() ? "" : kMask);
+             message, link_code.empty() ? "" : kMask, info.meetingCode, info.pubWispCode,
+             info.priWispCode.empty() ? "" : kMask);
       info.status = 0;
       return info;
     }

@@ -4,13 +4,40 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui_option_item.h"
 
 namespace {
 const char* const kSelected = ":/image/checkbox_selected@2x.png";
 const char* const kUnselected = ":/image/checkbox_unselect@2x.png";
+// The form's row height, for a name on one line.
+constexpr int kRowHeight = 30;
+// A wrapped name keeps this much room above and below it.
+constexpr int kWrappedPadding = 3;
+constexpr int kMaxLines = 2;
+
+// The lines the text takes at that width, breaking only between words, and
+// whether every line fits the width.
+std::pair<int, bool> WrappedLines(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  int lines = 0;
+  bool fits = true;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    fits = fits && line.naturalTextWidth() <= width;
+    ++lines;
+  }
+  layout.endLayout();
+  return {lines, fits};
+}
+
 }  // namespace
 
 OptionItem::OptionItem(QWidget* parent) : QPushButton(parent), ui_(new Ui::OptionItem) {
@@ -20,9 +47,8 @@ OptionItem::OptionItem(QWidget* parent) : QPushButton(parent), ui_(new Ui::Optio
   ui_->option_checked_->setScaledContents(true);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_LayoutUsesWidgetRect);
-  // The name takes the room between icon and check mark and elides in it.
+  // The name takes all the room between icon and check mark.
   ui_->option_name_->setSizePolicy(QSizePolicy::Ignored, ui_->option_name_->sizePolicy().verticalPolicy());
-  ui_->horizontalSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
   ui_->horizontalLayout->setStretchFactor(ui_->option_name_, 1);
   ui_->option_name_->installEventFilter(this);
   QTimer::singleShot(0, this, [this] { ShowCheckImage(kUnselected); });
@@ -42,11 +68,26 @@ void OptionItem::SetName(const QString& name) {
   ShowName();
 }
 
+// Whole, on a second line when one is too short and the row grown to hold
+// both; a name that still does not fit (a word wider than the room, or more
+// than two lines) elides on one line and shows whole as the tool tip.
 void OptionItem::ShowName() {
   QLabel* label = ui_->option_name_;
-  const QString shown = label->fontMetrics().elidedText(name_, Qt::ElideRight, label->contentsRect().width());
+  const int width = label->contentsRect().width();
+  const auto [lines, fits] = WrappedLines(name_, label->font(), width);
+  if (width > 0 && fits && lines <= kMaxLines) {
+    label->setWordWrap(lines > 1);
+    label->setText(name_);
+    setToolTip(QString());
+    const int height = lines > 1 ? label->heightForWidth(width) + 2 * kWrappedPadding : kRowHeight;
+    setFixedHeight(std::max(kRowHeight, height));
+    return;
+  }
+  label->setWordWrap(false);
+  const QString shown = label->fontMetrics().elidedText(name_, Qt::ElideRight, width);
   label->setText(shown);
   setToolTip(shown == name_ ? QString() : name_);
+  setFixedHeight(kRowHeight);
 }
 
 bool OptionItem::eventFilter(QObject* watched, QEvent* event) {

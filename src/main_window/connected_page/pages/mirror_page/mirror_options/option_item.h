@@ -1,6 +1,7 @@
 // One switchable row of the mirroring options: icon, name and check mark;
-// a rounded grey fill while hovered. A name wider than its room elides and
-// shows whole as the row's tool tip.
+// a rounded grey fill while hovered. A name too long for one line wraps onto
+// a second, the row growing to hold it; one that still does not fit elides
+// and shows whole as the row's tool tip.
 #pragma once
 
 #include <QPushButton>

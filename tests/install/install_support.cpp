@@ -1,0 +1,217 @@
+#include "install_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "testsupport/dns_fixture.h"
+#include "testsupport/namespaces.h"
+#include "testsupport/network_namespace.h"
+#include "testsupport/program_folders.h"
+#include "testsupport/wait.h"
+
+namespace kvinstall {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool g_update_host_resolves = false;
+
+std::string Joined(const std::vector<std::string>& argv) {
+  std::string out;
+  for (const auto& a : argv) out += (out.empty() ? "" : " ") + a;
+  return out;
+}
+
+// Runs a built consumer with an empty environment (its libraries found
+// through its run path into the prefix) and checks its lines and, for the
+// logger, the line in its run file.
+void CheckConsumer(const Consumer& c, const std::string& program, const std::string& log_dir) {
+  SCOPED_TRACE(program);
+  fs::create_directories(log_dir);
+  std::vector<std::string> argv{"env", "-i", program};
+  for (const auto& a : c.args) argv.push_back(Replace(a, "<log>", log_dir));
+  const std::string out = MustRun(argv);
+  for (const auto& line : c.lines)
+    EXPECT_NE(out.find(Replace(line, "<log>", log_dir) + "\n"), std::string::npos) << out;
+  if (std::string(c.library) != "kvlog") return;
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(log_dir)) {
+    ++files;
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.rfind("kvlog_consumer-", 0), 0u) << name;
+    const std::string text = ReadAll(e.path().string());
+    EXPECT_NE(text.find("[consumer:kvlog_consumer.cpp:"), std::string::npos) << text;
+    EXPECT_NE(text.find("a line from outside the tree"), std::string::npos) << text;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+bool Inside(const std::string& path, const std::string& root) {
+  const std::string real = fs::canonical(path).string();
+  const std::string top = fs::canonical(root).string() + "/";
+  return real.rfind(top, 0) == 0;
+}
+
+}  // namespace
+
+testsupport::ChildResult RunProgram(const std::vector<std::string>& argv) {
+  return testsupport::ChildProcess::Spawn(argv)->Wait();
+}
+
+std::string MustRun(const std::vector<std::string>& argv) {
+  const auto result = RunProgram(argv);
+  EXPECT_TRUE(result.Ok()) << Joined(argv) << "\nexit " << result.exit_code << "\n" << result.out << result.err;
+  return result.out;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::set<std::string> Tree(const std::string& root) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    // Lexically: a link is named by its own path, not its target's.
+    if (e.is_regular_file() || e.is_symlink()) out.insert(e.path().lexically_relative(root).string());
+  }
+  return out;
+}
+
+std::vector<std::string> PkgConfig(const std::string& pkgconfig_dir, const std::string& what, const std::string& lib) {
+  return Words(MustRun({"env", "PKG_CONFIG_PATH=" + pkgconfig_dir, "pkg-config", what, lib}));
+}
+
+const std::vector<Consumer> kConsumers = {
+    {"kvlog", {"<log>", "a line from outside the tree"}, {"dir=<log>"}},
+    {"tracyaddon", {}, {"parameter=0 consumer_gain 3", "value=42"}},
+    {"qlink_base",
+     {},
+     {"init=0 appid=consumer-app online=0", "version=fix-macos/3.4.3.611-5160a6d",
+      R"(json={"init":0,"version":"fix-macos/3.4.3.611-5160a6d"})", "destroy=0"}},
+    {"qlink_im",
+     {},
+     {"argument=argument unfair or wrong.", "unknown=(err no msg.)", "content=1", "text=hello",
+      "method=singleChat text=hello"}},
+};
+
+void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work) {
+  fs::create_directories(work);
+  const std::string pc_dir = prefix + "/lib/pkgconfig";
+  for (const auto& c : kConsumers) {
+    SCOPED_TRACE(c.library);
+    const std::string program = work + "/" + c.library + "_consumer";
+    std::vector<std::string> argv{"c++", "-std=c++17", std::string(KV_CONSUMERS_DIR) + "/" + c.library + "_consumer.cpp",
+                                  "-o", program};
+    for (const char* what : {"--cflags", "--libs"})
+      for (const auto& f : PkgConfig(pc_dir, what, c.library)) argv.push_back(f);
+    const auto libdir = PkgConfig(pc_dir, "--variable=libdir", c.library);
+    ASSERT_EQ(libdir.size(), 1u);
+    EXPECT_EQ(fs::canonical(libdir[0]), fs::canonical(prefix + "/lib"));
+    argv.push_back("-Wl,-rpath," + libdir[0]);
+    MustRun(argv);
+    CheckConsumer(c, program, work + "/log-" + c.library);
+  }
+}
+
+void BuildAndRunWithFindPackage(const std::string& prefix, const std::string& work) {
+  MustRun({"cmake", "-S", KV_CONSUMERS_DIR, "-B", work, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
+           "-DCMAKE_CXX_COMPILER=c++", "-DCMAKE_PREFIX_PATH=" + prefix});
+  MustRun({"cmake", "--build", work});
+  // Each imported target names the prefix's library, not the build tree's.
+  const std::string rules = ReadAll(work + "/build.ninja");
+  EXPECT_EQ(rules.find(KV_BUILD_DIR "/libs"), std::string::npos);
+  EXPECT_NE(rules.find(fs::canonical(prefix).string() + "/lib/libkvlog.so"), std::string::npos);
+  for (const auto& c : kConsumers) CheckConsumer(c, work + "/" + c.library + "_consumer", work + "/log-" + c.library);
+}
+
+void CheckLoadedObjects(const std::string& program, const std::string& root) {
+  const std::string loaded = MustRun({"env", "-i", "LD_TRACE_LOADED_OBJECTS=1", program});
+  EXPECT_EQ(loaded.find("not found"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find(KV_BUILD_DIR), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("libqlink"), std::string::npos) << loaded;
+  for (const char* lib : {"libkvlog.so.1 => ", "libtracyaddon.so.1 => ", "libcorvane_frame.so => ",
+                          "libcorvane_app.so => "}) {
+    const size_t at = loaded.find(lib);
+    ASSERT_NE(at, std::string::npos) << lib << "\n" << loaded;
+    const std::string path = Words(loaded.substr(at + std::string(lib).size()))[0];
+    EXPECT_TRUE(Inside(path, root)) << path;
+  }
+}
+
+std::string EnterTestNetwork(const std::string& link) {
+  std::string reason = testsupport::EnterNetworkNamespace(link);
+  if (reason.empty()) {
+    // The resolver's AI_ADDRCONFIG answers only where some link besides lo
+    // holds an address of the family.
+    const std::string out = testsupport::Shell("ip addr add 10.213.0.1/24 dev " + link + " 2>&1");
+    if (out.rfind("ERR ", 0) == 0) reason = "cannot address " + link + ": " + out;
+  }
+  if (reason.empty()) reason = testsupport::EnterMountNamespace();
+  if (reason.empty()) {
+    reason = testsupport::BindMountText("127.0.0.1 localhost\n::1 localhost\n127.0.0.1 update.corvane.example\n",
+                                        "/etc/hosts");
+  }
+  g_update_host_resolves = reason.empty();
+  return reason;
+}
+
+void CheckProgramRuns(const std::string& program, const std::string& run_root, const std::string& path) {
+  testsupport::MakeProgramFolders(run_root);
+  std::vector<std::string> argv{"env", "-i", "QT_QPA_PLATFORM=offscreen", "KVLOG_LEVEL=info"};
+  auto env = testsupport::ProgramFolderEnvironment(run_root);
+  if (!path.empty()) env["PATH"] = path + ":" + env["PATH"];
+  for (const auto& [name, value] : env) argv.push_back(name + "=" + value);
+  argv.push_back(program);
+  auto child = testsupport::ChildProcess::Spawn(argv);
+  ASSERT_TRUE(child->WaitForPort(7432, std::chrono::seconds(60))) << child->Wait().out << child->Wait().err;
+  auto log = [&] {
+    std::string text;
+    for (const auto& e : fs::directory_iterator(run_root + "/log")) text += ReadAll(e.path().string());
+    return text;
+  };
+  // The first update query once the service's name resolves reads the
+  // update configuration beside the program: it names the client, or says
+  // which file it could not open.
+  const bool read = g_update_host_resolves && testsupport::WaitFor(
+      [&] {
+        const std::string text = log();
+        return text.find("App Name: ") != std::string::npos ||
+               text.find("Open version config failed") != std::string::npos;
+      },
+      std::chrono::seconds(90));
+  const auto& result = child->Stop(std::chrono::seconds(30));
+  EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << " signal " << result.signal << "\n" << result.err;
+  const std::string text = log();
+  if (g_update_host_resolves) {
+    EXPECT_TRUE(read) << text;
+    EXPECT_NE(text.find("App Name: \"ZentorShare\""), std::string::npos) << text;
+  }
+  EXPECT_EQ(text.find("Open version config failed"), std::string::npos) << text;
+  EXPECT_NE(text.find("app version = "), std::string::npos) << text;
+  EXPECT_NE(text.find("join end"), std::string::npos) << text;
+}
+
+}  // namespace kvinstall

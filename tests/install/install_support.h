@@ -1,0 +1,66 @@
+// What the tests of the installed tree and of the Debian packages share:
+// running outside programs, the consumers built against an installed prefix,
+// and the checks of the installed program.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testsupport/child_process.h"
+
+namespace kvinstall {
+
+testsupport::ChildResult RunProgram(const std::vector<std::string>& argv);
+
+// Runs argv, failing the case with its output when it does not succeed.
+std::string MustRun(const std::vector<std::string>& argv);
+
+std::vector<std::string> Words(const std::string& text);
+std::string ReadAll(const std::string& path);
+std::string Replace(std::string text, const std::string& from, const std::string& to);
+
+// Every file and link under root, relative to it.
+std::set<std::string> Tree(const std::string& root);
+
+// pkg-config's answer for lib with the .pc files of pkgconfig_dir.
+std::vector<std::string> PkgConfig(const std::string& pkgconfig_dir, const std::string& what, const std::string& lib);
+
+// A consumer program of tests/install/consumers and its expected output lines.
+struct Consumer {
+  const char* library;
+  std::vector<std::string> args;
+  std::vector<std::string> lines;
+};
+extern const std::vector<Consumer> kConsumers;
+
+// Builds each consumer with `c++` and the pkg-config flags of prefix's .pc
+// files (libdir checked to be prefix/lib, given as run path), in work, and
+// runs it.
+void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work);
+
+// Builds the consumers' CMake project against prefix (CMAKE_PREFIX_PATH), in
+// work, checks its imported targets name no library of the build tree, and
+// runs each.
+void BuildAndRunWithFindPackage(const std::string& prefix, const std::string& work);
+
+// The objects the dynamic loader maps for program, from an empty
+// environment: none missing, none in the build tree, none of the messaging
+// libraries, and the tree's own (the two linked libraries and the program's
+// private ones) inside root.
+void CheckLoadedObjects(const std::string& program, const std::string& root);
+
+// For main() before any thread starts: a network of the process's own (the
+// started program's local listener has a fixed port) and a mount namespace
+// whose /etc/hosts gives the update service's name 127.0.0.1, so that the
+// program's update query reads its update configuration (and then finds
+// nothing listening). Returns why it could not, empty on success.
+std::string EnterTestNetwork(const std::string& link);
+
+// Starts program (a path, or a name looked up first on the PATH entries
+// given) in folders of its own under run_root, offscreen: it serves its local
+// listener, reads its update configuration (where EnterTestNetwork
+// succeeded), and ends cleanly on SIGTERM.
+void CheckProgramRuns(const std::string& program, const std::string& run_root, const std::string& path = "");
+
+}  // namespace kvinstall
