@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -179,6 +180,19 @@ void OnQtXlibConnectionLost(const std::string&) {
   for (;;) ::pause();
 }
 
+// A write to a peer that went (the X server's socket among them) fails
+// with EPIPE instead of ending the process. A handler rather than SIG_IGN:
+// programs the client starts get the default back.
+void OnBrokenPipe(int) {}
+
+void SurviveBrokenPipes() {
+  struct sigaction action {};
+  action.sa_handler = OnBrokenPipe;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 // SIGTERM and SIGINT leave the event loop with 0, like the system's quit
 // request, so that the shutdown steps run; so does the loss of the X server
 // (a logout, a remote session that dropped) once a connection of the
@@ -294,9 +308,7 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
   // broke, from its first request on: inside the loop, inside a window's
   // creation during the set-up, with every thread still running. The run
   // ends here instead, as on SIGTERM: what the loop's end does, then the
-  // shutdown steps for what has started, then the process ends with 0 (the
-  // application object and the frames on the stack stay, as they would
-  // under Qt's exit).
+  // shutdown steps for what has started, then the process ends with 0.
   std::function<void()> end_on_x_loss = [&] {
     if (!x_lost) KVLOGW(kLogTag, "X server gone, quitting");
     x_lost = true;
@@ -309,17 +321,17 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
     }
     const int code = shutdown();
     KVLOGI(kLogTag, "exit {} after the X server went", code);
-    if (!application) {
-      // Inside the making of Qt's application object (or its end): the
-      // half-made objects are left as they are, not destroyed at exit.
-      kvlog::v3::Flush();
-      ::_exit(code);
-    }
-    std::exit(code);
+    // The application object, the frames on the stack and the threads are
+    // left as they are: the destructors of static objects, which exit()
+    // would run under them, are not.
+    kvlog::v3::Flush();
+    std::fflush(nullptr);
+    ::_exit(code);
   };
   g_main_thread = std::this_thread::get_id();
   g_end_on_x_loss = &end_on_x_loss;
   // Before Qt's first connection: a loss found while Xlib opens it too.
+  SurviveBrokenPipes();
   platform::SetUnownedDisplayLostHandler(&OnQtXlibConnectionLost);
 
   application = std::make_shared<utils::SingleApplication>(argc, argv, true);

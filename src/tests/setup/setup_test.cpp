@@ -555,7 +555,9 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
     ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
     ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
     server_down.reaped = true;
-    EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
+    EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n"
+                                      << LogTail(box.Log(pid)) << "the program's output:\n"
+                                      << LogTail(testsupport::ReadLines(box.Path("out.txt")), 200);
     const auto lines = box.Log(pid);
     ExpectInOrder(lines, {"X server gone, quitting", "app exit", "delete dialog end", "probe teardown1",
                           "\"$code\":\"quit_pc\"", "ReleaseSdkObj()] start", "ReleaseSdkObj()] end",
@@ -564,6 +566,15 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
     EXPECT_TRUE(receiver.WaitFor([&] { return receiver.Ended(session); })) << "the connection was not ended";
     EXPECT_TRUE(ModulesOf(pid).empty()) << pulsetest::Pactl({"list", "short", "modules"});
   }
+}
+
+// Whether the process has a handler of its own for the signal.
+bool Catches(pid_t pid, int signal) {
+  for (const auto& line : testsupport::ReadLines("/proc/" + std::to_string(pid) + "/status")) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  }
+  return false;
 }
 
 // Whether a line before line `before` holds the text.
@@ -650,14 +661,17 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
         ASSERT_TRUE(testsupport::WaitFor([&] { return relay->cuts() > 0; }, 60s)) << LogTail(box.Log(pid));
       } else {
         const bool reached = box.WaitLog(pid, point.line, 60s);
+        // A write to the lost server's socket does not end it by SIGPIPE.
+        const bool survives_pipes = Catches(pid, SIGPIPE);
         ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
         ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
         server_down.reaped = true;
         ASSERT_TRUE(reached) << LogTail(box.Log(pid));
+        EXPECT_TRUE(survives_pipes);
       }
       EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n"
                                         << LogTail(box.Log(pid)) << "the program's output:\n"
-                                        << LogTail(testsupport::ReadLines(box.Path("out.txt")), 60);
+                                        << LogTail(testsupport::ReadLines(box.Path("out.txt")), 200);
 
       const auto lines = box.Log(pid);
       const int gone = FindFrom(lines, "X server gone, quitting");
