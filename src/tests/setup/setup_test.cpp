@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/sandbox.h"
@@ -57,6 +59,14 @@ std::string ReceiverCode() { return wispcode::Pin8Handler().GeneratePin("127.0.0
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return text;
+}
+
+// After its X server went, the program ends with _exit and leaves its
+// threads as they are: a ThreadSanitizer build does not report them.
+std::pair<const std::string, std::string> LeftThreadsUnreported() {
+  const char* given = std::getenv("TSAN_OPTIONS");
+  const std::string options = given && *given ? std::string(given) + ":" : std::string();
+  return {"TSAN_OPTIONS", options + "report_thread_leaks=0"};
 }
 
 // The probe's folders, its record and its settings file.
@@ -541,7 +551,8 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
                                       {"DISPLAY", server.display()},
                                       {"PULSE_SERVER", pulse.server()},
                                       {"PULSE_COOKIE", pulse.directory() + "/cookie"},
-                                      {"PULSE_CLIENTCONFIG", pulse.directory() + "/client.conf"}});
+                                      {"PULSE_CLIENTCONFIG", pulse.directory() + "/client.conf"},
+                                      LeftThreadsUnreported()});
     ASSERT_GT(pid, 0);
     ASSERT_EQ(box.WaitRecord("connected", 0, 90s), "connected 0 code " + code) << LogTail(box.Log(pid));
     ASSERT_TRUE(testsupport::WaitFor([&] { return ends.video->Data().FrameCount() > frames_before + 5; }, 90s))
@@ -653,7 +664,8 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
               {"DISPLAY", relay ? relay->display() : server.display()},
               {"CORVANE_QT_LANG_NAME", "en"},
               {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
-              {"KVS_ALLOW_DISCOVERY", "p2p"}};
+              {"KVS_ALLOW_DISCOVERY", "p2p"},
+              LeftThreadsUnreported()};
       env.insert(sound.begin(), sound.end());
       const pid_t pid = box.Start(Client(), env);
       ASSERT_GT(pid, 0);
@@ -729,7 +741,10 @@ TEST_F(SetupTest, AShutdownStepThatHangsAfterTheXServerWentEndsAtTheLimit) {
   } server_down{server.pid()};
   ProbeBox box;
   const pid_t pid = box.StartProbe(
-      {}, {{"DISPLAY", server.display()}, {"PROBE_TEARDOWN3_HANG", "1"}, {"PROBE_X_LOSS_LIMIT_MS", "2000"}});
+      {}, {{"DISPLAY", server.display()},
+          {"PROBE_TEARDOWN3_HANG", "1"},
+          {"PROBE_X_LOSS_LIMIT_MS", "2000"},
+          LeftThreadsUnreported()});
   ASSERT_GT(pid, 0);
   ASSERT_FALSE(box.WaitRecord("after setup").empty()) << LogTail(box.Log(pid));
   ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
