@@ -27,9 +27,13 @@ if(SANITIZE MATCHES "thread")
 elseif(SANITIZE MATCHES "address")
   # The slow unwinder for allocations: leak reports (and suppressions) reach
   # past uninstrumented libraries without frame pointers to their callers.
-  # Binaries added with FAST_UNWIND get KV_CTEST_ENV_FAST instead.
-  set(KV_CTEST_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=0")
-  set(KV_CTEST_ENV_FAST "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=1")
+  # Binaries added with FAST_UNWIND get KV_CTEST_ENV_FAST instead. The list
+  # of suppressions used stays off the terminal, where tests of the program
+  # (which inherits these options) check that nothing else is written.
+  set(KV_CTEST_ENV
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0")
+  set(KV_CTEST_ENV_FAST
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=1:print_suppressions=0")
 endif()
 
 # Sanitized code runs several times slower: CTest's time limits grow with it.

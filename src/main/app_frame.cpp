@@ -10,15 +10,18 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <QThread>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "deamon_service.h"
 #include "event_report/event_report.h"
 #include "event_report/utils_event_report.h"
+#include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "platform/audio/microphone_capture.h"
 #include "platform/display_server.h"
@@ -33,14 +36,36 @@ namespace {
 // The logger's application name: its file-name prefix and folder.
 constexpr char kLogAppName[] = "ZentorShare";
 
-// Set by the frame while its loop may run: ends the run when Qt's own X
-// connection broke.
+// Set by the frame from before its application object connects to the X
+// server until the run is over: ends the run when Qt's own X connection
+// broke. Never returns.
 std::atomic<std::function<void()>*> g_end_on_x_loss{nullptr};
 
-// What Qt's xcb plug-in writes, on the main thread, just before it ends the
-// process with exit(1) because its connection to the X server broke.
+// What Qt's xcb plug-in writes just before it ends the process with exit(1)
+// because its connection to the X server broke: from its event dispatch, or
+// from its Xlib handler while that is Xlib's.
 bool IsQtXcbConnectionLoss(QtMsgType type, const QString& message) {
   return type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"));
+}
+
+// What Qt writes before it aborts when no platform plug-in could start. With
+// the xcb plug-in's connection open already (its Xlib handler is in place),
+// the server went while the plug-in started.
+bool IsQtPlatformStartFailure(QtMsgType type, const QString& message) {
+  return type == QtFatalMsg &&
+         message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin"));
+}
+
+// The thread that runs the frame; Qt's application object may be gone
+// already (its X connection closes last).
+std::atomic<std::thread::id> g_main_thread{};
+
+bool OnMainThread() { return std::this_thread::get_id() == g_main_thread.load(); }
+
+// Ends the run on the main thread while the frame runs; returns elsewhere.
+void EndRunOnXLoss() {
+  if (!OnMainThread()) return;
+  if (auto* end = g_end_on_x_loss.load()) (*end)();
 }
 }  // namespace
 
@@ -80,9 +105,9 @@ void QtLogToZentorLog(QtMsgType type, const QMessageLogContext& context, const Q
     default:
       break;
   }
-  if (IsQtXcbConnectionLoss(type, message) && QCoreApplication::instance() &&
-      QThread::currentThread() == QCoreApplication::instance()->thread()) {
-    if (auto* end = g_end_on_x_loss.load()) (*end)();
+  if (IsQtXcbConnectionLoss(type, message) ||
+      (IsQtPlatformStartFailure(type, message) && platform::DisplayLostHandlerReplaced())) {
+    EndRunOnXLoss();
   }
 }
 
@@ -112,6 +137,25 @@ int g_signal_fds[2] = {-1, -1};
 constexpr char kQuitSignalByte = 1;
 constexpr char kXServerLostByte = 2;
 
+// Once the shutdown after a lost X server began, it gets this long: a step
+// may wait for a thread that waits on the lost server for ever. Then the
+// process ends with the run's status without the rest.
+std::atomic<int64_t> g_x_loss_limit_ms{8000};
+std::atomic<int> g_x_loss_status{0};
+std::atomic<bool> g_x_loss_limit_started{false};
+
+void LimitShutdownAfterXLoss() {
+  if (g_x_loss_limit_started.exchange(true)) return;
+  const std::chrono::milliseconds limit(g_x_loss_limit_ms.load());
+  std::thread([limit] {
+    std::this_thread::sleep_for(limit);
+    const int status = g_x_loss_status.load();
+    KVLOGE(kLogTag, "shutdown not over {} ms after the X server went, exit {}", limit.count(), status);
+    kvlog::v3::Flush();
+    ::_exit(status);
+  }).detach();
+}
+
 void OnQuitSignal(int) {
   const char byte = kQuitSignalByte;
   [[maybe_unused]] ssize_t n = ::write(g_signal_fds[0], &byte, 1);
@@ -121,6 +165,32 @@ void OnQuitSignal(int) {
 void OnXServerLost(const std::string&) {
   const char byte = kXServerLostByte;
   [[maybe_unused]] ssize_t n = ::write(g_signal_fds[0], &byte, 1);
+}
+
+// On the thread whose Xlib call found Qt's own connection gone (Qt makes
+// Xlib requests whenever it names a window), after OnXServerLost; Xlib ends
+// the process with exit(1) once this returns. The main thread ends the run
+// here. Another thread has handed the loss on and waits for the main thread
+// to end the process.
+void OnQtXlibConnectionLost(const std::string&) {
+  EndRunOnXLoss();
+  if (OnMainThread()) return;
+  // The main thread may be the one waiting for this thread.
+  LimitShutdownAfterXLoss();
+  for (;;) ::pause();
+}
+
+// A write to a peer that went (the X server's socket among them) fails
+// with EPIPE instead of ending the process. A handler rather than SIG_IGN:
+// programs the client starts get the default back.
+void OnBrokenPipe(int) {}
+
+void SurviveBrokenPipes() {
+  struct sigaction action {};
+  action.sa_handler = OnBrokenPipe;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 // SIGTERM and SIGINT leave the event loop with 0, like the system's quit
@@ -137,6 +207,7 @@ void QuitOnSignals(QObject* owner) {
     bool lost = false;
     for (ssize_t i = 0; i < n; ++i) lost = lost || bytes[i] == kXServerLostByte;
     KVLOGI(kLogTag, "{}", lost ? "X server gone, quitting" : "quit signal");
+    if (lost) LimitShutdownAfterXLoss();
     QCoreApplication::exit(0);
   });
   // Registered for the whole process; the pair is never closed.
@@ -176,6 +247,8 @@ void RunPhase(const Phases::Hook& hook, QCommandLineParser& parser) {
 
 }  // namespace
 
+void SetXLossShutdownLimit(std::chrono::milliseconds limit) { g_x_loss_limit_ms = limit.count(); }
+
 int RunMain(int& argc, char** argv, const Phases& phases) {
   PrepareEnvironment();
   QCommandLineParser parser;
@@ -185,60 +258,104 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
   InitLogger();
   KVLOGI(kLogTag, "ZENTOR Oversea version");
 
-  auto application = std::make_shared<utils::SingleApplication>(argc, argv, true);
+  // How far the run got, for the shutdown steps that apply to it.
+  std::shared_ptr<utils::SingleApplication> application;
+  event::UtilsEventReport report;
+  bool setup_begun = false;
+  bool report_started = false;
+  bool loop_over = false;
+  bool x_lost = false;
+  int ret = 0;
+  int next_step = 0;
+  // The steps after the loop, each once and in order: an X loss found
+  // inside one goes on with the next, and leaves the restart out.
+  auto shutdown = [&] {
+    for (;;) {
+      switch (next_step++) {
+        case 0:
+          if (setup_begun) RunPhase(phases.teardown1, parser);
+          break;
+        case 1:
+          qInstallMessageHandler(nullptr);
+          if (report_started) {
+            report.StartDuration(start.secsTo(QDateTime::currentDateTime()));
+            EventReport::Instance()->Close();
+          }
+          break;
+        case 2:
+          if (ret != kRestartExitCode) break;
+          if (!x_lost) {
+            RunPhase(phases.teardown2, parser);
+            const QString program = QCoreApplication::applicationFilePath();
+            KVLOGI(kLogTag, "processEvents");
+            QCoreApplication::processEvents();
+            KVLOGI(kLogTag, "processEvents end");
+            // Stops the listener and closes the local server before the new copy starts.
+            application.reset();
+            RestartApp(program);
+          }
+          ret = 0;
+          break;
+        case 3:
+          if (setup_begun) RunPhase(phases.teardown3, parser);
+          break;
+        default:
+          return ret;
+      }
+    }
+  };
+  // Qt's xcb plug-in, and Xlib under it, call exit(1) once Qt's X connection
+  // broke, from its first request on: inside the loop, inside a window's
+  // creation during the set-up, with every thread still running. The run
+  // ends here instead, as on SIGTERM: what the loop's end does, then the
+  // shutdown steps for what has started, then the process ends with 0.
+  std::function<void()> end_on_x_loss = [&] {
+    if (!x_lost) KVLOGW(kLogTag, "X server gone, quitting");
+    x_lost = true;
+    if (ret == kRestartExitCode) ret = 0;
+    g_x_loss_status = ret;
+    LimitShutdownAfterXLoss();
+    if (!loop_over && application) {
+      loop_over = true;
+      QMetaObject::invokeMethod(application.get(), "aboutToQuit", Qt::DirectConnection);
+    }
+    const int code = shutdown();
+    KVLOGI(kLogTag, "exit {} after the X server went", code);
+    // The application object, the frames on the stack and the threads are
+    // left as they are: the destructors of static objects, which exit()
+    // would run under them, are not.
+    kvlog::v3::Flush();
+    std::fflush(nullptr);
+    ::_exit(code);
+  };
+  g_main_thread = std::this_thread::get_id();
+  g_end_on_x_loss = &end_on_x_loss;
+  // Before Qt's first connection: a loss found while Xlib opens it too.
+  SurviveBrokenPipes();
+  platform::SetUnownedDisplayLostHandler(&OnQtXlibConnectionLost);
+
+  application = std::make_shared<utils::SingleApplication>(argc, argv, true);
   QuitOnSignals(application.get());
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+  setup_begun = true;
   RunPhase(phases.setup1, parser);
   QApplication::setStyle("fusion");
   application->setStyleSheet("");
   application->StartWebOpenListen();
-  event::UtilsEventReport report;
   report.StartTime();
+  report_started = true;
   report.CrashStatistics();
   LaunchDeamonStatusReport(report);
   RunPhase(phases.setup2, parser);
 
-  // After the loop: the same steps whether it returned or Qt's lost X
-  // connection ends the run from inside it.
-  bool shutting_down = false;
-  auto shutdown = [&](int ret) {
-    shutting_down = true;
-    RunPhase(phases.teardown1, parser);
-    qInstallMessageHandler(nullptr);
-    report.StartDuration(start.secsTo(QDateTime::currentDateTime()));
-    EventReport::Instance()->Close();
-    if (ret == kRestartExitCode) {
-      RunPhase(phases.teardown2, parser);
-      const QString program = QCoreApplication::applicationFilePath();
-      KVLOGI(kLogTag, "processEvents");
-      QCoreApplication::processEvents();
-      KVLOGI(kLogTag, "processEvents end");
-      // Stops the listener and closes the local server before the new copy starts.
-      application.reset();
-      RestartApp(program);
-      ret = 0;
-    }
-    RunPhase(phases.teardown3, parser);
-    return ret;
-  };
-  // Qt's xcb plug-in calls exit(1) once its X connection broke, deep inside
-  // the loop and with every thread still running. The run ends here
-  // instead, as on SIGTERM: what the loop's end does, then the shutdown
-  // steps, then the process ends with 0 (the application object and the
-  // loop's frames stay, as they would under Qt's exit).
-  std::function<void()> end_on_x_loss = [&] {
-    if (shutting_down) return;
-    KVLOGW(kLogTag, "X server gone, quitting");
-    g_end_on_x_loss = nullptr;
-    QMetaObject::invokeMethod(application.get(), "aboutToQuit", Qt::DirectConnection);
-    const int ret = shutdown(0);
-    KVLOGI(kLogTag, "exit {} after the X server went", ret);
-    std::exit(ret);
-  };
-  g_end_on_x_loss = &end_on_x_loss;
-  const int ret = application->exec();
+  ret = application->exec();
+  loop_over = true;
+  g_x_loss_status = ret == kRestartExitCode ? 0 : ret;
+  const int code = shutdown();
+  // Qt's X connection closes with the application object.
+  application.reset();
   g_end_on_x_loss = nullptr;
-  return shutdown(ret);
+  return code;
 }
 
 }  // namespace app

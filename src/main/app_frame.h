@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <functional>
 
 class QMessageLogContext;
@@ -34,6 +35,10 @@ struct Phases {
 
 // The whole run; returns the loop's exit code, or 0 after a restart.
 int RunMain(int& argc, char** argv, const Phases& phases);
+
+// How long the shutdown steps may take once the X server went before the
+// process ends with the run's status without the rest (8 s).
+void SetXLossShutdownLimit(std::chrono::milliseconds limit);
 
 }  // namespace app
 

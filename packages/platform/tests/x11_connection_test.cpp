@@ -28,6 +28,7 @@
 #include "platform/x11/error_trap.h"
 #include "testsupport/child_process.h"
 #include "testsupport/wait.h"
+#include "x11rig/cut_relay.h"
 #include "x11rig/xvfb_environment.h"
 // After gtest and the rig: Xlib defines None as a macro.
 #include <X11/Xlib.h>
@@ -112,6 +113,95 @@ TEST(X11Connection, ALostServerDoesNotEndTheProcessAfterTheHandlerWasReset) {
     XCloseDisplay(display);  // what a global's destructor does at exit
   });
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << " signal " << result.signal << "\n" << result.err;
+}
+
+// The server goes while the platform opens a connection to it, inside
+// XOpenDisplay (where Xlib's exit is the connection's yet), on the thread
+// that asks and on another: no connection, the listeners hear of it, the
+// process goes on and still opens one to a live server.
+TEST(X11Connection, AServerLostWhileAConnectionOpensGivesNoConnection) {
+  for (const bool other_thread : {false, true}) {
+    SCOPED_TRACE(other_thread ? "on another thread" : "on the calling thread");
+    const auto result = testsupport::RunInChild({}, [other_thread] {
+      x11rig::XvfbEnvironment server;
+      server.SetUp();
+      x11rig::CutRelay relay(server.display());
+      ASSERT_FALSE(relay.display().empty()) << "no display number for the relay";
+      LossRecord lost;
+      const uint64_t token = platform::AddDisplayServerLostListener([&lost](const std::string& name) {
+        std::lock_guard<std::mutex> lock(lost.mutex);
+        lost.names.push_back(name);
+      });
+      Display* opened = reinterpret_cast<Display*>(1);
+      auto open = [&] { opened = platform::x11::OpenDisplay(relay.display().c_str()); };
+      if (other_thread) {
+        std::thread(open).join();
+      } else {
+        open();
+      }
+      EXPECT_EQ(opened, nullptr);
+      EXPECT_EQ(relay.cuts(), 1);
+      EXPECT_EQ(lost.Names(), std::vector<std::string>{relay.display()});
+      Display* display = platform::x11::OpenDisplay(server.display().c_str());
+      ASSERT_NE(display, nullptr);
+      {
+        platform::x11::ErrorTrap trap(display);
+        EXPECT_EQ(trap.Sync(), 0);
+      }
+      EXPECT_FALSE(platform::x11::ConnectionLost(display));
+      platform::x11::CloseDisplay(display);
+      platform::RemoveDisplayServerLostListener(token);
+    });
+    EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << " signal " << result.signal << "\n" << result.err;
+  }
+}
+
+// A connection the platform did not open (Qt's): the listeners hear of its
+// loss, then the unowned-loss handler on the same thread. A handler that
+// ends the process its own way spares it Xlib's exit(1); without a handler
+// Xlib's exit stays. The platform's handler is Xlib's from the setting on,
+// before any connection of its own.
+TEST(X11Connection, AnotherLibrarysLostConnectionGoesToTheUnownedLossHandler) {
+  struct Row {
+    const char* what;
+    bool handler;
+    int exit_code;
+    const char* out;
+  };
+  const Row rows[] = {
+      {"a handler that ends the process", true, 7, "listener\nhandler same thread\n"},
+      {"no handler", false, 1, "listener\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto result = testsupport::RunInChild({}, [&row] {
+      x11rig::XvfbEnvironment server;
+      server.SetUp();
+      const std::thread::id self = std::this_thread::get_id();
+      platform::AddDisplayServerLostListener([](const std::string&) {
+        std::fputs("listener\n", stdout);
+        std::fflush(stdout);
+      });
+      platform::UnownedDisplayLostHandler handler;
+      if (row.handler) {
+        handler = [self](const std::string&) {
+          std::fputs(std::this_thread::get_id() == self ? "handler same thread\n" : "handler other thread\n", stdout);
+          std::fflush(stdout);
+          std::_Exit(7);
+        };
+      }
+      platform::SetUnownedDisplayLostHandler(handler);
+      Display* other = XOpenDisplay(server.display().c_str());
+      ASSERT_NE(other, nullptr);
+      XSync(other, False);
+      KillServer(server);
+      XSync(other, False);
+      std::fputs("survived\n", stdout);
+    });
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, row.exit_code) << result.err;
+    EXPECT_EQ(result.out, row.out);
+  }
 }
 
 // The display watcher's thread finds the server gone: it ends, the loss is

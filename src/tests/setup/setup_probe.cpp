@@ -8,6 +8,8 @@
 // hidden; showing it again is recorded. PROBE_FULL_WINDOW: after set-up
 // the main window is hidden and the bar's full-window button clicked; the
 // record tells whether the window came back or the permission dialog showed.
+// PROBE_TEARDOWN3_HANG: tear-down phase 3 never ends. PROBE_X_LOSS_LIMIT_MS:
+// the frame's time limit for the shutdown after the X server went.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QStackedWidget>
 #include <QTimer>
+#include <chrono>
 #include <string>
 
 #include "controller/controller.h"
@@ -169,6 +172,8 @@ void AfterSetup(app::ClientSetup& setup) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsSet("PROBE_X_LOSS_LIMIT_MS"))
+    app::SetXLossShutdownLimit(std::chrono::milliseconds(qEnvironmentVariableIntValue("PROBE_X_LOSS_LIMIT_MS")));
   app::ClientSetup setup;
   const app::Phases base = setup.MakePhases();
   app::Phases phases;
@@ -194,6 +199,9 @@ int main(int argc, char* argv[]) {
   };
   phases.teardown3 = [&](QCommandLineParser& p) {
     Record("teardown3");
+    if (qEnvironmentVariableIsSet("PROBE_TEARDOWN3_HANG")) {
+      for (;;) ::pause();
+    }
     base.teardown3(p);
     Record("teardown3 end");
   };

@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/sandbox.h"
@@ -30,6 +32,7 @@
 #include "testsupport/wait.h"
 #include "utils/app_utils.h"
 #include "wispcode/pin_handler.h"
+#include "x11rig/cut_relay.h"
 #include "x11rig/test_client.h"
 #include "x11rig/xvfb_environment.h"
 
@@ -56,6 +59,14 @@ std::string ReceiverCode() { return wispcode::Pin8Handler().GeneratePin("127.0.0
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return text;
+}
+
+// After its X server went, the program ends with _exit and leaves its
+// threads as they are: a ThreadSanitizer build does not report them.
+std::pair<const std::string, std::string> LeftThreadsUnreported() {
+  const char* given = std::getenv("TSAN_OPTIONS");
+  const std::string options = given && *given ? std::string(given) + ":" : std::string();
+  return {"TSAN_OPTIONS", options + "report_thread_leaks=0"};
 }
 
 // The probe's folders, its record and its settings file.
@@ -540,7 +551,8 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
                                       {"DISPLAY", server.display()},
                                       {"PULSE_SERVER", pulse.server()},
                                       {"PULSE_COOKIE", pulse.directory() + "/cookie"},
-                                      {"PULSE_CLIENTCONFIG", pulse.directory() + "/client.conf"}});
+                                      {"PULSE_CLIENTCONFIG", pulse.directory() + "/client.conf"},
+                                      LeftThreadsUnreported()});
     ASSERT_GT(pid, 0);
     ASSERT_EQ(box.WaitRecord("connected", 0, 90s), "connected 0 code " + code) << LogTail(box.Log(pid));
     ASSERT_TRUE(testsupport::WaitFor([&] { return ends.video->Data().FrameCount() > frames_before + 5; }, 90s))
@@ -554,7 +566,9 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
     ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
     ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
     server_down.reaped = true;
-    EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
+    EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n"
+                                      << LogTail(box.Log(pid)) << "the program's output:\n"
+                                      << LogTail(testsupport::ReadLines(box.Path("out.txt")), 200);
     const auto lines = box.Log(pid);
     ExpectInOrder(lines, {"X server gone, quitting", "app exit", "delete dialog end", "probe teardown1",
                           "\"$code\":\"quit_pc\"", "ReleaseSdkObj()] start", "ReleaseSdkObj()] end",
@@ -565,30 +579,186 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
   }
 }
 
-// The built program itself, idle on its connect page, when its X server
-// goes: exit 0 within 10 s after the same shutdown steps.
+// Whether the process has a handler of its own for the signal.
+bool Catches(pid_t pid, int signal) {
+  for (const auto& line : testsupport::ReadLines("/proc/" + std::to_string(pid) + "/status")) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  }
+  return false;
+}
+
+// Whether a line before line `before` holds the text.
+bool LoggedBefore(const std::vector<std::string>& lines, const std::string& text, int before) {
+  const int at = FindFrom(lines, text);
+  return at >= 0 && at < before;
+}
+
+// The built program when its X server goes at a point of its start, or once
+// it idles on its connect page: exit 0 within 10 s (never a signal, nor the
+// exit 1 of Qt or Xlib), after the shutdown steps of what had started by the
+// time the loss was found, and no module of its own left in the sound
+// server. A point of the set-up is a line the program logs there, written
+// out at once (a warning or an error flushes the log), so that the server
+// goes right then; each point is tried several times.
 TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
+  pulsetest::PulseDaemonEnvironment pulse;
+  pulse.SetUp();
+  struct PulseDown {
+    pulsetest::PulseDaemonEnvironment& pulse;
+    ~PulseDown() { pulse.TearDown(); }
+  } pulse_down{pulse};
+  // Without a sound server of its own the program gets the simulated one,
+  // and only the sound check is left out.
+  Env sound{{"PLATFORM_USE_SIMULATED_AUDIO_HAL", "1"}, {"PLATFORM_USE_SIMULATED_STREAM_AUDIO", "1"}};
+  if (pulse.available()) {
+    sound = {{"PULSE_SERVER", pulse.server()},
+             {"PULSE_COOKIE", pulse.directory() + "/cookie"},
+             {"PULSE_CLIENTCONFIG", pulse.directory() + "/client.conf"}};
+  }
+
+  // A point is a log line, or else the number of the program's writes on
+  // its first connection (Qt's) after the set-up: through a relay that then
+  // goes for every connection, at points no line marks. Each of those finds
+  // the loss its own way: Xlib inside XOpenDisplay, Qt's plug-in that
+  // cannot start, Qt's Xlib handler.
+  struct Point {
+    const char* what;
+    const char* line;
+    int writes;
+  };
+  const Point points[] = {
+      {"while Xlib opens Qt's connection", nullptr, 0},
+      {"while Qt's plug-in starts on its open connection", nullptr, 10},
+      {"while the application object is made, Qt's plug-in up", nullptr, 30},
+      {"the start analytics made, before the first window", "not running, skip start tiemr", 0},
+      {"the controller being made, before the dialogs", "init extension activator failed", 0},
+      {"while the dialogs are built", "controller is null", 0},
+      {"the main window shown, the services starting", "vdsp no device TamselDevice_UID", 0},
+      // A line its event loop writes: the set-up is over.
+      {"idle on the connect page", "SyncMergeBeaconDevices", 0},
+  };
+  constexpr int kTries = 3;
+  for (const Point& point : points) {
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+      SCOPED_TRACE(std::string(point.what) + ", try " + std::to_string(attempt + 1));
+      x11rig::XvfbEnvironment server(6400, 1440);
+      server.Start();
+      ASSERT_GT(server.pid(), 0);
+      struct ServerDown {
+        pid_t pid;
+        bool reaped = false;
+        ~ServerDown() {
+          if (reaped) return;
+          ::kill(pid, SIGKILL);
+          ::waitpid(pid, nullptr, 0);
+        }
+      } server_down{server.pid()};
+      std::optional<x11rig::CutRelay> relay;
+      if (!point.line) {
+        relay.emplace(server.display(), point.writes);
+        ASSERT_FALSE(relay->display().empty()) << "no display number for the relay";
+      }
+      ProbeBox box;
+      Env env{{"QT_QPA_PLATFORM", "xcb"},
+              {"DISPLAY", relay ? relay->display() : server.display()},
+              {"CORVANE_QT_LANG_NAME", "en"},
+              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
+              {"KVS_ALLOW_DISCOVERY", "p2p"},
+              LeftThreadsUnreported()};
+      env.insert(sound.begin(), sound.end());
+      const pid_t pid = box.Start(Client(), env);
+      ASSERT_GT(pid, 0);
+      if (relay) {
+        ASSERT_TRUE(testsupport::WaitFor([&] { return relay->cuts() > 0; }, 60s)) << LogTail(box.Log(pid));
+      } else {
+        const bool reached = box.WaitLog(pid, point.line, 60s);
+        // A write to the lost server's socket does not end it by SIGPIPE.
+        const bool survives_pipes = Catches(pid, SIGPIPE);
+        ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+        ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
+        server_down.reaped = true;
+        ASSERT_TRUE(reached) << LogTail(box.Log(pid));
+        EXPECT_TRUE(survives_pipes);
+      }
+      EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n"
+                                        << LogTail(box.Log(pid)) << "the program's output:\n"
+                                        << LogTail(testsupport::ReadLines(box.Path("out.txt")), 200);
+
+      const auto lines = box.Log(pid);
+      const int gone = FindFrom(lines, "X server gone, quitting");
+      ASSERT_GE(gone, 0) << LogTail(lines);
+      EXPECT_LT(FindFrom(lines, "shutdown not over"), 0) << "a shutdown step hung\n" << LogTail(lines);
+      // The relay's points are inside the making of the application object.
+      if (!point.line) {
+        EXPECT_FALSE(LoggedBefore(lines, "single app listen", gone)) << LogTail(lines);
+      }
+      // What had started before the loss was found gets its shutdown step,
+      // in the order of the steps.
+      std::vector<std::string> steps;
+      if (LoggedBefore(lines, "sdk func trace in Init", gone)) {
+        // The quit signal's receivers were connected (the services start after).
+        steps.insert(steps.end(), {"app exit", "delete dialog end"});
+      }
+      if (LoggedBefore(lines, "\"$code\":\"open_app\"", gone)) steps.push_back("\"$code\":\"quit_pc\"");
+      if (LoggedBefore(lines, "create all dialog end", gone)) {
+        // The controller is made before the dialogs.
+        steps.insert(steps.end(), {"ReleaseSdkObj()] start", "ReleaseSdkObj()] end"});
+      }
+      int at = gone;
+      for (const auto& step : steps) {
+        const int found = FindFrom(lines, step, at + 1);
+        EXPECT_GT(found, at) << "missing after the loss: " << step << "\n" << LogTail(lines);
+        if (found > at) at = found;
+      }
+      // Nothing is released that was not being made.
+      if (!LoggedBefore(lines, "OrrinImpl init, uuid: ", gone)) {
+        EXPECT_LT(FindFrom(lines, "ReleaseSdkObj()] start"), 0) << LogTail(lines);
+      }
+      if (pulse.available()) {
+        EXPECT_TRUE(ModulesOf(pid).empty()) << pulsetest::Pactl({"list", "short", "modules"});
+      }
+    }
+  }
+}
+
+// A shutdown step that never ends once the X server went (one waiting for a
+// thread that waits on the lost server) does not keep the process: it ends
+// with 0 when the frame's limit has passed, after the steps before it, and
+// says so.
+TEST_F(SetupTest, AShutdownStepThatHangsAfterTheXServerWentEndsAtTheLimit) {
   x11rig::XvfbEnvironment server(6400, 1440);
   server.Start();
   ASSERT_GT(server.pid(), 0);
+  struct ServerDown {
+    pid_t pid;
+    bool reaped = false;
+    ~ServerDown() {
+      if (reaped) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } server_down{server.pid()};
   ProbeBox box;
-  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
-                                         {"DISPLAY", server.display()},
-                                         {"CORVANE_QT_LANG_NAME", "en"},
-                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
-                                         {"KVS_ALLOW_DISCOVERY", "p2p"},
-                                         // The user's sound server is never touched.
-                                         {"PLATFORM_USE_SIMULATED_AUDIO_HAL", "1"},
-                                         {"PLATFORM_USE_SIMULATED_STREAM_AUDIO", "1"}});
+  const pid_t pid = box.StartProbe(
+      {}, {{"DISPLAY", server.display()},
+          {"PROBE_TEARDOWN3_HANG", "1"},
+          {"PROBE_X_LOSS_LIMIT_MS", "2000"},
+          LeftThreadsUnreported()});
   ASSERT_GT(pid, 0);
-  // A line its event loop writes: the set-up is over.
-  const bool started = box.WaitLog(pid, "SyncMergeBeaconDevices", 60s);
+  ASSERT_FALSE(box.WaitRecord("after setup").empty()) << LogTail(box.Log(pid));
   ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
   ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
-  ASSERT_TRUE(started) << LogTail(box.Log(pid));
+  server_down.reaped = true;
+  const auto killed = std::chrono::steady_clock::now();
   EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
-  ExpectInOrder(box.Log(pid), {"X server gone, quitting", "app exit", "delete dialog end", "\"$code\":\"quit_pc\"",
-                               "ReleaseSdkObj()] start", "ReleaseSdkObj()] end"});
+  EXPECT_GE(std::chrono::steady_clock::now() - killed, 2s);
+  const auto lines = box.Log(pid);
+  ExpectInOrder(lines, {"X server gone, quitting", "probe teardown1", "\"$code\":\"quit_pc\"", "probe teardown3",
+                        "shutdown not over 2000 ms after the X server went, exit 0"});
+  const auto record = box.Lines();
+  EXPECT_NE(std::find(record.begin(), record.end(), "teardown3"), record.end());
+  EXPECT_EQ(std::find(record.begin(), record.end(), "teardown3 end"), record.end());
 }
 
 TEST_F(SetupTest, RestartClosesTheWindowsAndTheVirtualDisplayFirst) {

@@ -6,7 +6,7 @@
 // Mesa), so a leak report, and the suppression that matches it, names the
 // library that allocated and its caller. A binary built with
 // KV_LSAN_FAST_UNWIND=1 (OpenSSL- or SQLCipher-heavy, no GUI libraries)
-// keeps the fast unwinder.
+// keeps the fast unwinder. The list of suppressions used is not printed.
 #ifndef KV_LSAN_FAST_UNWIND
 #define KV_LSAN_FAST_UNWIND 0
 #endif
@@ -14,7 +14,8 @@
 #define KV_LSAN_VALUE(x) KV_LSAN_STRING(x)
 
 extern "C" const char* __lsan_default_options() {
-  return "suppressions=" KV_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=" KV_LSAN_VALUE(KV_LSAN_FAST_UNWIND);
+  return "suppressions=" KV_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=" KV_LSAN_VALUE(KV_LSAN_FAST_UNWIND)
+         ":print_suppressions=0";
 }
 
 // With UndefinedBehaviorSanitizer too, a report (fatal in these builds) shows

@@ -23,4 +23,17 @@ void RemoveDisplayServerLostListener(uint64_t token);
 // Whether any connection of the back ends found its server gone.
 bool DisplayServerLost();
 
+// Runs on the thread whose Xlib call found a connection that the back ends
+// did not open (the toolkit's own) lost, after the listeners heard of it and
+// outside their lock. Xlib ends the process with exit(1) once it returns: a
+// handler that ends the process another way does not return. One handler for
+// the process; an empty one puts Xlib's exit back. Setting it makes the
+// platform's handler Xlib's connection-loss handler for the process, until
+// another library sets its own.
+using UnownedDisplayLostHandler = std::function<void(const std::string& display)>;
+void SetUnownedDisplayLostHandler(UnownedDisplayLostHandler handler);
+// Whether another library made its own handler Xlib's connection-loss
+// handler since then (Qt's xcb plug-in does once its connection is open).
+bool DisplayLostHandlerReplaced();
+
 }  // namespace platform

@@ -3,7 +3,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <setjmp.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +25,8 @@ namespace x11 {
 
 namespace {
 thread_local ErrorTrap* t_trap = nullptr;
+// Set while this thread's XOpenDisplay runs for OpenDisplay.
+thread_local sigjmp_buf* t_opening = nullptr;
 }  // namespace
 
 struct TrapAccess {
@@ -66,6 +71,16 @@ Listeners& LostListeners() {
 
 std::atomic<bool> g_server_lost{false};
 
+struct UnownedLoss {
+  std::mutex mutex;
+  UnownedDisplayLostHandler handler;
+};
+
+UnownedLoss& UnownedLossHandler() {
+  static auto* loss = new UnownedLoss();
+  return *loss;
+}
+
 void NotifyLost(const std::string& name) {
   g_server_lost = true;
   auto& l = LostListeners();
@@ -81,13 +96,32 @@ bool Ours(Display* display) {
   return r.connections.count(display) != 0;
 }
 
-// Called for every connection before its exit handler. Ours are handled by
-// their exit handler; one opened elsewhere (Qt's) keeps Xlib's exit, which
-// ends the process, but the loss is heard of first.
+// Called for every connection before its exit handler; inside OpenDisplay's
+// XOpenDisplay, before the connection has one of ours. Ours are handled by
+// their exit handler. One opened elsewhere (Qt's) keeps Xlib's exit, which
+// ends the process: its owner goes on making requests, so the call that
+// found the loss must not just fail as ours do. The listeners hear of the
+// loss first, then the unowned-loss handler may end the process its own way.
 int ReportConnectionLoss(Display* display) {
+  if (t_opening) {
+    // XOpenDisplay's own first requests found the server gone. The new
+    // connection has Xlib's exit yet and nobody else knows of it: back to
+    // OpenDisplay, leaving it behind. Nothing here has a destructor.
+    sigjmp_buf* back = t_opening;
+    t_opening = nullptr;
+    siglongjmp(*back, 1);
+  }
   if (!Ours(display)) {
-    KVLOGW("PLATFORM", "X connection {} lost", DisplayString(display));
-    NotifyLost(DisplayString(display));
+    const std::string name = DisplayString(display);
+    KVLOGW("PLATFORM", "X connection {} lost", name);
+    NotifyLost(name);
+    UnownedDisplayLostHandler handler;
+    {
+      auto& loss = UnownedLossHandler();
+      std::lock_guard<std::mutex> lock(loss.mutex);
+      handler = loss.handler;
+    }
+    if (handler) handler(name);
   }
   return 0;
 }
@@ -108,13 +142,34 @@ void ConnectionLost(Display* display, void* data) {
   NotifyLost(DisplayString(display));
 }
 
+// XOpenDisplay, or nullptr with `lost` set when the server went while it
+// opened the connection. No object with a destructor lives in this frame.
+Display* OpenOrLose(const char* name, bool& lost) {
+  sigjmp_buf back;
+  if (sigsetjmp(back, 0) != 0) {
+    lost = true;
+    return nullptr;
+  }
+  t_opening = &back;
+  Display* display = XOpenDisplay(name);
+  t_opening = nullptr;
+  return display;
+}
+
 }  // namespace
 
 Display* OpenDisplay(const char* name) {
   InstallErrorHandler();
   // Again each time: Qt's xcb plug-in puts its own handler back when it starts.
   XSetIOErrorHandler(&ReportConnectionLoss);
-  Display* display = XOpenDisplay(name);
+  bool lost = false;
+  Display* display = OpenOrLose(name, lost);
+  if (lost) {
+    const char* shown = name ? name : std::getenv("DISPLAY");
+    const std::string text = shown ? shown : "";
+    KVLOGW("PLATFORM", "X connection {} lost while it opened", text);
+    NotifyLost(text);
+  }
   if (!display) return nullptr;
   auto connection = std::make_unique<Connection>();
   XSetIOErrorExitHandler(display, &ConnectionLost, connection.get());
@@ -193,5 +248,26 @@ void RemoveDisplayServerLostListener(uint64_t token) {
 }
 
 bool DisplayServerLost() { return x11::g_server_lost.load(); }
+
+void SetUnownedDisplayLostHandler(UnownedDisplayLostHandler handler) {
+  {
+    auto& loss = x11::UnownedLossHandler();
+    std::lock_guard<std::mutex> lock(loss.mutex);
+    loss.handler = std::move(handler);
+  }
+  // Also for a connection opened before the back ends open theirs; Qt's
+  // xcb plug-in puts its own handler in place once its connection is up.
+  // (Only this one: the error handler is put in with the first connection of
+  // the back ends, after Qt's, which sets its own.)
+  XSetIOErrorHandler(&x11::ReportConnectionLoss);
+}
+
+bool DisplayLostHandlerReplaced() {
+  // Xlib has no query: put ours in and the other one back.
+  const XIOErrorHandler current = XSetIOErrorHandler(&x11::ReportConnectionLoss);
+  if (current == &x11::ReportConnectionLoss) return false;
+  XSetIOErrorHandler(current);
+  return true;
+}
 
 }  // namespace platform
