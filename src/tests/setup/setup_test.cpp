@@ -483,6 +483,32 @@ std::string LogTail(const std::vector<std::string>& all, size_t count = 80) {
   return out;
 }
 
+// An X server of the test's own, which the test kills; ended by its pid
+// at the end otherwise.
+class OwnXServer {
+ public:
+  OwnXServer() { server_.Start(); }
+  ~OwnXServer() {
+    if (reaped_ || server_.pid() <= 0) return;
+    ::kill(server_.pid(), SIGKILL);
+    ::waitpid(server_.pid(), nullptr, 0);
+  }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+
+  bool started() const { return server_.pid() > 0; }
+  std::string display() const { return server_.display(); }
+  // SIGKILL, and the server reaped.
+  bool Kill() {
+    reaped_ = ::kill(server_.pid(), SIGKILL) == 0 && ::waitpid(server_.pid(), nullptr, 0) == server_.pid();
+    return reaped_;
+  }
+
+ private:
+  x11rig::XvfbEnvironment server_{6400, 1440};
+  bool reaped_ = false;
+};
+
 // Lines of the sound server's module list that a process loaded (its
 // driver devices name their owner).
 std::vector<std::string> ModulesOf(pid_t pid) {
@@ -528,18 +554,8 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The program's own server, ended by its pid.
-    x11rig::XvfbEnvironment server(6400, 1440);
-    server.Start();
-    ASSERT_GT(server.pid(), 0);
-    struct ServerDown {
-      pid_t pid;
-      bool reaped = false;
-      ~ServerDown() {
-        if (reaped) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-      }
-    } server_down{server.pid()};
+    OwnXServer server;
+    ASSERT_TRUE(server.started());
 
     ProbeBox box;
     // The share starts by itself once the source list is published.
@@ -563,9 +579,7 @@ TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return !ModulesOf(pid).empty(); }, 60s))
         << "the program loaded no module: " << pulsetest::Pactl({"list", "short", "modules"});
 
-    ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
-    ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
-    server_down.reaped = true;
+    ASSERT_TRUE(server.Kill());
     EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n"
                                       << LogTail(box.Log(pid)) << "the program's output:\n"
                                       << LogTail(testsupport::ReadLines(box.Path("out.txt")), 200);
@@ -642,18 +656,8 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
   for (const Point& point : points) {
     for (int attempt = 0; attempt < kTries; ++attempt) {
       SCOPED_TRACE(std::string(point.what) + ", try " + std::to_string(attempt + 1));
-      x11rig::XvfbEnvironment server(6400, 1440);
-      server.Start();
-      ASSERT_GT(server.pid(), 0);
-      struct ServerDown {
-        pid_t pid;
-        bool reaped = false;
-        ~ServerDown() {
-          if (reaped) return;
-          ::kill(pid, SIGKILL);
-          ::waitpid(pid, nullptr, 0);
-        }
-      } server_down{server.pid()};
+      OwnXServer server;
+      ASSERT_TRUE(server.started());
       std::optional<x11rig::CutRelay> relay;
       if (!point.line) {
         relay.emplace(server.display(), point.writes);
@@ -675,9 +679,7 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
         const bool reached = box.WaitLog(pid, point.line, 60s);
         // A write to the lost server's socket does not end it by SIGPIPE.
         const bool survives_pipes = Catches(pid, SIGPIPE);
-        ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
-        ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
-        server_down.reaped = true;
+        ASSERT_TRUE(server.Kill());
         ASSERT_TRUE(reached) << LogTail(box.Log(pid));
         EXPECT_TRUE(survives_pipes);
       }
@@ -727,18 +729,8 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
 // with 0 when the frame's limit has passed, after the steps before it, and
 // says so.
 TEST_F(SetupTest, AShutdownStepThatHangsAfterTheXServerWentEndsAtTheLimit) {
-  x11rig::XvfbEnvironment server(6400, 1440);
-  server.Start();
-  ASSERT_GT(server.pid(), 0);
-  struct ServerDown {
-    pid_t pid;
-    bool reaped = false;
-    ~ServerDown() {
-      if (reaped) return;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } server_down{server.pid()};
+  OwnXServer server;
+  ASSERT_TRUE(server.started());
   ProbeBox box;
   const pid_t pid = box.StartProbe(
       {}, {{"DISPLAY", server.display()},
@@ -747,9 +739,7 @@ TEST_F(SetupTest, AShutdownStepThatHangsAfterTheXServerWentEndsAtTheLimit) {
           LeftThreadsUnreported()});
   ASSERT_GT(pid, 0);
   ASSERT_FALSE(box.WaitRecord("after setup").empty()) << LogTail(box.Log(pid));
-  ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
-  ASSERT_EQ(::waitpid(server.pid(), nullptr, 0), server.pid());
-  server_down.reaped = true;
+  ASSERT_TRUE(server.Kill());
   const auto killed = std::chrono::steady_clock::now();
   EXPECT_EQ(box.Wait(pid, 10s), 0) << "no exit 0 within 10 s\n" << LogTail(box.Log(pid));
   EXPECT_GE(std::chrono::steady_clock::now() - killed, 2s);
