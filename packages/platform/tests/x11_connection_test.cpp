@@ -170,13 +170,21 @@ TEST(X11Connection, AnotherLibrarysLostConnectionGoesToTheUnownedLossHandler) {
   };
   const Row rows[] = {
       {"a handler that ends the process", true, 7, "listener\nhandler same thread\n"},
-      {"no handler", false, 1, "listener\n"},
+      {"no handler", false, 1, "listener\nexit\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const auto result = testsupport::RunInChild({}, [&row] {
       x11rig::XvfbEnvironment server;
       server.SetUp();
+      // Xlib's exit(1) is seen, and the exit handlers stop there: the
+      // logger's flush thread of the parent is not in this child, and its
+      // state's destructor would wait for it for ever.
+      std::atexit([] {
+        std::fputs("exit\n", stdout);
+        std::fflush(stdout);
+        std::_Exit(1);
+      });
       const std::thread::id self = std::this_thread::get_id();
       platform::AddDisplayServerLostListener([](const std::string&) {
         std::fputs("listener\n", stdout);

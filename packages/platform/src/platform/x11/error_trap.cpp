@@ -188,6 +188,10 @@ bool ConnectionLost(Display* display) {
 
 void CloseDisplay(Display* display) {
   if (!display) return;
+  // A lost connection is left open and kept: XCloseDisplay runs the
+  // extensions' close hooks, and after a loss inside an extension's first
+  // call (libXext's display list) they free again what was freed already.
+  if (ConnectionLost(display)) return;
   XCloseDisplay(display);
   auto& r = Connections();
   std::lock_guard<std::mutex> lock(r.mutex);

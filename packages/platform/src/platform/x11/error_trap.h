@@ -25,7 +25,8 @@ Display* OpenDisplay(const char* name);
 // True once a call on a connection from OpenDisplay found its server gone.
 bool ConnectionLost(Display* display);
 
-// XCloseDisplay for a connection from OpenDisplay, lost or not.
+// XCloseDisplay for a connection from OpenDisplay. A lost one is kept as it
+// is, open, to the end of the process.
 void CloseDisplay(Display* display);
 
 // Whether the server speaks RandR 1.5 or later (monitors).
