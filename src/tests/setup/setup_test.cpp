@@ -483,6 +483,15 @@ std::string LogTail(const std::vector<std::string>& all, size_t count = 80) {
   return out;
 }
 
+// A private PulseAudio daemon for one test, ended with it.
+struct OwnPulse {
+  OwnPulse() { daemon.SetUp(); }
+  ~OwnPulse() { daemon.TearDown(); }
+  OwnPulse(const OwnPulse&) = delete;
+  OwnPulse& operator=(const OwnPulse&) = delete;
+  pulsetest::PulseDaemonEnvironment daemon;
+};
+
 // An X server of the test's own, which the test kills; ended by its pid
 // at the end otherwise.
 class OwnXServer {
@@ -532,12 +541,8 @@ std::vector<std::string> ModulesOf(pid_t pid) {
 // server are gone. With Qt on that server its xcb plug-in finds out too;
 // with Qt offscreen only the platform's own connections do.
 TEST_F(SetupTest, XServerLossWhileMirroringEndsAsOnSigterm) {
-  pulsetest::PulseDaemonEnvironment pulse;
-  pulse.SetUp();
-  struct PulseDown {
-    pulsetest::PulseDaemonEnvironment& pulse;
-    ~PulseDown() { pulse.TearDown(); }
-  } pulse_down{pulse};
+  OwnPulse own_pulse;
+  pulsetest::PulseDaemonEnvironment& pulse = own_pulse.daemon;
   if (!pulse.available()) GTEST_SKIP() << "no private pulseaudio daemon: " << pulse.failure();
 
   mirror_test::ReceiverEnds ends;
@@ -616,12 +621,8 @@ bool LoggedBefore(const std::vector<std::string>& lines, const std::string& text
 // out at once (a warning or an error flushes the log), so that the server
 // goes right then; each point is tried several times.
 TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
-  pulsetest::PulseDaemonEnvironment pulse;
-  pulse.SetUp();
-  struct PulseDown {
-    pulsetest::PulseDaemonEnvironment& pulse;
-    ~PulseDown() { pulse.TearDown(); }
-  } pulse_down{pulse};
+  OwnPulse own_pulse;
+  pulsetest::PulseDaemonEnvironment& pulse = own_pulse.daemon;
   // Without a sound server of its own the program gets the simulated one,
   // and only the sound check is left out.
   Env sound{{"PLATFORM_USE_SIMULATED_AUDIO_HAL", "1"}, {"PLATFORM_USE_SIMULATED_STREAM_AUDIO", "1"}};
