@@ -25,6 +25,7 @@
 #include "testsupport/dns_fixture.h"
 #include "testsupport/namespaces.h"
 #include "testsupport/network_namespace.h"
+#include "testsupport/peer_tls.h"
 #include "testsupport/ports.h"
 #include "testsupport/temp_dir.h"
 #include "utils/thread_pool/thread_pool.h"
@@ -50,7 +51,8 @@ class SServer {
   }
   // A self-signed certificate for IP 127.0.0.1 in dir; false on failure.
   static bool MakeCertificate(const std::string& cert, const std::string& key) {
-    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+    const std::string make = "OPENSSL_CONF=" + std::string(testsupport::PeerOpensslConf()) +
+                             " openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
                              "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
                              key + " -out " + cert + " >/dev/null 2>&1";
     return std::system(make.c_str()) == 0;
@@ -81,7 +83,10 @@ class SServer {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, "openssl", &actions, nullptr, argv.data(), environ);
+    // Under the peers' own TLS configuration, not the machine's.
+    std::vector<std::string> env = testsupport::PeerEnvironment();
+    const int rc =
+        posix_spawnp(&pid, "openssl", &actions, nullptr, argv.data(), testsupport::EnvironmentPointers(env).data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return;
     // Listening, or gone (the port was taken meanwhile).

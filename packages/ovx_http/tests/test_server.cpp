@@ -13,6 +13,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "testsupport/peer_ssl_context.h"
+
 namespace ovx_http_test {
 namespace {
 
@@ -81,8 +83,12 @@ TestServer::TestServer(Kind kind) : kind_(kind) {
     char tmpl[] = "/tmp/ovx_http_tls-XXXXXX";
     cert_dir_ = ::mkdtemp(tmpl);
     MakeCertificate(cert_dir_);
-    server_ = std::make_unique<httplib::SSLServer>((cert_dir_ + "/cert.pem").c_str(),
-                                                   (cert_dir_ + "/key.pem").c_str());
+    auto tls =
+        std::make_unique<httplib::SSLServer>((cert_dir_ + "/cert.pem").c_str(), (cert_dir_ + "/key.pem").c_str());
+    // What the server accepts is the tests' choice, not the machine's policy.
+    const std::string pinned = tls->is_valid() ? testsupport::PinPeerTls(tls->ssl_context()) : std::string();
+    if (!pinned.empty()) throw std::runtime_error("test server: " + pinned);
+    server_ = std::move(tls);
   } else {
     server_ = std::make_unique<httplib::Server>();
   }

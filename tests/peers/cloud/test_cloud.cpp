@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "testsupport/peer_ssl_context.h"
+
 namespace cloud_peer {
 namespace {
 
@@ -164,7 +166,12 @@ TestCloud::TestCloud(CloudOptions options) : options_(options) {
     if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("test cloud: no temporary directory");
     cert_dir_ = tmpl;
     MakeCertificates(cert_dir_);
-    server_ = std::make_unique<httplib::SSLServer>((cert_dir_ + "/cert.pem").c_str(), (cert_dir_ + "/key.pem").c_str());
+    auto tls =
+        std::make_unique<httplib::SSLServer>((cert_dir_ + "/cert.pem").c_str(), (cert_dir_ + "/key.pem").c_str());
+    // What the cloud accepts is the tests' choice, not the machine's policy.
+    const std::string pinned = tls->is_valid() ? testsupport::PinPeerTls(tls->ssl_context()) : std::string();
+    if (!pinned.empty()) throw std::runtime_error("test cloud: " + pinned);
+    server_ = std::move(tls);
   } else {
     server_ = std::make_unique<httplib::Server>();
   }

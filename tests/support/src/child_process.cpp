@@ -21,6 +21,8 @@ extern char** environ;
 
 #include <gtest/gtest.h>
 
+#include "testsupport/peer_tls.h"
+
 namespace testsupport {
 
 namespace {
@@ -132,8 +134,16 @@ std::unique_ptr<ChildProcess> ChildProcess::Spawn(const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, child->err_fd_, STDERR_FILENO);
     std::fflush(stdout);
     std::fflush(stderr);
+    // An outside TLS peer runs under the peers' own configuration.
+    std::vector<std::string> peer_env;
+    std::vector<char*> peer_envp;
+    if (IsTlsPeerProgram(argv[0])) {
+      peer_env = PeerEnvironment();
+      peer_envp = EnvironmentPointers(peer_env);
+    }
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int rc =
+        ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), peer_envp.empty() ? environ : peer_envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc == 0) {
       child->pid_ = pid;

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "testsupport/peer_tls.h"
+
 namespace testsupport {
 
 bool RunOpenssl(const std::vector<std::string>& args, const Bytes& in, Bytes& out) {
@@ -28,12 +30,15 @@ bool RunOpenssl(const std::vector<std::string>& args, const Bytes& in, Bytes& ou
   for (auto& a : argv_store) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // The tool runs under the peers' own configuration, not the machine's.
+  std::vector<std::string> env = PeerEnvironment();
+  std::vector<char*> envp = EnvironmentPointers(env);
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
     ::dup2(to_child[0], 0);
     ::dup2(from_child[1], 1);
-    ::execvp("openssl", argv.data());
+    ::execvpe("openssl", argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(to_child[0]);

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "base/deps/net/net_dalvey.h"
+#include "testsupport/peer_tls.h"
 #include "tls_test_util.h"
 
 namespace gnutls_cases {
@@ -20,8 +22,21 @@ using tlstest::Fixture;
 
 const char* const kPriority = "NORMAL:-VERS-ALL:+VERS-TLS1.2:+RSA";
 
+// GnuTLS reads the machine's system priority file (its overrides apply over
+// any priority string) when it loads, before the first test: once, the
+// peers' own file takes its place, through a new start of the library.
+void PinPeerPriorities() {
+  static const bool pinned = [] {
+    ::setenv("GNUTLS_SYSTEM_PRIORITY_FILE", testsupport::PeerGnutlsPriorityFile(), 1);
+    gnutls_global_deinit();  // the library's own start at load time
+    return gnutls_global_init() == 0;
+  }();
+  EXPECT_TRUE(pinned);
+}
+
 struct GnutlsPeer {
   explicit GnutlsPeer(bool server) {
+    PinPeerPriorities();
     gnutls_global_init();
     gnutls_certificate_allocate_credentials(&cred);
     if (server) {

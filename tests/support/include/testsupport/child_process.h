@@ -35,7 +35,9 @@ ChildResult RunInChild(const std::map<std::string, std::optional<std::string>>& 
 // start threads.
 //
 // Spawn() starts a program instead: no shell, the search path, the test's
-// environment, stdin_text as its standard input, its output captured.
+// environment, stdin_text as its standard input, its output captured. An
+// outside TLS peer (openssl, socat) gets the peers' own TLS configuration
+// in that environment (testsupport/peer_tls.h).
 class ChildProcess {
  public:
   ChildProcess(const std::map<std::string, std::optional<std::string>>& env, const std::function<void()>& body);
