@@ -7,9 +7,12 @@ namespace {
 
 const char* const kSecretKeys[] = {"accessToken", "refreshToken", "token", "mobileCaptcha"};
 
-bool IsSecretKey(const std::string& text, size_t begin, size_t end) {
+bool IsSecretKey(const std::string& text, size_t begin, size_t end, std::initializer_list<const char*> more_keys) {
   const size_t length = end - begin;
   for (const char* key : kSecretKeys) {
+    if (std::strlen(key) == length && text.compare(begin, length, key) == 0) return true;
+  }
+  for (const char* key : more_keys) {
     if (std::strlen(key) == length && text.compare(begin, length, key) == 0) return true;
   }
   return false;
@@ -72,7 +75,9 @@ std::string MaskCodes(const std::string& text) {
 
 }  // namespace
 
-std::string MaskSecrets(const std::string& text) {
+std::string MaskSecrets(const std::string& text) { return MaskSecrets(text, {}); }
+
+std::string MaskSecrets(const std::string& text, std::initializer_list<const char*> more_keys) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -84,7 +89,7 @@ std::string MaskSecrets(const std::string& text) {
     const size_t key_end = StringEnd(text, i);
     out.append(text, i, key_end - i);
     const bool closed = key_end - i >= 2 && text[key_end - 1] == '"';
-    if (!closed || !IsSecretKey(text, i + 1, key_end - 1)) {
+    if (!closed || !IsSecretKey(text, i + 1, key_end - 1, more_keys)) {
       i = key_end;
       continue;
     }

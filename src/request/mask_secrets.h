@@ -1,6 +1,7 @@
 // Log helper: hides credential values in a text before it is logged.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace request {
@@ -11,5 +12,8 @@ namespace request {
 // The value of "window.wx_code" (to its ";") and of a "code=" query
 // parameter (after "?" or "&") read "***" too.
 std::string MaskSecrets(const std::string& text);
+// The same, with the values of more_keys masked as well (a reply whose
+// "data" is a credential).
+std::string MaskSecrets(const std::string& text, std::initializer_list<const char*> more_keys);
 
 }  // namespace request

@@ -46,8 +46,8 @@ using Flag = std::shared_ptr<std::atomic<bool>>;
 
 LinkSessionData* Session() { return DataCenter::GetLinkSessionData(); }
 
-void LogJsonError(const std::exception& e, const std::string& body) {
-  KVLOGE(kLogTag, "json error, ec: {}, json_str: {}", login_reply::ErrorText(e), MaskSecrets(body));
+void LogJsonError(const std::exception& e, const std::string& body, std::initializer_list<const char*> more_keys = {}) {
+  KVLOGE(kLogTag, "json error, ec: {}, json_str: {}", login_reply::ErrorText(e), MaskSecrets(body, more_keys));
 }
 
 void SaveToken(std::shared_ptr<LinkSessionToken> token) {
@@ -194,12 +194,13 @@ bool LoginRequest::RequestSession(SessionCallback callback) {
       callback(code, std::string());
       return;
     }
-    KVLOGI(kLogTag, "get session {}", MaskSecrets(body));
+    // The reply's "data" is the session id, sent later as a credential.
+    KVLOGI(kLogTag, "get session {}", MaskSecrets(body, {"data"}));
     std::string id;
     try {
       id = login_reply::ReadSession(body);
     } catch (const std::exception& e) {
-      LogJsonError(e, body);
+      LogJsonError(e, body, {"data"});
       callback(kJsonError, std::string());
       return;
     }
