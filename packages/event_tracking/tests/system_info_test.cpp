@@ -139,6 +139,8 @@ TEST(SystemInfoTest, TempDirAvoidsAPlantedSymlink) {
   testsupport::TempDir dir;
   const std::string target = dir.path() + "/target";
   ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+  // Its mode as checked below, whatever the umask.
+  ASSERT_EQ(::chmod(target.c_str(), 0755), 0);
   const std::string name = dir.path() + "/event_tracking-" + std::to_string(::getuid());
   ASSERT_EQ(::symlink(target.c_str(), name.c_str()), 0);
   testsupport::EnvGuard tmp("TMPDIR", dir.path());
