@@ -79,10 +79,11 @@ bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds l
       limit);
 }
 
-std::string LoseDatagrams(int percent, std::string* method) {
+std::string LoseDatagrams(int percent, std::string* method, uint16_t to_port) {
   if (percent < 0) percent = 0;
   const std::string share = std::to_string(percent);
-  const std::string netem = Shell("tc qdisc add dev lo root netem loss " + share + "%");
+  const std::string netem =
+      to_port ? "ERR netem loses on every port" : Shell("tc qdisc add dev lo root netem loss " + share + "%");
   if (!Failed(netem)) {
     if (method) *method = "netem";
     return {};
@@ -93,7 +94,8 @@ std::string LoseDatagrams(int percent, std::string* method) {
   const std::string commands[] = {
       "nft add table inet kv_loss",
       "nft add chain inet kv_loss input '{ type filter hook input priority 0; policy accept; }'",
-      "nft add rule inet kv_loss input meta l4proto udp" + match + " drop",
+      "nft add rule inet kv_loss input " + (to_port ? "udp dport " + std::to_string(to_port) : "meta l4proto udp") +
+          match + " drop",
   };
   for (const auto& command : commands) {
     const std::string out = Shell(command);

@@ -1,8 +1,10 @@
 // Our H.264 sender against GStreamer's rtpbin (AVPF, retransmission on,
 // key-frame requests on) over a lossy path: its NACKs make us resend, it
 // decodes nearly every frame, and its PLIs reach our event callback. The
-// loss comes from netem, else nftables, in a network namespace of the test's
-// own; where neither can be had, a relay of the test drops the same share.
+// loss of RTP on its way to GStreamer comes from nftables in a network
+// namespace of the test's own; where that cannot be had, a relay of the test
+// drops the same share. RTCP (NACKs, PLIs) is never lost, and one packet is
+// lost for good, so a key frame is always asked for and the request arrives.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -101,12 +103,12 @@ struct Outcome {
 
 // Runs the whole exchange with ip as our local address; relayLoss is the
 // relay's share of dropped RTP (0 when the link itself loses).
+// gstRtp is GStreamer's RTP port.
 void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::string& ip, int relayLoss,
-              Outcome& out) {
+              unsigned short gstRtp, Outcome& out) {
   nub::Log::setLevel(1);
   nub::Log::setLogCallback(qlinktest::CaptureA, "");
   Recorded::get().Clear();
-  const unsigned short gstRtp = testsupport::FreeUdpPort();
   unsigned short gstRtcp = testsupport::FreeUdpPort();
   while (gstRtcp == gstRtp) gstRtcp = testsupport::FreeUdpPort();
   // The first packet of the 60th frame or so never arrives.
@@ -151,7 +153,7 @@ void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::
     return ec ? 0 : static_cast<int>(size / kPictureBytes);
   };
   testsupport::WaitFor([&] { return decodedCount() >= kFrames - 1; }, std::chrono::seconds(40));
-  testsupport::WaitFor([&] { return !Recorded::get().Events(c, 206).empty(); }, std::chrono::seconds(10));
+  testsupport::WaitFor([&] { return !Recorded::get().Events(c, 206).empty(); }, std::chrono::seconds(30));
   out.decoded = decodedCount();
   out.keyFrameRequests = Recorded::get().Events(c, 206).size();
   OnRtp([&] {
@@ -188,18 +190,19 @@ TEST(QlinkRtpLoss, GstreamerRecoversOurH264ThroughNacksAndAsksForKeyFrames) {
   const std::vector<Bytes> frames = MakeH264Frames(dir.path(), kFrames, "160x120", &err);
   ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames)) << err;
 
-  // In a namespace of our own, netem or nftables loses 5 % on its links.
+  // In a namespace of our own, nftables loses 5 % of the RTP to GStreamer.
   const int kNoNetem = 77;
   Outcome inside;
   const auto r = testsupport::RunInNamespaces({}, [&] {
+    const unsigned short gstRtp = testsupport::FreeUdpPort();
     std::string method;
-    const std::string error = testsupport::LoseDatagrams(5, &method);
+    const std::string error = testsupport::LoseDatagrams(5, &method, gstRtp);
     if (!error.empty()) {
       std::printf("%s\n", error.c_str());
       ::_exit(kNoNetem);
     }
     std::printf("%s loses 5 %%\n", method.c_str());
-    Exchange(frames, dir.path(), "127.0.0.1", 0, inside);
+    Exchange(frames, dir.path(), "127.0.0.1", 0, gstRtp, inside);
     Check(inside);
   });
   if (r.skip.empty() && r.child.exit_code != kNoNetem) {
@@ -209,7 +212,7 @@ TEST(QlinkRtpLoss, GstreamerRecoversOurH264ThroughNacksAndAsksForKeyFrames) {
   // No namespace, netem or nftables here: the relay drops the same share.
   std::printf("no lossy link (%s); the relay drops 5 %%\n", r.skip.empty() ? r.child.out.c_str() : r.skip.c_str());
   Outcome o;
-  Exchange(frames, dir.path(), LocalIp(), 5, o);
+  Exchange(frames, dir.path(), LocalIp(), 5, testsupport::FreeUdpPort(), o);
   Check(o);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
@@ -31,8 +32,9 @@ bool WaitForLinkOperational(const std::string& link, std::chrono::milliseconds l
 // where the kernel has it (it loses TCP segments too), else an nftables rule
 // on the input hook that drops that share of the UDP datagrams arriving (the
 // sender sees no error). `method`, when given, receives "netem" or "nftables".
+// With `to_port`, only UDP datagrams to that port are lost (nftables).
 // Returns the reason it failed, empty on success.
-std::string LoseDatagrams(int percent, std::string* method = nullptr);
+std::string LoseDatagrams(int percent, std::string* method = nullptr, uint16_t to_port = 0);
 
 // Runs a shell command; its output, prefixed by "ERR " when it failed.
 std::string Shell(const std::string& command);
