@@ -14,8 +14,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "deamon_service.h"
@@ -54,6 +57,32 @@ bool IsQtXcbConnectionLoss(QtMsgType type, const QString& message) {
 bool IsQtPlatformStartFailure(QtMsgType type, const QString& message) {
   return type == QtFatalMsg &&
          message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin"));
+}
+
+// What Qt's xcb plug-in writes when it could not open its connection to
+// the X server (none at the display's address, or one that went before its
+// set-up reply); the display's name follows.
+constexpr char kQtXcbConnectFailure[] = "could not connect to display";
+
+bool IsQtXcbConnectFailure(QtMsgType type, const QString& message) {
+  return type == QtWarningMsg && message.startsWith(QLatin1String(kQtXcbConnectFailure));
+}
+
+// The display Qt's plug-in could not open, once it said so.
+std::optional<std::string>& UnopenedDisplay() {
+  static std::optional<std::string> display;
+  return display;
+}
+
+// No X server to start on: one line on standard error and in the log, and
+// the process ends with 1 (Qt would abort).
+[[noreturn]] void EndRunWithoutXServer(const std::string& display) {
+  const std::string text = fmt::format("CorvaneClient: cannot open the X display \"{}\"", display);
+  KVLOGE(kLogTag, "{}", text);
+  kvlog::v3::Flush();
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(nullptr);
+  ::_exit(1);
 }
 
 // The thread that runs the frame; Qt's application object may be gone
@@ -105,10 +134,16 @@ void QtLogToZentorLog(QtMsgType type, const QMessageLogContext& context, const Q
     default:
       break;
   }
+  if (IsQtXcbConnectFailure(type, message)) {
+    UnopenedDisplay() = message.mid(int(std::strlen(kQtXcbConnectFailure))).trimmed().toStdString();
+  }
   if (IsQtXcbConnectionLoss(type, message) ||
       (IsQtPlatformStartFailure(type, message) && platform::DisplayLostHandlerReplaced())) {
     EndRunOnXLoss();
   }
+  // The plug-in could not open its connection at all: no handler of Qt's
+  // is in place, and nothing of the run has started.
+  if (IsQtPlatformStartFailure(type, message) && UnopenedDisplay()) EndRunWithoutXServer(*UnopenedDisplay());
 }
 
 const char* LaunchDeamonStatusText(int status) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QSettings>
@@ -15,7 +18,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -613,13 +618,37 @@ bool LoggedBefore(const std::vector<std::string>& lines, const std::string& text
   return at >= 0 && at < before;
 }
 
+// A display number with no X server behind it: neither its abstract socket
+// in this network namespace nor its socket file is there. Empty when none
+// of the numbers tried is free.
+std::string DisplayWithoutServer() {
+  for (int number = 1000; number < 1400; ++number) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (std::filesystem::exists(path)) continue;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, path.data(), path.size());
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "";
+    const bool free = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    if (free) return ":" + std::to_string(number);
+  }
+  return "";
+}
+
 // The built program when its X server goes at a point of its start, or once
 // it idles on its connect page: exit 0 within 10 s (never a signal, nor the
 // exit 1 of Qt or Xlib), after the shutdown steps of what had started by the
-// time the loss was found, and no module of its own left in the sound
-// server. A point of the set-up is a line the program logs there, written
+// time the loss was found. When Qt's connection never opens (no server at
+// the display, or one that goes before its set-up reply) the program says so
+// on one line of standard error and in its log and ends with 1, never a
+// signal. A point of the set-up is a line the program logs there, written
 // out at once (a warning or an error flushes the log), so that the server
-// goes right then; each point is tried several times.
+// goes right then; each point is tried several times. No point of the start
+// loads a module into the sound server: what the program leaves there after
+// a loss is XServerLossWhileMirroringEndsAsOnSigterm's.
 TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
   OwnPulse own_pulse;
   pulsetest::PulseDaemonEnvironment& pulse = own_pulse.daemon;
@@ -636,13 +665,17 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
   // its first connection (Qt's) after the set-up: through a relay that then
   // goes for every connection, at points no line marks. Each of those finds
   // the loss its own way: Xlib inside XOpenDisplay, Qt's plug-in that
-  // cannot start, Qt's Xlib handler.
+  // cannot start, Qt's Xlib handler. Before the set-up reply, or with no
+  // server at all, Qt's connection never opens.
+  constexpr int kNoServer = -2;
   struct Point {
     const char* what;
     const char* line;
     int writes;
   };
   const Point points[] = {
+      {"a display naming no server", nullptr, kNoServer},
+      {"the server gone before its set-up reply", nullptr, x11rig::CutRelay::kBeforeSetUpReply},
       {"while Xlib opens Qt's connection", nullptr, 0},
       {"while Qt's plug-in starts on its open connection", nullptr, 10},
       {"while the application object is made, Qt's plug-in up", nullptr, 30},
@@ -660,13 +693,17 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
       OwnXServer server;
       ASSERT_TRUE(server.started());
       std::optional<x11rig::CutRelay> relay;
-      if (!point.line) {
+      if (!point.line && point.writes != kNoServer) {
         relay.emplace(server.display(), point.writes);
         ASSERT_FALSE(relay->display().empty()) << "no display number for the relay";
       }
+      std::string display = relay ? relay->display() : server.display();
+      if (point.writes == kNoServer) display = DisplayWithoutServer();
+      ASSERT_FALSE(display.empty()) << "no display number without a server";
+      const bool opens = point.writes != kNoServer && point.writes != x11rig::CutRelay::kBeforeSetUpReply;
       ProbeBox box;
       Env env{{"QT_QPA_PLATFORM", "xcb"},
-              {"DISPLAY", relay ? relay->display() : server.display()},
+              {"DISPLAY", display},
               {"CORVANE_QT_LANG_NAME", "en"},
               {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
               {"KVS_ALLOW_DISCOVERY", "p2p"},
@@ -674,6 +711,17 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
       env.insert(sound.begin(), sound.end());
       const pid_t pid = box.Start(Client(), env);
       ASSERT_GT(pid, 0);
+      if (!opens) {
+        // One line on standard error, the same in the log; exit 1.
+        const std::string said = "CorvaneClient: cannot open the X display \"" + display + "\"";
+        EXPECT_EQ(box.Wait(pid, 30s), 1) << "no exit 1 within 30 s\n" << LogTail(box.Log(pid));
+        if (relay) EXPECT_GT(relay->cuts(), 0);
+        EXPECT_EQ(testsupport::ReadLines(box.Path("out.txt")), std::vector<std::string>{said});
+        const auto lines = box.Log(pid);
+        EXPECT_GE(FindFrom(lines, said), 0) << LogTail(lines);
+        EXPECT_LT(FindFrom(lines, "X server gone, quitting"), 0) << LogTail(lines);
+        continue;
+      }
       if (relay) {
         ASSERT_TRUE(testsupport::WaitFor([&] { return relay->cuts() > 0; }, 60s)) << LogTail(box.Log(pid));
       } else {
@@ -717,9 +765,6 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
       // Nothing is released that was not being made.
       if (!LoggedBefore(lines, "OrrinImpl init, uuid: ", gone)) {
         EXPECT_LT(FindFrom(lines, "ReleaseSdkObj()] start"), 0) << LogTail(lines);
-      }
-      if (pulse.available()) {
-        EXPECT_TRUE(ModulesOf(pid).empty()) << pulsetest::Pactl({"list", "short", "modules"});
       }
     }
   }

@@ -176,7 +176,8 @@ void CutRelay::Run() {
         Receive(p.client, chunk);
         if (chunk.size <= 0) {
           end = true;
-        } else if (p.set_up() && p.writes++ == writes_after_set_up_) {
+        } else if ((writes_after_set_up_ == kBeforeSetUpReply && p.order == 0) ||
+                   (p.set_up() && p.writes++ == writes_after_set_up_)) {
           // The server "goes" for every client.
           for (int passed : chunk.fds) ::close(passed);
           gone = true;

@@ -3,9 +3,10 @@
 // given number of the client's writes after it (file descriptors passed
 // along); at the next one it closes every connection and takes no more. With
 // 0 writes the first connection is lost while it opens (inside
-// XOpenDisplay). Clients reach it as display(), an abstract socket of this
-// network namespace; it reaches the server through the server's abstract
-// socket. One thread of its own, ended with the relay.
+// XOpenDisplay); with kBeforeSetUpReply it goes once it read the client's
+// set-up request, which the server never gets, nor the client a reply. Clients reach it as display(), an abstract
+// socket of this network namespace; it reaches the server through the server's abstract socket. One thread of its own,
+// ended with the relay.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,8 @@ namespace x11rig {
 
 class CutRelay {
  public:
+  static constexpr int kBeforeSetUpReply = -1;
+
   // `server_display` is ":N".
   explicit CutRelay(const std::string& server_display, int writes_after_set_up = 0);
   ~CutRelay();
