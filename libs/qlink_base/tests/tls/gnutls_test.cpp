@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -22,21 +23,20 @@ using tlstest::Fixture;
 
 const char* const kPriority = "NORMAL:-VERS-ALL:+VERS-TLS1.2:+RSA";
 
-// GnuTLS reads the machine's system priority file (its overrides apply over
-// any priority string) when it loads, before the first test: once, the
-// peers' own file takes its place, through a new start of the library.
-void PinPeerPriorities() {
-  static const bool pinned = [] {
-    ::setenv("GNUTLS_SYSTEM_PRIORITY_FILE", testsupport::PeerGnutlsPriorityFile(), 1);
-    gnutls_global_deinit();  // the library's own start at load time
-    return gnutls_global_init() == 0;
-  }();
-  EXPECT_TRUE(pinned);
+// GnuTLS reads its system priority file, whose overrides apply over any
+// priority string and last for the process, while it loads: before this
+// binary's own start-up code. So the binary starts itself once more, with
+// the peers' own file named in its environment.
+__attribute__((constructor)) void StartWithPeerPriorityFile(int, char** argv, char**) {
+  const char* named = std::getenv("GNUTLS_SYSTEM_PRIORITY_FILE");
+  if (named && std::strcmp(named, testsupport::PeerGnutlsPriorityFile()) == 0) return;
+  ::setenv("GNUTLS_SYSTEM_PRIORITY_FILE", testsupport::PeerGnutlsPriorityFile(), 1);
+  ::execv("/proc/self/exe", argv);  // on failure the check in GnutlsPeer fails
 }
 
 struct GnutlsPeer {
   explicit GnutlsPeer(bool server) {
-    PinPeerPriorities();
+    EXPECT_STREQ(std::getenv("GNUTLS_SYSTEM_PRIORITY_FILE"), testsupport::PeerGnutlsPriorityFile());
     gnutls_global_init();
     gnutls_certificate_allocate_credentials(&cred);
     if (server) {
