@@ -75,10 +75,10 @@ constexpr const char* kReceiverName = "room-e2e";
 constexpr const char* kButton = "push button";
 constexpr const char* kList = "list";
 constexpr const char* kRow = "list item";
-constexpr const char* kLanList = "LAN devices";
+constexpr const char* kLanList = "LAN receivers";
 constexpr const char* kCodeField = "Connection code";
 constexpr const char* kSafeCodePrompt = "Please enter the four-digit verification code";
-constexpr const char* kNearList = "Nearby devices";
+constexpr const char* kNearList = "Nearby receivers";
 constexpr const char* kDropArea = "Click or drag and drop the file here to send it to the receiver";
 // The hotspot password the BLE record carries; never in a log line.
 constexpr const char* kHotspotPassword = "e2e-pw-731";
@@ -534,8 +534,8 @@ class ProgramDriver : public ::testing::Test {
         << "audio packets at the receiver: " << ends.audio->PacketCount() - audio_packets;
     EXPECT_FALSE(ends.audio->DecodePcm(2).empty()) << "the receiver's audio end decoded no Opus";
     // The page's success dialog, closed as a user closes it.
-    ClickOn(kButton, "Got it");
-    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "Got it").has_value(); }, 30s))
+    ClickOn(kButton, "OK");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "OK").has_value(); }, 30s))
         << "the success dialog stayed";
   }
 
@@ -717,7 +717,7 @@ class MainRoadTest : public ProgramDriver {
       Step("byod", [&] { ExpectByod(ends, *byod, pcm); });
 
       Step("files", [&] {
-        ClickOn(kRow, "File Share");
+        ClickOn(kRow, "File sharing");
         const std::string upload = box_->Path("tmp/upload.bin");
         const auto bytes = RandomBytes(3 * kMiB, 7);
         WriteBytes(upload, bytes);
@@ -859,7 +859,7 @@ class MainRoadTest : public ProgramDriver {
       Step("disconnect", [&] {
         ClickOn(kRow, "Screen");
         ClickOn(kButton, "Disconnect");
-        ClickOn(kButton, "Confirm");
+        ClickOn(kButton, "OK");
         ASSERT_TRUE(r.WaitFor([&] { return r.Ended(session); }, 60s)) << "the session never ended";
         ASSERT_TRUE(testsupport::WaitFor(
             [&] {

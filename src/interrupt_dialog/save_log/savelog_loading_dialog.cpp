@@ -189,7 +189,8 @@ void SavelogLoadingDialog::HandleResult(int code) {
   hide();
   if (code == 0) {
     result_dialog_.SetTitle(tr("Logs are saved"));
-    result_dialog_.SetDescription(QStringLiteral("%1\uFF1A%2").arg(tr("Log save path"), tr("Desktop")));
+    // Each language has its own colon (full-width in Chinese and Japanese).
+    result_dialog_.SetDescription(tr("%1\uFF1A%2").arg(tr("Log save path"), tr("Desktop")));
     result_dialog_.SetIconPath(QStringLiteral(":/image/macos_download_success@2x.png"));
     result_dialog_.SetButtonText(tr("Confirm"));
   } else {

@@ -47,12 +47,12 @@
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Please restart app to get better display</source>
-        <translation>Please restart the application to improve the display</translation>
+        <translation>Please restart the app to improve the display</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
         <source>Restart app</source>
-        <translation>Restart the application</translation>
+        <translation>Restart the app</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/restart_dialog.cpp"/>
@@ -65,7 +65,7 @@
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
         <source>ZentorWispClient has quit unexpectedly</source>
-        <translation>The screen sharing application quit unexpectedly</translation>
+        <translation>The screen sharing app quit unexpectedly</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/crash_upload_dialog.cpp"/>
@@ -167,7 +167,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Screen recording permission management</source>
-        <translation>Screen Recording permissions</translation>
+        <translation>Screen recording permission</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -177,17 +177,17 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Auxiliary function permission management</source>
-        <translation>Accessibility permissions</translation>
+        <translation>Accessibility permission</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to get nearby devices,</source>
-        <translation>Cannot find nearby devices. </translation>
+        <translation>Cannot find nearby receivers. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Positioning Permissions</source>
-        <translation>Location permissions</translation>
+        <translation>Location permission</translation>
     </message>
 </context>
 <context>
@@ -205,12 +205,12 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list</source>
-        <translation>Go to %1, find this application in the list and turn it on</translation>
+        <translation>Go to %1, find this app in the list and turn it on</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Please click go to %1,find and check this application in the application list, no need to restart</source>
-        <translation>Go to %1, find this application in the list and turn it on. No restart is needed</translation>
+        <translation>Go to %1, find this app in the list and turn it on. No restart is needed.</translation>
     </message>
 </context>
 <context>
@@ -228,17 +228,17 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
-        <translation>Find and click the &quot;Screen Recording&quot; permission (or another permission)</translation>
+        <translation>Find and click the &quot;Screen recording&quot; permission (or another permission)</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Select this application and click &quot;-&quot; at the bottom to delete permissions</source>
-        <translation>Select this application and click &quot;-&quot; at the bottom to remove the permission</translation>
+        <translation>Select this app and click &quot;-&quot; at the bottom to remove the permission</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Click here to enter the file location</source>
-        <translation>Click here to open the application&apos;s location</translation>
+        <translation>Click here to open the app&apos;s location</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>The network is unstable. We recommend switching to the large screen&apos;s hotspot</translation>
+        <translation>The network is unstable. Switch to the receiver&apos;s hotspot.</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Mirroring</translation>
+        <translation>Sharing</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Pause mirroring</translation>
+        <translation>Pause sharing</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Resume mirroring</translation>
+        <translation>Resume sharing</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,12 +312,12 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Someone is using the device and has turned on Do Not Disturb. If you still need to share your screen to the device, ask them to turn off Do Not Disturb</translation>
+        <translation>Someone sharing to the receiver has turned on exclusive mode. To share your screen, ask them to turn exclusive mode off.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -330,7 +330,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -433,7 +433,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -456,12 +456,12 @@
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Connection has been reset, please retry</source>
-        <translation>The connection was reset. Please try again</translation>
+        <translation>The connection was reset. Please try again.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/code_verify/code_verify_dialog.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -494,12 +494,12 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Near devices</source>
-        <translation>Nearby devices</translation>
+        <translation>Nearby receivers</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation>LAN devices</translation>
+        <translation>LAN receivers</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
@@ -509,17 +509,17 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Unknown device</source>
-        <translation>Unknown device</translation>
+        <translation>Unknown receiver</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Looking for devices nearby</source>
-        <translation>Looking for devices nearby</translation>
+        <translation>Looking for receivers nearby</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Looking for devices on this network</source>
-        <translation>Looking for devices on this network</translation>
+        <translation>Looking for receivers on this network</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
@@ -532,7 +532,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>This computer and the IFPD device are not on the same network and cannot connect.</translation>
+        <translation>This computer and the receiver are not on the same network and cannot connect.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -557,12 +557,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Establishing a connection with the IFPD device</translation>
+        <translation>Connecting to the receiver</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Establishing a connection with the IFPD device %1</translation>
+        <translation>Connecting to the receiver %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -577,22 +577,22 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Unable to connect. Please connect this computer&apos;s Wi-Fi to the IFPD device&apos;s hotspot </translation>
+        <translation>Unable to connect. Please connect this computer&apos;s Wi-Fi to the receiver&apos;s hotspot. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Network switch failed. Please check the networks of this computer and the IFPD device </translation>
+        <translation>Network switch failed. Please check the networks of this computer and the receiver. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>The connection code is incorrect. Please check it and try again </translation>
+        <translation>The connection code is incorrect. Please check it and try again. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>There may be a problem with the current network. Please check it </translation>
+        <translation>There may be a problem with the current network. Please check it. </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -605,12 +605,12 @@
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Please confirm to exit the application</source>
-        <translation>Do you want to exit the application?</translation>
+        <translation>Do you want to quit the app?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
         <source>Exit the application</source>
-        <translation>Exit the application</translation>
+        <translation>Quit the app</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/close_dialog.cpp"/>
@@ -628,7 +628,7 @@
     <message>
         <location filename="../../interrupt_dialog/touch_back_fail.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -646,7 +646,7 @@
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/ultrasonic_fail_dialog.cpp"/>
@@ -669,7 +669,7 @@
     <message>
         <location filename="../../interrupt_dialog/update_gpu_dialog/update_gpu_dialog.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -692,7 +692,7 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Are you sure you want to disable</source>
-        <translation>Disable the feature</translation>
+        <translation>Turn off</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -702,17 +702,17 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>The “Annotate” app on the receiving end requests a screenshot of each page of the file you are casting, so that it can be annotated and edited there.</translation>
+        <translation>The &quot;Annotate&quot; app on the receiver requests a screenshot of each page of the file you are sharing, so that it can be annotated and edited there.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Be careful when allowing this on public devices.</translation>
+        <translation>Note: the screenshots will be saved on the receiver (which may be a public device), where others may see them. Be careful when allowing this on public devices.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -755,7 +755,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Some features require support on the receiving device</translation>
+        <translation>*Some features require support on the receiver</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -783,12 +783,12 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User Agreement and Privacy Policy</source>
-        <translation>User Agreement and Privacy Policy</translation>
+        <translation>User agreement and privacy policy</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation>Thank you for using the Screen Sharing Application. As required by law, we have updated our User Agreement and Privacy Policy, hence this notification. We have always implemented security measures to protect your information. We collect usage information based on the specific features of the services you use. We do not provide your usage information to any third party and will do our utmost in accordance with the law to protect your privacy and personal information. You can read our full User Agreement and Privacy Policy to understand our commitments. By clicking &apos;Agree&apos;, we will protect your personal information while providing you with products and services.</translation>
+        <translation>Thank you for using the screen sharing app. As required by law, we have updated our user agreement and privacy policy, hence this notice. We collect usage information based on the features you use, protect it with security measures and do not provide it to any third party. You can read the full user agreement and privacy policy to understand our commitments.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
@@ -808,7 +808,7 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Privacy Policy</source>
-        <translation>Privacy Policy</translation>
+        <translation>Privacy policy</translation>
     </message>
 </context>
 <context>
@@ -821,12 +821,12 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.ui"/>
         <source>Install audio and video drivers to experience complete audio and video sharing. After successful installation, please restart this app and the conference app</source>
-        <translation>Install the audio and video drivers for full audio and video sharing. After installing, please restart this app and your conferencing app</translation>
+        <translation>Install the audio and video drivers for full audio and video sharing. After installing, please restart this app and your conferencing app.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>Restart app</source>
-        <translation>Restart app</translation>
+        <translation>Restart the app</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
@@ -836,7 +836,7 @@
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
         <source>InstalledAndRebot</source>
-        <translation>Installed. Takes effect after the computer restarts</translation>
+        <translation>Installed. It takes effect after the computer restarts.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/driver_install/driver_install_dialog.cpp"/>
@@ -908,7 +908,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Turn on to use screen mirroring</translation>
+        <translation>Turn on to share your screen</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Turn on to control this computer by touching the large screen</translation>
+        <translation>Turn on to control this computer by touching the receiver</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain Wi-Fi information and discover nearby devices</source>
-        <translation>Turn on to get Wi-Fi information and discover nearby devices</translation>
+        <translation>Turn on to get Wi-Fi information and find nearby receivers</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -938,7 +938,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Turn it on to discover nearby devices faster</source>
-        <translation>Turn it on to discover nearby devices faster</translation>
+        <translation>Turn on to find receivers faster</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -948,7 +948,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can obtain ultrasonic information and discover nearby devices</source>
-        <translation>Turn on to find nearby devices by ultrasound</translation>
+        <translation>Turn on to find receivers by ultrasound</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -985,18 +985,23 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Desktop</source>
         <translation>Desktop</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Save failed, please try again</source>
-        <translation>Save failed. Please try again</translation>
+        <translation>Save failed. Please try again.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
@@ -1087,12 +1092,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Failed to compress file, please try again</source>
-        <translation>Failed to compress the file. Please try again</translation>
+        <translation>Failed to compress the file. Please try again.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback.cpp"/>
         <source>Server exception, please try again later</source>
-        <translation>Server error. Please try again later</translation>
+        <translation>Server error. Please try again later.</translation>
     </message>
 </context>
 <context>
@@ -1108,12 +1113,12 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Feedback received, thanks for support</source>
-        <translation>Feedback received. Thank you for your support</translation>
+        <translation>Feedback received. Thank you for your support.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1126,7 +1131,7 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/feedback_notices.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1168,7 +1173,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
         <source>Confirm</source>
-        <translation>Confirm</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/logout_dialog.cpp"/>
@@ -1191,7 +1196,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/team_not_exist.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1209,7 +1214,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/link_offline_dialog.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1227,7 +1232,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/account_delete_dialog.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1243,7 +1248,7 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Help us improve the experience</source>
-        <translation>Help Us Improve the Experience</translation>
+        <translation>Help us improve the experience</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
@@ -1320,7 +1325,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Driver init error, please try again</source>
-        <translation>Driver initialization failed. Please try again</translation>
+        <translation>Driver initialization failed. Please try again.</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1335,7 +1340,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Someone is using it, please try again later</source>
-        <translation>Someone else is using it. Please try again later</translation>
+        <translation>Someone else is using it. Please try again later.</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1356,7 +1361,7 @@
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1430,7 +1435,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Got it</source>
-        <translation>Got it</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1475,7 +1480,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>The other side stopped the transfer</translation>
+        <translation>The receiver stopped the transfer</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1694,7 +1699,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>Transmit sound</translation>
+        <translation>Share audio</translation>
     </message>
 </context>
 <context>
@@ -1803,7 +1808,7 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation>File Share</translation>
+        <translation>File sharing</translation>
     </message>
 </context>
 </TS>

@@ -167,7 +167,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Screen recording permission management</source>
-        <translation>Pengelolaan izin perekaman layar</translation>
+        <translation>Izin perekaman layar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -177,7 +177,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Auxiliary function permission management</source>
-        <translation>Pengelolaan izin aksesibilitas</translation>
+        <translation>Izin aksesibilitas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -228,7 +228,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Find and click on the &quot;Screen Recording&quot; permission (or other permissions)</source>
-        <translation>Temukan dan klik izin &quot;Perekaman Layar&quot; (atau izin lainnya)</translation>
+        <translation>Temukan dan klik izin &quot;Perekaman layar&quot; (atau izin lainnya)</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -256,7 +256,7 @@
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
         <source>Disconnect</source>
-        <translation>Putuskan</translation>
+        <translation>Putuskan sambungan</translation>
     </message>
     <message>
         <location filename="../../min_mode/tooltips/choose_screen_tooltip.cpp"/>
@@ -279,7 +279,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Wake up homepage</source>
-        <translation>Tampilkan beranda</translation>
+        <translation>Tampilkan jendela utama</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Seseorang sedang menggunakan perangkat dan telah mengaktifkan mode Jangan Ganggu. Jika Anda tetap perlu mengirim layar ke perangkat ini, minta pengguna untuk menonaktifkan mode Jangan Ganggu</translation>
+        <translation>Seseorang yang berbagi ke penerima telah mengaktifkan mode eksklusif. Jika Anda tetap perlu berbagi layar, minta orang tersebut untuk menonaktifkan mode eksklusif.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -484,7 +484,7 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>Disconnect</source>
-        <translation>Putuskan</translation>
+        <translation>Putuskan sambungan</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
@@ -783,12 +783,12 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User Agreement and Privacy Policy</source>
-        <translation>Perjanjian Pengguna dan Kebijakan Privasi</translation>
+        <translation>Perjanjian pengguna dan kebijakan privasi</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>User experience plan content Zentor</source>
-        <translation>Terima kasih telah menggunakan aplikasi berbagi layar. Sesuai ketentuan hukum, kami telah memperbarui Perjanjian Pengguna dan Kebijakan Privasi kami, sehingga kami mengirimkan pemberitahuan ini. Kami selalu menerapkan langkah keamanan untuk melindungi informasi Anda. Kami mengumpulkan informasi penggunaan berdasarkan fitur layanan yang Anda gunakan. Kami tidak memberikan informasi penggunaan Anda kepada pihak ketiga dan akan berupaya sebaik mungkin sesuai hukum untuk melindungi privasi dan informasi pribadi Anda. Anda dapat membaca Perjanjian Pengguna dan Kebijakan Privasi selengkapnya untuk memahami komitmen kami. Dengan mengeklik &quot;Setuju&quot;, kami akan melindungi informasi pribadi Anda sambil menyediakan produk dan layanan kepada Anda.</translation>
+        <translation>Terima kasih telah menggunakan aplikasi berbagi layar. Sesuai ketentuan hukum, kami telah memperbarui perjanjian pengguna dan kebijakan privasi kami, sehingga kami mengirimkan pemberitahuan ini. Kami selalu menerapkan langkah keamanan untuk melindungi informasi Anda. Kami mengumpulkan informasi penggunaan berdasarkan fitur layanan yang Anda gunakan. Kami tidak memberikan informasi penggunaan Anda kepada pihak ketiga dan akan berupaya sebaik mungkin sesuai hukum untuk melindungi privasi dan informasi pribadi Anda. Anda dapat membaca perjanjian pengguna dan kebijakan privasi selengkapnya untuk memahami komitmen kami.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
@@ -808,7 +808,7 @@
     <message>
         <location filename="../../interrupt_dialog/user_experience_plan/user_experience_plan_dialog.cpp"/>
         <source>Privacy Policy</source>
-        <translation>Kebijakan Privasi</translation>
+        <translation>Kebijakan privasi</translation>
     </message>
 </context>
 <context>
@@ -903,7 +903,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Record screen</source>
-        <translation>Rekam layar</translation>
+        <translation>Perekaman layar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -913,7 +913,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Auxiliary control</source>
-        <translation>Kontrol bantu</translation>
+        <translation>Aksesibilitas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -985,6 +985,11 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Desktop</source>
         <translation>Desktop</translation>
     </message>
@@ -1019,22 +1024,22 @@
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Feedback</source>
-        <translation>Masukan Masalah</translation>
+        <translation>Laporkan masalah</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Type</source>
-        <translation>Jenis Masalah</translation>
+        <translation>Jenis masalah</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Question Description</source>
-        <translation>Deskripsi Masalah</translation>
+        <translation>Deskripsi masalah</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
         <source>Upload Log</source>
-        <translation>Unggah Log</translation>
+        <translation>Unggah log</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feedback/question_feedback_dialog.ui"/>
@@ -1243,7 +1248,7 @@
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
         <source>Help us improve the experience</source>
-        <translation>Bantu Kami Meningkatkan Pengalaman</translation>
+        <translation>Bantu kami meningkatkan pengalaman</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>
@@ -1304,7 +1309,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
         <source>BYOM High Quality Mixed Conference</source>
-        <translation>BYOM Rapat Hibrida Berkualitas Tinggi</translation>
+        <translation>BYOM: rapat hibrida berkualitas tinggi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.ui"/>
@@ -1399,7 +1404,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.ui"/>
         <source>Image Flip</source>
-        <translation>Balik Gambar</translation>
+        <translation>Balik gambar</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.cpp"/>
@@ -1598,7 +1603,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.ui"/>
         <source>Input Level</source>
-        <translation>Level Input</translation>
+        <translation>Level input</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.cpp"/>
@@ -1712,7 +1717,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
         <source>Volume Detection</source>
-        <translation>Deteksi Volume</translation>
+        <translation>Uji speaker</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.ui"/>
@@ -1803,7 +1808,7 @@
     <message>
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
-        <translation>Berbagi File</translation>
+        <translation>Berbagi file</translation>
     </message>
 </context>
 </TS>

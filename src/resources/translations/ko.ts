@@ -577,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>연결할 수 없습니다. 이 컴퓨터의 Wi-Fi를 IFPD 기기의 핫스팟에 연결하세요</translation>
+        <translation>연결할 수 없습니다. 이 컴퓨터의 Wi-Fi를 IFPD 기기의 핫스팟에 연결하세요 </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>네트워크 전환에 실패했습니다. 이 컴퓨터와 IFPD 기기의 네트워크를 확인하세요</translation>
+        <translation>네트워크 전환에 실패했습니다. 이 컴퓨터와 IFPD 기기의 네트워크를 확인하세요 </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>연결 코드를 잘못 입력했습니다. 다시 확인하세요</translation>
+        <translation>연결 코드를 잘못 입력했습니다. 다시 확인하세요 </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>현재 네트워크에 문제가 있을 수 있습니다. 다시 확인하세요</translation>
+        <translation>현재 네트워크에 문제가 있을 수 있습니다. 다시 확인하세요 </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>오류 코드</translation>
+        <translation>오류 코드 </translation>
     </message>
 </context>
 <context>
@@ -982,6 +982,11 @@
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
         <translation>로그 저장 경로</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>

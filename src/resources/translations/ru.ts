@@ -577,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Не удаётся подключиться. Подключите Wi-Fi этого компьютера к точке доступа устройства IFPD</translation>
+        <translation>Не удаётся подключиться. Подключите Wi-Fi этого компьютера к точке доступа устройства IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Не удалось сменить сеть. Проверьте сеть этого компьютера и устройства IFPD</translation>
+        <translation>Не удалось сменить сеть. Проверьте сеть этого компьютера и устройства IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>Код подключения введён неверно, проверьте его ещё раз</translation>
+        <translation>Код подключения введён неверно, проверьте его ещё раз </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Возможно, с текущей сетью что-то не так, проверьте её ещё раз</translation>
+        <translation>Возможно, с текущей сетью что-то не так, проверьте её ещё раз </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Код ошибки</translation>
+        <translation>Код ошибки </translation>
     </message>
 </context>
 <context>
@@ -982,6 +982,11 @@
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
         <translation>Путь к журналам</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>

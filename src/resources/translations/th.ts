@@ -577,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>ไม่สามารถเชื่อมต่อได้ โปรดเชื่อมต่อ Wi-Fi ของคอมพิวเตอร์เครื่องนี้กับฮอตสปอตของอุปกรณ์ IFPD</translation>
+        <translation>ไม่สามารถเชื่อมต่อได้ โปรดเชื่อมต่อ Wi-Fi ของคอมพิวเตอร์เครื่องนี้กับฮอตสปอตของอุปกรณ์ IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>สลับเครือข่ายล้มเหลว โปรดตรวจสอบเครือข่ายของคอมพิวเตอร์เครื่องนี้และอุปกรณ์ IFPD</translation>
+        <translation>สลับเครือข่ายล้มเหลว โปรดตรวจสอบเครือข่ายของคอมพิวเตอร์เครื่องนี้และอุปกรณ์ IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>ป้อนรหัสเชื่อมต่อไม่ถูกต้อง โปรดตรวจสอบอีกครั้ง</translation>
+        <translation>ป้อนรหัสเชื่อมต่อไม่ถูกต้อง โปรดตรวจสอบอีกครั้ง </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>เครือข่ายปัจจุบันอาจมีปัญหา โปรดตรวจสอบอีกครั้ง</translation>
+        <translation>เครือข่ายปัจจุบันอาจมีปัญหา โปรดตรวจสอบอีกครั้ง </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>รหัสข้อผิดพลาด</translation>
+        <translation>รหัสข้อผิดพลาด </translation>
     </message>
 </context>
 <context>
@@ -982,6 +982,11 @@
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
         <translation>ตำแหน่งที่บันทึกล็อก</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>

@@ -577,27 +577,27 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Không thể kết nối, vui lòng kết nối Wi-Fi của máy tính này với điểm phát sóng của thiết bị IFPD</translation>
+        <translation>Không thể kết nối, vui lòng kết nối Wi-Fi của máy tính này với điểm phát sóng của thiết bị IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Chuyển mạng thất bại, vui lòng kiểm tra mạng của máy tính này và thiết bị IFPD</translation>
+        <translation>Chuyển mạng thất bại, vui lòng kiểm tra mạng của máy tính này và thiết bị IFPD </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The pincode has been entered incorrectly, please check again</source>
-        <translation>Mã kết nối đã nhập không đúng, vui lòng kiểm tra lại</translation>
+        <translation>Mã kết nối đã nhập không đúng, vui lòng kiểm tra lại </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>There may be a problem with the current network, please recheck</source>
-        <translation>Mạng hiện tại có thể gặp sự cố, vui lòng kiểm tra lại</translation>
+        <translation>Mạng hiện tại có thể gặp sự cố, vui lòng kiểm tra lại </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Error code</source>
-        <translation>Mã lỗi</translation>
+        <translation>Mã lỗi </translation>
     </message>
 </context>
 <context>
@@ -982,6 +982,11 @@
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
         <source>Log save path</source>
         <translation>Đường dẫn lưu nhật ký</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/save_log/savelog_loading_dialog.cpp"/>

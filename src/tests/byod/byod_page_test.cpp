@@ -283,11 +283,13 @@ TEST_F(ByodPageTest, ConstructionShowsTheIllustrationAndHidesTheDialogs) {
   EXPECT_EQ(Child<QLabel>(&fresh, "description")->font().pixelSize(), 12);
   EXPECT_EQ(Child<QLabel>(&fresh, "title")->text(), "BYOM High Quality Mixed Conference");
   EXPECT_EQ(fresh.size(), QSize(786, 681));
-  const QString step2 = Child<QLabel>(&fresh, "step2_title")->text();
-  EXPECT_TRUE(step2.startsWith("In a video conference")) << step2.toStdString();
-  EXPECT_LT(step2.size(), QString("In a video conference, adjust the following settings:Microphone and speaker switch "
-                                   "to ZENTOR-Audio,Camera switch to ZENTOR-Camera")
-                              .size());
+  // Step 2 shows whole, its row as high as its lines.
+  auto* step2 = Child<QLabel>(&fresh, "step2_title");
+  EXPECT_EQ(step2->text(), "In a video conference, adjust the following settings:Microphone and speaker switch "
+                           "to ZENTOR-Audio,Camera switch to ZENTOR-Camera");
+  EXPECT_TRUE(step2->toolTip().isEmpty());
+  EXPECT_GE(step2->maximumHeight(), step2->heightForWidth(step2->maximumWidth()));
+  EXPECT_EQ(Child<QWidget>(&fresh, "step2_widget")->maximumHeight(), step2->maximumHeight());
   // No receiver yet: an empty name.
   EXPECT_NE(Child<QLabel>(&fresh, "step1_title")->text().indexOf("Enabling &quot;&quot; audio/video devices"), -1)
       << Child<QLabel>(&fresh, "step1_title")->text().toStdString();
@@ -313,11 +315,11 @@ TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
     std::vector<std::string> holds;
   };
   const Case cases[] = {
-      {"plain", "Meeting Room", {"Enabling &quot;<font color=#4981F2>Meeting Room</font>&quot; audio/video devices"}},
-      {"markup", "<b>x</b>&", {"<font color=#4981F2>&lt;b&gt;x&lt;/b&gt;&amp;</font>"}},
+      {"plain", "Meeting Room", {"Enabling &quot;<font color=#2B8CFF>Meeting Room</font>&quot; audio/video devices"}},
+      {"markup", "<b>x</b>&", {"<font color=#2B8CFF>&lt;b&gt;x&lt;/b&gt;&amp;</font>"}},
       {"emoji", "Room \xF0\x9F\x98\x80",
-       {"<font color=#4981F2>Room <font style='font-size: 10px; color:#4981F2;'>\xF0\x9F\x98\x80</font></font>"}},
-      {"elided", std::string(60, 'W'), {"<font color=#4981F2>WWW", "</font>"}},
+       {"<font color=#2B8CFF>Room <font style='font-size: 10px; color:#2B8CFF;'>\xF0\x9F\x98\x80</font></font>"}},
+      {"elided", std::string(60, 'W'), {"<font color=#2B8CFF>WWW", "</font>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

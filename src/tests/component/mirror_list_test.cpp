@@ -125,10 +125,10 @@ TEST_F(MirrorListTest, FirstUpdateListsScreensExpansionThenWindows) {
 
   const auto list = watched.model->GetSourceList();
   ASSERT_GE(list.size(), 7u);
-  EXPECT_EQ(list[0]->GetName(), "Desktop");
+  EXPECT_EQ(list[0]->GetName(), "Desktop 1");
   EXPECT_EQ(list[0]->GetId(), left_id);
   EXPECT_EQ(list[0]->GetType(), DataItem::kScreen);
-  EXPECT_EQ(list[1]->GetName(), "Desktop1");
+  EXPECT_EQ(list[1]->GetName(), "Desktop 2");
   EXPECT_EQ(list[1]->GetId(), right_id);
   EXPECT_EQ(list[1]->GetType(), DataItem::kScreen);
   EXPECT_EQ(list[2]->GetName(), "Expansion screen");
@@ -154,7 +154,7 @@ TEST_F(MirrorListTest, FirstUpdateListsScreensExpansionThenWindows) {
   EXPECT_EQ(pids["N"], n_owner.pid());
   EXPECT_EQ(list[0]->GetPid(), 0u);
 
-  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop"});
+  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop 1"});
   EXPECT_GT(LogCount("get screen list end, screen count: 2"), screen_lines);
   EXPECT_EQ(LogCount("get window list end, window count: 4"), window_lines + 1);
   const auto names_of_threads = ThreadNames();
@@ -232,7 +232,7 @@ TEST_F(MirrorListTest, PreviewsComeAfterTheListOneSignalEachRoundedAndInColour) 
   for (const auto& [name, count] : signals_of) EXPECT_EQ(count, 1) << name.toStdString();
   EXPECT_EQ(signals_of.size(), 6u);
 
-  const std::map<QString, uint32_t> centres = {{"Desktop", kRed}, {"Desktop1", kGreen}, {"B", kBlue}};
+  const std::map<QString, uint32_t> centres = {{"Desktop 1", kRed}, {"Desktop 2", kGreen}, {"B", kBlue}};
   for (const auto& [name, colour] : centres) {
     SCOPED_TRACE(name.toStdString());
     const QPixmap preview = watched.Find(name)->GetPreview();
@@ -280,7 +280,7 @@ TEST_F(MirrorListTest, WindowIconsAreScaledOrReplacedByThePlaceholder) {
   EXPECT_EQ(LogCount("icon is null, size: 0, resolution: 0x0, name: N"), null_lines + 1);
   EXPECT_EQ(LogCount("icon is null, size: 0, resolution: 0x0, name: S"), short_lines + 1);
   // Screens and the extended display carry no icon.
-  EXPECT_TRUE(watched.Find("Desktop")->GetIcon().isNull());
+  EXPECT_TRUE(watched.Find("Desktop 1")->GetIcon().isNull());
   EXPECT_TRUE(watched.Find("Expansion screen")->GetIcon().isNull());
 }
 
@@ -303,7 +303,7 @@ TEST_F(MirrorListTest, SelectionSurvivesRefreshesResetAndLostWindows) {
   ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, false); }, kPreviewWait));
   Drain();
   int merged = 0;
-  auto desktop = watched.Find("Desktop");
+  auto desktop = watched.Find("Desktop 1");
   QObject::connect(desktop.get(), &DataItem::PreviewChanged, &watched.context, [&merged] { ++merged; });
   const size_t skips = LogCount("same list skip");
   ASSERT_TRUE(watched.Update());
@@ -317,7 +317,7 @@ TEST_F(MirrorListTest, SelectionSurvivesRefreshesResetAndLostWindows) {
   watched.model->AsyncResetList();
   EXPECT_EQ(LogCount("reset mirror list"), resets + 1);
   ASSERT_TRUE(Pump([&] { return watched.changed == 3; }, std::chrono::seconds(60)));
-  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop"});
+  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop 1"});
 
   // The only selected window goes away: the first entry takes over.
   for (const auto& item : watched.model->GetSourceList()) item->SetSelected(item->GetName() == "B");
@@ -325,7 +325,7 @@ TEST_F(MirrorListTest, SelectionSurvivesRefreshesResetAndLostWindows) {
   client.Sync();
   ASSERT_TRUE(watched.Update());
   EXPECT_FALSE(watched.Find("B"));
-  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop"});
+  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop 1"});
 }
 
 TEST_F(MirrorListTest, OwnVirtualDisplayIsNeverAScreenEntry) {
@@ -398,7 +398,7 @@ TEST_F(MirrorListTest, WithoutCapturePermissionScreensStayWithoutPreviews) {
     if (item->GetType() != DataItem::kVirtualScreen) EXPECT_TRUE(item->GetPreview().isNull());
   }
   EXPECT_EQ(watched.Find("B")->GetType(), DataItem::kApp);
-  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop"});
+  EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop 1"});
 
   {
     platform::ScopedSystemVersion older({13, 6, 0});
@@ -446,7 +446,7 @@ TEST_F(MirrorListTest, FailedCapturesKeepThePreviewOfThePreviousList) {
     Watched watched(hooks);
     ASSERT_TRUE(watched.Update());
     ASSERT_TRUE(Pump([&] { return AllPreviews(*watched.model, true); }, kPreviewWait));
-    const QImage before = watched.Find("Desktop")->GetPreview().toImage();
+    const QImage before = watched.Find("Desktop 1")->GetPreview().toImage();
     const QImage b_before = watched.Find("B")->GetPreview().toImage();
 
     // A new window makes the next list differ, so it is published.
@@ -464,7 +464,7 @@ TEST_F(MirrorListTest, FailedCapturesKeepThePreviewOfThePreviousList) {
     // Every queued capture has ended (the dropped capturer waited for its worker).
     ASSERT_TRUE(Pump([&] { return state->alive.load() == 0 && state->captures.load() > captures; },
                      std::chrono::seconds(30)));
-    auto desktop = watched.Find("Desktop");
+    auto desktop = watched.Find("Desktop 1");
     EXPECT_EQ(desktop->GetPreview().toImage(), before);
     EXPECT_EQ(watched.Find("B")->GetPreview().toImage(), b_before);
     EXPECT_TRUE(watched.Find("W")->GetPreview().isNull());

@@ -230,7 +230,7 @@ TEST(LogoutDialogTest, ConfirmLogsOutAtTheCloud) {
     LogoutDialog dialog;
     EXPECT_EQ(Title(dialog), "Notice");
     EXPECT_EQ(Description(dialog), "Are you sure you want to log out?");
-    EXPECT_EQ(MainButton(dialog)->text(), "Confirm");
+    EXPECT_EQ(MainButton(dialog)->text(), "OK");
     EXPECT_EQ(MinorButton(dialog)->text(), "Cancel");
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     dialog.SetRequestContext(world.context());
@@ -304,7 +304,7 @@ TEST(AccountNoticeTest, TextsAndTheirButtonsHide) {
       EXPECT_EQ(dialog->parentWidget(), nullptr);
       EXPECT_FALSE(Title(*dialog).isEmpty());
       EXPECT_FALSE(Description(*dialog).isEmpty());
-      EXPECT_EQ(MainButton(*dialog)->text(), "Got it");
+      EXPECT_EQ(MainButton(*dialog)->text(), "OK");
       EXPECT_TRUE(MinorButton(*dialog)->isHidden());
       ASSERT_TRUE(ShowAndWait(*dialog));
       testsupport::SaveDialogScreenshot(dialog.get(), "account", QString::fromLatin1(c.shot));

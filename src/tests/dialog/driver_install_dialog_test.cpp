@@ -23,11 +23,11 @@ namespace {
 using namespace dialogtest;
 using testsupport::StyleValue;
 
-const char* const kBlue = "rgba(73,129,242,255)";
+const char* const kBlue = "rgba(43,140,255,255)";
 const char* const kGray = "rgba(0,0,0,32)";
 const char* const kText =
     "Install the audio and video drivers for full audio and video sharing. After installing, please restart this app "
-    "and your conferencing app";
+    "and your conferencing app.";
 
 QString Background(QPushButton* button) {
   return StyleValue(button->styleSheet(), QStringLiteral("QPushButton"), QStringLiteral("background-color"));
@@ -83,7 +83,7 @@ TEST(DriverInstallDialogTest, FormByVersion) {
       EXPECT_EQ(Style(install, "max-height"), "36px");
       EXPECT_EQ(Background(install), kBlue);
       EXPECT_EQ(restart->isHidden(), !c.restart);
-      EXPECT_EQ(restart->text(), "Restart app");
+      EXPECT_EQ(restart->text(), "Restart the app");
       EXPECT_EQ(Style(restart, "max-height"), c.restart ? "36px" : "0px");
       EXPECT_EQ(Style(restart, "min-width"), "214px");
       EXPECT_EQ(Gap(dialog, kTextGap), c.text_gap);
@@ -155,7 +155,7 @@ TEST(DriverInstallDialogTest, ReadinessTurnsTheButtonInstalled) {
   };
   const Case cases[] = {
       {{14, 0, 0}, "en", "Installed", "Install now"},
-      {{12, 6, 0}, "en", "Installed. Takes effect after the computer restarts", "Install now"},
+      {{12, 6, 0}, "en", "Installed. It takes effect after the computer restarts.", "Install now"},
       {{12, 6, 0}, "de", "Installiert. Wird nach dem Neustart des Computers wirksam", "Jetzt installieren"},
   };
   for (const Case& c : cases) {

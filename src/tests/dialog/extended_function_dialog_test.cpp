@@ -103,13 +103,13 @@ TEST(ExtendedFunctionDialogTest, EveryChangePassesThroughAConfirmation) {
       if (c.stored) {
         EXPECT_TRUE(Title(*confirm).isEmpty());
         EXPECT_EQ(Description(*confirm),
-                  "Disable the feature \"PPT page turning and annotation\"\n\n");
+                  "Turn off \"PPT page turning and annotation\"\n\n");
       } else {
         EXPECT_EQ(Title(*confirm), "Screen capture request");
         EXPECT_TRUE(Description(*confirm).contains("requests a screenshot of each page"));
-        EXPECT_TRUE(Description(*confirm).contains("there is a risk of information leakage"));
+        EXPECT_TRUE(Description(*confirm).contains("where others may see them"));
       }
-      EXPECT_EQ(MainButton(*confirm)->text(), "Confirm");
+      EXPECT_EQ(MainButton(*confirm)->text(), "OK");
       EXPECT_EQ(MinorButton(*confirm)->text(), "Cancel");
       ASSERT_TRUE(QTest::qWaitForWindowExposed(confirm, kWait));
       if (std::string(c.action) == "cancel") {

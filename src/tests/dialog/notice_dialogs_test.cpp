@@ -32,8 +32,8 @@ using namespace dialogtest;
 TEST(CloseDialogTest, TextsAndSignalOrder) {
   InChild([](const std::string&) {
     CloseDialog dialog;
-    EXPECT_EQ(Title(dialog), "Do you want to exit the application?");
-    EXPECT_EQ(MainButton(dialog)->text(), "Exit the application");
+    EXPECT_EQ(Title(dialog), "Do you want to quit the app?");
+    EXPECT_EQ(MainButton(dialog)->text(), "Quit the app");
     EXPECT_EQ(MinorButton(dialog)->text(), "Minimize");
     EXPECT_TRUE(dialog.findChild<AdjustHeightLabel*>(QStringLiteral("description"))->isHidden());
     const QMetaObject* meta = &CloseDialog::staticMetaObject;
@@ -101,7 +101,7 @@ TEST(TouchBackFailTest, ConfirmAndCloseOnlyHide) {
       SCOPED_TRACE(which);
       TouchBackFail dialog;
       EXPECT_EQ(Title(dialog), "Failed to turn on");
-      EXPECT_EQ(MainButton(dialog)->text(), "Confirm");
+      EXPECT_EQ(MainButton(dialog)->text(), "OK");
       EXPECT_TRUE(MinorButton(dialog)->isHidden());
       dialog.SetMessage(QStringLiteral("The shared window does not allow touch-back"));
       dialog.Show();
@@ -139,7 +139,7 @@ TEST(UltrasonicFailDialogTest, ReasonsChangeTheTextsAnUnknownOneKeepsThem) {
     UltrasonicFailDialog dialog;
     EXPECT_EQ(Title(dialog), "Bluetooth is off");
     EXPECT_EQ(Description(dialog), "Please turn on Bluetooth");
-    EXPECT_EQ(MainButton(dialog)->text(), "Got it");
+    EXPECT_EQ(MainButton(dialog)->text(), "OK");
     EXPECT_TRUE(MinorButton(dialog)->isHidden());
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     ASSERT_TRUE(ShowAndWait(dialog));
@@ -163,7 +163,7 @@ TEST(UpdateGpuDialogTest, NoticeLabelReplacesTheDescriptionAndTheDialogIsNotModa
   InChild([](const std::string&) {
     UpdateGpuDialog dialog;
     EXPECT_EQ(Title(dialog), "Graphics driver version is too old");
-    EXPECT_EQ(MainButton(dialog)->text(), "Got it");
+    EXPECT_EQ(MainButton(dialog)->text(), "OK");
     EXPECT_TRUE(MinorButton(dialog)->isHidden());
     EXPECT_EQ(dialog.windowModality(), Qt::NonModal);
     QVBoxLayout* layout = ContentLayout(dialog);

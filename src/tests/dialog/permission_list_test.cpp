@@ -25,7 +25,7 @@ namespace {
 using namespace dialogtest;
 using testsupport::StyleValue;
 
-const char* const kPermissionBlue = "rgba(73,129,242,255)";
+const char* const kPermissionBlue = "rgba(43,140,255,255)";
 const char* const kPermissionGray = "rgba(0,0,0,32)";
 
 QString RowTitle(QWidget* row) { return row->findChild<QLabel*>(QStringLiteral("title"))->text(); }
@@ -66,11 +66,11 @@ TEST(PermissionListTest, FactoryRows) {
     const char* explanation;
   };
   const Case cases[] = {
-      {kScreenRecord, "Screen recording", "Turn on to use screen mirroring"},
-      {kAccessibility, "Accessibility", "Turn on to control this computer by touching the large screen"},
-      {kLocation, "Location", "Turn on to get Wi-Fi information and discover nearby devices"},
-      {kBluetooth, "Bluetooth", "Turn it on to discover nearby devices faster"},
-      {kMicrophone, "Microphone", "Turn on to find nearby devices by ultrasound"},
+      {kScreenRecord, "Screen recording", "Turn on to share your screen"},
+      {kAccessibility, "Accessibility", "Turn on to control this computer by touching the receiver"},
+      {kLocation, "Location", "Turn on to get Wi-Fi information and find nearby receivers"},
+      {kBluetooth, "Bluetooth", "Turn on to find receivers faster"},
+      {kMicrophone, "Microphone", "Turn on to find receivers by ultrasound"},
       {kAudioDriver, "Audio driver", "Install to share audio"},
   };
   InChild([&](const std::string&) {

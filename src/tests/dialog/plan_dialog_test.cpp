@@ -41,13 +41,10 @@ using cloud_peer::TestCloud;
 constexpr kvs::utils::ScreenShareFlags kPlanFlags = 0x1000000000;
 
 const char kPlanEnglish[] =
-    "Thank you for using the Screen Sharing Application. As required by law, we have updated our User Agreement and "
-    "Privacy Policy, hence this notification. We have always implemented security measures to protect your "
-    "information. We collect usage information based on the specific features of the services you use. We do not "
-    "provide your usage information to any third party and will do our utmost in accordance with the law to protect "
-    "your privacy and personal information. You can read our full User Agreement and Privacy Policy to understand our "
-    "commitments. By clicking 'Agree', we will protect your personal information while providing you with products "
-    "and services.";
+    "Thank you for using the screen sharing app. As required by law, we have updated our user agreement and privacy "
+    "policy, hence this notice. We collect usage information based on the features you use, protect it with security "
+    "measures and do not provide it to any third party. You can read the full user agreement and privacy policy to "
+    "understand our commitments.";
 
 // Lines of the tracking controller's own "Start" and "Close".
 size_t TrackingLines(const std::string& word) {
@@ -86,7 +83,7 @@ TEST(UserExperiencePlanDialogTest, FormTextsAndLinks) {
     UserExperiencePlanDialog dialog;
     dialog.SetData(data);
     EXPECT_EQ(dialog.GetUserExperiencePlanData(), data);
-    EXPECT_EQ(Title(dialog), "User Agreement and Privacy Policy");
+    EXPECT_EQ(Title(dialog), "User agreement and privacy policy");
     EXPECT_EQ(Description(dialog), kPlanEnglish);
     auto* description = dialog.findChild<AdjustHeightLabel*>(QStringLiteral("description"));
     EXPECT_TRUE(description->alignment() & Qt::AlignLeft);
@@ -109,7 +106,7 @@ TEST(UserExperiencePlanDialogTest, FormTextsAndLinks) {
     doc.setHtml(agreement->text());
     EXPECT_EQ(doc.toPlainText(), "《User agreement》");
     // Rendering drops the leading blank; the anchor keeps it.
-    EXPECT_TRUE(privacy->text().contains("\"> 《Privacy Policy》</a>")) << privacy->text().toStdString();
+    EXPECT_TRUE(privacy->text().contains("\"> 《Privacy policy》</a>")) << privacy->text().toStdString();
 
     ASSERT_TRUE(ShowAndWait(dialog));
     testsupport::SaveDialogScreenshot(&dialog, "feature_dialogs", "user_experience_plan");

@@ -93,6 +93,18 @@ TEST(PromptTranslations, EnglishCatalogueHoldsEveryText) {
   });
 }
 
+// The saved-logs notice reads with a plain colon and a space in English.
+TEST(PromptTranslations, EnglishSavedLogsPlaceUsesAPlainColon) {
+  prompttest::InChild([] {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/en.qm")));
+    const QString text = english.translate("SavelogLoadingDialog", "%1\xEF\xBC\x9A%2")
+                             .arg(english.translate("SavelogLoadingDialog", "Log save path"),
+                                  english.translate("SavelogLoadingDialog", "Desktop"));
+    EXPECT_EQ(text, "Saved to: Desktop");
+  });
+}
+
 const char* const kLanguages[] = {"ru", "pt", "id", "vi", "en", "ko", "th", "es",
                                   "fr", "ja", "de", "it", "pl", "zh_CN", "zh_HK", "zh_TW"};
 
@@ -162,6 +174,20 @@ bool EndsAtABreak(const QString& text) {
   return (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
 }
 
+// Texts the connect dialog puts straight before "(code)".
+const Joined kBeforeCode[] = {
+    {"ConnectDialog", "Unable to connect, please connect your current computer's WiFi to the hotspot of the IFPD device",
+     "(code)"},
+    {"ConnectDialog", "Network switching  failed, please check the local and IFPD device network", "(code)"},
+    {"ConnectDialog", "The pincode has been entered incorrectly, please check again", "(code)"},
+    {"ConnectDialog", "There may be a problem with the current network, please recheck", "(code)"},
+    {"ConnectDialog", "Error code", "(code)"},
+};
+
+// The languages that put a space between a word and an opening bracket
+// (Chinese and Japanese join them).
+const char* const kSpacedLanguages[] = {"en", "de", "es", "fr", "it", "pt", "pl", "id", "ru", "ko", "th", "vi"};
+
 TEST(TranslationFiles, JoinedTextsLeaveABreakBeforeWhatFollows) {
   // The rule itself: a comma, a colon or a sentence's end glued to the next word is refused.
   EXPECT_FALSE(EndsAtABreak(QStringLiteral("Can't get screen shot,")));
@@ -181,6 +207,89 @@ TEST(TranslationFiles, JoinedTextsLeaveABreakBeforeWhatFollows) {
       EXPECT_TRUE(EndsAtABreak(text)) << j.context << ": \"" << text.toStdString() << "\" runs into "
                                       << j.what_follows;
       EXPECT_FALSE(text.trimmed().isEmpty()) << j.context << ": " << j.source;
+    }
+  }
+  for (const char* lang : kSpacedLanguages) {
+    SCOPED_TRACE(lang);
+    QMap<QPair<QString, QString>, QString> texts;
+    for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(lang))) {
+      if (!m.translations.isEmpty()) texts.insert(qMakePair(m.context, m.source), m.translations.front());
+    }
+    for (const Joined& j : kBeforeCode) {
+      const auto key = qMakePair(QString::fromUtf8(j.context), QString::fromUtf8(j.source));
+      ASSERT_TRUE(texts.contains(key)) << j.context << ": " << j.source;
+      const QString text = texts.value(key);
+      EXPECT_TRUE(text.endsWith(QLatin1Char(' ')) && !text.trimmed().isEmpty())
+          << j.context << ": \"" << text.toStdString() << "\" runs into " << j.what_follows;
+    }
+  }
+}
+
+// What the English catalogue gives a reader: acknowledgements say "OK",
+// titles and labels are in sentence case, a text of several sentences ends
+// with a full stop, quotes are plain double quotes and colons plain colons.
+QStringList EnglishWordingFaults(const QString& text) {
+  QStringList faults;
+  const QString t = text.trimmed();
+  if (t == QLatin1String("Confirm") || t == QLatin1String("Got it")) faults << "acknowledged with " + t;
+  static const QRegularExpression wide(QStringLiteral("[\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}\\x{2018}\\x{2019}"
+                                                      "\\x{201C}\\x{201D}\\x{300A}\\x{300B}]"));
+  if (wide.match(t).hasMatch()) faults << "a full-width or curly mark";
+  static const QRegularExpression single(QStringLiteral("(^|\\s)'"));
+  if (single.match(t).hasMatch()) faults << "single quotes";
+  static const QRegularExpression sentences(QStringLiteral("[.?!] +[A-Z]"));
+  static const QRegularExpression ends(QStringLiteral("[.?!]$"));
+  if (sentences.match(t).hasMatch() && !ends.match(t).hasMatch()) faults << "several sentences without a full stop";
+  // Sentence case: after the first word, a capital starts only a sentence,
+  // a quoted name or a proper name.
+  static const QSet<QString> kProper = {"ZENTOR", "Zentor", "Wi-Fi", "Bluetooth", "Finder", "BYOM", "PPT",
+                                        "ZENTOR-Audio", "ZENTOR-Camera", "OK", "English"};
+  QString plain = t;
+  plain.replace(QRegularExpression(QStringLiteral("\"[^\"]*\"")), QStringLiteral("\"\""));
+  const QStringList words = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (int i = 1; i < words.size(); ++i) {
+    QString word = words[i];
+    while (!word.isEmpty() && QStringLiteral("(*").contains(word.front())) word.remove(0, 1);
+    while (!word.isEmpty() && QStringLiteral(".,:;?!)").contains(word.back())) word.chop(1);
+    if (word.isEmpty() || !word.front().isUpper() || word == word.toUpper() || kProper.contains(word)) continue;
+    if (QStringLiteral(".?!:").contains(words[i - 1].back())) continue;
+    faults << "title case: " + word;
+  }
+  return faults;
+}
+
+TEST(TranslationFiles, EnglishReadsInOneStyle) {
+  // The rules themselves.
+  EXPECT_FALSE(EnglishWordingFaults(QStringLiteral("Got it")).isEmpty());
+  EXPECT_FALSE(EnglishWordingFaults(QString::fromUtf8("Saved to\xEF\xBC\x9A")).isEmpty());
+  EXPECT_FALSE(EnglishWordingFaults(QStringLiteral("Help Us Improve the Experience")).isEmpty());
+  EXPECT_FALSE(EnglishWordingFaults(QStringLiteral("Save failed. Please try again")).isEmpty());
+  EXPECT_FALSE(EnglishWordingFaults(QStringLiteral("By clicking 'Agree', we agree.")).isEmpty());
+  EXPECT_EQ(EnglishWordingFaults(QStringLiteral("Connect to Wi-Fi: ")), QStringList());
+  EXPECT_EQ(EnglishWordingFaults(QStringLiteral("Find the \"Screen Recording\" permission. Then turn ZENTOR on.")),
+            QStringList());
+  const std::vector<TsMessage> messages = ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"));
+  ASSERT_GT(messages.size(), 300u);
+  for (const TsMessage& m : messages) {
+    for (const QString& t : m.translations) {
+      EXPECT_EQ(EnglishWordingFaults(t), QStringList())
+          << m.context.toStdString() << ": " << m.source.toStdString() << " -> " << t.toStdString();
+    }
+  }
+}
+
+// One word for each thing: the panel is the receiver, the activity sharing,
+// sound is audio and the program the app.
+TEST(TranslationFiles, EnglishNamesEachThingOneWay) {
+  static const QRegularExpression other(
+      QStringLiteral("\\b(IFPD|large screen|receiving end|other side|other party|casting|cast|mirroring|sound|"
+                     "application)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"))) {
+    for (const QString& t : m.translations) {
+      const QRegularExpressionMatch found = other.match(t);
+      EXPECT_FALSE(found.hasMatch()) << m.context.toStdString() << ": " << t.toStdString() << " says \""
+                                     << found.captured().toStdString() << "\"";
     }
   }
 }

@@ -31,9 +31,9 @@ struct TextCase {
 
 const TextCase kTextCases[] = {
     {"restart", [] { return std::make_unique<RestartDialog>(); }, "Screen resolution has changed",
-     "Please restart the application to improve the display", "Restart the application"},
+     "Please restart the app to improve the display", "Restart the app"},
     {"crash_upload", [] { return std::make_unique<CrashUploadDialog>(); },
-     "The screen sharing application quit unexpectedly",
+     "The screen sharing app quit unexpectedly",
      "Please upload the error report to help us analyze the issue", "Upload"},
 };
 

@@ -37,7 +37,7 @@ T* Child(QWidget& w, const char* name) {
 QString Background(QWidget* button) { return StyleValue(button->styleSheet(), "QPushButton", "background-color"); }
 
 const QString kGray = QStringLiteral("rgba(0,0,0,32)");
-const QString kBlue = QStringLiteral("rgba(73,129,242,255)");
+const QString kBlue = QStringLiteral("rgba(43,140,255,255)");
 
 // The JSON of an analytics line.
 nlohmann::json EventJson(const std::string& line) {
@@ -55,7 +55,7 @@ TEST(SatisfactionSurveyTest, FormIsBuiltAsDesigned) {
 
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(dialog.pos(), QPoint(area.width() / 2 - dialog.width() / 2, area.height() / 4));
-    EXPECT_EQ(Child<QLabel>(dialog, "title")->text(), "Help Us Improve the Experience");
+    EXPECT_EQ(Child<QLabel>(dialog, "title")->text(), "Help us improve the experience");
     auto* group = dialog.findChild<QButtonGroup*>();
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->exclusive());

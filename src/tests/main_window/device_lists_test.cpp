@@ -385,9 +385,30 @@ TEST(ConnectedPage, FourEntriesInOrderEachPageWithItsController) {
 
 // ---- Texts shown whole ----
 
-// The program's English and its two longest languages, each from its
-// catalogue.
+// Every language of the program, each from its catalogue.
 class TextsWhole : public ::testing::TestWithParam<const char*> {};
+
+// The names on the pages: the receivers of the two lists and the devices
+// the BYOM page names.
+const char* const kNames[] = {"Room A", "Meeting Room 2", "ZENTOR-Audio", "ZENTOR-Camera"};
+
+// The visible labels under root that hold a name in their text or tool tip
+// but do not show it whole, one line each.
+QStringList CutNames(const QWidget* root) {
+  QStringList cut;
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(root)) continue;
+    const QString shown = testsupport::ShownText(label);
+    const QString whole = shown + QLatin1Char('\n') + testsupport::ShownToolTip(label->toolTip());
+    for (const char* name : kNames) {
+      const QString n = QString::fromUtf8(name);
+      if (!shown.contains(n) && whole.contains(n)) {
+        cut << label->objectName() + QStringLiteral(": \"") + shown + QStringLiteral("\" cuts ") + n;
+      }
+    }
+  }
+  return cut;
+}
 
 // The texts a language's catalogue gives in place of the English.
 QSet<QString> CatalogueTexts(const QString& language) {
@@ -403,7 +424,8 @@ QSet<QString> CatalogueTexts(const QString& language) {
 // The connect page with a row in each list, then each page of the connected
 // page (the BYOM page naming the receiver): every label, button and row shows
 // its whole text at the window's size, or elides with the whole text as its
-// tool tip; the statistics options' names never elide.
+// tool tip; the statistics options' names and the receiver and device names
+// never elide.
 TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
   const QString language = QString::fromLatin1(GetParam());
   const bool english = language == QLatin1String("en");
@@ -419,6 +441,8 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           EXPECT_GE(texts.size(), 3) << page.toStdString();
           const QStringList cut = testsupport::CutControlTexts(&s.window);
           EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ":\n" << cut.join('\n').toStdString();
+          const QStringList names = CutNames(&s.window);
+          EXPECT_TRUE(names.isEmpty()) << page.toStdString() << ":\n" << names.join('\n').toStdString();
           // The option names show whole: none elides, not even with a tool tip.
           int options = 0;
           for (const QLabel* name : s.window.findChildren<QLabel*>(QStringLiteral("option_name_"))) {
@@ -428,6 +452,16 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
                 << page.toStdString() << ": " << name->text().toStdString();
           }
           EXPECT_EQ(options, page == QLatin1String("statistics") ? 7 : 0) << page.toStdString();
+          if (page == QLatin1String("statistics")) {
+            // The options panel lines up with the desktop bar beneath it.
+            auto* panel = s.window.findChild<QWidget*>(QStringLiteral("setting"));
+            auto* bar = s.window.findChild<QWidget*>(QStringLiteral("switch_desktop"));
+            ASSERT_TRUE(panel && bar);
+            const QRect p(panel->mapTo(&s.window, QPoint()), panel->size());
+            const QRect b(bar->mapTo(&s.window, QPoint()), bar->size());
+            EXPECT_EQ(p.left(), b.left());
+            EXPECT_EQ(p.right(), b.right());
+          }
           if (!english) {
             // The language's texts are the ones shown.
             int translated = 0;
@@ -453,12 +487,22 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           // Layouts and the options' delayed set-up settle.
           for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
           if (row == ConnectedPage::kByod) {
+            // Both steps show whole, the receiver and the devices named in full.
             auto* step1 = byod->findChild<QLabel*>(QStringLiteral("step1_title"));
-            ASSERT_TRUE(step1);
-            // Shown in English; a longer language may elide it, whole in the tool tip.
-            const QString whole =
-                english || step1->toolTip().isEmpty() ? testsupport::ShownText(step1) : step1->toolTip();
-            EXPECT_TRUE(whole.contains(QStringLiteral("Meeting Room 2"))) << step1->text().toStdString();
+            auto* step2 = byod->findChild<QLabel*>(QStringLiteral("step2_title"));
+            ASSERT_TRUE(step1 && step2);
+            const QString first = testsupport::ShownText(step1);
+            EXPECT_TRUE(first.contains(QStringLiteral("Meeting Room 2"))) << first.toStdString();
+            const QString second = testsupport::ShownText(step2);
+            for (const char* device : {"ZENTOR-Audio", "ZENTOR-Camera"}) {
+              EXPECT_TRUE(second.contains(QString::fromLatin1(device))) << device << ": " << second.toStdString();
+            }
+            for (const QLabel* step : {step1, step2}) {
+              EXPECT_FALSE(testsupport::ShownText(step).contains(QChar(0x2026))) << step->objectName().toStdString();
+              EXPECT_TRUE(step->toolTip().isEmpty()) << step->objectName().toStdString();
+              // The row holds every line of its text.
+              EXPECT_GE(step->height(), step->heightForWidth(step->width())) << step->objectName().toStdString();
+            }
           }
           check(names[row]);
         }
@@ -466,7 +510,9 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
       GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextsWhole, ::testing::Values("en", "de", "ru"),
+INSTANTIATE_TEST_SUITE_P(Languages, TextsWhole,
+                         ::testing::Values("en", "de", "ru", "es", "fr", "it", "pt", "pl", "id", "vi", "ko", "th", "ja",
+                                           "zh_CN", "zh_HK", "zh_TW"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // ---- Accessible names ----

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTranslator>
 
 #include "config/setting.h"
 #include "interrupt_dialog/notice_dialogs.h"
@@ -67,8 +68,12 @@ FixtureOptions NotConnected(bool auto_mirror = false) {
   return options;
 }
 
+// In English, as the program shows it (its screenshots are the README's).
 TEST(MirrorPage, ListsPicksSharesStopsAndDisconnects) {
   InMirrorApp([] {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/en.qm")));
+    QCoreApplication::installTranslator(&english);
     ConnectedMirrorFixture f(NotConnected());
     Window w(f);
     EXPECT_EQ(w.Page(), "connect_page");
@@ -82,8 +87,9 @@ TEST(MirrorPage, ListsPicksSharesStopsAndDisconnects) {
     const auto sources = f.List()->GetSourceList();
     ASSERT_EQ(size_t(w.List()->count()), sources.size());
     for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(w.List()->item(int(i))->text(), sources[i]->GetName());
-    EXPECT_EQ(w.List()->item(0)->text(), "Desktop");
-    const int expansion = w.Row("Expansion screen");
+    EXPECT_EQ(w.List()->item(0)->text(), "Desktop 1");
+    EXPECT_EQ(w.List()->item(1)->text(), "Desktop 2");
+    const int expansion = w.Row("Extended screen");
     const int b = w.Row("B");
     ASSERT_GT(expansion, 0);
     EXPECT_GT(b, expansion);

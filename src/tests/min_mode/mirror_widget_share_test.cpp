@@ -70,7 +70,7 @@ struct SharingBar {
 
   bool Start() {
     const int before = started;
-    return f.Select({"Desktop"}) && f.Manager().StartMirror() &&
+    return f.Select({"Desktop 1"}) && f.Manager().StartMirror() &&
            Pump([&] { return started > before && f.Manager().IsMirroring(); }, 60s);
   }
 };

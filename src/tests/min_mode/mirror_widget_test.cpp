@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <cstdlib>
 
 #include "component/button/custom_push_button.h"
@@ -100,9 +101,33 @@ TEST(MirrorWidgetTest, Form) {
   EXPECT_EQ(testsupport::StyleValue(MirrorButton(bar, "exit")->styleSheet(), "QPushButton", "background-color"),
             "rgba(239,15,107,255)");
   EXPECT_EQ(testsupport::StyleValue(MirrorButton(bar, "pause")->styleSheet(), "QPushButton", "background-color"),
-            "rgba(73,129,242,255)");
+            "rgba(43,140,255,255)");
   EXPECT_TRUE(MirrorButton(bar, "app_cast")->sizePolicy().retainSizeWhenHidden());
   for (const char* text : {"Wake up homepage", "Pause mirror", "Stop"}) EXPECT_NE(Tips(text), nullptr) << text;
+}
+
+// In English the weak-network notes show whole in the label's two lines.
+TEST(MirrorWidgetTest, EnglishWeakNetworkNotesShowWhole) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral(":/en.qm")));
+  QCoreApplication::installTranslator(&english);
+  {
+    MirrorWidget bar;
+    auto* weak = Label(bar, "network_weak");
+    ASSERT_NE(weak, nullptr);
+    for (const char* source :
+         {"The network is unstable, it is recommended to switch to the large screen hotspot",
+          "The current network is unstable"}) {
+      const QString text = english.translate("MirrorWidget", source);
+      ASSERT_FALSE(text.isEmpty()) << source;
+      EXPECT_EQ(GetElidedText(text, weak->font(), weak->maximumWidth(), 2), text) << text.toStdString();
+    }
+    // The form's note, as the bar sets it at start.
+    EXPECT_EQ(weak->text(), english.translate("MirrorWidget", "The network is unstable, it is recommended to switch "
+                                                              "to the large screen hotspot"));
+    EXPECT_FALSE(weak->text().endsWith(QChar(0x2026)));
+  }
+  QCoreApplication::removeTranslator(&english);
 }
 
 TEST(MirrorWidgetTest, MetaObject) {

@@ -95,7 +95,7 @@ TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {
     QSignalSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
 
     // 1. The main display.
-    ASSERT_TRUE(f.Select({"Desktop"}));
+    ASSERT_TRUE(f.Select({"Desktop 1"}));
     ASSERT_TRUE(f.Manager().StartMirror());
     ASSERT_TRUE(Pump([&] { return started.count() == 1 && f.Manager().IsMirroring(); }, 60s));
     EXPECT_EQ(LastDisplayMode(f.VideoEnd()), 1) << "kJoinCast false";
@@ -115,7 +115,7 @@ TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {
     EXPECT_TRUE(f.RemotePanel().WaitForMessage(0));
 
     // 2. The second display: no touch-back there.
-    ASSERT_TRUE(f.Select({"Desktop1"}));
+    ASSERT_TRUE(f.Select({"Desktop 2"}));
     ASSERT_TRUE(WaitForColour(f.VideoEnd(), 'g'));
     EXPECT_FALSE(DataCenter::GetTouchbackData()->IsEnabled());
     ASSERT_TRUE(Pump([&] { return !f.GetController()->GetRemoteControlService()->HasStarted(); }));
@@ -138,7 +138,7 @@ TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {
     const size_t frames = f.VideoEnd().Data().FrameCount();
     EXPECT_TRUE(Pump([&] { return f.VideoEnd().Data().FrameCount() > frames; }, 60s));
     const size_t mark = ReadOwnLogSize();
-    ASSERT_TRUE(f.Select({"Desktop"}));
+    ASSERT_TRUE(f.Select({"Desktop 1"}));
     EXPECT_FALSE(f.List()->GetVirtualScreenStatus().first);
     const auto lines = LinesSince(mark);
     const auto set_end = IndexOf(lines, "Controller call SetVideoContent end");
@@ -235,9 +235,9 @@ TEST(MirrorManagerStartTest, ReportCarriesShareWayAndExpansionFlag) {
     const char* share_way;
     const char* expansion;
   };
-  const Case cases[] = {{"Desktop", "window", "off"},
+  const Case cases[] = {{"Desktop 1", "window", "off"},
                         {"Expansion screen", "desktop-extra", "on"},
-                        {"Desktop1", "ex-extra", "off"},
+                        {"Desktop 2", "ex-extra", "off"},
                         {"B", "app", "off"}};
   InMirrorApp([&] {
     ConnectedMirrorFixture f;
@@ -270,7 +270,7 @@ TEST(MirrorManagerStartTest, CastModeFollowsJoinCast) {
     ConnectedMirrorFixture f;
     ASSERT_TRUE(f.Connected());
     ASSERT_TRUE(f.WaitForList(0));
-    ASSERT_TRUE(f.Select({"Desktop"}));
+    ASSERT_TRUE(f.Select({"Desktop 1"}));
     for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
       SCOPED_TRACE(c.join_cast);
       Setting::SetValue(Setting::kJoinCast, c.join_cast);
@@ -295,8 +295,8 @@ TEST(MirrorManagerIdleTest, SelectionChangesTouchOnlyAvailability) {
       std::vector<QString> items;
       bool enabled;
     };
-    const Case cases[] = {{{"Desktop1"}, false}, {{"Desktop"}, true}, {{"Desktop", "B"}, false},
-                          {{"Desktop"}, true}, {{"Expansion screen"}, false}};
+    const Case cases[] = {{{"Desktop 2"}, false}, {{"Desktop 1"}, true}, {{"Desktop 1", "B"}, false},
+                          {{"Desktop 1"}, true}, {{"Expansion screen"}, false}};
     for (const Case& c : cases) {
       SCOPED_TRACE(c.items.front().toStdString() + (c.items.size() > 1 ? " +" : ""));
       const size_t calls = LogCount("Controller call SetVideoContent");
@@ -351,11 +351,11 @@ TEST(MirrorManagerContentTest, CreateVideosourceSyncsAnotherSelection) {
     ASSERT_TRUE(f.Connected());
     ASSERT_TRUE(f.WaitForList(0));
     auto service = f.Service();
-    ASSERT_TRUE(f.Select({"Desktop1"}));
+    ASSERT_TRUE(f.Select({"Desktop 2"}));
     auto main = videosource::ScreenContentManager::GetDefaultScreenContent();
     ASSERT_TRUE(main);
     service->SetVideoContent(main);
-    const auto right = f.Item("Desktop1");
+    const auto right = f.Item("Desktop 2");
     ASSERT_TRUE(right);
     const std::string line =
         "content id diffrent " + std::to_string(right->GetId()) + " != " + std::to_string(main->GetId()) + ", sync content";
@@ -372,7 +372,7 @@ TEST(MirrorManagerAudioTest, AudioStoppedRestartsOnlyWithTheReceiversSpeaker) {
     ConnectedMirrorFixture f;
     ASSERT_TRUE(f.Connected());
     ASSERT_TRUE(f.WaitForList(0));
-    ASSERT_TRUE(f.Select({"Desktop"}));
+    ASSERT_TRUE(f.Select({"Desktop 1"}));
     ASSERT_TRUE(f.Manager().StartMirror());
     ASSERT_TRUE(Pump([&] { return f.Manager().IsMirroring(); }, 60s));
     ASSERT_TRUE(f.AnswerAudioStart());

@@ -47,7 +47,7 @@ TEST(MirrorVirtualFailTest, WhileSharingTheNoticeShowsAndTheContentStays) {
     ConnectedMirrorFixture f(NoVirtualDisplays());
     ASSERT_TRUE(f.Connected());
     ASSERT_TRUE(f.WaitForList(0));
-    ASSERT_TRUE(f.Select({"Desktop1"}));
+    ASSERT_TRUE(f.Select({"Desktop 2"}));
     ASSERT_TRUE(f.Manager().StartMirror());
     ASSERT_TRUE(Pump([&] { return f.Manager().IsMirroring(); }, 60s));
     ASSERT_TRUE(WaitForColour(f.VideoEnd(), 'g'));

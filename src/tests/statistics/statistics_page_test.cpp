@@ -206,20 +206,22 @@ TEST_F(StatisticsPageTest, ScoreFromFiveSamples) {
 }
 
 // Pixels on the circle of the score arc: on the arc they carry the gradient's
-// blue, elsewhere on the circle the card is white.
+// blue, on the rest of the gauge its light grey track (also at score 0), and
+// outside the gauge the card is white.
 TEST_F(StatisticsPageTest, ScoreArc) {
   struct Case {
     const char* name;
     std::vector<uint32_t> samples;
     bool stop;  // a stop resets the score to 0
     std::vector<double> on;
+    std::vector<double> track;  // the rest of the gauge: its grey track
     std::vector<double> off;
     const char* shown;
   };
   const Case cases[] = {
-      {"score 10", {25, 25, 25, 25, 25}, false, {-10, 0, 45, 90, 135, 180, 205}, {220, 250, 270, 300, 335}, "10"},
-      {"score 3", {5, 5, 5, 5, 5}, false, {158, 180, 205}, {0, 90, 140, 220, 270}, "3"},
-      {"score 0", {25, 25, 25, 25, 25}, true, {214, 218, 221}, {0, 90, 180, 203, 232, 270}, "10"},
+      {"score 10", {25, 25, 25, 25, 25}, false, {-10, 0, 45, 90, 135, 180, 205}, {220}, {250, 270, 300, 335}, "10"},
+      {"score 3", {5, 5, 5, 5, 5}, false, {158, 180, 205}, {0, 90, 140, 220}, {250, 270, 300}, "3"},
+      {"score 0", {25, 25, 25, 25, 25}, true, {214, 218, 221}, {0, 90, 180, 203}, {232, 270, 300}, "10"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -254,12 +256,21 @@ TEST_F(StatisticsPageTest, ScoreArc) {
       EXPECT_LT(qRed(*p), 215) << "on the arc";
       EXPECT_GT(qBlue(*p), 230);
     }
+    for (double deg : k.track) {
+      SCOPED_TRACE(deg);
+      const auto p = pixel(deg);
+      if (!p) continue;
+      ++checked;
+      EXPECT_LT(qRed(*p), 240) << "on the track";
+      EXPECT_GT(qRed(*p), 215);
+      EXPECT_LT(qBlue(*p) - qRed(*p), 25) << "grey, not the arc's blue";
+    }
     for (double deg : k.off) {
       SCOPED_TRACE(deg);
       const auto p = pixel(deg);
       if (!p) continue;
       ++checked;
-      EXPECT_GT(qRed(*p), 245) << "off the arc";
+      EXPECT_GT(qRed(*p), 245) << "off the gauge";
       EXPECT_GT(qGreen(*p), 245);
     }
     EXPECT_GE(checked, 5) << "the circle lies mostly inside the card " << w << "x" << h;

@@ -132,7 +132,7 @@ TEST(StatisticsShareTest, ShareFromTheCastButtonFillsThePage) {
     f.GetController()->GetStatisticsService()->Start();
     ASSERT_TRUE(f.Connect());
     ASSERT_TRUE(f.WaitForList(0));
-    ASSERT_TRUE(f.Select({"Desktop"}));
+    ASSERT_TRUE(f.Select({"Desktop 1"}));
     auto* cast = s.page.findChild<AdaptiveBtn*>("start_btn");
     auto* frame = s.page.findChild<FrameRateStatistics*>("frame_rate");
     auto* network = s.page.findChild<NetworkDelayStatistic*>("network_delay");

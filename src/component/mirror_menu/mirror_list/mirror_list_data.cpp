@@ -194,12 +194,10 @@ class MirrorListData::MirrorListDataImpl {
     auto contents = videosource::ScreenContentManager::GetAvaiableContents();
     KVLOGI(kLogTag, "get screen list start");
     const auto status = GetVirtualScreenStatus();
-    int n = 0;
+    // The main screen first, then the others in the manager's order.
+    std::vector<std::shared_ptr<videosource::ScreenContent>> screens;
     if (primary && !utils::IsVirtualScreen(static_cast<uint32_t>(primary->GetId()), primary->GetName())) {
-      auto item = MakeItem(primary->GetId(), DataItem::kScreen, MirrorListData::tr("Desktop"));
-      HandlePreview(item, primary);
-      list.push_back(item);
-      n = 1;
+      screens.push_back(primary);
     }
     for (const auto& content : contents) {
       if (!content) continue;
@@ -208,12 +206,15 @@ class MirrorListData::MirrorListDataImpl {
       if (status.first && id == status.second) continue;
       if (primary && id == primary->GetId()) continue;
       if (utils::IsVirtualScreen(static_cast<uint32_t>(id), content->GetName())) continue;
-      const QString name = n == 0 ? MirrorListData::tr("Desktop")
-                                  : QString("%1%2").arg(MirrorListData::tr("Desktop")).arg(n);
-      auto item = MakeItem(id, DataItem::kScreen, name);
-      HandlePreview(item, content);
+      screens.push_back(content);
+    }
+    // One screen is "Desktop"; several are "Desktop 1", "Desktop 2", ...
+    for (size_t i = 0; i < screens.size(); ++i) {
+      const QString name = screens.size() == 1 ? MirrorListData::tr("Desktop")
+                                               : QStringLiteral("%1 %2").arg(MirrorListData::tr("Desktop")).arg(i + 1);
+      auto item = MakeItem(screens[i]->GetId(), DataItem::kScreen, name);
+      HandlePreview(item, screens[i]);
       list.push_back(item);
-      ++n;
     }
     KVLOGI(kLogTag, "get screen list end, screen count: {}", contents.size());
 

@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -35,6 +37,13 @@ namespace {
 constexpr uint32_t kVerifyByCode = 1;
 constexpr int kClosedCode = -9012;
 constexpr auto kVerifyWindow = std::chrono::minutes(30);
+// The form's heights of the step rows and the description, and the lines a
+// step text may wrap to before it elides.
+constexpr int kStep1Height = 40;
+constexpr int kStep2Height = 66;
+constexpr int kDescriptionHeight = 34;
+constexpr int kStep1MaxLines = 4;
+constexpr int kStep2MaxLines = 6;
 
 unsigned Bits(uint8_t funcs) { return funcs; }
 
@@ -90,7 +99,7 @@ QString GetZoomEmoji(const QString& name) {
       "[\\x{1F600}-\\x{1F64F}\\x{1F300}-\\x{1F5FF}\\x{1F680}-\\x{1F6FF}\\x{2600}-\\x{26FF}\\x{2700}-\\x{27BF}"
       "\\x{1F700}-\\x{1F77F}]"));
   const QString emoji_font =
-      QStringLiteral("<font style='font-size: %1px; color:#4981F2;'>%2</font>").arg(Rounded(10 * ScaleCache()));
+      QStringLiteral("<font style='font-size: %1px; color:#2B8CFF;'>%2</font>").arg(Rounded(10 * ScaleCache()));
   QString pieces;
   int last = 0;
   QRegularExpressionMatchIterator it = kEmoji.globalMatch(name);
@@ -101,7 +110,7 @@ QString GetZoomEmoji(const QString& name) {
     pieces += emoji_font.arg(match.captured());
     last = match.capturedEnd();
   }
-  return QStringLiteral("<font color=#4981F2>") + pieces + name.mid(last).toHtmlEscaped() + QStringLiteral("</font>");
+  return QStringLiteral("<font color=#2B8CFF>") + pieces + name.mid(last).toHtmlEscaped() + QStringLiteral("</font>");
 }
 
 }  // namespace
@@ -259,15 +268,23 @@ void ByodPage::InitText() {
   HandleStep1Text();
   QFont font = ui_->step2_title->font();
   font.setPixelSize(Rounded(14 * ScaleCache()));
-  ShowElided(ui_->step2_title,
-             tr("In a video conference, adjust the following settings:Microphone and speaker switch to "
-                "ZENTOR-Audio,Camera switch to ZENTOR-Camera"),
-             font, 3);
+  const QString step2 =
+      tr("In a video conference, adjust the following settings:Microphone and speaker switch to "
+         "ZENTOR-Audio,Camera switch to ZENTOR-Camera");
+  const int lines = WholeLines(step2, font, ui_->step2_title->maximumWidth(), kStep2MaxLines);
+  if (lines > 0) {
+    ui_->step2_title->setText(step2);
+    ui_->step2_title->setToolTip(QString());
+  } else {
+    ShowElided(ui_->step2_title, step2, font, 3);
+  }
+  FitRow(ui_->step2_widget, ui_->step2_title, kStep2Height);
   font.setPixelSize(Rounded(12 * ScaleCache()));
   ShowElided(ui_->description,
              tr("Personal computers running videoconferencing softwares to support the use of audio/video "
                 "equipment from the public equipment in the conference room"),
              font, 2);
+  FitRow(nullptr, ui_->description, kDescriptionHeight);
 }
 
 void ByodPage::ShowElided(QLabel* label, const QString& text, const QFont& font, int max_lines) {
@@ -277,13 +294,47 @@ void ByodPage::ShowElided(QLabel* label, const QString& text, const QFont& font,
   label->setToolTip(shown == text ? QString() : text);
 }
 
+int ByodPage::WholeLines(const QString& text, const QFont& font, int width, int max_lines) {
+  if (width <= 0) return 0;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  int lines = 0;
+  bool fits = true;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    fits = fits && line.naturalTextWidth() <= width;
+    ++lines;
+  }
+  layout.endLayout();
+  return fits && lines <= max_lines ? std::max(lines, 1) : 0;
+}
+
+void ByodPage::FitRow(QWidget* row, QLabel* label, int least) {
+  // The style sheet's font decides the lines' height.
+  label->ensurePolished();
+  const int height = std::max(least, label->heightForWidth(label->maximumWidth()));
+  label->setMinimumHeight(height);
+  label->setMaximumHeight(height);
+  if (row == nullptr) return;
+  row->setMinimumHeight(height);
+  row->setMaximumHeight(height);
+}
+
+// The receiver's name shows whole, the text wrapping onto as many lines as
+// it needs; only a text that cannot wrap to fit (a word wider than the
+// column, or too many lines) elides, whole in the tool tip.
 void ByodPage::HandleStep1Text() {
   QFont font = ui_->step2_title->font();
   font.setPixelSize(Rounded(14 * ScaleCache()));
   const QString source = tr("Enabling \"%1\" audio/video devices").arg(device_name_);
   const int pos = source.indexOf(device_name_, 0, Qt::CaseSensitive);
   KVLOGI(utils::kLogTag, "step1_title source text: {}", source);
-  const QString elided = GetElidedText(source, font, ui_->step1_title->maximumWidth(), 2);
+  const int width = ui_->step1_title->maximumWidth();
+  const int lines = WholeLines(source, font, width, kStep1MaxLines);
+  const QString elided = lines > 0 ? source : GetElidedText(source, font, width, 2);
   QString head;
   QString name;
   QString tail;
@@ -300,6 +351,7 @@ void ByodPage::HandleStep1Text() {
   KVLOGI(utils::kLogTag, "step1_titile text: {}", text);
   ui_->step1_title->setTextFormat(Qt::RichText);
   ui_->step1_title->setText(text);
+  FitRow(ui_->step1_widget, ui_->step1_title, kStep1Height);
   // The receiver's name is outside text: the tool tip shows it as it is.
   ui_->step1_title->setToolTip(elided == source ? QString() : utils::PlainToolTip(source));
 }

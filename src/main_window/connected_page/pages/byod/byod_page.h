@@ -62,6 +62,12 @@ class ByodPage : public QWidget {
   void InitText();
   void HandleStep1Text();
   void ShowElided(QLabel* label, const QString& text, const QFont& font, int max_lines);
+  // The lines the text takes wrapped at words to that width, or 0 when a line
+  // does not fit or it needs more than max_lines.
+  static int WholeLines(const QString& text, const QFont& font, int width, int max_lines);
+  // Gives the label, and the row that holds it when there is one, the height
+  // of the label's text at its width, at least least.
+  static void FitRow(QWidget* row, QLabel* label, int least);
 
   void OnConnectionChanged(bool connected);
   void OnUpdateDeviceList(const BYODDeviceInfos& devices);

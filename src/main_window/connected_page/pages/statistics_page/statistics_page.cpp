@@ -50,6 +50,9 @@ QString GetUserName() {
   return EnvText("USERNAME");
 }
 
+// The light grey of the score gauge's empty track.
+constexpr const char* kScoreTrack = "#E6EBF2";
+
 void DrawScoreCircle(QWidget* card, unsigned int score) {
   const int w = card->width();
   const int h = card->height();
@@ -58,11 +61,15 @@ void DrawScoreCircle(QWidget* card, unsigned int score) {
   gradient.setColorAt(1, QColor("#FFFFFF"));
   QPainter painter(card);
   painter.setRenderHint(QPainter::Antialiasing);
+  const int d = w - 40;
+  const QRect circle(20, h / 2 - d / 2, d, d);
+  // The gauge's track, from the score-10 start to the score-0 end, under the arc.
+  painter.setPen(QPen(QColor(kScoreTrack), 10, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+  painter.drawArc(circle, -240, 3840);
   painter.setPen(QPen(QBrush(gradient), 10, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   painter.setBrush(QBrush(gradient));
-  const int d = w - 40;
   const int k = 10 - static_cast<int>(score);
-  painter.drawArc(QRect(20, h / 2 - d / 2, d, d), 384 * k - 240, 3600 - 384 * k);
+  painter.drawArc(circle, 384 * k - 240, 3600 - 384 * k);
 }
 
 void StatisticsPage::SetClickClock(ClickClock clock) { Clock() = std::move(clock); }
@@ -76,6 +83,8 @@ StatisticsPage::StatisticsPage(QWidget* parent) : QWidget(parent), ui_(new Ui::S
 StatisticsPage::~StatisticsPage() { delete ui_; }
 
 void StatisticsPage::InitUI() {
+  // The options panel fills its column as the desktop bar beneath it does.
+  ui_->setting->setMaximumWidth(QWIDGETSIZE_MAX);
   ui_->start_btn->SetTextAttribute(Qt::white, 14);
   ui_->start_btn->SetSpacing(8);
   ui_->start_btn->SetPadding(20);
