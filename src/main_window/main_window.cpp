@@ -213,7 +213,7 @@ MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr,
 }
 
 MainWindow::~MainWindow() {
-  qApp->removeEventFilter(this);
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
   if (!discover_mgr_) return;
   disconnect(discover_mgr_.get(), nullptr, this, nullptr);
   discover_mgr_.reset();
@@ -385,7 +385,7 @@ void MainWindow::InitMenus() {
   quit->setContext(Qt::ApplicationShortcut);
   connect(quit, &QShortcut::activated, this, &MainWindow::Quit);
   // Clicks outside an open panel and Escape close it.
-  qApp->installEventFilter(this);
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 void MainWindow::ShowManagedDialog(QWidget* dialog) {
