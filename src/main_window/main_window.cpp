@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,12 +42,14 @@
 #include "interrupt_dialog/notice_dialogs.h"
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
+#include "interrupt_dialog/ultrasonic_fail_dialog.h"
 #include "kvlog/log_fmt.h"
 #include "main_window/connected_page/connected_page.h"
 #include "main_window/more_menu.h"
 #include "main_window/user_info_panel.h"
 #include "request/request_host.h"
 #include "mirror_manager/mirror_manager.h"
+#include "orrin/utils/permission/permission_manager.h"
 #include "utils/log_tag.h"
 #include "utils/window_mode_manager.h"
 
@@ -436,6 +439,26 @@ void MainWindow::OnUserButtonClicked() {
 }
 
 void MainWindow::OnUltrasonicClicked(bool on) {
+  if (on) {
+    // Listening needs the microphone, and the panel's answer Bluetooth.
+    auto* permissions = kvs::utils::PermissionManager::GetInstance();
+    std::optional<UltrasonicFailDialog::FailReason> reason;
+    if (!permissions->CheckMicrophoneAccess()) {
+      reason = UltrasonicFailDialog::kMicrophoneOff;
+    } else if (!permissions->CheckBluetoothAccess()) {
+      reason = UltrasonicFailDialog::kBluetoothOff;
+    }
+    if (reason) {
+      KVLOGW(kLogTag, "ultrasonic discovery cannot start: {}",
+             *reason == UltrasonicFailDialog::kMicrophoneOff ? "no microphone" : "no bluetooth");
+      HideMenus();
+      if (auto* dialog = qobject_cast<UltrasonicFailDialog*>(DialogManager::GetUltrasonicFailDialog())) {
+        dialog->SetFailReason(*reason);
+        ShowManagedDialog(dialog);
+      }
+      return;
+    }
+  }
   KVLOGI(kLogTag, "ultrasonic discovery switched {}", on ? "on" : "off");
   Setting::SetValue(Setting::kUltrasonicEnable, on);
   DataCenter::GetUltrasonicData()->SetEnable(on);

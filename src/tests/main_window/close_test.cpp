@@ -20,11 +20,13 @@
 #include "app_test_support.h"
 #include "config/setting.h"
 #include "data_center/data_center.h"
+#include "component/adjust_height_label.h"
 #include "interrupt_dialog/close_dialog.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
 #include "main_window/main_window.h"
+#include "platform/permission/permission_store.h"
 #include "testsupport/widget_support.h"
 #include "utils/window_mode_manager.h"
 
@@ -269,6 +271,50 @@ TEST(MainWindowMenus, EntriesOpenTheirDialogsOrAreDisabled) {
         }
       },
       [](const Outcome& o) { EXPECT_EQ(o.exec, kStillRunning); });
+}
+
+// Turning ultrasonic discovery on without the microphone or Bluetooth shows
+// why it cannot work and leaves it off.
+TEST(MainWindowMenus, UltrasonicDiscoveryNeedsTheMicrophoneAndBluetooth) {
+  struct Case {
+    const char* name;
+    int microphone;
+    int bluetooth;
+    const char* title;  // of the failure dialog; null: none, the switch turns on
+  };
+  const Case cases[] = {
+      {"microphone denied", 2, 3, "The microphone is not on"},
+      {"bluetooth denied", 3, 2, "Bluetooth not turned on"},
+      {"both granted", 3, 3, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InWindowLoop(
+        1,
+        [&](MainWindow& window) {
+          auto store = std::make_shared<platform::SimulatedPermissionStore>();
+          store->SetMicrophoneStatus(c.microphone);
+          store->SetBluetoothAuthorization(c.bluetooth);
+          platform::PermissionStore::Set(store);
+          QTest::mouseClick(MenuChild<QPushButton>(window, "more_btn"), Qt::LeftButton);
+          auto* switch_button = MenuChild<QWidget>(window, "ultrasonic_switch")->findChild<QPushButton*>();
+          ASSERT_NE(switch_button, nullptr);
+          QTest::mouseClick(switch_button, Qt::LeftButton);
+          QWidget* dialog = DialogManager::GetUltrasonicFailDialog();
+          ASSERT_NE(dialog, nullptr);
+          EXPECT_EQ(dialog->isVisible(), c.title != nullptr);
+          if (c.title) {
+            auto* title = dialog->findChild<AdjustHeightLabel*>(QStringLiteral("title"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->toPlainText(), QString::fromUtf8(c.title));
+            EXPECT_FALSE(MenuChild<QWidget>(window, "more_menu")->isVisible());
+          }
+          EXPECT_EQ(Setting::GetInstance()->GetSwitchValue(Setting::kUltrasonicEnable), c.title == nullptr);
+          EXPECT_EQ(DataCenter::GetUltrasonicData()->IsEnable(), c.title == nullptr);
+          platform::PermissionStore::Set(nullptr);
+        },
+        [](const Outcome& o) { EXPECT_EQ(o.exec, kStillRunning); });
+  }
 }
 
 TEST(MainWindowClose, AProgrammaticCloseClosesWithoutAskingOrQuitting) {
