@@ -3,9 +3,7 @@
 // disabled; the owner decides what each choice does.
 #pragma once
 
-#include <QPointer>
 #include <QPushButton>
-#include <functional>
 
 #include "component/custom_menu.h"
 
