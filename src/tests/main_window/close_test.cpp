@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDirIterator>
+#include <QLabel>
+#include <QUrl>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include "app_test_support.h"
 #include "config/setting.h"
 #include "data_center/data_center.h"
+#include "data_center/link_session_data.h"
 #include "component/adjust_height_label.h"
 #include "interrupt_dialog/close_dialog.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
@@ -27,10 +31,24 @@
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
 #include "main_window/main_window.h"
 #include "platform/permission/permission_store.h"
+#include "request/request_host.h"
 #include "testsupport/widget_support.h"
 #include "utils/window_mode_manager.h"
 
 static void RegisterCloseTestResources() { Q_INIT_RESOURCE(corvane_app); }
+
+// Stands in for the browser: records each "https" address opened.
+class HttpsRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  HttpsRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+  ~HttpsRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+  QList<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
 
 namespace {
 
@@ -273,6 +291,47 @@ TEST(MainWindowMenus, EntriesOpenTheirDialogsOrAreDisabled) {
       [](const Outcome& o) { EXPECT_EQ(o.exec, kStillRunning); });
 }
 
+// Signed in, the user button opens the panel with the user's name (as text)
+// and picture; its entries open the logout dialog and the account-deletion
+// page.
+TEST(MainWindowMenus, TheUserPanelShowsTheSignedInUser) {
+  InWindowLoop(
+      1,
+      [&](MainWindow& window) {
+        HttpsRecorder browser;
+        LinkSessionData* session = DataCenter::GetLinkSessionData();
+        auto user = std::make_shared<LinkSessionUser>();
+        user->user_id = "u1";
+        user->display_name = QStringLiteral("Ann <b>B</b>");
+        session->SetUserInfo(user);
+        session->SetLoginStatus(kLoggedIn);
+        QPixmap face(16, 16);
+        face.fill(Qt::red);
+        session->SetCacheFaceIcon(face);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(MenuChild<QPushButton>(window, "user_btn"), Qt::LeftButton);
+        QWidget* panel = MenuChild<QWidget>(window, "user_info_panel");
+        ASSERT_TRUE(panel->isVisible());
+        auto* name = MenuChild<QLabel>(window, "user_name");
+        EXPECT_EQ(name->text(), QStringLiteral("Ann <b>B</b>"));
+        EXPECT_EQ(name->textFormat(), Qt::PlainText);
+        const QImage avatar = MenuChild<QLabel>(window, "user_avatar")->pixmap()->toImage();
+        EXPECT_EQ(avatar.pixelColor(avatar.width() / 2, avatar.height() / 2), QColor(Qt::red));
+        EXPECT_TRUE(MenuChild<QPushButton>(window, "logout_item")->isEnabled());
+        QTest::mouseClick(MenuChild<QPushButton>(window, "logout_item"), Qt::LeftButton);
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_NE(DialogManager::GetLogoutDialog(), nullptr);
+        EXPECT_TRUE(DialogManager::GetLogoutDialog()->isVisible());
+        DialogManager::GetLogoutDialog()->hide();
+        QTest::mouseClick(MenuChild<QPushButton>(window, "user_btn"), Qt::LeftButton);
+        QTest::mouseClick(MenuChild<QPushButton>(window, "delete_account_item"), Qt::LeftButton);
+        ASSERT_EQ(browser.urls.size(), 1);
+        EXPECT_EQ(browser.urls[0], QUrl(QString::fromStdString(GetZentorSaasHost())));
+        session->SetLoginStatus(kLoggedOut);
+      },
+      [](const Outcome& o) { EXPECT_EQ(o.exec, kStillRunning); });
+}
+
 // Turning ultrasonic discovery on without the microphone or Bluetooth shows
 // why it cannot work and leaves it off.
 TEST(MainWindowMenus, UltrasonicDiscoveryNeedsTheMicrophoneAndBluetooth) {
@@ -367,3 +426,5 @@ TEST(MainWindowClose, TheVisibleFlagAndTheBigWindowMode) {
 }
 
 }  // namespace
+
+#include "close_test.moc"
