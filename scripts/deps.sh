@@ -5,9 +5,7 @@
 set -euo pipefail
 
 # What building and running the program needs (scripts/run.sh installs these
-# alone). The configure step defines the tests with the program, so it finds
-# the test frameworks' and the test peers' libraries too: their -dev packages
-# are here, the programs the tests run are below.
+# alone and configures with -DBUILD_TESTING=OFF).
 PROGRAM_PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config
@@ -15,8 +13,6 @@ PROGRAM_PACKAGES=(
   mold
   # mimalloc, preloaded into the compilers (cmake/kv_hugepages.cmake)
   libmimalloc2.0
-  # found by the configure step: GoogleTest, GoogleMock and Google Benchmark
-  libgtest-dev libgmock-dev libbenchmark-dev
   # logging
   libspdlog-dev libfmt-dev
   # video source contents, displays and windows over X11
@@ -25,8 +21,6 @@ PROGRAM_PACKAGES=(
   libhidapi-dev libxtst-dev
   # transport runtime (standalone asio)
   libasio-dev
-  # forward error correction: ISA-L, only for the oracle test and the benchmark (configure step)
-  libisal-dev
   # the file-share history's file types: the MIME database (shared-mime-info)
   shared-mime-info
   # x264 input pictures for the frame pool
@@ -42,22 +36,18 @@ PROGRAM_PACKAGES=(
   libssl-dev libsodium-dev nlohmann-json3-dev
   # audio encoders: Opus
   libopus-dev
-  # mirror-audio receiver end (a test peer, configure step): Ogg Opus dump
-  libogg-dev
   # virtual microphone: resampling to the audio driver's format
   libswresample-dev
   # system-audio capture and audio devices over PulseAudio (the client library)
   libpulse-dev
   # the system CA bundle that the messaging library's TLS loads by default
   ca-certificates
-  # GnuTLS: an independent TLS peer of the messaging library's TLS tests (configure step)
-  libgnutls28-dev
   # property lists (XML and binary): bundles' Info.plist, the system-extension database
   libplist-dev
   # beacon payload ciphers: ChaCha20-Poly1305 and SHA-512 (Crypto++)
   libcrypto++-dev
-  # ultrasonic modem: KISS FFT (float); FFTW3 only as the demodulator benchmark's anchor
-  libkissfft-dev libfftw3-dev
+  # ultrasonic modem: KISS FFT (float)
+  libkissfft-dev
   # ultrasonic receiver: microphone capture where a capture device exists
   portaudio19-dev libasound2-dev
   # BYOD: Boost.Signals2 (header-only) for the device-list signals
@@ -86,16 +76,27 @@ PROGRAM_PACKAGES=(
   libqt5charts5-dev
   # messaging base library: the HTTP client's response parser (http-parser)
   libhttp-parser-dev
-  # whole-program test's accessibility tree reader (configure step)
-  libatspi2.0-dev
   # "Show in folder": the file manager's call on the session bus (dbus-send), else the
   # folder through xdg-open
   dbus-bin xdg-utils
 )
 
-# What only the tests, benchmarks and package checks run (scripts/test.sh adds
-# these): outside peers and tools, daemons, a headless browser.
+# What only the tests, benchmarks and package checks build or run
+# (scripts/test.sh adds these): the test frameworks, the peers' libraries,
+# outside peers and tools, daemons, a headless browser.
 TEST_PACKAGES=(
+  # GoogleTest, GoogleMock and Google Benchmark
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # forward error correction: ISA-L, only for the oracle test and the benchmark
+  libisal-dev
+  # mirror-audio receiver end (a test peer): Ogg Opus dump
+  libogg-dev
+  # GnuTLS: an independent TLS peer of the messaging library's TLS tests
+  libgnutls28-dev
+  # FFTW3: the ultrasonic demodulator benchmark's anchor
+  libfftw3-dev
+  # whole-program test: the accessibility tree reader
+  libatspi2.0-dev
   # sanitizer and fuzz builds
   clang libclang-rt-14-dev
   # the Debian packages: dpkg-shlibdeps computes their Depends, lintian checks them
