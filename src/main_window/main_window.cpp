@@ -3,23 +3,23 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QShortcut>
-#include <QUrl>
-#include <algorithm>
-#include <optional>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSize>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -47,9 +47,9 @@
 #include "main_window/connected_page/connected_page.h"
 #include "main_window/more_menu.h"
 #include "main_window/user_info_panel.h"
-#include "request/request_host.h"
 #include "mirror_manager/mirror_manager.h"
 #include "orrin/utils/permission/permission_manager.h"
+#include "request/request_host.h"
 #include "utils/log_tag.h"
 #include "utils/window_mode_manager.h"
 
