@@ -5,6 +5,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 bash "$root/scripts/deps.sh"
 start=$(date +%s)
-cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+# With the tests, also where scripts/run.sh configured the folder without them.
+cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=ON "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 echo "build took $(( $(date +%s) - start )) s"

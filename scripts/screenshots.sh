@@ -8,13 +8,27 @@ build="${BUILD_DIR:-$root/build}"
 shots="$build/screenshots"
 
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "${JOBS:-3}" --target corvane_main_window_test corvane_main_window_mirror_test
+cmake --build "$build" -j "${JOBS:-3}" --target corvane_main_window_test corvane_main_window_mirror_test \
+  corvane_e2e_test
 
 # The test font and an off-screen display, as the suite runs them.
 unset DISPLAY
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure \
   -R '^Languages/TextsWhole\.EveryTextOfEachPageFitsItsWidget/en( |$)|^MirrorPage\.ListsPicksSharesStopsAndDisconnects$'
+
+# The running program with its more-menu open (the whole-program test, in a
+# network namespace of its own; it skips where none can be made).
+"$build/tests/e2e/corvane_e2e_test" \
+  --gtest_filter='MenuTest.TheMoreMenuAndTheUserButtonOpenTheirDialogsAndQuitEndsTheProgram'
+menu="$shots/G12/more_menu.png"
+if [ -s "$menu" ]; then
+  # The X screen's top-left corner, where the main window (490 x 640) shows.
+  ffmpeg -v error -y -i "$menu" -vf "crop=490:640:0:0" "$root/docs/more_menu.png"
+  echo "docs/more_menu.png <- G12/more_menu.png"
+else
+  echo "no screenshot $menu: docs/more_menu.png kept" >&2
+fi
 
 # docs/<name> from the test's picture.
 copies=(

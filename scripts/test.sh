@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds, and runs every test through CTest.
-# Extra arguments go to ctest (e.g. -L unit, -R kvlog).
+# Installs the program's and the tests' packages (scripts/deps.sh), builds
+# everything, and runs every test through CTest.
+# Extra arguments go to ctest (e.g. -L unit, -R Kvlog).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"

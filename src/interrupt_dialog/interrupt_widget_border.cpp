@@ -13,6 +13,9 @@ InterruptWidgetBorder::InterruptWidgetBorder(QWidget* parent)
   setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
   ui_->win_close->hide();
+  // What a screen reader speaks for the frame's close buttons.
+  ui_->mac_close->setAccessibleName(tr("Close"));
+  ui_->win_close->setAccessibleName(tr("Close"));
   fade_animation_ = new FadeAnimation(this, true, this);
   fade_animation_->SetYOffset(0);
   connect(ui_->mac_close, &QPushButton::clicked, this, &InterruptWidgetBorder::closeClicked);

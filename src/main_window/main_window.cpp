@@ -2,16 +2,24 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSize>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -26,6 +34,7 @@
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "data_center/data_center.h"
+#include "data_center/link_session_data.h"
 #include "interrupt_dialog/close_dialog.h"
 #include "interrupt_dialog/code_verify/code_verify_dialog.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
@@ -33,9 +42,14 @@
 #include "interrupt_dialog/notice_dialogs.h"
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
+#include "interrupt_dialog/ultrasonic_fail_dialog.h"
 #include "kvlog/log_fmt.h"
 #include "main_window/connected_page/connected_page.h"
+#include "main_window/more_menu.h"
+#include "main_window/user_info_panel.h"
 #include "mirror_manager/mirror_manager.h"
+#include "orrin/utils/permission/permission_manager.h"
+#include "request/request_host.h"
 #include "utils/log_tag.h"
 #include "utils/window_mode_manager.h"
 
@@ -60,6 +74,36 @@ constexpr int kButtonPadding = 16;
 constexpr int kButtonMinWidth = 120;
 constexpr int kRefreshMinWidth = 96;
 constexpr int kCodeFieldHeight = 40;
+constexpr int kCornerButton = 24;
+constexpr int kCornerMargin = 12;
+constexpr int kCornerTop = 4;
+
+// The more-menu button's three dots, in the texts' grey.
+QIcon MoreIcon() {
+  QPixmap pixmap(kCornerButton * 2, kCornerButton * 2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, 150));
+  for (int i = 0; i < 3; ++i) painter.drawEllipse(QPointF(12.0 + i * 12.0, kCornerButton), 3.6, 3.6);
+  pixmap.setDevicePixelRatio(2.0);
+  return QIcon(pixmap);
+}
+
+QPushButton* MakeCornerButton(QWidget* parent, const char* object_name, const QString& name) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QString::fromLatin1(object_name));
+  button->setAccessibleName(name);
+  button->setToolTip(name);
+  button->setFixedSize(kCornerButton, kCornerButton);
+  button->setIconSize(QSize(kCornerButton, kCornerButton));
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; background: transparent; }"
+                                       "QPushButton:hover { background-color: rgba(0, 0, 0, 0.06); }"));
+  return button;
+}
 
 // A row names the receiver, else its hotspot; never its code or password.
 QString RowText(const connection::DeviceInfo& device) {
@@ -160,6 +204,7 @@ MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr,
   connected_page_ = new ConnectedPage(mirror_page_, stack_);
   stack_->addWidget(connected_page_);
   InitDeviceLists();
+  InitMenus();
 
   connect(connect_dialog_.get(), &InterruptWidgetDialog::minorBtnClicked, this, &MainWindow::CancelConnect);
   connect(connect_dialog_.get(), &InterruptWidgetDialog::closeClicked, this, [this] {
@@ -171,6 +216,7 @@ MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr,
 }
 
 MainWindow::~MainWindow() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
   if (!discover_mgr_) return;
   disconnect(discover_mgr_.get(), nullptr, this, nullptr);
   discover_mgr_.reset();
@@ -281,20 +327,208 @@ void MainWindow::InitMirrorPage() {
   connect(disconnect_button_, &QPushButton::clicked, this, &MainWindow::OnDisconnectClicked);
 }
 
+void MainWindow::InitMenus() {
+  corner_ = new QWidget(this);
+  corner_->setObjectName(QStringLiteral("corner"));
+  auto* corner_layout = new QHBoxLayout(corner_);
+  corner_layout->setContentsMargins(0, 0, 0, 0);
+  corner_layout->setSpacing(8);
+  user_button_ = MakeCornerButton(corner_, "user_btn", tr("Account"));
+  more_button_ = MakeCornerButton(corner_, "more_btn", tr("More"));
+  more_button_->setIcon(MoreIcon());
+  corner_layout->addWidget(user_button_);
+  corner_layout->addWidget(more_button_);
+  corner_->adjustSize();
+
+  more_menu_ = new MoreMenu(this);
+  more_menu_->hide();
+  user_panel_ = new UserInfoPanel(this);
+  user_panel_->hide();
+  UpdateUserButton();
+  PlaceCorner();
+
+  connect(more_button_, &QPushButton::clicked, this, [this] { ToggleMenu(more_menu_, more_button_); });
+  connect(user_button_, &QPushButton::clicked, this, &MainWindow::OnUserButtonClicked);
+  connect(user_panel_, &UserInfoPanel::UserChanged, this, &MainWindow::UpdateUserButton);
+  connect(more_menu_, &MoreMenu::FeedbackClicked, this, [this] {
+    HideMenus();
+    ShowManagedDialog(DialogManager::GetFeedbackDialog());
+  });
+  connect(more_menu_, &MoreMenu::SaveLogClicked, this, [this] {
+    HideMenus();
+    if (savelog_dialog_) savelog_dialog_->ShowAndSaveLog();
+  });
+  connect(more_menu_, &MoreMenu::AboutClicked, this, [this] {
+    HideMenus();
+    ShowManagedDialog(DialogManager::GetAboutDialog());
+  });
+  connect(more_menu_, &MoreMenu::UltrasonicClicked, this, &MainWindow::OnUltrasonicClicked);
+  connect(more_menu_, &MoreMenu::QuitClicked, this, [this] {
+    HideMenus();
+    Quit();
+  });
+  connect(user_panel_, &UserInfoPanel::LoginClicked, this, [this] {
+    HideMenus();
+    ShowManagedDialog(DialogManager::GetLoginDialog());
+  });
+  connect(user_panel_, &UserInfoPanel::LogoutClicked, this, [this] {
+    HideMenus();
+    ShowManagedDialog(DialogManager::GetLogoutDialog());
+  });
+  connect(user_panel_, &UserInfoPanel::DeleteAccountClicked, this, [this] {
+    HideMenus();
+    const QUrl page(QString::fromStdString(GetZentorSaasHost()));
+    KVLOGI(kLogTag, "open account deletion page {}", page.toString().toStdString());
+    if (page.isValid()) QDesktopServices::openUrl(page);
+  });
+
+  // In every window of the program, as the application menu's Quit.
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  quit->setObjectName(QStringLiteral("quit_shortcut"));
+  quit->setContext(Qt::ApplicationShortcut);
+  connect(quit, &QShortcut::activated, this, &MainWindow::Quit);
+  // Clicks outside an open panel and Escape close it.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+void MainWindow::ShowManagedDialog(QWidget* dialog) {
+  if (!dialog) {
+    KVLOGE(kLogTag, "dialog unavailable");
+    return;
+  }
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
+void MainWindow::ToggleMenu(CustomMenu* menu, QWidget* anchor) {
+  const bool open = menu->isVisible();
+  HideMenus();
+  if (open) return;
+  menu->adjustSize();
+  const QPoint below = anchor->mapTo(this, QPoint(anchor->width(), anchor->height() + 4));
+  const int x = std::max(kCornerMargin, below.x() - menu->Size(true).width());
+  menu->Move(QPoint(x, below.y()), true);
+  menu->show();
+  menu->raise();
+}
+
+void MainWindow::HideMenus() {
+  if (more_menu_) more_menu_->hide();
+  if (user_panel_) user_panel_->hide();
+}
+
+void MainWindow::PlaceCorner() {
+  if (!corner_) return;
+  corner_->move(width() - corner_->width() - kCornerMargin, kCornerTop);
+  corner_->raise();
+}
+
+void MainWindow::UpdateUserButton() {
+  if (!user_button_ || !user_panel_) return;
+  user_button_->setIcon(QIcon(user_panel_->Avatar(kCornerButton * 2)));
+}
+
+void MainWindow::OnUserButtonClicked() {
+  if (DataCenter::GetLinkSessionData()->GetLoginStatus() == kLoggedOut) {
+    HideMenus();
+    ShowManagedDialog(DialogManager::GetLoginDialog());
+    return;
+  }
+  ToggleMenu(user_panel_, user_button_);
+}
+
+void MainWindow::OnUltrasonicClicked(bool on) {
+  if (on) {
+    // Listening needs the microphone, and the panel's answer Bluetooth.
+    auto* permissions = kvs::utils::PermissionManager::GetInstance();
+    std::optional<UltrasonicFailDialog::FailReason> reason;
+    if (!permissions->CheckMicrophoneAccess()) {
+      reason = UltrasonicFailDialog::kMicrophoneOff;
+    } else if (!permissions->CheckBluetoothAccess()) {
+      reason = UltrasonicFailDialog::kBluetoothOff;
+    }
+    if (reason) {
+      KVLOGW(kLogTag, "ultrasonic discovery cannot start: {}",
+             *reason == UltrasonicFailDialog::kMicrophoneOff ? "no microphone" : "no bluetooth");
+      HideMenus();
+      if (auto* dialog = qobject_cast<UltrasonicFailDialog*>(DialogManager::GetUltrasonicFailDialog())) {
+        dialog->SetFailReason(*reason);
+        ShowManagedDialog(dialog);
+      }
+      return;
+    }
+  }
+  KVLOGI(kLogTag, "ultrasonic discovery switched {}", on ? "on" : "off");
+  Setting::SetValue(Setting::kUltrasonicEnable, on);
+  DataCenter::GetUltrasonicData()->SetEnable(on);
+  more_menu_->Refresh();
+}
+
+void MainWindow::Quit() {
+  HideMenus();
+  if (satisfaction_survey_dialog_ && satisfaction_survey_dialog_->ShouldShow()) {
+    KVLOGI(kLogTag, "quit after the satisfaction survey");
+    quit_after_survey_ = true;
+    satisfaction_survey_dialog_->show();
+    satisfaction_survey_dialog_->raise();
+    satisfaction_survey_dialog_->activateWindow();
+    return;
+  }
+  KVLOGI(kLogTag, "quit");
+  QCoreApplication::exit(0);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  HideMenus();
+  PlaceCorner();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool open = (more_menu_ && more_menu_->isVisible()) || (user_panel_ && user_panel_->isVisible());
+  if (open && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    HideMenus();
+    return true;
+  }
+  if (open && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool inside = more_menu_->isAncestorOf(widget) || widget == more_menu_ || user_panel_->isAncestorOf(widget) ||
+                        widget == user_panel_ || corner_->isAncestorOf(widget);
+    if (!inside) HideMenus();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::ShowStackPage(QWidget* page) {
   setFixedSize(page == connect_page_ ? kConnectSize : kConnectedSize);
   stack_->setCurrentWidget(page);
+  PlaceCorner();
 }
 
 void MainWindow::SetSatisfactionSurveyDialog(QSharedPointer<SatisfactionSurveyDialog> dialog) {
+  if (satisfaction_survey_dialog_) disconnect(satisfaction_survey_dialog_.data(), nullptr, this, nullptr);
   satisfaction_survey_dialog_ = std::move(dialog);
+  quit_after_survey_ = false;
+  if (!satisfaction_survey_dialog_) return;
+  SatisfactionSurveyDialog* survey = satisfaction_survey_dialog_.data();
+  connect(survey, &SatisfactionSurveyDialog::clickClose, this, [this, survey] {
+    survey->hide();
+    if (!quit_after_survey_) return;
+    quit_after_survey_ = false;
+    KVLOGI(kLogTag, "quit");
+    QCoreApplication::exit(0);
+  });
 }
 
 void MainWindow::SetSwitchDeviceDialog(QSharedPointer<SwitchDeviceDialog> dialog) {
   switch_device_dialog_ = std::move(dialog);
 }
 
-void MainWindow::SetSavelogDialog(QSharedPointer<SavelogLoadingDialog> dialog) { savelog_dialog_ = std::move(dialog); }
+void MainWindow::SetSavelogDialog(QSharedPointer<SavelogLoadingDialog> dialog) {
+  savelog_dialog_ = std::move(dialog);
+  more_menu_->SetSaveLogAvailable(!savelog_dialog_.isNull());
+}
 
 void MainWindow::SetMirrorPageData(std::shared_ptr<MirrorListData> data) {
   if (mirror_list_data_) disconnect(mirror_list_data_.get(), nullptr, this, nullptr);
@@ -333,7 +567,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   const int rule = Setting::GetInstance()->GetValueInternal<int>(Setting::kQuitApp);
   KVLOGI(kLogTag, "main window close, QuitApp {}", rule);
   if (rule == kQuitOnClose) {
-    QCoreApplication::exit(0);
+    Quit();
   } else if (rule == kMinimiseOnClose) {
     showMinimized();
   } else {
@@ -353,10 +587,10 @@ void MainWindow::AskOnClose() {
     return;
   }
   close_dialog_ = dialog;
-  connect(dialog, &CloseDialog::Quit, this, [dialog] {
+  connect(dialog, &CloseDialog::Quit, this, [this, dialog] {
     if (dialog->IsChecked()) Setting::SetValue(Setting::kQuitApp, kQuitOnClose);
     dialog->hide();
-    QCoreApplication::exit(0);
+    Quit();
   });
   connect(dialog, &CloseDialog::Background, this, [this, dialog] {
     if (dialog->IsChecked()) Setting::SetValue(Setting::kQuitApp, kMinimiseOnClose);
@@ -397,6 +631,7 @@ void MainWindow::SetController(QSharedPointer<Controller> controller) {
   if (controller_) disconnect(controller_.data(), nullptr, this, nullptr);
   controller_ = std::move(controller);
   connected_page_->SetController(controller_);
+  user_panel_->SetController(controller_);
   if (!controller_) return;
   Controller* c = controller_.data();
   connect(c, &Controller::Connecting, this, &MainWindow::OnConnecting);

@@ -7,6 +7,11 @@
 // until the disconnect, the connected page shows the feature pages; its
 // screen page lists the mirror sources, starts and stops the share through
 // the mirror manager and ends the session through the switch-device dialog.
+// The corner of every page holds the user button and the more-menu button:
+// the more-menu reaches feedback, log export, the ultrasonic switch, about
+// and Quit; the user panel the account's dialogs. Quit (also Ctrl+Q) asks
+// the satisfaction survey first when it is due, then ends the event loop
+// with 0.
 #pragma once
 
 #include <QPointer>
@@ -29,6 +34,9 @@ class CustomPushButton;
 class DataItem;
 class MirrorListData;
 class MirrorManager;
+class MoreMenu;
+class UserInfoPanel;
+class CustomMenu;
 class QListWidget;
 class SatisfactionSurveyDialog;
 class SavelogLoadingDialog;
@@ -63,10 +71,14 @@ class MainWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  public slots:
   // Brings the window up on its mirror page.
   void ShowMirrorPage();
+  // Ends the program as the close dialog's Quit does.
+  void Quit();
 
  private:
   void InitMirrorPage();
@@ -95,6 +107,14 @@ class MainWindow : public QWidget {
   void OnLanDevicesChanged(const connection::DeviceList& devices);
   void OnDeviceActivated(QListWidget* list, int row);
   void SetPublishPaused(bool paused);
+  void InitMenus();
+  void ToggleMenu(CustomMenu* menu, QWidget* anchor);
+  void HideMenus();
+  void PlaceCorner();
+  void UpdateUserButton();
+  void OnUserButtonClicked();
+  void OnUltrasonicClicked(bool on);
+  void ShowManagedDialog(QWidget* dialog);
 
   QSharedPointer<Controller> controller_;
   QStackedWidget* stack_ = nullptr;
@@ -128,6 +148,13 @@ class MainWindow : public QWidget {
   QSharedPointer<SavelogLoadingDialog> savelog_dialog_;
   // The close dialog this window is wired to (owned by the dialog manager).
   QPointer<CloseDialog> close_dialog_;
+  QWidget* corner_ = nullptr;
+  QPushButton* user_button_ = nullptr;
+  QPushButton* more_button_ = nullptr;
+  MoreMenu* more_menu_ = nullptr;
+  UserInfoPanel* user_panel_ = nullptr;
+  // Quit waits for the satisfaction survey to close.
+  bool quit_after_survey_ = false;
   // Windows of their own, held for the window's life.
   std::unique_ptr<ConnectDialog> connect_dialog_;
   std::unique_ptr<CodeVerifyDialog> code_dialog_;

@@ -37,6 +37,7 @@
 #include "platform/port/bootstrap_port.h"
 #include "platform/window_list.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "receiver/device_info_end.h"
 #include "receiver/file_transfer_end.h"
 #include "receiver/test_receiver.h"
 #include "testpeer/presentation_panel.h"
@@ -472,6 +473,9 @@ class ProgramDriver : public ::testing::Test {
     const size_t audio_starts = ends.audio->MessageCount(1);
     const size_t audio_packets = ends.audio->PacketCount();
     ClickOn(kRow, "BYOM");
+    // The page names the receiver by the name it sent.
+    EXPECT_TRUE(WaitNode("label", std::string("\"") + kReceiverName + "\"", 30s, true).has_value())
+        << "the BYOM page does not name the receiver";
     ClickOn(kButton, "BYOM switch");
     ASSERT_TRUE(testsupport::WaitFor(
         [&] { return e2e::Starts(server, e2e::kCameraId) >= 1 && e2e::Starts(server, e2e::kMicId) >= 1; }, 90s))
@@ -575,6 +579,8 @@ testpeer::ReceiverConfig OpenConfig(const mirror_test::ReceiverEnds& ends) {
   config.listen_ip = kAddress;
   config.ips = {kAddress};
   config.receive_timeout = 60s;
+  // Its name, as a panel tells it over the device-information service.
+  testpeer::DeviceInfoEnd(kReceiverName).AddTo(config);
   return config;
 }
 
@@ -907,6 +913,79 @@ TEST_F(MainRoadTest, ConnectPageIsReadAndClickedThroughTheAccessibilityTree) {
         << "the click on \"Refresh\" never reached the discovery manager";
   });
   Step("end", [&] { ExpectCleanEnd({}); });
+}
+
+// The settings file the program wrote, whole.
+std::string SettingsText(const frametest::Sandbox& box) {
+  std::ifstream in(box.Path("data/") + kAppName + "/ZentorWispClient.ini");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MenuTest : public MainRoadTest {
+ protected:
+  // A dialog's frame shows its close button; a click on it hides the dialog.
+  void CloseTheDialog(const std::string& what) {
+    ASSERT_TRUE(WaitNode(kButton, "Close", 60s).has_value()) << what << " showed no dialog\n" << Tree().Dump();
+    ClickOn(kButton, "Close");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "Close").has_value(); }, 30s))
+        << what << ": the dialog stayed\n" << Tree().Dump();
+  }
+  // The program ended by itself with 0, its settings written.
+  void ExpectQuit() {
+    exit_code_ = box_->Wait(pid_, 30s);
+    EXPECT_EQ(exit_code_, 0);
+    EXPECT_EQ(Count("app exit"), 1u) << "the shutdown steps did not run\n" << LogTail();
+    const std::string settings = SettingsText(*box_);
+    EXPECT_NE(settings.find("QuitApp=1"), std::string::npos) << settings;
+  }
+};
+
+// The corner's more-menu opens feedback, the log export and about, each
+// closed again by its frame; the user button opens the log-in dialog while
+// nobody is signed in; the ultrasonic switch stores its setting; Quit ends
+// the program as the close dialog's Quit does.
+TEST_F(MenuTest, TheMoreMenuAndTheUserButtonOpenTheirDialogsAndQuitEndsTheProgram) {
+  WriteSettings("");
+  ASSERT_NO_FATAL_FAILURE(StartProgram(BaseEnv()));
+  Step("menus", [&] {
+    for (const char* item : {"Feedback", "About"}) {
+      ClickOn(kButton, "More");
+      ClickOn(kButton, item);
+      ASSERT_NO_FATAL_FAILURE(CloseTheDialog(item));
+    }
+    ClickOn(kButton, "More");
+    ClickOn(kButton, "Export logs");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count("save log end") == 1; }, 60s)) << LogTail();
+    ASSERT_NO_FATAL_FAILURE(CloseTheDialog("Export logs"));
+    ClickOn(kButton, "Account");
+    ASSERT_NO_FATAL_FAILURE(CloseTheDialog("Account"));
+    ClickOn(kButton, "More");
+    ClickOn(kButton, "Ultrasonic discovery");
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return SettingsText(*box_).find("UltrasonicEnable=true") != std::string::npos; }, 30s))
+        << SettingsText(*box_);
+    SaveScreen("more_menu");
+    ClickOn(kButton, "Quit");
+  });
+  ExpectQuit();
+}
+
+TEST_F(MenuTest, CtrlQEndsTheProgram) {
+  WriteSettings("");
+  ASSERT_NO_FATAL_FAILURE(StartProgram(BaseEnv()));
+  Step("ctrl_q", [&] {
+    const auto more = WaitNode(kButton, "More");
+    ASSERT_TRUE(more.has_value());
+    ASSERT_NO_FATAL_FAILURE(FocusProgramWindowAt(more->CentreX(), more->CentreY()));
+    const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+    const KeyCode q = XKeysymToKeycode(display_, XK_q);
+    XTestFakeKeyEvent(display_, control, True, CurrentTime);
+    XTestFakeKeyEvent(display_, q, True, CurrentTime);
+    XTestFakeKeyEvent(display_, q, False, CurrentTime);
+    XTestFakeKeyEvent(display_, control, False, CurrentTime);
+    XSync(display_, False);
+  });
+  ExpectQuit();
 }
 
 TEST_F(MainRoadTest, DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) {

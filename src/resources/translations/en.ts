@@ -526,6 +526,16 @@
         <source>Looking for screens and windows to share</source>
         <translation>Looking for screens and windows to share</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1809,6 +1819,80 @@
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
         <translation>File sharing</translation>
+    </message>
+</context>
+<context>
+    <name>MoreMenu</name>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Export logs</source>
+        <translation>Export logs</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Ultrasonic discovery</source>
+        <translation>Ultrasonic discovery</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Switch account</source>
+        <translation>Switch account</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Delete account</source>
+        <translation>Delete account</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Signed in</source>
+        <translation>Signed in</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Not signed in</source>
+        <translation>Not signed in</translation>
+    </message>
+</context>
+<context>
+    <name>InterruptWidgetBorder</name>
+    <message>
+        <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

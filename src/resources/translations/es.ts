@@ -526,6 +526,16 @@
         <source>Looking for screens and windows to share</source>
         <translation>Buscando pantallas y ventanas para compartir</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Account</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>More</source>
+        <translation>Más</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1809,6 +1819,80 @@
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
         <translation>Archivos compartidos</translation>
+    </message>
+</context>
+<context>
+    <name>MoreMenu</name>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>More</source>
+        <translation>Más</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Feedback</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Export logs</source>
+        <translation>Exportar registros</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Ultrasonic discovery</source>
+        <translation>Detección por ultrasonido</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Account</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Switch account</source>
+        <translation>Cambiar de cuenta</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Log out</source>
+        <translation>Cerrar sesión</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Delete account</source>
+        <translation>Eliminar cuenta</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Signed in</source>
+        <translation>Sesión iniciada</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Not signed in</source>
+        <translation>Sin sesión iniciada</translation>
+    </message>
+</context>
+<context>
+    <name>InterruptWidgetBorder</name>
+    <message>
+        <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
+        <source>Close</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 </TS>

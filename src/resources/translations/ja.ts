@@ -526,6 +526,16 @@
         <source>Looking for screens and windows to share</source>
         <translation>共有できる画面とウィンドウを検索中</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Account</source>
+        <translation>アカウント</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>More</source>
+        <translation>その他</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1809,6 +1819,80 @@
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
         <translation>ファイル共有</translation>
+    </message>
+</context>
+<context>
+    <name>MoreMenu</name>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>More</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Feedback</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Export logs</source>
+        <translation>ログをエクスポート</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Ultrasonic discovery</source>
+        <translation>超音波検出</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Account</source>
+        <translation>アカウント</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Switch account</source>
+        <translation>アカウントを切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Log out</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Delete account</source>
+        <translation>アカウントを削除</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Signed in</source>
+        <translation>ログイン済み</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Not signed in</source>
+        <translation>未ログイン</translation>
+    </message>
+</context>
+<context>
+    <name>InterruptWidgetBorder</name>
+    <message>
+        <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 </TS>

@@ -526,6 +526,16 @@
         <source>Looking for screens and windows to share</source>
         <translation>Поиск экранов и окон для показа</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Account</source>
+        <translation>Аккаунт</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>More</source>
+        <translation>Ещё</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1809,6 +1819,80 @@
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
         <translation>Файлообмен</translation>
+    </message>
+</context>
+<context>
+    <name>MoreMenu</name>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>More</source>
+        <translation>Ещё</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Feedback</source>
+        <translation>Отзыв</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Export logs</source>
+        <translation>Экспорт журналов</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Ultrasonic discovery</source>
+        <translation>Ультразвуковое обнаружение</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Account</source>
+        <translation>Аккаунт</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Switch account</source>
+        <translation>Сменить аккаунт</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Log out</source>
+        <translation>Выйти из аккаунта</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Delete account</source>
+        <translation>Удалить аккаунт</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Signed in</source>
+        <translation>Вход выполнен</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Not signed in</source>
+        <translation>Вход не выполнен</translation>
+    </message>
+</context>
+<context>
+    <name>InterruptWidgetBorder</name>
+    <message>
+        <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 </TS>

@@ -526,6 +526,16 @@
         <source>Looking for screens and windows to share</source>
         <translation>Đang tìm màn hình và cửa sổ để chia sẻ</translation>
     </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>Account</source>
+        <translation>Tài khoản</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/main_window.cpp"/>
+        <source>More</source>
+        <translation>Thêm</translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1809,6 +1819,80 @@
         <location filename="../../main_window/connected_page/connected_page.cpp"/>
         <source>File Share</source>
         <translation>Chia sẻ tệp</translation>
+    </message>
+</context>
+<context>
+    <name>MoreMenu</name>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>More</source>
+        <translation>Thêm</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Feedback</source>
+        <translation>Phản hồi</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Export logs</source>
+        <translation>Xuất nhật ký</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Ultrasonic discovery</source>
+        <translation>Phát hiện bằng siêu âm</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>About</source>
+        <translation>Giới thiệu</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/more_menu.cpp"/>
+        <source>Quit</source>
+        <translation>Thoát</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Account</source>
+        <translation>Tài khoản</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Switch account</source>
+        <translation>Đổi tài khoản</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Log out</source>
+        <translation>Đăng xuất</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Delete account</source>
+        <translation>Xóa tài khoản</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Signed in</source>
+        <translation>Đã đăng nhập</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/user_info_panel.cpp"/>
+        <source>Not signed in</source>
+        <translation>Chưa đăng nhập</translation>
+    </message>
+</context>
+<context>
+    <name>InterruptWidgetBorder</name>
+    <message>
+        <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
+        <source>Close</source>
+        <translation>Đóng</translation>
     </message>
 </context>
 </TS>

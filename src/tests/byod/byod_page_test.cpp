@@ -19,6 +19,7 @@
 #include "component/adjust_height_label.h"
 #include "controller/byod_client_service.h"
 #include "controller/code_verify_client_service.h"
+#include "connection/device_info.h"
 #include "controller/controller.h"
 #include "controller/sdk_obj.h"
 #include "data_center/data_center.h"
@@ -45,6 +46,7 @@
 #include "test_camera_extension.h"
 #include "test_mic_driver.h"
 #include "virtual_device/video_frame.h"
+#include "testsupport/ports.h"
 #include "testsupport/child_process.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
@@ -175,9 +177,25 @@ class ByodPageTest : public historytest::HistoryCase {
 
   // A controller and page connected to a fresh receiver of that name; the
   // page sees the connection.
-  void Connect(const std::string& name) {
+  // With a row name, the user first picked a LAN row of that name whose
+  // attempt (to a closed port) was cancelled.
+  void Connect(const std::string& name, const std::string& row_name = "") {
     controller_ = QSharedPointer<Controller>(new Controller("client-uuid", kFlags));
     controller_->InitService();
+    if (!row_name.empty()) {
+      connection::DeviceInfo row;
+      row.discover_way = connection::kMdns;
+      row.dev_name = row_name;
+      row.ip_infos[0] = {"127.0.0.1", testsupport::ClosedPort()};
+      row.ip_infos[1] = row.ip_infos[0];
+      const LogMark attempt;
+      ASSERT_TRUE(controller_->Connect(row));
+      controller_->Cancel();
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return attempt.Count("connect policy OnStop") + attempt.Count("connect policy OnConnect") >= 1; },
+          30000));
+      ASSERT_EQ(controller_->GetLastDeviceInfo().dev_name, row_name);
+    }
     if (!page_) {
       page_ = std::make_unique<ByodPage>();
       page_->SetSteadyClock([this] { return now_; });
@@ -313,6 +331,7 @@ TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
     const char* name;
     std::string device;
     std::vector<std::string> holds;
+    std::string row = "";
   };
   const Case cases[] = {
       {"plain", "Meeting Room", {"Enabling &quot;<font color=#2B8CFF>Meeting Room</font>&quot; audio/video devices"}},
@@ -320,12 +339,16 @@ TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
       {"emoji", "Room \xF0\x9F\x98\x80",
        {"<font color=#2B8CFF>Room <font style='font-size: 10px; color:#2B8CFF;'>\xF0\x9F\x98\x80</font></font>"}},
       {"elided", std::string(60, 'W'), {"<font color=#2B8CFF>WWW", "</font>"}},
+      // A receiver that sends no name: the row the user picked names it.
+      {"no name: the row's", "", {"Enabling &quot;<font color=#2B8CFF>Room &lt;i&gt;R&lt;/i&gt;</font>&quot;"},
+       "Room <i>R</i>"},
+      {"no name, no row", "", {"Enabling &quot;<font color=#2B8CFF>Unknown device</font>&quot;"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Release();
     MakeServer();
-    ASSERT_NO_FATAL_FAILURE(Connect(c.device));
+    ASSERT_NO_FATAL_FAILURE(Connect(c.device, c.row));
     const std::string text = Child<QLabel>(page_.get(), "step1_title")->text().toStdString();
     for (const std::string& piece : c.holds) EXPECT_NE(text.find(piece), std::string::npos) << text;
     if (std::string(c.name) == "elided") {

@@ -28,6 +28,7 @@
 #include "controller/code_verify_client_service.h"
 #include "controller/controller.h"
 #include "controller/sdk_obj.h"
+#include "connection/device_info.h"
 #include "data_center/data_center.h"
 #include "file_share/history_test_support.h"
 #include "interrupt_dialog/code_verify/code_verify_dialog.h"
@@ -42,6 +43,7 @@
 #include "receiver/file_transfer_end.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/ports.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/widget_support.h"
 #include "utils/app_switches.h"
@@ -99,15 +101,19 @@ class FileSharePageNetTest : public HistoryCase {
     testpeer::ReceiverConfig config;
     AddTransfer(config);
     AddServices(config);
-    device_info_.AddTo(config);
+    if (ReceiverSendsName()) device_info_.AddTo(config);
     receiver_ = std::make_unique<testpeer::TestReceiver>(config);
     ASSERT_TRUE(receiver_->Start());
+    ASSERT_NO_FATAL_FAILURE(ConnectToReceiver());
+  }
+  virtual bool ReceiverSendsName() const { return true; }
+  // By address, as a test does; the connect policy's report follows by hand.
+  virtual void ConnectToReceiver() {
     auto sdk = controller_->GetSdkObj();
     QSignalSpy connected(sdk.get(), &SdkObj::Connected);
     ASSERT_TRUE(sdk->Connect(receiver_->Ip(), receiver_->Port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, 30000));
     ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
-    // The connect policy's report, which a connect by address does not give.
     emit controller_->Connected(0);
   }
   // The file-transfer ends: our own two services by default.
@@ -471,6 +477,38 @@ TEST_F(FileSharePageEndTest, BannerShowsTheReceiversNameAsText) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QGraphicsDropShadowEffect*>(Banner()->graphicsEffect()); },
                               kWait));
   testsupport::SaveScreenshot(page_.get(), QStringLiteral("file_share"), QStringLiteral("receive_banner"));
+}
+
+// A receiver that sends no name, after the user picked a row of the LAN
+// list: the offer shows the row's name (with markup in it) as text. The row's
+// attempt (to a closed port) is cancelled; the session then comes by address.
+class FileSharePageRowTest : public FileSharePageEndTest {
+ protected:
+  static constexpr const char* kRowName = "Room <b>5</b>";
+  bool ReceiverSendsName() const override { return false; }
+  void ConnectToReceiver() override {
+    connection::DeviceInfo row;
+    row.discover_way = connection::kMdns;
+    row.dev_name = kRowName;
+    row.ip_infos[0] = {"127.0.0.1", testsupport::ClosedPort()};
+    row.ip_infos[1] = row.ip_infos[0];
+    QSignalSpy failed(controller_.data(), &Controller::Connected);
+    QSignalSpy canceled(controller_.data(), &Controller::Canceled);
+    ASSERT_TRUE(controller_->Connect(row));
+    controller_->Cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() + canceled.count() >= 1; }, 30000));
+    ASSERT_EQ(controller_->GetLastDeviceInfo().dev_name, kRowName);
+    FileSharePageEndTest::ConnectToReceiver();
+  }
+};
+
+TEST_F(FileSharePageRowTest, AnOfferFromAReceiverWithoutANameShowsTheRowsName) {
+  ASSERT_TRUE(controller_->GetSdkObj()->GetRemoteDeviceName().empty());
+  ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{"/peer/a.bin", 10, 1}}));
+  auto* title = Banner()->findChild<AdjustHeightLabel*>(QStringLiteral("title"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->toPlainText(), QStringLiteral("Room <b>5</b> Send file to you"));
+  EXPECT_TRUE(title->toHtml().contains(QStringLiteral("Room &lt;b&gt;5&lt;/b&gt;"))) << title->toHtml().toStdString();
 }
 
 // An offer one byte over the download folder's free space is declined whole.

@@ -1,8 +1,10 @@
 // One history row: the name with its extension kept visible, the loading
 // state and its clicks, the reveal button's tooltip under real pointer moves,
-// and revealing the file.
+// and revealing the file through a file manager on a session bus of the
+// test's own, or xdg-open.
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QLabel>
@@ -12,6 +14,11 @@
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "component/gif_player.h"
 #include "component/tooltips/tooltips.h"
@@ -19,6 +26,9 @@
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "platform/command/command_runner.h"
 #include "platform/pointer_events.h"
+#include "testsupport/child_process.h"
+#include "testsupport/env_guard.h"
+#include "testsupport/temp_dir.h"
 #include "testsupport/widget_support.h"
 #include "testsupport/work_area_xvfb.h"
 
@@ -26,7 +36,25 @@ static auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testsupport::
 
 namespace historytest {
 
-// Stands in for the desktop's file manager: records each "file" address.
+// The desktop's file manager on the test's session bus: records each call.
+class FakeFileManager : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+ public:
+  int calls = 0;
+  QStringList uris;
+  QString startup_id;
+
+ public slots:
+  void ShowItems(const QStringList& items, const QString& startup) {
+    ++calls;
+    uris = items;
+    startup_id = startup;
+  }
+};
+
+// Stands in for Qt's opener of addresses: records each "file" address.
 class FileUrlRecorder : public QObject {
   Q_OBJECT
 
@@ -253,51 +281,139 @@ class RevealTest : public HistoryCase {
   FileUrlRecorder urls_;
 };
 
-platform::CommandStep Select(const std::string& quoted) {
-  return {"/usr/bin/osascript", "-e", "tell application \"Finder\" to select POSIX file \"" + quoted + "\""};
+// A session bus of the test's own (dbus-daemon under a configuration written
+// here, without service activation) as DBUS_SESSION_BUS_ADDRESS, optionally
+// with the fake file manager on it; a fake xdg-open first on PATH that writes
+// its arguments to a file; real processes for the program's steps.
+// The log's lines since the mark, for failure messages.
+std::string Lines(const LogMark& mark) {
+  std::string out;
+  for (const std::string& line : mark.Since("")) out += line + "\n";
+  return out;
 }
-const platform::CommandStep kActivate = {"/usr/bin/osascript", "-e", "tell application \"Finder\" to activate"};
 
-TEST_F(RevealTest, ExistingFileIsSelectedInFinder) {
+class DesktopForReveal {
+ public:
+  explicit DesktopForReveal(bool with_file_manager) {
+    const std::string bin = dir_.path() + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string opener = bin + "/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << XdgOpenLog() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* old_path = std::getenv("PATH");
+    path_ = std::make_unique<testsupport::EnvGuard>("PATH", bin + ":" + (old_path ? old_path : "/usr/bin:/bin"));
+    const std::string socket = dir_.path() + "/bus";
+    address_ = "unix:path=" + socket;
+    const std::string config = dir_.path() + "/session.conf";
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig><type>session</type><listen>"
+                          << address_
+                          << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                             "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+    daemon_ = testsupport::ChildProcess::Spawn({"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"});
+    started_ = QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, kWait);
+    bus_env_ = std::make_unique<testsupport::EnvGuard>("DBUS_SESSION_BUS_ADDRESS", address_);
+    if (!started_ || !with_file_manager) return;
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address_), kConnection);
+    started_ = bus.isConnected() &&
+               bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &file_manager_,
+                                  QDBusConnection::ExportAllSlots) &&
+               bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
+  }
+  ~DesktopForReveal() {
+    QDBusConnection::disconnectFromBus(kConnection);
+    daemon_.reset();
+  }
+
+  bool started() const { return started_; }
+  const FakeFileManager& file_manager() const { return file_manager_; }
+  std::string XdgOpenLog() const { return dir_.path() + "/xdg-open.txt"; }
+  // What the fake xdg-open was given, one argument a line; empty until it ran.
+  std::string XdgOpenArguments() const {
+    std::ifstream in(XdgOpenLog());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  static inline const QString kConnection = QStringLiteral("reveal-test-file-manager");
+  testsupport::TempDir dir_{"reveal-desktop"};
+  std::string address_;
+  std::unique_ptr<testsupport::ChildProcess> daemon_;
+  std::unique_ptr<testsupport::EnvGuard> path_;
+  std::unique_ptr<testsupport::EnvGuard> bus_env_;
+  FakeFileManager file_manager_;
+  bool started_ = false;
+};
+
+TEST_F(RevealTest, TheFileManagerOnTheSessionBusShowsTheFile) {
+  DesktopForReveal desktop(true);
+  ASSERT_TRUE(desktop.started());
+  platform::ScopedCommandRunner spawn(std::make_shared<platform::SpawnCommandRunner>());
   const QString path = MakeFile("report.pdf");
   RowWindow w(Files());
   w.row->SetName("report.pdf");
   ASSERT_TRUE(w.Show());
   LogMark mark;
   QTest::mouseClick(w.Child<QPushButton>("open_"), Qt::LeftButton);
-  const std::vector<platform::CommandStep> expected = {Select(path.toStdString()), kActivate};
-  EXPECT_EQ(runner_->Steps(), expected);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.file_manager().calls == 1; }, kWait)) << Lines(mark);
+  ASSERT_EQ(desktop.file_manager().uris.size(), 1);
+  EXPECT_EQ(QUrl(desktop.file_manager().uris[0]).toLocalFile(), path);
+  EXPECT_TRUE(desktop.file_manager().startup_id.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("file manager shows " + path.toStdString()) == 1; }, kWait));
+  EXPECT_EQ(desktop.XdgOpenArguments(), "") << "the folder was opened as well";
+  EXPECT_TRUE(runner_->Steps().empty());
   EXPECT_TRUE(urls_.urls.isEmpty());
   EXPECT_EQ(EventCount(mark, "open_directory"), 1u);
-  EXPECT_EQ(mark.Count("open file " + QUrl::fromLocalFile(Files()).toString().toStdString() + "/report.pdf"), 1u);
 }
 
-TEST_F(RevealTest, QuotesAndBackslashesInTheNameStayInsideTheScriptString) {
-  for (const char* name : {"a\".pdf", "b\\\".pdf"}) {
-    SCOPED_TRACE(name);
-    runner_ = std::make_shared<platform::RecordingCommandRunner>();
-    platform::ScopedCommandRunner scoped(runner_);
-    const QString path = MakeFile(QString::fromLatin1(name));
+// The other side chooses the name: it reaches the file manager as one whole
+// address, whatever it holds.
+TEST_F(RevealTest, NamesWithCommasQuotesAndOtherScriptsArriveWhole) {
+  DesktopForReveal desktop(true);
+  ASSERT_TRUE(desktop.started());
+  platform::ScopedCommandRunner spawn(std::make_shared<platform::SpawnCommandRunner>());
+  const QString names[] = {QStringLiteral("a,b.pdf"), QStringLiteral("q\"uote's $(x) `y`.pdf"),
+                           QString::fromUtf8("\xC3\xBC \xE6\x96\x87\xE4\xBB\xB6 100%.pdf"),
+                           QStringLiteral("string:x.pdf")};
+  int calls = 0;
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = MakeFile(name);
     HistoryItem row(Files());
-    row.SetName(QString::fromLatin1(name));
+    row.SetName(name);
     row.OpenFolder();
-    std::string quoted;
-    for (char ch : path.toStdString()) {
-      if (ch == '"' || ch == '\\') quoted += '\\';
-      quoted += ch;
-    }
-    const std::vector<platform::CommandStep> expected = {Select(quoted), kActivate};
-    EXPECT_EQ(runner_->Steps(), expected);
+    ++calls;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.file_manager().calls == calls; }, kWait));
+    ASSERT_EQ(desktop.file_manager().uris.size(), 1);
+    EXPECT_EQ(QUrl(desktop.file_manager().uris[0]).toLocalFile(), path);
   }
-  // A plain path goes in unchanged.
-  runner_ = std::make_shared<platform::RecordingCommandRunner>();
-  platform::ScopedCommandRunner scoped(runner_);
-  const QString plain = MakeFile("plain name.pdf");
-  HistoryItem row(Files());
-  row.SetName("plain name.pdf");
-  row.OpenFolder();
-  ASSERT_EQ(runner_->Steps().size(), 2u);
-  EXPECT_EQ(runner_->Steps()[0], Select(plain.toStdString()));
+  EXPECT_EQ(desktop.XdgOpenArguments(), "");
+}
+
+TEST_F(RevealTest, WithoutAFileManagerTheFolderOpensWithXdgOpen) {
+  struct Case {
+    const char* name;
+    bool bus;
+  };
+  for (const Case& c : {Case{"a bus without a file manager", true}, Case{"no session bus", false}}) {
+    SCOPED_TRACE(c.name);
+    DesktopForReveal desktop(false);
+    ASSERT_TRUE(desktop.started());
+    std::unique_ptr<testsupport::EnvGuard> no_bus;
+    if (!c.bus) no_bus = std::make_unique<testsupport::EnvGuard>("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    platform::ScopedCommandRunner spawn(std::make_shared<platform::SpawnCommandRunner>());
+    const QString path = MakeFile(QStringLiteral("slides, final.pdf"));
+    HistoryItem row(Files());
+    row.SetName(QStringLiteral("slides, final.pdf"));
+    LogMark mark;
+    row.OpenFolder();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark.Count("folder opened: " + Files().toStdString()) == 1; }, kWait))
+        << Lines(mark);
+    EXPECT_EQ(desktop.XdgOpenArguments(), Files().toStdString() + "\n");
+    EXPECT_EQ(desktop.file_manager().calls, 0);
+    EXPECT_TRUE(urls_.urls.isEmpty());
+  }
 }
 
 TEST_F(RevealTest, MovedFileOpensItsFolder) {

@@ -19,6 +19,7 @@
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "controller/sdk_obj.h"
+#include "main_window/connected_page/pages/receiver_name.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "interrupt_dialog/driver_install/driver_install_dialog.h"
@@ -385,11 +386,7 @@ void ByodPage::OnConnectionChanged(bool connected) {
         code_verify_dialog_.SetVerifyNumCount(verify->GetLength());
       }
     }
-    std::string name;
-    if (controller_) {
-      if (std::shared_ptr<SdkObj> sdk = controller_->GetSdkObj()) name = sdk->GetRemoteDeviceName();
-    }
-    device_name_ = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+    device_name_ = ReceiverName(controller_);
     InitText();
   } else {
     SetLoadingDialogVisiable(false);

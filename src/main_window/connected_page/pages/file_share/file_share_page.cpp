@@ -19,6 +19,7 @@
 #include "data_center/data_center.h"
 #include "interrupt_dialog/uninterrupt_dialog.h"
 #include "kvlog/log_fmt.h"
+#include "main_window/connected_page/pages/receiver_name.h"
 #include "request/qstring_formatter.h"
 #include "ui_file_share_page.h"
 #include "utils/app_utils.h"
@@ -176,9 +177,7 @@ void FileSharePage::OnServiceInitSuccess(ServiceClass service_class) {
 
 void FileSharePage::OnVexaConnected(int result) {
   if (result != 0 || !controller_) return;
-  std::string name;
-  if (std::shared_ptr<SdkObj> sdk = controller_->GetSdkObj()) name = sdk->GetRemoteDeviceName();
-  remote_device_name_ = QString::fromStdString(name);
+  remote_device_name_ = ReceiverName(controller_);
   if (std::shared_ptr<CodeVerifyClientService> verify = controller_->GetCodeVerifyClientService()) {
     code_dialog_.SetVerifyNumCount(static_cast<uint8_t>(verify->GetLength()));
   } else {

@@ -13,24 +13,10 @@
 #include "component/tooltips/tooltips.h"
 #include "kvlog/log_fmt.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item_info.h"
-#include "platform/command/command_runner.h"
+#include "platform/workspace/file_reveal.h"
 #include "ui_history_item.h"
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
-
-namespace {
-
-constexpr char kOsascript[] = "/usr/bin/osascript";
-
-// A received file's name is chosen by the other side: keep it inside the
-// AppleScript string literal.
-QString AppleScriptQuoted(QString text) {
-  text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-  return text;
-}
-
-}  // namespace
 
 HistoryItem::HistoryItem(const QString& folder, QWidget* parent)
     : QWidget(parent), ui_(new Ui_HistoryItem), folder_(folder), tooltip_(new Tooltips(this)) {
@@ -124,11 +110,9 @@ void HistoryItem::OpenFolder() {
   KVLOGI(utils::kLogTag, "open folder {}, file: {}", folder_.toStdString(), path.toStdString());
   if (QFile::exists(path)) {
     KVLOGI(utils::kLogTag, "open file {}", (url.toString() + QStringLiteral("/") + name_).toStdString());
-    const auto runner = platform::CommandRunner::Default();
-    const QString select =
-        QStringLiteral("tell application \"Finder\" to select POSIX file \"%1\"").arg(AppleScriptQuoted(path));
-    runner->Run({kOsascript, "-e", select.toStdString()});
-    runner->Run({kOsascript, "-e", "tell application \"Finder\" to activate"});
+    // The file manager selects it; the name, chosen by the other side, is
+    // one argument of an argument vector.
+    platform::RevealFile(path.toStdString());
     return;
   }
   QDesktopServices::openUrl(url);
