@@ -395,7 +395,7 @@ TEST_F(Packages, NoShippedFileNamesTheBuildFolders) {
 }
 
 TEST_F(Packages, LintianFindsNoErrorOrWarning) {
-  std::vector<std::string> argv{"lintian", "--fail-on", "error,warning", "--display-info", "--no-tag-display-limit"};
+  std::vector<std::string> argv{"lintian", "--fail-on", "error,warning", "--display-info", "--tag-display-limit", "0"};
   for (const auto& p : kPackages) argv.push_back(Deb(p));
   const auto result = RunProgram(argv);
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << "\n" << result.out << result.err;
