@@ -37,6 +37,10 @@ function(kv_deb_buildflags)
     add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${flag}>)
   endforeach()
   add_link_options(${LDFLAGS})
+  # Qt's resource compiler writes each file's modification time into its
+  # format 2; format 1 holds none (KV_RCC_OPTIONS for qt5_add_resources).
+  set(CMAKE_AUTORCC_OPTIONS --format-version 1 PARENT_SCOPE)
+  set(KV_RCC_OPTIONS --format-version 1 PARENT_SCOPE)
   list(JOIN CPPFLAGS " " cpp)
   list(JOIN CXXFLAGS " " cxx)
   list(JOIN LDFLAGS " " ld)

@@ -95,8 +95,11 @@ function(kv_install_library target)
     set(L_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR})
   endif()
   set(libdir ${CMAKE_INSTALL_LIBDIR})
+  # The build tree's run path relative to the object (the linker hashes it
+  # into the GNU build ID, which installing keeps when it swaps the run path):
+  # the same bytes from every checkout.
   set_target_properties(${target} PROPERTIES VERSION ${KV_LIB_VERSION} SOVERSION ${KV_LIB_SOVERSION}
-    INSTALL_RPATH "$ORIGIN")
+    INSTALL_RPATH "$ORIGIN" BUILD_RPATH_USE_ORIGIN ON)
   # The versioned object and its SONAME link in the runtime package, the
   # development link with the headers.
   install(TARGETS ${target} ${L_EXTRA_TARGETS} EXPORT ${L_PACKAGE}Targets
@@ -216,6 +219,8 @@ function(kv_install_program)
   set_target_properties(CorvaneClient PROPERTIES
     INSTALL_RPATH "$ORIGIN/..:$ORIGIN/${real_to_lib}:$ORIGIN/${link_to_own}:$ORIGIN/${link_to_lib}")
   set_target_properties(${private} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/${own_to_lib}")
+  # As for the libraries: build IDs free of the build folder.
+  set_target_properties(CorvaneClient ${private} PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
   install(TARGETS CorvaneClient RUNTIME DESTINATION ${own}/bin ${c})
   install(CODE "set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/CorvaneClient\")
     message(STATUS \"Installing: \${link}\")
