@@ -6,6 +6,14 @@
 # object) and <target>_dev (headers, link, pkg-config and CMake files).
 include(CMakePackageConfigHelpers)
 
+# Libraries, pkg-config files and CMake packages go to the multiarch folder
+# (lib/x86_64-linux-gnu) on Debian under any prefix, where its packages put
+# them under /usr; -DCMAKE_INSTALL_LIBDIR=lib gives the plain folder.
+if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (lib)")
+endif()
+include(GNUInstallDirs)
+
 set(KV_LIB_VERSION 1.0.0)
 set(KV_LIB_SOVERSION 1)
 
@@ -28,7 +36,8 @@ endfunction()
 function(kv_install_package_docs component)
   kv_component_package(package ${component})
   set(dir ${CMAKE_BINARY_DIR}/kv_install/doc/${package})
-  install(FILES ${dir}/copyright ${dir}/changelog.gz DESTINATION share/doc/${package} COMPONENT ${component})
+  install(FILES ${dir}/copyright ${dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+    COMPONENT ${component})
   set_property(GLOBAL APPEND PROPERTY KV_INSTALL_COMPONENTS ${component})
 endfunction()
 
@@ -70,29 +79,34 @@ function(kv_write_package_docs version)
 endfunction()
 
 # kv_install_library(<target> PACKAGE <Name> HEADERS <dir> DESCRIPTION <text>
-#                    [INCLUDE_DIR <dir under the prefix>]
-#                    [REQUIRES ...] [REQUIRES_PRIVATE ...] [LIBS_PRIVATE ...]
+#                    [INCLUDE_DIR <dir under the prefix>] [REQUIRES ...]
 #                    [EXTRA_TARGETS ...] [CONFIG_DEPS <cmake code>])
-# Installs lib<target>.so.<version> with its SONAME and development links,
-# the header folder <dir> as <INCLUDE_DIR, by default include>/<dir's name>
-# (callers get INCLUDE_DIR on their include path), lib/pkgconfig/<target>.pc
-# and lib/cmake/<Name> giving <Name>::<target>. CONFIG_DEPS is the code that
-# makes the imported targets the library's interface names.
+# Installs <libdir>/lib<target>.so.<version> with its SONAME and development
+# links, the header folder <dir> as <INCLUDE_DIR, by default include>/<dir's
+# name> (callers get INCLUDE_DIR on their include path),
+# <libdir>/pkgconfig/<target>.pc and <libdir>/cmake/<Name> giving
+# <Name>::<target>. REQUIRES are the pkg-config packages the installed headers
+# include. CONFIG_DEPS is the code that makes the imported targets the
+# library's interface names.
 function(kv_install_library target)
   cmake_parse_arguments(L "" "PACKAGE;HEADERS;DESCRIPTION;CONFIG_DEPS;INCLUDE_DIR"
-    "REQUIRES;REQUIRES_PRIVATE;LIBS_PRIVATE;EXTRA_TARGETS" ${ARGN})
+    "REQUIRES;EXTRA_TARGETS" ${ARGN})
   if(NOT L_INCLUDE_DIR)
-    set(L_INCLUDE_DIR include)
+    set(L_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR})
   endif()
+  set(libdir ${CMAKE_INSTALL_LIBDIR})
+  # The build tree's run path relative to the object (the linker hashes it
+  # into the GNU build ID, which installing keeps when it swaps the run path):
+  # the same bytes from every checkout.
   set_target_properties(${target} PROPERTIES VERSION ${KV_LIB_VERSION} SOVERSION ${KV_LIB_SOVERSION}
-    INSTALL_RPATH "$ORIGIN")
+    INSTALL_RPATH "$ORIGIN" BUILD_RPATH_USE_ORIGIN ON)
   # The versioned object and its SONAME link in the runtime package, the
   # development link with the headers.
   install(TARGETS ${target} ${L_EXTRA_TARGETS} EXPORT ${L_PACKAGE}Targets
-    LIBRARY DESTINATION lib COMPONENT ${target} NAMELINK_COMPONENT ${target}_dev
+    LIBRARY DESTINATION ${libdir} COMPONENT ${target} NAMELINK_COMPONENT ${target}_dev
     INCLUDES DESTINATION ${L_INCLUDE_DIR})
   install(DIRECTORY ${L_HEADERS} DESTINATION ${L_INCLUDE_DIR} COMPONENT ${target}_dev FILES_MATCHING PATTERN "*.h")
-  install(EXPORT ${L_PACKAGE}Targets NAMESPACE ${L_PACKAGE}:: DESTINATION lib/cmake/${L_PACKAGE}
+  install(EXPORT ${L_PACKAGE}Targets NAMESPACE ${L_PACKAGE}:: DESTINATION ${libdir}/cmake/${L_PACKAGE}
     COMPONENT ${target}_dev)
   kv_install_package_docs(${target})
   kv_install_package_docs(${target}_dev)
@@ -103,29 +117,33 @@ function(kv_install_library target)
     "include(\"\${CMAKE_CURRENT_LIST_DIR}/${L_PACKAGE}Targets.cmake\")\n"
     "check_required_components(${L_PACKAGE})\n")
   configure_package_config_file(${dir}/${L_PACKAGE}Config.cmake.in ${dir}/${L_PACKAGE}Config.cmake
-    INSTALL_DESTINATION lib/cmake/${L_PACKAGE})
+    INSTALL_DESTINATION ${libdir}/cmake/${L_PACKAGE})
   write_basic_package_version_file(${dir}/${L_PACKAGE}ConfigVersion.cmake
     VERSION ${KV_LIB_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${dir}/${L_PACKAGE}Config.cmake ${dir}/${L_PACKAGE}ConfigVersion.cmake
-    DESTINATION lib/cmake/${L_PACKAGE} COMPONENT ${target}_dev)
+    DESTINATION ${libdir}/cmake/${L_PACKAGE} COMPONENT ${target}_dev)
 
-  # Relocatable: the prefix is found from the file's own place.
+  # The prefix installed to, written at install time: the paths read as
+  # they are (/usr/lib/x86_64-linux-gnu in the package). Only the shared
+  # object is shipped, so what it links itself stays out (no
+  # Requires.private, no Libs.private).
   list(JOIN L_REQUIRES " " requires)
-  list(JOIN L_REQUIRES_PRIVATE " " requires_private)
-  list(JOIN L_LIBS_PRIVATE " " libs_private)
-  file(WRITE ${dir}/${target}.pc
-    "prefix=\${pcfiledir}/../..\n"
-    "libdir=\${prefix}/lib\n"
+  file(WRITE ${dir}/${target}.pc.in
+    "prefix=@prefix@\n"
+    "libdir=\${prefix}/${libdir}\n"
     "includedir=\${prefix}/${L_INCLUDE_DIR}\n\n"
     "Name: ${target}\n"
     "Description: ${L_DESCRIPTION}\n"
     "Version: ${KV_LIB_VERSION}\n"
     "Requires: ${requires}\n"
-    "Requires.private: ${requires_private}\n"
     "Cflags: -I\${includedir}\n"
-    "Libs: -L\${libdir} -l${target}\n"
-    "Libs.private: ${libs_private}\n")
-  install(FILES ${dir}/${target}.pc DESTINATION lib/pkgconfig COMPONENT ${target}_dev)
+    "Libs: -L\${libdir} -l${target}\n")
+  install(CODE "set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+    set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${libdir}/pkgconfig/${target}.pc\")
+    message(STATUS \"Installing: \${pc}\")
+    configure_file(\"${dir}/${target}.pc.in\" \"\${pc}\" @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")" COMPONENT ${target}_dev)
 endfunction()
 
 # The shared libraries of the tree that target needs at load time, through
@@ -172,9 +190,10 @@ endfunction()
 
 # The program: its own folder lib/corvane-client holds the executable in bin/
 # (bin/CorvaneClient under the prefix links to it), the tree's shared
-# libraries it loads (the four public ones stay in lib) and the update
-# configuration in Resources/, which the program finds at <its folder>/../Resources.
-# Its desktop entry and icon go under share/.
+# libraries it loads (the four public ones stay in the library folder) and the
+# update configuration in Resources/, which the program finds at
+# <its folder>/../Resources. Its desktop entry, icon and manual page go under
+# share/.
 function(kv_install_program)
   if(NOT TARGET CorvaneClient)
     return()
@@ -188,20 +207,41 @@ function(kv_install_program)
     endif()
   endforeach()
   set(c COMPONENT corvane_client)
-  # The loader and Qt both take the executable's own place from
-  # /proc/self/exe, the link resolved.
-  set_target_properties(CorvaneClient PROPERTIES INSTALL_RPATH "$ORIGIN/..:$ORIGIN/../..")
-  set_target_properties(${private} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
-  install(TARGETS CorvaneClient RUNTIME DESTINATION lib/corvane-client/bin ${c})
-  install(CODE "set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/CorvaneClient\")
+  set(own lib/corvane-client)
+  # Each folder's way to the others, for run paths and the link.
+  file(RELATIVE_PATH real_to_lib /p/${own}/bin /p/${CMAKE_INSTALL_LIBDIR})
+  file(RELATIVE_PATH own_to_lib /p/${own} /p/${CMAKE_INSTALL_LIBDIR})
+  file(RELATIVE_PATH link_to_own /p/${CMAKE_INSTALL_BINDIR} /p/${own})
+  file(RELATIVE_PATH link_to_lib /p/${CMAKE_INSTALL_BINDIR} /p/${CMAKE_INSTALL_LIBDIR})
+  # A normal start has $ORIGIN the executable's own folder (the kernel
+  # resolves the link); ldd and `ld.so <link>` have the link's folder. The
+  # run path serves both. Qt takes the program's place from /proc/self/exe.
+  set_target_properties(CorvaneClient PROPERTIES
+    INSTALL_RPATH "$ORIGIN/..:$ORIGIN/${real_to_lib}:$ORIGIN/${link_to_own}:$ORIGIN/${link_to_lib}")
+  set_target_properties(${private} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/${own_to_lib}")
+  # As for the libraries: build IDs free of the build folder.
+  set_target_properties(CorvaneClient ${private} PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
+  install(TARGETS CorvaneClient RUNTIME DESTINATION ${own}/bin ${c})
+  install(CODE "set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/CorvaneClient\")
     message(STATUS \"Installing: \${link}\")
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
-    file(CREATE_LINK ../lib/corvane-client/bin/CorvaneClient \"\${link}\" SYMBOLIC)
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK ${link_to_own}/bin/CorvaneClient \"\${link}\" SYMBOLIC)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")" ${c})
-  install(TARGETS ${private} LIBRARY DESTINATION lib/corvane-client NAMELINK_SKIP ${c})
-  install(FILES ${CMAKE_BINARY_DIR}/Resources/VersionConfig.json DESTINATION lib/corvane-client/Resources ${c})
-  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/corvane-client.desktop DESTINATION share/applications ${c})
-  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/image/about_icon@2x.png DESTINATION share/pixmaps
-    RENAME corvane-client.png ${c})
+  install(TARGETS ${private} LIBRARY DESTINATION ${own} NAMELINK_SKIP ${c})
+  install(FILES ${CMAKE_BINARY_DIR}/Resources/VersionConfig.json DESTINATION ${own}/Resources ${c})
+  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/corvane-client.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications ${c})
+  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/image/about_icon@2x.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME corvane-client.png ${c})
+  # The manual page, compressed as Debian ships it (no name or time inside).
+  set(page ${CMAKE_SOURCE_DIR}/src/resources/CorvaneClient.1)
+  set(page_gz ${CMAKE_BINARY_DIR}/kv_install/man/CorvaneClient.1.gz)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/kv_install/man)
+  execute_process(COMMAND gzip -9nc INPUT_FILE ${page} OUTPUT_FILE ${page_gz} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gzip of ${page}: ${rc}")
+  endif()
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
+  install(FILES ${page_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${c})
   kv_install_package_docs(corvane_client)
 endfunction()

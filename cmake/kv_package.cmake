@@ -30,6 +30,10 @@ set(CPACK_PACKAGE_VERSION ${kv_deb_version})
 set(CPACK_PACKAGE_VENDOR "Corvane")
 set(CPACK_PACKAGE_CONTACT "Corvane developers <dev@corvane.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed with DESTDIR: the install step sees the prefix /usr itself, which
+# the pkg-config files name.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kv_deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
@@ -44,6 +48,13 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 # <package>_<version>_<architecture>.deb
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 get_property(CPACK_COMPONENTS_ALL GLOBAL PROPERTY KV_INSTALL_COMPONENTS)
+
+# CPack writes postinst and postrm scripts that run ldconfig into every package
+# with a shared object below /usr/lib, unless the control files it is given
+# include a postinst and a postrm. Naming two that do not exist stops it and
+# adds none: the libraries' trigger does ldconfig's work, and the program's
+# private libraries are no business of ldconfig's.
+set(kv_deb_no_scripts ${CMAKE_BINARY_DIR}/kv_install/deb/none/postinst ${CMAKE_BINARY_DIR}/kv_install/deb/none/postrm)
 
 # Each library's package names, section, description and what its
 # development files need of other packages (their pkg-config Requires and
@@ -60,12 +71,20 @@ function(kv_package_library target)
   set(CPACK_DEBIAN_${T}_PACKAGE_SECTION libs PARENT_SCOPE)
   set(CPACK_DEBIAN_${T}_DESCRIPTION "${L_SUMMARY}\n${L_TEXT}" PARENT_SCOPE)
   set(CPACK_COMPONENT_${T}_DEPENDS ${L_DEPENDS} PARENT_SCOPE)
-  # The shlibs file (what links lib<name>.so.1 depends on lib<name>1 at this
-  # version) and the trigger that runs ldconfig.
+  # The shlibs file (what links lib<name>.so.1 depends on lib<name>1 of this
+  # version or later) and the trigger that runs ldconfig, in place of the
+  # maintainer scripts CPack would write (kv_deb_no_scripts).
   set(control ${CMAKE_BINARY_DIR}/kv_install/deb/${runtime})
-  file(WRITE ${control}/shlibs "lib${target} ${KV_LIB_SOVERSION} ${runtime} (= ${kv_deb_version})\n")
+  file(WRITE ${control}/shlibs "lib${target} ${KV_LIB_SOVERSION} ${runtime} (>= ${kv_deb_version})\n")
   file(WRITE ${control}/triggers "activate-noawait ldconfig\n")
-  set(CPACK_DEBIAN_${T}_PACKAGE_CONTROL_EXTRA ${control}/shlibs ${control}/triggers PARENT_SCOPE)
+  set(CPACK_DEBIAN_${T}_PACKAGE_CONTROL_EXTRA ${control}/shlibs ${control}/triggers ${kv_deb_no_scripts}
+    PARENT_SCOPE)
+  # Multi-Arch: same (co-installable for several architectures: the
+  # objects sit in the multiarch folder, the rest is the same for every
+  # architecture). CPack has no variable for the field; it writes the
+  # priority's value as given, so the field follows it on a line of its own.
+  set(CPACK_DEBIAN_${T}_PACKAGE_PRIORITY "optional\nMulti-Arch: same" PARENT_SCOPE)
+  set(CPACK_DEBIAN_${T}_DEV_PACKAGE_PRIORITY "optional\nMulti-Arch: same" PARENT_SCOPE)
   set(CPACK_DEBIAN_${T}_DEV_PACKAGE_NAME ${dev} PARENT_SCOPE)
   set(CPACK_DEBIAN_${T}_DEV_PACKAGE_SECTION libdevel PARENT_SCOPE)
   set(CPACK_DEBIAN_${T}_DEV_DESCRIPTION "${L_SUMMARY} - development files\n${L_TEXT}\n\n\
@@ -84,7 +103,7 @@ kv_package_library(kvlog SUMMARY "logging library of CorvaneClient" TEXT [[
 libkvlog writes a process's log lines, with levels and tags, to daily log
 files and other sinks, configured from the environment. CorvaneClient and
 its component libraries log through it.]]
-  DEV_DEPENDS libfmt-dev libspdlog-dev)
+  DEV_DEPENDS libfmt-dev)
 kv_package_library(tracyaddon SUMMARY "profiler add-on library of CorvaneClient" TEXT [[
 libtracyaddon starts the profiler client, marks frames and registers named
 parameters that the profiler can change while the program runs.]])
@@ -92,7 +111,7 @@ kv_package_library(qlink_base SUMMARY "messaging base library" TEXT [[
 libqlink_base is the client core of a messaging service: a binary request
 and push protocol, RTMP and RTP transport, foundation utilities, event-loop
 networking with a minimal TLS library, telemetry and an SQLite table helper.]]
-  DEV_DEPENDS libjsoncpp-dev libsqlcipher-dev pkg-config)
+  DEV_DEPENDS libjsoncpp-dev pkg-config)
 kv_package_library(qlink_im SUMMARY "instant-messaging library on the messaging base library" TEXT [[
 libqlink_im is the instant-messaging module of the messaging service, on
 top of libqlink_base: conversations, rooms and groups, with a local store.]]
@@ -113,6 +132,7 @@ connects by the code a panel shows; it also transfers files in both
 directions, controls the panel's devices and signs in to its cloud
 services.]])
 set(CPACK_COMPONENT_CORVANE_CLIENT_DEPENDS kvlog tracyaddon)
+set(CPACK_DEBIAN_CORVANE_CLIENT_PACKAGE_CONTROL_EXTRA ${kv_deb_no_scripts})
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KV_DEB_AVCODEC REQUIRED libavcodec)
 string(REGEX MATCH "^[0-9]+" kv_deb_avcodec_major "${KV_DEB_AVCODEC_VERSION}")

@@ -128,6 +128,8 @@ TEST_PACKAGES=(
   chromium-headless-shell
   # the sqlcipher and sqlite3 command-line programs read the message store in tests
   sqlcipher sqlite3
+  # the installed base library's consumer test also links SQLite itself
+  libsqlite3-dev
   # RTCP: tshark decodes our packets from a file; GStreamer's rtpbin answers our RTP
   # and sender reports in the tests (non-interactive: tshark keeps no capture rights)
   tshark gstreamer1.0-tools gstreamer1.0-plugins-bad

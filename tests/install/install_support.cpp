@@ -100,36 +100,53 @@ std::set<std::string> Tree(const std::string& root) {
   return out;
 }
 
-std::vector<std::string> PkgConfig(const std::string& pkgconfig_dir, const std::string& what, const std::string& lib) {
-  return Words(MustRun({"env", "PKG_CONFIG_PATH=" + pkgconfig_dir, "pkg-config", what, lib}));
+std::vector<std::string> PkgConfig(const std::string& pkgconfig_dir, const std::string& what, const std::string& lib,
+                                   const std::string& sysroot) {
+  std::vector<std::string> argv{"env", "PKG_CONFIG_PATH=" + pkgconfig_dir};
+  if (!sysroot.empty()) argv.push_back("PKG_CONFIG_SYSROOT_DIR=" + sysroot);
+  for (const auto& a : {std::string("pkg-config"), what, lib}) argv.push_back(a);
+  return Words(MustRun(argv));
 }
 
 const std::vector<Consumer> kConsumers = {
-    {"kvlog", {"<log>", "a line from outside the tree"}, {"dir=<log>"}},
-    {"tracyaddon", {}, {"parameter=0 consumer_gain 3", "value=42"}},
+    {"kvlog", {}, {"<log>", "a line from outside the tree"}, {"dir=<log>"}},
+    {"tracyaddon", {}, {}, {"parameter=0 consumer_gain 3", "value=42"}},
+    // It includes SQLite's header and links SQLite itself: the header is
+    // SQLite's own, of the library's version.
     {"qlink_base",
+     {"sqlite3"},
      {},
      {"init=0 appid=consumer-app online=0", "version=fix-macos/3.4.3.611-5160a6d",
-      R"(json={"init":0,"version":"fix-macos/3.4.3.611-5160a6d"})", "destroy=0"}},
+      R"(json={"init":0,"version":"fix-macos/3.4.3.611-5160a6d"})", "sqlite header=library", "destroy=0"}},
     {"qlink_im",
+     {},
      {},
      {"argument=argument unfair or wrong.", "unknown=(err no msg.)", "content=1", "text=hello",
       "method=singleChat text=hello"}},
 };
 
-void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work) {
+void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work, const std::string& sysroot) {
   fs::create_directories(work);
-  const std::string pc_dir = prefix + "/lib/pkgconfig";
+  const std::string pc_dir = sysroot + prefix + "/" + kLibDir + "/pkgconfig";
   for (const auto& c : kConsumers) {
     SCOPED_TRACE(c.library);
+    // The file names its prefix as it is, no path relative to the file.
+    const std::string pc = ReadAll(pc_dir + "/" + c.library + ".pc");
+    EXPECT_EQ(pc.rfind("prefix=" + prefix + "\nlibdir=${prefix}/" + kLibDir + "\n", 0), 0u) << pc;
+    EXPECT_EQ(pc.find(".."), std::string::npos) << pc;
+    EXPECT_EQ(pc.find("pcfiledir"), std::string::npos) << pc;
+
     const std::string program = work + "/" + c.library + "_consumer";
     std::vector<std::string> argv{"c++", "-std=c++17", std::string(KV_CONSUMERS_DIR) + "/" + c.library + "_consumer.cpp",
                                   "-o", program};
-    for (const char* what : {"--cflags", "--libs"})
-      for (const auto& f : PkgConfig(pc_dir, what, c.library)) argv.push_back(f);
-    const auto libdir = PkgConfig(pc_dir, "--variable=libdir", c.library);
+    for (const char* what : {"--cflags", "--libs"}) {
+      for (const auto& f : PkgConfig(pc_dir, what, c.library, sysroot)) argv.push_back(f);
+      for (const auto& package : c.packages)
+        for (const auto& f : PkgConfig("", what, package)) argv.push_back(f);
+    }
+    const auto libdir = PkgConfig(pc_dir, "--variable=libdir", c.library, sysroot);
     ASSERT_EQ(libdir.size(), 1u);
-    EXPECT_EQ(fs::canonical(libdir[0]), fs::canonical(prefix + "/lib"));
+    EXPECT_EQ(libdir[0], sysroot + prefix + "/" + kLibDir);
     argv.push_back("-Wl,-rpath," + libdir[0]);
     MustRun(argv);
     CheckConsumer(c, program, work + "/log-" + c.library);
@@ -143,21 +160,30 @@ void BuildAndRunWithFindPackage(const std::string& prefix, const std::string& wo
   // Each imported target names the prefix's library, not the build tree's.
   const std::string rules = ReadAll(work + "/build.ninja");
   EXPECT_EQ(rules.find(KV_BUILD_DIR "/libs"), std::string::npos);
-  EXPECT_NE(rules.find(fs::canonical(prefix).string() + "/lib/libkvlog.so"), std::string::npos);
+  EXPECT_NE(rules.find(fs::canonical(prefix).string() + "/" + kLibDir + "/libkvlog.so"), std::string::npos);
   for (const auto& c : kConsumers) CheckConsumer(c, work + "/" + c.library + "_consumer", work + "/log-" + c.library);
 }
 
 void CheckLoadedObjects(const std::string& program, const std::string& root) {
-  const std::string loaded = MustRun({"env", "-i", "LD_TRACE_LOADED_OBJECTS=1", program});
-  EXPECT_EQ(loaded.find("not found"), std::string::npos) << loaded;
-  EXPECT_EQ(loaded.find(KV_BUILD_DIR), std::string::npos) << loaded;
-  EXPECT_EQ(loaded.find("libqlink"), std::string::npos) << loaded;
-  for (const char* lib : {"libkvlog.so.1 => ", "libtracyaddon.so.1 => ", "libcorvane_frame.so => ",
-                          "libcorvane_app.so => "}) {
-    const size_t at = loaded.find(lib);
-    ASSERT_NE(at, std::string::npos) << lib << "\n" << loaded;
-    const std::string path = Words(loaded.substr(at + std::string(lib).size()))[0];
-    EXPECT_TRUE(Inside(path, root)) << path;
+  const std::string real = fs::canonical(program).string();
+  const std::vector<std::pair<std::string, std::vector<std::string>>> ways = {
+      {"started", {"env", "-i", "LD_TRACE_LOADED_OBJECTS=1", program}},
+      {"ldd of " + program, {"env", "-i", "/usr/bin/ldd", program}},
+      {"ldd of " + real, {"env", "-i", "/usr/bin/ldd", real}},
+  };
+  for (const auto& [way, argv] : ways) {
+    SCOPED_TRACE(way);
+    const std::string loaded = MustRun(argv);
+    EXPECT_EQ(loaded.find("not found"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find(KV_BUILD_DIR), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libqlink"), std::string::npos) << loaded;
+    for (const char* lib : {"libkvlog.so.1 => ", "libtracyaddon.so.1 => ", "libcorvane_frame.so => ",
+                            "libcorvane_app.so => "}) {
+      const size_t at = loaded.find(lib);
+      ASSERT_NE(at, std::string::npos) << lib << "\n" << loaded;
+      const std::string path = Words(loaded.substr(at + std::string(lib).size()))[0];
+      EXPECT_TRUE(Inside(path, root)) << path;
+    }
   }
 }
 

@@ -23,21 +23,30 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // Every file and link under root, relative to it.
 std::set<std::string> Tree(const std::string& root);
 
-// pkg-config's answer for lib with the .pc files of pkgconfig_dir.
-std::vector<std::string> PkgConfig(const std::string& pkgconfig_dir, const std::string& what, const std::string& lib);
+// The library folder under a prefix (lib/x86_64-linux-gnu on Debian).
+inline const std::string kLibDir = KV_LIBDIR;
 
-// A consumer program of tests/install/consumers and its expected output lines.
+// pkg-config's answer for lib with the .pc files of pkgconfig_dir, read
+// under sysroot when one is given.
+std::vector<std::string> PkgConfig(const std::string& pkgconfig_dir, const std::string& what, const std::string& lib,
+                                   const std::string& sysroot = "");
+
+// A consumer program of tests/install/consumers, the other pkg-config
+// packages it uses itself, and its expected output lines.
 struct Consumer {
   const char* library;
+  std::vector<std::string> packages;
   std::vector<std::string> args;
   std::vector<std::string> lines;
 };
 extern const std::vector<Consumer> kConsumers;
 
-// Builds each consumer with `c++` and the pkg-config flags of prefix's .pc
-// files (libdir checked to be prefix/lib, given as run path), in work, and
-// runs it.
-void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work);
+// Builds each consumer with `c++` and the pkg-config flags of the .pc files
+// installed for prefix (their prefix and libdir checked to read prefix and
+// prefix/<libdir> as they are; libdir given as run path), in work, and runs
+// it. With a sysroot, the files lie under it and pkg-config reads them there
+// (PKG_CONFIG_SYSROOT_DIR), as an unpacked package root is read.
+void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work, const std::string& sysroot = "");
 
 // Builds the consumers' CMake project against prefix (CMAKE_PREFIX_PATH), in
 // work, checks its imported targets name no library of the build tree, and
@@ -45,9 +54,11 @@ void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work
 void BuildAndRunWithFindPackage(const std::string& prefix, const std::string& work);
 
 // The objects the dynamic loader maps for program, from an empty
-// environment: none missing, none in the build tree, none of the messaging
-// libraries, and the tree's own (the two linked libraries and the program's
-// private ones) inside root.
+// environment: started through program (the kernel resolves a link) and
+// listed by ldd both for program and for the file it links to (ldd has
+// $ORIGIN the folder of the path it is given): none missing, none in the
+// build tree, none of the messaging libraries, and the tree's own (the two
+// linked libraries and the program's private ones) inside root.
 void CheckLoadedObjects(const std::string& program, const std::string& root);
 
 // For main() before any thread starts: a network of the process's own (the

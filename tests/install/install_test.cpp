@@ -1,7 +1,7 @@
 // The tree as a user installs it: cmake --install into a temporary prefix,
 // the libraries' files, headers, pkg-config and CMake packages, programs
-// built outside the tree against them, the installed program started from
-// the prefix, and the program's Debian package (package_test covers them all).
+// built outside the tree against them, and the installed program started
+// from the prefix (package_test checks the Debian packages).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -83,7 +83,7 @@ class Installed : public ::testing::Test {
     return path;
   }
   static std::vector<std::string> PkgConfig(const std::string& what, const std::string& lib) {
-    return kvinstall::PkgConfig(P("lib/pkgconfig"), what, lib);
+    return kvinstall::PkgConfig(P(kLibDir + "/pkgconfig"), what, lib);
   }
 
   static std::unique_ptr<testsupport::TempDir> dir_;
@@ -100,7 +100,7 @@ std::string Installed::install_log_;
 TEST_F(Installed, LibrariesAreVersionedWithTheirPackagesAndNothingElse) {
   for (const auto& lib : kLibraries) {
     SCOPED_TRACE(lib.name);
-    const std::string base = P(std::string("lib/lib") + lib.name + ".so");
+    const std::string base = P(kLibDir + "/lib" + lib.name + ".so");
     ASSERT_TRUE(fs::is_regular_file(base + ".1.0.0"));
     ASSERT_TRUE(fs::is_symlink(base + ".1"));
     EXPECT_EQ(fs::read_symlink(base + ".1").string(), std::string("lib") + lib.name + ".so.1.0.0");
@@ -108,8 +108,8 @@ TEST_F(Installed, LibrariesAreVersionedWithTheirPackagesAndNothingElse) {
     EXPECT_EQ(fs::read_symlink(base).string(), std::string("lib") + lib.name + ".so.1");
     const std::string dynamic = MustRun({"readelf", "-d", base + ".1.0.0"});
     EXPECT_NE(dynamic.find(std::string("Library soname: [lib") + lib.name + ".so.1]"), std::string::npos) << dynamic;
-    EXPECT_TRUE(fs::is_regular_file(P(std::string("lib/pkgconfig/") + lib.name + ".pc")));
-    const std::string cmake_dir = P(std::string("lib/cmake/") + lib.package + "/");
+    EXPECT_TRUE(fs::is_regular_file(P(kLibDir + "/pkgconfig/" + lib.name + ".pc")));
+    const std::string cmake_dir = P(kLibDir + "/cmake/" + lib.package + "/");
     EXPECT_TRUE(fs::is_regular_file(cmake_dir + lib.package + "Config.cmake"));
     EXPECT_TRUE(fs::is_regular_file(cmake_dir + lib.package + "ConfigVersion.cmake"));
     // Exactly the public headers.
@@ -117,7 +117,7 @@ TEST_F(Installed, LibrariesAreVersionedWithTheirPackagesAndNothingElse) {
     EXPECT_EQ(Tree(P(std::string(lib.root) + "/" + lib.headers)), expected);
   }
   // The controls that exist for tests stay out of the installed base library.
-  const std::string symbols = MustRun({"nm", "-D", "--defined-only", P("lib/libqlink_base.so.1")});
+  const std::string symbols = MustRun({"nm", "-D", "--defined-only", P(kLibDir + "/libqlink_base.so.1")});
   for (const char* hook : {"dv_set_random_source", "dv_set_verify_clock", "dv_tls_set_keys",
                            "SSL_CTX_dv_set_server_suite"})
     EXPECT_EQ(symbols.find(hook), std::string::npos) << hook;
@@ -170,20 +170,19 @@ TEST_F(Installed, ConsumersBuiltWithPkgConfig) { BuildAndRunWithPkgConfig(prefix
 
 TEST_F(Installed, ConsumersBuiltWithFindPackage) { BuildAndRunWithFindPackage(prefix_, Scratch("cmake")); }
 
-// What each library's .pc file requires: publicly, the libraries its
-// installed headers include (a consumer's own code calls them inline), and
-// only those.
+// What each library's .pc file requires: the libraries its installed
+// headers include (a consumer's own code calls them inline), and only those;
+// nothing privately, since only shared objects are installed.
 struct Requirements {
   const char* library;
   std::set<std::string> requires_public;
-  std::set<std::string> requires_private;
 };
 
 const Requirements kRequirements[] = {
-    {"kvlog", {"fmt"}, {"spdlog"}},
-    {"tracyaddon", {}, {}},
-    {"qlink_base", {"jsoncpp"}, {"sqlcipher"}},
-    {"qlink_im", {"qlink_base", "jsoncpp"}, {}},
+    {"kvlog", {"fmt"}},
+    {"tracyaddon", {}},
+    {"qlink_base", {"jsoncpp"}},
+    {"qlink_im", {"qlink_base", "jsoncpp"}},
 };
 
 // The pkg-config package of each outside folder an installed header may
@@ -199,7 +198,19 @@ TEST_F(Installed, PkgConfigRequiresWhatTheHeadersInclude) {
     const auto requires_public = PkgConfig("--print-requires", r.library);
     const auto requires_private = PkgConfig("--print-requires-private", r.library);
     EXPECT_EQ(std::set<std::string>(requires_public.begin(), requires_public.end()), r.requires_public);
-    EXPECT_EQ(std::set<std::string>(requires_private.begin(), requires_private.end()), r.requires_private);
+    EXPECT_TRUE(requires_private.empty()) << requires_private[0];
+    // The compile flags: the library's own include folder and what its
+    // requirements give, nothing of what the shared object links itself
+    // (SQLCipher's header folder would hide SQLite's <sqlite3.h>).
+    const auto cflags = PkgConfig("--cflags", r.library);
+    std::set<std::string> expected{"-I" + P(lib.root)};
+    for (const auto& name : r.requires_public)
+      for (const auto& f : PkgConfig("--cflags", name)) expected.insert(f);
+    EXPECT_EQ(std::set<std::string>(cflags.begin(), cflags.end()), expected);
+    for (const auto& f : cflags) {
+      EXPECT_EQ(f.find("sqlcipher"), std::string::npos) << f;
+      EXPECT_EQ(f.find("SPDLOG"), std::string::npos) << f;
+    }
     // Every outside library the headers include is required publicly,
     // directly or through a required library of the tree.
     std::set<std::string> reached(requires_public.begin(), requires_public.end());
@@ -234,10 +245,10 @@ TEST_F(Installed, OpenSslAndTheBaseLibraryInOneProgramEachReachItsOwn) {
   std::vector<std::string> argv{"c++", "-std=c++17",
                                 std::string(KV_CONSUMERS_DIR) + "/openssl_qlink_base_consumer.cpp", "-o", program};
   for (const char* what : {"--cflags", "--libs"})
-    for (const auto& f : Words(MustRun({"env", "PKG_CONFIG_PATH=" + P("lib/pkgconfig"), "pkg-config", what, "openssl",
-                                        "qlink_base"})))
+    for (const auto& f : Words(MustRun({"env", "PKG_CONFIG_PATH=" + P(kLibDir + "/pkgconfig"), "pkg-config", what,
+                                        "openssl", "qlink_base"})))
       argv.push_back(f);
-  argv.push_back("-Wl,-rpath," + P("lib"));
+  argv.push_back("-Wl,-rpath," + P(kLibDir));
   MustRun(argv);
 
   const std::string fixtures = std::string(KV_SOURCE_DIR) + "/libs/qlink_base/tests/tls/fixtures/";
@@ -277,6 +288,7 @@ TEST_F(Installed, ProgramStartsFromThePrefix) {
   EXPECT_FALSE(fs::exists(P("Resources")));
   EXPECT_TRUE(fs::is_regular_file(P("share/applications/corvane-client.desktop")));
   EXPECT_TRUE(fs::is_regular_file(P("share/pixmaps/corvane-client.png")));
+  EXPECT_TRUE(fs::is_regular_file(P("share/man/man1/CorvaneClient.1.gz")));
   const std::string desktop = ReadAll(P("share/applications/corvane-client.desktop"));
   EXPECT_NE(desktop.find("\nExec=CorvaneClient"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("\nIcon=corvane-client\n"), std::string::npos) << desktop;
@@ -285,42 +297,6 @@ TEST_F(Installed, ProgramStartsFromThePrefix) {
   CheckLoadedObjects(program, prefix_);
   // Started offscreen in folders of its own, through the link.
   CheckProgramRuns(program, Scratch("run"));
-}
-
-TEST_F(Installed, DebianPackageOfTheProgram) {
-  const std::string work = Scratch("deb");
-  MustRun({"cpack", "-G", "DEB", "--config", std::string(KV_BUILD_DIR) + "/CPackConfig.cmake", "-B", work, "-D",
-           "CPACK_COMPONENTS_ALL=corvane_client"});
-  const std::string deb = work + "/corvane-client_" KV_DEB_VERSION "_" KV_DEB_ARCH ".deb";
-  ASSERT_TRUE(fs::is_regular_file(deb)) << deb;
-
-  const std::string info = MustRun({"dpkg-deb", "--info", deb});
-  EXPECT_NE(info.find(" Package: corvane-client\n"), std::string::npos) << info;
-  EXPECT_NE(info.find(" Version: " KV_DEB_VERSION "\n"), std::string::npos) << info;
-  EXPECT_NE(info.find(" Architecture: " KV_DEB_ARCH "\n"), std::string::npos) << info;
-  const size_t depends = info.find(" Depends: ");
-  ASSERT_NE(depends, std::string::npos) << info;
-  const std::string line = info.substr(depends + 10, info.find('\n', depends) - depends - 10);
-  // Computed from the binaries: the C library and Qt at least; the two
-  // libraries of the tree it links, in their own packages; and the codec
-  // library opened at run time.
-  EXPECT_NE(line.find("libc6"), std::string::npos) << line;
-  EXPECT_NE(line.find("libqt5widgets5"), std::string::npos) << line;
-  EXPECT_NE(line.find("libavcodec"), std::string::npos) << line;
-  EXPECT_NE(line.find("libkvlog1 (= " KV_DEB_VERSION ")"), std::string::npos) << line;
-  EXPECT_NE(line.find("libtracyaddon1 (= " KV_DEB_VERSION ")"), std::string::npos) << line;
-
-  const std::string contents = MustRun({"dpkg-deb", "--contents", deb});
-  for (const char* path : {"./usr/bin/CorvaneClient -> ../lib/corvane-client/bin/CorvaneClient",
-                           "./usr/lib/corvane-client/bin/CorvaneClient",
-                           "./usr/lib/corvane-client/Resources/VersionConfig.json",
-                           "./usr/share/applications/corvane-client.desktop", "./usr/share/pixmaps/corvane-client.png",
-                           "./usr/lib/corvane-client/libcorvane_app.so", "./usr/share/doc/corvane-client/copyright"})
-    EXPECT_NE(contents.find(std::string(path) + "\n"), std::string::npos) << path << "\n" << contents;
-  // The libraries and their development files are other packages'.
-  for (const char* path : {"./usr/lib/lib", "./usr/include/", "./usr/lib/pkgconfig/", "./usr/lib/cmake/",
-                           "./usr/Resources/"})
-    EXPECT_EQ(contents.find(path), std::string::npos) << path << "\n" << contents;
 }
 
 }  // namespace

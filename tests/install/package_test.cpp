@@ -1,7 +1,8 @@
 // The Debian packages cpack makes: one per deliverable and one -dev per
-// library, their control fields and files, checked with dpkg-deb; all of them
-// unpacked into one root with dpkg -x, where the program starts and programs
-// outside the tree build against the libraries; and lintian's verdict.
+// library, their control fields, control files and files, checked with
+// dpkg-deb; all of them unpacked into one root with dpkg -x, where the
+// program starts, programs outside the tree build against the libraries and
+// no file names the folders the tree was built in; and lintian's verdict.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,9 +35,15 @@ struct Package {
   const char* cmake;    // its CMake package
   const char* include;  // its header folder under /usr
   const char* section;
-  std::vector<std::string> depends;  // exact entries, "=" for "(= <version>)"
+  // Every entry: "name =" is "name (= <version>)", "name >=" "name (>=
+  // <version>)"; a bare name is a system package at the version its shlibs
+  // give.
+  std::vector<std::string> depends;
   std::vector<std::string> recommends;
 };
+
+// The libraries' own dependencies (computed by dpkg-shlibdeps).
+#define KV_CXX_RUNTIME "libc6", "libgcc-s1", "libstdc++6"
 
 const std::vector<Package> kPackages = {
     {"corvane-client",
@@ -45,20 +52,26 @@ const std::vector<Package> kPackages = {
      "",
      "",
      "net",
-     {"libkvlog1 =", "libtracyaddon1 =", KV_DEB_AVCODEC, "libqt5multimedia5-plugins", "gstreamer1.0-plugins-good"},
+     {"libkvlog1 =", "libtracyaddon1 =", KV_DEB_AVCODEC, "libqt5multimedia5-plugins", "gstreamer1.0-plugins-good",
+      KV_CXX_RUNTIME, "libasound2", "libavutil57", "libcpp-httplib0.11", "libcrypto++8", "libcurl4", "libfmt9",
+      "libhidapi-hidraw0", "libkissfft-float131", "liblcms2-2", "libminizip1", "libopus0", "libplist3",
+      "libportaudio2", "libpulse0", "libqt5charts5", "libqt5core5a", "libqt5gui5", "libqt5multimedia5",
+      "libqt5network5", "libqt5widgets5", "libsodium23", "libssl3", "libswresample4", "libswscale6",
+      "libthrift-0.17.0", "libx11-6", "libx264-164", "libxcomposite1", "libxdamage1", "libxext6", "libxfixes3",
+      "libxrandr2", "libxtst6", "libyuv0"},
      {"fonts-wqy-microhei", "fonts-tlwg-loma-otf"}},
-    {"libkvlog1", Kind::kRuntime, "kvlog", "", "", "libs", {}, {}},
-    {"libkvlog-dev", Kind::kDev, "kvlog", "KvLog", "include/kvlog", "libdevel",
-     {"libkvlog1 =", "libfmt-dev", "libspdlog-dev"}, {}},
-    {"libtracyaddon1", Kind::kRuntime, "tracyaddon", "", "", "libs", {}, {}},
+    {"libkvlog1", Kind::kRuntime, "kvlog", "", "", "libs", {KV_CXX_RUNTIME, "libfmt9", "libspdlog1.10-fmt9"}, {}},
+    {"libkvlog-dev", Kind::kDev, "kvlog", "KvLog", "include/kvlog", "libdevel", {"libkvlog1 =", "libfmt-dev"}, {}},
+    {"libtracyaddon1", Kind::kRuntime, "tracyaddon", "", "", "libs", {KV_CXX_RUNTIME}, {}},
     {"libtracyaddon-dev", Kind::kDev, "tracyaddon", "TracyAddon", "include/tracyaddon/tracyplus", "libdevel",
      {"libtracyaddon1 ="}, {}},
-    {"libqlink-base1", Kind::kRuntime, "qlink_base", "", "", "libs", {}, {}},
+    {"libqlink-base1", Kind::kRuntime, "qlink_base", "", "", "libs",
+     {KV_CXX_RUNTIME, "libhttp-parser2.9", "libjsoncpp25", "libsqlcipher0"}, {}},
     {"libqlink-base-dev", Kind::kDev, "qlink_base", "QlinkBase", "include/qlink_base", "libdevel",
-     {"libqlink-base1 =", "libjsoncpp-dev", "libsqlcipher-dev", "pkg-config"}, {}},
-    {"libqlink-im1", Kind::kRuntime, "qlink_im", "", "", "libs", {"libqlink-base1 ="}, {}},
+     {"libqlink-base1 =", "libjsoncpp-dev", "pkg-config"}, {}},
+    {"libqlink-im1", Kind::kRuntime, "qlink_im", "", "", "libs", {"libqlink-base1 =", KV_CXX_RUNTIME, "libjsoncpp25"}, {}},
     {"libqlink-im-dev", Kind::kDev, "qlink_im", "QlinkIm", "include/qlink_im", "libdevel",
-     {"libqlink-im1 =", "libqlink-base-dev =", "libjsoncpp-dev"}, {}},
+     {"libqlink-im1 =", "libqlink-base-dev =", "libjsoncpp-dev", "pkg-config"}, {}},
 };
 
 // One entry of dpkg-deb --contents: the path without "./", and a link's target.
@@ -109,10 +122,31 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// "name =" is name at this version.
+// "name =" is name at this version, "name >=" at this version or later.
 std::string Relation(const std::string& want) {
-  if (!EndsWith(want, " =")) return want;
-  return want.substr(0, want.size() - 2) + " (= " + kVersion + ")";
+  for (const char* op : {" =", " >="}) {
+    if (EndsWith(want, op)) return want.substr(0, want.size() - std::string(op).size()) + " (" + (op + 1) + " " + kVersion + ")";
+  }
+  return want;
+}
+
+// A field's entries against the expected ones: each expected bare name takes
+// the entry of that name whatever its version; all others are compared whole.
+void ExpectEntries(const std::vector<std::string>& field, const std::vector<std::string>& want) {
+  std::set<std::string> bare;
+  std::vector<std::string> expected;
+  for (const auto& w : want) {
+    if (Words(w).size() == 1) bare.insert(w);
+    expected.push_back(Relation(w));
+  }
+  std::vector<std::string> actual;
+  for (const auto& entry : field) {
+    const std::string name = Words(entry)[0];
+    actual.push_back(bare.count(name) ? name : entry);
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(actual.begin(), actual.end());
+  EXPECT_EQ(actual, expected);
 }
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
@@ -187,28 +221,27 @@ TEST_F(Packages, NamesVersionsAndRelations) {
     EXPECT_GT(newline, 10u) << description;
     EXPECT_GT(description.size() - newline, 80u) << description;
 
-    const auto depends = Entries(Field(deb, "Depends"));
-    std::set<std::string> names;
-    for (const auto& d : depends) names.insert(Words(d)[0]);
-    for (const auto& want : p.depends) {
-      EXPECT_NE(std::find(depends.begin(), depends.end(), Relation(want)), depends.end()) << want;
-    }
-    if (p.kind != Kind::kDev) {
-      // Computed from the binaries by dpkg-shlibdeps.
-      EXPECT_EQ(names.count("libc6"), 1u);
-      EXPECT_EQ(names.count("libstdc++6"), 1u);
-    }
-    if (p.kind == Kind::kProgram) {
-      EXPECT_EQ(names.count("libqt5widgets5"), 1u);
-      for (const auto& n : names) EXPECT_FALSE(StartsWith(n, "libqlink")) << n;
-    }
-    const auto recommends = Entries(Field(deb, "Recommends"));
-    EXPECT_EQ(recommends, p.recommends);
+    // Depends: what dpkg-shlibdeps computes from the binaries, what the
+    // program opens without linking it, and a -dev package's runtime package
+    // and the -dev packages its headers and CMake package need; nothing else.
+    ExpectEntries(Entries(Field(deb, "Depends")), p.depends);
+    ExpectEntries(Entries(Field(deb, "Recommends")), p.recommends);
+    // The libraries are co-installable for several architectures.
+    EXPECT_EQ(Field(deb, "Multi-Arch"), p.kind == Kind::kProgram ? "no" : "same");
 
-    // What links a runtime library depends on its package at this version.
+    // Control files: no maintainer script (the libraries' trigger runs
+    // ldconfig); what links a runtime library depends on its package of this
+    // version or later.
+    const std::string control = Scratch(std::string("control/") + p.name);
+    MustRun({"dpkg-deb", "--control", deb, control});
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(control)) files.insert(e.path().filename().string());
     if (p.kind == Kind::kRuntime) {
-      const std::string shlibs = MustRun({"dpkg-deb", "--info", deb, "shlibs"});
-      EXPECT_EQ(shlibs, std::string("lib") + p.library + " 1 " + p.name + " (= " + kVersion + ")\n");
+      EXPECT_EQ(files, (std::set<std::string>{"control", "md5sums", "shlibs", "triggers"}));
+      EXPECT_EQ(ReadAll(control + "/shlibs"), std::string("lib") + p.library + " 1 " + p.name + " (>= " + kVersion + ")\n");
+      EXPECT_EQ(ReadAll(control + "/triggers"), "activate-noawait ldconfig\n");
+    } else {
+      EXPECT_EQ(files, (std::set<std::string>{"control", "md5sums"}));
     }
   }
 }
@@ -219,12 +252,21 @@ TEST_F(Packages, FilesOfEachPackage) {
   std::map<std::string, std::string> owner;  // path under /usr -> package
   for (const auto& p : kPackages) {
     SCOPED_TRACE(p.name);
-    const std::string lib = std::string("usr/lib/lib") + p.library + ".so";
+    const std::string libdir = "usr/" + kLibDir;
+    const std::string lib = libdir + "/lib" + p.library + ".so";
     const std::string doc = std::string("usr/share/doc/") + p.name;
     const std::set<std::string> required{doc + "/copyright", doc + "/changelog.gz"};
     int headers = 0;
     int private_libraries = 0;
-    for (const auto& e : Contents(Deb(p))) {
+    const auto contents = Contents(Deb(p));
+    // No folder without a file or link below it.
+    for (const auto& d : contents) {
+      if (!d.directory) continue;
+      EXPECT_TRUE(std::any_of(contents.begin(), contents.end(),
+                              [&](const Entry& e) { return !e.directory && StartsWith(e.path, d.path + "/"); }))
+          << d.path << " is empty";
+    }
+    for (const auto& e : contents) {
       if (e.directory) continue;
       EXPECT_TRUE(StartsWith(e.path, "usr/")) << e.path;
       const auto [at, fresh] = owner.emplace(e.path, p.name);
@@ -241,7 +283,8 @@ TEST_F(Packages, FilesOfEachPackage) {
           } else if (e.path == "usr/lib/corvane-client/bin/CorvaneClient" ||
                      e.path == "usr/lib/corvane-client/Resources/VersionConfig.json" ||
                      e.path == "usr/share/applications/corvane-client.desktop" ||
-                     e.path == "usr/share/pixmaps/corvane-client.png") {
+                     e.path == "usr/share/pixmaps/corvane-client.png" ||
+                     e.path == "usr/share/man/man1/CorvaneClient.1.gz") {
             EXPECT_TRUE(e.target.empty()) << e.path;
             known = true;
           } else if (StartsWith(e.path, "usr/lib/corvane-client/lib") && EndsWith(e.path, ".so")) {
@@ -262,8 +305,8 @@ TEST_F(Packages, FilesOfEachPackage) {
           if (e.path == lib) {
             EXPECT_EQ(e.target, std::string("lib") + p.library + ".so.1");
             known = true;
-          } else if (e.path == std::string("usr/lib/pkgconfig/") + p.library + ".pc" ||
-                     (StartsWith(e.path, std::string("usr/lib/cmake/") + p.cmake + "/") && EndsWith(e.path, ".cmake"))) {
+          } else if (e.path == libdir + "/pkgconfig/" + p.library + ".pc" ||
+                     (StartsWith(e.path, libdir + "/cmake/" + p.cmake + "/") && EndsWith(e.path, ".cmake"))) {
             known = true;
           } else if (StartsWith(e.path, std::string("usr/") + p.include + "/") && EndsWith(e.path, ".h")) {
             ++headers;
@@ -292,8 +335,8 @@ TEST_F(Packages, FilesOfEachPackage) {
       case Kind::kDev:
         EXPECT_GE(headers, 1);
         EXPECT_EQ(owner[lib], p.name);
-        EXPECT_EQ(owner[std::string("usr/lib/pkgconfig/") + p.library + ".pc"], p.name);
-        EXPECT_EQ(owner[std::string("usr/lib/cmake/") + p.cmake + "/" + p.cmake + "Config.cmake"], p.name);
+        EXPECT_EQ(owner[libdir + "/pkgconfig/" + p.library + ".pc"], p.name);
+        EXPECT_EQ(owner[libdir + "/cmake/" + p.cmake + "/" + p.cmake + "Config.cmake"], p.name);
         break;
     }
   }
@@ -318,20 +361,49 @@ TEST_F(Packages, UnpackedProgramLoadsAndRunsFromItsRoot) {
   CheckProgramRuns(command, Scratch("run"), usr + "/bin:/usr/bin:/bin");
 }
 
+// The .pc files name /usr; pkg-config reads the root as a sysroot. A sysroot
+// holds what its packages need: the outside packages' header folders that the
+// compiler does not search by itself (jsoncpp's) are linked into the root.
 TEST_F(Packages, ConsumersBuildAgainstTheUnpackedRoot) {
-  BuildAndRunWithPkgConfig(Root() + "/usr", Scratch("pkgconfig"));
+  for (const char* package : {"jsoncpp", "fmt"}) {
+    for (const auto& flag : PkgConfig("", "--cflags-only-I", package)) {
+      const fs::path dir = flag.substr(2);
+      const fs::path inside = Root() + dir.string();
+      if (fs::exists(inside)) continue;
+      fs::create_directories(inside.parent_path());
+      fs::create_directory_symlink(dir, inside);
+    }
+  }
+  BuildAndRunWithPkgConfig("/usr", Scratch("pkgconfig"), Root());
   BuildAndRunWithFindPackage(Root() + "/usr", Scratch("cmake"));
 }
 
-TEST_F(Packages, LintianFindsNoError) {
-  std::vector<std::string> argv{"lintian", "--fail-on", "error", "--no-tag-display-limit"};
+// Reproducible: no shipped file names the source or build folder.
+TEST_F(Packages, NoShippedFileNamesTheBuildFolders) {
+  int files = 0;
+  for (const auto& p : kPackages) {
+    for (const auto& e : Contents(Deb(p))) {
+      const fs::path path = Root() + "/" + e.path;
+      if (e.directory || fs::is_symlink(path)) continue;
+      const std::string bytes = ReadAll(path.string());
+      ++files;
+      for (const char* folder : {KV_SOURCE_DIR, KV_BUILD_DIR})
+        EXPECT_EQ(bytes.find(folder), std::string::npos) << e.path << " holds " << folder;
+    }
+  }
+  EXPECT_GT(files, 50);
+}
+
+TEST_F(Packages, LintianFindsNoErrorOrWarning) {
+  std::vector<std::string> argv{"lintian", "--fail-on", "error,warning", "--display-info", "--tag-display-limit", "0"};
   for (const auto& p : kPackages) argv.push_back(Deb(p));
   const auto result = RunProgram(argv);
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << "\n" << result.out << result.err;
   std::istringstream in(result.out);
   for (std::string line; std::getline(in, line);) {
     EXPECT_FALSE(StartsWith(line, "E: ")) << line;
-    // The warnings and notes, for whoever reads the run.
+    EXPECT_FALSE(StartsWith(line, "W: ")) << line;
+    // The notes, for whoever reads the run.
     std::cout << line << "\n";
   }
 }

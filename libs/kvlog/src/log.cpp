@@ -96,11 +96,30 @@ std::string GetAppName() {
   return name;
 }
 
-std::string GetAppLogDir(const std::string& app) {
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+// The user's home: HOME, else the password database's entry; empty when
+// neither gives an absolute path.
+std::string HomeDir() {
   const char* home = std::getenv("HOME");
-  if (home != nullptr) return fmt::format("{}/Library/Logs/{}/", home, app);
-  if (::getuid() == 0) return fmt::format("/Library/Logs/{}/", app);
+  if (IsAbsolute(home)) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      IsAbsolute(found->pw_dir))
+    return found->pw_dir;
   return "";
+}
+
+// $XDG_STATE_HOME/<app>/logs/, ~/.local/state/<app>/logs/ when that is unset,
+// empty or relative; empty when there is no home either.
+std::string GetAppLogDir(const std::string& app) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (IsAbsolute(state)) return fmt::format("{}/{}/logs/", state, app);
+  const std::string home = HomeDir();
+  if (home.empty()) return "";
+  return fmt::format("{}/.local/state/{}/logs/", home, app);
 }
 
 std::string GetLogFileDir() {
@@ -308,6 +327,8 @@ class SizeLimiter : public spdlog::sinks::sink {
 
 std::shared_ptr<spdlog::sinks::sink> CreateFileSink() {
   const std::string dir = GetLogFileDir();
+  // No folder: no file (the console takes over when no other sink is left).
+  if (dir.empty()) return nullptr;
   const std::string base = fmt::format("{}/{}-%Y%m%d_%H_%M_%S-{}.log", dir, GetAppName(), ::getpid());
   auto daily = std::make_shared<spdlog::sinks::daily_file_format_sink_mt>(base, 0, 0, false, 0);
   const uint64_t megabytes = LoadUnsigned("KVLOG_FILE_MAX_MEGABYTES", 1024);

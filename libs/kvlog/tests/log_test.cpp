@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,7 @@ Env CleanEnv(Env extra) {
              {"LOGSINKS", std::nullopt},
              {"KVLOG_FILE_DIR", std::nullopt},
              {"log_dir", std::nullopt},
+             {"XDG_STATE_HOME", std::nullopt},
              {"KVLOG_FILE_MAX_KEEP_DAYS", std::nullopt},
              {"KVLOG_FILE_MAX_MEGABYTES", std::nullopt},
              {"KVLOG_FILE_TOTAL_MAX_MEGABYTES", std::nullopt},
@@ -139,7 +141,7 @@ TEST(KvlogDefaults, WritesOneFileUnderHomeWithInitLineThenShortLines) {
   });
   ASSERT_TRUE(r.Ok()) << r.err;
   const int pid = std::stoi(r.out);
-  const std::string dir = home.path() + "/Library/Logs/kvlog_tests";
+  const std::string dir = home.path() + "/.local/state/kvlog_tests/logs";
   const auto files = LogFilesIn(dir);
   ASSERT_EQ(files.size(), 1u);
   const std::string name = fs::path(files[0]).filename().string();
@@ -161,10 +163,48 @@ TEST(KvlogDefaults, WritesOneFileUnderHomeWithInitLineThenShortLines) {
 TEST(KvlogDefaults, LogFileDirectoryDoesNotBuildTheLogger) {
   TempDir home;
   const ChildResult r = RunInChild(CleanEnv({{"HOME", home.path()}, {"app_name", "Probe"}}), [&] {
-    EXPECT_EQ(std::string(kvlog::v3::GetLogFileDirectory()), home.path() + "/Library/Logs/Probe/");
+    EXPECT_EQ(std::string(kvlog::v3::GetLogFileDirectory()), home.path() + "/.local/state/Probe/logs/");
   });
   ASSERT_TRUE(r.Ok()) << r.err;
-  EXPECT_FALSE(fs::exists(home.path() + "/Library/Logs/Probe"));
+  EXPECT_FALSE(fs::exists(home.path() + "/.local"));
+}
+
+// The default folder of a program that names none: the state folder of the
+// base directory rule, never the macOS folder or one at the top of the tree.
+TEST(KvlogDefaults, DefaultFolderFollowsTheStateHome) {
+  TempDir home;
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string account_home = pw->pw_dir;
+  const std::string h = home.path();
+  struct Case {
+    const char* name;
+    Env env;
+    std::string dir;
+  };
+  const Case cases[] = {
+      {"state home", {{"HOME", h}, {"XDG_STATE_HOME", h + "/state"}}, h + "/state/Probe/logs/"},
+      {"state home unset", {{"HOME", h}}, h + "/.local/state/Probe/logs/"},
+      {"state home empty", {{"HOME", h}, {"XDG_STATE_HOME", ""}}, h + "/.local/state/Probe/logs/"},
+      {"state home relative", {{"HOME", h}, {"XDG_STATE_HOME", "state"}}, h + "/.local/state/Probe/logs/"},
+      {"no home: the account's", {{"HOME", std::nullopt}}, account_home + "/.local/state/Probe/logs/"},
+      {"relative home: the account's", {{"HOME", "home"}}, account_home + "/.local/state/Probe/logs/"},
+      {"no home, state home", {{"HOME", std::nullopt}, {"XDG_STATE_HOME", h + "/s"}}, h + "/s/Probe/logs/"},
+      {"chosen folder wins", {{"HOME", h}, {"XDG_STATE_HOME", h + "/state"}, {"KVLOG_FILE_DIR", h + "/mine"}},
+       h + "/mine"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Env env = c.env;
+    env["app_name"] = "Probe";
+    const ChildResult r = RunInChild(CleanEnv(env), [&] {
+      const std::string dir = kvlog::v3::GetLogFileDirectory();
+      EXPECT_EQ(dir, c.dir);
+      EXPECT_EQ(dir.find("/Library/"), std::string::npos) << dir;
+    });
+    EXPECT_TRUE(r.Ok()) << r.err;
+  }
+  EXPECT_TRUE(fs::is_empty(h));
 }
 
 // One case of the configuration table: environment, what the child logs, and
