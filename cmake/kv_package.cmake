@@ -139,6 +139,7 @@ string(REGEX MATCH "^[0-9]+" kv_deb_avcodec_major "${KV_DEB_AVCODEC_VERSION}")
 set(CPACK_DEBIAN_CORVANE_CLIENT_PACKAGE_DEPENDS
   "libavcodec${kv_deb_avcodec_major}, libqt5multimedia5-plugins, gstreamer1.0-plugins-good")
 # The interface's Chinese, Japanese and Korean texts (WenQuanYi Micro Hei)
-# and its Thai texts (Loma).
-set(CPACK_DEBIAN_CORVANE_CLIENT_PACKAGE_RECOMMENDS "fonts-wqy-microhei, fonts-tlwg-loma-otf")
+# and its Thai texts (Loma); "Show in folder": the file manager's call on the
+# session bus (dbus-send), else xdg-open.
+set(CPACK_DEBIAN_CORVANE_CLIENT_PACKAGE_RECOMMENDS "fonts-wqy-microhei, fonts-tlwg-loma-otf, dbus-bin, xdg-utils")
 include(CPack)

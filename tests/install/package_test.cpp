@@ -59,7 +59,7 @@ const std::vector<Package> kPackages = {
       "libqt5network5", "libqt5widgets5", "libsodium23", "libssl3", "libswresample4", "libswscale6",
       "libthrift-0.17.0", "libx11-6", "libx264-164", "libxcomposite1", "libxdamage1", "libxext6", "libxfixes3",
       "libxrandr2", "libxtst6", "libyuv0"},
-     {"fonts-wqy-microhei", "fonts-tlwg-loma-otf"}},
+     {"fonts-wqy-microhei", "fonts-tlwg-loma-otf", "dbus-bin", "xdg-utils"}},
     {"libkvlog1", Kind::kRuntime, "kvlog", "", "", "libs", {KV_CXX_RUNTIME, "libfmt9", "libspdlog1.10-fmt9"}, {}},
     {"libkvlog-dev", Kind::kDev, "kvlog", "KvLog", "include/kvlog", "libdevel", {"libkvlog1 =", "libfmt-dev"}, {}},
     {"libtracyaddon1", Kind::kRuntime, "tracyaddon", "", "", "libs", {KV_CXX_RUNTIME}, {}},
