@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <spsc_queue/spsc_queue.h>
 
 #include "byod/client/camera/camera_session_impl.h"
 #include "byod/client/camera/camera_session_internal.h"
@@ -118,7 +118,7 @@ void BM_CameraSessionSink(benchmark::State& state) {
 void BM_BareQueueHandOff(benchmark::State& state) {
   for (auto _ : state) {
     Latencies latencies;
-    moodycamel::BlockingReaderWriterQueue<Frame, 512> queue(15);
+    spsc_queue::SpscQueue<Frame> queue(15);
     std::atomic<bool> running{true};
     std::thread consumer([&] {
       while (running) {

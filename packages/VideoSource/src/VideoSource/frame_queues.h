@@ -3,7 +3,7 @@
 // producer and one consumer at a time and grows by blocks of 512.
 #pragma once
 
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <spsc_queue/spsc_queue.h>
 
 #include <memory>
 
@@ -12,8 +12,8 @@
 
 namespace videosource {
 
-using PixmapQueue = moodycamel::BlockingReaderWriterQueue<std::shared_ptr<IPixmap>, 512>;
-using SampleQueue = moodycamel::BlockingReaderWriterQueue<std::shared_ptr<ISample>, 512>;
+using PixmapQueue = spsc_queue::SpscQueue<std::shared_ptr<IPixmap>>;
+using SampleQueue = spsc_queue::SpscQueue<std::shared_ptr<ISample>>;
 
 // Room for 15 elements before the first growth.
 inline constexpr size_t kFrameQueueCapacity = 15;

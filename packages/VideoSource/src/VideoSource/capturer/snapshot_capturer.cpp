@@ -1,6 +1,6 @@
 #include "VideoSource/capturer/snapshot_capturer.h"
 
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <spsc_queue/spsc_queue.h>
 
 #include <atomic>
 #include <functional>
@@ -119,7 +119,7 @@ class SnapshotCapturer::SnapshotCapturerImpl {
     request.handler(std::move(image));
   }
 
-  moodycamel::BlockingReaderWriterQueue<Request, 512> queue_;
+  spsc_queue::SpscQueue<Request> queue_;
   std::atomic<bool> running_{true};
   TestHooks hooks_;
   std::thread thread_;

@@ -6,7 +6,7 @@
 // or the capturer itself changes, and reports a lost content once.
 #pragma once
 
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <spsc_queue/spsc_queue.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,7 +24,7 @@
 
 namespace videosource {
 
-using PixmapQueue = moodycamel::BlockingReaderWriterQueue<std::shared_ptr<IPixmap>, 512>;
+using PixmapQueue = spsc_queue::SpscQueue<std::shared_ptr<IPixmap>>;
 
 class VideoCapturerDirector {
  public:

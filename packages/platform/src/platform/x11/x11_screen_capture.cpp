@@ -38,11 +38,29 @@
 #include "platform/serial_queue.h"
 #include "platform/x11/error_trap.h"
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateNewMemory(const char* file, int line, const volatile void* mem, size_t size);
+#endif
+
 namespace platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A shared-memory segment just attached is new memory to ThreadSanitizer:
+// shmat may map it where a finished thread's stack was (glibc frees cached
+// stacks without the intercepted munmap), and the X server's writes into it
+// are invisible, so the old thread's accesses would otherwise stay in the
+// shadow and look like races with our reads of the grab.
+void ForgetEarlierAccesses(const void* mem, size_t size) {
+#if defined(__SANITIZE_THREAD__)
+  AnnotateNewMemory(__FILE__, __LINE__, mem, size);
+#else
+  (void)mem;
+  (void)size;
+#endif
+}
 
 struct MonitorRect {
   int x = 0;
@@ -233,6 +251,7 @@ class X11DisplayStream : public DisplayStream {
       shmctl(shm.info.shmid, IPC_RMID, nullptr);
       return false;
     }
+    ForgetEarlierAccesses(shm.info.shmaddr, size_t(shm.image->bytes_per_line) * shm.image->height);
     x11::ErrorTrap trap(display_);
     XShmAttach(display_, &shm.info);
     shm.attached = trap.Sync() == 0;

@@ -1,6 +1,6 @@
 #include "VideoSource/capturer/coregraphicsscreen/core_graphics_screen_capturer.h"
 
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <spsc_queue/spsc_queue.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +56,7 @@ bool DisplayIsActive(uint64_t id) {
 
 class CoreGraphicsScreenCapturer::Impl {
  public:
-  using FrameQueue = moodycamel::BlockingReaderWriterQueue<std::shared_ptr<CVPixelPixmap>, 512>;
+  using FrameQueue = spsc_queue::SpscQueue<std::shared_ptr<CVPixelPixmap>>;
 
   explicit Impl(std::shared_ptr<MacosResource> r)
       : resource(std::move(r)), handler_queue(std::make_shared<platform::SerialQueue>()), frames(15) {}

@@ -7,7 +7,7 @@
 // Completions hold the engine weakly and do nothing once it is gone.
 #pragma once
 
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <spsc_queue/spsc_queue.h>
 
 #include <atomic>
 #include <chrono>
@@ -42,7 +42,7 @@ class SckCapturerEngine : public platform::StreamOutput,
                           public platform::StreamDelegate,
                           public std::enable_shared_from_this<SckCapturerEngine> {
  public:
-  using FrameQueue = moodycamel::BlockingReaderWriterQueue<std::unique_ptr<CVPixelPixmap>, 512>;
+  using FrameQueue = spsc_queue::SpscQueue<std::unique_ptr<CVPixelPixmap>>;
 
   // Makes the engine and starts the asynchronous content query.
   static std::shared_ptr<SckCapturerEngine> InitWithResource(std::shared_ptr<MacosResource> resource,

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <spsc_queue/spsc_queue.h>
 
 #include "byod/client/common/device_session_internal.h"
 
@@ -31,7 +31,7 @@ struct CameraSessionTimings {
 
 class CameraSessionInternal : public DeviceSessionInternal {
  public:
-  using FrameQueue = moodycamel::BlockingReaderWriterQueue<Frame, 512>;
+  using FrameQueue = spsc_queue::SpscQueue<Frame>;
 
   // Must run on the Core unit of the session's executor.
   CameraSessionInternal(const DeviceInfo& deviceInfo, std::vector<CameraCapability> capabilities,

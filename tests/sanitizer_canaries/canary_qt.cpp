@@ -1,0 +1,149 @@
+// Faults the sanitizers must report in code that Qt runs, under QApplication
+// (offscreen): `canary_qt <case> [clean]`. Cases: timer-leak, thread-leak,
+// thread-race, signal-race. With "clean" the same code runs without its fault
+// and the program must end without any report.
+#include <QApplication>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+bool g_clean = false;
+std::mutex g_mutex;
+int g_shared = 0;  // written by two threads; the fault skips the mutex
+// Set by the other thread before it touches g_shared: the main thread's
+// writes then overlap the other thread's, whatever the timing.
+std::atomic<bool> g_other_started{false};
+
+// Allocations whose last pointer is dropped: some registers or stack slots
+// may still hold one of them at exit, so several are made.
+__attribute__((noinline)) void LeakBlocks(const char* where) {
+  for (int i = 0; i < 16; ++i) {
+    char* block = new char[4096];
+    std::memset(block, i, 4096);
+    std::fprintf(stderr, "%s: block %d at %p\n", where, i, static_cast<void*>(block));
+    if (g_clean) delete[] block;
+  }
+}
+
+__attribute__((noinline)) void TouchShared() {
+  for (int i = 0; i < 10000; ++i) {
+    if (g_clean) {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      ++g_shared;
+    } else {
+      ++g_shared;
+    }
+  }
+}
+
+class LeakingThread : public QThread {
+  void run() override { LeakBlocks("QThread::run"); }
+};
+
+class RacingThread : public QThread {
+  void run() override {
+    g_other_started = true;
+    TouchShared();
+  }
+};
+
+void TouchSharedOnceOtherStarted() {
+  while (!g_other_started) QThread::yieldCurrentThread();
+  TouchShared();
+}
+
+// Its slot runs on the thread that emits the signal.
+class Receiver : public QObject {
+  Q_OBJECT
+ public slots:
+  void OnPing() {
+    g_other_started = true;
+    TouchShared();
+  }
+};
+
+class Sender : public QObject {
+  Q_OBJECT
+ signals:
+  void Ping();
+};
+
+int TimerLeak(QApplication& app) {
+  QTimer::singleShot(0, &app, [&app] {
+    LeakBlocks("QTimer slot");
+    app.quit();
+  });
+  return app.exec();
+}
+
+int ThreadLeak(QApplication& app) {
+  LeakingThread thread;
+  QObject::connect(&thread, &QThread::finished, &app, &QApplication::quit);
+  QTimer::singleShot(0, &thread, [&thread] { thread.start(); });
+  app.exec();
+  thread.wait();
+  return 0;
+}
+
+int ThreadRace() {
+  RacingThread thread;
+  thread.start();
+  TouchSharedOnceOtherStarted();
+  thread.wait();
+  return 0;
+}
+
+// Handled on the emitting thread (a direct connection).
+class EmittingThread : public QThread {
+ public:
+  explicit EmittingThread(Sender* sender) : sender_(sender) {}
+  void run() override { emit sender_->Ping(); }
+
+ private:
+  Sender* sender_;
+};
+
+int SignalRace() {
+  // Objects both threads use stay to the process end: Qt hands a finished
+  // thread over to QThread::wait() through its own futex-based lock, which
+  // ThreadSanitizer cannot see, so destroying them after wait() would look
+  // like a race of its own.
+  auto* sender = new Sender;
+  auto* receiver = new Receiver;
+  QObject::connect(sender, &Sender::Ping, receiver, &Receiver::OnPing, Qt::DirectConnection);
+  EmittingThread thread(sender);
+  thread.start();
+  TouchSharedOnceOtherStarted();
+  thread.wait();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s timer-leak|thread-leak|thread-race|signal-race [clean]\n", argv[0]);
+    return 2;
+  }
+  const std::string which = argv[1];
+  g_clean = argc > 2 && std::string(argv[2]) == "clean";
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QApplication app(qt_argc, argv);
+  if (which == "timer-leak") return TimerLeak(app);
+  if (which == "thread-leak") return ThreadLeak(app);
+  if (which == "thread-race") return ThreadRace();
+  if (which == "signal-race") return SignalRace();
+  std::fprintf(stderr, "unknown case %s\n", which.c_str());
+  return 2;
+}
+
+#include "canary_qt.moc"

@@ -1,0 +1,91 @@
+// Runs the canary programs of a sanitizer build with the suite's sanitizer
+// options and suppression files: each fault must be reported (the report on
+// standard error, naming the canary's own function, and a failing exit), and
+// each run without its fault must end clean. A suppression that matches our
+// own code makes the first kind fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pulse_daemon/pulse_daemon.h"
+#include "testsupport/child_process.h"
+
+namespace {
+
+auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
+
+struct Canary {
+  const char* name;
+  const char* program;
+  std::vector<std::string> args;
+  bool needs_pulse;
+  const char* report;    // the sanitizer's report line
+  const char* function;  // the canary's function the report's stack must name
+};
+
+void PrintTo(const Canary& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kLeak = "ERROR: LeakSanitizer: detected memory leaks";
+constexpr const char* kRace = "WARNING: ThreadSanitizer: data race";
+
+std::vector<Canary> Canaries() {
+#if KV_CANARY_LEAKS
+  return {
+      {"LeakInQTimerSlot", KV_CANARY_QT, {"timer-leak"}, false, kLeak, "LeakBlocks"},
+      {"LeakInQThreadRun", KV_CANARY_QT, {"thread-leak"}, false, kLeak, "LeakBlocks"},
+      {"LeakInPulseStreamCallback", KV_CANARY_PULSE, {"leak"}, true, kLeak, "LeakBlocks"},
+  };
+#else
+  return {
+      {"RaceOfQThreadRunAndMainThread", KV_CANARY_QT, {"thread-race"}, false, kRace, "TouchShared"},
+      {"RaceOfSlotOnOtherThreadAndMainThread", KV_CANARY_QT, {"signal-race"}, false, kRace, "TouchShared"},
+      {"RaceOfTwoProducersOfOneQueue", KV_CANARY_QUEUE, {}, false, kRace, "moodycamel::ReaderWriterQueue"},
+      {"RaceInPulseStreamCallback", KV_CANARY_PULSE, {"race"}, true, kRace, "TouchShared"},
+  };
+#endif
+}
+
+class SanitizerCanary : public ::testing::TestWithParam<Canary> {
+ protected:
+  void SetUp() override {
+    // The suite's sanitizer options, when the test runs outside CTest.
+    const std::string env = KV_CANARY_SANITIZER_ENV;
+    const auto eq = env.find('=');
+    if (eq != std::string::npos) setenv(env.substr(0, eq).c_str(), env.substr(eq + 1).c_str(), 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("PULSE_SOURCE", (std::string(pulsetest::kSinkName) + ".monitor").c_str(), 1);
+  }
+
+  static testsupport::ChildResult Run(const Canary& c, bool clean) {
+    std::vector<std::string> argv{c.program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    if (clean) argv.push_back("clean");
+    return testsupport::ChildProcess::Spawn(argv)->Wait();
+  }
+};
+
+TEST_P(SanitizerCanary, FaultIsReported) {
+  const Canary& c = GetParam();
+  if (c.needs_pulse) PULSE_TEST_REQUIRE_DAEMON();
+  const auto result = Run(c, false);
+  EXPECT_FALSE(result.Ok()) << result.err;
+  EXPECT_NE(result.exit_code, 3) << "the canary could not set up its fault:\n" << result.err;
+  EXPECT_NE(result.err.find(c.report), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(c.function), std::string::npos) << result.err;
+}
+
+TEST_P(SanitizerCanary, WithoutFaultRunsClean) {
+  const Canary& c = GetParam();
+  if (c.needs_pulse) PULSE_TEST_REQUIRE_DAEMON();
+  const auto result = Run(c, true);
+  EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << ", signal " << result.signal << "\n" << result.err;
+  EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("runtime error"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Canaries, SanitizerCanary, ::testing::ValuesIn(Canaries()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
