@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <atomic>
 #include <cstdlib>
 
@@ -88,6 +89,23 @@ bool IsVirtualScreen(uint32_t displayId, const std::string&) {
 QString PlainToolTip(const QString& text) {
   if (!Qt::mightBeRichText(text)) return text;
   return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+std::pair<int, bool> WrappedLines(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  int lines = 0;
+  bool fits = true;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    fits = fits && line.naturalTextWidth() <= width;
+    ++lines;
+  }
+  layout.endLayout();
+  return {lines, fits};
 }
 
 }  // namespace utils

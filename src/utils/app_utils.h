@@ -5,12 +5,14 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPen>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class QWidget;
 
@@ -83,6 +85,9 @@ bool IsVirtualScreen(uint32_t displayId, const std::string& name);
 // receiver names): Qt renders a tooltip that looks like markup as rich text,
 // so such a text comes back escaped, blanks kept.
 QString PlainToolTip(const QString& text);
+// The lines the text takes at that width in that font, breaking only between
+// words, and whether every line fits the width.
+std::pair<int, bool> WrappedLines(const QString& text, const QFont& font, int width);
 
 // The forms of the build constants, for any constant.
 QString VersionText(const QString& constant);

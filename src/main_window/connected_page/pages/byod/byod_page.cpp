@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -297,19 +296,7 @@ void ByodPage::ShowElided(QLabel* label, const QString& text, const QFont& font,
 
 int ByodPage::WholeLines(const QString& text, const QFont& font, int width, int max_lines) {
   if (width <= 0) return 0;
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  int lines = 0;
-  bool fits = true;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    fits = fits && line.naturalTextWidth() <= width;
-    ++lines;
-  }
-  layout.endLayout();
+  const auto [lines, fits] = utils::WrappedLines(text, font, width);
   return fits && lines <= max_lines ? std::max(lines, 1) : 0;
 }
 

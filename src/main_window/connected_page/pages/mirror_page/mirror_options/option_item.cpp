@@ -4,11 +4,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
-#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 
 #include "ui_option_item.h"
+#include "utils/app_utils.h"
 
 namespace {
 const char* const kSelected = ":/image/checkbox_selected@2x.png";
@@ -18,25 +18,6 @@ constexpr int kRowHeight = 30;
 // A wrapped name keeps this much room above and below it.
 constexpr int kWrappedPadding = 3;
 constexpr int kMaxLines = 2;
-
-// The lines the text takes at that width, breaking only between words, and
-// whether every line fits the width.
-std::pair<int, bool> WrappedLines(const QString& text, const QFont& font, int width) {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  int lines = 0;
-  bool fits = true;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    fits = fits && line.naturalTextWidth() <= width;
-    ++lines;
-  }
-  layout.endLayout();
-  return {lines, fits};
-}
 
 }  // namespace
 
@@ -74,7 +55,7 @@ void OptionItem::SetName(const QString& name) {
 void OptionItem::ShowName() {
   QLabel* label = ui_->option_name_;
   const int width = label->contentsRect().width();
-  const auto [lines, fits] = WrappedLines(name_, label->font(), width);
+  const auto [lines, fits] = utils::WrappedLines(name_, label->font(), width);
   if (width > 0 && fits && lines <= kMaxLines) {
     label->setWordWrap(lines > 1);
     label->setText(name_);
