@@ -230,10 +230,14 @@ void Controller::ReleaseSdkObj() {
   if (!sdk_obj_) return;
   const auto begin = std::chrono::steady_clock::now();
   auto next_warning = begin + release_warn_after_;
-  while (sdk_obj_.use_count() != 1) {
+  // A connector ending on the pool disconnects from the SDK object: it goes
+  // only once no attempt there holds one.
+  while (sdk_obj_.use_count() != 1 || running_policies_.load() != 0) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= next_warning) {
       KVLOGE(kLogTag, "sdk_obj_ still held, use count {}", sdk_obj_.use_count());
+      const int running = running_policies_.load();
+      if (running != 0) KVLOGE(kLogTag, "connect attempts still running {}", running);
       next_warning = now + std::chrono::seconds(1);
     }
     MySleep(100);
@@ -339,7 +343,22 @@ void Controller::StartPolicy(const std::shared_ptr<connection::IConnectorPolicy>
   started_.push_back(policy);
   policy->Init();
   KVLOGE(kLogTag, "start policy {}", policy->kind());
-  thread_pool_->enqueue([policy] { policy->Start(); });
+  ++running_policies_;
+  try {
+    thread_pool_->enqueue([this, task_policy = policy]() mutable {
+      // Counted down only after this task's hold on the policy is gone: an
+      // older policy, and its connectors with it, ends here on the pool.
+      struct Done {
+        std::atomic<int>& count;
+        ~Done() { --count; }
+      } done{running_policies_};
+      std::shared_ptr<connection::IConnectorPolicy> held = std::move(task_policy);
+      held->Start();
+    });
+  } catch (...) {
+    --running_policies_;
+    throw;
+  }
 }
 
 bool Controller::Cancel() {

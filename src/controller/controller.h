@@ -130,4 +130,7 @@ class Controller : public QObject {
   std::atomic<int> current_policy_id_{0};
   std::shared_ptr<PolicyListener> policy_listener_;
   std::vector<std::weak_ptr<connection::IConnectorPolicy>> started_;  // under mutex_
+  // Attempts on the pool that have not yet let go of their policy. Their
+  // connectors are tied to the SDK object, so it outlives them.
+  std::atomic<int> running_policies_{0};
 };
