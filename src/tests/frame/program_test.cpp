@@ -164,16 +164,21 @@ TEST_F(ProgramTest, WebOpenSeenByCurl) {
   for (const auto& h : cors) EXPECT_NE(preflight.find(h), std::string::npos) << h;
 
   // Bound to 127.0.0.1 only: the listening socket in the kernel's table, and
-  // another loopback address does not reach it.
+  // another loopback address does not reach it. The table is read a page at a
+  // time and may skip a line while other programs open and close sockets, so
+  // it is read again until the listener shows.
   bool loopback_listener = false;
   bool any_listener = false;
-  std::ifstream tcp("/proc/net/tcp");
-  std::string line;
-  while (std::getline(tcp, line)) {
-    if (line.find(":1D08 00000000:0000 0A") == std::string::npos) continue;
-    if (line.find("0100007F:1D08") != std::string::npos) loopback_listener = true;
-    if (line.find("00000000:1D08") != std::string::npos) any_listener = true;
-  }
+  testsupport::WaitFor([&] {
+    std::ifstream tcp("/proc/net/tcp");
+    std::string line;
+    while (std::getline(tcp, line)) {
+      if (line.find(":1D08 00000000:0000 0A") == std::string::npos) continue;
+      if (line.find("0100007F:1D08") != std::string::npos) loopback_listener = true;
+      if (line.find("00000000:1D08") != std::string::npos) any_listener = true;
+    }
+    return loopback_listener;
+  });
   EXPECT_TRUE(loopback_listener);
   EXPECT_FALSE(any_listener);
   EXPECT_EQ(frametest::ConnectTo(kPort, "127.0.0.2"), -1);

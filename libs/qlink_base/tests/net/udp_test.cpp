@@ -2,6 +2,7 @@
 // plain datagram socket, and socat as an independent echo. Every case runs
 // in its own process with its own io workers.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,11 +14,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,18 +50,30 @@ bool LoggedPrefix(int level, const std::string& prefix) {
   return false;
 }
 
-// Sockets of this process bound to the UDP port, from the kernel's table.
+// Datagram sockets of this process bound to the UDP port, from its own
+// descriptors. The kernel's table (/proc/net/udp) is read a page at a time and
+// skips or repeats lines while other programs open and close sockets, and it
+// lists their sockets too.
 int SocketsOnPort(unsigned short port) {
-  std::ifstream in("/proc/net/udp");
-  std::string line;
-  std::getline(in, line);
   int n = 0;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string slot, local;
-    if (!(fields >> slot >> local)) continue;
-    if (std::stoul(local.substr(local.rfind(':') + 1), nullptr, 16) == port) ++n;
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (!fds) return -1;
+  const int own = ::dirfd(fds);
+  while (const dirent* e = ::readdir(fds)) {
+    const int fd = std::atoi(e->d_name);
+    if (e->d_name[0] == '.' || fd == own) continue;
+    int type = 0;
+    socklen_t typeLen = sizeof type;
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLen) != 0 || type != SOCK_DGRAM) continue;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) continue;
+    unsigned short local = 0;
+    if (a.ss_family == AF_INET) local = ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+    if (a.ss_family == AF_INET6) local = ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+    if (local == port) ++n;
   }
+  ::closedir(fds);
   return n;
 }
 
