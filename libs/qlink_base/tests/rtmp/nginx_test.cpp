@@ -113,6 +113,10 @@ TEST_F(QlinkRtmpReal, PublishIntoNginxIsRecordedAndDecodes) {
   const std::string log = nginx->ErrorLog();
   nginx->Stop();
 
+  // nginx logged the session in the test's own folder, not the machine's.
+  const std::string access = rtmppeer::ReadFile(dir.path() + "/nginx/access.log");
+  EXPECT_NE(access.find(" PUBLISH \"live\" \"s\" "), std::string::npos) << access;
+
   const std::string rec = dir.path() + "/nginx/rec/s.flv";
   const std::string probe = Probe(rec);
   EXPECT_TRUE(Has(probe, "codec_name=h264")) << probe << log;

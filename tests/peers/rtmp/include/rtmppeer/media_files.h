@@ -168,7 +168,9 @@ class NginxRtmp {
            << "pid " << dir_ << "/nginx.pid;\n"
            << "error_log " << dir_ << "/error.log info;\n"
            << "events {}\n"
-           << "rtmp {\n  server {\n    listen 127.0.0.1:" << port_ << ";\n"
+           // The module's own access log, else it opens nginx's system one.
+           << "rtmp {\n  access_log " << dir_ << "/access.log;\n"
+           << "  server {\n    listen 127.0.0.1:" << port_ << ";\n"
            << "    ping 2s;\n    ping_timeout 2s;\n"
            << "    application live {\n      live on;\n      record all;\n      record_path " << dir_
            << "/rec;\n    }\n  }\n}\n";
