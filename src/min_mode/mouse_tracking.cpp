@@ -2,13 +2,37 @@
 
 #include <xcb/xcb.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QSet>
 
 #include "kvlog/log_fmt.h"
 #include "utils/log_tag.h"
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+#endif
+
 namespace {
+
+// Qt's xcb plugin takes the event from libxcb (which allocates it) on its own
+// reader thread and hands it to this one through its own atomics, which
+// ThreadSanitizer does not see: the one read of it here, a copy of the 32
+// bytes of the wire event, is left out of the sanitizer's checks.
+xcb_generic_event_t CopyEvent(const void* message) {
+  xcb_generic_event_t event{};
+#if defined(__SANITIZE_THREAD__)
+  AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+#endif
+  std::memcpy(&event, message, offsetof(xcb_generic_event_t, full_sequence));
+#if defined(__SANITIZE_THREAD__)
+  AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+#endif
+  return event;
+}
 
 std::function<void(unsigned long)> g_enter_callback;
 std::function<void(unsigned long)> g_exit_callback;
@@ -50,8 +74,8 @@ void MacTrackingHelper::mouseExited(unsigned long view) {
 
 bool MacTrackingHelper::nativeEventFilter(const QByteArray& eventType, void* message, long* /*result*/) {
   if (eventType != "xcb_generic_event_t" || !message || impl_->views.isEmpty()) return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  const uint8_t type = event->response_type & 0x7f;
+  const xcb_generic_event_t event = CopyEvent(message);
+  const uint8_t type = event.response_type & 0x7f;
   bool enter = false;
   uint32_t window = 0;
   uint8_t mode = 0;
@@ -59,12 +83,14 @@ bool MacTrackingHelper::nativeEventFilter(const QByteArray& eventType, void* mes
   // The core crossing events: X sends them whatever window is active (Qt
   // also reads the XInput 2 ones, which would report each crossing twice).
   if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
-    // Enter and leave share one layout.
-    const auto* crossing = static_cast<const xcb_enter_notify_event_t*>(message);
+    // Enter and leave share one layout, the 32 bytes of the wire event.
+    static_assert(sizeof(xcb_enter_notify_event_t) == offsetof(xcb_generic_event_t, full_sequence));
+    xcb_enter_notify_event_t crossing;
+    std::memcpy(&crossing, &event, sizeof crossing);
     enter = type == XCB_ENTER_NOTIFY;
-    window = crossing->event;
-    mode = crossing->mode;
-    detail = crossing->detail;
+    window = crossing.event;
+    mode = crossing.mode;
+    detail = crossing.detail;
   } else {
     return false;
   }

@@ -13,6 +13,7 @@
 #include "controller_test_support.h"
 #include "orrin/utils/cloud/cloud_settings.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
 #include "wispcode/pin_handler.h"
 
@@ -50,8 +51,8 @@ TEST(ControllerCodeTest, ConnectCodeChecksTheNetworkThenConnects) {
     ASSERT_TRUE(receiver.Start());
     ASSERT_EQ(receiver.Port(), kCodePort);
     auto sdk = controller.GetSdkObj();
-    QSignalSpy checks(&controller, &Controller::ConnectCheckNetwork);
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy checks(&controller, &Controller::ConnectCheckNetwork);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     ThreadRecorder threads;
     bool connected_before_check = false;
     QObject::connect(&controller, &Controller::ConnectCheckNetwork, &controller,
@@ -82,8 +83,8 @@ TEST(ControllerCodeTest, UnknownLinkCodeConnectsWithMinus108) {
   InApp([&](Controller& controller) {
     cloud->cloud.SetReply("GET", kInfoPath, 200, R"({"code":400,"message":"linkCode 不存在","data":null})");
     auto sdk = controller.GetSdkObj();
-    QSignalSpy checks(&controller, &Controller::ConnectCheckNetwork);
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy checks(&controller, &Controller::ConnectCheckNetwork);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     ThreadRecorder threads;
     QObject::connect(sdk.get(), &SdkObj::Connected, &controller,
                      [&] { threads.threads.push_back(QThread::currentThread()); });

@@ -2,7 +2,6 @@
 // last connect record and the location permission by system version.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +27,7 @@
 #include "platform/wifi/wifi_clock.h"
 #include "platform/wifi/wifi_device.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
 #include "testsupport/ports.h"
 #include "utils/app_switches.h"
@@ -195,8 +195,8 @@ TEST(ControllerConnectTest, SafeModeCodeIsCheckedAndStaysOutOfTheLog) {
     testpeer::TestReceiver receiver(config);
     ASSERT_TRUE(receiver.Start());
     auto sdk = controller.GetSdkObj();
-    QSignalSpy safe(&controller, &Controller::RequestSafeCode);
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy safe(&controller, &Controller::RequestSafeCode);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     sdk->SetSafeModeEnabled(true);
     std::thread connecting([&] { sdk->Connect(receiver.Ip(), receiver.Port()); });
     const bool asked = Pump([&] { return safe.count() == 1; });
@@ -233,7 +233,7 @@ TEST(ControllerConnectTest, CodeConnectRaisesTheStepsAndRecordsTheAttempt) {
     std::vector<int> steps;
     QObject::connect(&controller, &Controller::Connecting, &controller,
                      [&](connection::StepType step) { steps.push_back(static_cast<int>(step)); });
-    QSignalSpy connected(&controller, &Controller::Connected);
+    testsupport::CrossThreadSpy connected(&controller, &Controller::Connected);
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
     ASSERT_TRUE(controller.Connect(code, {}, {}));
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
@@ -280,8 +280,8 @@ TEST(ControllerConnectTest, CancelDuringTheCheckGivesOneCanceledAndNoConnected) 
     // 7385: a code port nobody listens on.
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
     StepGate gate(controller);
-    QSignalSpy connected(&controller, &Controller::Connected);
-    QSignalSpy canceled(&controller, &Controller::Canceled);
+    testsupport::CrossThreadSpy connected(&controller, &Controller::Connected);
+    testsupport::CrossThreadSpy canceled(&controller, &Controller::Canceled);
     gate.Arm();
     ASSERT_TRUE(controller.Connect(code, {}, {}));
     ASSERT_TRUE(gate.WaitReached());
@@ -300,7 +300,7 @@ TEST(ControllerConnectTest, OnlyTheSecondOfTwoConnectsIsHeard) {
     ASSERT_TRUE(receiver.Start());
     ASSERT_EQ(receiver.Port(), 7382);
     StepGate gate(controller);
-    QSignalSpy connected(&controller, &Controller::Connected);
+    testsupport::CrossThreadSpy connected(&controller, &Controller::Connected);
     const size_t mismatches = testsupport::GrepOwnLog("connect policy dismatch, policy may be older").size();
     gate.Arm();
     ASSERT_TRUE(controller.Connect(wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385), {}, {}));
@@ -354,8 +354,8 @@ TEST(ControllerConnectTest, HotspotJoinKeepsTheWifiStepsRecordAsTheLastDevice) {
     std::vector<int> steps;
     QObject::connect(&controller, &Controller::Connecting, &controller,
                      [&](connection::StepType step) { steps.push_back(static_cast<int>(step)); });
-    QSignalSpy beacon(&controller, &Controller::OnStartBeaconConnect);
-    QSignalSpy connected(&controller, &Controller::Connected);
+    testsupport::CrossThreadSpy beacon(&controller, &Controller::OnStartBeaconConnect);
+    testsupport::CrossThreadSpy connected(&controller, &Controller::Connected);
     ASSERT_TRUE(controller.Connect(device));
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
     QCoreApplication::processEvents();  // the steps queued before Connected
@@ -400,7 +400,7 @@ TEST(ControllerConnectTest, LinkCodeConnectIsRecordedAsALinkCode) {
     testpeer::TestReceiver receiver(SafeModeReceiver(true));
     ASSERT_TRUE(receiver.Start());
     ASSERT_EQ(receiver.Port(), 7382);
-    QSignalSpy connected(&controller, &Controller::Connected);
+    testsupport::CrossThreadSpy connected(&controller, &Controller::Connected);
 
     cloud.SetReply("GET", kInfoPath, 200, R"({"code":400,"message":"linkCode 不存在","data":null})");
     ASSERT_TRUE(controller.Connect("LNK4827", {}, {}));
@@ -452,7 +452,7 @@ TEST(ControllerConnectTest, ConnectCancelConnectWhileAttemptsRun) {
     const std::string closed = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
     const std::string open = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
     StepGate gate(controller);
-    QSignalSpy connected(&controller, &Controller::Connected);
+    testsupport::CrossThreadSpy connected(&controller, &Controller::Connected);
     for (int round = 0; round < 3; ++round) {
       gate.Arm();
       ASSERT_TRUE(controller.Connect(closed, {}, {}));

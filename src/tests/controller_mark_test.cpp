@@ -19,6 +19,7 @@
 #include "orrin/utils/pincode/pincode.h"
 #include "receiver/mirror_video_service_end.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/namespaces.h"
 #include "testsupport/network_namespace.h"
@@ -120,7 +121,7 @@ TEST(ControllerMarkTest, CodesReachTheReceiverOnItsPrivateAddress) {
       });
       QObject::connect(&controller, &Controller::Connected, &controller,
                        [&](int error) { heard.push_back("connected " + std::to_string(error)); });
-      QSignalSpy disconnected(&controller, &Controller::Disconnected);
+      testsupport::CrossThreadSpy disconnected(&controller, &Controller::Disconnected);
 
       ASSERT_TRUE(controller.Connect(code, {}, {}));
       ASSERT_TRUE(PumpEvents([&] { return !heard.empty() && heard.back().rfind("connected", 0) == 0; }));
@@ -165,15 +166,15 @@ TEST(ControllerMarkTest, MirroringReachesTheReceiverOnItsPrivateAddress) {
       controller.InitService();
       QObject::connect(&controller, &Controller::RequestSafeCode, &controller,
                        [&controller] { controller.CheckSafeModeCode(kSafeCode); });
-      QSignalSpy connected(&controller, &Controller::Connected);
-      QSignalSpy disconnected(&controller, &Controller::Disconnected);
+      testsupport::CrossThreadSpy connected(&controller, &Controller::Connected);
+      testsupport::CrossThreadSpy disconnected(&controller, &Controller::Disconnected);
       ASSERT_TRUE(controller.Connect(code, {}, {}));
       ASSERT_TRUE(PumpEvents([&] { return connected.count() == 1; }));
       ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
 
       auto service = controller.GetScreenShareService();
       ASSERT_TRUE(service);
-      QSignalSpy started(service.get(), &ScreenShareService::Started);
+      testsupport::CrossThreadSpy started(service.get(), &ScreenShareService::Started);
       service->Start(0);
       ASSERT_TRUE(PumpEvents([&] { return started.count() == 1; }, 60s));
       ASSERT_TRUE(testsupport::WaitFor([&] { return video_end->Data().FrameCount() >= 3; }, 60s));

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QMetaType>
-#include <QSignalSpy>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -47,6 +46,7 @@
 #include "receiver/test_receiver.h"
 #include "request/request_context.h"
 #include "test_camera_extension.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
@@ -65,16 +65,16 @@ using ctltest::LogCount;
 using ctltest::Pump;
 using ctltest::ThreadRecorder;
 
-std::vector<int> Classes(const QSignalSpy& spy) {
+std::vector<int> Classes(const testsupport::CrossThreadSpy& spy) {
   std::vector<int> out;
-  for (const auto& args : spy) out.push_back(args.at(0).value<ServiceClass>());
+  for (const auto& args : spy.Records()) out.push_back(args.at(0).value<ServiceClass>());
   return out;
 }
 
 TEST(ControllerTest, InitServiceAnnouncesEachServiceBeforeItReturns) {
   InApp(
       [](Controller& controller) {
-        QSignalSpy ready(&controller, &Controller::ServiceInitSuccess);
+        testsupport::CrossThreadSpy ready(&controller, &Controller::ServiceInitSuccess);
         controller.InitService();
         EXPECT_EQ(Classes(ready), (std::vector<int>{0, 1, 7, 9, 5, 4, 6}));
         EXPECT_TRUE(controller.GetRemoteControlService());
@@ -158,10 +158,10 @@ TEST(ControllerTest, ConnectionSignalsArriveQueuedOnTheMainThread) {
     testpeer::TestReceiver receiver;
     ASSERT_TRUE(receiver.Start());
     auto sdk = controller.GetSdkObj();
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
-    QSignalSpy error(&controller, &Controller::Error);
-    QSignalSpy disconnected(&controller, &Controller::Disconnected);
-    QSignalSpy controller_connected(&controller, &Controller::Connected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy error(&controller, &Controller::Error);
+    testsupport::CrossThreadSpy disconnected(&controller, &Controller::Disconnected);
+    testsupport::CrossThreadSpy controller_connected(&controller, &Controller::Connected);
     ThreadRecorder threads;
     std::vector<bool> connected_when_delivered;
     QObject::connect(sdk.get(), &SdkObj::Connected, &controller, [&] { threads.threads.push_back(QThread::currentThread()); });
@@ -194,7 +194,7 @@ TEST(ControllerTest, ConnectionSignalsArriveQueuedOnTheMainThread) {
 TEST(ControllerTest, ErrorCodeFormOfDisconnectRaisesNothing) {
   InApp([](Controller& controller) {
     auto sdk = controller.GetSdkObj();
-    QSignalSpy disconnected(sdk.get(), &SdkObj::Disconnected);
+    testsupport::CrossThreadSpy disconnected(sdk.get(), &SdkObj::Disconnected);
     ConnectListener listener(sdk.get());
     static_cast<kvs::IConnectListener&>(listener).OnDisconnected(std::make_error_code(std::errc::io_error));
     QCoreApplication::processEvents();
@@ -216,8 +216,8 @@ TEST(ControllerTest, SafeModeCodeIsAskedForThenConnects) {
     testpeer::TestReceiver receiver(config);
     ASSERT_TRUE(receiver.Start());
     auto sdk = controller.GetSdkObj();
-    QSignalSpy safe(&controller, &Controller::RequestSafeCode);
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy safe(&controller, &Controller::RequestSafeCode);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     sdk->SetSafeModeEnabled(true);
     std::thread connecting([&] { sdk->Connect(receiver.Ip(), receiver.Port()); });
     const bool asked = Pump([&] { return safe.count() == 1; }, 120s);
@@ -237,9 +237,9 @@ TEST(ControllerTest, SilentRelayReportsAGrowingLostDuration) {
     ASSERT_TRUE(receiver.Start());
     auto sdk = controller.GetSdkObj();
     sdk->SetHeartBeatTimeout(2);
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
-    QSignalSpy lost(&controller, &Controller::HeartBeatLostDurationChanged);
-    QSignalSpy disconnected(&controller, &Controller::Disconnected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy lost(&controller, &Controller::HeartBeatLostDurationChanged);
+    testsupport::CrossThreadSpy disconnected(&controller, &Controller::Disconnected);
     ASSERT_TRUE(sdk->Connect(receiver.Ip(), receiver.Port()));
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
     receiver.SetUdpSilent(0, true);
@@ -253,7 +253,7 @@ TEST(ControllerTest, SilentRelayReportsAGrowingLostDuration) {
 TEST(ControllerTest, CancelWithNothingRunningIsTrueAndCanceledOnce) {
   InApp([](Controller& controller) {
     auto sdk = controller.GetSdkObj();
-    QSignalSpy canceled(sdk.get(), &SdkObj::Canceled);
+    testsupport::CrossThreadSpy canceled(sdk.get(), &SdkObj::Canceled);
     EXPECT_TRUE(sdk->Cancel());
     EXPECT_EQ(canceled.count(), 1);
   });
@@ -261,7 +261,7 @@ TEST(ControllerTest, CancelWithNothingRunningIsTrueAndCanceledOnce) {
 
 TEST(ControllerTest, ReleaseWaitsForTheHolderThenEmptiesEverything) {
   InApp([](Controller& controller) {
-    QSignalSpy begin(&controller, &Controller::BeginReleaseSdkObj);
+    testsupport::CrossThreadSpy begin(&controller, &Controller::BeginReleaseSdkObj);
     auto kept = controller.GetCodeVerifyClientService();
     ASSERT_TRUE(kept);
     std::atomic<bool> holding{false};
@@ -287,7 +287,7 @@ TEST(ControllerTest, ReleaseWaitsForTheHolderThenEmptiesEverything) {
     EXPECT_FALSE(controller.GetSdkObj());
     EXPECT_FALSE(controller.GetRemoteControlService());
     EXPECT_FALSE(controller.GetCodeVerifyClientService());
-    QSignalSpy ready(&controller, &Controller::ServiceInitSuccess);
+    testsupport::CrossThreadSpy ready(&controller, &Controller::ServiceInitSuccess);
     controller.InitService();
     EXPECT_EQ(ready.count(), 0);
     const size_t fails = LogCount("sdk_obj_ is null, AppendDeviceInfoProperty k v, fail");
@@ -334,12 +334,12 @@ TEST(ControllerTest, CodeVerifySignalsComeBeforeTheManagerAndTheCodeStaysOutOfTh
     EXPECT_FALSE(service->Apply(kvs::utils::CodeVerifyOpera::kBYOD));
     returned = true;
     EXPECT_TRUE(signalled_before_return);
-    QSignalSpy abandon(service.get(), &CodeVerifyClientService::AbandonSignal);
+    testsupport::CrossThreadSpy abandon(service.get(), &CodeVerifyClientService::AbandonSignal);
     service->Abandon();
     EXPECT_EQ(abandon.count(), 1);
 
     auto sdk = controller.GetSdkObj();
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     ASSERT_TRUE(sdk->Connect(receiver.Ip(), receiver.Port()));
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
     EXPECT_TRUE(service->IsReceiverSupport());
@@ -352,7 +352,7 @@ TEST(ControllerTest, CodeVerifySignalsComeBeforeTheManagerAndTheCodeStaysOutOfTh
     const std::string shown = " verification code of number " + std::to_string(panel->LastNumber()) + " received";
     ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount(shown) > 0; }, 20s));
 
-    QSignalSpy checked(service.get(), &CodeVerifyClientService::Checked);
+    testsupport::CrossThreadSpy checked(service.get(), &CodeVerifyClientService::Checked);
     ThreadRecorder threads;
     QObject::connect(service.get(), &CodeVerifyClientService::Checked, &controller,
                      [&] { threads.threads.push_back(QThread::currentThread()); });
@@ -401,7 +401,7 @@ struct FileRig {
     receiver = std::make_unique<testpeer::TestReceiver>(config);
     EXPECT_TRUE(receiver->Start());
     auto sdk = controller.GetSdkObj();
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     EXPECT_TRUE(sdk->Connect(receiver->Ip(), receiver->Port()));
     ok = Pump([&] { return connected.count() == 1; }) && connected.at(0).at(0).toInt() == 0;
   }
@@ -424,10 +424,10 @@ TEST(FileServicesTest, SentFilesArriveIdenticalWithEverySignal) {
     std::vector<std::vector<std::string>> accepted;
     QObject::connect(service.get(), &FileSenderService::AcceptConfirmed, &controller,
                      [&](std::vector<std::string> paths) { accepted.push_back(paths); });
-    QSignalSpy started(service.get(), &FileSenderService::Started);
-    QSignalSpy progress(service.get(), &FileSenderService::ProgressUpdated);
-    QSignalSpy states(service.get(), &FileSenderService::StateChanged);
-    QSignalSpy stopped(service.get(), &FileSenderService::Stopped);
+    testsupport::CrossThreadSpy started(service.get(), &FileSenderService::Started);
+    testsupport::CrossThreadSpy progress(service.get(), &FileSenderService::ProgressUpdated);
+    testsupport::CrossThreadSpy states(service.get(), &FileSenderService::StateChanged);
+    testsupport::CrossThreadSpy stopped(service.get(), &FileSenderService::Stopped);
     ThreadRecorder threads;
     QObject::connect(service.get(), &FileSenderService::StateChanged, &controller,
                      [&] { threads.threads.push_back(QThread::currentThread()); });
@@ -441,11 +441,11 @@ TEST(FileServicesTest, SentFilesArriveIdenticalWithEverySignal) {
       SCOPED_TRACE(path);
       EXPECT_TRUE(ReadAll(rig.host_dir.path() + "/" + path.substr(path.rfind('/') + 1)) == ReadAll(path));
       int last_state = -1;
-      for (const auto& args : states)
+      for (const auto& args : states.Records())
         if (args.at(0).toString().toStdString() == path) last_state = args.at(1).toInt();
       EXPECT_EQ(last_state, 3);
       double last_progress = -1;
-      for (const auto& args : progress)
+      for (const auto& args : progress.Records())
         if (args.at(0).toString().toStdString() == path) last_progress = args.at(1).toDouble();
       EXPECT_DOUBLE_EQ(last_progress, 1.0);
     }
@@ -465,9 +465,9 @@ TEST(FileServicesTest, OfferedFilesAreAcceptedIntoTheSaveFolder) {
     testsupport::TempDir save("ctl-ft-save");
     const std::string a = WriteRandom(rig.files.path() + "/a.bin", 4096);
     const std::string b = WriteRandom(rig.files.path() + "/b.bin", 0);
-    QSignalSpy offers(service.get(), &FileReceiverService::AcceptRequest);
-    QSignalSpy states(service.get(), &FileReceiverService::StateChanged);
-    QSignalSpy stopped(service.get(), &FileReceiverService::Stopped);
+    testsupport::CrossThreadSpy offers(service.get(), &FileReceiverService::AcceptRequest);
+    testsupport::CrossThreadSpy states(service.get(), &FileReceiverService::StateChanged);
+    testsupport::CrossThreadSpy stopped(service.get(), &FileReceiverService::Stopped);
     rig.host.Sender().SendFiles("client-uuid", {a, b});
     ASSERT_TRUE(Pump([&] { return offers.count() == 1; }));
     const auto files = offers.at(0).at(0).value<FileReceiverService::FileInfos>();
@@ -480,7 +480,7 @@ TEST(FileServicesTest, OfferedFilesAreAcceptedIntoTheSaveFolder) {
       const std::string saved = save.path() + path.substr(path.rfind('/'));
       EXPECT_TRUE(ReadAll(saved) == ReadAll(path));
       int succeeded = 0;
-      for (const auto& args : states) {
+      for (const auto& args : states.Records()) {
         if (args.at(0).toString().toStdString() != path || args.at(1).toInt() != 3) continue;
         ++succeeded;
         EXPECT_EQ(args.at(2).toString().toStdString(), saved);
@@ -509,7 +509,7 @@ TEST(ByodServiceTest, SharedDevicesAreDroppedByExactNameInEveryList) {
   InApp([](Controller& controller) {
     auto service = controller.GetBYODClientService();
     ASSERT_TRUE(service);
-    QSignalSpy lists(service.get(), &BYODClientService::DeviceListResponse);
+    testsupport::CrossThreadSpy lists(service.get(), &BYODClientService::DeviceListResponse);
     const std::vector<kvs::utils::BYODDeviceInfo> offered = {
         Device(1, 1, "Sharing Camera"), Device(2, 1, "Room Camera"), Device(3, 2, "Sharing Microphone"),
         Device(4, 1, "Sharing camera")};
@@ -535,9 +535,9 @@ TEST(ByodServiceTest, DeviceEventsPrintALineThenSignal) {
   InApp([](Controller& controller) {
     auto service = controller.GetBYODClientService();
     ASSERT_TRUE(service);
-    QSignalSpy started(service.get(), &BYODClientService::Started);
-    QSignalSpy stoped(service.get(), &BYODClientService::Stoped);
-    QSignalSpy errored(service.get(), &BYODClientService::Errored);
+    testsupport::CrossThreadSpy started(service.get(), &BYODClientService::Started);
+    testsupport::CrossThreadSpy stoped(service.get(), &BYODClientService::Stoped);
+    testsupport::CrossThreadSpy errored(service.get(), &BYODClientService::Errored);
     ::testing::internal::CaptureStdout();
     service->OnStarted(uint64_t{2});
     service->OnStopped(uint64_t{2});
@@ -664,12 +664,12 @@ TEST(ScreenShareServiceTest, ListIsSignalledAndTheReportedScreenIsNotChosenAgain
     testpeer::TestReceiver receiver(config);
     ASSERT_TRUE(receiver.Start());
     auto sdk = controller.GetSdkObj();
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     ASSERT_TRUE(sdk->Connect(receiver.Ip(), receiver.Port()));
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
 
     auto service = controller.GetScreenShareService();
-    QSignalSpy lists(service.get(), &ScreenShareService::NotifyReceiverScreenInfo);
+    testsupport::CrossThreadSpy lists(service.get(), &ScreenShareService::NotifyReceiverScreenInfo);
     service->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "");
     ASSERT_EQ(lists.count(), 1);
     EXPECT_EQ(lists.at(0).at(0).toStringList(), QStringList({"A", "B"}));
@@ -718,8 +718,8 @@ TEST(ScreenShareServiceTest, StartedAndStoppedSetTheMirroringFlagFirst) {
     // Both flags were set before either delivery; the last one is off.
     EXPECT_FALSE(at_started[0]);
     EXPECT_FALSE(at_stopped[0]);
-    QSignalSpy denied(service.get(), &ScreenShareService::RequestDenied);
-    QSignalSpy created(service.get(), &ScreenShareService::CreateVideosource);
+    testsupport::CrossThreadSpy denied(service.get(), &ScreenShareService::RequestDenied);
+    testsupport::CrossThreadSpy created(service.get(), &ScreenShareService::CreateVideosource);
     service->OnDenied(kvs::utils::DeniedReasonCode{});
     service->BeforeCreateVideoSource();
     EXPECT_EQ(denied.count(), 1);
@@ -801,7 +801,7 @@ struct InfoReceiver {
 
 bool ConnectTo(Controller& controller, testpeer::TestReceiver& receiver) {
   auto sdk = controller.GetSdkObj();
-  QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+  testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
   if (!sdk->Connect(receiver.Ip(), receiver.Port())) return false;
   return Pump([&] { return connected.count() == 1; }) && connected.at(0).at(0).toInt() == 0;
 }
@@ -916,7 +916,7 @@ TEST(ScreenShareServiceTest, ReceiverScreenListsDriveChoiceAndAspectRatio) {
     service->NotifyRemoteScreenNameVisible(true);
     ASSERT_TRUE(testsupport::WaitFor([&] { return inbox->Events().size() == 1; }, 20s));
 
-    QSignalSpy lists(service.get(), &ScreenShareService::NotifyReceiverScreenInfo);
+    testsupport::CrossThreadSpy lists(service.get(), &ScreenShareService::NotifyReceiverScreenInfo);
     ThreadRecorder threads;
     QObject::connect(service.get(), &ScreenShareService::NotifyReceiverScreenInfo, &controller,
                      [&] { threads.threads.push_back(QThread::currentThread()); });
@@ -1019,7 +1019,7 @@ TEST(ByodServiceTest, AgainstTheReceiversServer) {
         ASSERT_TRUE(receiver->Start());
         auto service = controller.GetBYODClientService();
         ASSERT_TRUE(service);
-        QSignalSpy lists(service.get(), &BYODClientService::DeviceListResponse);
+        testsupport::CrossThreadSpy lists(service.get(), &BYODClientService::DeviceListResponse);
         // What reaches a main-thread receiver (the spy records on the SDK thread).
         std::vector<std::vector<uint64_t>> delivered;
         ThreadRecorder threads;
@@ -1045,9 +1045,9 @@ TEST(ByodServiceTest, AgainstTheReceiversServer) {
         EXPECT_EQ(Ids(lists.at(emitted).at(0)), (std::vector<uint64_t>{2, 4}));
         EXPECT_EQ(LogCount("Controller call QueryDeviceList callback size 4"), sized + 1);
 
-        QSignalSpy started(service.get(), &BYODClientService::Started);
-        QSignalSpy stoped(service.get(), &BYODClientService::Stoped);
-        QSignalSpy errored(service.get(), &BYODClientService::Errored);
+        testsupport::CrossThreadSpy started(service.get(), &BYODClientService::Started);
+        testsupport::CrossThreadSpy stoped(service.get(), &BYODClientService::Stoped);
+        testsupport::CrossThreadSpy errored(service.get(), &BYODClientService::Errored);
         std::vector<virtual_device::IVideoFrame*> first, second;
         QObject receiver_a, receiver_b;
         QObject::connect(service.get(), &BYODClientService::CameraPreviewDataUpdate, &receiver_a,

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMouseEvent>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -29,6 +28,7 @@
 #include "receiver/remote_input_panel.h"
 #include "receiver/session_audit_server.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/wait.h"
 #include "websocket_server/web_socket_server.h"
@@ -59,7 +59,7 @@ std::unique_ptr<testpeer::TestReceiver> StartReceiver(std::vector<std::shared_pt
 
 bool ConnectTo(Controller& controller, testpeer::TestReceiver& receiver) {
   auto sdk = controller.GetSdkObj();
-  QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+  testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
   if (!sdk->Connect(receiver.Ip(), receiver.Port())) return false;
   return Pump([&] { return connected.count() == 1; }) && connected.at(0).at(0).toInt() == 0;
 }
@@ -154,7 +154,7 @@ TEST_F(MirrorTest, ARefusalAtTheApprovalEndIsRequestDenied) {
     ASSERT_TRUE(receiver);
     ASSERT_TRUE(ConnectTo(controller, *receiver));
     auto service = controller.GetScreenShareService();
-    QSignalSpy started(service.get(), &ScreenShareService::Started);
+    testsupport::CrossThreadSpy started(service.get(), &ScreenShareService::Started);
     ThreadRecorder threads;
     QObject::connect(service.get(), &ScreenShareService::RequestDenied, &controller,
                      [&] { threads.threads.push_back(QThread::currentThread()); });

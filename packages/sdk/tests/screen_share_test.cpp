@@ -38,6 +38,8 @@
 #include "platform/audio/simulated_audio_hal.h"
 #include "platform/display_list.h"
 #include "platform/power_assertion.h"
+#include "platform/system_version.h"
+#include "platform/video/compression_session.h"
 #include "test_audio_driver.h"
 #include "receiver/mirror_audio_end.h"
 #include "receiver/event_notify_end.h"
@@ -707,6 +709,20 @@ struct LoneShare {
   std::shared_ptr<RecordingShareListener> listener = std::make_shared<RecordingShareListener>();
   std::shared_ptr<kvs::ScreenShareObj> object;
 };
+
+// The encoder warm-up of Init runs on a thread of the object's own, which is
+// over (its session made and destroyed) once the object is gone.
+TEST(ScreenShareObjTest, TheEncoderWarmUpEndsWithTheObject) {
+  platform::ScopedSystemVersion version({12, 1, 0});
+  platform::VideoCompressionSession::ClearTestHooks();
+  const size_t ended = LogCount("destory lowLatency vt comporess");
+  { LoneShare share; }
+  EXPECT_EQ(LogCount("destory lowLatency vt comporess"), ended + 1);
+  const auto records = platform::VideoCompressionSession::Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0]->invalidated);
+  platform::VideoCompressionSession::ClearTestHooks();
+}
 
 TEST(ScreenShareObjTest, NothingToCaptureEndsTheStartWithAnError) {
   auto old = platform::DisplayList::Set(std::make_shared<platform::SimulatedDisplayList>());

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <chrono>
@@ -48,6 +47,7 @@
 #include "virtual_device/video_frame.h"
 #include "testsupport/ports.h"
 #include "testsupport/child_process.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/widget_support.h"
@@ -212,7 +212,7 @@ class ByodPageTest : public historytest::HistoryCase {
     ASSERT_TRUE(receiver_->Start());
     const LogMark lists;
     auto sdk = controller_->GetSdkObj();
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     ASSERT_TRUE(sdk->Connect(receiver_->Ip(), receiver_->Port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, 30000));
     ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
@@ -683,7 +683,7 @@ class ByodPageCodeTest : public ByodPageTest {
 
 TEST_F(ByodPageCodeTest, TheCodeGatesTheFirstStartOfEachConnection) {
   auto verify = controller_->GetCodeVerifyClientService();
-  QSignalSpy checked(verify.get(), &CodeVerifyClientService::Checked);
+  testsupport::CrossThreadSpy checked(verify.get(), &CodeVerifyClientService::Checked);
   const LogMark mark;
   Click(CameraRow(), "camera_btn");
   ASSERT_TRUE(Visible(CodeDialog()));

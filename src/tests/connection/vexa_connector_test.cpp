@@ -19,6 +19,7 @@
 #include "controller/sdk_obj.h"
 #include "orrin/utils/cloud/cloud_settings.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "vexa/base/config.h"
@@ -194,7 +195,7 @@ TEST_F(VexaConnectorTest, CancelDuringTheHandshakeEndsAtOnce) {
   TestReceiver receiver(config);
   ASSERT_TRUE(receiver.Start());
   MakeSdk();
-  QSignalSpy canceled(sdk_.get(), &SdkObj::Canceled);
+  testsupport::CrossThreadSpy canceled(sdk_.get(), &SdkObj::Canceled);
   auto connector = std::make_shared<VexaConnector>(sdk_, connection::IpInfo{receiver.Ip(), receiver.Port()});
   RecordingHook hook;
   connector->SetStepHook(hook.Hook());

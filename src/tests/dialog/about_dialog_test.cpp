@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "interrupt_dialog/about/about_dialog.h"
 #include "survey_about_support.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/wait.h"
 #include "testsupport/widget_support.h"
 #include "utils/app_utils.h"
@@ -121,7 +121,7 @@ TEST(AboutDialogTest, ReceiverVersionFollowsTheConnection) {
       InfoReceiver r(row.version);
       ASSERT_TRUE(r.started);
       auto sdk = controller->GetSdkObj();
-      QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+      testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
       ASSERT_TRUE(sdk->Connect(r.receiver->Ip(), r.receiver->Port()));
       ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
       ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
@@ -230,7 +230,7 @@ TEST(AboutDialogTest, PressesOnTheIconTriggerTheDebugPage) {
       WebSocketServer::SetDefaultPort(0);
       UrlRecorder urls;
       auto controller = MakeController();
-      QSignalSpy inits(controller.data(), &Controller::ServiceInitSuccess);
+      testsupport::CrossThreadSpy inits(controller.data(), &Controller::ServiceInitSuccess);
       AboutDialog dialog;
       dialog.SetPressWindowMs(kWindow);
       dialog.SetPageDelayMs(10);
@@ -254,7 +254,7 @@ TEST(AboutDialogTest, PressesOnTheIconTriggerTheDebugPage) {
       ASSERT_NE(servers[0]->Port(), 0);
       EXPECT_EQ(LogCount("Controller call Start end"), 1u);
       EXPECT_TRUE(Pump([&] {
-        for (const auto& args : inits)
+        for (const auto& args : inits.Records())
           if (args.at(0).value<ServiceClass>() == kStatistics) return true;
         return false;
       }));

@@ -25,6 +25,7 @@
 #include "interrupt_dialog/user_experience_plan/user_experience_plan_dialog.h"
 #include "receiver/test_receiver.h"
 #include "small_dialog_support.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
 #include "testsupport/widget_support.h"
@@ -185,8 +186,8 @@ TEST_P(PlanDialogFlow, StoredConsentAnalyticsAndExit) {
       ASSERT_EQ(receiver->Port(), 7382);
     }
     auto controller = QSharedPointer<Controller>::create("client-uuid", kPlanFlags);
-    QSignalSpy connected(controller.data(), &Controller::Connected);
-    QSignalSpy canceled(controller.data(), &Controller::Canceled);
+    testsupport::CrossThreadSpy connected(controller.data(), &Controller::Connected);
+    testsupport::CrossThreadSpy canceled(controller.data(), &Controller::Canceled);
 
     const size_t starts = TrackingLines("Start");
     const size_t closes = TrackingLines("Close");
@@ -268,7 +269,7 @@ TEST_P(PlanDialogFlow, StoredConsentAnalyticsAndExit) {
       }, std::chrono::seconds(30)));
       QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
       EXPECT_EQ(canceled.count(), 1);
-      for (const auto& args : connected) EXPECT_NE(args.at(0).toInt(), 0);
+      for (const auto& args : connected.Records()) EXPECT_NE(args.at(0).toInt(), 0);
     }
     dialog.reset();
     EventReport::Instance()->Close();

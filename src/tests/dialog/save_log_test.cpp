@@ -10,7 +10,6 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "interrupt_dialog/save_log/save_result_dialog.h"
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
 #include "platform/command/system_root.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
 #include "testsupport/temp_dir.h"
@@ -160,7 +160,7 @@ void ClickChild(QWidget* parent, const char* name) {
 
 TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   SavelogLoadingDialog dialog;
-  QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon"));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->movie()->state(), QMovie::NotRunning) << "the spinner runs only while shown";
@@ -215,7 +215,7 @@ TEST_F(SaveLogTest, TheProgramsFolderFollowsKvlogFileDir) {
   WriteFile(chosen / "c.log", "c");
   testsupport::EnvGuard file_dir("KVLOG_FILE_DIR", chosen.string() + "/");
   SavelogLoadingDialog dialog;
-  QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   dialog.ShowAndSaveLog();
   ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
   EXPECT_EQ(results.at(0).at(0).toInt(), 0);
@@ -230,7 +230,7 @@ TEST_F(SaveLogTest, TheProgramsFolderFollowsKvlogFileDir) {
 TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
   fs::remove_all(Desktop());
   SavelogLoadingDialog dialog;
-  QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   dialog.ShowAndSaveLog();
   ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
   SaveResultDialog* result = ResultDialog();
@@ -285,7 +285,7 @@ TEST_F(SaveLogTest, CancelDuringTheArchiveLeavesNoArchiveAndNoResult) {
     WriteFile(OwnLogs() / "big.log", data);
   }
   SavelogLoadingDialog dialog;
-  QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   Gate gate;
   dialog.SetCaptureFunction(gate.Capture());
   dialog.ShowAndSaveLog();
@@ -309,7 +309,7 @@ TEST_F(SaveLogTest, CancelDuringTheArchiveLeavesNoArchiveAndNoResult) {
 
 TEST_F(SaveLogTest, ASecondExportDropsTheFirstRunsArchive) {
   SavelogLoadingDialog dialog;
-  QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   Gate gate;
   dialog.SetCaptureFunction(gate.Capture());
   dialog.ShowAndSaveLog();
@@ -352,7 +352,7 @@ TEST_F(SaveLogTest, CrashReportNamesOfAnyBytesAreMatchedByPrefix) {
   WriteFile(crash / "\xff\xfe-ZentorShare.crash", "y");
   WriteFile(crash / "deep/er/.Corvane-hidden", "z");
   SavelogLoadingDialog dialog;
-  QSignalSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   dialog.ShowAndSaveLog();
   ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
   const auto archives = Archives();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSharedPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <chrono>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "receiver/test_receiver.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
+#include "testsupport/cross_thread_spy.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void InConnectedScene(const std::function<void(SwitchScene&)>& body) {
     ASSERT_TRUE(scene->receiver.Start());
     {
       auto sdk = scene->controller->GetSdkObj();
-      QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+      testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
       ASSERT_TRUE(sdk->Connect(scene->receiver.Ip(), scene->receiver.Port()));
       ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
       ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
@@ -72,7 +72,7 @@ QPushButton* Button(SwitchDeviceDialog& dialog, const char* name) {
 
 TEST(SwitchDeviceDialogTest, ConfirmEndsTheSessionAndHides) {
   InConnectedScene([](SwitchScene& s) {
-    QSignalSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
+    testsupport::CrossThreadSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
     QTest::mouseClick(Button(s.dialog, "main_btn"), Qt::LeftButton);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_FALSE(changed.at(0).at(0).toBool());
@@ -84,7 +84,7 @@ TEST(SwitchDeviceDialogTest, ConfirmEndsTheSessionAndHides) {
 
 TEST(SwitchDeviceDialogTest, CancelAndCloseKeepTheSession) {
   InConnectedScene([](SwitchScene& s) {
-    QSignalSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
+    testsupport::CrossThreadSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
     QTest::mouseClick(Button(s.dialog, "minor_btn"), Qt::LeftButton);
     EXPECT_FALSE(s.dialog.isVisible());
     s.dialog.show();
@@ -103,7 +103,7 @@ TEST(SwitchDeviceDialogTest, AfterTheSdkObjectIsReleasedConfirmOnlyHides) {
     s.controller->ReleaseSdkObj();
     ASSERT_FALSE(s.controller->GetSdkObj());
     DataCenter::GetConnectionData()->SetConnected(true);
-    QSignalSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
+    testsupport::CrossThreadSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
     QTest::mouseClick(Button(s.dialog, "main_btn"), Qt::LeftButton);
     EXPECT_FALSE(s.dialog.isVisible());
     EXPECT_EQ(changed.count(), 0);
@@ -119,7 +119,7 @@ TEST(SwitchDeviceDialogTest, WithoutAControllerConfirmOnlyHides) {
     QApplication app(argc, argv);
     SwitchDeviceDialog dialog;
     dialog.show();
-    QSignalSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
+    testsupport::CrossThreadSpy changed(DataCenter::GetConnectionData(), &ConnectionData::ConnectChanged);
     QTest::mouseClick(Button(dialog, "main_btn"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(changed.count(), 0);

@@ -43,6 +43,7 @@
 #include "receiver/file_transfer_end.h"
 #include "receiver/file_transfer_host.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/ports.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/widget_support.h"
@@ -110,7 +111,7 @@ class FileSharePageNetTest : public HistoryCase {
   // By address, as a test does; the connect policy's report follows by hand.
   virtual void ConnectToReceiver() {
     auto sdk = controller_->GetSdkObj();
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     ASSERT_TRUE(sdk->Connect(receiver_->Ip(), receiver_->Port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, 30000));
     ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
@@ -492,8 +493,8 @@ class FileSharePageRowTest : public FileSharePageEndTest {
     row.dev_name = kRowName;
     row.ip_infos[0] = {"127.0.0.1", testsupport::ClosedPort()};
     row.ip_infos[1] = row.ip_infos[0];
-    QSignalSpy failed(controller_.data(), &Controller::Connected);
-    QSignalSpy canceled(controller_.data(), &Controller::Canceled);
+    testsupport::CrossThreadSpy failed(controller_.data(), &Controller::Connected);
+    testsupport::CrossThreadSpy canceled(controller_.data(), &Controller::Canceled);
     ASSERT_TRUE(controller_->Connect(row));
     controller_->Cancel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() + canceled.count() >= 1; }, 30000));
@@ -674,7 +675,7 @@ TEST_F(FileSharePageCodeTest, FilesGoOnlyAfterTheRightCode) {
   const std::string arrived = host_dir_.path() + "/coded.txt";
   auto service = controller_->GetCodeVerifyClientService();
   ASSERT_TRUE(service);
-  QSignalSpy checked(service.get(), &CodeVerifyClientService::Checked);
+  testsupport::CrossThreadSpy checked(service.get(), &CodeVerifyClientService::Checked);
   const LogMark mark;
 
   emit drag_->AddFilesByDrag({QUrl::fromLocalFile(file)});

@@ -317,11 +317,16 @@ class DesktopForReveal {
     if (!started_ || !with_file_manager) return;
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address_), kConnection);
     started_ = bus.isConnected() &&
-               bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &file_manager_,
+               bus.registerObject(kFileManagerPath, &file_manager_,
                                   QDBusConnection::ExportAllSlots) &&
                bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
   }
   ~DesktopForReveal() {
+    // Let go of here: the bus connection ends on its own thread, where it
+    // would unregister the file manager and drop its watch on the file
+    // manager's end, which may be after the file manager is gone.
+    QDBusConnection(kConnection).unregisterObject(kFileManagerPath);
+    QObject::disconnect(&file_manager_, &QObject::destroyed, nullptr, nullptr);
     QDBusConnection::disconnectFromBus(kConnection);
     daemon_.reset();
   }
@@ -337,6 +342,7 @@ class DesktopForReveal {
 
  private:
   static inline const QString kConnection = QStringLiteral("reveal-test-file-manager");
+  static inline const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
   testsupport::TempDir dir_{"reveal-desktop"};
   std::string address_;
   std::unique_ptr<testsupport::ChildProcess> daemon_;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <chrono>
@@ -27,6 +26,7 @@
 #include "interrupt_dialog/connect_dialog.h"
 #include "main_window/main_window.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/widget_support.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
@@ -124,7 +124,7 @@ TEST(ConnectPage, ATypedCodeAndReturnConnectsWithTheCodeUpperCased) {
     ASSERT_NE(lower, QString::fromStdString(code));
     DialogRecord record;
     record.Attach(page.controller);
-    QSignalSpy connected(&page.controller, &Controller::Connected);
+    testsupport::CrossThreadSpy connected(&page.controller, &Controller::Connected);
     testsupport::SaveScreenshot(&page.window, "main_window", "connect_page_empty");
     QTest::keyClicks(page.edit, lower);
     EXPECT_EQ(page.edit->text(), lower);
@@ -149,7 +149,7 @@ TEST(ConnectPage, ThePageTakesOnlyLettersAndDigitsUpToEight) {
     EXPECT_EQ(page.edit->text(), "abcd1234");
     // An empty field starts nothing.
     page.edit->clear();
-    QSignalSpy steps(&page.controller, &Controller::Connecting);
+    testsupport::CrossThreadSpy steps(&page.controller, &Controller::Connecting);
     QTest::mouseClick(Child<QPushButton>(page.window, "connect_btn"), Qt::LeftButton);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(steps.count(), 0);
@@ -162,7 +162,7 @@ TEST(ConnectPage, AClosedPortShowsTheFailureWithItsCode) {
     // 7385: a code port nobody listens on.
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
     ASSERT_EQ(code.size(), 8u);
-    QSignalSpy connected(&page.controller, &Controller::Connected);
+    testsupport::CrossThreadSpy connected(&page.controller, &Controller::Connected);
     QTest::keyClicks(page.edit, QString::fromStdString(code));
     QTest::mouseClick(Child<QPushButton>(page.window, "connect_btn"), Qt::LeftButton);
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
@@ -220,8 +220,8 @@ TEST(ConnectPage, CancelDuringTheTcpCheckCancelsAndHides) {
     const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
     ASSERT_EQ(code.size(), 8u);
     TcpCheckGate gate(page.controller);
-    QSignalSpy connected(&page.controller, &Controller::Connected);
-    QSignalSpy canceled(&page.controller, &Controller::Canceled);
+    testsupport::CrossThreadSpy connected(&page.controller, &Controller::Connected);
+    testsupport::CrossThreadSpy canceled(&page.controller, &Controller::Canceled);
     QTest::keyClicks(page.edit, QString::fromStdString(code));
     QTest::keyClick(page.edit, Qt::Key_Enter);
     ConnectDialog* dialog = TopLevel<ConnectDialog>();
@@ -246,8 +246,8 @@ TEST(ConnectPage, TheSafeModeCodeIsTypedIntoFourBoxes) {
         testpeer::TestReceiver receiver(SafeModeReceiver());
         ASSERT_TRUE(receiver.Start());
         const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
-        QSignalSpy connected(&page.controller, &Controller::Connected);
-        QSignalSpy asked(&page.controller, &Controller::RequestSafeCode);
+        testsupport::CrossThreadSpy connected(&page.controller, &Controller::Connected);
+        testsupport::CrossThreadSpy asked(&page.controller, &Controller::RequestSafeCode);
         QTest::keyClicks(page.edit, QString::fromStdString(code));
         QTest::keyClick(page.edit, Qt::Key_Return);
         ASSERT_TRUE(Pump([&] { return asked.count() == 1; }));

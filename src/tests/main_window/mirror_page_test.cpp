@@ -12,6 +12,7 @@
 #include "interrupt_dialog/notice_dialogs.h"
 #include "main_window/main_window.h"
 #include "mirror/mirror_test_support.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/widget_support.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(MirrorPage, ListsPicksSharesStopsAndDisconnects) {
     ConnectedMirrorFixture f(NotConnected());
     Window w(f);
     EXPECT_EQ(w.Page(), "connect_page");
-    QSignalSpy disconnected(f.GetController().get(), &Controller::Disconnected);
+    testsupport::CrossThreadSpy disconnected(f.GetController().get(), &Controller::Disconnected);
     ASSERT_TRUE(f.Connect());
     QCoreApplication::processEvents();
     EXPECT_EQ(w.Page(), "mirror_page");
@@ -109,7 +110,7 @@ TEST(MirrorPage, ListsPicksSharesStopsAndDisconnects) {
     testsupport::SaveScreenshot(&w.window, "main_window", "mirror_page_idle");
 
     // Start: the receiver decodes the left monitor (red), the button reads Stop.
-    QSignalSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
+    testsupport::CrossThreadSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
     QTest::mouseClick(w.MirrorButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitForColour(f.VideoEnd(), 'r'));
     ASSERT_TRUE(Pump([&] { return w.MirrorButton()->text() == "Stop"; }));
@@ -135,7 +136,7 @@ TEST(MirrorPage, CancelOnTheSwitchDeviceDialogKeepsTheSession) {
     ConnectedMirrorFixture f(NotConnected());
     Window w(f);
     ASSERT_TRUE(f.Connect());
-    QSignalSpy disconnected(f.GetController().get(), &Controller::Disconnected);
+    testsupport::CrossThreadSpy disconnected(f.GetController().get(), &Controller::Disconnected);
     QTest::mouseClick(Child<QPushButton>(w.window, "disconnect_btn"), Qt::LeftButton);
     ASSERT_TRUE(w.switch_dialog->isVisible());
     QTest::mouseClick(Child<QPushButton>(*w.switch_dialog, "minor_btn"), Qt::LeftButton);
@@ -153,7 +154,7 @@ TEST(MirrorPage, AutoMirrorStartsOnceTheListIsPublished) {
     InMirrorApp([auto_mirror] {
       ConnectedMirrorFixture f(NotConnected(auto_mirror));
       Window w(f);
-      QSignalSpy started(f.Service().get(), &ScreenShareService::Started);
+      testsupport::CrossThreadSpy started(f.Service().get(), &ScreenShareService::Started);
       ASSERT_TRUE(f.Connect());
       ASSERT_TRUE(Pump([&] { return w.List()->count() > 0; }, 60s));
       if (auto_mirror) {

@@ -50,6 +50,7 @@
 #include "receiver/mirror_video_service_end.h"
 #include "receiver/session_audit_server.h"
 #include "receiver/test_receiver.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
 #include "testsupport/ports.h"
 #include "testsupport/widget_support.h"
@@ -202,7 +203,7 @@ struct Scene {
     receiver = std::make_unique<testpeer::TestReceiver>(config);
     if (!receiver->Start()) return false;
     auto sdk = controller->GetSdkObj();
-    QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+    testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
     if (!sdk->Connect(receiver->Ip(), receiver->Port())) return false;
     return WaitFor([&] { return connected.count() == 1; }, kLongWait) && connected.at(0).at(0).toInt() == 0;
   }
@@ -929,7 +930,7 @@ TEST(MinModeMainWidgetTest, ConnectResultsAreReported) {
                      [controller] { controller->CheckSafeModeCode(4321); });
     const size_t rets = Events("connect_pc").size();
     const size_t durations = Events("duration_pc_connect").size();
-    QSignalSpy connected(scene.controller.data(), &Controller::Connected);
+    testsupport::CrossThreadSpy connected(scene.controller.data(), &Controller::Connected);
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       ASSERT_TRUE(scene.controller->Connect(code, {}, {}));
@@ -937,7 +938,7 @@ TEST(MinModeMainWidgetTest, ConnectResultsAreReported) {
       ASSERT_EQ(connected.at(round).at(0).toInt(), 0);
       ASSERT_TRUE(WaitFor([&] { return Events("connect_pc").size() == rets + round + 1; }));
       if (round == 0) {
-        QSignalSpy disconnected(scene.controller.data(), &Controller::Disconnected);
+        testsupport::CrossThreadSpy disconnected(scene.controller.data(), &Controller::Disconnected);
         scene.controller->GetSdkObj()->Disconnect();
         WaitFor([&] { return disconnected.count() > 0; });
       }

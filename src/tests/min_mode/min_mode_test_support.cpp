@@ -4,10 +4,10 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QMetaMethod>
-#include <QSignalSpy>
 #include <QVariant>
 
 #include "controller/sdk_obj.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/work_area_xvfb.h"
 #include "utils/app_switches.h"
@@ -102,7 +102,7 @@ ControllerPtr MakeController(const std::function<void(Controller&)>& before_serv
 
 bool ConnectTo(Controller& controller, testpeer::TestReceiver& receiver) {
   auto sdk = controller.GetSdkObj();
-  QSignalSpy connected(sdk.get(), &SdkObj::Connected);
+  testsupport::CrossThreadSpy connected(sdk.get(), &SdkObj::Connected);
   if (!sdk->Connect(receiver.Ip(), receiver.Port())) return false;
   return Pump([&] { return connected.count() == 1; }) && connected.at(0).at(0).toInt() == 0;
 }

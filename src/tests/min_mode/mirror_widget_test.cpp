@@ -20,6 +20,7 @@
 #include "platform/pointer_events.h"
 #include "platform/wifi/wifi_clock.h"
 #include "platform/wifi/wifi_device.h"
+#include "testsupport/cross_thread_spy.h"
 #include "testsupport/wait.h"
 #include "testsupport/widget_support.h"
 #include "utils/text_utils.h"
@@ -337,7 +338,7 @@ TEST(MirrorWidgetTest, WeakNetworkNote) {
   device.discover_way = connection::kWifiBeacon;
   device.wifi_info = {"Room-7", "pass-7", "a0:b1:c2:e4:f5:a6", "", 36, 2};
   device.ip_infos[0] = {receiver.Ip(), receiver.Port()};
-  QSignalSpy connected(controller.get(), &Controller::Connected);
+  testsupport::CrossThreadSpy connected(controller.get(), &Controller::Connected);
   ASSERT_TRUE(controller->Connect(device));
   ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
   ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
@@ -385,7 +386,7 @@ TEST(MirrorWidgetTest, WeakNetworkNote) {
   // Once for real: the relay goes silent, the session reports the loss.
   sim.SetAssociated("a0:b1:c2:e4:f5:a6");
   emit controller->HeartBeatLostDurationChanged(0);
-  QSignalSpy lost(controller.get(), &Controller::HeartBeatLostDurationChanged);
+  testsupport::CrossThreadSpy lost(controller.get(), &Controller::HeartBeatLostDurationChanged);
   // The session's connection (the reachability check came first).
   size_t session = receiver.Connections();
   for (size_t i = 0; i < receiver.Connections(); ++i)

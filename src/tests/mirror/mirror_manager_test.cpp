@@ -17,6 +17,7 @@
 #include "platform/display_list.h"
 #include "VideoSource/content/screen_content_manager.h"
 #include "x11rig/xvfb_environment.h"
+#include "testsupport/cross_thread_spy.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(MirrorManagerSessionTest, DisconnectClearsReceiverScreensAndResetsTheList) 
     ASSERT_TRUE(f.WaitForList(0));
     DataCenter::GetMirrorData()->OnNotifyReceiverScreenInfo({"A", "B"}, "A", "B");
     ASSERT_EQ(DataCenter::GetMirrorData()->GetReceiverScreenNameList().size(), 2);
-    QSignalSpy disconnected(f.GetController().get(), &Controller::Disconnected);
+    testsupport::CrossThreadSpy disconnected(f.GetController().get(), &Controller::Disconnected);
     const size_t resets = LogCount("AsyncResetList()] reset mirror list");
     for (size_t i = 0; i < f.Receiver().Connections(); ++i)
       if (f.Receiver().Established(i) && !f.Receiver().Ended(i)) f.Receiver().Close(i);
@@ -91,8 +92,8 @@ TEST(MirrorManagerShareTest, StartSwitchStopAndLoseTheWindow) {
     ConnectedMirrorFixture f;
     ASSERT_TRUE(f.Connected());
     ASSERT_TRUE(f.WaitForList(0));
-    QSignalSpy started(f.Service().get(), &ScreenShareService::Started);
-    QSignalSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
+    testsupport::CrossThreadSpy started(f.Service().get(), &ScreenShareService::Started);
+    testsupport::CrossThreadSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
 
     // 1. The main display.
     ASSERT_TRUE(f.Select({"Desktop 1"}));
@@ -243,7 +244,7 @@ TEST(MirrorManagerStartTest, ReportCarriesShareWayAndExpansionFlag) {
     ConnectedMirrorFixture f;
     ASSERT_TRUE(f.Connected());
     ASSERT_TRUE(f.WaitForList(0));
-    QSignalSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
+    testsupport::CrossThreadSpy stopped(f.Service().get(), &ScreenShareService::Stopped);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.item);
       ASSERT_TRUE(f.Select({c.item}));
@@ -378,7 +379,7 @@ TEST(MirrorManagerAudioTest, AudioStoppedRestartsOnlyWithTheReceiversSpeaker) {
     ASSERT_TRUE(f.AnswerAudioStart());
     ASSERT_TRUE(Pump([] { return LogCount("Audio started") >= 1; }));
     auto service = f.Service();
-    QSignalSpy audio_stopped(service.get(), &ScreenShareService::AudioStopped);
+    testsupport::CrossThreadSpy audio_stopped(service.get(), &ScreenShareService::AudioStopped);
 
     // Speaker off: the stop is left alone.
     DataCenter::GetByodData()->SetSpeakerStart(false);

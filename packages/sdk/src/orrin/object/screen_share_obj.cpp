@@ -89,6 +89,7 @@ ScreenShareObj::~ScreenShareObj() {
   if (mirror_video_client_) mirror_video_client_->SetClientListener(nullptr);
   if (event_receiver_) event_receiver_->Unsubscribe(kScreenChannel);
   virtual_screen_.reset();
+  if (warm_up_.joinable()) warm_up_.join();
 }
 
 void ScreenShareObj::Init(std::shared_ptr<IScreenShareListener> listener, std::weak_ptr<vexa::v1::Vexa> session,
@@ -127,7 +128,8 @@ void ScreenShareObj::InitVideoMirror(utils::VideoFlags flags) {
     KVLOGI(kLogTag, "get KVS_VIDEO_UDP: {}", udp);
     mirror_video_client_->SetUdpTransferEnabled(utils::EnvToBool("KVS_VIDEO_UDP"));
   }
-  std::thread([] { VTCompressCreateAndDestory(); }).detach();
+  // Off the caller's thread; the object waits for it when it goes.
+  if (!warm_up_.joinable()) warm_up_ = std::thread([] { VTCompressCreateAndDestory(); });
   vexa->AddService(mirror_video_client_);
   CheckSaveVideo();
 }

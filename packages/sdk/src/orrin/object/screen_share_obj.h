@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "mirror_audio/client/mirror_audio_client.h"
@@ -176,6 +177,8 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
   std::unique_ptr<virtual_screen::VirtualScreen> virtual_screen_;
   std::atomic<bool> audio_wanted_{true};
   int32_t audio_device_type_ = -1;
+  // The encoder warm-up of InitVideoMirror.
+  std::thread warm_up_;
 };
 
 }  // namespace kvs

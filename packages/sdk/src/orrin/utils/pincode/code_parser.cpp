@@ -291,63 +291,81 @@ LinkCodeInfo CodeParser::Parse(const std::string& code, std::chrono::millisecond
   }
 }
 
+void CodeParser::Worker::End() {
+  std::lock_guard<std::mutex> guard(lock);
+  ended = true;
+  changed.notify_all();
+}
+
+bool CodeParser::Worker::Ended() {
+  std::lock_guard<std::mutex> guard(lock);
+  return ended;
+}
+
+void CodeParser::Worker::WaitForEnd() {
+  std::unique_lock<std::mutex> guard(lock);
+  changed.wait(guard, [this] { return ended; });
+}
+
+void CodeParser::Release(std::shared_ptr<Worker> worker, const RunFlag& flag, bool pause) {
+  if (!worker) return;
+  if (flag && *flag) {
+    *flag = false;
+    if (pause) {
+      std::this_thread::sleep_for(core_->timing.wake_up);
+      KVLOGW(kLogTag, "linkcode parser detach");
+    }
+  } else if (worker->id == std::this_thread::get_id() && !worker->Ended()) {
+    // Called from the worker's own callback (a live worker's id is its own).
+  } else {
+    KVLOGI(kLogTag, "thread join begin");
+    worker->WaitForEnd();
+    KVLOGI(kLogTag, "thread join end");
+  }
+}
+
 RunFlag CodeParser::Parse(const std::string& code, std::function<void(const LinkCodeInfo&)> callback) {
   if (!callback) return nullptr;
-  std::thread previous;
+  std::shared_ptr<Worker> previous;
   RunFlag previous_flag;
   {
     std::lock_guard<std::mutex> guard(handle_lock_);
     previous = std::move(worker_);
     previous_flag = std::move(running_);
   }
-  if (previous.joinable()) {
-    if (previous_flag && *previous_flag) {
-      *previous_flag = false;
-      previous.detach();
-    } else if (previous.get_id() == std::this_thread::get_id()) {
-      previous.detach();  // called from the previous worker's own callback
-    } else {
-      KVLOGI(kLogTag, "thread join begin");
-      previous.join();
-      KVLOGI(kLogTag, "thread join end");
-    }
-  }
+  Release(std::move(previous), previous_flag, false);
   auto flag = std::make_shared<std::atomic<bool>>(true);
+  auto worker = std::make_shared<Worker>();
   std::lock_guard<std::mutex> guard(handle_lock_);
   running_ = flag;
-  // The worker owns what it touches, so a detached one outlives the parser safely.
-  worker_ = std::thread([core = core_, code, callback = std::move(callback), flag] {
-    if (!*flag) return;
-    const LinkCodeInfo result = DoParse(*core, code, flag);
+  worker_ = worker;
+  // The worker owns what it touches, so an abandoned one outlives the parser safely.
+  std::thread thread([core = core_, code, callback = std::move(callback), flag, worker]() mutable {
     if (*flag) {
-      callback(result);
-      *flag = false;
+      const LinkCodeInfo result = DoParse(*core, code, flag);
+      if (*flag) {
+        callback(result);
+        *flag = false;
+      }
     }
+    callback = nullptr;
+    core.reset();
+    worker->End();
   });
+  worker->id = thread.get_id();
+  thread.detach();
   return flag;
 }
 
 void CodeParser::Cancel() {
-  std::thread worker;
+  std::shared_ptr<Worker> worker;
   RunFlag flag;
   {
     std::lock_guard<std::mutex> guard(handle_lock_);
     worker = std::move(worker_);
     flag = std::move(running_);
   }
-  if (!worker.joinable()) return;
-  if (flag && *flag) {
-    *flag = false;
-    std::this_thread::sleep_for(core_->timing.wake_up);
-    worker.detach();
-    KVLOGW(kLogTag, "linkcode parser detach");
-  } else if (worker.get_id() == std::this_thread::get_id()) {
-    worker.detach();
-  } else {
-    KVLOGI(kLogTag, "thread join begin");
-    worker.join();
-    KVLOGI(kLogTag, "thread join end");
-  }
+  Release(std::move(worker), flag, true);
 }
 
 CodeParser::TokenReply CodeParser::ReadTokenReply(const std::string& body) {

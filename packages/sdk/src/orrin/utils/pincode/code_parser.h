@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,10 +81,27 @@ class CodeParser {
   struct Core;
 
  private:
+  // A worker runs detached and tells its end here, after it let go of all
+  // it held: waiting for it is what joining was, and a finished worker
+  // leaves no thread to join behind.
+  struct Worker {
+    std::thread::id id;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool ended = false;
+
+    void End();
+    bool Ended();
+    void WaitForEnd();
+  };
+  // Waits for the worker unless it still resolves (it is abandoned then) or
+  // this is the worker itself (its callback).
+  void Release(std::shared_ptr<Worker> worker, const std::shared_ptr<std::atomic<bool>>& flag, bool pause);
+
   std::shared_ptr<std::atomic<bool>> exiting_;
   std::shared_ptr<Core> core_;
   std::mutex handle_lock_;  // worker_ and running_ are swapped under it
-  std::thread worker_;
+  std::shared_ptr<Worker> worker_;
   std::shared_ptr<std::atomic<bool>> running_;
 };
 
