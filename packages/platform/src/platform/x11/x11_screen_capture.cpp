@@ -17,6 +17,7 @@
 #include <time.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -38,9 +39,6 @@
 #include "platform/serial_queue.h"
 #include "platform/x11/error_trap.h"
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void AnnotateNewMemory(const char* file, int line, const volatile void* mem, size_t size);
-#endif
 
 namespace platform {
 
@@ -48,18 +46,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A shared-memory segment just attached is new memory to ThreadSanitizer:
-// shmat may map it where a finished thread's stack was (glibc frees cached
-// stacks without the intercepted munmap), and the X server's writes into it
-// are invisible, so the old thread's accesses would otherwise stay in the
-// shadow and look like races with our reads of the grab.
-void ForgetEarlierAccesses(const void* mem, size_t size) {
+// Attaches the segment; (void*)-1 when it cannot. Under ThreadSanitizer the
+// segment must be new memory: shmat may map it where a finished thread's
+// stack was (glibc frees cached stacks without the intercepted munmap), and
+// the X server's writes into it are invisible, so the old thread's accesses
+// would stay in the sanitizer's shadow and look like races with our reads of
+// the grab. shmat is not intercepted (and the run-time's AnnotateNewMemory
+// does nothing), mmap is: the segment goes over a fresh anonymous mapping.
+void* AttachSegment(int id, size_t size) {
 #if defined(__SANITIZE_THREAD__)
-  AnnotateNewMemory(__FILE__, __LINE__, mem, size);
+  void* fresh = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (fresh != MAP_FAILED) {
+    void* at = shmat(id, fresh, SHM_REMAP);
+    if (at != reinterpret_cast<void*>(-1)) return at;
+    munmap(fresh, size);
+  }
 #else
-  (void)mem;
   (void)size;
 #endif
+  return shmat(id, nullptr, 0);
 }
 
 struct MonitorRect {
@@ -242,16 +247,16 @@ class X11DisplayStream : public DisplayStream {
     shm.image = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen), ZPixmap,
                                 nullptr, &shm.info, m.width, m.height);
     if (!shm.image || shm.image->bits_per_pixel != 32) return false;
-    shm.info.shmid = shmget(IPC_PRIVATE, size_t(shm.image->bytes_per_line) * shm.image->height, IPC_CREAT | 0600);
+    const size_t size = size_t(shm.image->bytes_per_line) * shm.image->height;
+    shm.info.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (shm.info.shmid < 0) return false;
-    shm.info.shmaddr = shm.image->data = static_cast<char*>(shmat(shm.info.shmid, nullptr, 0));
+    shm.info.shmaddr = shm.image->data = static_cast<char*>(AttachSegment(shm.info.shmid, size));
     shm.info.readOnly = False;
     if (shm.info.shmaddr == reinterpret_cast<char*>(-1)) {
       shm.info.shmaddr = shm.image->data = nullptr;
       shmctl(shm.info.shmid, IPC_RMID, nullptr);
       return false;
     }
-    ForgetEarlierAccesses(shm.info.shmaddr, size_t(shm.image->bytes_per_line) * shm.image->height);
     x11::ErrorTrap trap(display_);
     XShmAttach(display_, &shm.info);
     shm.attached = trap.Sync() == 0;
