@@ -39,7 +39,6 @@
 #include "platform/serial_queue.h"
 #include "platform/x11/error_trap.h"
 
-
 namespace platform {
 
 namespace {
