@@ -36,6 +36,7 @@ std::vector<Canary> Canaries() {
       {"LeakInQTimerSlot", KV_CANARY_QT, {"timer-leak"}, false, kLeak, "LeakBlocks"},
       {"LeakInQThreadRun", KV_CANARY_QT, {"thread-leak"}, false, kLeak, "LeakBlocks"},
       {"LeakInPulseStreamCallback", KV_CANARY_PULSE, {"leak"}, true, kLeak, "LeakBlocks"},
+      {"LeakInStaticInitialiserOfSharedLibrary", KV_CANARY_LOAD, {}, false, kLeak, "LeakBlocksAtLoad"},
   };
 #else
   return {

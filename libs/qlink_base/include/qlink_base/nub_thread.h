@@ -33,6 +33,10 @@ unsigned long createThreadKey();
 int destoryThreadKey(unsigned long key);
 int setThreadKeyValue(unsigned long key, void* value);
 void* getTreadKeyValue(unsigned long key);
+// Has end(arg) run when the calling thread ends (a Thread's before it stops
+// counting as live), after the ends of lower stages. What the ends register
+// meanwhile runs too.
+void atThreadEnd(int stage, void (*end)(void*), void* arg);
 
 void sleepMs(int ms);
 // Wall clock, milliseconds since the epoch.

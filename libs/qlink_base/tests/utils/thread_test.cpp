@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -244,6 +245,59 @@ TEST(QlinkThread, WaitForAllQuitCountsAThreadFromStart) {
   EXPECT_EQ(g_sleeps, std::vector<int>{100});
   EXPECT_THAT(qlinktest::CapturedTexts(), ElementsAre("thread size: 1", "thread size: 0"));
   EXPECT_EQ(released.load(), 1);
+}
+
+std::vector<std::string> g_ends;
+
+void RecordEnd(void* name) { g_ends.push_back(static_cast<const char*>(name)); }
+void RegisterLate(void* name) {
+  RecordEnd(name);
+  nub::atThreadEnd(0, RecordEnd, const_cast<char*>("late"));
+}
+
+TEST(QlinkThreadEnd, EndsRunStageByStageThenWhatTheyRegistered) {
+  g_ends.clear();
+  std::thread([] {
+    nub::atThreadEnd(1, RecordEnd, const_cast<char*>("b1"));
+    nub::atThreadEnd(0, RecordEnd, const_cast<char*>("a1"));
+    nub::atThreadEnd(1, RecordEnd, const_cast<char*>("b2"));
+    nub::atThreadEnd(0, RegisterLate, const_cast<char*>("a2"));
+    EXPECT_TRUE(g_ends.empty());
+  }).join();
+  EXPECT_THAT(g_ends, ElementsAre("a1", "a2", "b1", "b2", "late"));
+}
+
+// A Thread's ends run while it still counts as live: waiting for all
+// threads to quit also waits for them.
+TEST(QlinkThreadEnd, ThreadsEndsRunBeforeItStopsCountingAsLive) {
+  nub::Log::setLogCallback(qlinktest::CaptureA, LOG_TAG_BASE);
+  static std::atomic<bool> entered{false};
+  static std::atomic<bool> go{false};
+  static std::atomic<bool> done{false};
+  static std::atomic<int> released{0};
+  entered = go = done = false;
+  released = 0;
+  (new ProbeThread(
+       [] {
+         nub::atThreadEnd(0,
+                          [](void*) {
+                            entered = true;
+                            while (!go) nub::sleepMs(1);
+                            done = true;
+                          },
+                          nullptr);
+       },
+       &released))
+      ->start();
+  ASSERT_TRUE(testsupport::WaitFor([] { return entered.load(); }));
+  g_sleeps.clear();
+  nub::Thread::waitForAllQuit([](int ms) {
+    g_sleeps.push_back(ms);
+    go = true;
+    testsupport::WaitFor([] { return released.load() == 1; });
+  });
+  EXPECT_EQ(g_sleeps, std::vector<int>{100});
+  EXPECT_TRUE(done.load());
 }
 
 TEST(QlinkThread, LevelAboveInfoSilencesTheThreadLines) {

@@ -72,4 +72,29 @@ void ClientSocket::select(int remove, int add) {
 
 void arm_timeout(Handler* handler, int ms) { Selector::me()->countdown().select_timeout(handler, ms); }
 
+namespace {
+typedef nub::OwnedThreadLocal<ThreadHandlers, 0> HandlersSlot;
+}  // namespace
+
+void ThreadHandlers::adopt(Handler* handler) {
+  ThreadHandlers* mine = HandlersSlot::get();
+  if (!mine) {
+    mine = new ThreadHandlers();
+    HandlersSlot::set(mine);
+  }
+  mine->handlers_.insert(handler);
+}
+
+void ThreadHandlers::release(Handler* handler) {
+  ThreadHandlers* mine = HandlersSlot::get();
+  if (mine) mine->handlers_.erase(handler);
+}
+
+// The slot reads null by now: the handlers' own releases change nothing.
+ThreadHandlers::~ThreadHandlers() {
+  std::set<Handler*> left;
+  left.swap(handlers_);
+  for (Handler* h : left) delete h;
+}
+
 }  // namespace net

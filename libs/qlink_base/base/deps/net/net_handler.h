@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <list>
+#include <set>
 #include <string>
 
 #include "base/deps/net/net_socket_helper.h"
@@ -71,6 +72,20 @@ class ClientSocket : public Socket {
 
 // Arms or cancels a handler's time-out on the calling thread's selector.
 void arm_timeout(Handler* handler, int ms);
+
+// The handlers of the calling thread that own themselves (periodic timers,
+// which delete themselves when they stop): those still alive when the
+// thread ends, and so never run again, are deleted with it.
+class ThreadHandlers {
+ public:
+  static void adopt(Handler* handler);
+  // Called by the handler's destructor.
+  static void release(Handler* handler);
+  ~ThreadHandlers();
+
+ private:
+  std::set<Handler*> handlers_;
+};
 
 // One-shot timer calling a member of its owner.
 template <typename T>

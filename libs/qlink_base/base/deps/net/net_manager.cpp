@@ -7,13 +7,17 @@ namespace net {
 uint32_t Manager::_step = 1;
 
 Manager* Manager::get(unsigned int index) {
-  static nub::ThreadLocal<Manager> slot;
-  Manager* m = slot.get();
+  typedef nub::OwnedThreadLocal<Manager, 0> Slot;
+  Manager* m = Slot::get();
   if (!m) {
     m = new Manager(index % (_step ? _step : 1));
-    slot.set(m);
+    Slot::set(m);
   }
   return m;
+}
+
+Manager::~Manager() {
+  for (auto& entry : connections_) entry.second->detachManager();
 }
 
 unsigned int Manager::getConnectionId() {

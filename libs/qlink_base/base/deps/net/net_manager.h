@@ -65,6 +65,8 @@ class Connection : public IConnection {
   size_t pendingCount() const { return pending_.size(); }
   // Fails and removes every pending request.
   void clear();
+  // Its manager is going: the connection no longer calls it.
+  virtual void detachManager() {}
 
  private:
   std::map<std::string, nub::RcVar<IFuture>> pending_;
@@ -84,11 +86,12 @@ class Manager : public ManagerHandler {
   static uint32_t _step;
 
   // The calling thread's manager, seeded with index mod _step on the
-  // thread's first call.
+  // thread's first call, deleted when the thread ends.
   static Manager* get(unsigned int index);
 
   explicit Manager(unsigned int seed) : next_(seed) {}
-  ~Manager() override = default;
+  // A connection someone else still holds no longer reports to it.
+  ~Manager() override;
 
   unsigned int getConnectionId();
   bool addConnection(Connection* connection);

@@ -8,8 +8,11 @@
 namespace net {
 
 namespace {
-typedef nub::SingletonThreadLocal<Selector> Slot;
-}
+// A thread's selector goes when the thread ends, after the thread's other
+// objects of stage 0 (connections, servers, sockets), which may still
+// reach it as they go.
+typedef nub::OwnedThreadLocal<Selector, 1> Slot;
+}  // namespace
 
 Selector::Selector() : now_(::time(nullptr)), clock_(nub::clock()), rounds_(0), accumulated_(0), interrupt_(nullptr) {}
 

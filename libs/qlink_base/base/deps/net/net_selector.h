@@ -22,7 +22,8 @@ class Selector {
   virtual void remove(Socket*) {}
   virtual void select(Socket* socket, int remove, int add) = 0;
 
-  // The calling thread's selector, made (poll back end) on first use.
+  // The calling thread's selector, made (poll back end) on first use and
+  // deleted when the thread ends.
   static Selector* me();
   // The calling thread's selector, or null.
   static Selector* get();

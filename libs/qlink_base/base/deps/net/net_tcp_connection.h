@@ -53,6 +53,7 @@ class TcpConnection : public Connection, public TcpClientSocket {
   void setKeepaliveTimeout(int ms) override;
   ClientHandler* getHandler() override { return handler_.get(); }
   bool flush() override;
+  void detachManager() override { manager_ = nullptr; }
 
   // Events of a closed or failed connection are ignored.
   void handle(int event) override;

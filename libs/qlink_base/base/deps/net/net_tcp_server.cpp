@@ -1,6 +1,8 @@
 #include "base/deps/net/net_tcp_server.h"
 
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 #include "base/deps/log/nub_log.h"
 #include "base/deps/net/net_manager.h"
@@ -14,6 +16,37 @@ struct Locked {
   ~Locked() { mutex.unlock(); }
   nub::Mutex& mutex;
 };
+
+// A call of a member of a thread's server on a worker; the task holds the
+// server, whose thread may end before the task has run.
+template <typename A>
+class ServerCall : public Scheduler::Task {
+ public:
+  typedef void (TcpServer::*Function)(const A&);
+  ServerCall(TcpServer* server, Function f, const A& a, const std::string& name)
+      : server_(server), f_(f), a_(a), name_(name) {}
+  int run() override {
+    (server_.get()->*f_)(a_);
+    return 0;
+  }
+  const std::string& name() override { return name_; }
+
+ private:
+  nub::RcVar<TcpServer> server_;
+  Function f_;
+  A a_;
+  std::string name_;
+};
+
+// Listeners whose table went while they were open. Never freed.
+struct Kept {
+  std::mutex mutex;
+  std::vector<nub::RcVar<TcpListener>> listeners;
+};
+Kept& KeptListeners() {
+  static auto* kept = new Kept();
+  return *kept;
+}
 }  // namespace
 
 TcpServerSocket::TcpServerSocket(unsigned short port, const char* ip, unsigned int options) {
@@ -81,13 +114,21 @@ void TcpListener::onAccept(int fd, unsigned int ip, unsigned short port) {
 }
 
 TcpServer* TcpServer::instance() {
-  static nub::ThreadLocal<TcpServer> slot;
-  TcpServer* s = slot.get();
+  // The thread's hold on its server.
+  typedef nub::OwnedThreadLocal<nub::RcVar<TcpServer>, 0> Slot;
+  nub::RcVar<TcpServer>* s = Slot::get();
   if (!s) {
-    s = new TcpServer();
-    slot.set(s);
+    s = new nub::RcVar<TcpServer>(new TcpServer());
+    Slot::set(s);
   }
-  return s;
+  return s->get();
+}
+
+TcpServer::~TcpServer() {
+  if (listeners_.empty()) return;
+  Kept& kept = KeptListeners();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  for (auto& entry : listeners_) kept.listeners.push_back(entry.second);
 }
 
 bool TcpServer::create(unsigned short port, ServerHandler* handler, int timeout, const std::string& bindAddress) {
@@ -100,11 +141,13 @@ bool TcpServer::create(unsigned short port, ServerHandler* handler, int timeout,
   context->handler = handler;
   context->timeout = timeout;
   context->bindAddress = bindAddress;
-  return Scheduler::instance().schedule(port, instance(), &TcpServer::doCreate, context, "TcpServer::listen");
+  return Scheduler::instance().schedule(
+      port, new ServerCall<nub::RcVar<ServerContext>>(instance(), &TcpServer::doCreate, context, "TcpServer::listen"));
 }
 
 bool TcpServer::destory(unsigned short port) {
-  return Scheduler::instance().schedule(port, instance(), &TcpServer::doClose, port, "TcpServer::close");
+  return Scheduler::instance().schedule(
+      port, new ServerCall<unsigned short>(instance(), &TcpServer::doClose, port, "TcpServer::close"));
 }
 
 void TcpServer::doCreate(const nub::RcVar<ServerContext>& context) {

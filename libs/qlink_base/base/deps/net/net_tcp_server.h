@@ -69,10 +69,17 @@ class TcpListener : public Listener, public TcpServerSocket {
   nub::RcVar<ServerContext> context_;
 };
 
-class TcpServer : public AcceptHandler {
+// A thread's listener table. Its listen and close tasks run on the worker
+// each port selects and hold the table until they ran.
+class TcpServer : public AcceptHandler, public nub::LockedRefCount {
  public:
-  // The calling thread's instance.
+  // The calling thread's instance; the thread's hold on it ends with the
+  // thread.
   static TcpServer* instance();
+
+  // Listeners still in the table are kept open to the process end: their
+  // worker's selector may still run them.
+  ~TcpServer() override;
 
   // Queues the listen task to the worker the port selects; false for a null
   // handler or a refused task. The outcome reaches the handler. An empty

@@ -24,11 +24,13 @@ class TimerWorkTask : public Handler {
     NUB_LOG_WARN << "return false, need to stop timer: " << name_;
     delete this;
   }
-  ~TimerWorkTask() override = default;
+  ~TimerWorkTask() override { ThreadHandlers::release(this); }
 
-  // Runs on the timer worker: arms the first period there.
+  // Runs on the timer worker: arms the first period there. The timer is
+  // the worker's from then on.
   void createTimer(int period) {
     period_ = period;
+    ThreadHandlers::adopt(this);
     arm_timeout(this, period);
   }
 

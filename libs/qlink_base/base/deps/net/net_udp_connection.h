@@ -76,6 +76,7 @@ class UdpConnection : public Connection, public UdpClientSocket {
   ClientHandler* getHandler() override { return handler_.get(); }
   // Nothing is ever queued.
   bool flush() override { return true; }
+  void detachManager() override { manager_ = nullptr; }
 
   void onTimeout() override;
   void onConnected(const std::string& result) override;

@@ -73,11 +73,11 @@ Connection* UdpListener::findConnection(unsigned int ip, unsigned short port) {
 }
 
 UdpServer* UdpServer::instance() {
-  static nub::ThreadLocal<UdpServer> slot;
-  UdpServer* s = slot.get();
+  typedef nub::OwnedThreadLocal<UdpServer, 0> Slot;
+  UdpServer* s = Slot::get();
   if (!s) {
     s = new UdpServer();
-    slot.set(s);
+    Slot::set(s);
   }
   return s;
 }

@@ -59,7 +59,8 @@ class UdpListener : public Listener, public UdpServerSocket {
 // that thread only.
 class UdpServer : public AcceptHandler {
  public:
-  // The calling thread's instance.
+  // The calling thread's instance, deleted (with the listeners it holds)
+  // when the thread ends.
   static UdpServer* instance();
 
   // Queues the listen task to the worker the port selects; false for a null

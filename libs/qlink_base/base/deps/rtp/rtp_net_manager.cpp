@@ -53,12 +53,12 @@ bool RtpNetDelUsedPort(const std::string& ip, const std::vector<int>& ports) {
 }
 
 RtpSocketManager* RtpSocketManager::instance() {
-  static nub::ThreadLocal<RtpSocketManager> ins;
-  RtpSocketManager* m = ins.get();
+  // Deleted with its sockets when the thread that drives them ends.
+  typedef nub::OwnedThreadLocal<RtpSocketManager, 0> Slot;
+  RtpSocketManager* m = Slot::get();
   if (!m) {
-    // Lives as long as its thread may still hold sockets; never freed.
     m = new RtpSocketManager();
-    ins.set(m);
+    Slot::set(m);
   }
   return m;
 }

@@ -236,6 +236,38 @@ class ThreadLocal {
   unsigned long key_;
 };
 
+// One value of T per thread, owned: a thread's value is deleted when the
+// thread ends (atThreadEnd at the given stage), and the thread reads null
+// from then on. One slot per type, never destroyed.
+template <typename T, int Stage>
+class OwnedThreadLocal {
+ public:
+  static T* get() { return static_cast<T*>(pthread_getspecific(Key())); }
+  // Takes the value; the calling thread has none yet.
+  static void set(T* value) {
+    pthread_setspecific(Key(), value);
+    if (value) atThreadEnd(Stage, &End, nullptr);
+  }
+
+ private:
+  // The system clears an ending thread's keys one by one, in no order we
+  // choose; this one is put back until its end has run.
+  static pthread_key_t Key() {
+    static const pthread_key_t key = [] {
+      pthread_key_t k = 0;
+      pthread_key_create(&k, &Keep);
+      return k;
+    }();
+    return key;
+  }
+  static void Keep(void* value) { pthread_setspecific(Key(), value); }
+  static void End(void*) {
+    T* value = get();
+    pthread_setspecific(Key(), nullptr);
+    delete value;
+  }
+};
+
 template <typename T>
 class SingletonThreadLocal {
  public:

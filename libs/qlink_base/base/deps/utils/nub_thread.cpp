@@ -5,10 +5,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "base/deps/log/nub_log.h"
 
@@ -17,6 +20,48 @@ namespace nub {
 namespace {
 // Threads of nub::Thread whose run() has not yet ended.
 volatile long thread_size = 0;
+
+struct ThreadEnd {
+  int stage;
+  void (*end)(void*);
+  void* arg;
+};
+typedef std::vector<ThreadEnd> ThreadEnds;
+
+void RunThreadEnds(void* value);
+
+// Never deleted: threads may still end while the process's statics go.
+pthread_key_t EndsKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t k = 0;
+    pthread_key_create(&k, &RunThreadEnds);
+    return k;
+  }();
+  return key;
+}
+
+// Also the key's destructor, which the system calls with the key cleared.
+// An end that registers again (a destructor asking for its thread's value
+// anew) is run in a later pass; what is left after a few goes back to the
+// key, for the system's next round.
+void RunThreadEnds(void* value) {
+  for (int pass = 0; value && pass < 4; ++pass) {
+    std::unique_ptr<ThreadEnds> ends(static_cast<ThreadEnds*>(value));
+    std::stable_sort(ends->begin(), ends->end(),
+                     [](const ThreadEnd& a, const ThreadEnd& b) { return a.stage < b.stage; });
+    for (const ThreadEnd& e : *ends) e.end(e.arg);
+    value = pthread_getspecific(EndsKey());
+    pthread_setspecific(EndsKey(), nullptr);
+  }
+  if (value) pthread_setspecific(EndsKey(), value);
+}
+
+void RunOwnThreadEnds() {
+  void* value = pthread_getspecific(EndsKey());
+  if (!value) return;
+  pthread_setspecific(EndsKey(), nullptr);
+  RunThreadEnds(value);
+}
 
 const unsigned kSpinsBeforeYield = 64;
 
@@ -105,6 +150,15 @@ int setThreadKeyValue(unsigned long key, void* value) {
 }
 
 void* getTreadKeyValue(unsigned long key) { return pthread_getspecific(static_cast<pthread_key_t>(key)); }
+
+void atThreadEnd(int stage, void (*end)(void*), void* arg) {
+  auto* ends = static_cast<ThreadEnds*>(pthread_getspecific(EndsKey()));
+  if (!ends) {
+    ends = new ThreadEnds();
+    pthread_setspecific(EndsKey(), ends);
+  }
+  ends->push_back(ThreadEnd{stage, end, arg});
+}
 
 void sleepMs(int ms) {
   if (ms <= 0) return;
@@ -214,6 +268,9 @@ void* Thread::routine(void* arg) {
   } catch (...) {
     NUB_LOG_INFO << "thread routine happen unknown error";
   }
+  // While the thread still counts as live: waiting for all to quit also
+  // waits for what its thread keeps.
+  RunOwnThreadEnds();
   Atomic::decrement32(&thread_size);
   self->release();
   return nullptr;
