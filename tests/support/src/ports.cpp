@@ -98,6 +98,24 @@ uint16_t FreeUdpPort() {
   return ntohs(a.sin_port);
 }
 
+uint16_t FreeUdpPortPair() {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const uint16_t port = FreeUdpPort();
+    if (port == 0 || port == 65535) continue;
+    // The second of the pair: free only if it can be bound too.
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("udp socket");
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port + 1));
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    if (free) return port;
+  }
+  throw std::runtime_error("no free pair of UDP ports");
+}
+
 namespace {
 
 // Calls row(local port, bytes waiting to be read) for each socket of the

@@ -259,7 +259,8 @@ TEST_P(RtpFfmpegInterop, FfmpegDecodesEveryFrame) {
   ASSERT_GE(frames.size(), 5u) << c.what;
 
   // The receiver: ffmpeg reading a hand-written SDP, decoding every frame.
-  const uint16_t port = testsupport::FreePort();
+  // ffmpeg takes the port for RTP and the next one for RTCP.
+  const uint16_t port = testsupport::FreeUdpPortPair();
   std::ostringstream sdp;
   sdp << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=interop\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
       << "m=" << c.media << " " << port << " RTP/AVP " << c.payload << "\r\n";

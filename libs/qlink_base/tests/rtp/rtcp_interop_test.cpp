@@ -314,9 +314,9 @@ TEST(RtcpGstreamer, RtpbinReportsOnOurStreamAndNacksTheGaps) {
   // a pipeline that never reports is started again on new ones.
   auto start_gst = [&]() {
     if (gst) gst->Stop();
-    rtp_port = testsupport::FreePort();
-    rtcp_port = testsupport::FreePort();
-    for (int i = 0; i < 10 && rtcp_port == rtp_port; i++) rtcp_port = testsupport::FreePort();
+    rtp_port = testsupport::FreeUdpPort();
+    rtcp_port = testsupport::FreeUdpPort();
+    for (int i = 0; i < 10 && rtcp_port == rtp_port; i++) rtcp_port = testsupport::FreeUdpPort();
     gst = testsupport::ChildProcess::Spawn({"gst-launch-1.0",
                                             "-q",
                                             "rtpbin",

@@ -64,7 +64,8 @@ class QlinkRtpFfmpeg : public ::testing::Test {
 };
 
 TEST_F(QlinkRtpFfmpeg, FfmpegDecodesWhatWeSendToTheSourcesPictures) {
-  const uint16_t port = testsupport::FreePort();
+  // ffmpeg takes the port for RTP and the next one for RTCP.
+  const uint16_t port = testsupport::FreeUdpPortPair();
   std::ostringstream sdp;
   sdp << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=transport\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
       << "m=video " << port << " RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\na=fmtp:96 packetization-mode=1\r\n";

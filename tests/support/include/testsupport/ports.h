@@ -55,6 +55,10 @@ uint16_t FreePort();
 // A UDP port free on 127.0.0.1 at the time of the call.
 uint16_t FreeUdpPort();
 
+// A UDP port free on 127.0.0.1 whose next port is free too (RTP and its
+// RTCP), at the time of the call.
+uint16_t FreeUdpPortPair();
+
 // True when some socket is bound to this UDP port on any local address, as
 // the kernel's UDP tables (IPv4 and IPv6) show it: a receiver another
 // program started is ready for datagrams.
