@@ -224,27 +224,32 @@ TEST(QlinkThread, WaitForAllQuitGivesUpAfterThirtySleeps) {
 
 // A thread counts from start(), not from when it is first scheduled, so a
 // wait right after starting it cannot miss it.
+// The probe threads below wait for g_go; the first sleep of a wait sets it
+// and waits until the thread is released.
+std::atomic<bool> g_go{false};
+std::atomic<int> g_released{0};
+
+void SleepReleasingTheThread(int ms) {
+  g_sleeps.push_back(ms);
+  g_go = true;
+  testsupport::WaitFor([] { return g_released.load() == 1; });
+}
+
 TEST(QlinkThread, WaitForAllQuitCountsAThreadFromStart) {
   nub::Log::setLogCallback(qlinktest::CaptureA, LOG_TAG_BASE);
-  static std::atomic<bool> go{false};
-  static std::atomic<int> released{0};
-  go = false;
-  released = 0;
+  g_go = false;
+  g_released = 0;
   (new ProbeThread(
        [] {
-         while (!go) nub::sleepMs(1);
+         while (!g_go) nub::sleepMs(1);
        },
-       &released))
+       &g_released))
       ->start();
   g_sleeps.clear();
-  nub::Thread::waitForAllQuit([](int ms) {
-    g_sleeps.push_back(ms);
-    go = true;
-    testsupport::WaitFor([] { return released.load() == 1; });
-  });
+  nub::Thread::waitForAllQuit(SleepReleasingTheThread);
   EXPECT_EQ(g_sleeps, std::vector<int>{100});
   EXPECT_THAT(qlinktest::CapturedTexts(), ElementsAre("thread size: 1", "thread size: 0"));
-  EXPECT_EQ(released.load(), 1);
+  EXPECT_EQ(g_released.load(), 1);
 }
 
 std::vector<std::string> g_ends;
@@ -272,30 +277,24 @@ TEST(QlinkThreadEnd, EndsRunStageByStageThenWhatTheyRegistered) {
 TEST(QlinkThreadEnd, ThreadsEndsRunBeforeItStopsCountingAsLive) {
   nub::Log::setLogCallback(qlinktest::CaptureA, LOG_TAG_BASE);
   static std::atomic<bool> entered{false};
-  static std::atomic<bool> go{false};
   static std::atomic<bool> done{false};
-  static std::atomic<int> released{0};
-  entered = go = done = false;
-  released = 0;
+  entered = g_go = done = false;
+  g_released = 0;
   (new ProbeThread(
        [] {
          nub::atThreadEnd(0,
                           [](void*) {
                             entered = true;
-                            while (!go) nub::sleepMs(1);
+                            while (!g_go) nub::sleepMs(1);
                             done = true;
                           },
                           nullptr);
        },
-       &released))
+       &g_released))
       ->start();
   ASSERT_TRUE(testsupport::WaitFor([] { return entered.load(); }));
   g_sleeps.clear();
-  nub::Thread::waitForAllQuit([](int ms) {
-    g_sleeps.push_back(ms);
-    go = true;
-    testsupport::WaitFor([] { return released.load() == 1; });
-  });
+  nub::Thread::waitForAllQuit(SleepReleasingTheThread);
   EXPECT_EQ(g_sleeps, std::vector<int>{100});
   EXPECT_TRUE(done.load());
 }
