@@ -31,16 +31,21 @@ std::string Joined(const std::vector<std::string>& argv) {
 
 // Runs a built consumer with an empty environment (its libraries found
 // through its run path into the prefix) and checks its lines and, for the
-// logger, the line in its run file.
-void CheckConsumer(const Consumer& c, const std::string& program, const std::string& log_dir) {
+// logger, the line in its run file. True when it ran and printed all.
+bool CheckConsumer(const Consumer& c, const std::string& program, const std::string& log_dir) {
   SCOPED_TRACE(program);
   fs::create_directories(log_dir);
   std::vector<std::string> argv{"env", "-i", program};
   for (const auto& a : c.args) argv.push_back(Replace(a, "<log>", log_dir));
-  const std::string out = MustRun(argv);
-  for (const auto& line : c.lines)
-    EXPECT_NE(out.find(Replace(line, "<log>", log_dir) + "\n"), std::string::npos) << out;
-  if (std::string(c.library) != "kvlog") return;
+  const auto result = RunProgram(argv);
+  EXPECT_TRUE(result.Ok()) << Joined(argv) << "\nexit " << result.exit_code << "\n" << result.out << result.err;
+  bool ok = result.Ok();
+  for (const auto& line : c.lines) {
+    const bool printed = result.out.find(Replace(line, "<log>", log_dir) + "\n") != std::string::npos;
+    EXPECT_TRUE(printed) << line << "\n" << result.out;
+    ok = ok && printed;
+  }
+  if (std::string(c.library) != "kvlog") return ok;
   int files = 0;
   for (const auto& e : fs::directory_iterator(log_dir)) {
     ++files;
@@ -51,6 +56,7 @@ void CheckConsumer(const Consumer& c, const std::string& program, const std::str
     EXPECT_NE(text.find("a line from outside the tree"), std::string::npos) << text;
   }
   EXPECT_EQ(files, 1);
+  return ok && files == 1;
 }
 
 bool Inside(const std::string& path, const std::string& root) {
@@ -125,7 +131,9 @@ const std::vector<Consumer> kConsumers = {
       "method=singleChat text=hello"}},
 };
 
-void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work, const std::string& sysroot) {
+std::set<std::string> BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work,
+                                               const std::string& sysroot) {
+  std::set<std::string> ran;
   fs::create_directories(work);
   const std::string pc_dir = sysroot + prefix + "/" + kLibDir + "/pkgconfig";
   for (const auto& c : kConsumers) {
@@ -145,15 +153,17 @@ void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work
         for (const auto& f : PkgConfig("", what, package)) argv.push_back(f);
     }
     const auto libdir = PkgConfig(pc_dir, "--variable=libdir", c.library, sysroot);
-    ASSERT_EQ(libdir.size(), 1u);
+    EXPECT_EQ(libdir.size(), 1u);
+    if (libdir.size() != 1) continue;
     EXPECT_EQ(libdir[0], sysroot + prefix + "/" + kLibDir);
     argv.push_back("-Wl,-rpath," + libdir[0]);
     MustRun(argv);
-    CheckConsumer(c, program, work + "/log-" + c.library);
+    if (CheckConsumer(c, program, work + "/log-" + c.library)) ran.insert(c.library);
   }
+  return ran;
 }
 
-void BuildAndRunWithFindPackage(const std::string& prefix, const std::string& work) {
+std::set<std::string> BuildAndRunWithFindPackage(const std::string& prefix, const std::string& work) {
   MustRun({"cmake", "-S", KV_CONSUMERS_DIR, "-B", work, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
            "-DCMAKE_CXX_COMPILER=c++", "-DCMAKE_PREFIX_PATH=" + prefix});
   MustRun({"cmake", "--build", work});
@@ -161,7 +171,17 @@ void BuildAndRunWithFindPackage(const std::string& prefix, const std::string& wo
   const std::string rules = ReadAll(work + "/build.ninja");
   EXPECT_EQ(rules.find(KV_BUILD_DIR "/libs"), std::string::npos);
   EXPECT_NE(rules.find(fs::canonical(prefix).string() + "/" + kLibDir + "/libkvlog.so"), std::string::npos);
-  for (const auto& c : kConsumers) CheckConsumer(c, work + "/" + c.library + "_consumer", work + "/log-" + c.library);
+  std::set<std::string> ran;
+  for (const auto& c : kConsumers) {
+    if (CheckConsumer(c, work + "/" + c.library + "_consumer", work + "/log-" + c.library)) ran.insert(c.library);
+  }
+  return ran;
+}
+
+std::set<std::string> ConsumerNames() {
+  std::set<std::string> names;
+  for (const auto& c : kConsumers) names.insert(c.library);
+  return names;
 }
 
 void CheckLoadedObjects(const std::string& program, const std::string& root) {

@@ -45,13 +45,19 @@ extern const std::vector<Consumer> kConsumers;
 // installed for prefix (their prefix and libdir checked to read prefix and
 // prefix/<libdir> as they are; libdir given as run path), in work, and runs
 // it. With a sysroot, the files lie under it and pkg-config reads them there
-// (PKG_CONFIG_SYSROOT_DIR), as an unpacked package root is read.
-void BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work, const std::string& sysroot = "");
+// (PKG_CONFIG_SYSROOT_DIR), as an unpacked package root is read. Returns the
+// libraries whose consumer ran and printed what it should.
+std::set<std::string> BuildAndRunWithPkgConfig(const std::string& prefix, const std::string& work,
+                                               const std::string& sysroot = "");
 
 // Builds the consumers' CMake project against prefix (CMAKE_PREFIX_PATH), in
 // work, checks its imported targets name no library of the build tree, and
-// runs each.
-void BuildAndRunWithFindPackage(const std::string& prefix, const std::string& work);
+// runs each. Returns the libraries whose consumer ran and printed what it
+// should.
+std::set<std::string> BuildAndRunWithFindPackage(const std::string& prefix, const std::string& work);
+
+// The libraries of kConsumers.
+std::set<std::string> ConsumerNames();
 
 // The objects the dynamic loader maps for program, from an empty
 // environment: started through program (the kernel resolves a link) and

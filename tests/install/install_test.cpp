@@ -166,9 +166,13 @@ TEST_F(Installed, EveryHeaderCompilesAlone) {
   EXPECT_EQ(checked, 28);
 }
 
-TEST_F(Installed, ConsumersBuiltWithPkgConfig) { BuildAndRunWithPkgConfig(prefix_, Scratch("pkgconfig")); }
+TEST_F(Installed, ConsumersBuiltWithPkgConfig) {
+  EXPECT_EQ(BuildAndRunWithPkgConfig(prefix_, Scratch("pkgconfig")), ConsumerNames());
+}
 
-TEST_F(Installed, ConsumersBuiltWithFindPackage) { BuildAndRunWithFindPackage(prefix_, Scratch("cmake")); }
+TEST_F(Installed, ConsumersBuiltWithFindPackage) {
+  EXPECT_EQ(BuildAndRunWithFindPackage(prefix_, Scratch("cmake")), ConsumerNames());
+}
 
 // What each library's .pc file requires: the libraries its installed
 // headers include (a consumer's own code calls them inline), and only those;

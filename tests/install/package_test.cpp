@@ -374,8 +374,8 @@ TEST_F(Packages, ConsumersBuildAgainstTheUnpackedRoot) {
       fs::create_directory_symlink(dir, inside);
     }
   }
-  BuildAndRunWithPkgConfig("/usr", Scratch("pkgconfig"), Root());
-  BuildAndRunWithFindPackage(Root() + "/usr", Scratch("cmake"));
+  EXPECT_EQ(BuildAndRunWithPkgConfig("/usr", Scratch("pkgconfig"), Root()), ConsumerNames());
+  EXPECT_EQ(BuildAndRunWithFindPackage(Root() + "/usr", Scratch("cmake")), ConsumerNames());
 }
 
 // Reproducible: no shipped file names the source or build folder.
