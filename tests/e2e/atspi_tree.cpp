@@ -1,98 +1,67 @@
 #include "atspi_tree.h"
 
-#include <atspi/atspi.h>
+#include <cstdlib>
+#include <sstream>
 
-#include <memory>
+#include "testsupport/child_process.h"
 
 namespace e2e {
 
 namespace {
 
-constexpr int kMaxDepth = 40;
-constexpr size_t kMaxNodes = 4000;
-
-std::string Take(gchar* text) {
-  std::string out = text ? text : "";
-  g_free(text);
+// One field of the reader's line, its escapes undone.
+std::string Unescaped(const std::string& field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+      continue;
+    }
+    const char next = field[++i];
+    out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+  }
   return out;
 }
 
-void Clear(GError** error) {
-  if (*error) g_clear_error(error);
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+    out.push_back(line.substr(from, tab - from));
+  out.push_back(line.substr(from));
+  return out;
 }
 
-void Walk(AtspiAccessible* node, int depth, std::vector<AccessibleNode>* out) {
-  if (!node || depth > kMaxDepth || out->size() >= kMaxNodes) return;
-  GError* error = nullptr;
-  AccessibleNode n;
-  n.depth = depth;
-  n.role = Take(atspi_accessible_get_role_name(node, &error));
-  Clear(&error);
-  n.name = Take(atspi_accessible_get_name(node, &error));
-  Clear(&error);
-  if (AtspiStateSet* states = atspi_accessible_get_state_set(node)) {
-    n.showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
-    n.enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED);
-    n.selected = atspi_state_set_contains(states, ATSPI_STATE_SELECTED);
-    n.focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
-    g_object_unref(states);
-  }
-  if (AtspiComponent* component = atspi_accessible_get_component_iface(node)) {
-    if (AtspiRect* box = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error)) {
-      n.x = box->x;
-      n.y = box->y;
-      n.width = box->width;
-      n.height = box->height;
-      g_free(box);
-    }
-    Clear(&error);
-    g_object_unref(component);
-  }
-  out->push_back(n);
-  const gint count = atspi_accessible_get_child_count(node, &error);
-  Clear(&error);
-  for (gint i = 0; i < count && out->size() < kMaxNodes; ++i) {
-    AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
-    Clear(&error);
-    if (!child) continue;
-    Walk(child, depth + 1, out);
-    g_object_unref(child);
-  }
-}
+int Number(const std::string& field) { return std::atoi(field.c_str()); }
 
 bool OnScreen(const AccessibleNode& n) { return n.showing && n.width > 0 && n.height > 0; }
 
 }  // namespace
 
-bool AccessibleTree::Init() {
-  static const int result = atspi_init();
-  // 1: already set up, which is fine too.
-  return result == 0 || result == 1;
-}
+bool AccessibleTree::Init() { return testsupport::ChildProcess::Spawn({KV_ATSPI_READER})->Wait().Ok(); }
 
 AccessibleTree AccessibleTree::Read(pid_t pid) {
   AccessibleTree tree;
-  AtspiAccessible* desktop = atspi_get_desktop(0);
-  if (!desktop) return tree;
-  GError* error = nullptr;
-  const gint apps = atspi_accessible_get_child_count(desktop, &error);
-  Clear(&error);
-  for (gint i = 0; i < apps; ++i) {
-    AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
-    Clear(&error);
-    if (!app) continue;
-    const guint app_pid = atspi_accessible_get_process_id(app, &error);
-    Clear(&error);
-    if (pid_t(app_pid) == pid) {
-      // The window changes under the test: read everything fresh each time.
-      atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE);
-      atspi_accessible_clear_cache(app);
-      Walk(app, 0, &tree.nodes_);
-    }
-    g_object_unref(app);
-    if (!tree.nodes_.empty()) break;
+  const auto result = testsupport::ChildProcess::Spawn({KV_ATSPI_READER, std::to_string(pid)})->Wait();
+  if (!result.Ok()) return tree;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    const auto f = Fields(line);
+    if (f.size() != 8) return AccessibleTree();
+    AccessibleNode n;
+    n.depth = Number(f[0]);
+    n.role = Unescaped(f[1]);
+    n.name = Unescaped(f[2]);
+    n.showing = f[3].find('s') != std::string::npos;
+    n.enabled = f[3].find('e') != std::string::npos;
+    n.selected = f[3].find('l') != std::string::npos;
+    n.focused = f[3].find('f') != std::string::npos;
+    n.x = Number(f[4]);
+    n.y = Number(f[5]);
+    n.width = Number(f[6]);
+    n.height = Number(f[7]);
+    tree.nodes_.push_back(n);
   }
-  g_object_unref(desktop);
   return tree;
 }
 
