@@ -24,6 +24,7 @@
 #include "deamon_service.h"
 #include "event_report/event_report.h"
 #include "event_report/utils_event_report.h"
+#include "interrupt_dialog/feedback/feedback.h"
 #include "kvlog/log.h"
 #include "kvlog/log_fmt.h"
 #include "platform/audio/microphone_capture.h"
@@ -333,6 +334,9 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
           break;
         case 3:
           if (setup_begun) RunPhase(phases.teardown3, parser);
+          // A problem report still uploading may use what the process's
+          // static objects hold: its thread gets a moment to end first.
+          Feedback::WaitForReports(std::chrono::seconds(2));
           break;
         default:
           return ret;

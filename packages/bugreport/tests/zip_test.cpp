@@ -5,8 +5,11 @@
 #include <utime.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -91,6 +94,43 @@ TEST(BugWorker, RunsInOrderOnItsThread) {
   EXPECT_EQ(testsupport::GrepOwnLog("already stop").size(), 1u);
   EXPECT_EQ(testsupport::GrepOwnLog("Current thread name: bugworker").size(), 1u);
   EXPECT_FALSE(late.load());
+}
+
+// A detached thread still counts until its running task returns; every
+// worker's thread, of one worker or several, restarted or not.
+TEST(BugWorker, WaitForThreadsLastsUntilTheRunningTasksReturn) {
+  ASSERT_TRUE(Worker::WaitForThreads(std::chrono::seconds(10)));  // earlier tests' threads
+  std::mutex lock;
+  std::condition_variable changed;
+  bool release = false;
+  int entered = 0;
+  auto blocking = [&] {
+    std::unique_lock<std::mutex> guard(lock);
+    ++entered;
+    changed.notify_all();
+    changed.wait(guard, [&] { return release; });
+  };
+  auto first = std::make_unique<Worker>();
+  first->Start();
+  first->PushBack(blocking);
+  Worker second;
+  second.Start();
+  second.Stop();  // its idle thread ends soon
+  second.Start();
+  second.PushBack(blocking);
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return entered == 2; }));
+  }
+  first.reset();  // stopped, its task still running
+  second.Stop();
+  EXPECT_FALSE(Worker::WaitForThreads(std::chrono::milliseconds(50)));
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    release = true;
+  }
+  changed.notify_all();
+  EXPECT_TRUE(Worker::WaitForThreads(std::chrono::seconds(10)));
 }
 
 TEST(BugZip, TargetPath) {

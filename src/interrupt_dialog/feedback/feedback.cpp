@@ -14,6 +14,7 @@
 
 #include "bugreport/data/report_info.h"
 #include "bugreport/reporter.h"
+#include "bugreport/worker/worker.h"
 #include "event_tracking/privacy_security.h"
 #include "interrupt_dialog/crash_upload_dialog.h"
 #include "interrupt_dialog/feedback/feedback_settings.h"
@@ -130,6 +131,8 @@ bool Feedback::IsGetStrategyUrlSuccess(QNetworkReply* reply) {
   report_url_ = url;
   return true;
 }
+
+bool Feedback::WaitForReports(std::chrono::milliseconds limit) { return bugreport::Worker::WaitForThreads(limit); }
 
 void Feedback::InitReporter() {
   const FeedbackSettings& settings = GetFeedbackSettings();

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class Feedback : public QObject {
 
   // The report URL a strategy answer names, or a null string when it names none.
   static QString ReadStrategyAnswer(const QByteArray& body);
+
+  // Waits, at most limit, until every thread that uploaded reports (of any
+  // Feedback, gone or not) has ended; false when one still runs.
+  static bool WaitForReports(std::chrono::milliseconds limit);
 
   CrashUploadDialog& GetCrashUploadDialog() { return *crash_dialog_; }
 

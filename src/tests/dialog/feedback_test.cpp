@@ -326,6 +326,8 @@ TEST(FeedbackReportTest, ALateCallbackAfterTheReporterWentOnlyLogs) {
   }
   cloud.Release("POST", feedbacktest::RecordPath());
   ASSERT_TRUE(QTest::qWaitFor([&] { return Lines("feedback gone, result 0 dropped") == 1; }, kWait));
+  // Its thread ends after the late report, before the process does.
+  EXPECT_TRUE(Feedback::WaitForReports(std::chrono::milliseconds(kWait)));
   QTest::qWait(20);
   EXPECT_EQ(out.success + out.failed, 0);
 }

@@ -20,6 +20,23 @@ struct Worker::State {
   unsigned generation = 0;  // guarded by lock; a restarted worker retires the old thread
 };
 
+namespace {
+
+// The workers' threads still running, for WaitForThreads. Never destroyed:
+// a detached thread may end while the process exits.
+struct Threads {
+  std::mutex lock;
+  std::condition_variable ended;
+  int running = 0;
+};
+
+Threads& LiveThreads() {
+  static Threads* threads = new Threads;
+  return *threads;
+}
+
+}  // namespace
+
 Worker::Worker() : state_(std::make_shared<State>()) {}
 
 Worker::~Worker() {
@@ -45,7 +62,24 @@ void Worker::Start() {
     std::lock_guard<std::mutex> guard(state_->lock);
     generation = ++state_->generation;
   }
-  std::thread(&Worker::Run, state_, generation).detach();
+  Threads& threads = LiveThreads();
+  {
+    std::lock_guard<std::mutex> guard(threads.lock);
+    ++threads.running;
+  }
+  try {
+    std::thread(&Worker::Run, state_, generation).detach();
+  } catch (...) {
+    std::lock_guard<std::mutex> guard(threads.lock);
+    --threads.running;
+    throw;
+  }
+}
+
+bool Worker::WaitForThreads(std::chrono::milliseconds limit) {
+  Threads& threads = LiveThreads();
+  std::unique_lock<std::mutex> lock(threads.lock);
+  return threads.ended.wait_for(lock, limit, [&] { return threads.running == 0; });
 }
 
 void Worker::PushBack(Task task) {
@@ -75,12 +109,17 @@ void Worker::Run(std::shared_ptr<State> state, unsigned generation) {
     {
       std::unique_lock<std::mutex> lock(state->lock);
       state->wake.wait(lock, [&] { return state->generation != generation || !state->queue.empty(); });
-      if (state->generation != generation) return;
+      if (state->generation != generation) break;
       task = std::move(state->queue.front());
       state->queue.pop_front();
     }
     if (task) task();
   }
+  state.reset();
+  Threads& threads = LiveThreads();
+  std::lock_guard<std::mutex> guard(threads.lock);
+  --threads.running;
+  threads.ended.notify_all();
 }
 
 }  // namespace bugreport

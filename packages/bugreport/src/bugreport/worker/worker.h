@@ -1,6 +1,7 @@
 // One background thread running queued tasks in order.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,11 @@ class Worker {
   void PushBack(Task task);
   // Lets the thread go (detached) without waiting for it.
   void Stop();
+
+  // Waits until the threads of every worker of the process have ended, at
+  // most limit; false when one still runs. What an ended thread did comes
+  // before the return, so the process may exit after it.
+  static bool WaitForThreads(std::chrono::milliseconds limit);
 
  private:
   struct State;
