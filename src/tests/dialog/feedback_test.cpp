@@ -332,8 +332,9 @@ TEST(FeedbackReportTest, ALateCallbackAfterTheReporterWentOnlyLogs) {
   EXPECT_EQ(out.success + out.failed, 0);
 }
 
-// HTTPS cloud: trusted through the CA setting, refused without it.
-void HttpsCase(bool with_ca) {
+// HTTPS cloud: trusted through the CA setting, refused without it. The
+// outcome signals go to *outcome.
+void HttpsCase(bool with_ca, feedbacktest::Outcomes* outcome) {
   feedbacktest::Home home;
   cloud_peer::CloudOptions options;
   options.https = true;
@@ -352,18 +353,28 @@ void HttpsCase(bool with_ca) {
   }
   feedback.Submit(Form(), false);
   ASSERT_TRUE(WaitOutcome(out));
+  *outcome = out;
   if (with_ca) {
-    EXPECT_EQ(out.success, 1);
     EXPECT_EQ(cloud.Count("POST", feedbacktest::RecordPath(TestCloud::kBugReportPath)), 1u);
   } else {
-    EXPECT_EQ(out.failed, 1);
     EXPECT_EQ(Lines("result code is -1"), 1u);
     EXPECT_EQ(Lines("get sabrel querry url"), 0u);
   }
 }
 
-TEST(FeedbackHttpsTest, TheCaSettingIsTrusted) { HttpsCase(true); }
-TEST(FeedbackHttpsTest, WithoutTheCaTheServerIsRefused) { HttpsCase(false); }
+TEST(FeedbackHttpsTest, TheCaSettingIsTrusted) {
+  feedbacktest::Outcomes out;
+  HttpsCase(true, &out);
+  EXPECT_EQ(out.success, 1);
+  EXPECT_EQ(out.failed, 0);
+}
+
+TEST(FeedbackHttpsTest, WithoutTheCaTheServerIsRefused) {
+  feedbacktest::Outcomes out;
+  HttpsCase(false, &out);
+  EXPECT_EQ(out.failed, 1);
+  EXPECT_EQ(out.success, 0);
+}
 
 // Lines with the text in every log file of this binary: a forked child may
 // write to its parent's file.
