@@ -2,9 +2,11 @@
 // the body of the application's dialogs.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class FadeAnimation;
+class QAbstractButton;
 class Ui_InterruptWidgetBorder;
 
 class InterruptWidgetBorder : public QWidget {
@@ -15,6 +17,12 @@ class InterruptWidgetBorder : public QWidget {
   ~InterruptWidgetBorder() override;
 
   void AddContent(QWidget* widget);
+  // The button Return and Enter press in the framed window; none by default.
+  void SetMainButton(QAbstractButton* button);
+  // Escape: the close button's click. Return and Enter: the main button's,
+  // when it is shown and enabled. False when nothing was pressed.
+  bool PressClose();
+  bool PressMainButton();
 
  signals:
   void closeClicked();
@@ -27,4 +35,5 @@ class InterruptWidgetBorder : public QWidget {
  private:
   Ui_InterruptWidgetBorder* ui_ = nullptr;
   FadeAnimation* fade_animation_ = nullptr;
+  QPointer<QAbstractButton> main_button_;
 };

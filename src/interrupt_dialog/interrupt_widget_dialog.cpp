@@ -56,6 +56,7 @@ void InterruptWidgetDialog::InitUI() {
   border_ = new InterruptWidgetBorder(this);
   border_->AddContent(ui_->widget);
   ui_->main_layout->addWidget(border_);
+  border_->SetMainButton(ui_->main_btn);
   // No window type: without a parent the dialog is a window of its own,
   // with one it acts as a child widget.
   setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);

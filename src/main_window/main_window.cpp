@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSize>
 #include <QStackedWidget>
 #include <QTimer>
@@ -382,12 +381,8 @@ void MainWindow::InitMenus() {
     if (page.isValid()) QDesktopServices::openUrl(page);
   });
 
-  // In every window of the program, as the application menu's Quit.
-  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-  quit->setObjectName(QStringLiteral("quit_shortcut"));
-  quit->setContext(Qt::ApplicationShortcut);
-  connect(quit, &QShortcut::activated, this, &MainWindow::Quit);
-  // Clicks outside an open panel and Escape close it.
+  // Ctrl+Q in every window of the program, as the more-menu's Quit; clicks
+  // outside an open panel and Escape close it.
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -486,6 +481,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Not a shortcut: Qt gives an application shortcut of this window to no
+  // window while a modal dialog is up, nor to any without an active window.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Q && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+      if (!key->isAutoRepeat()) Quit();
+      return true;
+    }
+  }
   const bool open = (more_menu_ && more_menu_->isVisible()) || (user_panel_ && user_panel_->isVisible());
   if (open && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     HideMenus();

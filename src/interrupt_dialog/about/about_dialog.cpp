@@ -56,6 +56,7 @@ AboutDialog::AboutDialog(QWidget* parent) : MovableWidget(parent), ui_(new Ui_Ab
   border_ = new InterruptWidgetBorder(this);
   border_->AddContent(ui_->widget);
   ui_->main_layout->addWidget(border_);
+  border_->SetMainButton(ui_->main_btn);
 
   setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);

@@ -50,6 +50,7 @@ void DriverInstallDialog::InitUI() {
   auto* border = new InterruptWidgetBorder(this);
   border->AddContent(ui_->widget);
   ui_->main_layout->addWidget(border);
+  border->SetMainButton(ui_->main_btn);
   connect(border, &InterruptWidgetBorder::closeClicked, this, &DriverInstallDialog::CloseClicked);
 
   setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);

@@ -47,6 +47,7 @@ void QuestionFeedbackDialog::InitUI() {
   border_ = new InterruptWidgetBorder(this);
   border_->AddContent(ui_->widget);
   ui_->main_layout->addWidget(border_);
+  border_->SetMainButton(ui_->commit);
   ui_->phone_number->setValidator(
       new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$"), Qt::CaseSensitive), ui_->phone_number));
   InitCommitBtn();

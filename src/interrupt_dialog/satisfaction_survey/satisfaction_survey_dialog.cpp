@@ -54,6 +54,7 @@ void SatisfactionSurveyDialog::InitUI() {
   border_ = new InterruptWidgetBorder(this);
   border_->AddContent(ui_->widget);
   ui_->main_layout->addWidget(border_);
+  border_->SetMainButton(ui_->commit);
 
   ui_->commit->SetSize(QSize(154, 36), QSize(400, 36));
   QFont font;

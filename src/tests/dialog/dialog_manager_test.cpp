@@ -5,17 +5,22 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "account_test_support.h"
 #include "component/adjust_height_label.h"
+#include "config/setting.h"
 #include "controller/controller.h"
 #include "interrupt_dialog/about/about_dialog.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
+#include "interrupt_dialog/interrupt_widget_border.h"
 #include "interrupt_dialog/login_dialog/account_delete_dialog.h"
 #include "interrupt_dialog/login_dialog/link_offline_dialog.h"
 #include "interrupt_dialog/login_dialog/login_dialog.h"
@@ -393,6 +398,108 @@ TEST(DialogManagerTest, AboutMainButtonShowsThePlanDialog) {
     EXPECT_TRUE(about->isHidden());
     EXPECT_TRUE(plan->isVisible());
     plan->hide();
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Where a key typed into the window goes: its focus widget, else the window.
+QWidget* KeyTarget(QWidget& window) {
+  QWidget* focus = window.focusWidget();
+  return focus && focus->window() == &window ? focus : &window;
+}
+
+// Every managed dialog: Escape does what a click on its close button does
+// (the frame reports the close once per key, and the dialog is left shown
+// or hidden as the click left it); Return and keypad Enter press its main
+// button when one is shown and enabled, and nothing else; a key with a
+// modifier presses nothing.
+TEST(DialogManagerTest, EscapeClosesAndReturnPressesTheMainButtonOfEveryManagedDialog) {
+  InChild([](const std::string&) {
+    // Agreed: closing the plan dialog does not end the program.
+    Setting::SetValue<bool>(Setting::kAgreeUserPlan, true);
+    DialogManager::CreateAllDialog();
+    DialogManager* m = Manager();
+    struct Row {
+      const char* name;
+      std::function<QWidget*()> dialog;
+      const char* main;  // the button Return presses; none: nothing
+    };
+    const Row rows[] = {
+        {"login", [] { return DialogManager::GetLoginDialog(); }, nullptr},
+        {"logout", [] { return DialogManager::GetLogoutDialog(); }, "main_btn"},
+        {"reject experience logout", [m] { return m->PeekRejectExperienceLogoutDialog(); }, "main_btn"},
+        {"about", [] { return DialogManager::GetAboutDialog(); }, "main_btn"},
+        {"user experience plan", [] { return DialogManager::GetUserExperiencePlanDialog(); }, "main_btn"},
+        // Commit stays disabled until a problem is described.
+        {"feedback", [] { return DialogManager::GetFeedbackDialog(); }, nullptr},
+        {"team not exist", [] { return DialogManager::GetTeamNotExistDialog(); }, "main_btn"},
+        {"ultrasonic fail", [] { return DialogManager::GetUltrasonicFailDialog(); }, "main_btn"},
+        {"link offline", [m] { return m->PeekLinkOfflineDialog(); }, "main_btn"},
+        {"account delete", [m] { return m->PeekAccountDeleteDialog(); }, "main_btn"},
+        {"restart", [m] { return m->PeekRestartDialog(); }, "main_btn"},
+        {"close", [] { return DialogManager::GetCloseDialog(); }, "main_btn"},
+        {"update gpu", [] { return DialogManager::GetUpdateGpuDialog(); }, "main_btn"},
+        {"extended function", [] { return DialogManager::GetExtendedFunctionDialog(); }, nullptr},
+        {"driver install", [] { return DialogManager::GetDriverInstallDialog(); }, "main_btn"},
+    };
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      QWidget* dialog = row.dialog();
+      ASSERT_NE(dialog, nullptr);
+      auto* border = dialog->findChild<InterruptWidgetBorder*>();
+      ASSERT_NE(border, nullptr);
+      QSignalSpy closes(border, &InterruptWidgetBorder::closeClicked);
+
+      // What the close button does.
+      ASSERT_TRUE(ShowAndWait(*dialog));
+      QPushButton* close = CloseButton(*dialog);
+      ASSERT_NE(close, nullptr);
+      QTest::mouseClick(close, Qt::LeftButton);
+      ASSERT_EQ(closes.count(), 1);
+      const bool shown_after_click = dialog->isVisible();
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != dialog) w->hide();
+      }
+
+      // Escape, from the window's focus widget.
+      ASSERT_TRUE(ShowAndWait(*dialog));
+      QTest::keyClick(KeyTarget(*dialog), Qt::Key_Escape);
+      EXPECT_EQ(closes.count(), 2) << "Escape is the close button";
+      EXPECT_EQ(dialog->isVisible(), shown_after_click);
+      for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+
+      // Return, keypad Enter, and Shift+Return.
+      ASSERT_TRUE(ShowAndWait(*dialog));
+      QPushButton* main = row.main ? dialog->findChild<QPushButton*>(QString::fromLatin1(row.main)) : nullptr;
+      if (row.main) {
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(main->isVisible());
+        ASSERT_TRUE(main->isEnabled());
+        // Only the press is checked here: what the button does is its own case.
+        QObject::disconnect(main, &QAbstractButton::clicked, nullptr, nullptr);
+      }
+      std::vector<std::unique_ptr<QSignalSpy>> clicks;
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
+      }
+      const auto pressed = [&] {
+        int n = 0;
+        for (const auto& spy : clicks) n += spy->count();
+        return n;
+      };
+      QTest::keyClick(KeyTarget(*dialog), Qt::Key_Return, Qt::ShiftModifier);
+      EXPECT_EQ(pressed(), 0) << "Shift+Return";
+      QTest::keyClick(KeyTarget(*dialog), Qt::Key_Return);
+      QTest::keyClick(KeyTarget(*dialog), Qt::Key_Enter, Qt::KeypadModifier);
+      EXPECT_EQ(pressed(), row.main ? 2 : 0);
+      if (main) EXPECT_EQ(clicks[size_t(dialog->findChildren<QAbstractButton*>().indexOf(main))]->count(), 2);
+      EXPECT_EQ(closes.count(), 2) << "Return is not the close button";
+      if (!row.main) EXPECT_TRUE(dialog->isVisible());
+      for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    }
   });
 }
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app_test_support.h"
@@ -30,6 +31,7 @@
 #include "interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.h"
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
 #include "main_window/main_window.h"
+#include "min_mode/min_mode_main_widget.h"
 #include "platform/permission/permission_store.h"
 #include "request/request_host.h"
 #include "testsupport/widget_support.h"
@@ -229,6 +231,70 @@ TEST(MainWindowQuit, TheMenuCtrlQAndTheCloseDialogQuitEndTheProgram) {
           EXPECT_EQ(o.quit_app, c.how == kCloseDialog ? 0 : 1);
           EXPECT_TRUE(o.settings_file.contains("QuitApp=")) << o.settings_file.toStdString();
           survey.reset();
+        });
+  }
+}
+
+// Ctrl+Q typed into any window of the program, the window's focus widget
+// first, quits as the more-menu's Quit: every managed dialog (modal over
+// the main window), the log-export dialog and the mini-mode bar.
+TEST(MainWindowQuit, CtrlQQuitsFromEveryWindow) {
+  DialogManager* m = DialogManager::Instance();
+  struct Case {
+    const char* name;
+    std::function<QWidget*(MainWindow&)> window;
+  };
+  QSharedPointer<SavelogLoadingDialog> savelog;
+  std::unique_ptr<MinModeMainWidget> bar;
+  const Case cases[] = {
+      {"the main window", [](MainWindow& w) -> QWidget* { return &w; }},
+      {"login", [](MainWindow&) { return DialogManager::GetLoginDialog(); }},
+      {"logout", [](MainWindow&) { return DialogManager::GetLogoutDialog(); }},
+      {"reject experience logout", [m](MainWindow&) { return m->CreateRejectExperienceLogoutDialog(); }},
+      {"about", [](MainWindow&) { return DialogManager::GetAboutDialog(); }},
+      {"user experience plan", [](MainWindow&) { return DialogManager::GetUserExperiencePlanDialog(); }},
+      {"feedback", [](MainWindow&) { return DialogManager::GetFeedbackDialog(); }},
+      {"team not exist", [](MainWindow&) { return DialogManager::GetTeamNotExistDialog(); }},
+      {"ultrasonic fail", [](MainWindow&) { return DialogManager::GetUltrasonicFailDialog(); }},
+      {"link offline", [m](MainWindow&) { return m->CreateLinkOfflineDialog(); }},
+      {"account delete", [m](MainWindow&) { return m->CreateAccountDeleteDialog(); }},
+      {"restart", [m](MainWindow&) { return m->CreateRestartDialog(); }},
+      {"close", [](MainWindow&) { return DialogManager::GetCloseDialog(); }},
+      {"update gpu", [](MainWindow&) { return DialogManager::GetUpdateGpuDialog(); }},
+      {"extended function", [](MainWindow&) { return DialogManager::GetExtendedFunctionDialog(); }},
+      {"driver install", [](MainWindow&) { return DialogManager::GetDriverInstallDialog(); }},
+      {"log export",
+       [&](MainWindow& w) -> QWidget* {
+         savelog = QSharedPointer<SavelogLoadingDialog>(new SavelogLoadingDialog());
+         w.SetSavelogDialog(savelog);
+         return savelog.data();
+       }},
+      {"mini-mode bar",
+       [&](MainWindow&) -> QWidget* {
+         bar = std::make_unique<MinModeMainWidget>();
+         return bar.get();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool shown = false;
+    InWindowLoop(
+        1,
+        [&](MainWindow& window) {
+          Setting::SetValue<bool>(Setting::kAgreeUserPlan, false);
+          QWidget* target = c.window(window);
+          ASSERT_NE(target, nullptr);
+          target->show();
+          shown = target->isVisible();
+          QWidget* focus = target->focusWidget();
+          QTest::keyClick(focus && focus->window() == target ? focus : target, Qt::Key_Q, Qt::ControlModifier);
+        },
+        [&](const Outcome& o) {
+          EXPECT_TRUE(shown);
+          EXPECT_EQ(o.exec, 0) << "Ctrl+Q did not quit";
+          EXPECT_EQ(o.quit_app, 1) << "Ctrl+Q changes no setting";
+          bar.reset();
+          savelog.reset();
         });
   }
 }
