@@ -1,4 +1,7 @@
 // The build, host, picture, restart and version helpers.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -72,17 +75,39 @@ TEST(SmallHelpersTest, Table) {
   EXPECT_EQ(ScaleRadius(7), 7);
   EXPECT_EQ(ScaleCache(), 1.0);
   EXPECT_EQ(utils::BackupsCurrentLog("/x").toStdString(), "");
-  {
-    testsupport::EnvGuard home("HOME", "/h");
-    EXPECT_EQ(utils::GetAppLogsDir().toStdString(), "/h/Library/Logs");
-    EXPECT_EQ(utils::GetCrashDir().toStdString(), "/h/Library/Logs/DiagnosticReports");
-  }
-  testsupport::EnvGuard home("HOME", std::nullopt);
-  EXPECT_EQ(utils::GetCrashDir().toStdString(), "/Library/Logs/DiagnosticReports");
 
   const size_t before = TaggedLines("scale is: 1");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetOriginFactorRatio(), 1.0);
   EXPECT_EQ(TaggedLines("scale is: 1"), before + 1);
+}
+
+// The user's home in the password database, read here on its own.
+std::string PasswordHome() {
+  const passwd* pw = ::getpwuid(::getuid());
+  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+}
+
+// HOME when it is absolute; else (root started without it, a service) the
+// password database's home, never "/".
+TEST(HomeFolderTest, HomeElseThePasswordDatabase) {
+  const std::string db = PasswordHome();
+  ASSERT_FALSE(db.empty());
+  ASSERT_EQ(db[0], '/');
+  using Value = std::optional<std::string>;
+  struct Case {
+    const char* name;
+    Value home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"HOME set", "/h/", "/h"}, {"HOME unset", std::nullopt, db}, {"HOME empty", "", db}, {"HOME relative", "h", db}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::EnvGuard home("HOME", c.home);
+    testsupport::EnvGuard state("XDG_STATE_HOME", std::nullopt);
+    EXPECT_EQ(utils::HomeDir().toStdString(), c.expected);
+    EXPECT_EQ(utils::DefaultLogDir().toStdString(), c.expected + "/.local/state/CorvaneClient/logs");
+  }
 }
 
 TEST(LogFolderTest, FollowsTheLoggerVariablesThenTheStateHome) {
@@ -101,7 +126,8 @@ TEST(LogFolderTest, FollowsTheLoggerVariablesThenTheStateHome) {
       {"state home set", "/h", "/s/", none, none, s_state, s_state},
       {"state home empty", "/h", "", none, none, h_state, h_state},
       {"state home relative", "/h", "state", none, none, h_state, h_state},
-      {"no home", none, none, none, none, "/.local/state/CorvaneClient/logs", "/.local/state/CorvaneClient/logs"},
+      {"no home", none, none, none, none, PasswordHome() + "/.local/state/CorvaneClient/logs",
+       PasswordHome() + "/.local/state/CorvaneClient/logs"},
       {"KVLOG_FILE_DIR", "/h", "/s", "/k/logs/", none, "/k/logs", s_state},
       {"log_dir", "/h", "/s", none, "/l", "/l", s_state},
       {"KVLOG_FILE_DIR before log_dir", "/h", "/s", "/k", "/l", "/k", s_state},
@@ -116,8 +142,6 @@ TEST(LogFolderTest, FollowsTheLoggerVariablesThenTheStateHome) {
     testsupport::EnvGuard log_dir("log_dir", c.log_dir);
     EXPECT_EQ(utils::GetLogDir().toStdString(), c.dir);
     EXPECT_EQ(utils::DefaultLogDir().toStdString(), c.default_dir);
-    // The family's folders and the crash reports stay where the original platform keeps them.
-    EXPECT_EQ(utils::GetAppLogsDir().toStdString(), c.home.value_or("") + "/Library/Logs");
   }
 }
 

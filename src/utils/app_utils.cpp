@@ -1,18 +1,24 @@
 #include "utils/app_utils.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "kvlog/log_fmt.h"
 #include "platform/display_list.h"
@@ -58,10 +64,23 @@ bool IsAspectRatio23(int width, int height) {
   return static_cast<long long>(width) * 10 / height == 23;
 }
 
+QString HomeDir() {
+  const QString home = QFile::decodeName(qgetenv("HOME"));
+  if (!home.isEmpty() && QDir::isAbsolutePath(home)) return QDir::cleanPath(home);
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return QDir::cleanPath(QFile::decodeName(found->pw_dir));
+  }
+  return QDir::rootPath();
+}
+
 QString DefaultLogDir() {
   QString state = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
   // The base directory rule: a relative path is ignored.
-  if (state.isEmpty() || QDir::isRelativePath(state)) state = QDir::homePath() + "/.local/state";
+  if (state.isEmpty() || QDir::isRelativePath(state)) state = HomeDir() + "/.local/state";
   return QDir::cleanPath(state + "/CorvaneClient/logs");
 }
 
@@ -73,8 +92,13 @@ QString GetLogDir() {
   return DefaultLogDir();
 }
 
-QString GetAppLogsDir() { return QString::fromLocal8Bit(qgetenv("HOME")) + "/Library/Logs"; }
-QString GetCrashDir() { return GetAppLogsDir() + "/DiagnosticReports"; }
+QString LogExportFolder() {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  const QFileInfo info(desktop);
+  if (!desktop.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable()) return QDir::cleanPath(desktop);
+  return HomeDir();
+}
+
 QString BackupsCurrentLog(const QString&) { return QString(); }
 
 bool IsVirtualScreen(uint32_t displayId, const std::string&) {

@@ -67,17 +67,20 @@ class ScopedSupportP2p {
 bool IsSupportBLE();
 // Width / height times 10, rounded down, is 23.
 bool IsAspectRatio23(int width, int height);
+// The user's home: HOME when it is an absolute path, else the password
+// database's entry for the user (root started without HOME), else "/".
+QString HomeDir();
 // The program's own log folder when nothing chooses another:
 // $XDG_STATE_HOME/CorvaneClient/logs, or ~/.local/state/CorvaneClient/logs
-// when XDG_STATE_HOME is unset, empty or relative.
+// when XDG_STATE_HOME is unset, empty or relative (HomeDir()).
 QString DefaultLogDir();
 // The folder the program's logger writes: KVLOG_FILE_DIR, then log_dir (the
 // logger's own variables, first set and non-empty wins), else DefaultLogDir().
 QString GetLogDir();
-// The root of the family's log folders of the original platform (~/Library/Logs)
-// and its crash reports folder below it.
-QString GetAppLogsDir();
-QString GetCrashDir();
+// Where an exported log archive goes: the user's desktop folder (the
+// xdg-user-dirs setting XDG_DESKTOP_DIR, ~/Desktop without one) when it is an
+// absolute path to a folder the user may write, else HomeDir().
+QString LogExportFolder();
 QString BackupsCurrentLog(const QString& path);
 // True for the displays of the audio driver and of the virtual display (vendors 8183 and 505).
 bool IsVirtualScreen(uint32_t displayId, const std::string& name);

@@ -15,9 +15,12 @@ SaveResultDialog::SaveResultDialog() : MovableWidget(nullptr), ui_(new Ui_SaveRe
   SetAnchorPos(kCenter, kDefaultPos);
   ui_->icon->setScaledContents(true);
   ui_->description->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  // It may hold a folder's name.
+  ui_->description->setTextFormat(Qt::PlainText);
   border_ = new InterruptWidgetBorder(this);
   border_->AddContent(ui_->widget);
   ui_->main_layout->addWidget(border_);
+  border_->SetMainButton(ui_->btn);
   ui_->btn->SetSize(QSize(180, 36), QSize(400, 36));
   ui_->btn->SetColor(kBlueSeries);
   ui_->btn->SetPadding(40);

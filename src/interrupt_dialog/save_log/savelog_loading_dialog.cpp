@@ -6,12 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QTimer>
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <map>
 #include <mutex>
 
 #include "bugreport/data/report_info.h"
@@ -19,7 +14,6 @@
 #include "bugreport/utils/capture_log.h"
 #include "component/button/color_series.h"
 #include "kvlog/log_fmt.h"
-#include "platform/command/system_root.h"
 #include "ui_interrupt_widget_dialog.h"
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
@@ -32,65 +26,26 @@ struct SavelogLoadingDialog::Link {
 namespace {
 
 constexpr int kSaveLogSpinnerSize = 34;
-constexpr char kCrashFolder[] = "CrashDumps";
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
-bool IsOurCrashReport(const std::string& name) {
-  static const char* const kPrefixes[] = {"ZENTOR", "ScreenShare", "ZentorShare", "ZentorWispClient", "Corvane"};
-  for (const char* prefix : kPrefixes) {
-    if (StartsWithNoCase(name, prefix)) return true;
-  }
-  return false;
-}
-
-// Regular files below the folder, links left out, unreadable folders skipped.
-void AddCrashReports(bugreport::ReportInfo& info, const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-  const fs::recursive_directory_iterator end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code type_ec;
-    const fs::file_status status = it->symlink_status(type_ec);
-    if (type_ec || !fs::is_regular_file(status)) continue;
-    if (IsOurCrashReport(it->path().filename().string())) info.AddLogFile({it->path().string(), kCrashFolder});
-  }
-}
 
 std::shared_ptr<bugreport::ReportInfo> BuildLogSet() {
   auto info = std::make_shared<bugreport::ReportInfo>();
-  std::map<std::string, std::string> folders;
-  for (const char* name : {"ZentorKestrow", "Kestrow", "Brindle", "Corvane", "ZentorWispClient", "Ostrell"}) {
-    const QString path = QDir::cleanPath(utils::GetAppLogsDir() + "/" + name);
-    folders[path.toStdString()] = std::string("logs/") + name;
-  }
   // This program's own folder, wherever its logger writes.
-  folders[utils::GetLogDir().toStdString()] = "logs/ZentorShare";
-  folders[platform::SystemPath("/Users/Shared/Tamsel")] = "logs/Tamsel";
-  folders[platform::SystemPath("/Users/Shared/ZentorAudio ")] = "logs/ZentorAudio";
-  info->SetLogFiles(folders);
-  AddCrashReports(*info, utils::GetCrashDir().toStdString());
+  info->SetLogFiles({{utils::GetLogDir().toStdString(), "logs/ZentorShare"}});
   return info;
 }
 
-QString ArchivePath() {
+QString ArchivePath(const QString& folder) {
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss.zzz"));
   const QString name = QStringLiteral("%1_%2_ShareClientLog.zip").arg(stamp).arg(::getpid());
-  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/" + name;
+  return folder + "/" + name;
 }
 
 void SaveLogRun(std::shared_ptr<SavelogLoadingDialog::Link> link, std::shared_ptr<std::atomic<bool>> flag,
-                SavelogLoadingDialog::CaptureFunction capture) {
+                SavelogLoadingDialog::CaptureFunction capture, QString folder) {
   kvlog::v3::SetCurrentThreadName("SaveLog");
   if (!flag->load()) return;
   const auto info = BuildLogSet();
-  const QString path = ArchivePath();
+  const QString path = ArchivePath(folder);
   if (!flag->load()) return;
   KVLOGI(utils::kLogTag, "save log start, path: {}", path.toStdString());
   const int code = capture(info, path.toStdString());
@@ -158,7 +113,8 @@ void SavelogLoadingDialog::ShowAndSaveLog() {
   show();
   StopRun();
   run_flag_ = std::make_shared<std::atomic<bool>>(true);
-  worker_ = std::thread(SaveLogRun, link_, run_flag_, capture_);
+  folder_ = utils::LogExportFolder();
+  worker_ = std::thread(SaveLogRun, link_, run_flag_, capture_, folder_);
 }
 
 void SavelogLoadingDialog::StopRun() {
@@ -190,7 +146,7 @@ void SavelogLoadingDialog::HandleResult(int code) {
   if (code == 0) {
     result_dialog_.SetTitle(tr("Logs are saved"));
     // Each language has its own colon (full-width in Chinese and Japanese).
-    result_dialog_.SetDescription(tr("%1\uFF1A%2").arg(tr("Log save path"), tr("Desktop")));
+    result_dialog_.SetDescription(tr("%1\uFF1A%2").arg(tr("Log save path"), QDir::toNativeSeparators(folder_)));
     result_dialog_.SetIconPath(QStringLiteral(":/image/macos_download_success@2x.png"));
     result_dialog_.SetButtonText(tr("Confirm"));
   } else {

@@ -1,6 +1,7 @@
 // Log export: the progress notice ("Saving logs to local", a spinner and
-// "Cancel") over a worker thread "SaveLog" that zips the log folders and
-// crash reports to the Desktop, then the result dialog.
+// "Cancel") over a worker thread "SaveLog" that zips the program's log folder
+// into the desktop folder (the home folder without one), then the result
+// dialog, which names the folder.
 #pragma once
 
 #include <QMovie>
@@ -54,4 +55,6 @@ class SavelogLoadingDialog : public InterruptWidgetDialog {
   std::thread worker_;
   std::shared_ptr<Link> link_;
   CaptureFunction capture_;
+  // Where the current run writes its archive.
+  QString folder_;
 };

@@ -1,5 +1,5 @@
-// Log export: the progress notice, the worker's archive on the Desktop of a
-// temporary HOME (system folders under a fake root), the result dialog, and
+// Log export: the progress notice, the worker's archive in the desktop
+// folder of a temporary HOME (or the home folder), the result dialog, and
 // cancel, restart and destruction while the archive is being written.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,10 +13,12 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -32,6 +34,7 @@
 #include "testsupport/cross_thread_spy.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
+#include "testsupport/namespaces.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
 #include "testsupport/widget_support.h"
@@ -105,8 +108,8 @@ class SaveLogTest : public ::testing::Test {
 
   void SetUp() override {
     WriteFile(OwnLogs() / "a.log", "a");
+    // The folders of another platform's family of programs: not looked for.
     const fs::path logs = home_ / "Library/Logs";
-    // Where earlier builds kept the program's logs: not ours any more.
     WriteFile(logs / "ZentorShare/old.log", "old");
     WriteFile(logs / "Kestrow/sub/b.log", "b");
     WriteFile(root_ / "Users/Shared/ZentorAudio /c.log", "c");
@@ -122,11 +125,21 @@ class SaveLogTest : public ::testing::Test {
   fs::path Desktop() const { return home_ / "Desktop"; }
   fs::path OwnLogs() const { return home_ / ".local/state/CorvaneClient/logs"; }
 
-  std::vector<std::string> Archives() const {
+  // The archives in the folder (the Desktop by default).
+  std::vector<std::string> Archives(const fs::path& folder = {}) const {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(Desktop(), ec)) out.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? Desktop() : folder, ec)) {
+      if (EndsWith(entry.path().filename().string(), "_ShareClientLog.zip")) out.push_back(entry.path().string());
+    }
     return out;
+  }
+  static bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+  // What xdg-user-dirs writes for the desktop folder.
+  void WriteUserDirs(const std::string& desktop) const {
+    WriteFile(home_ / ".config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop + "\"\n");
   }
 
   testsupport::TempDir dir_;
@@ -158,7 +171,7 @@ void ClickChild(QWidget* parent, const char* name) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
-TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
+TEST_F(SaveLogTest, ExportZipsTheProgramsLogFolderToTheDesktop) {
   SavelogLoadingDialog dialog;
   testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
   auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon"));
@@ -182,7 +195,8 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(icon->movie()->state(), QMovie::NotRunning);
   EXPECT_EQ(Text(result, "title"), "Logs are saved");
-  EXPECT_EQ(Text(result, "description"), QString::fromUtf8("Log save path\xEF\xBC\x9A" "Desktop"));
+  EXPECT_EQ(Text(result, "description"),
+            QString::fromUtf8("Log save path\xEF\xBC\x9A") + QString::fromStdString(Desktop().string()));
   EXPECT_EQ(result->findChild<QPushButton*>(QStringLiteral("btn"))->text(), "Confirm");
   EXPECT_FALSE(result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap()->isNull());
   testsupport::SaveDialogScreenshot(result, QStringLiteral("log_feedback"), QStringLiteral("save_log_success"));
@@ -193,13 +207,11 @@ TEST_F(SaveLogTest, ExportZipsEveryLogFolderAndOurCrashReportsToTheDesktop) {
   const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.\\d{3}_%1_ShareClientLog\\.zip$")
                                        .arg(::getpid()));
   EXPECT_TRUE(pattern.match(name).hasMatch()) << name.toStdString();
-  const std::set<std::string> expected = {"logs/ZentorShare/a.log",        "logs/Kestrow/sub/b.log",
-                                          "logs/ZentorAudio/c.log",        "CrashDumps/ZentorShare-1.crash",
-                                          "CrashDumps/corvane-2.ips",      "CrashDumps/ScreenShare-3.crash"};
-  EXPECT_EQ(ZipNames(archives[0]), expected);
-  // ZentorKestrow, Brindle, Corvane, ZentorWispClient, Ostrell and Tamsel are missing.
-  EXPECT_EQ(LogLineCount("log file not exist: "), missing + 6);
-  EXPECT_EQ(LogLineCount("log file not exist: " + (root_ / "Users/Shared/Tamsel").string()), 1u);
+  // Only the program's own folder: no other platform's folder or crash report.
+  EXPECT_EQ(ZipNames(archives[0]), std::set<std::string>{"logs/ZentorShare/a.log"});
+  EXPECT_EQ(LogLineCount("log file not exist: "), missing);
+  EXPECT_EQ(LogLineCount("Library/Logs"), 0u);
+  EXPECT_EQ(LogLineCount("/Users/Shared"), 0u);
 
   // Confirm only closes the result.
   ClickChild(result, "btn");
@@ -224,13 +236,121 @@ TEST_F(SaveLogTest, TheProgramsFolderFollowsKvlogFileDir) {
   const auto names = ZipNames(archives[0]);
   EXPECT_EQ(names.count("logs/ZentorShare/c.log"), 1u);
   EXPECT_EQ(names.count("logs/ZentorShare/a.log"), 0u);
-  EXPECT_EQ(names.count("logs/Kestrow/sub/b.log"), 1u);
+  EXPECT_EQ(names.size(), 1u);
 }
 
-TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
-  fs::remove_all(Desktop());
+// The archive goes to the desktop folder xdg-user-dirs names (~/Desktop
+// without a setting) when it is an absolute path to a folder, else to the
+// home folder; the result names the folder it went to.
+TEST_F(SaveLogTest, TheArchiveGoesToTheDesktopFolderOrElseHome) {
+  const fs::path elsewhere = fs::path(dir_.path()) / "elsewhere";
+  const fs::path relative = fs::current_path() / "Relative-Desktop";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"~/Desktop", [] {}, Desktop()},
+      {"no Desktop folder", [&] { fs::remove_all(Desktop()); }, home_},
+      {"XDG_DESKTOP_DIR in the home",
+       [&] {
+         fs::create_directories(home_ / "Schreibtisch");
+         WriteUserDirs("$HOME/Schreibtisch");
+       },
+       home_ / "Schreibtisch"},
+      {"XDG_DESKTOP_DIR outside the home",
+       [&] {
+         fs::create_directories(elsewhere);
+         WriteUserDirs(elsewhere.string());
+       },
+       elsewhere},
+      {"XDG_DESKTOP_DIR names a file",
+       [&] {
+         WriteFile(home_ / "desk.txt", "x");
+         WriteUserDirs("$HOME/desk.txt");
+       },
+       home_},
+      {"XDG_DESKTOP_DIR names a missing folder", [&] { WriteUserDirs("$HOME/Missing"); }, home_},
+      {"XDG_DESKTOP_DIR relative",
+       [&] {
+         fs::create_directories(relative);
+         WriteUserDirs("Relative-Desktop");
+       },
+       home_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove(home_ / ".config/user-dirs.dirs", ec);
+    fs::create_directories(Desktop());
+    c.arrange();
+    SavelogLoadingDialog dialog;
+    testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+    dialog.ShowAndSaveLog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
+    EXPECT_EQ(results.at(0).at(0).toInt(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
+    EXPECT_EQ(Text(ResultDialog(), "title"), "Logs are saved");
+    EXPECT_EQ(Text(ResultDialog(), "description"),
+              QString::fromUtf8("Log save path\xEF\xBC\x9A") + QString::fromStdString(c.expected.string()));
+    const auto archives = Archives(c.expected);
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(ZipNames(archives[0]), std::set<std::string>{"logs/ZentorShare/a.log"});
+    if (c.expected != Desktop()) EXPECT_TRUE(Archives(Desktop()).empty());
+    EXPECT_TRUE(Archives(relative).empty());
+    ResultDialog()->hide();
+    fs::remove(archives[0], ec);
+  }
+  std::error_code ec;
+  fs::remove_all(relative, ec);
+}
+
+// A desktop folder the user may not write: the home folder. A home that
+// cannot be written either: the failure with its Retry.
+TEST_F(SaveLogTest, AReadOnlyDesktopGoesToHomeAndAReadOnlyHomeFails) {
+  const auto r = testsupport::RunInNamespaces({}, [&] {
+    const std::string reason = testsupport::RemountReadOnly(Desktop().string());
+    ASSERT_TRUE(reason.empty()) << reason;
+    {
+      SavelogLoadingDialog dialog;
+      testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+      dialog.ShowAndSaveLog();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
+      EXPECT_EQ(results.at(0).at(0).toInt(), 0);
+      ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
+      EXPECT_EQ(Text(ResultDialog(), "description"),
+                QString::fromUtf8("Log save path\xEF\xBC\x9A") + QString::fromStdString(home_.string()));
+      EXPECT_EQ(Archives(home_).size(), 1u);
+      EXPECT_TRUE(Archives(Desktop()).empty());
+      ResultDialog()->hide();
+    }
+    const std::string home_reason = testsupport::RemountReadOnly(home_.string());
+    ASSERT_TRUE(home_reason.empty()) << home_reason;
+    SavelogLoadingDialog dialog;
+    testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+    dialog.ShowAndSaveLog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
+    EXPECT_NE(results.at(0).at(0).toInt(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
+    EXPECT_EQ(Text(ResultDialog(), "title"), "Save failed, please try again");
+    EXPECT_EQ(Text(ResultDialog(), "description"), "Insufficient system storage space");
+    EXPECT_EQ(ResultDialog()->findChild<QPushButton*>(QStringLiteral("btn"))->text(), "Retry");
+    ResultDialog()->hide();
+  });
+  if (!r.skip.empty()) GTEST_SKIP() << r.skip;
+  EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
+}
+
+TEST_F(SaveLogTest, AFailedExportsRetryStartsANewRun) {
   SavelogLoadingDialog dialog;
   testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
+  std::atomic<int> runs{0};
+  dialog.SetCaptureFunction([&runs](const std::shared_ptr<bugreport::ReportInfo>& info, const std::string& path) {
+    // The first run finds no room; the next writes for real.
+    if (runs++ == 0) return -1211;
+    return bugreport::CaptureLog(info, path);
+  });
   dialog.ShowAndSaveLog();
   ASSERT_TRUE(QTest::qWaitFor([] { return ResultDialog() && ResultDialog()->isVisible(); }, kSaveWait));
   SaveResultDialog* result = ResultDialog();
@@ -243,7 +363,6 @@ TEST_F(SaveLogTest, MissingDesktopFailsAndRetryStartsANewRun) {
   EXPECT_FALSE(fail_icon->isNull()) << "the fail picture";
   testsupport::SaveDialogScreenshot(result, QStringLiteral("log_feedback"), QStringLiteral("save_log_failure"));
 
-  fs::create_directories(Desktop());
   ClickChild(result, "btn");
   EXPECT_FALSE(result->isVisible());
   EXPECT_TRUE(dialog.isVisible()) << "a new run shows the progress again";
@@ -344,30 +463,6 @@ TEST_F(SaveLogTest, DialogDestroyedDuringTheArchiveDeliversNothing) {
   QCoreApplication::processEvents();
   EXPECT_EQ(delivered, 0);
   EXPECT_TRUE(Archives().empty());
-}
-
-TEST_F(SaveLogTest, CrashReportNamesOfAnyBytesAreMatchedByPrefix) {
-  const fs::path crash = home_ / "Library/Logs/DiagnosticReports";
-  WriteFile(crash / "zentorwispclient-\xff\xfe.crash", "x");
-  WriteFile(crash / "\xff\xfe-ZentorShare.crash", "y");
-  WriteFile(crash / "deep/er/.Corvane-hidden", "z");
-  SavelogLoadingDialog dialog;
-  testsupport::CrossThreadSpy results(&dialog, &SavelogLoadingDialog::SaveResult);
-  dialog.ShowAndSaveLog();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return results.count() == 1; }, kSaveWait));
-  const auto archives = Archives();
-  ASSERT_EQ(archives.size(), 1u);
-  const auto names = ZipNames(archives[0]);
-  // unzip prints the odd bytes in its own way: count the reports instead.
-  const auto crash_dumps = std::count_if(names.begin(), names.end(), [](const std::string& n) {
-    return n.rfind("CrashDumps/", 0) == 0;
-  });
-  EXPECT_EQ(crash_dumps, 4) << "the fixture's three and zentorwispclient-<bytes>";
-  EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                          [](const std::string& n) { return n.rfind("CrashDumps/zentorwispclient-", 0) == 0; }),
-            1);
-  EXPECT_EQ(names.count("CrashDumps/.Corvane-hidden"), 0u) << "a hidden name starts with the dot";
-  EXPECT_EQ(names.count("CrashDumps/ZENTOR-4.crash"), 0u) << "links are left out";
 }
 
 }  // namespace
