@@ -75,15 +75,43 @@ std::optional<std::string>& UnopenedDisplay() {
   return display;
 }
 
-// No X server to start on: one line on standard error and in the log, and
-// the process ends with 1 (Qt would abort).
-[[noreturn]] void EndRunWithoutXServer(const std::string& display) {
-  const std::string text = fmt::format("CorvaneClient: cannot open the X display \"{}\"", display);
+// What Qt writes before it aborts because the platform plug-in it was told
+// to use (QT_QPA_PLATFORM, -platform) could not be found or loaded.
+bool IsQtPlatformPluginFailure(QtMsgType type, const QString& message) {
+  return type == QtFatalMsg && message.startsWith(QLatin1String("This application failed to start because")) &&
+         message.contains(QLatin1String("Qt platform plugin"));
+}
+
+// The plug-in Qt names in a message: the first quoted word, if any.
+std::string NamedPlatform(const QString& message) {
+  const int open = message.indexOf(QLatin1Char('"'));
+  const int close = open < 0 ? -1 : message.indexOf(QLatin1Char('"'), open + 1);
+  if (close > open + 1) return message.mid(open + 1, close - open - 1).toStdString();
+  const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+  return chosen.isEmpty() ? std::string("xcb") : chosen.toStdString();
+}
+
+// One line on standard error and in the log, and the process ends with 1
+// (Qt would abort).
+[[noreturn]] void EndRunWith(const std::string& text) {
   KVLOGE(kLogTag, "{}", text);
   kvlog::v3::Flush();
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(nullptr);
   ::_exit(1);
+}
+
+// No X server to start on.
+[[noreturn]] void EndRunWithoutXServer(const std::string& display) {
+  if (display.empty()) EndRunWith("CorvaneClient: cannot open the X display: DISPLAY is not set");
+  EndRunWith(fmt::format("CorvaneClient: cannot open the X display \"{}\"", display));
+}
+
+// A display platform whose plug-in Qt could not load (the program runs on X11).
+[[noreturn]] void EndRunWithoutPlatform(const std::string& platform) {
+  EndRunWith(fmt::format("CorvaneClient: cannot start the display platform \"{}\"; this program runs on X11 "
+                         "(QT_QPA_PLATFORM=xcb)",
+                         platform));
 }
 
 // The thread that runs the frame; Qt's application object may be gone
@@ -145,6 +173,10 @@ void QtLogToZentorLog(QtMsgType type, const QMessageLogContext& context, const Q
   // The plug-in could not open its connection at all: no handler of Qt's
   // is in place, and nothing of the run has started.
   if (IsQtPlatformStartFailure(type, message) && UnopenedDisplay()) EndRunWithoutXServer(*UnopenedDisplay());
+  // Nothing of the run has started either.
+  if (IsQtPlatformPluginFailure(type, message) && !platform::DisplayLostHandlerReplaced()) {
+    EndRunWithoutPlatform(NamedPlatform(message));
+  }
 }
 
 const char* LaunchDeamonStatusText(int status) {
@@ -260,6 +292,11 @@ void QuitOnSignals(QObject* owner) {
 // thread runs: glibc's setenv is not safe against a getenv on another thread.
 // A value already in the environment is kept.
 void PrepareEnvironment() {
+  // Root started without HOME (sudo -H, a service): Qt's folders for the
+  // settings would be under "/"; the password database's home instead, as
+  // the logger takes.
+  const QByteArray home = qgetenv("HOME");
+  if (home.isEmpty() || home[0] != '/') qputenv("HOME", QFile::encodeName(utils::HomeDir()));
   // Nothing in the program draws with OpenGL: without Qt's GLX integration the
   // first native window does not load the GL driver (on a machine without a
   // GPU, Mesa's software rasteriser with LLVM: about a quarter of the time to the

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QStackedWidget>
@@ -113,6 +114,11 @@ void AfterSetup(app::ClientSetup& setup) {
   Record("bar hidden " + Bit(!setup.min_mode_widget()->isVisible()) + " update hidden " +
          Bit(!setup.update_widget()->isVisible()));
   Record("last code " + setup.controller()->GetLastConnectInfo().code);
+  // PROBE_FOLDERS: the home the program took (HOME as it is now, Qt's).
+  if (qEnvironmentVariableIsSet("PROBE_FOLDERS")) {
+    Record("folders HOME " + qEnvironmentVariable("HOME").toStdString() + " home " +
+           QDir::homePath().toStdString());
+  }
   // Whether anything chose a microphone back end (put back as found).
   const auto microphone = platform::MicrophoneCapture::Set(nullptr);
   platform::MicrophoneCapture::Set(microphone);

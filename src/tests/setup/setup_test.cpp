@@ -2,6 +2,8 @@
 // this binary's Xvfb (Qt on xcb) with their own home, XDG, runtime, temporary
 // and log folders, the test receiver (safe mode, code 4321, the mirroring
 // ends) on 127.0.0.1:7382 in this process. Children are ended by pid.
+#include <pwd.h>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -636,6 +638,63 @@ std::string DisplayWithoutServer() {
     if (free) return ":" + std::to_string(number);
   }
   return "";
+}
+
+// Started with no display platform it can use, the built program says so
+// on one line of standard error (the same in its log) and ends with 1,
+// never Qt's abort: a platform whose plug-in is missing (Wayland, where
+// only the X11 one is installed) or unknown, and an X11 platform without a
+// display to open.
+TEST_F(SetupTest, NoUsableDisplayPlatformEndsWithOneLineAndOne) {
+  struct Case {
+    const char* what;
+    Env env;
+    std::string said;
+  };
+  const std::string x11 = "; this program runs on X11 (QT_QPA_PLATFORM=xcb)";
+  const Case cases[] = {
+      {"Wayland without its plug-in", {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+       "CorvaneClient: cannot start the display platform \"wayland\"" + x11},
+      {"a platform no plug-in has", {{"QT_QPA_PLATFORM", "nosuchplatform"}},
+       "CorvaneClient: cannot start the display platform \"nosuchplatform\"" + x11},
+      {"DISPLAY unset", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", std::nullopt}},
+       "CorvaneClient: cannot open the X display: DISPLAY is not set"},
+      {"DISPLAY empty", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}},
+       "CorvaneClient: cannot open the X display: DISPLAY is not set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeBox box;
+    Env env = c.env;
+    env.insert({"CORVANE_QT_LANG_NAME", "en"});
+    env.insert(LeftThreadsUnreported());
+    const pid_t pid = box.Start(Client(), env);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(box.Wait(pid, 30s), 1) << "no exit 1 within 30 s\n"
+                                      << LogTail(testsupport::ReadLines(box.Path("out.txt")));
+    EXPECT_EQ(testsupport::ReadLines(box.Path("out.txt")), std::vector<std::string>{c.said});
+    EXPECT_GE(FindFrom(box.Log(pid), c.said), 0) << LogTail(box.Log(pid));
+  }
+}
+
+// Root started without HOME (or with an empty or relative one) takes the
+// password database's home for everything under the home, as the logger
+// does: never "/".
+TEST_F(SetupTest, WithoutHomeTheProgramTakesThePasswordDatabasesHome) {
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string db = pw->pw_dir;
+  ASSERT_FALSE(db.empty());
+  for (const std::optional<std::string>& home : {std::optional<std::string>(), std::optional<std::string>(""),
+                                                 std::optional<std::string>("relative/home")}) {
+    SCOPED_TRACE(home ? "HOME=\"" + *home + "\"" : std::string("HOME unset"));
+    ProbeBox box;
+    // Every folder of the program's own stays in the box.
+    const pid_t pid = box.StartProbe({}, {{"HOME", home}, {"PROBE_FOLDERS", "1"}, {"XDG_STATE_HOME", box.Path("data")}});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(box.WaitRecord("folders"), "folders HOME " + db + " home " + db);
+    EXPECT_EQ(box.Terminate(pid), 0);
+  }
 }
 
 // The built program when its X server goes at a point of its start, or once
