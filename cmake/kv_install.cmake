@@ -192,8 +192,8 @@ endfunction()
 # (bin/CorvaneClient under the prefix links to it), the tree's shared
 # libraries it loads (the four public ones stay in the library folder) and the
 # update configuration in Resources/, which the program finds at
-# <its folder>/../Resources. Its desktop entry, icon and manual page go under
-# share/.
+# <its folder>/../Resources. Its desktop entry, icons, AppStream metadata and
+# manual page go under share/.
 function(kv_install_program)
   if(NOT TARGET CorvaneClient)
     return()
@@ -231,8 +231,11 @@ function(kv_install_program)
   install(FILES ${CMAKE_BINARY_DIR}/Resources/VersionConfig.json DESTINATION ${own}/Resources ${c})
   install(FILES ${CMAKE_SOURCE_DIR}/src/resources/corvane-client.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications ${c})
-  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/image/about_icon@2x.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME corvane-client.png ${c})
+  # The icon in the hicolor theme (scalable, and the sizes desktops look up
+  # first) and the AppStream metadata that software centres list.
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons ${c})
+  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/corvane-client.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo ${c})
   # The manual page, compressed as Debian ships it (no name or time inside).
   set(page ${CMAKE_SOURCE_DIR}/src/resources/CorvaneClient.1)
   set(page_gz ${CMAKE_BINARY_DIR}/kv_install/man/CorvaneClient.1.gz)

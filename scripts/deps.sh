@@ -101,6 +101,8 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev
   # the Debian packages: dpkg-shlibdeps computes their Depends, lintian checks them
   dpkg-dev lintian
+  # the program package's desktop entry and AppStream metadata checks
+  desktop-file-utils appstream
   # X11 tests: a private X server
   xvfb xauth
   # FFmpeg's command: the capture and compression-session benchmarks' anchor, the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install_support.h"
@@ -73,6 +75,20 @@ const std::vector<Package> kPackages = {
     {"libqlink-im-dev", Kind::kDev, "qlink_im", "QlinkIm", "include/qlink_im", "libdevel",
      {"libqlink-im1 =", "libqlink-base-dev =", "libjsoncpp-dev", "pkg-config"}, {}},
 };
+
+// The program's icons in the hicolor theme: scalable, and these sizes.
+const std::vector<int> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+std::string IconPath(int size) {
+  return "usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/corvane-client.png";
+}
+const char kScalableIcon[] = "usr/share/icons/hicolor/scalable/apps/corvane-client.svg";
+const char kMetainfo[] = "usr/share/metainfo/corvane-client.metainfo.xml";
+
+bool IsDesktopIntegrationFile(const std::string& path) {
+  if (path == kScalableIcon || path == kMetainfo) return true;
+  return std::any_of(kIconSizes.begin(), kIconSizes.end(), [&](int size) { return path == IconPath(size); });
+}
 
 // One entry of dpkg-deb --contents: the path without "./", and a link's target.
 struct Entry {
@@ -283,7 +299,7 @@ TEST_F(Packages, FilesOfEachPackage) {
           } else if (e.path == "usr/lib/corvane-client/bin/CorvaneClient" ||
                      e.path == "usr/lib/corvane-client/Resources/VersionConfig.json" ||
                      e.path == "usr/share/applications/corvane-client.desktop" ||
-                     e.path == "usr/share/pixmaps/corvane-client.png" ||
+                     IsDesktopIntegrationFile(e.path) ||
                      e.path == "usr/share/man/man1/CorvaneClient.1.gz") {
             EXPECT_TRUE(e.target.empty()) << e.path;
             known = true;
@@ -359,6 +375,49 @@ TEST_F(Packages, UnpackedProgramLoadsAndRunsFromItsRoot) {
   const std::string command = Words(desktop.substr(exec + 6, desktop.find('\n', exec + 1) - exec - 6))[0];
   EXPECT_EQ(command, "CorvaneClient");
   CheckProgramRuns(command, Scratch("run"), usr + "/bin:/usr/bin:/bin");
+}
+
+// Width and height of a PNG file from its header; 0 x 0 when it is none.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+    return {0, 0};
+  }
+  const auto at = [&](size_t i) {
+    return int(uint8_t(bytes[i])) << 24 | int(uint8_t(bytes[i + 1])) << 16 | int(uint8_t(bytes[i + 2])) << 8 |
+           int(uint8_t(bytes[i + 3]));
+  };
+  return {at(16), at(20)};
+}
+
+// The desktop entry as desktop-file-validate and a dock read it: the
+// running window's class (StartupWMClass) and search words; its icon in the
+// hicolor theme, scalable and at each size the desktops look up; AppStream
+// metadata that appstreamcli accepts, naming the entry.
+TEST_F(Packages, DesktopEntryIconsAndMetainfoFollowTheConventions) {
+  const std::string entry = Root() + "/usr/share/applications/corvane-client.desktop";
+  const auto validate = RunProgram({"desktop-file-validate", entry});
+  EXPECT_TRUE(validate.Ok()) << validate.out << validate.err;
+  EXPECT_EQ(validate.out + validate.err, "");
+  const std::string desktop = ReadAll(entry);
+  // Qt's window class is the program's name with its first letter upper case.
+  EXPECT_NE(desktop.find("\nStartupWMClass=CorvaneClient\n"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("\nKeywords=screen;"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("\nIcon=corvane-client\n"), std::string::npos) << desktop;
+
+  for (int size : kIconSizes) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(PngSize(ReadAll(Root() + "/" + IconPath(size))), std::make_pair(size, size));
+  }
+  const std::string svg = ReadAll(Root() + "/" + kScalableIcon);
+  EXPECT_NE(svg.find("<svg "), std::string::npos);
+  EXPECT_NE(svg.find("viewBox=\"0 0 128 128\""), std::string::npos);
+
+  const std::string metainfo = Root() + "/" + kMetainfo;
+  const auto appstream = RunProgram({"appstreamcli", "validate", "--no-net", metainfo});
+  EXPECT_TRUE(appstream.Ok()) << appstream.out << appstream.err;
+  const std::string xml = ReadAll(metainfo);
+  EXPECT_NE(xml.find("<launchable type=\"desktop-id\">corvane-client.desktop</launchable>"), std::string::npos);
+  EXPECT_NE(xml.find("<binary>CorvaneClient</binary>"), std::string::npos);
 }
 
 // The .pc files name /usr; pkg-config reads the root as a sysroot. A sysroot
