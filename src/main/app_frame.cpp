@@ -82,13 +82,18 @@ bool IsQtPlatformPluginFailure(QtMsgType type, const QString& message) {
          message.contains(QLatin1String("Qt platform plugin"));
 }
 
-// The plug-in Qt names in a message: the first quoted word, if any.
+// The plug-in Qt names in a message (the first quoted word), else the one
+// chosen; control characters of the name become "?", so it stays one line.
 std::string NamedPlatform(const QString& message) {
   const int open = message.indexOf(QLatin1Char('"'));
   const int close = open < 0 ? -1 : message.indexOf(QLatin1Char('"'), open + 1);
-  if (close > open + 1) return message.mid(open + 1, close - open - 1).toStdString();
-  const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-  return chosen.isEmpty() ? std::string("xcb") : chosen.toStdString();
+  QString name = close > open + 1 ? message.mid(open + 1, close - open - 1)
+                                  : QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM"));
+  if (name.isEmpty()) name = QStringLiteral("xcb");
+  for (QChar& c : name) {
+    if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
+  }
+  return name.toStdString();
 }
 
 // One line on standard error and in the log, and the process ends with 1

@@ -657,6 +657,8 @@ TEST_F(SetupTest, NoUsableDisplayPlatformEndsWithOneLineAndOne) {
        "CorvaneClient: cannot start the display platform \"wayland\"" + x11},
       {"a platform no plug-in has", {{"QT_QPA_PLATFORM", "nosuchplatform"}},
        "CorvaneClient: cannot start the display platform \"nosuchplatform\"" + x11},
+      {"a platform name with a line break", {{"QT_QPA_PLATFORM", "bad\nname"}},
+       "CorvaneClient: cannot start the display platform \"bad?name\"" + x11},
       {"DISPLAY unset", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", std::nullopt}},
        "CorvaneClient: cannot open the X display: DISPLAY is not set"},
       {"DISPLAY empty", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}},
