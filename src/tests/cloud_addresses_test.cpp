@@ -24,6 +24,7 @@ const std::map<std::string, std::string> kNotAddresses = {
     {"http://www.apple.com/DTDs/PropertyList-1.0.dtd",
      "the system identifier of the property-list document type, in the XML header of the service "
      "description the helper-daemon installer writes"},
+    {"http://www.w3.org/2000/svg", "the SVG namespace name, in the program's scalable icon"},
 };
 
 enum class Kind { kNone, kAllowed, kRefused };
