@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +36,7 @@
 #include "mirror_receiver.h"
 #include "platform/system_notifications.h"
 #include "pulse_daemon/pulse_daemon.h"
+#include "setup/window_classes.h"
 #include "testsupport/child_process.h"
 #include "testsupport/network_namespace.h"
 #include "testsupport/wait.h"
@@ -677,6 +680,36 @@ TEST_F(SetupTest, NoUsableDisplayPlatformEndsWithOneLineAndOne) {
     EXPECT_EQ(testsupport::ReadLines(box.Path("out.txt")), std::vector<std::string>{c.said});
     EXPECT_GE(FindFrom(box.Log(pid), c.said), 0) << LogTail(box.Log(pid));
   }
+}
+
+// The desktop entry's StartupWMClass is the class of the program's windows,
+// so that a dock puts the running window on its launcher.
+TEST_F(SetupTest, TheDesktopEntryNamesTheWindowsClass) {
+  std::ifstream in(CORVANE_DESKTOP_ENTRY);
+  std::string wm_class;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("StartupWMClass=", 0) == 0) wm_class = line.substr(15);
+  }
+  ASSERT_FALSE(wm_class.empty()) << CORVANE_DESKTOP_ENTRY;
+  ProbeBox box;
+  const std::string display = x11rig::XvfbEnvironment::Instance()->display();
+  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
+                                         {"DISPLAY", display},
+                                         {"CORVANE_QT_LANG_NAME", "en"},
+                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
+                                         {"KVS_ALLOW_DISCOVERY", "p2p"}});
+  ASSERT_GT(pid, 0);
+  std::set<std::string> classes;
+  // The main window is up once the event loop runs.
+  ASSERT_TRUE(box.WaitLog(pid, "SyncMergeBeaconDevices", 60s)) << LogTail(box.Log(pid));
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        classes = setuptest::WindowClassesOf(display, pid);
+        return !classes.empty();
+      },
+      30s));
+  EXPECT_EQ(classes, std::set<std::string>{wm_class});
+  EXPECT_EQ(box.Terminate(pid), 0);
 }
 
 // Root started without HOME (or with an empty or relative one) takes the
