@@ -244,18 +244,14 @@ void LoginDialog::CancelChain() {
 }
 
 void LoginDialog::showEvent(QShowEvent* event) {
-  // Each opening starts at the way the user chose last, not at a page a
-  // closed login left behind.
-  if (stacked_->currentWidget() != login_area_ &&
-      DataCenter::GetLinkSessionData()->GetLoginStatus() == kLoggedOut) {
-    stacked_->setCurrentWidget(login_area_);
-  }
   MovableWidget::showEvent(event);
   SetAnchorPos(kCenter, kDefaultPos);
 }
 
 void LoginDialog::hideEvent(QHideEvent* event) {
   CancelChain();
+  // The next opening starts at the login ways, not at a page a closed login
+  // left behind.
   if (stacked_->currentWidget() != login_area_) stacked_->setCurrentWidget(login_area_);
   MovableWidget::hideEvent(event);
 }
