@@ -107,7 +107,9 @@ TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
     ASSERT_TRUE(ShowAndWait(dialog));
     testsupport::SaveDialogScreenshot(&dialog, "account", "login");
     EXPECT_EQ(CloseButton(dialog), nullptr) << "the frame's own close button gives way to the page's";
-    QPushButton* close = dialog.GetLoginPage()->findChild<QPushButton*>(QStringLiteral("mac_close"));
+    auto* bar = dialog.findChild<QWidget*>(QStringLiteral("login_close_bar"));
+    ASSERT_NE(bar, nullptr);
+    QPushButton* close = bar->findChild<QPushButton*>(QStringLiteral("mac_close"));
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->isVisible());
     close->click();
