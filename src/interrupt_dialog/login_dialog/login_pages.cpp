@@ -319,6 +319,7 @@ void MobileCodeFields::Tick() {
 void MobileCodeFields::UpdateCodeButton() {
   const QString text = seconds_left_ > 0 ? tr("Resend in %1 s").arg(seconds_left_) : tr("Get code");
   get_code_->setText(text);
+  get_code_->setAccessibleName(text);
   get_code_->setEnabled(seconds_left_ <= 0 && !asking_ && !number_->text().trimmed().isEmpty());
 }
 
