@@ -503,6 +503,10 @@ TeamPage::TeamPage(QWidget* parent) : LoginPageBase(tr("Choose your organization
   list_layout_->setSpacing(8);
   list_layout_->addStretch(1);
   scroll_->setWidget(list_);
+  // The rows sit on the page's white.
+  scroll_->viewport()->setAutoFillBackground(false);
+  list_->setAutoFillBackground(false);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QWidget#team_rows { background: transparent; }"));
   Body()->addWidget(scroll_, 1);
   empty_ = new QLabel(tr("No organization"), this);
   empty_->setObjectName(QStringLiteral("team_empty"));

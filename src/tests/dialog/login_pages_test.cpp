@@ -37,6 +37,7 @@
 #include "request/request_define.h"
 #include "small_dialog_support.h"
 #include "testsupport/wait.h"
+#include "testsupport/widget_support.h"
 
 namespace loginpages {
 
@@ -380,6 +381,7 @@ TEST(LoginDialogTest, MobileLoginFetchesUserAndTeamsThenOffersTheChoice) {
     const std::vector<QPushButton*> rows = dialog.GetTeamPage()->Rows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]->text(), QStringLiteral("nd"));
+    testsupport::SaveDialogScreenshot(&dialog, "account", "teams");
     EXPECT_TRUE(rows[1]->isChecked() == false);
     EXPECT_EQ(Setting::GetInstance()->GetValueInternal<QString>(Setting::kLinkLastPhoneNumber),
               QStringLiteral("13812345678"));
