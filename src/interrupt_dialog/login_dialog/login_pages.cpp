@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -587,6 +588,18 @@ void TeamPage::ShowTeams() {
   empty_->setVisible(rows_.empty());
   scroll_->setVisible(!rows_.empty());
   if (!rows_.empty()) rows_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void TeamPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    for (QPushButton* row : rows_) {
+      if (row->hasFocus()) {
+        row->click();
+        return;
+      }
+    }
+  }
+  LoginPageBase::keyPressEvent(event);
 }
 
 void TeamPage::RequestLogo(const QString& url) {

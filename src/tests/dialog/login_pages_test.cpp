@@ -386,7 +386,14 @@ TEST(LoginDialogTest, MobileLoginFetchesUserAndTeamsThenOffersTheChoice) {
     EXPECT_EQ(Setting::GetInstance()->GetValueInternal<QString>(Setting::kLinkLastPhoneNumber),
               QStringLiteral("13812345678"));
 
-    rows[2]->click();
+    // Tab to the third row, Return chooses it.
+    dialog.activateWindow();
+    rows[0]->setFocus();
+    ASSERT_TRUE(Turn([&] { return rows[0]->hasFocus(); }));
+    QTest::keyClick(rows[0], Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(rows[2]->hasFocus());
+    QTest::keyClick(rows[2], Qt::Key_Return);
     ASSERT_TRUE(Turn([&] { return dialog.isHidden(); }));
     ASSERT_EQ(world.cloud().Count("POST", kChoice), 1u);
     EXPECT_EQ(Body(world.cloud().Requests("POST", kChoice).front()).at("identityId"), "c");
