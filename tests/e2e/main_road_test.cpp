@@ -995,6 +995,21 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
   ASSERT_NO_FATAL_FAILURE(StartProgram(env));
   const std::string kCaptcha = "/api/auth/login/mobile-captchas/send";
   const std::string kLogin = "/api/auth/login/mobile";
+  // The account lines of the program's log and what the cloud saw, for a
+  // failure message.
+  const auto account_trace = [&] {
+    std::string out;
+    for (const auto& line : box_->Log(pid_)) {
+      for (const char* word : {"user info", "teams", "Login res", "login chain", "login page", "captcha", "choice"}) {
+        if (line.find(word) != std::string::npos) {
+          out += line + "\n";
+          break;
+        }
+      }
+    }
+    for (const auto& r : cloud.Requests()) out += "cloud: " + r.method + " " + r.path + "\n";
+    return out;
+  };
   Step("login_dialog", [&] {
     ClickOn(kButton, "Account");
     ASSERT_TRUE(WaitNode("text", "Mobile number").has_value()) << Tree().Dump();
@@ -1017,7 +1032,7 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
     EXPECT_EQ(cloud.Requests("POST", kLogin).front().body, R"({"mobile":"13812345678","mobileCaptcha":"123456"})");
   });
   Step("organisation", [&] {
-    ASSERT_TRUE(WaitNode("", "Choose your organization").has_value()) << LogTail();
+    ASSERT_TRUE(WaitNode("", "Choose your organization").has_value()) << account_trace();
     for (const char* name : {"na", "nb", "nc", "nd"}) EXPECT_TRUE(WaitNode("", name).has_value()) << name;
     ClickOn("", "nb");
     ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/user/company/choice", 1, 60s)) << LogTail();

@@ -316,18 +316,21 @@ void LoginDialog::OnUserInfo(request::ReqErrCode code) {
   QPointer<LoginDialog> self(this);
   std::weak_ptr<int> chain = chain_;
   const bool sent = login_request_->RequestUserTeamsInfo(
-      [self, chain](request::ReqErrCode code, std::vector<std::shared_ptr<LinkSessionTeam>>) {
-        OnMainThread(self, chain, [code](LoginDialog* d) { d->OnTeams(code); });
+      [self, chain](request::ReqErrCode code, std::vector<std::shared_ptr<LinkSessionTeam>> teams) {
+        // The list comes with the reply: the session may take it only after
+        // this callback.
+        OnMainThread(self, chain, [code, teams](LoginDialog* d) { d->OnTeams(code, teams); });
       });
-  if (!sent) OnTeams(request::kUnknown);
+  if (!sent) OnTeams(request::kUnknown, {});
 }
 
-void LoginDialog::OnTeams(request::ReqErrCode code) {
+void LoginDialog::OnTeams(request::ReqErrCode code, const std::vector<std::shared_ptr<LinkSessionTeam>>& teams) {
   // The user is signed in either way; without the list there is nothing to
   // choose from.
   if (code != request::kSuccess) KVLOGW(utils::kLogTag, "teams after login failed: {}", static_cast<int>(code));
-  if (code == request::kSuccess && DataCenter::GetLinkSessionData()->GetTeamsInfo().size() > 1) {
-    ShowTeamPage();
+  if (code == request::kSuccess && teams.size() > 1) {
+    team_page_->ShowTeams(teams);
+    stacked_->setCurrentWidget(team_page_);
     emit LoginFinished();
     return;
   }

@@ -7,6 +7,7 @@
 
 #include <QStackedWidget>
 #include <memory>
+#include <vector>
 
 #include "component/movable_widget.h"
 #include "data_center/link_session_data.h"
@@ -79,7 +80,7 @@ class LoginDialog : public MovableWidget {
   void RestoreCachedLogin();
   void ShowLoginWay(LoginWay way);
   void OnUserInfo(request::ReqErrCode code);
-  void OnTeams(request::ReqErrCode code);
+  void OnTeams(request::ReqErrCode code, const std::vector<std::shared_ptr<LinkSessionTeam>>& teams);
   // Replies of the dialog's own requests sent so far are dropped.
   void CancelChain();
 

@@ -541,7 +541,9 @@ QPixmap TeamPage::PlaceholderLogo(int size) {
   return pixmap;
 }
 
-void TeamPage::ShowTeams() {
+void TeamPage::ShowTeams() { ShowTeams(DataCenter::GetLinkSessionData()->GetTeamsInfo()); }
+
+void TeamPage::ShowTeams(const std::vector<std::shared_ptr<LinkSessionTeam>>& teams) {
   CancelRequests();
   choosing_ = false;
   ShowMessage(QString());
@@ -550,7 +552,7 @@ void TeamPage::ShowTeams() {
     delete row;
   }
   rows_.clear();
-  teams_ = DataCenter::GetLinkSessionData()->GetTeamsInfo();
+  teams_ = teams;
   const std::string current = DataCenter::GetLinkSessionData()->GetCurrentTeam();
   QWidget* previous = nullptr;
   for (size_t i = 0; i < teams_.size(); ++i) {

@@ -163,8 +163,10 @@ class TeamPage : public LoginPageBase {
   explicit TeamPage(QWidget* parent = nullptr);
   ~TeamPage() override;
 
-  // Rows for the session's organisations, logos asked for afresh.
+  // Rows for the session's organisations (or the given ones), logos asked
+  // for afresh.
   void ShowTeams();
+  void ShowTeams(const std::vector<std::shared_ptr<LinkSessionTeam>>& teams);
   std::vector<QPushButton*> Rows() const { return rows_; }
   // The stand-in logo until the real one comes.
   static QPixmap PlaceholderLogo(int size);
