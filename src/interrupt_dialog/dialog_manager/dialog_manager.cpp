@@ -268,6 +268,16 @@ QSharedPointer<UserExperiencePlanData> DialogManager::GetUserExperiencePlanData(
   return self->plan_data_;
 }
 
+void DialogManager::ShowLinkOfflineDialog() {
+  QWidget* dialog = Instance()->offline_dialog_;
+  if (!dialog) {
+    KVLOGW(kLogTag, "no offline dialog to show");
+    return;
+  }
+  dialog->show();
+  dialog->raise();
+}
+
 QWidget* DialogManager::GetLoginDialog() {
   return GetOrCreate(&DialogManager::login_dialog_, &DialogManager::CreateLoginDialog);
 }

@@ -36,6 +36,8 @@ class DialogManager : public QObject {
   static QWidget* GetExtendedFunctionDialog();
   static QWidget* GetCloseDialog();
   static QWidget* GetDriverInstallDialog();
+  // Shows the account-offline notice when the manager built it.
+  static void ShowLinkOfflineDialog();
 
   void SetController(QSharedPointer<Controller> controller);
   void Release();

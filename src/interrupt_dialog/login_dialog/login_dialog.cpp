@@ -1,6 +1,11 @@
 #include "interrupt_dialog/login_dialog/login_dialog.h"
 
+#include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -12,6 +17,7 @@
 #include "data_center/data_center.h"
 #include "interrupt_dialog/interrupt_widget_border.h"
 #include "interrupt_dialog/login_dialog/login_pages.h"
+#include "interrupt_dialog/login_dialog/logout_dialog.h"
 #include "kvlog/log_fmt.h"
 #include "request/login/login_replies.h"
 #include "request/login/login_request.h"
@@ -77,24 +83,73 @@ LoginDialog::LoginDialog() : MovableWidget(nullptr) {
   InitConnection();
 }
 
-LoginDialog::~LoginDialog() = default;
+LoginDialog::~LoginDialog() { CancelChain(); }
 
 void LoginDialog::InitUI() {
+  setObjectName(QStringLiteral("login_dialog"));
+  setAccessibleName(tr("Log in"));
+  setWindowTitle(tr("Log in"));
   setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
   setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   border_ = new InterruptWidgetBorder(this);
+  // Each page has its own close bar.
+  for (QPushButton* close : border_->findChildren<QPushButton*>()) close->hide();
   stacked_ = new QStackedWidget(border_);
   stacked_->setObjectName(QStringLiteral("login_pages"));
-  login_page_ = new LoginPage(stacked_);
+
+  // The login area: a tab per way to log in over the way's page.
+  login_area_ = new QWidget(stacked_);
+  login_area_->setObjectName(QStringLiteral("login_area"));
+  auto* area_layout = new QVBoxLayout(login_area_);
+  area_layout->setContentsMargins(0, 0, 0, 0);
+  area_layout->setSpacing(0);
+  auto* tabs = new QHBoxLayout;
+  tabs->setContentsMargins(24, 16, 48, 0);
+  tabs->setSpacing(8);
+  way_tabs_ = new QButtonGroup(this);
+  way_tabs_->setExclusive(true);
+  const struct {
+    LoginWay way;
+    const char* name;
+    QString text;
+  } kTabs[] = {
+      {kMobileWay, "login_way_mobile", tr("Mobile number")},
+      {kScanWay, "login_way_scan", tr("Scan code")},
+      {kWechatWay, "login_way_wechat", tr("WeChat")},
+  };
+  for (const auto& t : kTabs) {
+    auto* tab = new QPushButton(t.text, login_area_);
+    tab->setObjectName(QString::fromLatin1(t.name));
+    tab->setAccessibleName(t.text);
+    tab->setCheckable(true);
+    tab->setFlat(true);
+    tab->setCursor(Qt::PointingHandCursor);
+    tab->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; border-bottom: 2px solid transparent; padding: 4px 6px; font-size: 13px;"
+        " color: rgba(0, 0, 0, 0.6); background: transparent; }"
+        "QPushButton:checked { color: #2B8CFF; border-bottom-color: #2B8CFF; font-weight: 600; }"
+        "QPushButton:focus { color: #2B8CFF; }"));
+    way_tabs_->addButton(tab, t.way);
+    tabs->addWidget(tab);
+  }
+  tabs->addStretch(1);
+  way_tabs_->button(kMobileWay)->setChecked(true);
+  area_layout->addLayout(tabs);
+  login_ways_ = new QStackedWidget(login_area_);
+  login_ways_->setObjectName(QStringLiteral("login_ways"));
+  login_page_ = new LoginPage(login_ways_);
+  login_ways_->addWidget(login_page_);
+  area_layout->addWidget(login_ways_, 1);
+
   team_page_ = new TeamPage(stacked_);
   wechat_page_ = new WechatBindPage(stacked_);
-  stacked_->addWidget(login_page_);
+  stacked_->addWidget(login_area_);
   stacked_->addWidget(team_page_);
   stacked_->addWidget(wechat_page_);
-  stacked_->setCurrentWidget(login_page_);
+  stacked_->setCurrentWidget(login_area_);
   border_->AddContent(stacked_);
   layout->addWidget(border_);
   adjustSize();
@@ -103,8 +158,60 @@ void LoginDialog::InitUI() {
 
 void LoginDialog::InitConnection() {
   connect(border_, &InterruptWidgetBorder::closeClicked, this, &QWidget::hide);
+  connect(login_page_, &LoginPageBase::CloseClicked, this, &QWidget::hide);
+  connect(team_page_, &LoginPageBase::CloseClicked, this, &QWidget::hide);
+  connect(wechat_page_, &LoginPageBase::CloseClicked, this, &QWidget::hide);
+  connect(way_tabs_, &QButtonGroup::idClicked, this, [this](int id) {
+    switch (id) {
+      case kScanWay:
+        ShowScanLoginPage();
+        break;
+      case kWechatWay:
+        ShowWechatLoginPage();
+        break;
+      default:
+        ShowMobileLoginPage();
+        break;
+    }
+  });
+  connect(login_page_, &LoginPage::LoggedIn, this, &LoginDialog::OnLoggedIn);
+  connect(wechat_page_, &WechatBindPage::Bound, this, &LoginDialog::OnLoggedIn);
+  connect(wechat_page_, &WechatBindPage::TokenNeeded, this, &LoginDialog::ShowWechatLoginPage);
+  connect(team_page_, &TeamPage::TeamChosen, this, [this] {
+    hide();
+    emit LoginFinished();
+  });
   connect(DataCenter::GetLinkSessionData(), &LinkSessionData::LoginStatusChanged, this,
           &LoginDialog::OnLoginStatusChanged);
+}
+
+QPushButton* LoginDialog::GetWayTab(LoginWay way) const { return qobject_cast<QPushButton*>(way_tabs_->button(way)); }
+
+QWidget* LoginDialog::CurrentPage() const {
+  QWidget* page = stacked_->currentWidget();
+  return page == login_area_ ? login_ways_->currentWidget() : page;
+}
+
+void LoginDialog::ShowLoginWay(LoginWay way) {
+  if (QAbstractButton* tab = way_tabs_->button(way)) tab->setChecked(true);
+  stacked_->setCurrentWidget(login_area_);
+}
+
+void LoginDialog::ShowMobileLoginPage() {
+  ShowLoginWay(kMobileWay);
+  login_ways_->setCurrentWidget(login_page_);
+}
+
+// The scan-code and WeChat QR pages come beside the mobile page.
+void LoginDialog::ShowScanLoginPage() { ShowLoginWay(kScanWay); }
+
+void LoginDialog::ShowWechatLoginPage() { ShowLoginWay(kWechatWay); }
+
+void LoginDialog::ShowWechatBindPage() { stacked_->setCurrentWidget(wechat_page_); }
+
+void LoginDialog::ShowTeamPage() {
+  team_page_->ShowTeams();
+  stacked_->setCurrentWidget(team_page_);
 }
 
 void LoginDialog::OnLoginStatusChanged(LoginStatus new_status, LoginStatus /*old_status*/) {
@@ -113,6 +220,7 @@ void LoginDialog::OnLoginStatusChanged(LoginStatus new_status, LoginStatus /*old
 }
 
 void LoginDialog::SetRequestContext(std::shared_ptr<request::RequestContext> context) {
+  CancelChain();
   context_ = context;
   login_page_->SetRequestContext(context);
   team_page_->SetRequestContext(context);
@@ -125,4 +233,97 @@ void LoginDialog::SetRequestContext(std::shared_ptr<request::RequestContext> con
 void LoginDialog::RestoreCachedLogin() {
   RestoreUser();
   RestoreTeams();
+}
+
+void LoginDialog::CancelChain() {
+  chain_ = std::make_shared<int>(0);
+  if (login_request_) {
+    login_request_->Cancel();
+    login_request_ = std::make_unique<request::LoginRequest>(context_);
+  }
+}
+
+void LoginDialog::showEvent(QShowEvent* event) {
+  // Each opening starts at the way the user chose last, not at a page a
+  // closed login left behind.
+  if (stacked_->currentWidget() != login_area_ &&
+      DataCenter::GetLinkSessionData()->GetLoginStatus() == kLoggedOut) {
+    stacked_->setCurrentWidget(login_area_);
+  }
+  MovableWidget::showEvent(event);
+  SetAnchorPos(kCenter, kDefaultPos);
+}
+
+void LoginDialog::hideEvent(QHideEvent* event) {
+  CancelChain();
+  if (stacked_->currentWidget() != login_area_) stacked_->setCurrentWidget(login_area_);
+  MovableWidget::hideEvent(event);
+}
+
+namespace {
+
+// Runs work on the main thread unless the chain it belongs to was cancelled.
+void OnMainThread(QPointer<LoginDialog> dialog, std::weak_ptr<int> chain, std::function<void(LoginDialog*)> work) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [dialog, chain, work] {
+        if (!dialog || chain.expired()) {
+          KVLOGI(utils::kLogTag, "login chain reply after the dialog closed, dropped");
+          return;
+        }
+        work(dialog.data());
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void LoginDialog::OnLoggedIn() {
+  DataCenter::GetLinkSessionData()->SetLoginStatus(kLoggedIn);
+  if (!login_request_) {
+    hide();
+    emit LoginFinished();
+    return;
+  }
+  QPointer<LoginDialog> self(this);
+  std::weak_ptr<int> chain = chain_;
+  const bool sent = login_request_->RequestLinkUserInfo(
+      [self, chain](request::ReqErrCode code, std::shared_ptr<LinkSessionUser>, std::shared_ptr<LinkSessionTeam>) {
+        OnMainThread(self, chain, [code](LoginDialog* d) { d->OnUserInfo(code); });
+      });
+  if (!sent) OnUserInfo(request::kUnknown);
+}
+
+void LoginDialog::OnUserInfo(request::ReqErrCode code) {
+  if (code != request::kSuccess) {
+    // Without the user the login is not complete: it goes, and the page
+    // says why.
+    KVLOGW(utils::kLogTag, "user info after login failed: {}", static_cast<int>(code));
+    LogoutDialog::ClearLocalLogin();
+    ShowMobileLoginPage();
+    login_page_->ShowError(code);
+    return;
+  }
+  QPointer<LoginDialog> self(this);
+  std::weak_ptr<int> chain = chain_;
+  const bool sent = login_request_->RequestUserTeamsInfo(
+      [self, chain](request::ReqErrCode code, std::vector<std::shared_ptr<LinkSessionTeam>>) {
+        OnMainThread(self, chain, [code](LoginDialog* d) { d->OnTeams(code); });
+      });
+  if (!sent) OnTeams(request::kUnknown);
+}
+
+void LoginDialog::OnTeams(request::ReqErrCode code) {
+  // The user is signed in either way; without the list there is nothing to
+  // choose from.
+  if (code != request::kSuccess) KVLOGW(utils::kLogTag, "teams after login failed: {}", static_cast<int>(code));
+  if (code == request::kSuccess && DataCenter::GetLinkSessionData()->GetTeamsInfo().size() > 1) {
+    ShowTeamPage();
+    emit LoginFinished();
+    return;
+  }
+  hide();
+  emit LoginFinished();
 }

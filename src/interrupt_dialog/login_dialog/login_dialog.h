@@ -1,7 +1,8 @@
 // The account login window: the dialog border around the login, organisation
-// and WeChat-binding pages. With a request context it restores the cached
-// user and organisations into the session model; a login stores consent to
-// the user experience plan.
+// and WeChat-binding pages. The login page area has a row of tabs for the
+// three ways to log in (mobile number, scan, WeChat). With a request context
+// it restores the cached user and organisations into the session model; a
+// login stores consent to the user experience plan.
 #pragma once
 
 #include <QStackedWidget>
@@ -9,6 +10,7 @@
 
 #include "component/movable_widget.h"
 #include "data_center/link_session_data.h"
+#include "request/request_define.h"
 
 namespace request {
 class RequestContext;
@@ -19,11 +21,16 @@ class InterruptWidgetBorder;
 class LoginPage;
 class TeamPage;
 class WechatBindPage;
+class QButtonGroup;
+class QPushButton;
 
 class LoginDialog : public MovableWidget {
   Q_OBJECT
 
  public:
+  // The ways to log in, in the order of their tabs.
+  enum LoginWay { kMobileWay = 0, kScanWay = 1, kWechatWay = 2 };
+
   LoginDialog();
   ~LoginDialog() override;
 
@@ -36,18 +43,52 @@ class LoginDialog : public MovableWidget {
   LoginPage* GetLoginPage() const { return login_page_; }
   TeamPage* GetTeamPage() const { return team_page_; }
   WechatBindPage* GetWechatBindPage() const { return wechat_page_; }
+  // The stack under the tabs: the mobile-number page first; the scan and
+  // WeChat QR pages go in beside it.
+  QStackedWidget* GetLoginWays() const { return login_ways_; }
+  QPushButton* GetWayTab(LoginWay way) const;
+  // The page the dialog shows now (one of the stack's pages).
+  QWidget* CurrentPage() const;
+
+ public slots:
+  void ShowMobileLoginPage();
+  void ShowScanLoginPage();
+  void ShowWechatLoginPage();
+  void ShowWechatBindPage();
+  void ShowTeamPage();
+  // After any login way stored the token: signed in, the user and the
+  // organisations fetched, then the organisation page when there is a
+  // choice, else the dialog closes.
+  void OnLoggedIn();
+
+ signals:
+  // The after-login chain ended: the dialog closed or shows the teams.
+  void LoginFinished();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void InitUI();
   void InitConnection();
   void OnLoginStatusChanged(LoginStatus new_status, LoginStatus old_status);
   void RestoreCachedLogin();
+  void ShowLoginWay(LoginWay way);
+  void OnUserInfo(request::ReqErrCode code);
+  void OnTeams(request::ReqErrCode code);
+  // Replies of the dialog's own requests sent so far are dropped.
+  void CancelChain();
 
   InterruptWidgetBorder* border_ = nullptr;
   QStackedWidget* stacked_ = nullptr;
+  QWidget* login_area_ = nullptr;
+  QStackedWidget* login_ways_ = nullptr;
+  QButtonGroup* way_tabs_ = nullptr;
   LoginPage* login_page_ = nullptr;
   TeamPage* team_page_ = nullptr;
   WechatBindPage* wechat_page_ = nullptr;
   std::shared_ptr<request::RequestContext> context_;
   std::unique_ptr<request::LoginRequest> login_request_;
+  std::shared_ptr<int> chain_;
 };

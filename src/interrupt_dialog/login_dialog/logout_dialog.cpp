@@ -1,10 +1,12 @@
 #include "interrupt_dialog/login_dialog/logout_dialog.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QUrl>
 
 #include "config/setting.h"
 #include "data_center/data_center.h"
+#include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "kvlog/log_fmt.h"
 #include "request/login/login_request.h"
 #include "utils/log_tag.h"
@@ -45,7 +47,7 @@ void LogoutDialog::OnConfirm() {
   if (!login_request_) {
     // No account service to tell: the local login goes all the same.
     KVLOGW(utils::kLogTag, "logout without request context, clear local login only");
-    ClearLoginInfo();
+    ClearLocalLogin();
     return;
   }
   // The request clears the local login before it is sent; the reply runs on
@@ -55,6 +57,16 @@ void LogoutDialog::OnConfirm() {
 }
 
 void LogoutDialog::ClearLoginInfo() {
+  const bool was_signed_in = DataCenter::GetLinkSessionData()->GetLoginStatus() != kLoggedOut;
+  ClearLocalLogin();
+  if (!was_signed_in) return;
+  // The account service ended the login: the user is told why.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(app, [] { DialogManager::ShowLinkOfflineDialog(); }, Qt::QueuedConnection);
+  }
+}
+
+void LogoutDialog::ClearLocalLogin() {
   Setting::SetValue<QByteArray>(Setting::kLinkToken, QByteArray());
   Setting::SetValue<QByteArray>(Setting::kLinkRefreshToken, QByteArray());
   LinkSessionData* session = DataCenter::GetLinkSessionData();

@@ -24,8 +24,11 @@ class LogoutDialog : public InterruptWidgetDialog {
   std::shared_ptr<request::RequestContext> GetRequestContext() const { return context_; }
 
   // Empties the stored tokens and the session's token and user, and marks
-  // the session logged out. Callable from any thread.
+  // the session logged out; when it was signed in, the account-offline
+  // notice follows on the main thread. Callable from any thread.
   static void ClearLoginInfo();
+  // The same without the notice, for a login the user ends.
+  static void ClearLocalLogin();
 
  private:
   void InitUI();
