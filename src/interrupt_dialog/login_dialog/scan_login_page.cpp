@@ -3,6 +3,7 @@
 #include <qrencode.h>
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -84,7 +85,6 @@ QString QrLoginErrorText(request::ReqErrCode code) {
 
 ScanLoginPage::ScanLoginPage(QWidget* parent) : LoginPageBase(tr("Scan to log in"), parent) {
   setObjectName(QStringLiteral("ScanLoginPage"));
-  auto* box = qobject_cast<QVBoxLayout*>(layout());
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("scan_content"));
   auto* column = new QVBoxLayout(content);
@@ -131,9 +131,8 @@ ScanLoginPage::ScanLoginPage(QWidget* parent) : LoginPageBase(tr("Scan to log in
   refresh_ = refresh;
   column->addWidget(refresh_, 0, Qt::AlignHCenter);
 
-  if (box) {
-    box->insertWidget(box->count() - 1, content);
-  }
+  Body()->addWidget(content);
+  Body()->addStretch(1);
   setFocusProxy(refresh_);
 
   poll_timer_.setSingleShot(true);
@@ -156,7 +155,8 @@ void ScanLoginPage::showEvent(QShowEvent* event) {
 
 void ScanLoginPage::hideEvent(QHideEvent* event) {
   LoginPageBase::hideEvent(event);
-  Stop();
+  // A minimised window keeps its login going.
+  if (!event->spontaneous()) Stop();
 }
 
 void ScanLoginPage::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -28,7 +29,6 @@ using WxStatus = request::LoginRequest::WechatLoginStatus;
 
 WechatLoginPage::WechatLoginPage(QWidget* parent) : LoginPageBase(tr("Log in with WeChat"), parent) {
   setObjectName(QStringLiteral("WechatLoginPage"));
-  auto* box = qobject_cast<QVBoxLayout*>(layout());
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("wechat_content"));
   auto* column = new QVBoxLayout(content);
@@ -75,7 +75,8 @@ WechatLoginPage::WechatLoginPage(QWidget* parent) : LoginPageBase(tr("Log in wit
   refresh_ = refresh;
   column->addWidget(refresh_, 0, Qt::AlignHCenter);
 
-  if (box) box->insertWidget(box->count() - 1, content);
+  Body()->addWidget(content);
+  Body()->addStretch(1);
   setFocusProxy(refresh_);
 
   poll_timer_.setSingleShot(true);
@@ -98,7 +99,8 @@ void WechatLoginPage::showEvent(QShowEvent* event) {
 
 void WechatLoginPage::hideEvent(QHideEvent* event) {
   LoginPageBase::hideEvent(event);
-  Stop();
+  // A minimised window keeps its login going.
+  if (!event->spontaneous()) Stop();
 }
 
 void WechatLoginPage::keyPressEvent(QKeyEvent* event) {

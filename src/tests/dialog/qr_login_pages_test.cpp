@@ -86,13 +86,13 @@ struct QrWorld {
     cloud_peer::ServeAccountDefaults(account);
     cloud_peer::ServeWechatDefaults(open, poll);
     open.SetReply("GET", std::string("/connect/qrcode/") + cloud_peer::kWechatQrId, 200, PngPicture(), "image/png");
-    account.SetReply("GET", TokenPath(), 200,
-                     R"({"code":200,"data":{"accessToken":"AT5","refreshToken":"RT5","expiresIn":7200}})");
     request::Origins origins = request::DefaultOrigins();
     origins.link_pro = origins.link_test = account.BaseUrl();
     origins.wechat_host_pro = origins.wechat_host_test = open.BaseUrl();
     origins.wechat_open_platform_pro = origins.wechat_open_platform_test = poll.BaseUrl();
     EXPECT_TRUE(request::SetOrigins(origins));
+    account.SetReply("GET", TokenPath(), 200,
+                     R"({"code":200,"data":{"accessToken":"AT5","refreshToken":"RT5","expiresIn":7200}})");
     context = std::make_shared<request::RequestContext>();
   }
   ~QrWorld() { context->Stop(); }
@@ -100,6 +100,7 @@ struct QrWorld {
 };
 
 QLabel* Label(QWidget& page, const char* name) { return page.findChild<QLabel*>(QString::fromLatin1(name)); }
+QPixmap Picture(QWidget& page, const char* name) { return Label(page, name)->pixmap(Qt::ReturnByValue); }
 QPushButton* Button(QWidget& page, const char* name) {
   return page.findChild<QPushButton*>(QString::fromLatin1(name));
 }
@@ -149,9 +150,7 @@ TEST(ScanLoginPageTest, TheQrCarriesTheCodeIdAndScannedThenAuthorisedLogsIn) {
 
     ASSERT_TRUE(Turn([&] { return world.account.Held("GET", status_path) == 1; }));
     EXPECT_EQ(page->GetState(), ScanLoginPage::State::kWaiting);
-    const QPixmap* qr = Label(*page, "scan_qr_image")->pixmap();
-    ASSERT_NE(qr, nullptr);
-    EXPECT_EQ(DecodeQr(*qr, dir), cloud_peer::kCreatedQrCodeId);
+    EXPECT_EQ(DecodeQr(Picture(*page, "scan_qr_image"), dir), cloud_peer::kCreatedQrCodeId);
     EXPECT_EQ(Label(*page, "scan_status")->text(), T("ScanLoginPage", "Scan the QR code with the mobile app to log in"));
     EXPECT_FALSE(Button(*page, "scan_refresh")->isVisible());
     testsupport::SaveDialogScreenshot(&host.window, "account", "scan_waiting");
@@ -224,7 +223,7 @@ TEST_P(ScanFinalStateTest, StopsPollingAndReturnRefreshesTheCode) {
         << refreshes[0].body;
     EXPECT_EQ(world.account.Count("POST", kCreate), 1u);
     EXPECT_EQ(page->CodeId(), cloud_peer::kRefreshedQrCodeId);
-    EXPECT_EQ(DecodeQr(*Label(*page, "scan_qr_image")->pixmap(), dir), cloud_peer::kRefreshedQrCodeId);
+    EXPECT_EQ(DecodeQr(Picture(*page, "scan_qr_image"), dir), cloud_peer::kRefreshedQrCodeId);
     EXPECT_FALSE(refresh->isVisible());
     EXPECT_EQ(logged_in.count(), 0);
     EXPECT_EQ(Session()->GetToken(), nullptr);
@@ -263,8 +262,7 @@ TEST_P(ScanBadCodeTest, ShowsAMessageAndRefreshRecovers) {
     EXPECT_EQ(message->text(), T("ScanLoginPage", c.message));
     EXPECT_EQ(message->textFormat(), Qt::PlainText);
     EXPECT_EQ(Label(*page, "scan_status")->textFormat(), Qt::PlainText);
-    const QPixmap* qr = Label(*page, "scan_qr_image")->pixmap();
-    EXPECT_TRUE(qr == nullptr || qr->isNull());
+    EXPECT_TRUE(Picture(*page, "scan_qr_image").isNull());
     EXPECT_TRUE(page->CodeId().empty());
     EXPECT_TRUE(Button(*page, "scan_refresh")->isVisible());
     Settle();
@@ -274,7 +272,7 @@ TEST_P(ScanBadCodeTest, ShowsAMessageAndRefreshRecovers) {
     Button(*page, "scan_refresh")->click();
     ASSERT_TRUE(Turn([&] { return page->GetState() == ScanLoginPage::State::kWaiting; }));
     EXPECT_FALSE(message->isVisible());
-    EXPECT_EQ(DecodeQr(*Label(*page, "scan_qr_image")->pixmap(), dir), cloud_peer::kCreatedQrCodeId);
+    EXPECT_EQ(DecodeQr(Picture(*page, "scan_qr_image"), dir), cloud_peer::kCreatedQrCodeId);
   });
 }
 
@@ -415,10 +413,9 @@ TEST(WechatLoginPageTest, ShowsThePictureAndScannedThenConfirmedLogsIn) {
     ASSERT_TRUE(Turn([&] { return world.poll.Held("GET", kWxPoll) == 1; }));
     EXPECT_EQ(page->GetState(), WechatLoginPage::State::kWaiting);
     EXPECT_EQ(page->QrId(), cloud_peer::kWechatQrId);
-    const QPixmap* qr = Label(*page, "wechat_qr_image")->pixmap();
-    ASSERT_NE(qr, nullptr);
-    EXPECT_FALSE(qr->isNull());
-    EXPECT_EQ(qr->toImage().pixelColor(qr->width() / 2, qr->height() / 2), QColor(Qt::darkGreen));
+    const QPixmap qr = Picture(*page, "wechat_qr_image");
+    ASSERT_FALSE(qr.isNull());
+    EXPECT_EQ(qr.toImage().pixelColor(qr.width() / 2, qr.height() / 2), QColor(Qt::darkGreen));
     EXPECT_EQ(Label(*page, "wechat_status")->text(), T("WechatLoginPage", "Scan the QR code with WeChat to log in"));
     EXPECT_EQ(world.poll.Requests("GET", kWxPoll)[0].Param("uuid"), cloud_peer::kWechatQrId);
     testsupport::SaveDialogScreenshot(&host.window, "account", "wechat_waiting");
