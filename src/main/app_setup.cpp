@@ -26,6 +26,7 @@
 #include "mirror_manager/mirror_manager.h"
 #include "orrin/orrin.h"
 #include "platform/system_notifications.h"
+#include "request/origin_overrides.h"
 #include "request/request_context.h"
 #include "utils/app_switches.h"
 #include "utils/app_utils.h"
@@ -65,6 +66,8 @@ Phases ClientSetup::MakePhases() {
 }
 
 void ClientSetup::SetupPhase1(QCommandLineParser&) {
+  // Before anything reads the cloud origins.
+  request::ApplyOriginOverrides();
   auto* setting = Setting::GetInstance();
   const bool first_open = setting->GetValueInternal<bool>(Setting::kFirstOpen);
   DataCenter::GetAppData()->SetFirstOpen(first_open);

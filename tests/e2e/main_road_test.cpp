@@ -27,6 +27,8 @@
 #include "ble_peer/ble_panel.h"
 #include "ble_peer/notify_observer.h"
 #include "byod_scene.h"
+#include "cloud_peer/account_routes.h"
+#include "cloud_peer/test_cloud.h"
 #include "ble_sdk/protocol/kv_discovery_packet.h"
 #include "desktop_session.h"
 #include "e2e_layout.h"
@@ -984,6 +986,62 @@ TEST_F(MenuTest, CtrlQEndsTheProgram) {
     XTestFakeKeyEvent(display_, q, False, CurrentTime);
     XTestFakeKeyEvent(display_, control, False, CurrentTime);
     XSync(display_, False);
+  });
+  ExpectQuit();
+}
+
+// Not signed in, the user opens Account, chooses scan login and, with the
+// test cloud (HTTPS, its own CA) answering waiting, scanned and authorised,
+// ends signed in: the user panel shows the account's name.
+TEST_F(MenuTest, SignsInByScanLoginAndTheUserPanelShowsTheName) {
+  cloud_peer::TestCloud cloud(cloud_peer::CloudOptions{true});
+  cloud_peer::ServeAccountDefaults(cloud);
+  cloud.SetReply("GET", "/api/auth/user/info", 200,
+                 R"({"code":200,"data":{"userId":"u9","mobile":"13812345678","displayName":"Scan User",)"
+                 R"("avatar":"","company":{"companyId":"c1","companyCode":"cc1","companyName":"Co","shortName":"C",)"
+                 R"("avatar":"","realname":"","identityId":"A1","identityType":1}}})");
+  cloud.SetReply("GET", "/api/auth/user/company/info", 200,
+                 R"({"code":200,"data":[{"identityType":1,"identityId":"A1","companyName":"Co","shortName":"C",)"
+                 R"("logo":"","companyId":"c1"}]})");
+  const std::string status = cloud_peer::ScanStatusPath(cloud_peer::kCreatedQrCodeId);
+  cloud_peer::ScriptScanStates(cloud, cloud_peer::kCreatedQrCodeId, {"WAITING_SCANING", "SCANNED", "AUTHORIZED"},
+                               true);
+  WriteSettings("");
+  frametest::Env env = BaseEnv();
+  env["CORVANE_ACCOUNT_ORIGIN"] = cloud.BaseUrl();
+  env["CORVANE_CLOUD_CA"] = cloud.CaFile();
+  ASSERT_NO_FATAL_FAILURE(StartProgram(env));
+  Step("scan_login", [&] {
+    ClickOn(kButton, "Account");
+    ClickOn(kButton, "Scan code");
+    ASSERT_TRUE(WaitNode("label", "Scan the QR code with the mobile app to log in").has_value()) << Tree().Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s)) << LogTail();
+    ASSERT_TRUE(Tree().Find("label", "Login QR code").has_value()) << tree_.Dump();
+    cloud.Release("GET", status);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1 && cloud.Count("GET", status) == 2; },
+                                     60s));
+    cloud.Release("GET", status);
+    ASSERT_TRUE(WaitNode("label", "Scanned. Confirm the login on your phone").has_value()) << tree_.Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s));
+    SaveScreen("scan_login_scanned");
+    cloud.Release("GET", status);
+    // The token is refreshed, the user and the organisations fetched; the dialog closes.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Count("GET", "/api/auth/user/company/info") >= 1; }, 60s))
+        << LogTail();
+    EXPECT_EQ(cloud.Count("POST", "/api/auth/login/token/refresh"), 1u);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find("push button", "Scan code").has_value(); }, 60s))
+        << "the login dialog stayed\n" << tree_.Dump();
+  });
+  Step("user_panel", [&] {
+    ClickOn(kButton, "Account");
+    ASSERT_TRUE(WaitNode("label", "Scan User").has_value()) << "the panel shows no name\n" << tree_.Dump();
+    const std::string settings = SettingsText(*box_);
+    EXPECT_NE(settings.find("LinkToken="), std::string::npos) << settings;
+    EXPECT_EQ(settings.find(cloud_peer::kScanToken), std::string::npos) << "a token stored in clear";
+  });
+  Step("quit", [&] {
+    ClickOn(kButton, "More");
+    ClickOn(kButton, "Quit");
   });
   ExpectQuit();
 }

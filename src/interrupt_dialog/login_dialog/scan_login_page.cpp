@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kQuietZone = 4;
-constexpr size_t kMaxCodeLength = 128;
+constexpr int kQrQuietZone = 4;
+constexpr size_t kMaxLoginCodeLength = 128;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ QImage MakeQrImage(const std::string& text, int scale) {
   QRcode* code = QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M);
   if (!code) return QImage();
   const int modules = code->width;
-  const int side = (modules + 2 * kQuietZone) * scale;
+  const int side = (modules + 2 * kQrQuietZone) * scale;
   QImage image(side, side, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -40,7 +40,7 @@ QImage MakeQrImage(const std::string& text, int scale) {
     for (int x = 0; x < modules; ++x) {
       // Bit 0 of each module byte: dark.
       if (code->data[y * modules + x] & 1) {
-        painter.fillRect((x + kQuietZone) * scale, (y + kQuietZone) * scale, scale, scale, Qt::black);
+        painter.fillRect((x + kQrQuietZone) * scale, (y + kQrQuietZone) * scale, scale, scale, Qt::black);
       }
     }
   }
@@ -50,7 +50,7 @@ QImage MakeQrImage(const std::string& text, int scale) {
 }
 
 bool IsUsableLoginCode(const std::string& code) {
-  if (code.empty() || code.size() > kMaxCodeLength) return false;
+  if (code.empty() || code.size() > kMaxLoginCodeLength) return false;
   for (const char c : code) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!ok) return false;
@@ -59,7 +59,7 @@ bool IsUsableLoginCode(const std::string& code) {
 }
 
 QString QrLoginErrorText(request::ReqErrCode code) {
-  switch (code) {
+  switch (static_cast<int>(code)) {
     case request::kDnsResolveFailed:
     case request::kNetworkError:
     case request::kProxyError:
@@ -210,6 +210,8 @@ bool ScanLoginPage::Current(uint64_t generation, const char* what) const {
 void ScanLoginPage::SetState(State state, const QString& text) {
   state_ = state;
   status_->setText(text);
+  // A screen reader reads the state itself.
+  status_->setAccessibleName(text);
   message_->clear();
   message_->hide();
   const bool final_state = state == State::kExpired || state == State::kRejected || state == State::kFailed;
@@ -219,6 +221,7 @@ void ScanLoginPage::SetState(State state, const QString& text) {
 
 void ScanLoginPage::ShowError(const QString& text) {
   message_->setText(text);
+  message_->setAccessibleName(text);
   message_->show();
 }
 

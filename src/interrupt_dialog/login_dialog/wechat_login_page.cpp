@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kQrSide = 200;
+constexpr int kWechatQrSide = 200;
 // A picture larger than this is not shown.
-constexpr size_t kMaxPictureBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxWechatPictureBytes = 4 * 1024 * 1024;
 
 using WxStatus = request::LoginRequest::WechatLoginStatus;
 
@@ -40,7 +40,7 @@ WechatLoginPage::WechatLoginPage(QWidget* parent) : LoginPageBase(tr("Log in wit
   qr_->setAccessibleName(tr("WeChat QR code"));
   qr_->setAlignment(Qt::AlignCenter);
   qr_->setTextFormat(Qt::PlainText);
-  qr_->setMinimumSize(kQrSide, kQrSide);
+  qr_->setMinimumSize(kWechatQrSide, kWechatQrSide);
   column->addWidget(qr_, 0, Qt::AlignHCenter);
 
   status_ = new QLabel(content);
@@ -148,6 +148,8 @@ bool WechatLoginPage::Current(uint64_t generation, const char* what) const {
 void WechatLoginPage::SetState(State state, const QString& text) {
   state_ = state;
   status_->setText(text);
+  // A screen reader reads the state itself.
+  status_->setAccessibleName(text);
   message_->clear();
   message_->hide();
   const bool final_state = state == State::kExpired || state == State::kCancelled || state == State::kFailed;
@@ -157,6 +159,7 @@ void WechatLoginPage::SetState(State state, const QString& text) {
 
 void WechatLoginPage::ShowError(const QString& text) {
   message_->setText(text);
+  message_->setAccessibleName(text);
   message_->show();
 }
 
@@ -176,7 +179,7 @@ void WechatLoginPage::RequestQr() {
   request->RequestWechatQRCode(
       [self, generation](request::ReqErrCode code, const std::string& picture, const std::string& qr_id) {
         // The picture is not kept when it cannot be one.
-        const std::string bytes = picture.size() <= kMaxPictureBytes ? picture : std::string();
+        const std::string bytes = picture.size() <= kMaxWechatPictureBytes ? picture : std::string();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, generation, code, bytes, qr_id] {
@@ -206,7 +209,7 @@ void WechatLoginPage::OnQr(uint64_t generation, request::ReqErrCode code, const 
     return;
   }
   qr_id_ = qr_id;
-  qr_->setPixmap(QPixmap::fromImage(image.scaled(kQrSide, kQrSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  qr_->setPixmap(QPixmap::fromImage(image.scaled(kWechatQrSide, kWechatQrSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   SetState(State::kWaiting, tr("Scan the QR code with WeChat to log in"));
   Poll();
 }

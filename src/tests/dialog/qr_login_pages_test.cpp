@@ -26,9 +26,11 @@
 #include "config/setting.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/login_dialog/login_dialog.h"
+#include "interrupt_dialog/login_dialog/login_pages.h"
 #include "interrupt_dialog/login_dialog/scan_login_page.h"
 #include "interrupt_dialog/login_dialog/wechat_login_page.h"
 #include "request/request_context.h"
+#include "request/origin_overrides.h"
 #include "request/request_host.h"
 #include "small_dialog_support.h"
 #include "testsupport/wait.h"
@@ -672,5 +674,122 @@ INSTANTIATE_TEST_SUITE_P(
         InFlight{"WechatToken", true, Account, "GET", [] { return QrWorld::TokenPath(); },
                  [](QrWorld& w) { cloud_peer::ScriptWechatStates(w.poll, {405}, "AC4"); }}),
     [](const ::testing::TestParamInfo<InFlight>& info) { return std::string(info.param.name); });
+
+// --- In the dialog --------------------------------------------------------
+
+// Every button and label the page shows has an object name and an accessible name.
+void ExpectNamedControls(QWidget* page) {
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QLabel*>(w)) continue;
+    if (!w->isVisibleTo(page)) continue;
+    EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className() << " in " << page->objectName().toStdString();
+    EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+  }
+}
+
+TEST(QrLoginDialogTest, TheTabsShowTheQrPagesAndAScanLoginEndsSignedIn) {
+  InChild([](const std::string&) {
+    QrWorld world;
+    world.account.SetReply("GET", "/api/auth/user/company/info", 200,
+                           R"({"code":200,"data":[{"identityType":1,"identityId":"A1","companyName":"Co",)"
+                           R"("shortName":"C","logo":"","companyId":"c1"}]})");
+    const std::string status = cloud_peer::ScanStatusPath(cloud_peer::kCreatedQrCodeId);
+    cloud_peer::ScriptScanStates(world.account, cloud_peer::kCreatedQrCodeId, {"SCANNED", "AUTHORIZED"}, true);
+    LoginDialog dialog;
+    dialog.SetRequestContext(world.context);
+    dialog.GetScanLoginPage()->SetPollInterval(20);
+    dialog.GetWechatLoginPage()->SetPollInterval(20);
+    ASSERT_TRUE(ShowAndWait(dialog));
+    EXPECT_EQ(world.account.Count("POST", kCreate), 0u) << "the scan page asks only once shown";
+
+    dialog.GetWayTab(LoginDialog::kScanWay)->click();
+    EXPECT_EQ(dialog.CurrentPage(), dialog.GetScanLoginPage());
+    ASSERT_TRUE(Turn([&] { return world.account.Held("GET", status) == 1; }));
+    ExpectNamedControls(dialog.GetScanLoginPage());
+    testsupport::SaveDialogScreenshot(&dialog, "account", "scan_login");
+
+    // The WeChat tab leaves the scan page: its poll is dropped.
+    dialog.GetWayTab(LoginDialog::kWechatWay)->click();
+    EXPECT_EQ(dialog.CurrentPage(), dialog.GetWechatLoginPage());
+    EXPECT_FALSE(dialog.GetScanLoginPage()->isVisible());
+    ASSERT_TRUE(Turn([&] { return dialog.GetWechatLoginPage()->GetState() == WechatLoginPage::State::kWaiting; }));
+    ExpectNamedControls(dialog.GetWechatLoginPage());
+    testsupport::SaveDialogScreenshot(&dialog, "account", "wechat_login");
+    world.account.Release("GET", status);
+    Settle();
+    EXPECT_EQ(dialog.GetScanLoginPage()->GetState(), ScanLoginPage::State::kIdle);
+
+    // Back on the scan tab the held code is refreshed and the login ends signed in.
+    world.account.SetReply("GET", cloud_peer::ScanStatusPath(cloud_peer::kRefreshedQrCodeId), 200,
+                           cloud_peer::ScanStatusReply("AUTHORIZED"));
+    dialog.GetWayTab(LoginDialog::kScanWay)->click();
+    ASSERT_TRUE(Turn([&] { return Session()->GetLoginStatus() == kLoggedIn && dialog.isHidden(); }));
+    EXPECT_EQ(world.account.Count("POST", kRefresh), 1u);
+    EXPECT_GE(world.account.Count("GET", "/api/auth/user/info"), 1u);
+    ASSERT_NE(Session()->GetUserInfo(), nullptr);
+    EXPECT_FALSE(Setting(Setting::kLinkToken).isEmpty());
+  });
+}
+
+TEST(QrLoginDialogTest, AWechatLoginThatNeedsAMobileNumberShowsTheBindingPage) {
+  InChild([](const std::string&) {
+    QrWorld world;
+    cloud_peer::ScriptWechatStates(world.poll, {405}, "AC7");
+    world.account.SetReply("GET", QrWorld::TokenPath(), 200, R"({"code":40012109})");
+    LoginDialog dialog;
+    dialog.SetRequestContext(world.context);
+    dialog.GetWechatLoginPage()->SetPollInterval(20);
+    ASSERT_TRUE(ShowAndWait(dialog));
+    dialog.ShowWechatLoginPage();
+    ASSERT_TRUE(Turn([&] { return dialog.CurrentPage() == static_cast<QWidget*>(dialog.GetWechatBindPage()); }));
+    EXPECT_TRUE(dialog.GetWechatBindPage()->isVisible());
+    EXPECT_FALSE(dialog.GetWechatLoginPage()->isVisible());
+    EXPECT_EQ(Session()->GetLoginStatus(), kLoggedOut);
+    EXPECT_EQ(Session()->GetWxSessionId(), "S1");
+  });
+}
+
+// --- The developer's cloud origins -------------------------------------
+
+struct OverrideCase {
+  const char* name;
+  const char* account;  // CORVANE_ACCOUNT_ORIGIN; null: unset
+  bool applied;
+  const char* link_host;  // GetLinkHost() afterwards
+};
+
+class OriginOverrideTest : public ::testing::TestWithParam<OverrideCase> {};
+
+TEST_P(OriginOverrideTest, OnlyAnHttpOrHttpsOriginReplacesTheAccountService) {
+  const OverrideCase c = GetParam();
+  ChildOptions options;
+  options.env["CORVANE_ACCOUNT_ORIGIN"] = c.account ? std::optional<std::string>(c.account) : std::nullopt;
+  options.env["CORVANE_WECHAT_ORIGIN"] = std::nullopt;
+  options.env["CORVANE_WECHAT_POLL_ORIGIN"] = std::nullopt;
+  options.env["CORVANE_CLOUD_CA"] = std::string("/etc/corvane-test-ca.pem");
+  options.env["KVS_PRODUCT_MODE"] = std::nullopt;
+  InChild(options, [c](const std::string&) {
+    EXPECT_EQ(request::ApplyOriginOverrides(), c.applied);
+    EXPECT_EQ(GetLinkHost(), c.link_host);
+    EXPECT_EQ(GetWechatHost(), request::DefaultOrigins().wechat_host_pro);
+    const bool replaced = GetLinkHost() != request::DefaultOrigins().link_pro;
+    EXPECT_EQ(request::CaFileForUrl(GetLinkHost()), replaced ? "/etc/corvane-test-ca.pem" : "");
+    // Once read, the origins stay.
+    EXPECT_FALSE(request::SetOrigins(request::DefaultOrigins()));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OriginOverrideTest,
+    ::testing::Values(OverrideCase{"Unset", nullptr, true, "https://account.corvane.example"},
+                      OverrideCase{"Https", "https://127.0.0.1:8443", true, "https://127.0.0.1:8443"},
+                      OverrideCase{"TrailingSlash", "http://127.0.0.1:8080/", true, "http://127.0.0.1:8080"},
+                      OverrideCase{"OtherScheme", "ftp://127.0.0.1", false, "https://account.corvane.example"},
+                      OverrideCase{"UserInfo", "https://u:p@127.0.0.1", false, "https://account.corvane.example"},
+                      OverrideCase{"Path", "https://127.0.0.1/api", false, "https://account.corvane.example"},
+                      OverrideCase{"Query", "https://127.0.0.1?x=1", false, "https://account.corvane.example"},
+                      OverrideCase{"NoHost", "javascript:alert(1)", false, "https://account.corvane.example"},
+                      OverrideCase{"Blank", "not an origin", false, "https://account.corvane.example"}),
+    [](const ::testing::TestParamInfo<OverrideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
