@@ -26,7 +26,7 @@
 #include "mirror_manager/mirror_manager.h"
 #include "orrin/orrin.h"
 #include "platform/system_notifications.h"
-#include "request/origin_overrides.h"
+#include "request/origins_file.h"
 #include "request/request_context.h"
 #include "utils/app_switches.h"
 #include "utils/app_utils.h"
@@ -66,8 +66,9 @@ Phases ClientSetup::MakePhases() {
 }
 
 void ClientSetup::SetupPhase1(QCommandLineParser&) {
-  // Before anything reads the cloud origins.
-  request::ApplyOriginOverrides();
+  // A developer's own cloud, before any request reads the origins.
+  const std::string origins_note = request::UseOriginsFileFromEnvironment();
+  if (!origins_note.empty()) KVLOGW(kLogTag, "{}", origins_note);
   auto* setting = Setting::GetInstance();
   const bool first_open = setting->GetValueInternal<bool>(Setting::kFirstOpen);
   DataCenter::GetAppData()->SetFirstOpen(first_open);

@@ -12,6 +12,7 @@
 #include "kvlog/log_fmt.h"
 #include "main_window/more_menu.h"
 #include "request/image/image_request.h"
+#include "request/login/login_replies.h"
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
 
@@ -34,6 +35,12 @@ QPixmap StandInAvatar(int size) {
   painter.drawEllipse(QRectF(size * 0.34, size * 0.2, size * 0.32, size * 0.32));
   painter.drawEllipse(QRectF(size * 0.18, size * 0.58, size * 0.64, size * 0.6));
   return pixmap;
+}
+
+// Names from the account service may be of any length; the panel keeps its width.
+QString Shorten(const QString& text) {
+  constexpr int kMaxShown = 40;
+  return text.size() > kMaxShown ? text.left(kMaxShown - 1) + QChar(0x2026) : text;
 }
 
 }  // namespace
@@ -64,8 +71,18 @@ UserInfoPanel::UserInfoPanel(QWidget* parent) : CustomMenu(true, parent) {
   name_->setTextFormat(Qt::PlainText);
   name_->setWordWrap(true);
   name_->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: rgba(0, 0, 0, 0.9);"));
+  team_ = new QLabel(this);
+  team_->setObjectName(QStringLiteral("user_team"));
+  team_->setTextFormat(Qt::PlainText);
+  team_->setWordWrap(true);
+  team_->setStyleSheet(QStringLiteral("font-size: 12px; color: rgba(0, 0, 0, 0.6);"));
+  auto* names = new QVBoxLayout;
+  names->setContentsMargins(0, 0, 0, 0);
+  names->setSpacing(2);
+  names->addWidget(name_);
+  names->addWidget(team_);
   head->addWidget(avatar_);
-  head->addWidget(name_, 1);
+  head->addLayout(names, 1);
   body->addLayout(head);
 
   login_ = menu_look::MakeItem(this, "login_item", tr("Switch account"));
@@ -82,6 +99,10 @@ UserInfoPanel::UserInfoPanel(QWidget* parent) : CustomMenu(true, parent) {
   LinkSessionData* session = DataCenter::GetLinkSessionData();
   connect(session, &LinkSessionData::UserInfoChanged, this, &UserInfoPanel::OnUserInfoChanged, Qt::QueuedConnection);
   connect(session, &LinkSessionData::LoginStatusChanged, this, &UserInfoPanel::OnUserInfoChanged,
+          Qt::QueuedConnection);
+  connect(session, &LinkSessionData::CurrentTeamChanged, this, [this] { Refresh(isVisible()); },
+          Qt::QueuedConnection);
+  connect(session, &LinkSessionData::TeamsInfoChanged, this, [this] { Refresh(isVisible()); },
           Qt::QueuedConnection);
   connect(
       session, &LinkSessionData::CacheFaceIconChanged, this, [this] { Refresh(isVisible()); }, Qt::QueuedConnection);
@@ -123,9 +144,26 @@ void UserInfoPanel::Refresh(bool ask_dialogs) {
   const std::shared_ptr<LinkSessionUser> user = session->GetUserInfo();
   const bool signed_in = session->GetLoginStatus() != kLoggedOut;
   QString name = user ? user->display_name : QString();
-  if (name.isEmpty() && user) name = user->mobile;
-  if (name.isEmpty()) name = signed_in ? tr("Signed in") : tr("Not signed in");
-  name_->setText(name);
+  // Without a display name the number shows with its middle hidden.
+  if (name.trimmed().isEmpty() && user) {
+    name = QString::fromStdString(request::login_reply::MaskMobile(user->mobile.toStdString()));
+  }
+  if (name.trimmed().isEmpty()) name = signed_in ? tr("Signed in") : tr("Not signed in");
+  name_->setText(Shorten(name));
+  name_->setAccessibleName(name);
+  QString team;
+  if (signed_in) {
+    const std::string current = session->GetCurrentTeam();
+    for (const auto& t : session->GetTeamsInfo()) {
+      if (t && !current.empty() && t->identity_id == current) {
+        team = t->company_name.trimmed().isEmpty() ? t->short_name : t->company_name;
+        break;
+      }
+    }
+  }
+  team_->setText(Shorten(team));
+  team_->setAccessibleName(team);
+  team_->setVisible(!team.isEmpty());
   avatar_->setPixmap(Avatar(kPanelAvatarSize));
   if (ask_dialogs) {
     login_->setEnabled(DialogManager::GetLoginDialog() != nullptr);

@@ -49,6 +49,7 @@ class UserInfoPanel : public CustomMenu {
   QSharedPointer<Controller> controller_;
   QLabel* avatar_ = nullptr;
   QLabel* name_ = nullptr;
+  QLabel* team_ = nullptr;
   QPushButton* login_ = nullptr;
   QPushButton* logout_ = nullptr;
   QPushButton* delete_account_ = nullptr;

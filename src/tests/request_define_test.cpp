@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "app_test_support.h"
 #include "request/qstring_formatter.h"
 #include "request/request_define.h"
+#include "request/origins_file.h"
 #include "request/request_host.h"
 #include "request/request_interface.h"
 #include "request_test_support.h"
@@ -164,6 +166,47 @@ TEST(RequestHostTest, OriginsAreReplaceableBeforeFirstUseOnly) {
     EXPECT_EQ(GetLinkHost(), "http://127.0.0.1:8081");
   });
   EXPECT_TRUE(r.Ok()) << r.out << r.err;
+}
+
+TEST(RequestHostTest, OriginsFileReplacesOnlyWhatItNamesAndRefusesBadText) {
+  testsupport::TempDir dir;
+  const std::string ca = dir.path() + "/ca.pem";
+  std::ofstream(ca) << "pem";
+  struct Case {
+    std::string text;
+    bool ok;
+    const char* error;  // part of the reason
+  };
+  const Case cases[] = {
+      {R"({"link_pro":"https://127.0.0.1:4443","link_pro_ca":")" + ca + R"("})", true, ""},
+      {"{}", true, ""},
+      {"[1]", false, "not a JSON object"},
+      {"{\"link_pro\":", false, "not a JSON object"},
+      {R"({"link_pro":7})", false, "not a string"},
+      {R"({"link_pro":"ftp://x"})", false, "not an http(s) origin"},
+      {R"x({"link_pro":"javascript:alert(1)"})x", false, "not an http(s) origin"},
+      {R"({"link_pro_ca":"/no/such/file.pem"})", false, "names no file"},
+      {R"({"password":"x"})", false, "unknown key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = dir.path() + "/origins.json";
+    std::ofstream(path, std::ios::trunc) << c.text;
+    request::Origins origins = request::DefaultOrigins();
+    std::string error;
+    EXPECT_EQ(request::ReadOriginsFile(path, &origins, &error), c.ok) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    const request::Origins defaults = request::DefaultOrigins();
+    const bool replaced = c.ok && c.text.size() > 2;
+    EXPECT_EQ(origins.link_pro, replaced ? "https://127.0.0.1:4443" : defaults.link_pro);
+    EXPECT_EQ(origins.link_pro_ca, replaced ? ca : defaults.link_pro_ca);
+    EXPECT_EQ(origins.link_test, defaults.link_test);
+    EXPECT_EQ(origins.update_pro, defaults.update_pro);
+  }
+  std::string error;
+  request::Origins origins;
+  EXPECT_FALSE(request::ReadOriginsFile(dir.path() + "/missing.json", &origins, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
 TEST(HeaderOrderTest, CaseInsensitiveOrder) {

@@ -1007,9 +1007,12 @@ TEST_F(MenuTest, SignsInByScanLoginAndTheUserPanelShowsTheName) {
   cloud_peer::ScriptScanStates(cloud, cloud_peer::kCreatedQrCodeId, {"WAITING_SCANING", "SCANNED", "AUTHORIZED"},
                                true);
   WriteSettings("");
+  // The program's account service is the cloud, trusted by its CA.
+  const std::string origins = box_->Path("origins.json");
+  std::ofstream(origins) << R"({"link_pro":")" << cloud.BaseUrl() << R"(","link_pro_ca":")" << cloud.CaFile()
+                         << R"("})";
   frametest::Env env = BaseEnv();
-  env["CORVANE_ACCOUNT_ORIGIN"] = cloud.BaseUrl();
-  env["CORVANE_CLOUD_CA"] = cloud.CaFile();
+  env["CORVANE_CLOUD_ORIGINS"] = origins;
   ASSERT_NO_FATAL_FAILURE(StartProgram(env));
   Step("scan_login", [&] {
     ClickOn(kButton, "Account");
@@ -1023,7 +1026,7 @@ TEST_F(MenuTest, SignsInByScanLoginAndTheUserPanelShowsTheName) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1 && cloud.Count("GET", status) == 2; },
                                      60s));
     cloud.Release("GET", status);
-    ASSERT_TRUE(WaitNode("label", "Scanned. Confirm the login on your phone").has_value()) << tree_.Dump();
+    ASSERT_TRUE(WaitNode("label", "Scanned. Confirm the login on your phone.").has_value()) << tree_.Dump();
     ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s));
     SaveScreen("scan_login_scanned");
     cloud.Release("GET", status);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <string>
 
+#include "component/close_bar.h"
 #include "config/setting.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/interrupt_widget_border.h"
@@ -108,8 +109,14 @@ void LoginDialog::InitUI() {
   auto* area_layout = new QVBoxLayout(login_area_);
   area_layout->setContentsMargins(0, 0, 0, 0);
   area_layout->setSpacing(0);
+  auto* close_bar = new CloseBar(login_area_);
+  close_bar->setObjectName(QStringLiteral("login_close_bar"));
+  close_bar->SetMargin(24, 0, 0, 0);
+  for (QPushButton* button : close_bar->findChildren<QPushButton*>()) button->setAccessibleName(tr("Close"));
+  connect(close_bar, &CloseBar::CloseClicked, this, &QWidget::hide);
+  area_layout->addWidget(close_bar);
   auto* tabs = new QHBoxLayout;
-  tabs->setContentsMargins(24, 16, 48, 0);
+  tabs->setContentsMargins(24, 12, 24, 16);
   tabs->setSpacing(8);
   way_tabs_ = new QButtonGroup(this);
   way_tabs_->setExclusive(true);
@@ -132,7 +139,7 @@ void LoginDialog::InitUI() {
     tab->setStyleSheet(QStringLiteral(
         "QPushButton { border: none; border-bottom: 2px solid transparent; padding: 4px 6px; font-size: 13px;"
         " color: rgba(0, 0, 0, 0.6); background: transparent; }"
-        "QPushButton:checked { color: #2B8CFF; border-bottom-color: #2B8CFF; font-weight: 600; }"
+        "QPushButton:checked { color: #2B8CFF; border-bottom-color: #2B8CFF; }"
         "QPushButton:focus { color: #2B8CFF; }"));
     way_tabs_->addButton(tab, t.way);
     tabs->addWidget(tab);
@@ -143,11 +150,11 @@ void LoginDialog::InitUI() {
   login_ways_ = new QStackedWidget(login_area_);
   login_ways_->setObjectName(QStringLiteral("login_ways"));
   login_page_ = new LoginPage(login_ways_);
-  login_ways_->addWidget(login_page_);
+  AddLoginWayPage(login_page_);
   scan_page_ = new ScanLoginPage(login_ways_);
-  login_ways_->addWidget(scan_page_);
+  AddLoginWayPage(scan_page_);
   wechat_login_page_ = new WechatLoginPage(login_ways_);
-  login_ways_->addWidget(wechat_login_page_);
+  AddLoginWayPage(wechat_login_page_);
   area_layout->addWidget(login_ways_, 1);
 
   team_page_ = new TeamPage(stacked_);
@@ -194,6 +201,11 @@ void LoginDialog::InitConnection() {
   });
   connect(DataCenter::GetLinkSessionData(), &LinkSessionData::LoginStatusChanged, this,
           &LoginDialog::OnLoginStatusChanged);
+}
+
+void LoginDialog::AddLoginWayPage(QWidget* page) {
+  if (auto* login_page = qobject_cast<LoginPageBase*>(page)) login_page->SetCloseBarVisible(false);
+  login_ways_->addWidget(page);
 }
 
 QPushButton* LoginDialog::GetWayTab(LoginWay way) const { return qobject_cast<QPushButton*>(way_tabs_->button(way)); }
@@ -263,18 +275,14 @@ void LoginDialog::CancelChain() {
 }
 
 void LoginDialog::showEvent(QShowEvent* event) {
-  // Each opening starts at the way the user chose last, not at a page a
-  // closed login left behind.
-  if (stacked_->currentWidget() != login_area_ &&
-      DataCenter::GetLinkSessionData()->GetLoginStatus() == kLoggedOut) {
-    stacked_->setCurrentWidget(login_area_);
-  }
   MovableWidget::showEvent(event);
   SetAnchorPos(kCenter, kDefaultPos);
 }
 
 void LoginDialog::hideEvent(QHideEvent* event) {
   CancelChain();
+  // The next opening starts at the login ways, not at a page a closed login
+  // left behind.
   if (stacked_->currentWidget() != login_area_) stacked_->setCurrentWidget(login_area_);
   MovableWidget::hideEvent(event);
 }

@@ -51,6 +51,9 @@ class LoginDialog : public MovableWidget {
   // WeChat QR pages go in beside it.
   QStackedWidget* GetLoginWays() const { return login_ways_; }
   QPushButton* GetWayTab(LoginWay way) const;
+  // Puts a way's page under the tabs (a login page leaves closing to the
+  // tabs' close bar).
+  void AddLoginWayPage(QWidget* page);
   // The page the dialog shows now (one of the stack's pages).
   QWidget* CurrentPage() const;
 

@@ -98,11 +98,8 @@ LoginPageBase::LoginPageBase(const QString& title, QWidget* parent)
   close_bar_ = new CloseBar(this);
   close_bar_->setObjectName(QStringLiteral("page_close_bar"));
   for (QPushButton* button : close_bar_->findChildren<QPushButton*>()) button->setAccessibleName(tr("Close"));
-  auto* bar_row = new QHBoxLayout;
-  bar_row->setContentsMargins(0, 12, 0, 0);
-  bar_row->addStretch(1);
-  bar_row->addWidget(close_bar_);
-  layout->addLayout(bar_row);
+  close_bar_->SetMargin(0, 0, 0, 0);
+  layout->addWidget(close_bar_);
   title_ = new QLabel(title, this);
   title_->setObjectName(QStringLiteral("page_title"));
   title_->setAccessibleName(title);
@@ -163,6 +160,8 @@ void LoginPageBase::ShowMessage(const QString& text) {
 }
 
 void LoginPageBase::ShowError(request::ReqErrCode code) { ShowMessage(ErrorText(code)); }
+
+void LoginPageBase::SetCloseBarVisible(bool visible) { close_bar_->setVisible(visible); }
 
 std::function<void(std::function<void()>)> LoginPageBase::MainThread() {
   QPointer<LoginPageBase> self(this);
@@ -340,7 +339,7 @@ LoginPage::LoginPage(QWidget* parent) : LoginPageBase(tr("Log in with mobile num
                                QStringLiteral("<a href=\"%1\" style=\"color:#2B8CFF;text-decoration:none\">%2</a>")
                                    .arg(QLatin1String(kPrivacyLink), tr("Privacy policy").toHtmlEscaped())));
   agreement_->setAccessibleName(tr("Agree to the user agreement and the privacy policy"));
-  agreement_->setMaximumHeight(40);
+  agreement_->setMaximumHeight(60);
   for (QPushButton* icon : agreement_->findChildren<QPushButton*>()) {
     icon->setAccessibleName(tr("Agree to the user agreement and the privacy policy"));
     icon->setFocusPolicy(Qt::StrongFocus);

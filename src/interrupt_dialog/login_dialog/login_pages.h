@@ -50,6 +50,8 @@ class LoginPageBase : public QWidget {
   void CancelRequests();
   // The result's text on the page's message line.
   void ShowError(request::ReqErrCode code);
+  // Pages under the login dialog's tabs leave closing to the tabs' bar.
+  void SetCloseBarVisible(bool visible);
 
   // The text the pages show for a request's result; empty for success.
   static QString ErrorText(request::ReqErrCode code);

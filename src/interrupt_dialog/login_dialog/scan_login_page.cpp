@@ -315,10 +315,10 @@ void ScanLoginPage::OnStatus(uint64_t generation, request::ReqErrCode code, int 
       SetState(State::kWaiting, tr("Scan the QR code with the mobile app to log in"));
       break;
     case request::LoginRequest::kScanned:
-      SetState(State::kScanned, tr("Scanned. Confirm the login on your phone"));
+      SetState(State::kScanned, tr("Scanned. Confirm the login on your phone."));
       break;
     case request::LoginRequest::kExpired:
-      SetState(State::kExpired, tr("The QR code has expired. Refresh it to try again"));
+      SetState(State::kExpired, tr("The QR code has expired. Refresh it to try again."));
       return;
     case request::LoginRequest::kAuthRejected:
       SetState(State::kRejected, tr("The login was rejected on the phone"));

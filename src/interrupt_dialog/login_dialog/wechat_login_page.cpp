@@ -246,10 +246,10 @@ void WechatLoginPage::OnStatus(uint64_t generation, request::ReqErrCode code, in
       SetState(State::kWaiting, tr("Scan the QR code with WeChat to log in"));
       break;
     case WxStatus::kScanned:
-      SetState(State::kScanned, tr("Scanned. Confirm the login in WeChat"));
+      SetState(State::kScanned, tr("Scanned. Confirm the login in WeChat."));
       break;
     case WxStatus::kExpired:
-      SetState(State::kExpired, tr("The QR code has expired. Refresh it to try again"));
+      SetState(State::kExpired, tr("The QR code has expired. Refresh it to try again."));
       return;
     case WxStatus::kCancelled:
       SetState(State::kCancelled, tr("The login was cancelled in WeChat"));

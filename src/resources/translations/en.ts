@@ -1151,6 +1151,41 @@
         <source>Log in with mobile number</source>
         <translation>Log in with mobile number</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>I have read and agree to the %1 and the %2</source>
+        <translation>I have read and agree to the %1 and the %2</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>User agreement</source>
+        <translation>User agreement</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Privacy policy</source>
+        <translation>Privacy policy</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Agree to the user agreement and the privacy policy</source>
+        <translation>Agree to the user agreement and the privacy policy</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Log in</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Enter a valid mobile number</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Enter the verification code you received</translation>
+    </message>
 </context>
 <context>
     <name>TeamPage</name>
@@ -1159,6 +1194,21 @@
         <source>Choose your organization</source>
         <translation>Choose your organization</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organizations</source>
+        <translation>Organizations</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No organization</source>
+        <translation>No organization</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Unnamed organization</source>
+        <translation>Unnamed organization</translation>
+    </message>
 </context>
 <context>
     <name>WechatBindPage</name>
@@ -1166,6 +1216,26 @@
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
         <translation>Link your mobile number</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Bind a mobile number to finish the login</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind and log in</source>
+        <translation>Bind and log in</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Enter a valid mobile number</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Enter the verification code you received</translation>
     </message>
 </context>
 <context>
@@ -1307,13 +1377,13 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>Scanned. Confirm the login on your phone</source>
-        <translation>Scanned. Confirm the login on your phone</translation>
+        <source>Scanned. Confirm the login on your phone.</source>
+        <translation>Scanned. Confirm the login on your phone.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
-        <translation>The QR code has expired. Refresh it to try again</translation>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>The QR code has expired. Refresh it to try again.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
@@ -1430,13 +1500,13 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>Scanned. Confirm the login in WeChat</source>
-        <translation>Scanned. Confirm the login in WeChat</translation>
+        <source>Scanned. Confirm the login in WeChat.</source>
+        <translation>Scanned. Confirm the login in WeChat.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
-        <translation>The QR code has expired. Refresh it to try again</translation>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>The QR code has expired. Refresh it to try again.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
@@ -2104,6 +2174,120 @@
         <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Log in</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Mobile number</source>
+        <translation>Mobile number</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Scan code</source>
+        <translation>Scan code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPageBase</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Network error. Check the connection and try again.</source>
+        <translation>Network error. Check the connection and try again.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server&apos;s answer could not be read. Try again later.</source>
+        <translation>The server&apos;s answer could not be read. Try again later.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The mobile number or the verification code is wrong or has expired</source>
+        <translation>The mobile number or the verification code is wrong or has expired</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server is busy. Try again later.</source>
+        <translation>The server is busy. Try again later.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Your login has expired. Log in again.</source>
+        <translation>Your login has expired. Log in again.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Requests too frequent, try again later</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server moved. Try again later.</source>
+        <translation>The server moved. Try again later.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Bind a mobile number to finish the login</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The binding could not be finished. Scan the WeChat code again.</source>
+        <translation>The binding could not be finished. Scan the WeChat code again.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organization no longer exists</source>
+        <translation>Organization no longer exists</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No login session could be started. Try again later.</source>
+        <translation>No login session could be started. Try again later.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Login failed. Try again later.</source>
+        <translation>Login failed. Try again later.</translation>
+    </message>
+</context>
+<context>
+    <name>MobileCodeFields</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Mobile number</source>
+        <translation>Mobile number</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Verification code</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Get code</source>
+        <translation>Get code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Resend in %1 s</source>
+        <translation>Resend in %1 s</translation>
     </message>
 </context>
 </TS>

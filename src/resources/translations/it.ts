@@ -1151,6 +1151,41 @@
         <source>Log in with mobile number</source>
         <translation>Accedi con il numero di cellulare</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>I have read and agree to the %1 and the %2</source>
+        <translation>Ho letto e accetto il %1 e l&apos;%2</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>User agreement</source>
+        <translation>Contratto d&apos;uso</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Privacy policy</source>
+        <translation>Informativa sulla privacy</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Agree to the user agreement and the privacy policy</source>
+        <translation>Accetta il contratto d&apos;uso e l&apos;informativa sulla privacy</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Log in</source>
+        <translation>Accedi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Inserisci un numero di cellulare valido</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Inserisci il codice di verifica ricevuto</translation>
+    </message>
 </context>
 <context>
     <name>TeamPage</name>
@@ -1159,6 +1194,21 @@
         <source>Choose your organization</source>
         <translation>Scegli la tua organizzazione</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organizations</source>
+        <translation>Organizzazioni</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No organization</source>
+        <translation>Nessuna organizzazione</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Unnamed organization</source>
+        <translation>Organizzazione senza nome</translation>
+    </message>
 </context>
 <context>
     <name>WechatBindPage</name>
@@ -1166,6 +1216,26 @@
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
         <translation>Collega il tuo numero di cellulare</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Associa un numero di cellulare per completare l&apos;accesso</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind and log in</source>
+        <translation>Associa e accedi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Inserisci un numero di cellulare valido</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Inserisci il codice di verifica ricevuto</translation>
     </message>
 </context>
 <context>
@@ -1307,12 +1377,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>Scanned. Confirm the login on your phone</source>
+        <source>Scanned. Confirm the login on your phone.</source>
         <translation>Scansionato. Conferma l'accesso sul telefono</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>Il codice QR è scaduto. Aggiornalo per riprovare</translation>
     </message>
     <message>
@@ -1430,12 +1500,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>Scanned. Confirm the login in WeChat</source>
+        <source>Scanned. Confirm the login in WeChat.</source>
         <translation>Scansionato. Conferma l'accesso in WeChat</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>Il codice QR è scaduto. Aggiornalo per riprovare</translation>
     </message>
     <message>
@@ -2104,6 +2174,120 @@
         <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
         <source>Close</source>
         <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Log in</source>
+        <translation>Accedi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Mobile number</source>
+        <translation>Numero di cellulare</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Scan code</source>
+        <translation>Scansiona codice</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPageBase</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Network error. Check the connection and try again.</source>
+        <translation>Errore di rete. Controlla la connessione e riprova.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server&apos;s answer could not be read. Try again later.</source>
+        <translation>Impossibile leggere la risposta del server. Riprova più tardi.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The mobile number or the verification code is wrong or has expired</source>
+        <translation>Il numero di cellulare o il codice di verifica è errato o scaduto</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server is busy. Try again later.</source>
+        <translation>Il server è occupato. Riprova più tardi.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Your login has expired. Log in again.</source>
+        <translation>L&apos;accesso è scaduto. Accedi di nuovo.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Richieste troppo frequenti, riprova più tardi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server moved. Try again later.</source>
+        <translation>Il server ha cambiato indirizzo. Riprova più tardi.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Associa un numero di cellulare per completare l&apos;accesso</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The binding could not be finished. Scan the WeChat code again.</source>
+        <translation>Impossibile completare l&apos;associazione. Scansiona di nuovo il codice WeChat.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organization no longer exists</source>
+        <translation>L&apos;organizzazione non esiste più</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No login session could be started. Try again later.</source>
+        <translation>Impossibile avviare una sessione di accesso. Riprova più tardi.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Login failed. Try again later.</source>
+        <translation>Accesso non riuscito. Riprova più tardi.</translation>
+    </message>
+</context>
+<context>
+    <name>MobileCodeFields</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Mobile number</source>
+        <translation>Numero di cellulare</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Verification code</source>
+        <translation>Codice di verifica</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Get code</source>
+        <translation>Ottieni codice</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Resend in %1 s</source>
+        <translation>Invia di nuovo tra %1 s</translation>
     </message>
 </context>
 </TS>

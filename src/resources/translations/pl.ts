@@ -1151,6 +1151,41 @@
         <source>Log in with mobile number</source>
         <translation>Zaloguj się numerem telefonu komórkowego</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>I have read and agree to the %1 and the %2</source>
+        <translation>Przeczytałem i akceptuję %1 oraz %2</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>User agreement</source>
+        <translation>Umowa użytkownika</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Privacy policy</source>
+        <translation>Polityka prywatności</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Agree to the user agreement and the privacy policy</source>
+        <translation>Akceptuj umowę użytkownika i politykę prywatności</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Log in</source>
+        <translation>Zaloguj się</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Wpisz prawidłowy numer telefonu</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Wpisz otrzymany kod weryfikacyjny</translation>
+    </message>
 </context>
 <context>
     <name>TeamPage</name>
@@ -1159,6 +1194,21 @@
         <source>Choose your organization</source>
         <translation>Wybierz organizację</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organizations</source>
+        <translation>Organizacje</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No organization</source>
+        <translation>Brak organizacji</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Unnamed organization</source>
+        <translation>Organizacja bez nazwy</translation>
+    </message>
 </context>
 <context>
     <name>WechatBindPage</name>
@@ -1166,6 +1216,26 @@
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
         <translation>Powiąż numer telefonu komórkowego</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Powiąż numer telefonu, aby dokończyć logowanie</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind and log in</source>
+        <translation>Powiąż i zaloguj się</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Wpisz prawidłowy numer telefonu</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Wpisz otrzymany kod weryfikacyjny</translation>
     </message>
 </context>
 <context>
@@ -1307,12 +1377,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>Scanned. Confirm the login on your phone</source>
+        <source>Scanned. Confirm the login on your phone.</source>
         <translation>Zeskanowano. Potwierdź logowanie w telefonie</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>Kod QR wygasł. Odśwież go, aby spróbować ponownie</translation>
     </message>
     <message>
@@ -1430,12 +1500,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>Scanned. Confirm the login in WeChat</source>
+        <source>Scanned. Confirm the login in WeChat.</source>
         <translation>Zeskanowano. Potwierdź logowanie w WeChat</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>Kod QR wygasł. Odśwież go, aby spróbować ponownie</translation>
     </message>
     <message>
@@ -2104,6 +2174,120 @@
         <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
         <source>Close</source>
         <translation>Zamknij</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Log in</source>
+        <translation>Zaloguj się</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Mobile number</source>
+        <translation>Numer telefonu komórkowego</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Scan code</source>
+        <translation>Zeskanuj kod</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPageBase</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Network error. Check the connection and try again.</source>
+        <translation>Błąd sieci. Sprawdź połączenie i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server&apos;s answer could not be read. Try again later.</source>
+        <translation>Nie można odczytać odpowiedzi serwera. Spróbuj ponownie później.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The mobile number or the verification code is wrong or has expired</source>
+        <translation>Numer telefonu lub kod weryfikacyjny jest nieprawidłowy albo wygasł</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server is busy. Try again later.</source>
+        <translation>Serwer jest zajęty. Spróbuj ponownie później.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Your login has expired. Log in again.</source>
+        <translation>Sesja logowania wygasła. Zaloguj się ponownie.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Zbyt częste żądania, spróbuj ponownie później</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server moved. Try again later.</source>
+        <translation>Serwer zmienił adres. Spróbuj ponownie później.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Powiąż numer telefonu, aby dokończyć logowanie</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The binding could not be finished. Scan the WeChat code again.</source>
+        <translation>Nie udało się dokończyć powiązania. Zeskanuj ponownie kod WeChat.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organization no longer exists</source>
+        <translation>Organizacja już nie istnieje</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No login session could be started. Try again later.</source>
+        <translation>Nie udało się rozpocząć sesji logowania. Spróbuj ponownie później.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Login failed. Try again later.</source>
+        <translation>Logowanie nie powiodło się. Spróbuj ponownie później.</translation>
+    </message>
+</context>
+<context>
+    <name>MobileCodeFields</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Mobile number</source>
+        <translation>Numer telefonu komórkowego</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Verification code</source>
+        <translation>Kod weryfikacyjny</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Get code</source>
+        <translation>Pobierz kod</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Resend in %1 s</source>
+        <translation>Wyślij ponownie za %1 s</translation>
     </message>
 </context>
 </TS>

@@ -1151,6 +1151,41 @@
         <source>Log in with mobile number</source>
         <translation>Entrar com o número do celular</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>I have read and agree to the %1 and the %2</source>
+        <translation>Li e concordo com o %1 e a %2</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>User agreement</source>
+        <translation>Contrato de usuário</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Privacy policy</source>
+        <translation>Política de privacidade</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Agree to the user agreement and the privacy policy</source>
+        <translation>Concordar com o contrato de usuário e a política de privacidade</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Log in</source>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Digite um número de celular válido</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Digite o código de verificação recebido</translation>
+    </message>
 </context>
 <context>
     <name>TeamPage</name>
@@ -1159,6 +1194,21 @@
         <source>Choose your organization</source>
         <translation>Escolha sua organização</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organizations</source>
+        <translation>Organizações</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No organization</source>
+        <translation>Nenhuma organização</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Unnamed organization</source>
+        <translation>Organização sem nome</translation>
+    </message>
 </context>
 <context>
     <name>WechatBindPage</name>
@@ -1166,6 +1216,26 @@
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
         <translation>Vincule seu número de celular</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Vincule um número de celular para concluir o login</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind and log in</source>
+        <translation>Vincular e entrar</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>Digite um número de celular válido</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>Digite o código de verificação recebido</translation>
     </message>
 </context>
 <context>
@@ -1307,12 +1377,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>Scanned. Confirm the login on your phone</source>
+        <source>Scanned. Confirm the login on your phone.</source>
         <translation>Digitalizado. Confirme o início de sessão no telemóvel</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>O código QR expirou. Atualize-o para tentar novamente</translation>
     </message>
     <message>
@@ -1430,12 +1500,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>Scanned. Confirm the login in WeChat</source>
+        <source>Scanned. Confirm the login in WeChat.</source>
         <translation>Digitalizado. Confirme o início de sessão no WeChat</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>O código QR expirou. Atualize-o para tentar novamente</translation>
     </message>
     <message>
@@ -2104,6 +2174,120 @@
         <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Log in</source>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Mobile number</source>
+        <translation>Número de celular</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Scan code</source>
+        <translation>Escanear código</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPageBase</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Network error. Check the connection and try again.</source>
+        <translation>Erro de rede. Verifique a conexão e tente novamente.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server&apos;s answer could not be read. Try again later.</source>
+        <translation>Não foi possível ler a resposta do servidor. Tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The mobile number or the verification code is wrong or has expired</source>
+        <translation>O número de celular ou o código de verificação está errado ou expirou</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server is busy. Try again later.</source>
+        <translation>O servidor está ocupado. Tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Your login has expired. Log in again.</source>
+        <translation>Seu login expirou. Entre novamente.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Solicitações muito frequentes, tente novamente mais tarde</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server moved. Try again later.</source>
+        <translation>O servidor mudou de endereço. Tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>Vincule um número de celular para concluir o login</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The binding could not be finished. Scan the WeChat code again.</source>
+        <translation>Não foi possível concluir a vinculação. Escaneie o código do WeChat novamente.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organization no longer exists</source>
+        <translation>A organização não existe mais</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No login session could be started. Try again later.</source>
+        <translation>Não foi possível iniciar uma sessão de login. Tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Login failed. Try again later.</source>
+        <translation>Falha no login. Tente novamente mais tarde.</translation>
+    </message>
+</context>
+<context>
+    <name>MobileCodeFields</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Mobile number</source>
+        <translation>Número de celular</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Verification code</source>
+        <translation>Código de verificação</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Get code</source>
+        <translation>Obter código</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Resend in %1 s</source>
+        <translation>Reenviar em %1 s</translation>
     </message>
 </context>
 </TS>

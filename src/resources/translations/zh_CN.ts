@@ -1151,6 +1151,41 @@
         <source>Log in with mobile number</source>
         <translation>手机号登录</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>I have read and agree to the %1 and the %2</source>
+        <translation>我已阅读并同意%1和%2</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>User agreement</source>
+        <translation>《用户协议》</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Privacy policy</source>
+        <translation>《隐私政策》</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Agree to the user agreement and the privacy policy</source>
+        <translation>同意用户协议和隐私政策</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Log in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>请输入有效的手机号</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>请输入收到的验证码</translation>
+    </message>
 </context>
 <context>
     <name>TeamPage</name>
@@ -1159,6 +1194,21 @@
         <source>Choose your organization</source>
         <translation>选择您的组织</translation>
     </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organizations</source>
+        <translation>组织</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No organization</source>
+        <translation>暂无组织</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Unnamed organization</source>
+        <translation>未命名组织</translation>
+    </message>
 </context>
 <context>
     <name>WechatBindPage</name>
@@ -1166,6 +1216,26 @@
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Bind your mobile number</source>
         <translation>绑定手机号</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>请绑定手机号以完成登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind and log in</source>
+        <translation>绑定并登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter a valid mobile number</source>
+        <translation>请输入有效的手机号</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Enter the verification code you received</source>
+        <translation>请输入收到的验证码</translation>
     </message>
 </context>
 <context>
@@ -1307,12 +1377,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>Scanned. Confirm the login on your phone</source>
+        <source>Scanned. Confirm the login on your phone.</source>
         <translation>已扫描，请在手机上确认登录</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>二维码已过期，请刷新后重试</translation>
     </message>
     <message>
@@ -1430,12 +1500,12 @@
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>Scanned. Confirm the login in WeChat</source>
+        <source>Scanned. Confirm the login in WeChat.</source>
         <translation>已扫描，请在微信中确认登录</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
-        <source>The QR code has expired. Refresh it to try again</source>
+        <source>The QR code has expired. Refresh it to try again.</source>
         <translation>二维码已过期，请刷新后重试</translation>
     </message>
     <message>
@@ -2104,6 +2174,120 @@
         <location filename="../../interrupt_dialog/interrupt_widget_border.cpp"/>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Log in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Mobile number</source>
+        <translation>手机号</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Scan code</source>
+        <translation>扫码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>WeChat</source>
+        <translation>微信</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPageBase</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Network error. Check the connection and try again.</source>
+        <translation>网络错误，请检查网络连接后重试。</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server&apos;s answer could not be read. Try again later.</source>
+        <translation>无法读取服务器的响应，请稍后重试。</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The mobile number or the verification code is wrong or has expired</source>
+        <translation>手机号或验证码错误或已过期</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server is busy. Try again later.</source>
+        <translation>服务器繁忙，请稍后重试。</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Your login has expired. Log in again.</source>
+        <translation>登录已过期，请重新登录。</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>请求过于频繁，请稍后重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The server moved. Try again later.</source>
+        <translation>服务器地址已变更，请稍后重试。</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Bind a mobile number to finish the login</source>
+        <translation>请绑定手机号以完成登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>The binding could not be finished. Scan the WeChat code again.</source>
+        <translation>绑定未能完成，请重新扫描微信二维码。</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Organization no longer exists</source>
+        <translation>组织已不存在</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>No login session could be started. Try again later.</source>
+        <translation>无法建立登录会话，请稍后重试。</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Login failed. Try again later.</source>
+        <translation>登录失败，请稍后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>MobileCodeFields</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Mobile number</source>
+        <translation>手机号</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Verification code</source>
+        <translation>验证码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Get code</source>
+        <translation>获取验证码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
+        <source>Resend in %1 s</source>
+        <translation>%1 秒后重新获取</translation>
     </message>
 </context>
 </TS>

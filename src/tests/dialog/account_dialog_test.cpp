@@ -76,9 +76,12 @@ TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
     auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("login_pages"));
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->count(), 3);
+    ASSERT_NE(dialog.GetLoginWays(), nullptr);
+    EXPECT_GE(stack->indexOf(dialog.GetLoginWays()->parentWidget()), 0);
+    EXPECT_GE(dialog.GetLoginWays()->indexOf(dialog.GetLoginPage()), 0);
     for (LoginPageBase* page : Pages(dialog)) {
       ASSERT_NE(page, nullptr);
-      EXPECT_EQ(stack->indexOf(page) >= 0, true);
+      EXPECT_EQ(stack->indexOf(page) >= 0 || page == dialog.GetLoginPage(), true);
       EXPECT_FALSE(page->Title().isEmpty());
       EXPECT_EQ(page->GetRequestContext(), nullptr);
     }
@@ -103,8 +106,12 @@ TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
 
     ASSERT_TRUE(ShowAndWait(dialog));
     testsupport::SaveDialogScreenshot(&dialog, "account", "login");
-    QPushButton* close = CloseButton(dialog);
+    EXPECT_EQ(CloseButton(dialog), nullptr) << "the frame's own close button gives way to the page's";
+    auto* bar = dialog.findChild<QWidget*>(QStringLiteral("login_close_bar"));
+    ASSERT_NE(bar, nullptr);
+    QPushButton* close = bar->findChild<QPushButton*>(QStringLiteral("mac_close"));
     ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
     close->click();
     EXPECT_TRUE(dialog.isHidden());
   });

@@ -243,7 +243,7 @@ QStringList EnglishWordingFaults(const QString& text) {
   // Sentence case: after the first word, a capital starts only a sentence,
   // a quoted name or a proper name.
   static const QSet<QString> kProper = {"ZENTOR", "Zentor", "Wi-Fi", "Bluetooth", "Finder", "BYOM", "PPT",
-                                        "ZENTOR-Audio", "ZENTOR-Camera", "OK", "English"};
+                                        "ZENTOR-Audio", "ZENTOR-Camera", "OK", "English", "WeChat"};
   QString plain = t;
   plain.replace(QRegularExpression(QStringLiteral("\"[^\"]*\"")), QStringLiteral("\"\""));
   const QStringList words = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);

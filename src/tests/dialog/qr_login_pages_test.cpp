@@ -30,7 +30,6 @@
 #include "interrupt_dialog/login_dialog/scan_login_page.h"
 #include "interrupt_dialog/login_dialog/wechat_login_page.h"
 #include "request/request_context.h"
-#include "request/origin_overrides.h"
 #include "request/request_host.h"
 #include "small_dialog_support.h"
 #include "testsupport/wait.h"
@@ -162,7 +161,7 @@ TEST(ScanLoginPageTest, TheQrCarriesTheCodeIdAndScannedThenAuthorisedLogsIn) {
     EXPECT_EQ(page->GetState(), ScanLoginPage::State::kWaiting);
     world.account.Release("GET", status_path);
     ASSERT_TRUE(Turn([&] { return page->GetState() == ScanLoginPage::State::kScanned; }));
-    EXPECT_EQ(Label(*page, "scan_status")->text(), T("ScanLoginPage", "Scanned. Confirm the login on your phone"));
+    EXPECT_EQ(Label(*page, "scan_status")->text(), T("ScanLoginPage", "Scanned. Confirm the login on your phone."));
     ASSERT_TRUE(Turn([&] { return world.account.Held("GET", status_path) == 1; }));
     EXPECT_TRUE(Setting(Setting::kLinkToken).isEmpty());
     world.account.Release("GET", status_path);
@@ -234,7 +233,7 @@ TEST_P(ScanFinalStateTest, StopsPollingAndReturnRefreshesTheCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, ScanFinalStateTest,
-    ::testing::Values(FinalCase{"EXPIRED", ScanLoginPage::State::kExpired, "The QR code has expired. Refresh it to try again"},
+    ::testing::Values(FinalCase{"EXPIRED", ScanLoginPage::State::kExpired, "The QR code has expired. Refresh it to try again."},
                       FinalCase{"AUTH_REJECTED", ScanLoginPage::State::kRejected, "The login was rejected on the phone"}),
     [](const ::testing::TestParamInfo<FinalCase>& info) { return std::string(info.param.status == std::string("EXPIRED") ? "Expired" : "Rejected"); });
 
@@ -426,7 +425,7 @@ TEST(WechatLoginPageTest, ShowsThePictureAndScannedThenConfirmedLogsIn) {
     ASSERT_TRUE(Turn([&] { return world.poll.Held("GET", kWxPoll) == 1 && world.poll.Count("GET", kWxPoll) == 2; }));
     world.poll.Release("GET", kWxPoll);
     ASSERT_TRUE(Turn([&] { return page->GetState() == WechatLoginPage::State::kScanned; }));
-    EXPECT_EQ(Label(*page, "wechat_status")->text(), T("WechatLoginPage", "Scanned. Confirm the login in WeChat"));
+    EXPECT_EQ(Label(*page, "wechat_status")->text(), T("WechatLoginPage", "Scanned. Confirm the login in WeChat."));
     ASSERT_TRUE(Turn([&] { return world.poll.Held("GET", kWxPoll) == 1; }));
     world.poll.Release("GET", kWxPoll);
 
@@ -506,9 +505,9 @@ INSTANTIATE_TEST_SUITE_P(
     States, WechatFinalStateTest,
     ::testing::Values(WxFinalCase{"Cancelled", 403, WechatLoginPage::State::kCancelled, "The login was cancelled in WeChat"},
                       WxFinalCase{"Expired", 402, WechatLoginPage::State::kExpired,
-                                  "The QR code has expired. Refresh it to try again"},
+                                  "The QR code has expired. Refresh it to try again."},
                       WxFinalCase{"ExpiredOther", 666, WechatLoginPage::State::kExpired,
-                                  "The QR code has expired. Refresh it to try again"}),
+                                  "The QR code has expired. Refresh it to try again."}),
     [](const ::testing::TestParamInfo<WxFinalCase>& info) { return std::string(info.param.name); });
 
 struct WxBad {
@@ -748,48 +747,5 @@ TEST(QrLoginDialogTest, AWechatLoginThatNeedsAMobileNumberShowsTheBindingPage) {
     EXPECT_EQ(Session()->GetWxSessionId(), "S1");
   });
 }
-
-// --- The developer's cloud origins -------------------------------------
-
-struct OverrideCase {
-  const char* name;
-  const char* account;  // CORVANE_ACCOUNT_ORIGIN; null: unset
-  bool applied;
-  const char* link_host;  // GetLinkHost() afterwards
-};
-
-class OriginOverrideTest : public ::testing::TestWithParam<OverrideCase> {};
-
-TEST_P(OriginOverrideTest, OnlyAnHttpOrHttpsOriginReplacesTheAccountService) {
-  const OverrideCase c = GetParam();
-  ChildOptions options;
-  options.env["CORVANE_ACCOUNT_ORIGIN"] = c.account ? std::optional<std::string>(c.account) : std::nullopt;
-  options.env["CORVANE_WECHAT_ORIGIN"] = std::nullopt;
-  options.env["CORVANE_WECHAT_POLL_ORIGIN"] = std::nullopt;
-  options.env["CORVANE_CLOUD_CA"] = std::string("/etc/corvane-test-ca.pem");
-  options.env["KVS_PRODUCT_MODE"] = std::nullopt;
-  InChild(options, [c](const std::string&) {
-    EXPECT_EQ(request::ApplyOriginOverrides(), c.applied);
-    EXPECT_EQ(GetLinkHost(), c.link_host);
-    EXPECT_EQ(GetWechatHost(), request::DefaultOrigins().wechat_host_pro);
-    const bool replaced = GetLinkHost() != request::DefaultOrigins().link_pro;
-    EXPECT_EQ(request::CaFileForUrl(GetLinkHost()), replaced ? "/etc/corvane-test-ca.pem" : "");
-    // Once read, the origins stay.
-    EXPECT_FALSE(request::SetOrigins(request::DefaultOrigins()));
-  });
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, OriginOverrideTest,
-    ::testing::Values(OverrideCase{"Unset", nullptr, true, "https://account.corvane.example"},
-                      OverrideCase{"Https", "https://127.0.0.1:8443", true, "https://127.0.0.1:8443"},
-                      OverrideCase{"TrailingSlash", "http://127.0.0.1:8080/", true, "http://127.0.0.1:8080"},
-                      OverrideCase{"OtherScheme", "ftp://127.0.0.1", false, "https://account.corvane.example"},
-                      OverrideCase{"UserInfo", "https://u:p@127.0.0.1", false, "https://account.corvane.example"},
-                      OverrideCase{"Path", "https://127.0.0.1/api", false, "https://account.corvane.example"},
-                      OverrideCase{"Query", "https://127.0.0.1?x=1", false, "https://account.corvane.example"},
-                      OverrideCase{"NoHost", "javascript:alert(1)", false, "https://account.corvane.example"},
-                      OverrideCase{"Blank", "not an origin", false, "https://account.corvane.example"}),
-    [](const ::testing::TestParamInfo<OverrideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
