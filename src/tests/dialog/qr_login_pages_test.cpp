@@ -132,6 +132,19 @@ struct Host {
   }
 };
 
+// Waits until every wrapping label shown has the height its text needs (the
+// layout follows a text change at the next turn of the event loop).
+void WaitLaidOut(QWidget& root) {
+  Turn([&] {
+    for (QLabel* label : root.findChildren<QLabel*>()) {
+      if (label->isVisible() && label->wordWrap() && label->height() < label->heightForWidth(label->width())) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
 QString T(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
 // --- Scan login --------------------------------------------------------
@@ -154,6 +167,7 @@ TEST(ScanLoginPageTest, TheQrCarriesTheCodeIdAndScannedThenAuthorisedLogsIn) {
     EXPECT_EQ(DecodeQr(Picture(*page, "scan_qr_image"), dir), cloud_peer::kCreatedQrCodeId);
     EXPECT_EQ(Label(*page, "scan_status")->text(), T("ScanLoginPage", "Scan the QR code with the mobile app to log in"));
     EXPECT_FALSE(Button(*page, "scan_refresh")->isVisible());
+    WaitLaidOut(host.window);
     testsupport::SaveDialogScreenshot(&host.window, "account", "scan_waiting");
 
     world.account.Release("GET", status_path);
@@ -419,6 +433,7 @@ TEST(WechatLoginPageTest, ShowsThePictureAndScannedThenConfirmedLogsIn) {
     EXPECT_EQ(qr.toImage().pixelColor(qr.width() / 2, qr.height() / 2), QColor(Qt::darkGreen));
     EXPECT_EQ(Label(*page, "wechat_status")->text(), T("WechatLoginPage", "Scan the QR code with WeChat to log in"));
     EXPECT_EQ(world.poll.Requests("GET", kWxPoll)[0].Param("uuid"), cloud_peer::kWechatQrId);
+    WaitLaidOut(host.window);
     testsupport::SaveDialogScreenshot(&host.window, "account", "wechat_waiting");
 
     world.poll.Release("GET", kWxPoll);
@@ -705,6 +720,7 @@ TEST(QrLoginDialogTest, TheTabsShowTheQrPagesAndAScanLoginEndsSignedIn) {
     EXPECT_EQ(dialog.CurrentPage(), dialog.GetScanLoginPage());
     ASSERT_TRUE(Turn([&] { return world.account.Held("GET", status) == 1; }));
     ExpectNamedControls(dialog.GetScanLoginPage());
+    WaitLaidOut(dialog);
     testsupport::SaveDialogScreenshot(&dialog, "account", "scan_login");
 
     // The WeChat tab leaves the scan page: its poll is dropped.
@@ -713,6 +729,7 @@ TEST(QrLoginDialogTest, TheTabsShowTheQrPagesAndAScanLoginEndsSignedIn) {
     EXPECT_FALSE(dialog.GetScanLoginPage()->isVisible());
     ASSERT_TRUE(Turn([&] { return dialog.GetWechatLoginPage()->GetState() == WechatLoginPage::State::kWaiting; }));
     ExpectNamedControls(dialog.GetWechatLoginPage());
+    WaitLaidOut(dialog);
     testsupport::SaveDialogScreenshot(&dialog, "account", "wechat_login");
     world.account.Release("GET", status);
     Settle();
