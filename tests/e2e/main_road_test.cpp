@@ -972,6 +972,80 @@ TEST_F(MenuTest, TheMoreMenuAndTheUserButtonOpenTheirDialogsAndQuitEndsTheProgra
   ExpectQuit();
 }
 
+// The account road over HTTPS to the test cloud with its own authority, as a
+// user signs in: "Account" opens the log-in dialog; the mobile number, "Get
+// code", the code, the agreement and "Log in"; one of four organisations; the
+// panel names the user and the organisation; "Log out" and its "OK" end the
+// login at the cloud, and "Account" asks for a login again.
+TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
+  cloud_peer::CloudOptions options;
+  options.https = true;
+  cloud_peer::TestCloud cloud(options);
+  cloud_peer::ServeAccountDefaults(cloud);
+  cloud.SetReply("GET", "/api/auth/user/info", 200,
+                 R"({"code":200,"data":{"userId":"u1","mobile":"13812345678","displayName":"Ann Road","avatar":"",)"
+                 R"("company":{"companyId":"c1","companyCode":"cc1","companyName":"Co","shortName":"C","avatar":"",)"
+                 R"("realname":"","identityId":"A1","identityType":1}}})");
+  const std::string origins = box_->Path("origins.json");
+  std::ofstream(origins) << "{\"link_pro\":\"" << cloud.BaseUrl() << "\",\"link_pro_ca\":\"" << cloud.CaFile()
+                         << "\"}";
+  WriteSettings("");
+  frametest::Env env = BaseEnv();
+  env["CORVANE_CLOUD_ORIGINS"] = origins;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(env));
+  const std::string kCaptcha = "/api/auth/login/mobile-captchas/send";
+  const std::string kLogin = "/api/auth/login/mobile";
+  Step("login_dialog", [&] {
+    ClickOn(kButton, "Account");
+    ASSERT_TRUE(WaitNode("text", "Mobile number").has_value()) << Tree().Dump();
+    EXPECT_TRUE(WaitNode("", "Scan code").has_value());
+    EXPECT_TRUE(WaitNode("", "WeChat").has_value());
+  });
+  Step("mobile_login", [&] {
+    ASSERT_NO_FATAL_FAILURE(FocusField("text", "Mobile number"));
+    input_->Type("138 1234 5678");
+    ClickOn(kButton, "Get code");
+    ASSERT_TRUE(cloud.WaitForCount("POST", kCaptcha, 1, 60s)) << LogTail();
+    const std::string captcha = cloud.Requests("POST", kCaptcha).front().body;
+    EXPECT_EQ(captcha, R"({"mobile":"13812345678","type":5})");
+    EXPECT_TRUE(WaitNode(kButton, "Resend in ", 30s, true).has_value()) << "no countdown";
+    ASSERT_NO_FATAL_FAILURE(FocusField("text", "Verification code"));
+    input_->Type("123456");
+    ClickOn("check box", "Agree to the user agreement and the privacy policy");
+    ClickOn(kButton, "Log in");
+    ASSERT_TRUE(cloud.WaitForCount("POST", kLogin, 1, 60s)) << LogTail();
+    EXPECT_EQ(cloud.Requests("POST", kLogin).front().body, R"({"mobile":"13812345678","mobileCaptcha":"123456"})");
+  });
+  Step("organisation", [&] {
+    ASSERT_TRUE(WaitNode("", "Choose your organization").has_value()) << LogTail();
+    for (const char* name : {"na", "nb", "nc", "nd"}) EXPECT_TRUE(WaitNode("", name).has_value()) << name;
+    ClickOn("", "nb");
+    ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/user/company/choice", 1, 60s)) << LogTail();
+    EXPECT_EQ(cloud.Requests("POST", "/api/auth/user/company/choice").front().body, R"({"identityId":"b"})");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find("", "Choose your organization").has_value(); }, 30s))
+        << "the dialog stayed";
+  });
+  Step("user_panel", [&] {
+    ClickOn(kButton, "Account");
+    EXPECT_TRUE(WaitNode("label", "Ann Road").has_value()) << Tree().Dump();
+    EXPECT_TRUE(WaitNode("label", "nb").has_value());
+    EXPECT_TRUE(WaitNode(kButton, "Switch account").has_value());
+    EXPECT_TRUE(WaitNode(kButton, "Delete account").has_value());
+  });
+  Step("logout", [&] {
+    ClickOn(kButton, "Log out");
+    ClickOn(kButton, "OK");
+    ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/logout", 1, 60s)) << LogTail();
+    EXPECT_EQ(cloud.Requests("POST", "/api/auth/logout").front().Header("Authorization"), "Bearer AT1");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "OK").has_value(); }, 30s));
+    // Signed out: the user button asks for a login again.
+    ClickOn(kButton, "Account");
+    EXPECT_TRUE(WaitNode("text", "Mobile number").has_value()) << Tree().Dump();
+    EXPECT_FALSE(Tree().Find("label", "Ann Road").has_value());
+  });
+  Step("end", [&] { ExpectCleanEnd({"AT1", "RT1"}); });
+}
+
 TEST_F(MenuTest, CtrlQEndsTheProgram) {
   WriteSettings("");
   ASSERT_NO_FATAL_FAILURE(StartProgram(BaseEnv()));

@@ -91,7 +91,6 @@ LoginDialog::~LoginDialog() { CancelChain(); }
 void LoginDialog::InitUI() {
   setObjectName(QStringLiteral("login_dialog"));
   setAccessibleName(tr("Log in"));
-  setWindowTitle(tr("Log in"));
   setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
   setWindowModality(Qt::ApplicationModal);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -319,6 +320,7 @@ void MobileCodeFields::Tick() {
 void MobileCodeFields::UpdateCodeButton() {
   const QString text = seconds_left_ > 0 ? tr("Resend in %1 s").arg(seconds_left_) : tr("Get code");
   get_code_->setText(text);
+  get_code_->setAccessibleName(text);
   get_code_->setEnabled(seconds_left_ <= 0 && !asking_ && !number_->text().trimmed().isEmpty());
 }
 
@@ -502,6 +504,10 @@ TeamPage::TeamPage(QWidget* parent) : LoginPageBase(tr("Choose your organization
   list_layout_->setSpacing(8);
   list_layout_->addStretch(1);
   scroll_->setWidget(list_);
+  // The rows sit on the page's white.
+  scroll_->viewport()->setAutoFillBackground(false);
+  list_->setAutoFillBackground(false);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QWidget#team_rows { background: transparent; }"));
   Body()->addWidget(scroll_, 1);
   empty_ = new QLabel(tr("No organization"), this);
   empty_->setObjectName(QStringLiteral("team_empty"));
@@ -582,6 +588,18 @@ void TeamPage::ShowTeams() {
   empty_->setVisible(rows_.empty());
   scroll_->setVisible(!rows_.empty());
   if (!rows_.empty()) rows_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void TeamPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    for (QPushButton* row : rows_) {
+      if (row->hasFocus()) {
+        row->click();
+        return;
+      }
+    }
+  }
+  LoginPageBase::keyPressEvent(event);
 }
 
 void TeamPage::RequestLogo(const QString& url) {

@@ -173,6 +173,10 @@ class TeamPage : public LoginPageBase {
   // The account service took the choice.
   void TeamChosen(const QString& identity_id);
 
+ protected:
+  // Return chooses the row that has the focus.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void OnRequestsCancelled() override;
   void OnRowClicked(int index);

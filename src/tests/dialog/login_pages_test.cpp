@@ -37,6 +37,7 @@
 #include "request/request_define.h"
 #include "small_dialog_support.h"
 #include "testsupport/wait.h"
+#include "testsupport/widget_support.h"
 
 namespace loginpages {
 
@@ -380,11 +381,19 @@ TEST(LoginDialogTest, MobileLoginFetchesUserAndTeamsThenOffersTheChoice) {
     const std::vector<QPushButton*> rows = dialog.GetTeamPage()->Rows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]->text(), QStringLiteral("nd"));
+    testsupport::SaveDialogScreenshot(&dialog, "account", "teams");
     EXPECT_TRUE(rows[1]->isChecked() == false);
     EXPECT_EQ(Setting::GetInstance()->GetValueInternal<QString>(Setting::kLinkLastPhoneNumber),
               QStringLiteral("13812345678"));
 
-    rows[2]->click();
+    // Tab to the third row, Return chooses it.
+    dialog.activateWindow();
+    rows[0]->setFocus();
+    ASSERT_TRUE(Turn([&] { return rows[0]->hasFocus(); }));
+    QTest::keyClick(rows[0], Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(rows[2]->hasFocus());
+    QTest::keyClick(rows[2], Qt::Key_Return);
     ASSERT_TRUE(Turn([&] { return dialog.isHidden(); }));
     ASSERT_EQ(world.cloud().Count("POST", kChoice), 1u);
     EXPECT_EQ(Body(world.cloud().Requests("POST", kChoice).front()).at("identityId"), "c");
