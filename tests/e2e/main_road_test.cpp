@@ -1043,7 +1043,38 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
     EXPECT_TRUE(WaitNode("text", "Mobile number").has_value()) << Tree().Dump();
     EXPECT_FALSE(Tree().Find("label", "Ann Road").has_value());
   });
-  Step("end", [&] { ExpectCleanEnd({"AT1", "RT1"}); });
+  // Signed out, the user logs in again by scan login: the cloud answers
+  // waiting, scanned and authorised, each poll held until the page shows it.
+  Step("scan_login", [&] {
+    const std::string status = cloud_peer::ScanStatusPath(cloud_peer::kCreatedQrCodeId);
+    cloud_peer::ScriptScanStates(cloud, cloud_peer::kCreatedQrCodeId, {"WAITING_SCANING", "SCANNED", "AUTHORIZED"},
+                                 true);
+    ClickOn("check box", "Scan code");
+    ASSERT_TRUE(WaitNode("image", "Login QR code").has_value()) << Tree().Dump();
+    ASSERT_TRUE(WaitNode("label", "Scan the QR code with the mobile app to log in").has_value()) << tree_.Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s)) << LogTail();
+    cloud.Release("GET", status);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1 && cloud.Count("GET", status) == 2; },
+                                     60s));
+    cloud.Release("GET", status);
+    ASSERT_TRUE(WaitNode("label", "Scanned. Confirm the login on your phone.").has_value()) << tree_.Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s));
+    cloud.Release("GET", status);
+    ASSERT_TRUE(WaitNode("", "Choose your organization").has_value()) << LogTail();
+    EXPECT_EQ(cloud.Count("POST", "/api/auth/login/token/refresh"), 1u);
+    ClickOn("", "nb");
+    ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/user/company/choice", 2, 60s)) << LogTail();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find("", "Choose your organization").has_value(); }, 30s))
+        << "the dialog stayed";
+    ClickOn(kButton, "Account");
+    EXPECT_TRUE(WaitNode("label", "Ann Road").has_value()) << Tree().Dump();
+    // Logged out again for the end.
+    ClickOn(kButton, "Log out");
+    ClickOn(kButton, "OK");
+    ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/logout", 2, 60s)) << LogTail();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "OK").has_value(); }, 30s));
+  });
+  Step("end", [&] { ExpectCleanEnd({"AT1", "RT1", cloud_peer::kScanToken, cloud_peer::kScanRefreshToken}); });
 }
 
 TEST_F(MenuTest, CtrlQEndsTheProgram) {
@@ -1117,6 +1148,7 @@ TEST_F(MenuTest, SignsInByScanLoginAndTheUserPanelShowsTheName) {
     const std::string settings = SettingsText(*box_);
     EXPECT_NE(settings.find("LinkToken="), std::string::npos) << settings;
     EXPECT_EQ(settings.find(cloud_peer::kScanToken), std::string::npos) << "a token stored in clear";
+    EXPECT_EQ(Count(cloud_peer::kScanRefreshToken), 0u) << "a token in the log";
   });
   // The program ends with the case (a signed-in user's quit asks for the
   // satisfaction survey first).

@@ -21,8 +21,8 @@ constexpr char kRefreshedQrCodeId[] = "Q2";
 // The status path of a scan-login code id.
 std::string ScanStatusPath(const std::string& code_id);
 // The answer of a status poll; an "AUTHORIZED" one carries the tokens below.
-constexpr char kScanToken[] = "ST1";
-constexpr char kScanRefreshToken[] = "SRT1";
+constexpr char kScanToken[] = "SCAN-TOKEN-1";
+constexpr char kScanRefreshToken[] = "SCAN-REFRESH-1";
 std::string ScanStatusReply(const std::string& status);
 // The next polls of the code id answer the statuses in order, each held
 // until Release when held; then the route answers as before.
