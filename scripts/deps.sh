@@ -76,6 +76,8 @@ PROGRAM_PACKAGES=(
   libqt5charts5-dev
   # messaging base library: the HTTP client's response parser (http-parser)
   libhttp-parser-dev
+  # scan login: the QR code of the login code id (libqrencode; libqrencode4 at run time)
+  libqrencode-dev libqrencode4
   # "Show in folder": the file manager's call on the session bus (dbus-send), else the
   # folder through xdg-open
   dbus-bin xdg-utils
@@ -143,6 +145,8 @@ TEST_PACKAGES=(
   # whole-program test and "Show in folder" tests: a private session bus, the
   # accessibility bus launcher and registry
   dbus-daemon at-spi2-core
+  # the scan-login page's test decodes the QR code it shows (zbarimg)
+  zbar-tools
 )
 
 # "program": what building and running the program needs; "all" (the

@@ -1058,7 +1058,38 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
     EXPECT_TRUE(WaitNode("text", "Mobile number").has_value()) << Tree().Dump();
     EXPECT_FALSE(Tree().Find("label", "Ann Road").has_value());
   });
-  Step("end", [&] { ExpectCleanEnd({"AT1", "RT1"}); });
+  // Signed out, the user logs in again by scan login: the cloud answers
+  // waiting, scanned and authorised, each poll held until the page shows it.
+  Step("scan_login", [&] {
+    const std::string status = cloud_peer::ScanStatusPath(cloud_peer::kCreatedQrCodeId);
+    cloud_peer::ScriptScanStates(cloud, cloud_peer::kCreatedQrCodeId, {"WAITING_SCANING", "SCANNED", "AUTHORIZED"},
+                                 true);
+    ClickOn("check box", "Scan code");
+    ASSERT_TRUE(WaitNode("image", "Login QR code").has_value()) << Tree().Dump();
+    ASSERT_TRUE(WaitNode("label", "Scan the QR code with the mobile app to log in").has_value()) << tree_.Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s)) << LogTail();
+    cloud.Release("GET", status);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1 && cloud.Count("GET", status) == 2; },
+                                     60s));
+    cloud.Release("GET", status);
+    ASSERT_TRUE(WaitNode("label", "Scanned. Confirm the login on your phone.").has_value()) << tree_.Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s));
+    cloud.Release("GET", status);
+    ASSERT_TRUE(WaitNode("", "Choose your organization").has_value()) << LogTail();
+    EXPECT_EQ(cloud.Count("POST", "/api/auth/login/token/refresh"), 1u);
+    ClickOn("", "nb");
+    ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/user/company/choice", 2, 60s)) << LogTail();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find("", "Choose your organization").has_value(); }, 30s))
+        << "the dialog stayed";
+    ClickOn(kButton, "Account");
+    EXPECT_TRUE(WaitNode("label", "Ann Road").has_value()) << Tree().Dump();
+    // Logged out again for the end.
+    ClickOn(kButton, "Log out");
+    ClickOn(kButton, "OK");
+    ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/logout", 2, 60s)) << LogTail();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "OK").has_value(); }, 30s));
+  });
+  Step("end", [&] { ExpectCleanEnd({"AT1", "RT1", cloud_peer::kScanToken, cloud_peer::kScanRefreshToken}); });
 }
 
 TEST_F(MenuTest, CtrlQEndsTheProgram) {
@@ -1077,6 +1108,65 @@ TEST_F(MenuTest, CtrlQEndsTheProgram) {
     XSync(display_, False);
   });
   ExpectQuit();
+}
+
+// Not signed in, the user opens Account, chooses scan login and, with the
+// test cloud (HTTPS, its own CA) answering waiting, scanned and authorised,
+// ends signed in: the user panel shows the account's name.
+TEST_F(MenuTest, SignsInByScanLoginAndTheUserPanelShowsTheName) {
+  cloud_peer::TestCloud cloud(cloud_peer::CloudOptions{true});
+  cloud_peer::ServeAccountDefaults(cloud);
+  cloud.SetReply("GET", "/api/auth/user/info", 200,
+                 R"({"code":200,"data":{"userId":"u9","mobile":"13812345678","displayName":"Scan User",)"
+                 R"("avatar":"","company":{"companyId":"c1","companyCode":"cc1","companyName":"Co","shortName":"C",)"
+                 R"("avatar":"","realname":"","identityId":"A1","identityType":1}}})");
+  cloud.SetReply("GET", "/api/auth/user/company/info", 200,
+                 R"({"code":200,"data":[{"identityType":1,"identityId":"A1","companyName":"Co","shortName":"C",)"
+                 R"("logo":"","companyId":"c1"}]})");
+  const std::string status = cloud_peer::ScanStatusPath(cloud_peer::kCreatedQrCodeId);
+  cloud_peer::ScriptScanStates(cloud, cloud_peer::kCreatedQrCodeId, {"WAITING_SCANING", "SCANNED", "AUTHORIZED"},
+                               true);
+  WriteSettings("");
+  // The program's account service is the cloud, trusted by its CA.
+  const std::string origins = box_->Path("origins.json");
+  std::ofstream(origins) << R"({"link_pro":")" << cloud.BaseUrl() << R"(","link_pro_ca":")" << cloud.CaFile()
+                         << R"("})";
+  frametest::Env env = BaseEnv();
+  env["CORVANE_CLOUD_ORIGINS"] = origins;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(env));
+  Step("scan_login", [&] {
+    ClickOn(kButton, "Account");
+    // The way tabs are checkable buttons.
+    ClickOn("check box", "Scan code");
+    ASSERT_TRUE(WaitNode("label", "Scan the QR code with the mobile app to log in").has_value()) << Tree().Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s)) << LogTail();
+    // A label showing a picture is an image to a screen reader.
+    ASSERT_TRUE(WaitNode("image", "Login QR code").has_value()) << tree_.Dump();
+    cloud.Release("GET", status);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1 && cloud.Count("GET", status) == 2; },
+                                     60s));
+    cloud.Release("GET", status);
+    ASSERT_TRUE(WaitNode("label", "Scanned. Confirm the login on your phone.").has_value()) << tree_.Dump();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Held("GET", status) == 1; }, 60s));
+    SaveScreen("scan_login_scanned");
+    cloud.Release("GET", status);
+    // The token is refreshed, the user and the organisations fetched; the dialog closes.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cloud.Count("GET", "/api/auth/user/company/info") >= 1; }, 60s))
+        << LogTail();
+    EXPECT_EQ(cloud.Count("POST", "/api/auth/login/token/refresh"), 1u);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find("check box", "Scan code").has_value(); }, 60s))
+        << "the login dialog stayed\n" << tree_.Dump();
+  });
+  Step("user_panel", [&] {
+    ClickOn(kButton, "Account");
+    ASSERT_TRUE(WaitNode("label", "Scan User").has_value()) << "the panel shows no name\n" << tree_.Dump();
+    const std::string settings = SettingsText(*box_);
+    EXPECT_NE(settings.find("LinkToken="), std::string::npos) << settings;
+    EXPECT_EQ(settings.find(cloud_peer::kScanToken), std::string::npos) << "a token stored in clear";
+    EXPECT_EQ(Count(cloud_peer::kScanRefreshToken), 0u) << "a token in the log";
+  });
+  // The program ends with the case (a signed-in user's quit asks for the
+  // satisfaction survey first).
 }
 
 TEST_F(MainRoadTest, DiscoversTheReceiverOnTheLanAndNearByAndEndsCleanly) {

@@ -19,6 +19,8 @@
 #include "interrupt_dialog/interrupt_widget_border.h"
 #include "interrupt_dialog/login_dialog/login_pages.h"
 #include "interrupt_dialog/login_dialog/logout_dialog.h"
+#include "interrupt_dialog/login_dialog/scan_login_page.h"
+#include "interrupt_dialog/login_dialog/wechat_login_page.h"
 #include "kvlog/log_fmt.h"
 #include "request/login/login_replies.h"
 #include "request/login/login_request.h"
@@ -148,6 +150,10 @@ void LoginDialog::InitUI() {
   login_ways_->setObjectName(QStringLiteral("login_ways"));
   login_page_ = new LoginPage(login_ways_);
   AddLoginWayPage(login_page_);
+  scan_page_ = new ScanLoginPage(login_ways_);
+  AddLoginWayPage(scan_page_);
+  wechat_login_page_ = new WechatLoginPage(login_ways_);
+  AddLoginWayPage(wechat_login_page_);
   area_layout->addWidget(login_ways_, 1);
 
   team_page_ = new TeamPage(stacked_);
@@ -181,6 +187,11 @@ void LoginDialog::InitConnection() {
     }
   });
   connect(login_page_, &LoginPage::LoggedIn, this, &LoginDialog::OnLoggedIn);
+  connect(scan_page_, &LoginPageBase::CloseClicked, this, &QWidget::hide);
+  connect(wechat_login_page_, &LoginPageBase::CloseClicked, this, &QWidget::hide);
+  connect(scan_page_, &ScanLoginPage::LoggedIn, this, &LoginDialog::OnLoggedIn);
+  connect(wechat_login_page_, &WechatLoginPage::LoggedIn, this, &LoginDialog::OnLoggedIn);
+  connect(wechat_login_page_, &WechatLoginPage::BindMobileRequested, this, &LoginDialog::ShowWechatBindPage);
   connect(wechat_page_, &WechatBindPage::Bound, this, &LoginDialog::OnLoggedIn);
   connect(wechat_page_, &WechatBindPage::TokenNeeded, this, &LoginDialog::ShowWechatLoginPage);
   connect(team_page_, &TeamPage::TeamChosen, this, [this] {
@@ -214,9 +225,15 @@ void LoginDialog::ShowMobileLoginPage() {
 }
 
 // The scan-code and WeChat QR pages come beside the mobile page.
-void LoginDialog::ShowScanLoginPage() { ShowLoginWay(kScanWay); }
+void LoginDialog::ShowScanLoginPage() {
+  ShowLoginWay(kScanWay);
+  login_ways_->setCurrentWidget(scan_page_);
+}
 
-void LoginDialog::ShowWechatLoginPage() { ShowLoginWay(kWechatWay); }
+void LoginDialog::ShowWechatLoginPage() {
+  ShowLoginWay(kWechatWay);
+  login_ways_->setCurrentWidget(wechat_login_page_);
+}
 
 void LoginDialog::ShowWechatBindPage() { stacked_->setCurrentWidget(wechat_page_); }
 
@@ -236,6 +253,8 @@ void LoginDialog::SetRequestContext(std::shared_ptr<request::RequestContext> con
   login_page_->SetRequestContext(context);
   team_page_->SetRequestContext(context);
   wechat_page_->SetRequestContext(context);
+  scan_page_->SetRequestContext(context);
+  wechat_login_page_->SetRequestContext(context);
   if (!context) return;
   login_request_ = std::make_unique<request::LoginRequest>(context);
   QTimer::singleShot(kRestoreDelayMs, this, &LoginDialog::RestoreCachedLogin);

@@ -20,6 +20,8 @@ class LoginRequest;
 
 class InterruptWidgetBorder;
 class LoginPage;
+class ScanLoginPage;
+class WechatLoginPage;
 class TeamPage;
 class WechatBindPage;
 class QButtonGroup;
@@ -44,6 +46,8 @@ class LoginDialog : public MovableWidget {
   LoginPage* GetLoginPage() const { return login_page_; }
   TeamPage* GetTeamPage() const { return team_page_; }
   WechatBindPage* GetWechatBindPage() const { return wechat_page_; }
+  ScanLoginPage* GetScanLoginPage() const { return scan_page_; }
+  WechatLoginPage* GetWechatLoginPage() const { return wechat_login_page_; }
   // The stack under the tabs: the mobile-number page first; the scan and
   // WeChat QR pages go in beside it.
   QStackedWidget* GetLoginWays() const { return login_ways_; }
@@ -92,6 +96,8 @@ class LoginDialog : public MovableWidget {
   LoginPage* login_page_ = nullptr;
   TeamPage* team_page_ = nullptr;
   WechatBindPage* wechat_page_ = nullptr;
+  ScanLoginPage* scan_page_ = nullptr;
+  WechatLoginPage* wechat_login_page_ = nullptr;
   std::shared_ptr<request::RequestContext> context_;
   std::unique_ptr<request::LoginRequest> login_request_;
   std::shared_ptr<int> chain_;

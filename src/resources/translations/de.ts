@@ -1324,6 +1324,217 @@
     </message>
 </context>
 <context>
+    <name>ScanLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan to log in</source>
+        <translation>Zum Anmelden scannen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login QR code</source>
+        <translation>Anmelde-QR-Code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login status</source>
+        <translation>Status der Scan-Anmeldung</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login message</source>
+        <translation>Meldung der Scan-Anmeldung</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh QR code</source>
+        <translation>QR-Code aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>QR-Code wird abgerufen...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code could not be shown</source>
+        <translation>Der QR-Code kann nicht angezeigt werden</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an unusable QR code</source>
+        <translation>Der Anmeldedienst hat einen unbrauchbaren QR-Code gesendet</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan the QR code with the mobile app to log in</source>
+        <translation>Scannen Sie den QR-Code mit der mobilen App, um sich anzumelden</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scanned. Confirm the login on your phone.</source>
+        <translation>Gescannt. Bestätigen Sie die Anmeldung auf Ihrem Telefon</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>Der QR-Code ist abgelaufen. Aktualisieren Sie ihn, um es erneut zu versuchen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was rejected on the phone</source>
+        <translation>Die Anmeldung wurde auf dem Telefon abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Anmeldung läuft...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Anmeldung fehlgeschlagen. Aktualisieren Sie den QR-Code, um es erneut zu versuchen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Angemeldet</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Network error, check your connection and try again</source>
+        <translation>Netzwerkfehler. Prüfen Sie Ihre Verbindung und versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an answer that cannot be read</source>
+        <translation>Der Anmeldedienst hat eine unlesbare Antwort gesendet</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service refused the request</source>
+        <translation>Der Anmeldedienst hat die Anfrage abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service is not available, try again later</source>
+        <translation>Der Anmeldedienst ist nicht verfügbar, versuchen Sie es später erneut</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was not authorised, try again</source>
+        <translation>Die Anmeldung wurde nicht autorisiert, versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Zu viele Anfragen, versuchen Sie es später erneut</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>No login session could be started, try again</source>
+        <translation>Es konnte keine Anmeldesitzung gestartet werden, versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, try again</source>
+        <translation>Anmeldung fehlgeschlagen, versuchen Sie es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>WechatLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Log in with WeChat</source>
+        <translation>Mit WeChat anmelden</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat QR code</source>
+        <translation>WeChat-QR-Code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login status</source>
+        <translation>Status der WeChat-Anmeldung</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login message</source>
+        <translation>Meldung der WeChat-Anmeldung</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh WeChat QR code</source>
+        <translation>WeChat-QR-Code aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>QR-Code wird abgerufen...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The WeChat QR code could not be shown</source>
+        <translation>Der WeChat-QR-Code kann nicht angezeigt werden</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat sent a QR code that is not a picture</source>
+        <translation>WeChat hat einen QR-Code gesendet, der kein Bild ist</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scan the QR code with WeChat to log in</source>
+        <translation>Scannen Sie den QR-Code mit WeChat, um sich anzumelden</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scanned. Confirm the login in WeChat.</source>
+        <translation>Gescannt. Bestätigen Sie die Anmeldung in WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>Der QR-Code ist abgelaufen. Aktualisieren Sie ihn, um es erneut zu versuchen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The login was cancelled in WeChat</source>
+        <translation>Die Anmeldung wurde in WeChat abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Anmeldung fehlgeschlagen. Aktualisieren Sie den QR-Code, um es erneut zu versuchen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Anmeldung läuft...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Bind your mobile number to finish the login</source>
+        <translation>Verknüpfen Sie Ihre Mobilnummer, um die Anmeldung abzuschließen</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Angemeldet</translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

@@ -1324,6 +1324,217 @@
     </message>
 </context>
 <context>
+    <name>ScanLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan to log in</source>
+        <translation>Scan to log in</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login QR code</source>
+        <translation>Login QR code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login status</source>
+        <translation>Scan login status</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login message</source>
+        <translation>Scan login message</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh QR code</source>
+        <translation>Refresh QR code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>Getting the QR code...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code could not be shown</source>
+        <translation>The QR code could not be shown</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an unusable QR code</source>
+        <translation>The login service sent an unusable QR code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan the QR code with the mobile app to log in</source>
+        <translation>Scan the QR code with the mobile app to log in</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scanned. Confirm the login on your phone.</source>
+        <translation>Scanned. Confirm the login on your phone.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>The QR code has expired. Refresh it to try again.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was rejected on the phone</source>
+        <translation>The login was rejected on the phone</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Logging in...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Login failed, refresh the QR code to try again</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Logged in</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Network error, check your connection and try again</source>
+        <translation>Network error, check your connection and try again</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an answer that cannot be read</source>
+        <translation>The login service sent an answer that cannot be read</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service refused the request</source>
+        <translation>The login service refused the request</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service is not available, try again later</source>
+        <translation>The login service is not available, try again later</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was not authorised, try again</source>
+        <translation>The login was not authorised, try again</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Requests too frequent, try again later</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>No login session could be started, try again</source>
+        <translation>No login session could be started, try again</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, try again</source>
+        <translation>Login failed, try again</translation>
+    </message>
+</context>
+<context>
+    <name>WechatLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Log in with WeChat</source>
+        <translation>Log in with WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat QR code</source>
+        <translation>WeChat QR code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login status</source>
+        <translation>WeChat login status</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login message</source>
+        <translation>WeChat login message</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh WeChat QR code</source>
+        <translation>Refresh WeChat QR code</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>Getting the QR code...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The WeChat QR code could not be shown</source>
+        <translation>The WeChat QR code could not be shown</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat sent a QR code that is not a picture</source>
+        <translation>WeChat sent a QR code that is not a picture</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scan the QR code with WeChat to log in</source>
+        <translation>Scan the QR code with WeChat to log in</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scanned. Confirm the login in WeChat.</source>
+        <translation>Scanned. Confirm the login in WeChat.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>The QR code has expired. Refresh it to try again.</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The login was cancelled in WeChat</source>
+        <translation>The login was cancelled in WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Login failed, refresh the QR code to try again</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Logging in...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Bind your mobile number to finish the login</source>
+        <translation>Bind your mobile number to finish the login</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Logged in</translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

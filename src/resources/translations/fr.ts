@@ -1324,6 +1324,217 @@
     </message>
 </context>
 <context>
+    <name>ScanLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan to log in</source>
+        <translation>Scanner pour se connecter</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login QR code</source>
+        <translation>Code QR de connexion</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login status</source>
+        <translation>État de la connexion par scan</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login message</source>
+        <translation>Message de la connexion par scan</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh QR code</source>
+        <translation>Actualiser le code QR</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>Obtention du code QR...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code could not be shown</source>
+        <translation>Le code QR ne peut pas être affiché</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an unusable QR code</source>
+        <translation>Le service de connexion a envoyé un code QR inutilisable</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan the QR code with the mobile app to log in</source>
+        <translation>Scannez le code QR avec l'application mobile pour vous connecter</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scanned. Confirm the login on your phone.</source>
+        <translation>Scanné. Confirmez la connexion sur votre téléphone</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>Le code QR a expiré. Actualisez-le pour réessayer</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was rejected on the phone</source>
+        <translation>La connexion a été refusée sur le téléphone</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Connexion en cours...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Échec de la connexion, actualisez le code QR pour réessayer</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Network error, check your connection and try again</source>
+        <translation>Erreur réseau, vérifiez votre connexion et réessayez</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an answer that cannot be read</source>
+        <translation>Le service de connexion a envoyé une réponse illisible</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service refused the request</source>
+        <translation>Le service de connexion a refusé la demande</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service is not available, try again later</source>
+        <translation>Le service de connexion n'est pas disponible, réessayez plus tard</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was not authorised, try again</source>
+        <translation>La connexion n'a pas été autorisée, réessayez</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Demandes trop fréquentes, réessayez plus tard</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>No login session could be started, try again</source>
+        <translation>Impossible de démarrer une session de connexion, réessayez</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, try again</source>
+        <translation>Échec de la connexion, réessayez</translation>
+    </message>
+</context>
+<context>
+    <name>WechatLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Log in with WeChat</source>
+        <translation>Se connecter avec WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat QR code</source>
+        <translation>Code QR WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login status</source>
+        <translation>État de la connexion WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login message</source>
+        <translation>Message de la connexion WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh WeChat QR code</source>
+        <translation>Actualiser le code QR WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>Obtention du code QR...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The WeChat QR code could not be shown</source>
+        <translation>Le code QR WeChat ne peut pas être affiché</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat sent a QR code that is not a picture</source>
+        <translation>WeChat a envoyé un code QR qui n'est pas une image</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scan the QR code with WeChat to log in</source>
+        <translation>Scannez le code QR avec WeChat pour vous connecter</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scanned. Confirm the login in WeChat.</source>
+        <translation>Scanné. Confirmez la connexion dans WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>Le code QR a expiré. Actualisez-le pour réessayer</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The login was cancelled in WeChat</source>
+        <translation>La connexion a été annulée dans WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Échec de la connexion, actualisez le code QR pour réessayer</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Connexion en cours...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Bind your mobile number to finish the login</source>
+        <translation>Associez votre numéro de mobile pour terminer la connexion</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Connecté</translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

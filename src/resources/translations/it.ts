@@ -1324,6 +1324,217 @@
     </message>
 </context>
 <context>
+    <name>ScanLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan to log in</source>
+        <translation>Scansiona per accedere</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login QR code</source>
+        <translation>Codice QR di accesso</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login status</source>
+        <translation>Stato dell'accesso tramite scansione</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login message</source>
+        <translation>Messaggio dell'accesso tramite scansione</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Aggiorna</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh QR code</source>
+        <translation>Aggiorna il codice QR</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>Recupero del codice QR...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code could not be shown</source>
+        <translation>Impossibile mostrare il codice QR</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an unusable QR code</source>
+        <translation>Il servizio di accesso ha inviato un codice QR inutilizzabile</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan the QR code with the mobile app to log in</source>
+        <translation>Scansiona il codice QR con l'app mobile per accedere</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scanned. Confirm the login on your phone.</source>
+        <translation>Scansionato. Conferma l'accesso sul telefono</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>Il codice QR è scaduto. Aggiornalo per riprovare</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was rejected on the phone</source>
+        <translation>L'accesso è stato rifiutato sul telefono</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Accesso in corso...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Accesso non riuscito, aggiorna il codice QR per riprovare</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Accesso eseguito</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Network error, check your connection and try again</source>
+        <translation>Errore di rete, controlla la connessione e riprova</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an answer that cannot be read</source>
+        <translation>Il servizio di accesso ha inviato una risposta illeggibile</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service refused the request</source>
+        <translation>Il servizio di accesso ha rifiutato la richiesta</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service is not available, try again later</source>
+        <translation>Il servizio di accesso non è disponibile, riprova più tardi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was not authorised, try again</source>
+        <translation>L'accesso non è stato autorizzato, riprova</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>Richieste troppo frequenti, riprova più tardi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>No login session could be started, try again</source>
+        <translation>Impossibile avviare una sessione di accesso, riprova</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, try again</source>
+        <translation>Accesso non riuscito, riprova</translation>
+    </message>
+</context>
+<context>
+    <name>WechatLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Log in with WeChat</source>
+        <translation>Accedi con WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat QR code</source>
+        <translation>Codice QR WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login status</source>
+        <translation>Stato dell'accesso WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login message</source>
+        <translation>Messaggio dell'accesso WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>Aggiorna</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh WeChat QR code</source>
+        <translation>Aggiorna il codice QR WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>Recupero del codice QR...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The WeChat QR code could not be shown</source>
+        <translation>Impossibile mostrare il codice QR WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat sent a QR code that is not a picture</source>
+        <translation>WeChat ha inviato un codice QR che non è un'immagine</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scan the QR code with WeChat to log in</source>
+        <translation>Scansiona il codice QR con WeChat per accedere</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scanned. Confirm the login in WeChat.</source>
+        <translation>Scansionato. Conferma l'accesso in WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>Il codice QR è scaduto. Aggiornalo per riprovare</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The login was cancelled in WeChat</source>
+        <translation>L'accesso è stato annullato in WeChat</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>Accesso non riuscito, aggiorna il codice QR per riprovare</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>Accesso in corso...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Bind your mobile number to finish the login</source>
+        <translation>Collega il tuo numero di cellulare per completare l'accesso</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>Accesso eseguito</translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

@@ -1324,6 +1324,217 @@
     </message>
 </context>
 <context>
+    <name>ScanLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan to log in</source>
+        <translation>扫码登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login QR code</source>
+        <translation>登录二维码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login status</source>
+        <translation>扫码登录状态</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan login message</source>
+        <translation>扫码登录提示</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Refresh QR code</source>
+        <translation>刷新二维码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>正在获取二维码...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code could not be shown</source>
+        <translation>无法显示二维码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an unusable QR code</source>
+        <translation>登录服务返回的二维码无法使用</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scan the QR code with the mobile app to log in</source>
+        <translation>请使用手机应用扫描二维码登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Scanned. Confirm the login on your phone.</source>
+        <translation>已扫描，请在手机上确认登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>二维码已过期，请刷新后重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was rejected on the phone</source>
+        <translation>已在手机上拒绝登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>正在登录...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>登录失败，请刷新二维码后重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>已登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Network error, check your connection and try again</source>
+        <translation>网络错误，请检查网络连接后重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service sent an answer that cannot be read</source>
+        <translation>登录服务返回的内容无法读取</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service refused the request</source>
+        <translation>登录服务拒绝了请求</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login service is not available, try again later</source>
+        <translation>登录服务暂不可用，请稍后重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>The login was not authorised, try again</source>
+        <translation>登录未获授权，请重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Requests too frequent, try again later</source>
+        <translation>请求过于频繁，请稍后再试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>No login session could be started, try again</source>
+        <translation>无法建立登录会话，请重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/scan_login_page.cpp"/>
+        <source>Login failed, try again</source>
+        <translation>登录失败，请重试</translation>
+    </message>
+</context>
+<context>
+    <name>WechatLoginPage</name>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Log in with WeChat</source>
+        <translation>微信登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat QR code</source>
+        <translation>微信二维码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login status</source>
+        <translation>微信登录状态</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat login message</source>
+        <translation>微信登录提示</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Refresh WeChat QR code</source>
+        <translation>刷新微信二维码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Getting the QR code...</source>
+        <translation>正在获取二维码...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The WeChat QR code could not be shown</source>
+        <translation>无法显示微信二维码</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>WeChat sent a QR code that is not a picture</source>
+        <translation>微信返回的二维码不是图片</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scan the QR code with WeChat to log in</source>
+        <translation>请使用微信扫描二维码登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Scanned. Confirm the login in WeChat.</source>
+        <translation>已扫描，请在微信中确认登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The QR code has expired. Refresh it to try again.</source>
+        <translation>二维码已过期，请刷新后重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>The login was cancelled in WeChat</source>
+        <translation>已在微信中取消登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Login failed, refresh the QR code to try again</source>
+        <translation>登录失败，请刷新二维码后重试</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logging in...</source>
+        <translation>正在登录...</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Bind your mobile number to finish the login</source>
+        <translation>请绑定手机号以完成登录</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/wechat_login_page.cpp"/>
+        <source>Logged in</source>
+        <translation>已登录</translation>
+    </message>
+</context>
+<context>
     <name>SatisfactionSurveyDialog</name>
     <message>
         <location filename="../../interrupt_dialog/satisfaction_survey/satisfaction_survey_dialog.ui"/>

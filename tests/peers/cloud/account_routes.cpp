@@ -62,4 +62,37 @@ void ServeWechatDefaults(TestCloud& open_platform, TestCloud& long_poll) {
                      "text/javascript");
 }
 
+std::string ScanStatusPath(const std::string& code_id) { return "/api/auth/scan-login/" + code_id + "/qrcode"; }
+
+std::string ScanStatusReply(const std::string& status) {
+  std::string data = R"({"status":")" + status + "\"";
+  if (status == "AUTHORIZED") {
+    data += std::string(R"(,"token":")") + kScanToken + R"(","refreshToken":")" + kScanRefreshToken + "\"";
+  }
+  return R"({"code":200,"data":)" + data + "}}";
+}
+
+void ScriptScanStates(TestCloud& cloud, const std::string& code_id, const std::vector<std::string>& statuses,
+                      bool held) {
+  std::vector<TestCloud::Step> steps;
+  for (const std::string& status : statuses) {
+    steps.push_back({held ? TestCloud::Mode::kStall : TestCloud::Mode::kReply, 200, ScanStatusReply(status)});
+  }
+  cloud.SetScript("GET", ScanStatusPath(code_id), std::move(steps));
+}
+
+std::string WechatPollAnswer(int errcode, const std::string& auth_code) {
+  return "window.wx_errcode=" + std::to_string(errcode) + ";window.wx_code='" + auth_code + "';";
+}
+
+void ScriptWechatStates(TestCloud& long_poll, const std::vector<int>& errcodes, const std::string& auth_code,
+                        bool held) {
+  std::vector<TestCloud::Step> steps;
+  for (const int errcode : errcodes) {
+    steps.push_back({held ? TestCloud::Mode::kStall : TestCloud::Mode::kReply, 200,
+                     WechatPollAnswer(errcode, errcode == 405 ? auth_code : std::string())});
+  }
+  long_poll.SetScript("GET", "/connect/l/qrconnect", std::move(steps));
+}
+
 }  // namespace cloud_peer

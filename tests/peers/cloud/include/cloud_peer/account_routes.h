@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cloud_peer/test_cloud.h"
 
@@ -17,6 +18,16 @@ std::string DefaultTeamsReply();
 // The scan-login code ids: created, refreshed.
 constexpr char kCreatedQrCodeId[] = "Q1";
 constexpr char kRefreshedQrCodeId[] = "Q2";
+// The status path of a scan-login code id.
+std::string ScanStatusPath(const std::string& code_id);
+// The answer of a status poll; an "AUTHORIZED" one carries the tokens below.
+constexpr char kScanToken[] = "SCAN-TOKEN-1";
+constexpr char kScanRefreshToken[] = "SCAN-REFRESH-1";
+std::string ScanStatusReply(const std::string& status);
+// The next polls of the code id answer the statuses in order, each held
+// until Release when held; then the route answers as before.
+void ScriptScanStates(TestCloud& cloud, const std::string& code_id, const std::vector<std::string>& statuses,
+                      bool held = false);
 // The redirect address the WeChat QR route answers.
 constexpr char kWechatRedirect[] = "https://account.corvane.example/wx/cb/s1";
 
@@ -39,5 +50,12 @@ std::string WechatQrPicture();
 // "/connect/qrcode/W1" the picture; the long-poll host: "/connect/l/qrconnect"
 // answers "window.wx_errcode=408;window.wx_code='';".
 void ServeWechatDefaults(TestCloud& open_platform, TestCloud& long_poll);
+// A long-poll answer with the error code, and the authorisation code when
+// one is given.
+std::string WechatPollAnswer(int errcode, const std::string& auth_code = "");
+// The next long polls answer the error codes in order (405 with the
+// authorisation code), each held until Release when held.
+void ScriptWechatStates(TestCloud& long_poll, const std::vector<int>& errcodes, const std::string& auth_code,
+                        bool held = false);
 
 }  // namespace cloud_peer
