@@ -457,6 +457,10 @@ endfunction()
 # keeps a binary named <target>.
 function(kv_add_fuzzer target)
   cmake_parse_arguments(F "OWN_BINARY" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  # The replays are tests: they come with tests/support (fuzz_replay_main).
+  if(NOT FUZZ AND NOT KV_TESTS)
+    return()
+  endif()
   if(FUZZ)
     add_executable(${target} ${F_SOURCES})
     target_link_libraries(${target} PRIVATE ${F_LIBS})
