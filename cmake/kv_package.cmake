@@ -103,7 +103,7 @@ function(kv_package_library target)
   file(WRITE ${control}/triggers "activate-noawait ldconfig\n")
   # The symbols file: every export of the version script, at this version
   # (kv_deb_symbols; the list the exports are checked against is
-  # <target>.symbols beside the version script).
+  # <target>.dpkg-symbols beside the version script).
   kv_deb_symbols(${target} ${runtime} ${dev} ${control}/symbols)
   set(CPACK_DEBIAN_${T}_PACKAGE_CONTROL_EXTRA ${control}/shlibs ${control}/symbols ${control}/triggers
     PARENT_SCOPE)

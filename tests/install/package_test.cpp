@@ -500,9 +500,10 @@ TEST_F(Packages, ObjectsAsDebianShipsThem) {
 }
 
 // Each library's exports against the list beside its version script
-// (<library>.symbols): an export gone fails, a new one is listed; the
-// package's symbols file lists the same. The check itself, tried on the
-// list with an export more and one less.
+// (<library>.dpkg-symbols, its exported set in dpkg-gensymbols' form): an
+// export gone fails, a new one is listed; the package's symbols file lists
+// the same. The check itself, tried on the list with an export more and one
+// less.
 TEST_F(Packages, SymbolsFilesListEveryExport) {
   auto names = [](const std::string& text) {
     std::set<std::string> out;
@@ -515,7 +516,7 @@ TEST_F(Packages, SymbolsFilesListEveryExport) {
   for (const auto& p : kPackages) {
     if (p.kind != Kind::kRuntime) continue;
     SCOPED_TRACE(p.name);
-    const std::string reference = std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".symbols";
+    const std::string reference = std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".dpkg-symbols";
     const std::string lib = Root() + "/usr/" + kLibDir + "/lib" + p.library + ".so.1";
     const std::string work = Scratch(std::string("symbols/") + p.name);
     // As for a later version: an export of this one gone from it fails.
@@ -606,7 +607,7 @@ TEST_F(Packages, DependsComeFromTheTreeAlone) {
     std::ofstream(admin + "/info/" + p.name + ".shlibs")
         << "lib" << p.library << " 1 " << p.name << " (>= 99)\n";
     std::ofstream(admin + "/info/" + p.name + ".symbols")
-        << Replace(ReadAll(std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".symbols"),
+        << Replace(ReadAll(std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".dpkg-symbols"),
                    " " + kVersion + "\n", " 99\n");
     status.flush();
     EXPECT_NE(MustRun({"env", "DPKG_ADMINDIR=" + admin, "dpkg-query", "--search", so}).find(p.name),
