@@ -36,8 +36,8 @@ struct Logs {
       text.reserve(kFileBytes + 256);
       while (text.size() < kFileBytes) {
         char head[96];
-        std::snprintf(head, sizeof(head), "[2026-12-14 11:%02u:%02u.%03u] [%s] [tid %u] ", rng() % 60, rng() % 60,
-                      rng() % 1000, kLevels[rng() % 4], 1000 + rng() % 64);
+        std::snprintf(head, sizeof(head), "[2026-12-14 11:%02u:%02u.%03u] [%s] [tid %u] ", unsigned(rng() % 60),
+                      unsigned(rng() % 60), unsigned(rng() % 1000), kLevels[rng() % 4], unsigned(1000 + rng() % 64));
         text += head;
         const int words = 4 + static_cast<int>(rng() % 10);
         for (int w = 0; w < words; ++w) {

@@ -45,6 +45,12 @@ elseif(SANITIZE MATCHES "address")
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# CI's build (.ci/run) fails on any warning; elsewhere a newer compiler's new
+# warnings stay warnings.
+option(KV_WERROR "Compiler warnings are errors" OFF)
+if(KV_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # The first linker of mold, lld the compiler can use, else its own (ld.bfd):
 # mold links a test binary in a quarter of ld.bfd's CPU time, lld in about a
@@ -457,6 +463,10 @@ endfunction()
 # keeps a binary named <target>.
 function(kv_add_fuzzer target)
   cmake_parse_arguments(F "OWN_BINARY" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  # The replays are tests: they come with tests/support (fuzz_replay_main).
+  if(NOT FUZZ AND NOT KV_TESTS)
+    return()
+  endif()
   if(FUZZ)
     add_executable(${target} ${F_SOURCES})
     target_link_libraries(${target} PRIVATE ${F_LIBS})

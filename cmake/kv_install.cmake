@@ -13,6 +13,11 @@ if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /e
   set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (lib)")
 endif()
 include(GNUInstallDirs)
+# Folders the install step makes are 0755 (files get their modes from the
+# rules: 0644, programs 0755); a umask stricter than 022 still takes from it
+# (CPack's step sets the packages' folders, kv_package.cmake).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
 
 set(KV_LIB_VERSION 1.0.0)
 set(KV_LIB_SOVERSION 1)
@@ -96,15 +101,16 @@ function(kv_install_library target)
   endif()
   set(libdir ${CMAKE_INSTALL_LIBDIR})
   # The build tree's run path relative to the object (the linker hashes it
-  # into the GNU build ID, which installing keeps when it swaps the run path):
-  # the same bytes from every checkout.
+  # into the GNU build ID, which installing keeps when it drops the run path):
+  # the same bytes from every checkout. Installed, the libraries have none:
+  # the dynamic loader finds them and the libraries they need in the library
+  # folder.
   set_target_properties(${target} PROPERTIES VERSION ${KV_LIB_VERSION} SOVERSION ${KV_LIB_SOVERSION}
-    INSTALL_RPATH "$ORIGIN" BUILD_RPATH_USE_ORIGIN ON)
+    BUILD_RPATH_USE_ORIGIN ON)
   # The versioned object and its SONAME link in the runtime package, the
   # development link with the headers.
   install(TARGETS ${target} ${L_EXTRA_TARGETS} EXPORT ${L_PACKAGE}Targets
-    LIBRARY DESTINATION ${libdir} COMPONENT ${target} NAMELINK_COMPONENT ${target}_dev
-    INCLUDES DESTINATION ${L_INCLUDE_DIR})
+    LIBRARY DESTINATION ${libdir} COMPONENT ${target} NAMELINK_COMPONENT ${target}_dev)
   install(DIRECTORY ${L_HEADERS} DESTINATION ${L_INCLUDE_DIR} COMPONENT ${target}_dev FILES_MATCHING PATTERN "*.h")
   install(EXPORT ${L_PACKAGE}Targets NAMESPACE ${L_PACKAGE}:: DESTINATION ${libdir}/cmake/${L_PACKAGE}
     COMPONENT ${target}_dev)
@@ -224,10 +230,23 @@ function(kv_install_program)
   install(TARGETS CorvaneClient RUNTIME DESTINATION ${own}/bin ${c})
   install(CODE "set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/CorvaneClient\")
     message(STATUS \"Installing: \${link}\")
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    if(NOT EXISTS \"\${bin}\")
+      file(MAKE_DIRECTORY \"\${bin}\")
+      execute_process(COMMAND chmod 0755 \"\${bin}\")
+    endif()
     file(CREATE_LINK ${link_to_own}/bin/CorvaneClient \"\${link}\" SYMBOLIC)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")" ${c})
   install(TARGETS ${private} LIBRARY DESTINATION ${own} NAMELINK_SKIP ${c})
+  # Under /usr the library folder is the dynamic loader's own: there the
+  # program's and its libraries' run paths name only the program's folder.
+  set(prefix "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${own}")
+  set(code "file(RPATH_SET FILE \"${prefix}/bin/$<TARGET_FILE_NAME:CorvaneClient>\"
+        NEW_RPATH [[$ORIGIN/..:$ORIGIN/${link_to_own}]])\n")
+  foreach(l IN LISTS private)
+    string(APPEND code "file(RPATH_SET FILE \"${prefix}/$<TARGET_FILE_NAME:${l}>\" NEW_RPATH [[$ORIGIN]])\n")
+  endforeach()
+  install(CODE "if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")\n${code}endif()" ${c})
   install(FILES ${CMAKE_BINARY_DIR}/Resources/VersionConfig.json DESTINATION ${own}/Resources ${c})
   install(FILES ${CMAKE_SOURCE_DIR}/src/resources/corvane-client.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications ${c})

@@ -38,8 +38,14 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kv_deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Debian ships stripped objects; nothing reads the program's own symbols.
-set(CPACK_STRIP_FILES ON)
+# Folders 0755 (the install rules' own, for the folders CPack makes); under a
+# umask stricter than 022 cmake/cpack/Internal/CPack/CPackDeb.cmake sets them.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# Debian ships stripped objects, their symbols in a <package>-dbgsym package
+# each (usr/lib/debug/.build-id/, named by the objects' .gnu_debuglink).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/cpack/kv_deb_post_build.cmake)
 set(CPACK_THREADS 4)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -49,12 +55,30 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 get_property(CPACK_COMPONENTS_ALL GLOBAL PROPERTY KV_INSTALL_COMPONENTS)
 
-# CPack writes postinst and postrm scripts that run ldconfig into every package
-# with a shared object below /usr/lib, unless the control files it is given
-# include a postinst and a postrm. Naming two that do not exist stops it and
-# adds none: the libraries' trigger does ldconfig's work, and the program's
-# private libraries are no business of ldconfig's.
-set(kv_deb_no_scripts ${CMAKE_BINARY_DIR}/kv_install/deb/none/postinst ${CMAKE_BINARY_DIR}/kv_install/deb/none/postrm)
+# CPack's DEB step runs through cmake/cpack/Internal/CPack/CPackDeb.cmake:
+# no maintainer scripts (the libraries' trigger does ldconfig's work, and the
+# program's private libraries are no business of ldconfig's), and
+# dpkg-shlibdeps reads the tree's own shlibs (KV_DEB_SHLIBS_LOCAL) before any
+# installed package's.
+set(CPACK_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/cpack ${CMAKE_MODULE_PATH})
+set(CPACK_KV_DEB_SHLIBS_LOCAL "")
+
+# kv_deb_symbols(<target> <package> <dev package> <file>): <file>, the
+# package's symbols file, from the library's exports whenever it is linked
+# anew (cmake/kv_deb_symbols.cmake; the default target kv_deb_symbols).
+find_program(KV_DPKG_GENSYMBOLS dpkg-gensymbols REQUIRED)
+add_custom_target(kv_deb_symbols ALL)
+function(kv_deb_symbols target package dev file)
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${CMAKE_COMMAND} -DGENSYMBOLS=${KV_DPKG_GENSYMBOLS} -DPACKAGE=${package} -DDEV_PACKAGE=${dev}
+      -DVERSION=${kv_deb_version} -DLIBRARY=$<TARGET_FILE:${target}> -DOUTPUT=${file}
+      -P ${CMAKE_SOURCE_DIR}/cmake/kv_deb_symbols.cmake
+    DEPENDS ${target} $<TARGET_FILE:${target}> ${CMAKE_SOURCE_DIR}/cmake/kv_deb_symbols.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/kv_install/deb
+    VERBATIM)
+  add_custom_target(kv_deb_symbols_${target} DEPENDS ${file})
+  add_dependencies(kv_deb_symbols kv_deb_symbols_${target})
+endfunction()
 
 # Each library's package names, section, description and what its
 # development files need of other packages (their pkg-config Requires and
@@ -77,8 +101,16 @@ function(kv_package_library target)
   set(control ${CMAKE_BINARY_DIR}/kv_install/deb/${runtime})
   file(WRITE ${control}/shlibs "lib${target} ${KV_LIB_SOVERSION} ${runtime} (>= ${kv_deb_version})\n")
   file(WRITE ${control}/triggers "activate-noawait ldconfig\n")
-  set(CPACK_DEBIAN_${T}_PACKAGE_CONTROL_EXTRA ${control}/shlibs ${control}/triggers ${kv_deb_no_scripts}
+  # The symbols file: every export of the version script, at this version
+  # (kv_deb_symbols; the list the exports are checked against is
+  # <target>.dpkg-symbols beside the version script).
+  kv_deb_symbols(${target} ${runtime} ${dev} ${control}/symbols)
+  set(CPACK_DEBIAN_${T}_PACKAGE_CONTROL_EXTRA ${control}/shlibs ${control}/symbols ${control}/triggers
     PARENT_SCOPE)
+  # The tree's packages depend on each other at their exact version (the
+  # components' depends): its libraries add nothing more, whichever copy of
+  # them the machine has installed.
+  set(CPACK_KV_DEB_SHLIBS_LOCAL "${CPACK_KV_DEB_SHLIBS_LOCAL}lib${target} ${KV_LIB_SOVERSION}\n" PARENT_SCOPE)
   # Multi-Arch: same (co-installable for several architectures: the
   # objects sit in the multiarch folder, the rest is the same for every
   # architecture). CPack has no variable for the field; it writes the
@@ -111,12 +143,12 @@ kv_package_library(qlink_base SUMMARY "messaging base library" TEXT [[
 libqlink_base is the client core of a messaging service: a binary request
 and push protocol, RTMP and RTP transport, foundation utilities, event-loop
 networking with a minimal TLS library, telemetry and an SQLite table helper.]]
-  DEV_DEPENDS libjsoncpp-dev pkg-config)
+  DEV_DEPENDS libjsoncpp-dev)
 kv_package_library(qlink_im SUMMARY "instant-messaging library on the messaging base library" TEXT [[
 libqlink_im is the instant-messaging module of the messaging service, on
 top of libqlink_base: conversations, rooms and groups, with a local store.]]
   DEPENDS qlink_base
-  DEV_DEPENDS "libqlink-base-dev (= ${kv_deb_version})" libjsoncpp-dev pkg-config)
+  DEV_DEPENDS "libqlink-base-dev (= ${kv_deb_version})" libjsoncpp-dev)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${kv_deb_library_dirs})
 
 # The program.
@@ -132,7 +164,6 @@ connects by the code a panel shows; it also transfers files in both
 directions, controls the panel's devices and signs in to its cloud
 services.]])
 set(CPACK_COMPONENT_CORVANE_CLIENT_DEPENDS kvlog tracyaddon)
-set(CPACK_DEBIAN_CORVANE_CLIENT_PACKAGE_CONTROL_EXTRA ${kv_deb_no_scripts})
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KV_DEB_AVCODEC REQUIRED libavcodec)
 string(REGEX MATCH "^[0-9]+" kv_deb_avcodec_major "${KV_DEB_AVCODEC_VERSION}")
@@ -142,4 +173,22 @@ set(CPACK_DEBIAN_CORVANE_CLIENT_PACKAGE_DEPENDS
 # and its Thai texts (Loma); "Show in folder": the file manager's call on the
 # session bus (dbus-send), else xdg-open.
 set(CPACK_DEBIAN_CORVANE_CLIENT_PACKAGE_RECOMMENDS "fonts-wqy-microhei, fonts-tlwg-loma-otf, dbus-bin, xdg-utils")
+# The shipped objects keep no .comment section (the compiler's and linker's
+# names and versions), as Debian's packages: stripped from every ELF file a
+# component installs, after its other rules (kv_package.cmake is included
+# last).
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+  install(CODE "foreach(f IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+      set(f \"\$ENV{DESTDIR}\${f}\")
+      if(NOT IS_SYMLINK \"\${f}\" AND EXISTS \"\${f}\")
+        file(READ \"\${f}\" magic LIMIT 4 HEX)
+        if(magic STREQUAL \"7f454c46\")
+          execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment \"\${f}\" RESULT_VARIABLE rc)
+          if(NOT rc EQUAL 0)
+            message(FATAL_ERROR \"objcopy --remove-section=.comment \${f}: \${rc}\")
+          endif()
+        endif()
+      endif()
+    endforeach()" COMPONENT ${component})
+endforeach()
 include(CPack)

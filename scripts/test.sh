@@ -5,7 +5,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-BUILD_DIR="$build" bash "$root/scripts/build.sh"
+# KV_CMAKE_ARGS: options for the configure step (.ci/run: -DKV_WERROR=ON).
+# shellcheck disable=SC2086
+BUILD_DIR="$build" bash "$root/scripts/build.sh" ${KV_CMAKE_ARGS:-}
 # No inherited display: tests that need one start their own Xvfb.
 unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen

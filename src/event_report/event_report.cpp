@@ -1,8 +1,8 @@
 #include "event_report/event_report.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <exception>
 
 #include "event_report/event_report_config.h"
@@ -22,7 +22,8 @@ constexpr uint64_t kReportSeconds = 3;
 constexpr char kMissingEvent[] = "map::at:  key not found";
 
 QString PrimaryScreenSize() {
-  const QRect rect = QApplication::desktop()->screenGeometry(-1);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect rect = screen ? screen->geometry() : QRect();
   return QString("%1x%2").arg(rect.right() - rect.left() + 1).arg(rect.bottom() - rect.top() + 1);
 }
 

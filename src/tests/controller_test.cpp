@@ -221,7 +221,7 @@ TEST(ControllerTest, SafeModeCodeIsAskedForThenConnects) {
     sdk->SetSafeModeEnabled(true);
     std::thread connecting([&] { sdk->Connect(receiver.Ip(), receiver.Port()); });
     const bool asked = Pump([&] { return safe.count() == 1; }, 120s);
-    if (asked) EXPECT_TRUE(sdk->CheckSafeModeCode(4321));
+    if (asked) { EXPECT_TRUE(sdk->CheckSafeModeCode(4321)); }
     connecting.join();
     ASSERT_TRUE(asked);
     ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
@@ -633,7 +633,7 @@ TEST(ScreenShareServiceTest, VirtualDisplaySizeFollowsTheReceiversDefaultScreen)
       service->OnNotifyReceiverExtraScreenInfo(c.screens);
       EXPECT_EQ(LogCount(c.line), lines + 1);
       // Each open takes seconds here; the log line already names the size.
-      if (c.open) EXPECT_EQ(OpenedSize(*service), (std::pair<int32_t, int32_t>{c.width, 1440}));
+      if (c.open) { EXPECT_EQ(OpenedSize(*service), (std::pair<int32_t, int32_t>{c.width, 1440})); }
     }
     // A list without sizes puts the display back.
     service->OnNotifyReceiverScreenInfo({"A"}, "A", "");

@@ -51,7 +51,7 @@ void SetAge(const std::string& path, long age) {
 void MakeFile(const std::string& path, long age) {
   const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
   ASSERT_GE(fd, 0) << path;
-  ::write(fd, "report", 6);
+  EXPECT_EQ(::write(fd, "report", 6), 6);
   ::close(fd);
   SetAge(path, age);
 }

@@ -311,7 +311,7 @@ TEST_P(RequesterTest, UrlsAsTheCloudSeesThem) {
   Recorder joined;
   ASSERT_TRUE(R().Get(cloud_.BaseUrl() + "/", "/a", joined.Callback()));
   EXPECT_EQ(joined.WaitOne().code, request::kSuccess);
-  if (!Ovx()) EXPECT_EQ(httptest::LogCount(qt_url_line), qt_url_before + 1);
+  if (!Ovx()) { EXPECT_EQ(httptest::LogCount(qt_url_line), qt_url_before + 1); }
 
   Recorder query;
   const IHttpRequester::QueryMap twice = {{"a", "1"}, {"a", "2"}};
@@ -350,7 +350,7 @@ TEST_P(RequesterTest, HeadersAsSent) {
   };
 
   const auto plain = run([&](IHttpRequester& r, auto cb) { return r.Get(base, "/h", cb); });
-  if (!Ovx()) EXPECT_EQ(plain.Header("User-Agent"), "TolvekClinet");
+  if (!Ovx()) { EXPECT_EQ(plain.Header("User-Agent"), "TolvekClinet"); }
 
   const auto agent = run([&](IHttpRequester& r, auto cb) {
     return r.Get(base, "/h", IHttpRequester::HeaderMap{{"user-agent", "mine"}}, cb);
@@ -402,7 +402,7 @@ TEST_P(RequesterTest, HeadersAsSent) {
   const auto post = run([&](IHttpRequester& r, auto cb) { return r.Post(base, "/h", cb); });
   EXPECT_EQ(post.method, "POST");
   EXPECT_EQ(post.body, "");
-  if (!Ovx()) EXPECT_EQ(post.Header("Content-Type"), "application/json");
+  if (!Ovx()) { EXPECT_EQ(post.Header("Content-Type"), "application/json"); }
 
   const auto del = run([&](IHttpRequester& r, auto cb) { return r.Delete(base, "/h", "d", "t3", cb); });
   EXPECT_EQ(del.method, "DELETE");
@@ -456,7 +456,7 @@ TEST_P(RequesterTest, HttpsTrustsTheCaFileOfItsOrigin) {
     const Call call = rec.WaitOne();
     EXPECT_EQ(call.code, c.code);
     EXPECT_NE(call.body.find(c.body_part), std::string::npos) << call.body;
-    if (c.code != request::kSuccess) EXPECT_EQ(call.body, "");
+    if (c.code != request::kSuccess) { EXPECT_EQ(call.body, ""); }
   }
   EXPECT_EQ(g_sites->https_cloud->Count("GET", "/s"), cloud_before + 1);
   EXPECT_EQ(stranger.Count("GET", "/s"), 0u);

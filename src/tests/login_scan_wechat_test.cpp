@@ -161,7 +161,7 @@ TEST_P(CloudLoginTest, ScanLoginWireAsTheCloudRecordsIt) {
       EXPECT_EQ(requests[i].method, rows[i].method);
       EXPECT_EQ(requests[i].target, rows[i].target);
       EXPECT_EQ(requests[i].body, rows[i].body);
-      if (rows[i].method == "POST") EXPECT_EQ(requests[i].Header("Content-Type"), "application/json");
+      if (rows[i].method == "POST") { EXPECT_EQ(requests[i].Header("Content-Type"), "application/json"); }
       EXPECT_EQ(sent[i].form, rows[i].form);
       EXPECT_EQ(sent[i].url, w.account->BaseUrl());
       EXPECT_EQ(sent[i].limit, rows[i].limit);

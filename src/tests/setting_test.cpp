@@ -100,7 +100,7 @@ TEST(SettingTest, FreshStartSeedsEveryKey) {
       EXPECT_EQ(int(r.key), int(i));
       EXPECT_EQ(Setting::GetConfigKey(r.key).toStdString(), r.name);
       EXPECT_EQ(ReadBack(r.key, r.type).toStdString(), r.value);
-      if (r.key != Setting::kInMain) EXPECT_TRUE(keys.contains(r.name));
+      if (r.key != Setting::kInMain) { EXPECT_TRUE(keys.contains(r.name)); }
     }
     EXPECT_EQ(Lines("clean account token"), 1u);
     EXPECT_EQ(Lines("clean 6.4 feature guide"), 1u);

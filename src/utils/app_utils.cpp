@@ -163,7 +163,7 @@ QPixmap PixmapToRound(const QPixmap& source, QSize size, int radius, QPen pen) {
   QPainterPath path;
   path.addRoundedRect(QRectF(0, 0, scaled.width(), scaled.height()), radius, radius, Qt::AbsoluteSize);
   QPainter painter(&out);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
   painter.setClipPath(path);
   painter.drawPixmap(0, 0, scaled);
   if (pen != QPen(Qt::NoPen)) painter.strokePath(path, pen);
@@ -181,7 +181,7 @@ QPixmap PixmapToCircle(const QPixmap& source, QSize size) {
   QPainterPath path;
   path.addRoundedRect(QRectF(0, 0, side, side), side / 2, side / 2);
   QPainter painter(&out);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
   painter.setClipPath(path);
   painter.fillPath(path, QBrush(Qt::white));
   if (scaled.width() > scaled.height()) {

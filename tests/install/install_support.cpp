@@ -29,13 +29,16 @@ std::string Joined(const std::vector<std::string>& argv) {
   return out;
 }
 
-// Runs a built consumer with an empty environment (its libraries found
-// through its run path into the prefix) and checks its lines and, for the
-// logger, the line in its run file. True when it ran and printed all.
-bool CheckConsumer(const Consumer& c, const std::string& program, const std::string& log_dir) {
+// Runs a built consumer with an empty environment but for LD_LIBRARY_PATH,
+// the prefix's library folder (the installed libraries have no run path: the
+// libraries they need come from the loader's folders, as those of the
+// system's packages) and checks its lines and, for the logger, the line in
+// its run file. True when it ran and printed all.
+bool CheckConsumer(const Consumer& c, const std::string& program, const std::string& log_dir,
+                   const std::string& library_dir) {
   SCOPED_TRACE(program);
   fs::create_directories(log_dir);
-  std::vector<std::string> argv{"env", "-i", program};
+  std::vector<std::string> argv{"env", "-i", "LD_LIBRARY_PATH=" + library_dir, program};
   for (const auto& a : c.args) argv.push_back(Replace(a, "<log>", log_dir));
   const auto result = RunProgram(argv);
   EXPECT_TRUE(result.Ok()) << Joined(argv) << "\nexit " << result.exit_code << "\n" << result.out << result.err;
@@ -158,7 +161,7 @@ std::set<std::string> BuildAndRunWithPkgConfig(const std::string& prefix, const 
     EXPECT_EQ(libdir[0], sysroot + prefix + "/" + kLibDir);
     argv.push_back("-Wl,-rpath," + libdir[0]);
     MustRun(argv);
-    if (CheckConsumer(c, program, work + "/log-" + c.library)) ran.insert(c.library);
+    if (CheckConsumer(c, program, work + "/log-" + c.library, libdir[0])) ran.insert(c.library);
   }
   return ran;
 }
@@ -173,7 +176,9 @@ std::set<std::string> BuildAndRunWithFindPackage(const std::string& prefix, cons
   EXPECT_NE(rules.find(fs::canonical(prefix).string() + "/" + kLibDir + "/libkvlog.so"), std::string::npos);
   std::set<std::string> ran;
   for (const auto& c : kConsumers) {
-    if (CheckConsumer(c, work + "/" + c.library + "_consumer", work + "/log-" + c.library)) ran.insert(c.library);
+    if (CheckConsumer(c, work + "/" + c.library + "_consumer", work + "/log-" + c.library, prefix + "/" + kLibDir)) {
+      ran.insert(c.library);
+    }
   }
   return ran;
 }
@@ -184,14 +189,15 @@ std::set<std::string> ConsumerNames() {
   return names;
 }
 
-void CheckLoadedObjects(const std::string& program, const std::string& root) {
+void CheckLoadedObjects(const std::string& program, const std::string& root, const std::string& library_path) {
   const std::string real = fs::canonical(program).string();
   const std::vector<std::pair<std::string, std::vector<std::string>>> ways = {
       {"started", {"env", "-i", "LD_TRACE_LOADED_OBJECTS=1", program}},
       {"ldd of " + program, {"env", "-i", "/usr/bin/ldd", program}},
       {"ldd of " + real, {"env", "-i", "/usr/bin/ldd", real}},
   };
-  for (const auto& [way, argv] : ways) {
+  for (auto [way, argv] : ways) {
+    if (!library_path.empty()) argv.insert(argv.begin() + 2, "LD_LIBRARY_PATH=" + library_path);
     SCOPED_TRACE(way);
     const std::string loaded = MustRun(argv);
     EXPECT_EQ(loaded.find("not found"), std::string::npos) << loaded;
@@ -224,9 +230,11 @@ std::string EnterTestNetwork(const std::string& link) {
   return reason;
 }
 
-void CheckProgramRuns(const std::string& program, const std::string& run_root, const std::string& path) {
+void CheckProgramRuns(const std::string& program, const std::string& run_root, const std::string& path,
+                      const std::string& library_path) {
   testsupport::MakeProgramFolders(run_root);
   std::vector<std::string> argv{"env", "-i", "QT_QPA_PLATFORM=offscreen", "KVLOG_LEVEL=info"};
+  if (!library_path.empty()) argv.push_back("LD_LIBRARY_PATH=" + library_path);
   auto env = testsupport::ProgramFolderEnvironment(run_root);
   if (!path.empty()) env["PATH"] = path + ":" + env["PATH"];
   for (const auto& [name, value] : env) argv.push_back(name + "=" + value);

@@ -65,7 +65,9 @@ std::set<std::string> ConsumerNames();
 // $ORIGIN the folder of the path it is given): none missing, none in the
 // build tree, none of the messaging libraries, and the tree's own (the two
 // linked libraries and the program's private ones) inside root.
-void CheckLoadedObjects(const std::string& program, const std::string& root);
+// library_path, when given, is the environment's LD_LIBRARY_PATH: the
+// library folder of a root the dynamic loader would search by itself.
+void CheckLoadedObjects(const std::string& program, const std::string& root, const std::string& library_path = "");
 
 // For main() before any thread starts: a network of the process's own (the
 // started program's local listener has a fixed port) and a mount namespace
@@ -78,6 +80,7 @@ std::string EnterTestNetwork(const std::string& link);
 // given) in folders of its own under run_root, offscreen: it serves its local
 // listener, reads its update configuration (where EnterTestNetwork
 // succeeded), and ends cleanly on SIGTERM.
-void CheckProgramRuns(const std::string& program, const std::string& run_root, const std::string& path = "");
+void CheckProgramRuns(const std::string& program, const std::string& run_root, const std::string& path = "",
+                      const std::string& library_path = "");
 
 }  // namespace kvinstall

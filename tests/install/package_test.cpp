@@ -4,10 +4,12 @@
 // program starts, programs outside the tree build against the libraries and
 // no file names the folders the tree was built in; and lintian's verdict.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -70,10 +72,10 @@ const std::vector<Package> kPackages = {
     {"libqlink-base1", Kind::kRuntime, "qlink_base", "", "", "libs",
      {KV_CXX_RUNTIME, "libhttp-parser2.9", "libjsoncpp25", "libsqlcipher0"}, {}},
     {"libqlink-base-dev", Kind::kDev, "qlink_base", "QlinkBase", "include/qlink_base", "libdevel",
-     {"libqlink-base1 =", "libjsoncpp-dev", "pkg-config"}, {}},
+     {"libqlink-base1 =", "libjsoncpp-dev"}, {}},
     {"libqlink-im1", Kind::kRuntime, "qlink_im", "", "", "libs", {"libqlink-base1 =", KV_CXX_RUNTIME, "libjsoncpp25"}, {}},
     {"libqlink-im-dev", Kind::kDev, "qlink_im", "QlinkIm", "include/qlink_im", "libdevel",
-     {"libqlink-im1 =", "libqlink-base-dev =", "libjsoncpp-dev", "pkg-config"}, {}},
+     {"libqlink-im1 =", "libqlink-base-dev =", "libjsoncpp-dev"}, {}},
 };
 
 // The program's icons in the hicolor theme: scalable, and these sizes.
@@ -90,11 +92,13 @@ bool IsDesktopIntegrationFile(const std::string& path) {
   return std::any_of(kIconSizes.begin(), kIconSizes.end(), [&](int size) { return path == IconPath(size); });
 }
 
-// One entry of dpkg-deb --contents: the path without "./", and a link's target.
+// One entry of dpkg-deb --contents: the path without "./", a link's target,
+// and its mode as ls shows it ("drwxr-xr-x").
 struct Entry {
   std::string path;
   std::string target;
   bool directory = false;
+  std::string mode;
 };
 
 std::vector<Entry> Contents(const std::string& deb) {
@@ -105,6 +109,7 @@ std::vector<Entry> Contents(const std::string& deb) {
     if (at == std::string::npos) continue;
     Entry e;
     e.directory = line[0] == 'd';
+    e.mode = line.substr(0, line.find(' '));
     e.path = line.substr(at + 3);
     const size_t arrow = e.path.find(" -> ");
     if (arrow != std::string::npos) {
@@ -174,16 +179,24 @@ bool StartsWith(const std::string& text, const std::string& head) { return text.
 class Packages : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Packed and installed by someone who keeps his files to himself: the
+    // packages' modes are the rules', not the umask's.
+    umask(077);
     dir_ = std::make_unique<testsupport::TempDir>("kvpackage");
     const std::string debs = dir_->path() + "/deb";
-    auto made = RunProgram({"cpack", "-G", "DEB", "--config", std::string(KV_BUILD_DIR) + "/CPackConfig.cmake", "-B",
-                            debs});
+    auto made = MakePackages(debs);
     setup_log_ = made.out + made.err;
     if (!made.Ok()) return;
     auto installed = RunProgram({"cmake", "--install", KV_BUILD_DIR, "--prefix", dir_->path() + "/P"});
     setup_log_ += installed.out + installed.err;
     if (!installed.Ok()) return;
     for (const auto& e : fs::directory_iterator(debs)) {
+      if (e.path().extension() == ".ddeb") {
+        dbgsym_.insert(e.path().filename().string());
+        auto unpacked = RunProgram({"dpkg", "-x", e.path().string(), DebugRoot()});
+        setup_log_ += unpacked.out + unpacked.err;
+        if (!unpacked.Ok()) return;
+      }
       if (e.path().extension() != ".deb") continue;
       made_.insert(e.path().filename().string());
       auto unpacked = RunProgram({"dpkg", "-x", e.path().string(), Root()});
@@ -200,6 +213,17 @@ class Packages : public ::testing::Test {
     return dir_->path() + "/deb/" + p.name + "_" + kVersion + "_" KV_DEB_ARCH ".deb";
   }
   static std::string Root() { return dir_->path() + "/root"; }
+  static std::string DebugRoot() { return dir_->path() + "/debug-root"; }
+  // cpack of the build into debs; env: VAR=value entries for cpack.
+  static testsupport::ChildResult MakePackages(const std::string& debs, const std::vector<std::string>& env = {}) {
+    std::vector<std::string> argv{"env"};
+    argv.insert(argv.end(), env.begin(), env.end());
+    for (const auto& a : {"cpack", "-G", "DEB", "--config"}) argv.push_back(a);
+    argv.push_back(std::string(KV_BUILD_DIR) + "/CPackConfig.cmake");
+    argv.push_back("-B");
+    argv.push_back(debs);
+    return RunProgram(argv);
+  }
   static std::string Scratch(const std::string& sub) {
     const std::string path = dir_->path() + "/" + sub;
     fs::create_directories(path);
@@ -208,12 +232,14 @@ class Packages : public ::testing::Test {
 
   static std::unique_ptr<testsupport::TempDir> dir_;
   static std::set<std::string> made_;
+  static std::set<std::string> dbgsym_;
   static bool setup_ok_;
   static std::string setup_log_;
 };
 
 std::unique_ptr<testsupport::TempDir> Packages::dir_;
 std::set<std::string> Packages::made_;
+std::set<std::string> Packages::dbgsym_;
 bool Packages::setup_ok_ = false;
 std::string Packages::setup_log_;
 
@@ -253,7 +279,7 @@ TEST_F(Packages, NamesVersionsAndRelations) {
     std::set<std::string> files;
     for (const auto& e : fs::directory_iterator(control)) files.insert(e.path().filename().string());
     if (p.kind == Kind::kRuntime) {
-      EXPECT_EQ(files, (std::set<std::string>{"control", "md5sums", "shlibs", "triggers"}));
+      EXPECT_EQ(files, (std::set<std::string>{"control", "md5sums", "shlibs", "symbols", "triggers"}));
       EXPECT_EQ(ReadAll(control + "/shlibs"), std::string("lib") + p.library + " 1 " + p.name + " (>= " + kVersion + ")\n");
       EXPECT_EQ(ReadAll(control + "/triggers"), "activate-noawait ldconfig\n");
     } else {
@@ -366,7 +392,10 @@ TEST_F(Packages, FilesOfEachPackage) {
 
 TEST_F(Packages, UnpackedProgramLoadsAndRunsFromItsRoot) {
   const std::string usr = Root() + "/usr";
-  CheckLoadedObjects(usr + "/bin/CorvaneClient", Root());
+  // The root's library folder stands for the system's, which the dynamic
+  // loader searches by itself.
+  const std::string libdir = usr + "/" + kLibDir;
+  CheckLoadedObjects(usr + "/bin/CorvaneClient", Root(), libdir);
   // The desktop entry names the program as found on the PATH: the link in
   // /usr/bin, which resolves to the program beside its update configuration.
   const std::string desktop = ReadAll(usr + "/share/applications/corvane-client.desktop");
@@ -374,7 +403,7 @@ TEST_F(Packages, UnpackedProgramLoadsAndRunsFromItsRoot) {
   ASSERT_NE(exec, std::string::npos) << desktop;
   const std::string command = Words(desktop.substr(exec + 6, desktop.find('\n', exec + 1) - exec - 6))[0];
   EXPECT_EQ(command, "CorvaneClient");
-  CheckProgramRuns(command, Scratch("run"), usr + "/bin:/usr/bin:/bin");
+  CheckProgramRuns(command, Scratch("run"), usr + "/bin:/usr/bin:/bin", libdir);
 }
 
 // Width and height of a PNG file from its header; 0 x 0 when it is none.
@@ -453,15 +482,239 @@ TEST_F(Packages, NoShippedFileNamesTheBuildFolders) {
   EXPECT_GT(files, 50);
 }
 
-TEST_F(Packages, LintianFindsNoErrorOrWarning) {
-  std::vector<std::string> argv{"lintian", "--fail-on", "error,warning", "--display-info", "--tag-display-limit", "0"};
+// Whatever the umask of the build and of cpack (SetUpTestSuite packs under
+// 077): folders 0755, files 0644, programs 0755.
+TEST_F(Packages, ModesWhateverTheUmask) {
+  const std::set<std::string> executables{"usr/lib/corvane-client/bin/CorvaneClient"};
+  for (const auto& p : kPackages) {
+    SCOPED_TRACE(p.name);
+    for (const auto& e : Contents(Deb(p))) {
+      if (e.directory) {
+        EXPECT_EQ(e.mode, "drwxr-xr-x") << e.path;
+      } else if (!e.target.empty()) {
+        EXPECT_EQ(e.mode, "lrwxrwxrwx") << e.path;
+      } else {
+        EXPECT_EQ(e.mode, executables.count(e.path) ? "-rwxr-xr-x" : "-rw-r--r--") << e.path;
+      }
+    }
+  }
+  EXPECT_EQ(setup_log_.find("CPack Warning"), std::string::npos) << setup_log_;
+}
+
+bool IsElf(const fs::path& path) {
+  if (fs::is_symlink(path) || !fs::is_regular_file(path)) return false;
+  return ReadAll(path.string()).rfind("\x7f" "ELF", 0) == 0;
+}
+
+// What readelf -d gives as RUNPATH, empty when there is none.
+std::string RunPath(const std::string& path) {
+  const std::string dynamic = MustRun({"readelf", "-d", path});
+  const size_t at = dynamic.find("Library runpath: [");
+  if (at == std::string::npos) return "";
+  const size_t begin = at + std::string("Library runpath: [").size();
+  return dynamic.substr(begin, dynamic.find(']', begin) - begin);
+}
+
+// The objects as Debian ships them: the public libraries without a run
+// path, the program's naming only its own folder (by the program's real
+// folder and by the link's); no .comment; stripped, with a .gnu_debuglink
+// to their symbols in the -dbgsym package, found by build ID.
+TEST_F(Packages, ObjectsAsDebianShipsThem) {
+  std::set<std::string> with_symbols;
+  int objects = 0;
+  for (const auto& p : kPackages) {
+    SCOPED_TRACE(p.name);
+    for (const auto& e : Contents(Deb(p))) {
+      const fs::path path = Root() + "/" + e.path;
+      if (e.directory || !IsElf(path)) continue;
+      ++objects;
+      if (p.kind == Kind::kProgram) {
+        EXPECT_EQ(p.kind, Kind::kProgram);
+        EXPECT_EQ(RunPath(path.string()), EndsWith(e.path, "/bin/CorvaneClient")
+                                              ? "$ORIGIN/..:$ORIGIN/../lib/corvane-client"
+                                              : "$ORIGIN")
+            << e.path;
+      } else {
+        EXPECT_EQ(RunPath(path.string()), "") << e.path;
+      }
+      const std::string sections = MustRun({"readelf", "-S", "-W", path.string()});
+      EXPECT_EQ(sections.find(" .comment "), std::string::npos) << e.path;
+      EXPECT_EQ(sections.find(" .symtab "), std::string::npos) << e.path;
+      EXPECT_NE(sections.find(" .gnu_debuglink "), std::string::npos) << e.path;
+      const std::string notes = MustRun({"readelf", "-n", path.string()});
+      const size_t id = notes.find("Build ID: ");
+      ASSERT_NE(id, std::string::npos) << e.path;
+      const std::string build_id = Words(notes.substr(id + 10))[0];
+      const std::string debug = DebugRoot() + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" +
+                                build_id.substr(2) + ".debug";
+      EXPECT_TRUE(fs::is_regular_file(debug)) << e.path << ": no " << debug;
+      if (fs::is_regular_file(debug)) {
+        EXPECT_NE(MustRun({"readelf", "-S", "-W", debug}).find(" .symtab "), std::string::npos) << debug;
+      }
+      with_symbols.insert(std::string(p.name) + "-dbgsym_" + kVersion + "_" KV_DEB_ARCH ".ddeb");
+    }
+  }
+  EXPECT_GT(objects, 6);
+  EXPECT_EQ(dbgsym_, with_symbols);
+}
+
+// Each library's exports against the list beside its version script
+// (<library>.dpkg-symbols, its exported set in dpkg-gensymbols' form): an
+// export gone fails, a new one is listed; the package's symbols file lists
+// the same. The check itself, tried on the list with an export more and one
+// less.
+TEST_F(Packages, SymbolsFilesListEveryExport) {
+  auto names = [](const std::string& text) {
+    std::set<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (StartsWith(line, " ")) out.insert(Words(line)[0]);
+    }
+    return out;
+  };
+  for (const auto& p : kPackages) {
+    if (p.kind != Kind::kRuntime) continue;
+    SCOPED_TRACE(p.name);
+    const std::string reference = std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".dpkg-symbols";
+    const std::string lib = Root() + "/usr/" + kLibDir + "/lib" + p.library + ".so.1";
+    const std::string work = Scratch(std::string("symbols/") + p.name);
+    // As for a later version: an export of this one gone from it fails.
+    auto check = [&](const std::string& list) {
+      return RunProgram({"dpkg-gensymbols", "-c1", std::string("-p") + p.name, "-v" + kVersion + "+later", "-e" + lib,
+                         "-I" + list, "-O" + work + "/out"});
+    };
+    const auto result = check(reference);
+    EXPECT_TRUE(result.Ok()) << result.out << result.err;
+    // New exports, for whoever extends the list.
+    std::cout << result.out;
+    const std::string listed = ReadAll(reference);
+    const auto exports = names(listed);
+    EXPECT_GT(exports.size(), 0u);
+
+    const std::string control = Scratch(std::string("symbols-control/") + p.name);
+    MustRun({"dpkg-deb", "--control", Deb(p), control});
+    const std::string shipped = ReadAll(control + "/symbols");
+    EXPECT_TRUE(StartsWith(shipped, std::string("lib") + p.library + ".so.1 " + p.name + " #MINVER#\n* Build-Depends-Package: lib" +
+                           Replace(p.library, "_", "-") + "-dev\n"))
+        << shipped;
+    EXPECT_EQ(names(shipped), exports);
+
+    std::ofstream(work + "/more.symbols") << listed << " _ZN10kv_removed6ExportEv@Base 0.0.0\n";
+    const auto gone = check(work + "/more.symbols");
+    EXPECT_FALSE(gone.Ok()) << gone.out;
+    EXPECT_NE(gone.out.find("_ZN10kv_removed6ExportEv"), std::string::npos) << gone.out;
+
+    const std::string first = *exports.begin();
+    std::string fewer;
+    std::istringstream in(listed);
+    for (std::string line; std::getline(in, line);) {
+      if (!StartsWith(line, " " + first + " ")) fewer += line + "\n";
+    }
+    std::ofstream(work + "/fewer.symbols") << fewer;
+    const auto added = check(work + "/fewer.symbols");
+    EXPECT_TRUE(added.Ok()) << added.out << added.err;
+    EXPECT_NE(added.out.find("+ " + first), std::string::npos) << added.out;
+  }
+}
+
+// The CMake packages: each include folder once; jsoncpp through its own
+// CMake package, not pkg-config.
+TEST_F(Packages, CMakePackagesNameEachIncludeFolderOnce) {
+  for (const auto& p : kPackages) {
+    if (p.kind != Kind::kDev) continue;
+    SCOPED_TRACE(p.name);
+    const std::string dir = Root() + "/usr/" + kLibDir + "/cmake/" + p.cmake;
+    const std::string targets = ReadAll(dir + "/" + p.cmake + "Targets.cmake");
+    const std::string key = "INTERFACE_INCLUDE_DIRECTORIES \"";
+    const size_t at = targets.find(key);
+    ASSERT_NE(at, std::string::npos) << targets;
+    const size_t begin = at + key.size();
+    std::istringstream in(targets.substr(begin, targets.find('"', begin) - begin));
+    std::vector<std::string> folders;
+    for (std::string f; std::getline(in, f, ';');) folders.push_back(f);
+    // Users include <folder>/<header>: the folder above the library's own.
+    EXPECT_EQ(folders, std::vector<std::string>{"${_IMPORT_PREFIX}/" + fs::path(p.include).parent_path().string()});
+    const std::string config = ReadAll(dir + "/" + p.cmake + "Config.cmake");
+    EXPECT_EQ(config.find("PkgConfig"), std::string::npos) << config;
+    EXPECT_EQ(targets.find("PkgConfig"), std::string::npos) << targets;
+    if (targets.find("JsonCpp::JsonCpp") != std::string::npos) {
+      EXPECT_NE(config.find("find_dependency(jsoncpp CONFIG)"), std::string::npos) << config;
+    }
+  }
+}
+
+// A machine that has the tree's packages installed (a dpkg database of its
+// own: the machine's, plus the tree's runtime packages at a later version
+// owning the libraries dpkg-shlibdeps finds) gets packages depending on the
+// same as a machine that has not.
+TEST_F(Packages, DependsComeFromTheTreeAlone) {
+  const std::string admin = dir_->path() + "/dpkg";
+  MustRun({"cp", "-a", "/var/lib/dpkg", admin});
+  std::ofstream status(admin + "/status", std::ios::app);
+  for (const auto& p : kPackages) {
+    if (p.kind != Kind::kRuntime) continue;
+    std::string library_dir;
+    for (const auto& e : fs::recursive_directory_iterator(std::string(KV_BUILD_DIR) + "/libs")) {
+      if (e.path().filename() == std::string("lib") + p.library + ".so.1") library_dir = e.path().parent_path().string();
+    }
+    ASSERT_FALSE(library_dir.empty()) << p.library;
+    const std::string so = library_dir + "/lib" + p.library + ".so.1";
+    status << "\nPackage: " << p.name << "\nStatus: install ok installed\nPriority: optional\nSection: libs\n"
+           << "Maintainer: nobody <nobody@corvane.invalid>\nArchitecture: " KV_DEB_ARCH "\nVersion: 99\n"
+           << "Description: installed copy\n";
+    std::ofstream(admin + "/info/" + p.name + ".list") << library_dir << "\n" << so << "\n" << so << ".0.0\n";
+    std::ofstream(admin + "/info/" + p.name + ".shlibs")
+        << "lib" << p.library << " 1 " << p.name << " (>= 99)\n";
+    std::ofstream(admin + "/info/" + p.name + ".symbols")
+        << Replace(ReadAll(std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".dpkg-symbols"),
+                   " " + kVersion + "\n", " 99\n");
+    status.flush();
+    EXPECT_NE(MustRun({"env", "DPKG_ADMINDIR=" + admin, "dpkg-query", "--search", so}).find(p.name),
+              std::string::npos);
+  }
+  status.close();
+  const std::string debs = dir_->path() + "/deb-installed";
+  const auto made = MakePackages(debs, {"DPKG_ADMINDIR=" + admin});
+  ASSERT_TRUE(made.Ok()) << made.out << made.err;
+  for (const auto& p : kPackages) {
+    SCOPED_TRACE(p.name);
+    const std::string deb = debs + "/" + p.name + "_" + kVersion + "_" KV_DEB_ARCH ".deb";
+    EXPECT_EQ(Field(deb, "Depends"), Field(Deb(p), "Depends"));
+    ExpectEntries(Entries(Field(deb, "Depends")), p.depends);
+  }
+}
+
+// lintian, pedantic and with its notes, over every package: no tag but
+// these, each for its reason.
+TEST_F(Packages, LintianFindsNoTagButTheExplainedOnes) {
+  const std::map<std::string, std::string> explained = {
+      // The program's and libraries' own texts (log lines and messages), as
+      // they are.
+      {"spelling-error-in-binary", "texts of the program's own"},
+      // Libraries that call no function the C library fortifies.
+      {"hardening-no-fortify-functions", "nothing to fortify"},
+      // The build type's flags carry no -g: the -dbgsym packages hold the
+      // symbol tables only.
+      {"debug-file-with-no-debug-symbols", "symbol tables without DWARF"},
+      // A -dbgsym package's doc folder links to its package's (as debhelper
+      // makes it), which lintian cannot look into from the package alone.
+      {"cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package", "dbgsym doc link"},
+  };
+  std::vector<std::string> argv{"lintian", "-I", "--pedantic", "--tag-display-limit", "0"};
   for (const auto& p : kPackages) argv.push_back(Deb(p));
+  for (const auto& d : dbgsym_) argv.push_back(dir_->path() + "/deb/" + d);
+  EXPECT_EQ(dbgsym_.size(), 5u);
   const auto result = RunProgram(argv);
-  EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << "\n" << result.out << result.err;
+  EXPECT_TRUE(result.exit_code == 0 || result.exit_code == 2) << "exit " << result.exit_code << "\n" << result.err;
   std::istringstream in(result.out);
   for (std::string line; std::getline(in, line);) {
-    EXPECT_FALSE(StartsWith(line, "E: ")) << line;
-    EXPECT_FALSE(StartsWith(line, "W: ")) << line;
+    // "X: <package>: <tag> ..."
+    const auto words = Words(line);
+    if (words.size() < 3 || words[0].size() != 2 || words[0][1] != ':') continue;
+    const std::string tag = words[2];
+    EXPECT_TRUE(explained.count(tag) && (tag != "debug-file-with-no-debug-symbols" ||
+                                          words[1].find("-dbgsym:") != std::string::npos))
+        << line;
     // The notes, for whoever reads the run.
     std::cout << line << "\n";
   }

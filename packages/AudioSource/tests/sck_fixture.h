@@ -50,8 +50,8 @@ class SckLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     displays_ = std::make_shared<platform::SimulatedDisplayList>();
-    displays_->Add({kMain, "Main", 0, 0, 320, 200, 2.0});
-    displays_->Add({kMain + 1, "Side", 320, 0, 160, 100, 1.0});
+    displays_->Add({kMain, "Main", 0, 0, 320, 200, 2.0, {}});
+    displays_->Add({kMain + 1, "Side", 320, 0, 160, 100, 1.0, {}});
     old_displays_ = platform::DisplayList::Set(displays_);
     windows_ = std::make_shared<platform::SimulatedWindowList>();
     old_windows_ = platform::WindowList::Set(windows_);

@@ -181,7 +181,7 @@ TEST(TcpConnector, AsyncConnectFailures) {
     EXPECT_TRUE(r.ec);
     EXPECT_TRUE(r.after_return);
     EXPECT_TRUE(r.on_loop);
-    if (c.expected) EXPECT_EQ(r.ec, c.expected) << r.ec.message();
+    if (c.expected) { EXPECT_EQ(r.ec, c.expected) << r.ec.message(); }
     const auto lines = testsupport::GrepOwnLog("when AsyncConnect:");
     EXPECT_EQ(lines.size(), before + (c.logged ? 1 : 0));
     if (c.logged) {

@@ -34,8 +34,8 @@ class SyntheticCapture : public ::testing::Test {
  protected:
   void SetUp() override {
     displays_ = std::make_shared<platform::SimulatedDisplayList>();
-    displays_->Add({kMain, "Main", 0, 0, 1920, 1080, 1.0});
-    displays_->Add({kOther, "Other", 1920, 0, 1280, 720, 2.0});
+    displays_->Add({kMain, "Main", 0, 0, 1920, 1080, 1.0, {}});
+    displays_->Add({kOther, "Other", 1920, 0, 1280, 720, 2.0, {}});
     displays_->SetMain(kMain);
     old_displays_ = platform::DisplayList::Set(displays_);
     windows_ = std::make_shared<platform::SimulatedWindowList>();
@@ -217,7 +217,7 @@ TEST_F(SyntheticCapture, AvailabilityFollowsTheFirstFourDisplays) {
   auto capturer = CoreGraphicsScreenCapturer::Builder().Build(resource_, screen_, CaptureOption{});
   ASSERT_NE(capturer, nullptr);
   EXPECT_TRUE(capturer->QueryContentAvailability());
-  for (uint32_t i = 0; i < 3; ++i) displays_->Add({20 + i, "Ext", 5000 + 100 * int32_t(i), 0, 100, 100, 1.0});
+  for (uint32_t i = 0; i < 3; ++i) displays_->Add({20 + i, "Ext", 5000 + 100 * int32_t(i), 0, 100, 100, 1.0, {}});
   auto fifth = std::make_shared<MacosScreenContent>(22);
   auto late = CoreGraphicsScreenInPrivateCapturer::Builder().Build(resource_, fifth, CaptureOption{});
   ASSERT_NE(late, nullptr);

@@ -102,7 +102,7 @@ std::vector<testpeer::DecodedPicture> Decode(const std::vector<Callback>& callba
   std::vector<testpeer::DecodedPicture> pictures;
   if (!decoder) return pictures;
   for (const auto& c : callbacks) {
-    if (c.sample) EXPECT_TRUE(decoder->Decode(c.sample->GetData(), c.sample->GetSize(), &pictures));
+    if (c.sample) { EXPECT_TRUE(decoder->Decode(c.sample->GetData(), c.sample->GetSize(), &pictures)); }
   }
   decoder->Flush(&pictures);
   return pictures;

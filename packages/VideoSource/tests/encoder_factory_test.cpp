@@ -305,22 +305,23 @@ TEST(CapabilityRankingTest, EachModeIsAStrictWeakOrderWithItsPreferences) {
       ASSERT_FALSE(lt(a, a));
       for (const auto& b : set) {
         for (const auto& c : set) {
-          if (lt(a, b) && lt(b, c)) ASSERT_TRUE(lt(a, c)) << mode;
-          if (eq(a, b) && eq(b, c)) ASSERT_TRUE(eq(a, c)) << mode;
+          if (lt(a, b) && lt(b, c)) { ASSERT_TRUE(lt(a, c)) << mode; }
+          if (eq(a, b) && eq(b, c)) { ASSERT_TRUE(eq(a, c)) << mode; }
         }
         // The strict preferences of each mode.
         const uint64_t area_a = UsableArea(a, pixmap), area_b = UsableArea(b, pixmap);
         if (mode == 0) {
-          if (CodecRank(a.codec) > 0 && CodecRank(b.codec) == 0) ASSERT_TRUE(lt(a, b));
-          if (a.codec == b.codec && PixFmtRank(a.pixfmt) < PixFmtRank(b.pixfmt)) ASSERT_TRUE(lt(a, b));
+          if (CodecRank(a.codec) > 0 && CodecRank(b.codec) == 0) { ASSERT_TRUE(lt(a, b)); }
+          if (a.codec == b.codec && PixFmtRank(a.pixfmt) < PixFmtRank(b.pixfmt)) { ASSERT_TRUE(lt(a, b)); }
           if (a.codec == b.codec && a.pixfmt == b.pixfmt &&
-              uint32_t(a.max_width) * a.max_height > uint32_t(b.max_width) * b.max_height)
+              uint32_t(a.max_width) * a.max_height > uint32_t(b.max_width) * b.max_height) {
             ASSERT_TRUE(lt(a, b));
+          }
         } else {
-          if (area_a > area_b) ASSERT_TRUE(lt(a, b));
+          if (area_a > area_b) { ASSERT_TRUE(lt(a, b)); }
           if (area_a == area_b) {
-            if (mode == 1 && a.max_frame_rate > b.max_frame_rate) ASSERT_TRUE(lt(a, b));
-            if (mode == 2 && PixFmtRank(a.pixfmt) > PixFmtRank(b.pixfmt)) ASSERT_TRUE(lt(a, b));
+            if (mode == 1 && a.max_frame_rate > b.max_frame_rate) { ASSERT_TRUE(lt(a, b)); }
+            if (mode == 2 && PixFmtRank(a.pixfmt) > PixFmtRank(b.pixfmt)) { ASSERT_TRUE(lt(a, b)); }
           }
         }
       }

@@ -53,7 +53,7 @@ class Sck : public ::testing::Test {
  protected:
   void SetUp() override {
     displays_ = std::make_shared<platform::SimulatedDisplayList>();
-    displays_->Add({kSckMain, "Main", 0, 0, 1920, 1080, 1.0});
+    displays_->Add({kSckMain, "Main", 0, 0, 1920, 1080, 1.0, {}});
     displays_->SetMain(kSckMain);
     old_displays_ = platform::DisplayList::Set(displays_);
     windows_ = std::make_shared<platform::SimulatedWindowList>();
@@ -525,7 +525,7 @@ TEST_F(Sck, ContentAvailability) {
   EXPECT_TRUE(screen->QueryContentAvailability());
   displays_->Remove(kSckMain);
   EXPECT_FALSE(screen->QueryContentAvailability());
-  displays_->Add({kSckMain, "Main", 0, 0, 1920, 1080, 1.0});
+  displays_->Add({kSckMain, "Main", 0, 0, 1920, 1080, 1.0, {}});
 
   auto window = PutWindow(40, 300, 200, 0xff00ff00);
   auto capturer = Capturer(window);

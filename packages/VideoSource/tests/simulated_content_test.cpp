@@ -27,8 +27,9 @@ class SimulatedDisplays : public ::testing::Test {
 };
 
 TEST_F(SimulatedDisplays, ScaleAndTheFirstFourOfFive) {
-  displays_->Add({11, "Retina", 0, 0, 1512, 982, 2.0});
-  for (uint32_t i = 0; i < 4; ++i) displays_->Add({20 + i, "Ext", 1512 + 1920 * static_cast<int32_t>(i), 0, 1920, 1080, 1.0});
+  displays_->Add({11, "Retina", 0, 0, 1512, 982, 2.0, {}});
+  for (uint32_t i = 0; i < 4; ++i)
+    displays_->Add({20 + i, "Ext", 1512 + 1920 * static_cast<int32_t>(i), 0, 1920, 1080, 1.0, {}});
   auto contents = ScreenContentManager::GetAvaiableContents();
   ASSERT_EQ(contents.size(), 4u);
   EXPECT_EQ(contents[0]->GetId(), 11u);
@@ -42,7 +43,7 @@ TEST_F(SimulatedDisplays, ScaleAndTheFirstFourOfFive) {
 }
 
 TEST_F(SimulatedDisplays, DescriptionListsExclusions) {
-  displays_->Add({5, "Main", 0, 0, 1920, 1080, 1.0});
+  displays_->Add({5, "Main", 0, 0, 1920, 1080, 1.0, {}});
   auto content = ScreenContentManager::GetDefaultScreenContent();
   ASSERT_TRUE(content);
   content->exclude_apps = {"b", "a"};
@@ -62,9 +63,9 @@ TEST_F(SimulatedDisplays, UnknownDisplayHasNoScreenObject) {
 }
 
 TEST_F(SimulatedDisplays, FramesAndBounds) {
-  displays_->Add({1, "Main", 0, 0, 1920, 1080, 1.0});
-  displays_->Add({2, "Side", 1920, 0, 1280, 720, 1.0});
-  displays_->Add({3, "Below", 0, 1080, 800, 600, 1.0});
+  displays_->Add({1, "Main", 0, 0, 1920, 1080, 1.0, {}});
+  displays_->Add({2, "Side", 1920, 0, 1280, 720, 1.0, {}});
+  displays_->Add({3, "Below", 0, 1080, 800, 600, 1.0, {}});
   videosource::MacosScreenContent main(1);
   videosource::MacosScreenContent side(2);
   videosource::MacosScreenContent below(3);

@@ -61,7 +61,7 @@ TEST(OpusAudioDecoder, Init) {
     const size_t before = c.line ? DecoderLogCount(c.line) : 0;
     EXPECT_EQ(decoder->Init(c.format), c.ok);
     EXPECT_EQ(decoder->IsAvaliable(), c.ok);
-    if (c.line) EXPECT_EQ(DecoderLogCount(c.line), before + 1);
+    if (c.line) { EXPECT_EQ(DecoderLogCount(c.line), before + 1); }
     int calls = 0;
     decoder->SetOutput([&](const void*, uint64_t, const AudioFormat&) { ++calls; });
     EXPECT_EQ(decoder->Decode(packets[0].data(), packets[0].size()), c.ok);

@@ -123,7 +123,7 @@ TEST(AudioResample, RefusedFormatsDeliverNothing) {
     const size_t before = c.line ? ResampleLogCount(c.line) : 0;
     AudioResample r;
     EXPECT_FALSE(r.Init(c.in, kDriver));
-    if (c.line) EXPECT_EQ(ResampleLogCount(c.line), before + 1);
+    if (c.line) { EXPECT_EQ(ResampleLogCount(c.line), before + 1); }
     int calls = 0;
     r.SetOutput([&](const void*, uint64_t, const AudioFormat&) { ++calls; });
     std::vector<uint8_t> pcm(4 * 7680, 7);

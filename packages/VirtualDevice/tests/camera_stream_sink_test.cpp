@@ -217,7 +217,7 @@ TEST(SinkFrames, ReachTheExtensionInCallOrderWithoutCopy) {
     EXPECT_EQ(timing.presentationTimeStamp.timescale, 1000000000);
     EXPECT_GE(timing.presentationTimeStamp.value, before.value);
     EXPECT_LE(timing.presentationTimeStamp.value, after.value);
-    if (k > 0) EXPECT_GE(timing.presentationTimeStamp.value, samples[k - 1].timing.presentationTimeStamp.value);
+    if (k > 0) { EXPECT_GE(timing.presentationTimeStamp.value, samples[k - 1].timing.presentationTimeStamp.value); }
     EXPECT_FALSE(timing.duration.IsValid());
     EXPECT_EQ(timing.duration.value, 0);
     EXPECT_FALSE(timing.decodeTimeStamp.IsValid());

@@ -186,7 +186,7 @@ TEST_F(DalServerTest, MessagesAsTheClientRecordsThem) {
       EXPECT_EQ(messages[i].components[k].size(), cases[i].components[k].size()) << k;
       EXPECT_TRUE(messages[i].components[k] == cases[i].components[k]) << k;
     }
-    if (cases[i].line) EXPECT_EQ(ServerLogCount(cases[i].line), 1u);
+    if (cases[i].line) { EXPECT_EQ(ServerLogCount(cases[i].line), 1u); }
   }
   EXPECT_EQ(messages[0].components[3].size(), 1843200u);
   EXPECT_EQ(messages[1].components[7].size(), 230400u);

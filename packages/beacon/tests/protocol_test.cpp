@@ -219,7 +219,7 @@ TEST_P(V2DeserializeTest, ShortItemsLeaveTheirFieldsEmpty) {
   EXPECT_EQ(out.ssid, c.ssid);
   EXPECT_EQ(out.port, c.port);
   EXPECT_EQ(out.dev_type, 1);
-  if (c.log) EXPECT_TRUE(BeaconLogged(c.log)) << c.log;
+  if (c.log) { EXPECT_TRUE(BeaconLogged(c.log)) << c.log; }
 }
 
 INSTANTIATE_TEST_SUITE_P(

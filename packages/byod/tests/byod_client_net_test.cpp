@@ -221,7 +221,7 @@ class ByodClientNet : public testpeer::ReceiverFixture {
     ASSERT_TRUE(vexa_->Connect("127.0.0.1", receiver_->Port(),
                                [&connected](const std::string&, std::error_code ec) { connected = !ec; }));
     ASSERT_TRUE(WaitFor([&] { return connected.load(); }, std::chrono::seconds(20)));
-    if (waitForList) ASSERT_TRUE(WaitFor([&] { return !listener_->Lists().empty(); }));
+    if (waitForList) { ASSERT_TRUE(WaitFor([&] { return !listener_->Lists().empty(); })); }
   }
 
   // The SDK's steps: create, listener, modes, filter, sort, start the first.
@@ -354,7 +354,7 @@ TEST_P(CameraModes, StartStreamFeedbackAndStop) {
   camera_->RequestKeyFrame();
   ASSERT_TRUE(server_->WaitForMessage(3));
   EXPECT_EQ(server_->MessagesOf(3)[0].pid, pid);
-  if (!mode.ownPipe) EXPECT_EQ(server_->MessagesOf(3)[0].content["deviceId"], 7);
+  if (!mode.ownPipe) { EXPECT_EQ(server_->MessagesOf(3)[0].content["deviceId"], 7); }
 
   if (mode.ownPipe) {
     const size_t noHandler = Count("No handler found. id = 101");
@@ -365,7 +365,7 @@ TEST_P(CameraModes, StartStreamFeedbackAndStop) {
   camera_->Stop();
   ASSERT_TRUE(server_->WaitForMessage(200));
   EXPECT_EQ(server_->MessagesOf(200)[0].pid, pid);
-  if (!mode.ownPipe) EXPECT_EQ(server_->MessagesOf(200)[0].content["deviceId"], 7);
+  if (!mode.ownPipe) { EXPECT_EQ(server_->MessagesOf(200)[0].content["deviceId"], 7); }
   ASSERT_TRUE(WaitFor([&] { return listener->Has("stopped"); }));
   // Once the finished session is removed the handle answers "session expired!"
   // and the camera opens again.

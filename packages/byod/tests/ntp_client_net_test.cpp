@@ -156,7 +156,7 @@ TEST_F(NtpProbe, DestroyingTheProbeStopsItInEitherPhase) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past two loop waits
     EXPECT_EQ(responder.Requests(), requests);
     EXPECT_EQ(Count("send req to 127.0.0.1:" + std::to_string(responder.Port())), sends);
-    if (!looping) EXPECT_EQ(offset->load(), 0);
+    if (!looping) { EXPECT_EQ(offset->load(), 0); }
     EXPECT_FALSE(Near(offset->load(), -4002));
   }
 }

@@ -403,7 +403,7 @@ TEST_P(Routing, PacketsReachTheirOwnSessionsWithTheOffsetApplied) {
   size_t cameraInfo = 0;
   for (size_t i = cameraLatency; i < cameraLines.size(); ++i) {
     cameraInfo += cameraLines[i].find("[I]") != std::string::npos;
-    if (i > cameraLatency) EXPECT_NE(cameraLines[i].find("[T]"), std::string::npos) << cameraLines[i];
+    if (i > cameraLatency) { EXPECT_NE(cameraLines[i].find("[T]"), std::string::npos) << cameraLines[i]; }
   }
   EXPECT_EQ(cameraInfo, 1u);
   EXPECT_NE(micLines[micLatency].find("[I]"), std::string::npos) << micLines[micLatency];

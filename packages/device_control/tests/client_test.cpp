@@ -348,8 +348,8 @@ TEST_F(ClientTest, SetupTexts) {
     const auto services = vexa_->GetAvailableServices(session);
     const bool listed =
         std::find(services.begin(), services.end(), "device_control.client") != services.end();
-    if (c.accepted) EXPECT_EQ(Log("Illegal message").size(), 0u);
-    if (c.line) EXPECT_EQ(Log(c.line).size(), 1u) << c.line;
+    if (c.accepted) { EXPECT_EQ(Log("Illegal message").size(), 0u); }
+    if (c.line) { EXPECT_EQ(Log(c.line).size(), 1u) << c.line; }
     if (std::string(c.name) == "not JSON") {
       EXPECT_FALSE(listed);
       EXPECT_EQ(Log("setup session, session id:").size(), 0u);
@@ -381,9 +381,9 @@ TEST_F(ClientTest, SetupTexts) {
           << lines[i];
     }
     for (const auto& [kind, list] : c.features) {
-      if (kind == "mic" && controllers.mic) EXPECT_EQ(controllers.mic->GetFeatureList(), list);
-      if (kind == "camera" && controllers.camera) EXPECT_EQ(controllers.camera->GetFeatureList(), list);
-      if (kind == "misc" && controllers.misc) EXPECT_EQ(controllers.misc->GetFeatureList(), list);
+      if (kind == "mic" && controllers.mic) { EXPECT_EQ(controllers.mic->GetFeatureList(), list); }
+      if (kind == "camera" && controllers.camera) { EXPECT_EQ(controllers.camera->GetFeatureList(), list); }
+      if (kind == "misc" && controllers.misc) { EXPECT_EQ(controllers.misc->GetFeatureList(), list); }
     }
     controllers = {};
     StopReceiver();

@@ -197,7 +197,7 @@ TEST_F(MicTest, LevelsReachTheHandlerClamped) {
       ASSERT_TRUE(WaitLog(c.warning, warnings + 1));
       EXPECT_EQ(levels_.Count(), calls);
     }
-    if (c.warning == nullptr) EXPECT_EQ(Log("invalid volume").size(), clamps);
+    if (c.warning == nullptr) { EXPECT_EQ(Log("invalid volume").size(), clamps); }
   }
 }
 

@@ -136,7 +136,7 @@ TEST_F(SpeakerTest, SetRepliesGiveTheCodeOrTheReadError) {
     ASSERT_TRUE(replies_.WaitCount(++answered));
     EXPECT_EQ(replies_.Values().back(), c.code);
     EXPECT_EQ(replies_.Sites().back().thread, core_id_);
-    if (c.warning) EXPECT_EQ(Log(c.warning).size(), warnings + 1);
+    if (c.warning) { EXPECT_EQ(Log(c.warning).size(), warnings + 1); }
   }
   EXPECT_EQ(Received(3)[0]["content"], (json{{"id", "s1"}}));
   EXPECT_EQ(Received(4)[0]["content"], (json{{"id", "s1"}, {"mute", true}}));

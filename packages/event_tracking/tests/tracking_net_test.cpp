@@ -144,7 +144,7 @@ TEST_F(TrackingNetTest, FileRuns) {
     }
     EXPECT_EQ(LogLines("parse json false, "), bad_before + c.bad_lines.size());
     EXPECT_EQ(Exists(tracker->EventFilePath()), c.file_kept);
-    if (c.file_kept) EXPECT_EQ(ReadAll(tracker->EventFilePath()), text);
+    if (c.file_kept) { EXPECT_EQ(ReadAll(tracker->EventFilePath()), text); }
     const auto result = nlohmann::json::parse(ReadAll(tracker->ResultFilePath()));
     EXPECT_EQ(result.at("breackLine").get<int>(), c.result_line);
     if (c.date_kept) {

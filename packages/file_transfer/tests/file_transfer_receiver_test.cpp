@@ -157,8 +157,8 @@ TEST(FileTransferReceiverTest, FilesBothWaysArriveIdentical) {
                      "finished"}));
   for (const auto& e : both.receiver_events->Events()) {
     EXPECT_EQ(e.thread.rfind("VexaExternal", 0), 0u) << e.thread;
-    if (e.text == "big.bin:Transfering") EXPECT_EQ(e.save_path, both.client_dir.path() + "/big.bin.temp");
-    if (e.text == "big.bin:Succeed") EXPECT_EQ(e.save_path, both.client_dir.path() + "/big.bin");
+    if (e.text == "big.bin:Transfering") { EXPECT_EQ(e.save_path, both.client_dir.path() + "/big.bin.temp"); }
+    if (e.text == "big.bin:Succeed") { EXPECT_EQ(e.save_path, both.client_dir.path() + "/big.bin"); }
   }
   const auto progress = both.receiver_events->Progress(big);
   ASSERT_GE(progress.size(), 2u);
@@ -327,7 +327,7 @@ TEST(FileTransferReceiverTest, FilesFromTheEndOverEveryLine) {
     const std::string empty = rig.File("empty.bin", 0);
     const std::string even = rig.File("even.bin", 81920);
     rig.end->SetAutoSend(true);
-    rig.end->Offer({{big, 5 * 1024 * 1024, 1}, {empty, 0, 2}, {even, 81920, 3}});
+    rig.end->Offer({{big, 5 * 1024 * 1024, 1, {}}, {empty, 0, 2, {}}, {even, 81920, 3, {}}});
     ASSERT_TRUE(rig.events->WaitForText("finished", 60s)) << ::testing::PrintToString(rig.events->Texts());
     EXPECT_EQ(Listing(rig.save.path()), (Strings{"big.bin", "empty.bin", "even.bin"}));
     for (const auto& path : {big, empty, even}) {
@@ -366,7 +366,7 @@ TEST(FileTransferReceiverTest, SendersMistakes) {
     EndSends rig(kTcpBoth);
     const std::string f = rig.File("f.bin", 100000);
     rig.end->SetAutoSend(true, c.options);
-    rig.end->Offer({{f, c.announced ? c.announced : 100000, 7}});
+    rig.end->Offer({{f, c.announced ? c.announced : 100000, 7, {}}});
     ASSERT_TRUE(rig.events->WaitForText("finished", 30s)) << ::testing::PrintToString(rig.events->Texts());
     Strings errors;
     for (const auto& t : rig.events->Texts()) {
@@ -385,7 +385,7 @@ TEST(FileTransferReceiverTest, SendersMistakes) {
     const size_t digests = LogCount("receive source md5:");
     const size_t waits = LogCount(waiting);
     rig.end->SetAutoSend(true, options);
-    rig.end->Offer({{f, 1000, 7}});
+    rig.end->Offer({{f, 1000, 7, {}}});
     ASSERT_TRUE(rig.events->WaitForText("started"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount("receive source md5:") > digests; }, 10s));
     // Its digest came, its bytes did not: it waits in Transfering or before.
@@ -408,7 +408,7 @@ TEST(FileTransferReceiverTest, InterleavedFilesOfOneNameArriveIntact) {
     SendOptions options;
     options.interleave = true;
     rig.end->SetAutoSend(true, options);
-    rig.end->Offer({{one, 130000, 1}, {two, 90000, 2}});
+    rig.end->Offer({{one, 130000, 1, {}}, {two, 90000, 2, {}}});
     ASSERT_TRUE(rig.events->WaitForText("finished", 30s)) << ::testing::PrintToString(rig.events->Texts());
     ASSERT_TRUE(rig.end->WaitForMessages(203, 2));
     EXPECT_TRUE(rig.end->MessagesOf(202).empty());
@@ -450,7 +450,7 @@ TEST(FileTransferReceiverTest, SliceBytesFromTheWire) {
     EndSends rig(c.features);
     const std::string f = rig.files.path() + "/f.bin";
     std::ofstream(f, std::ios::binary) << c.content;
-    rig.end->Offer({{f, c.content.size(), 7}});
+    rig.end->Offer({{f, c.content.size(), 7, {}}});
     ASSERT_TRUE(rig.end->WaitForMessages(100));
     rig.end->SendWire(c.wire);
     rig.end->SendControl(200, json{{"filepath", f}, {"sourceMd5", Md5sum(f)}});
@@ -476,7 +476,7 @@ TEST(FileTransferReceiverTest, EmptyAcceptSendsEmptyList) {
   EndSends rig(kUdc);
   rig.events->SetAutoAccept(false);
   const std::string f = rig.File("f.bin", 10);
-  rig.end->Offer({{f, 10, 3}});
+  rig.end->Offer({{f, 10, 3, {}}});
   ASSERT_TRUE(rig.events->WaitForCount(1));
   rig.receiver->Accept(rig.session, {});
   const json sent = {{"content", {{"accept_files", json::array()}}}, {"id", 100},
@@ -486,7 +486,7 @@ TEST(FileTransferReceiverTest, EmptyAcceptSendsEmptyList) {
   EXPECT_EQ(rig.end->MessagesOf(100).front(), json({{"accept_files", json::array()}}));
   ASSERT_TRUE(rig.events->WaitForText("started"));
   // Nothing was accepted, so the request is over: a new offer is taken.
-  rig.end->Offer({{f, 10, 4}});
+  rig.end->Offer({{f, 10, 4, {}}});
   EXPECT_TRUE(testsupport::WaitFor([&] { return rig.events->Texts().back() == "offer:" + f + "/10"; }, 10s))
       << ::testing::PrintToString(rig.events->Texts());
 }
@@ -496,7 +496,7 @@ TEST(FileTransferReceiverTest, CloseBeforeTheAnswerReportsNothing) {
   EndSends rig(kUdc);
   rig.events->SetAutoAccept(false);
   const std::string f = rig.File("f.bin", 1000);
-  rig.end->Offer({{f, 1000, 3}});
+  rig.end->Offer({{f, 1000, 3, {}}});
   ASSERT_TRUE(rig.events->WaitForCount(1));
   const size_t errors = SentCount("\"id\":202");
   rig.vexa->CloseSession(rig.session);
@@ -542,7 +542,7 @@ TEST(FileTransferReceiverTest, OffersCancelsAndErrorsFromThePeer) {
     const size_t delivered = LogCount("Recv: ");
     rig.end->SendControl(step.id, step.content);
     ASSERT_TRUE(testsupport::WaitFor([&] { return LogCount("Recv: ") > delivered; }, 10s));
-    if (*step.line) EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(step.line) == lines + 1; }, 10s));
+    if (*step.line) { EXPECT_TRUE(testsupport::WaitFor([&] { return LogCount(step.line) == lines + 1; }, 10s)); }
     EXPECT_TRUE(testsupport::WaitFor([&] { return rig.events->Texts().size() >= step.events.size(); }, 10s));
     rig.OnCore([] {});
     EXPECT_EQ(rig.events->Texts(), step.events);

@@ -362,7 +362,7 @@ TEST(FileTransferSenderTest, SendsAcceptedFilesInAcceptOrder) {
     bool seen_a = false;
     for (const auto& p : packets) {
       if (p.fid == fid_a) seen_a = true;
-      if (seen_a) EXPECT_EQ(p.fid, fid_a);
+      if (seen_a) { EXPECT_EQ(p.fid, fid_a); }
     }
   }
 }
@@ -624,7 +624,7 @@ TEST(FileTransferSenderTest, Cancels) {
     c.act(rig, pending);
     if (!c.b_starts) rig.end->SendControl(203, json{{"filepath", pending.a}});
     ASSERT_TRUE(rig.listener->WaitForText("b:Md5Checking"));
-    if (!c.cancels_at_end.empty()) ASSERT_TRUE(rig.end->WaitForMessages(201));
+    if (!c.cancels_at_end.empty()) { ASSERT_TRUE(rig.end->WaitForMessages(201)); }
     std::vector<json> cancels = c.cancels_at_end;
     for (auto& cj : cancels) {
       for (auto& p : cj["filepaths"]) p = pending.a;

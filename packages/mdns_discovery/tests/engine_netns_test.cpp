@@ -3,7 +3,14 @@
 // the receiver.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "mdns_discovery/mdns_discovery.h"
 #include "mdns_peer/packet_builder.h"
@@ -88,6 +95,78 @@ TEST_F(EngineNetnsTest, FindsZeroconfReceiverOverMulticast) {
   EXPECT_EQ(d.uuid, "77aa");
   EXPECT_TRUE(d.local_ip == "10.77.0.1" || d.local_ip == "10.77.0.2") << d.local_ip;
 }
+
+// A process holding a zeroconf receiver, ended by a signal that skips its
+// destructors: its python child ends too (reparented to this process, a
+// subreaper, which reaps it), and a receiver of the same name and address
+// registers and answers afterwards.
+class ZeroconfPeerEndTest : public EngineNetnsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ZeroconfPeerEndTest, ChildEndsWithThePeerProcessAndTheNameIsFreeAgain) {
+  const std::string unavailable = mdns_peer::ZeroconfPeer::Unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  Ok("ip link add mdnse0 type veth peer name mdnse1");
+  Ok("ip addr add 10.78.0.1/24 dev mdnse0");
+  Ok("ip addr add 10.78.0.2/24 dev mdnse1");
+  Ok("ip link set mdnse0 up");
+  Ok("ip link set mdnse1 up");
+  Ok("ip route add 224.0.0.0/4 dev mdnse0");
+  const std::vector<std::string> args{"Panel-E", "panel-e", "10.78.0.99", mdns_peer::Complement("QX7735")};
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(fds[0]);
+    mdns_peer::ZeroconfPeer peer;
+    const pid_t child = peer.Start(args) ? peer.pid() : -1;
+    if (write(fds[1], &child, sizeof(child)) != sizeof(child)) _exit(1);
+    for (;;) pause();
+  }
+  close(fds[1]);
+  pid_t child = -1;
+  const bool read_pid = read(fds[0], &child, sizeof(child)) == sizeof(child);
+  close(fds[0]);
+  kill(holder, GetParam());
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+  ASSERT_TRUE(read_pid);
+  ASSERT_GT(child, 0) << "the first receiver did not start";
+
+  // The orphaned child is this process's to reap once it has ended.
+  pid_t reaped = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((reaped = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (reaped == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_EQ(reaped, child) << "the python child outlived the peer process";
+
+  mdns_peer::ZeroconfPeer again;
+  ASSERT_TRUE(again.Start(args));
+  mdns_discovery::MdnsDiscovery engine;
+  std::vector<mdns_discovery::MdnsDeviceInfo> found;
+  for (int attempt = 0; attempt < 5 && found.empty(); ++attempt) {
+    EXPECT_EQ(engine.SyncMdnsQuerry("_zentormobile._tcp.local", found, 1500), 0);
+  }
+  ASSERT_FALSE(found.empty());
+  for (const auto& d : found) {
+    EXPECT_EQ(d.ip, "10.78.0.99");
+    EXPECT_EQ(d.pin_code, "QX7735");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ZeroconfPeerEndTest, ::testing::Values(SIGTERM, SIGKILL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "Sigterm" : "Sigkill");
+                         });
 
 }  // namespace
 

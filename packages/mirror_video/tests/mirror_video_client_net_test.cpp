@@ -770,7 +770,7 @@ TEST_P(MirrorVideoClientKinds, CastsDecodableFramesOverEachKind) {
     ASSERT_TRUE(listener_->WaitCount("started", static_cast<size_t>(cycle) + 1));
     ASSERT_TRUE(testsupport::WaitFor([&] { return end_->Data().FrameCount() >= first + 30; },
                                      std::chrono::seconds(60)));
-    if (GetParam().kind == MirrorVideoDataEnd::Kind::kUdc) EXPECT_EQ(end_->Data().Reliable(), GetParam().reliable);
+    if (GetParam().kind == MirrorVideoDataEnd::Kind::kUdc) { EXPECT_EQ(end_->Data().Reliable(), GetParam().reliable); }
     auto source = Source();
     client_->Stop();
     ASSERT_TRUE(listener_->WaitCount("stopped", static_cast<size_t>(cycle) + 1));
@@ -780,7 +780,7 @@ TEST_P(MirrorVideoClientKinds, CastsDecodableFramesOverEachKind) {
     const auto frames = end_->Data().FramesFrom(first);
     for (size_t i = 0; i < frames.size(); ++i) {
       ASSERT_EQ(frames[i].seq, frames[0].seq + i);
-      if (GetParam().kind == MirrorVideoDataEnd::Kind::kUdc) EXPECT_EQ(frames[i].capability_id, 0);
+      if (GetParam().kind == MirrorVideoDataEnd::Kind::kUdc) { EXPECT_EQ(frames[i].capability_id, 0); }
     }
     auto decoder = testpeer::TestVideoDecoder::Create("h264");
     ASSERT_TRUE(decoder);

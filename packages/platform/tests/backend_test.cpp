@@ -50,8 +50,8 @@ TEST(Backend, WithoutDisplayTheSimulatedOnesAreChosen) {
 TEST(Backend, SimulatedDisplaysMainIsSetOrFirst) {
   platform::SimulatedDisplayList list;
   EXPECT_EQ(list.MainDisplayId(), 0u);
-  list.Add({7, "a", 0, 0, 10, 10, 1.0});
-  list.Add({9, "b", 10, 0, 10, 10, 2.0});
+  list.Add({7, "a", 0, 0, 10, 10, 1.0, {}});
+  list.Add({9, "b", 10, 0, 10, 10, 2.0, {}});
   EXPECT_EQ(list.MainDisplayId(), 7u);
   list.SetMain(9);
   EXPECT_EQ(list.MainDisplayId(), 9u);

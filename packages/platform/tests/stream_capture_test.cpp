@@ -65,7 +65,7 @@ class StreamLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     displays_ = std::make_shared<SimulatedDisplayList>();
-    displays_->Add({kMain, "Main", 0, 0, 640, 480, 1.0});
+    displays_->Add({kMain, "Main", 0, 0, 640, 480, 1.0, {}});
     old_displays_ = DisplayList::Set(displays_);
     windows_ = std::make_shared<SimulatedWindowList>();
     old_windows_ = WindowList::Set(windows_);

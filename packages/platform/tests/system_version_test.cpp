@@ -41,7 +41,7 @@ TEST(SystemVersion, Parse) {
   for (const auto& c : cases) {
     auto v = platform::SystemVersion::Parse(c.text);
     EXPECT_EQ(v.has_value(), c.ok) << c.text;
-    if (v && c.ok) EXPECT_EQ(*v, c.v) << c.text;
+    if (v && c.ok) { EXPECT_EQ(*v, c.v) << c.text; }
   }
 }
 

@@ -312,7 +312,7 @@ class ByodObjTest : public ::testing::Test {
     ASSERT_TRUE(orrin_->Connect(receiver_->Ip(), receiver_->Port()));
     ASSERT_TRUE(connect_->WaitFor("connected"));
     ASSERT_EQ(connect_->Events("connected")[0].value, 0);
-    if (withServer) ASSERT_TRUE(byod_->WaitFor("list"));
+    if (withServer) { ASSERT_TRUE(byod_->WaitFor("list")); }
   }
 
   size_t StartRequests(uint64_t id) {
@@ -468,7 +468,7 @@ TEST_P(CameraFailures, ReportedWithoutAStartRequest) {
   } else {
     EXPECT_EQ(byod_->Total(), total);
   }
-  if (c.line) EXPECT_EQ(LogCount(c.line), lines + 1);
+  if (c.line) { EXPECT_EQ(LogCount(c.line), lines + 1); }
   // Nothing reached the receiver: the session's stop only follows a start.
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(server_->MessagesOf(2).empty());

@@ -172,7 +172,7 @@ TEST_F(OrrinTest, SetHeartBeatTimeoutReachesALiveSession) {
   orrin_->SetHeartBeatTimeout(10);
   ASSERT_TRUE(r.receiver->WaitForMessage(0, kHeartBeatTimeoutNotify));
   for (const auto& m : r.receiver->Received(0)) {
-    if (m.id == kHeartBeatTimeoutNotify) EXPECT_EQ(m.content, (json{{"timeout", 10000}}));
+    if (m.id == kHeartBeatTimeoutNotify) { EXPECT_EQ(m.content, (json{{"timeout", 10000}})); }
   }
 }
 
@@ -274,7 +274,7 @@ TEST_P(DisconnectTest, ReportsOnceInOrder) {
   }
   ASSERT_TRUE(listener_->WaitFor("disconnected"));
   std::this_thread::sleep_for(200ms);
-  if (c.sessions == 2) EXPECT_EQ(LogCount("ids is not empty, return "), not_empty + 1);
+  if (c.sessions == 2) { EXPECT_EQ(LogCount("ids is not empty, return "), not_empty + 1); }
   const auto order = listener_->Names();
   std::vector<std::string> tail;
   for (const auto& n : order) {

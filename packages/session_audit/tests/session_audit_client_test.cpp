@@ -53,13 +53,17 @@ struct AuditEvent {
 
 class RecordingAuditListener : public SessionAuditClient::IListener {
  public:
-  void OnRequestAllowed(const std::string& id) override { Add({"allowed", id, true}, "OnRequestAllowed: id = " + id); }
-  void OnRequestDenied(const std::string& id) override { Add({"denied", id, false}, "OnRequestDenied: id = " + id); }
+  void OnRequestAllowed(const std::string& id) override {
+    Add({"allowed", id, true, {}}, "OnRequestAllowed: id = " + id);
+  }
+  void OnRequestDenied(const std::string& id) override {
+    Add({"denied", id, false, {}}, "OnRequestDenied: id = " + id);
+  }
   void OnLocked(const std::string& id, bool ok) override {
-    Add({"locked", id, ok}, "OnLocked: id = " + id + ", ok = " + (ok ? "true" : "false"));
+    Add({"locked", id, ok, {}}, "OnLocked: id = " + id + ", ok = " + (ok ? "true" : "false"));
   }
   void OnUnlocked(const std::string& id, bool ok) override {
-    Add({"unlocked", id, ok}, "OnUnlocked: id = " + id + ", ok = " + (ok ? "true" : "false"));
+    Add({"unlocked", id, ok, {}}, "OnUnlocked: id = " + id + ", ok = " + (ok ? "true" : "false"));
   }
 
   std::vector<AuditEvent> Events() const {

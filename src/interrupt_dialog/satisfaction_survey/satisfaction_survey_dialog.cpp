@@ -81,7 +81,7 @@ void SatisfactionSurveyDialog::InitUI() {
 void SatisfactionSurveyDialog::InitConnection() {
   connect(border_, &InterruptWidgetBorder::closeClicked, this, &SatisfactionSurveyDialog::clickClose);
   connect(ui_->exerience_description, &QTextEdit::textChanged, this, &SatisfactionSurveyDialog::OnCommentChanged);
-  connect(score_group_, QOverload<int>::of(&QButtonGroup::buttonClicked), this, [this](int id) {
+  connect(score_group_, &QButtonGroup::idClicked, this, [this](int id) {
     score_ = ~id;
     ui_->commit->SetColor(ScoredSeries());
     ui_->commit->setEnabled(true);

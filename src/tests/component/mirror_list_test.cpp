@@ -395,7 +395,7 @@ TEST_F(MirrorListTest, WithoutCapturePermissionScreensStayWithoutPreviews) {
   EXPECT_EQ(LogCount("macos no permission, skip get desktop preview"), skipped + 12);
   const auto list = watched.model->GetSourceList();
   for (const auto& item : list) {
-    if (item->GetType() != DataItem::kVirtualScreen) EXPECT_TRUE(item->GetPreview().isNull());
+    if (item->GetType() != DataItem::kVirtualScreen) { EXPECT_TRUE(item->GetPreview().isNull()); }
   }
   EXPECT_EQ(watched.Find("B")->GetType(), DataItem::kApp);
   EXPECT_EQ(watched.SelectedNames(), QStringList{"Desktop 1"});
@@ -411,7 +411,7 @@ TEST_F(MirrorListTest, WithoutCapturePermissionScreensStayWithoutPreviews) {
   // The line comes again on the 101st denied rebuild only.
   for (int rebuild = 4; rebuild <= 101; ++rebuild) {
     ASSERT_TRUE(watched.Update()) << rebuild;
-    if (rebuild == 100) EXPECT_EQ(LogCount("macos denied"), denied + 1);
+    if (rebuild == 100) { EXPECT_EQ(LogCount("macos denied"), denied + 1); }
   }
   EXPECT_EQ(LogCount("macos denied"), denied + 2);
 }

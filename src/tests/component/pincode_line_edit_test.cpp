@@ -251,7 +251,7 @@ TEST(PincodeLineEditTest, CompletionAnalyticsFollowTheWay) {
       ASSERT_EQ(changes.count(), 1);
       EXPECT_EQ(changes.at(0).at(1).value<Way>(), row.way);
       EXPECT_EQ(CompletionLines(""), row.lines);
-      if (row.lines) EXPECT_EQ(CompletionLines(row.source), 1u);
+      if (row.lines) { EXPECT_EQ(CompletionLines(row.source), 1u); }
     });
   }
 }

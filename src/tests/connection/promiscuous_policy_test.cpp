@@ -346,7 +346,7 @@ TEST_F(PolicyTest, BeaconMatchTable) {
     policy->MatchBeaconDevice(c.code, found, count, type, c.by_address);
     EXPECT_EQ(count, c.count) << c.what;
     EXPECT_EQ(type, c.type) << c.what;
-    if (c.count == 1) EXPECT_EQ(found.pin_code, c.found) << c.what;
+    if (c.count == 1) { EXPECT_EQ(found.pin_code, c.found) << c.what; }
   }
   // An empty code: no match, the record reset, the kind untouched.
   auto policy = connection::ConnectPolicyFactory::GetInstance().GetPromiscuousPolicy("", {}, {by_code}, sdk_);
@@ -442,7 +442,7 @@ TEST_F(PolicyTest, PickedReceiverBehindItsHotspot) {
       EXPECT_EQ(join.password.value_or(""), row.pass);
     }
     const auto data = DataCenter::Instance()->GetConnectionData(policy->id());
-    if (row.success_way >= 0) EXPECT_EQ(data->GetConnectStatus().success_way, row.success_way);
+    if (row.success_way >= 0) { EXPECT_EQ(data->GetConnectStatus().success_way, row.success_way); }
     EXPECT_EQ(data->IsIgnoreError(), row.ignore_error);
     EXPECT_EQ(PolicyEventsAfter(events, 1), (std::vector<PolicyEvent>{{row.status, "item_click"}}));
     sdk_->Disconnect();
@@ -460,7 +460,7 @@ TEST_F(PolicyTest, ClosedCodeAddressLeadsToTheNearReceiversHotspot) {
   testpeer::TestReceiver receiver(config);
   std::atomic<bool> started{false};
   Sim().SetScanHook([&] {
-    if (!started.exchange(true)) EXPECT_TRUE(receiver.Start());
+    if (!started.exchange(true)) { EXPECT_TRUE(receiver.Start()); }
   });
   const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7385);
   DeviceInfo near = Device("QQQQQQ", "", 0, "127.0.0.1", 7385);

@@ -165,8 +165,8 @@ TEST_F(WifiConnectorTest, JoinsByNameOrByScannedBssid) {
       EXPECT_EQ(LogCount("ssid: Room-7, bssid:A0:B1:C2:E4:F5:A6"), listed + c.passes) << "found in the first pass";
       EXPECT_EQ(LogCount("error_code = -201"), not_found + (c.calls[0].first == -201 ? 1 : 0));
     }
-    if (std::string(c.what) == "ssid known") EXPECT_TRUE(Sim().Scans().empty()) << "no scan";
-    if (std::string(c.what) == "ssid known") EXPECT_EQ(associates.size(), 1u);
+    if (std::string(c.what) == "ssid known") { EXPECT_TRUE(Sim().Scans().empty()) << "no scan"; }
+    if (std::string(c.what) == "ssid known") { EXPECT_EQ(associates.size(), 1u); }
     if (c.result != 2) expected_results.emplace_back(c.calls[0].first, c.message);
   }
   ASSERT_TRUE(WaitForResults(*scene.cloud, expected_results.size()));

@@ -423,7 +423,7 @@ TEST(DebugServerOrigin, OnlyTheServersOwnPagesOpenTheWebsocket) {
       EXPECT_EQ(wstest::UpgradeStatus(server.Port(), row.origin), row.status);
       WsClient client(server.Port(), row.origin);
       EXPECT_EQ(client.open(), row.status == 101) << client.error();
-      if (client.open()) EXPECT_TRUE(WaitMessage(client, "hello"));
+      if (client.open()) { EXPECT_TRUE(WaitMessage(client, "hello")); }
       EXPECT_TRUE(Pump([&] { return LogCount("a connection connect") == connects + (row.status == 101 ? 2 : 0); }));
     }
   });

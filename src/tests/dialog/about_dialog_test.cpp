@@ -58,8 +58,8 @@ TEST(AboutDialogTest, FormAndClientVersion) {
     auto* icon = AboutChild<QLabel>(dialog, "icon");
     EXPECT_EQ(icon->minimumSize(), QSize(52, 52));
     EXPECT_EQ(icon->maximumSize(), QSize(52, 52));
-    ASSERT_NE(icon->pixmap(), nullptr);
-    EXPECT_FALSE(icon->pixmap()->isNull());
+    ASSERT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(AboutChild<QLabel>(dialog, "title")->text(), "About");
     EXPECT_EQ(AboutChild<QLabel>(dialog, "description")->text(), ClientText());
     EXPECT_EQ(AboutChild<QLabel>(dialog, "description")->width(), 352);
@@ -125,7 +125,7 @@ TEST(AboutDialogTest, ReceiverVersionFollowsTheConnection) {
       ASSERT_TRUE(sdk->Connect(r.receiver->Ip(), r.receiver->Port()));
       ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
       ASSERT_EQ(connected.at(0).at(0).toInt(), 0);
-      if (row.shown) ASSERT_TRUE(Pump([&] { return sdk->GetRemoteDeviceVersion() == row.version; }));
+      if (row.shown) { ASSERT_TRUE(Pump([&] { return sdk->GetRemoteDeviceVersion() == row.version; })); }
 
       AboutDialog dialog;
       dialog.SetController(controller);
@@ -136,7 +136,7 @@ TEST(AboutDialogTest, ReceiverVersionFollowsTheConnection) {
       emit controller->Connected(0);
       EXPECT_EQ(description->text(), row.shown ? with_receiver : ClientText());
       EXPECT_EQ(LogCount("set common property, key: receiver_app_version"), properties + (row.shown ? 1 : 0));
-      if (row.shown) EXPECT_EQ(LogCount(property), 1u);
+      if (row.shown) { EXPECT_EQ(LogCount(property), 1u); }
       if (row.version == "R.9.8.7") {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -216,7 +216,7 @@ TEST(CodeVerifyDialogTest, StatusesSetThePromptTheWindowAndTheNotice) {
       EXPECT_EQ(tips->palette().color(QPalette::Disabled, QPalette::WindowText), c.color);
       EXPECT_EQ(s.dialog.isVisible(), c.shown_after);
       EXPECT_EQ(s.edit->text(), c.digits_kept ? "12" : "");
-      if (!c.digits_kept) EXPECT_EQ(Texts(*s.dialog.findChild<CodeVerifyInput*>()), QStringList({"", "", "", ""}));
+      if (!c.digits_kept) { EXPECT_EQ(Texts(*s.dialog.findChild<CodeVerifyInput*>()), QStringList({"", "", "", ""})); }
       EXPECT_TRUE(changed.isEmpty());
       InterruptWidgetDialog* notice = TimeoutNotice();
       ASSERT_NE(notice, nullptr);

@@ -45,9 +45,10 @@ void ExpectIcon(ConnectDialog& dialog, Icon icon) {
     return;
   }
   EXPECT_EQ(label->movie(), nullptr);
-  ASSERT_NE(label->pixmap(), nullptr);
+  ASSERT_FALSE(label->pixmap(Qt::ReturnByValue).isNull());
   const QString path = icon == Icon::kWifi ? ":/image/connect_wifi_icon@2x.png" : ":/image/macos_download_fail@2x.png";
-  EXPECT_EQ(label->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), Image(path));
+  EXPECT_EQ(label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            Image(path));
 }
 
 QString Description(ConnectDialog& dialog) { return Child<QTextEdit>(dialog, "description")->toPlainText(); }
@@ -100,7 +101,7 @@ TEST(ConnectDialogTest, ShowConnectingFillsTheStateOfItsInputs) {
       EXPECT_EQ(Description(dialog), c.description);
       EXPECT_EQ(Main(dialog)->isHidden(), !c.question);
       EXPECT_EQ(Box(dialog)->isHidden(), !c.question);
-      if (c.question) EXPECT_EQ(Main(dialog)->text(), "Confirm");
+      if (c.question) { EXPECT_EQ(Main(dialog)->text(), "Confirm"); }
       EXPECT_FALSE(Minor(dialog)->isHidden());
       EXPECT_EQ(Minor(dialog)->text(), "Cancel");
       EXPECT_TRUE(translator.Seen("ConnectDialog", "Connecting"));

@@ -279,8 +279,8 @@ const SetterCase kSetterCases[] = {
      [](InterruptWidgetDialog& d) { d.SetIconUrl(QUrl(kIconUrl)); },
      [](InterruptWidgetDialog& d) {
        auto* icon = InterruptChild<QLabel>(d, "icon");
-       ASSERT_NE(icon->pixmap(), nullptr);
-       EXPECT_FALSE(icon->pixmap()->isNull());
+       ASSERT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
+       EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
        EXPECT_TRUE(icon->hasScaledContents());
        EXPECT_EQ(icon->minimumSize(), QSize(52, 52));
        EXPECT_EQ(icon->maximumSize(), QSize(52, 52));
@@ -289,7 +289,7 @@ const SetterCase kSetterCases[] = {
      [](InterruptWidgetDialog& d) { d.SetIconUrl(QUrl(QStringLiteral(":/image/missing.png"))); },
      [](InterruptWidgetDialog& d) {
        auto* icon = InterruptChild<QLabel>(d, "icon");
-       EXPECT_TRUE(icon->pixmap() == nullptr || icon->pixmap()->isNull());
+       EXPECT_TRUE(icon->pixmap(Qt::ReturnByValue).isNull());
      }},
 };
 

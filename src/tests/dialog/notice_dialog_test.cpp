@@ -43,7 +43,8 @@ const NoticeCase kNotices[] = {
 };
 
 QImage Picture(QLabel* icon) {
-  return icon->pixmap() ? icon->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
+  const QPixmap pixmap = icon->pixmap(Qt::ReturnByValue);
+  return pixmap.isNull() ? QImage() : pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 TEST(NoticeDialogTest, EachNoticeShowsItsTextsPictureAndButtons) {

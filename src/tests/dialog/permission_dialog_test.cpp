@@ -124,9 +124,9 @@ TEST(PermissionDialogTest, PromptsNameTheReasonAndLinkTheSettings) {
       EXPECT_FALSE(Child<QWidget>(*dialog, "minor_btn")->isHidden());
       EXPECT_EQ(dialog->windowModality(), c.modality);
       auto* icon = Child<QLabel>(*dialog, "icon");
-      ASSERT_NE(icon->pixmap(), nullptr);
-      EXPECT_EQ(icon->pixmap()->toImage(), QImage(":/image/permission_icon@2x.png").convertToFormat(
-                                               icon->pixmap()->toImage().format()));
+      ASSERT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
+      EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).toImage(), QImage(":/image/permission_icon@2x.png").convertToFormat(
+                                               icon->pixmap(Qt::ReturnByValue).toImage().format()));
 
       // The frame's own description left the column; the label sits under the title.
       auto* description = Child<QWidget>(*dialog, "description");

@@ -226,7 +226,7 @@ TEST_P(PlanDialogFlow, StoredConsentAnalyticsAndExit) {
     EXPECT_EQ(hides.count(), c.hides);
     EXPECT_EQ(StoredVersion(), c.version_after);
     EXPECT_EQ(StoredAgree(), c.agree_after);
-    if (action == "window_close") EXPECT_EQ(LogCount("close event"), close_events + 1);
+    if (action == "window_close") { EXPECT_EQ(LogCount("close event"), close_events + 1); }
 
     const size_t new_starts = TrackingLines("Start") - starts;
     const size_t new_closes = TrackingLines("Close") - closes;

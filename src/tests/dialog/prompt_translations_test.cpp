@@ -314,7 +314,7 @@ TEST(TranslationFiles, EachFileDeclaresTheLanguageOfItsName) {
     const QLocale locale(language);
     EXPECT_EQ(locale.name(), language);
     EXPECT_EQ(locale.language(), QLocale(QString::fromLatin1(name)).language());
-    if (QByteArray(name).contains('_')) EXPECT_EQ(language, QString::fromLatin1(name));
+    if (QByteArray(name).contains('_')) { EXPECT_EQ(language, QString::fromLatin1(name)); }
   }
   // Every source file of the folder has its line above.
   QStringList files = QDir(QStringLiteral(KV_TRANSLATIONS_DIR)).entryList({QStringLiteral("*.ts")}, QDir::Files);

@@ -161,8 +161,8 @@ TEST_F(QuestionFeedbackTest, CommitSendsTheShownValuesClearsTheFormAndShowsTheOu
   EXPECT_FALSE(loading->isVisible());
   EXPECT_EQ(movie->state(), QMovie::NotRunning);
   EXPECT_EQ(NoticeTitle(notice), "Feedback received, thanks for support");
-  ASSERT_NE(Child<QLabel>(notice, "icon")->pixmap(), nullptr);
-  EXPECT_FALSE(Child<QLabel>(notice, "icon")->pixmap()->isNull()) << "the success picture";
+  ASSERT_FALSE(Child<QLabel>(notice, "icon")->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_FALSE(Child<QLabel>(notice, "icon")->pixmap(Qt::ReturnByValue).isNull()) << "the success picture";
   EXPECT_EQ(Child<QPushButton>(notice, "main_btn")->text(), "Confirm");
   EXPECT_EQ(success.count(), 1);
   EXPECT_EQ(failed.count(), 0);
@@ -183,9 +183,8 @@ TEST_F(QuestionFeedbackTest, AFailedReportShowsTheNetworkingNotice) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, kQuestionWait));
   EXPECT_FALSE(TopLevel<QuestionFeedbackLoadingDialog>()->isVisible());
   EXPECT_EQ(NoticeTitle(notice), "Please feedback after networking");
-  const QPixmap* icon = Child<QLabel>(notice, "icon")->pixmap();
-  ASSERT_NE(icon, nullptr);
-  EXPECT_FALSE(icon->isNull()) << "the fail picture";
+  const QPixmap icon = Child<QLabel>(notice, "icon")->pixmap(Qt::ReturnByValue);
+  EXPECT_FALSE(icon.isNull()) << "the fail picture";
   EXPECT_EQ(Child<QPushButton>(notice, "main_btn")->text(), "Confirm");
   EXPECT_EQ(failed.count(), 1);
   EXPECT_EQ(success.count(), 0);

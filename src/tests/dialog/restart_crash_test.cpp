@@ -50,8 +50,8 @@ TEST(RestartCrashDialogTest, EnglishTextsIconAndButtons) {
       EXPECT_FALSE(MinorButton(*dialog)->isHidden());
       auto* icon = dialog->findChild<QLabel*>(QStringLiteral("icon"));
       ASSERT_NE(icon, nullptr);
-      ASSERT_NE(icon->pixmap(), nullptr);
-      EXPECT_FALSE(icon->pixmap()->isNull()) << "the icon resource is there";
+      ASSERT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
+      EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull()) << "the icon resource is there";
       EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
       ASSERT_TRUE(ShowAndWait(*dialog));
       testsupport::SaveDialogScreenshot(dialog.get(), "feature_dialogs", QString::fromLatin1(c.name));

@@ -198,7 +198,7 @@ TEST_F(SaveLogTest, ExportZipsTheProgramsLogFolderToTheDesktop) {
   EXPECT_EQ(Text(result, "description"),
             QString::fromUtf8("Log save path\xEF\xBC\x9A") + QString::fromStdString(Desktop().string()));
   EXPECT_EQ(result->findChild<QPushButton*>(QStringLiteral("btn"))->text(), "Confirm");
-  EXPECT_FALSE(result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap()->isNull());
+  EXPECT_FALSE(result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap(Qt::ReturnByValue).isNull());
   testsupport::SaveDialogScreenshot(result, QStringLiteral("log_feedback"), QStringLiteral("save_log_success"));
 
   const auto archives = Archives();
@@ -358,9 +358,8 @@ TEST_F(SaveLogTest, AFailedExportsRetryStartsANewRun) {
   EXPECT_EQ(Text(result, "title"), "Save failed, please try again");
   EXPECT_EQ(Text(result, "description"), "Insufficient system storage space");
   EXPECT_EQ(result->findChild<QPushButton*>(QStringLiteral("btn"))->text(), "Retry");
-  const QPixmap* fail_icon = result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
-  ASSERT_NE(fail_icon, nullptr);
-  EXPECT_FALSE(fail_icon->isNull()) << "the fail picture";
+  const QPixmap fail_icon = result->findChild<QLabel*>(QStringLiteral("icon"))->pixmap(Qt::ReturnByValue);
+  EXPECT_FALSE(fail_icon.isNull()) << "the fail picture";
   testsupport::SaveDialogScreenshot(result, QStringLiteral("log_feedback"), QStringLiteral("save_log_failure"));
 
   ClickChild(result, "btn");

@@ -188,12 +188,12 @@ TEST_F(BannerOnPage, ButtonTextsAreElidedAndButtonsSignal) {
 TEST_F(BannerOnPage, IconFromAResourceOrEmptyForAMissingFile) {
   auto* icon = Child<QLabel>(*banner_, "icon");
   banner_->SetIcon(QStringLiteral(":/image/mirror_item_checkbox_sel@2x.png"));
-  ASSERT_NE(icon->pixmap(), nullptr);
-  EXPECT_FALSE(icon->pixmap()->isNull());
+  ASSERT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
   for (const char* path : {"", "/nonexistent/picture.png", ":/image/missing.png"}) {
     SCOPED_TRACE(path);
     banner_->SetIcon(QString::fromLatin1(path));
-    EXPECT_TRUE(icon->pixmap() == nullptr || icon->pixmap()->isNull());
+    EXPECT_TRUE(icon->pixmap(Qt::ReturnByValue).isNull());
   }
 }
 

@@ -381,7 +381,7 @@ TEST(MainWindowMenus, TheUserPanelShowsTheSignedInUser) {
         auto* name = MenuChild<QLabel>(window, "user_name");
         EXPECT_EQ(name->text(), QStringLiteral("Ann <b>B</b>"));
         EXPECT_EQ(name->textFormat(), Qt::PlainText);
-        const QImage avatar = MenuChild<QLabel>(window, "user_avatar")->pixmap()->toImage();
+        const QImage avatar = MenuChild<QLabel>(window, "user_avatar")->pixmap(Qt::ReturnByValue).toImage();
         EXPECT_EQ(avatar.pixelColor(avatar.width() / 2, avatar.height() / 2), QColor(Qt::red));
         EXPECT_TRUE(MenuChild<QPushButton>(window, "logout_item")->isEnabled());
         QTest::mouseClick(MenuChild<QPushButton>(window, "logout_item"), Qt::LeftButton);

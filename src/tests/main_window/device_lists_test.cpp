@@ -207,7 +207,9 @@ TEST(DeviceLists, ReportsShowOneRowPerRecordNamedWithoutCodeOrPassword) {
       for (const QString& row : Rows(list)) {
         for (const auto& d : near) {
           EXPECT_FALSE(row.contains(QString::fromStdString(d.pin_code))) << row.toStdString();
-          if (!d.wifi_info.password.empty()) EXPECT_FALSE(row.contains(QString::fromStdString(d.wifi_info.password)));
+          if (!d.wifi_info.password.empty()) {
+            EXPECT_FALSE(row.contains(QString::fromStdString(d.wifi_info.password)));
+          }
         }
         for (const auto& d : lan) EXPECT_FALSE(row.contains(QString::fromStdString(d.pin_code))) << row.toStdString();
       }

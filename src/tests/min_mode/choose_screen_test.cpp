@@ -137,7 +137,7 @@ TEST(ChooseScreenTooltipTest, EntriesFollowTheScreenLists) {
     Mirror()->OnNotifyReceiverScreenInfo(c.names, "", c.current);
     EXPECT_EQ(Shown(card), c.shown);
     EXPECT_EQ(changed.count(), c.list_changed);
-    if (c.log) EXPECT_EQ(LogCount(c.log), logs + 1);
+    if (c.log) { EXPECT_EQ(LogCount(c.log), logs + 1); }
   }
 }
 

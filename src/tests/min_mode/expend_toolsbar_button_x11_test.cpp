@@ -46,7 +46,7 @@ bool Fading(ExpendToolsbarButton& b) {
 
 QImage IconImage(ExpendToolsbarButton& b) {
   auto* icon = b.findChild<QLabel*>(QStringLiteral("icon"));
-  return icon && icon->pixmap() ? icon->pixmap()->toImage() : QImage();
+  return icon && !icon->pixmap(Qt::ReturnByValue).isNull() ? icon->pixmap(Qt::ReturnByValue).toImage() : QImage();
 }
 
 QImage Picture(const char* path) { return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32_Premultiplied); }

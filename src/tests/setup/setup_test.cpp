@@ -225,7 +225,7 @@ TEST_F(SetupTest, UltrasonicSwitchFromTheSettingsFile) {
     EXPECT_EQ(FindFrom(box.Log(pid), "setting UltrasonicEnable holds \"yes\", not a switch: read as false") >= 0,
               c.warns);
     // The file keeps the user's text.
-    if (c.stored) EXPECT_EQ(box.Setting("UltrasonicEnable").toString(), *c.stored);
+    if (c.stored) { EXPECT_EQ(box.Setting("UltrasonicEnable").toString(), *c.stored); }
     EXPECT_EQ(box.Terminate(pid), 0);
   }
 }
@@ -809,7 +809,7 @@ TEST_F(SetupTest, TheProgramEndsWithZeroWhenItsXServerGoes) {
         // One line on standard error, the same in the log; exit 1.
         const std::string said = "CorvaneClient: cannot open the X display \"" + display + "\"";
         EXPECT_EQ(box.Wait(pid, 30s), 1) << "no exit 1 within 30 s\n" << LogTail(box.Log(pid));
-        if (relay) EXPECT_GT(relay->cuts(), 0);
+        if (relay) { EXPECT_GT(relay->cuts(), 0); }
         EXPECT_EQ(testsupport::ReadLines(box.Path("out.txt")), std::vector<std::string>{said});
         const auto lines = box.Log(pid);
         EXPECT_GE(FindFrom(lines, said), 0) << LogTail(lines);

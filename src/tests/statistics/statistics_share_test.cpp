@@ -95,7 +95,7 @@ TEST(StatisticsShareTest, OptionHandlersReachTheSession) {
       for (const auto& text : k.lines) {
         const size_t at = IndexOf(lines, text);
         EXPECT_NE(at, std::string::npos) << text;
-        if (at != std::string::npos) EXPECT_GE(at, last) << text;
+        if (at != std::string::npos) { EXPECT_GE(at, last) << text; }
         if (at != std::string::npos) last = at;
       }
       EXPECT_TRUE(k.stored());

@@ -48,7 +48,7 @@ TEST(AppInfoTest, ConfigurationTable) {
       WriteFile(path, R"({"appName":"Z","appKey":"k2","version":"R.9"})");
       EXPECT_FALSE(AppInfo::SetConfigFile(QString::fromStdString(path)));
       EXPECT_EQ(AppInfo::GetAppKey().toStdString(), c.key);
-      if (!c.content) EXPECT_EQ(Lines(path), 1u);
+      if (!c.content) { EXPECT_EQ(Lines(path), 1u); }
     });
   }
 }
@@ -229,7 +229,7 @@ TEST(UpdateInfoTest, AnswersTable) {
       EXPECT_EQ(Setting::GetInstance()->GetValueInternal<QString>(Setting::kPolicyOtaId),
                 c.policy_stored ? "p1" : "p0");
       // has-update shows through a version that differs.
-      if (c.new_strings && !c.new_has_update) EXPECT_FALSE(info.NeedToUpdate());
+      if (c.new_strings && !c.new_has_update) { EXPECT_FALSE(info.NeedToUpdate()); }
     }
   });
 }

@@ -1,6 +1,7 @@
 #include "mdns_peer/zeroconf_peer.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +30,14 @@ std::string ZeroconfPeer::Unavailable() {
 bool ZeroconfPeer::Start(const std::vector<std::string>& args) {
   int fds[2];
   if (pipe(fds) != 0) return false;
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    // The child ends with this process, however it ends (its SIGTERM
+    // handler sends the service's goodbye), so that no registration outlives
+    // the test that made it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,9 +34,13 @@ bool RunOpenssl(const std::vector<std::string>& args, const Bytes& in, Bytes& ou
   // The tool runs under the peers' own configuration, not the machine's.
   std::vector<std::string> env = PeerEnvironment();
   std::vector<char*> envp = EnvironmentPointers(env);
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
+    // The tool ends with the process that started it, however that ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
     ::dup2(to_child[0], 0);
     ::dup2(from_child[1], 1);
     ::execvpe("openssl", argv.data(), envp.data());

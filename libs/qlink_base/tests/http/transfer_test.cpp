@@ -201,7 +201,7 @@ TEST(QlinkHttpRead, CutResponsesFail) {
     Transfer t;
     ASSERT_EQ(t.Connect(server.Port()), 0);
     EXPECT_EQ(t.Send(M_GET, server.Url("/")), c.rc);
-    if (c.rc == 0) EXPECT_EQ(t.Body(), c.body);
+    if (c.rc == 0) { EXPECT_EQ(t.Body(), c.body); }
     EXPECT_EQ(ft_http_get_keepalive(t.c), 0);
   }
 }

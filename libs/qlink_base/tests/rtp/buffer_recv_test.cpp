@@ -96,10 +96,11 @@ TEST_P(ReceiveRange, WindowDecides) {
   EXPECT_EQ(h.buf->end_seq, c.accepted ? static_cast<uint16_t>(seq + 1) : 1001);
   EXPECT_EQ(h.buf->packets[seq].used, c.accepted && c.offset > 0);
   EXPECT_EQ(h.EventsOf(rtp::RTP_EVENT_OUT_OF_RANGE).size(), c.outOfRange ? 1u : 0u);
-  if (c.outOfRange)
+  if (c.outOfRange) {
     EXPECT_EQ(h.EventsOf(rtp::RTP_EVENT_OUT_OF_RANGE)[0].Message().rfind(
                   "recv out of range seq:" + std::to_string(seq) + "\n----------------- Buffer Dump BEGIN", 0),
               0u);
+  }
   const std::string expired = "discard expired seq:" + std::to_string(seq) + " delay offset:";
   EXPECT_EQ(Logged(nub::LOG_INFO, expired), c.infoExpired);
   EXPECT_EQ(Logged(nub::LOG_WARN, expired), c.warnExpired);

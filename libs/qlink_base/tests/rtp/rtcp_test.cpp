@@ -341,7 +341,7 @@ TEST(RtcpBuild, SdesRotatesOptionalItems) {
     int expect = 0;
     if (cycle != 0 && cycle % 3 == 0 && cycle / 3 + 1 != RTCP_SDES_PHONE) expect = cycle / 3 + 1;
     EXPECT_EQ(buf[optional], expect) << "packet " << k + 1;
-    if (expect) EXPECT_EQ(buf[optional + 1], expect) << "packet " << k + 1;
+    if (expect) { EXPECT_EQ(buf[optional + 1], expect) << "packet " << k + 1; }
   }
 }
 
@@ -468,8 +468,8 @@ TEST_P(RtcpFeedbackSize, ReturnsTheSize) {
   const int n = c.pack(session.s, buf.data(), c.buffer);
   EXPECT_EQ(n, c.result);
   EXPECT_EQ(buf[static_cast<size_t>(c.buffer)], 0xEE);  // nothing past the buffer
-  if (n >= 12 && n <= c.buffer) EXPECT_EQ((buf[2] << 8 | buf[3]) * 4 + 4, n);
-  if (n < 0 || n > c.buffer) EXPECT_EQ(buf[0], 0xEE);
+  if (n >= 12 && n <= c.buffer) { EXPECT_EQ((buf[2] << 8 | buf[3]) * 4 + 4, n); }
+  if (n < 0 || n > c.buffer) { EXPECT_EQ(buf[0], 0xEE); }
 }
 
 int Fir(rtp_session_t* s, uint8_t* p, int n, int format) {

@@ -482,7 +482,7 @@ TEST_P(UnpackRoundTrip, EveryTwentiethPacketLost) {
   ASSERT_FALSE(after_drop.empty());
   if (c.loss_flags) {
     for (size_t d : after_drop)
-      if (d < sink.out.size()) EXPECT_EQ(sink.out[d].flags, kLost) << "delivery " << d;
+      if (d < sink.out.size()) { EXPECT_EQ(sink.out[d].flags, kLost) << "delivery " << d; }
   }
   // What comes out unflagged is what went in.
   const bool nal = c.shape == Shape::kH264 || c.shape == Shape::kH265 || c.shape == Shape::kH266;

@@ -52,7 +52,7 @@ void* __Apple80211StopMonitoringEvent = nullptr;
 void* __Apple80211EventMonitoringHalt = nullptr;
 
 // The system log.
-void NSLog(const char* format, const std::string& argument) {
+[[maybe_unused]] void NSLog(const char* format, const std::string& argument) {
   std::fprintf(stderr, format, argument.c_str());
   std::fputc('\n', stderr);
 }

@@ -115,7 +115,7 @@ std::optional<RunningApplication> ActiveApplication() {
   if (!active) return std::nullopt;
   const auto info = list->Describe(*active);
   if (!info) return std::nullopt;
-  return RunningApplication{info->pid, info->bundle_id};
+  return RunningApplication{info->pid, info->bundle_id, false, {}};
 }
 
 std::vector<RunningApplication> RunningApplicationsWithBundleId(const std::string& bundle_id) {
@@ -126,7 +126,7 @@ std::vector<RunningApplication> RunningApplicationsWithBundleId(const std::strin
     if (w.bundle_id != bundle_id) continue;
     bool seen = false;
     for (const auto& a : out) seen = seen || a.pid == w.pid;
-    if (!seen) out.push_back(RunningApplication{w.pid, w.bundle_id});
+    if (!seen) out.push_back(RunningApplication{w.pid, w.bundle_id, false, {}});
   }
   return out;
 }

@@ -69,7 +69,7 @@ class FakeChannelLine : public vexa::v1::ILine {
   void SendGathered(bool urgent, std::vector<std::shared_ptr<std::vector<uint8_t>>> blocks,
                     SendCallback done) override {
     EXPECT_TRUE(state_->gathers);
-    LineState::Write write{urgent, {}, blocks.size()};
+    LineState::Write write{urgent, {}, blocks.size(), {}};
     for (const auto& block : blocks) {
       write.bytes.insert(write.bytes.end(), block->begin(), block->end());
       write.sources.push_back(block->data());
@@ -263,7 +263,7 @@ TEST_F(ChannelTest, ALargeV2PayloadIsWrittenInPlaceBehindItsHeader) {
     const auto& write = line_->writes[0];
     EXPECT_EQ(write.bytes, vexa::VexaV2PacketHelper().Pack(77, *payload));
     EXPECT_EQ(write.blocks, c.blocks);
-    if (c.blocks == 2) EXPECT_EQ(write.sources[1], payload->data()) << "no copy of the payload";
+    if (c.blocks == 2) { EXPECT_EQ(write.sources[1], payload->data()) << "no copy of the payload"; }
     Complete(*line_);
     EXPECT_TRUE(ok);
     EXPECT_EQ(channel_->GetSentBytes(), vexa::VexaV2Packet::kHeaderSize + c.size);

@@ -41,7 +41,7 @@ TEST(Sha512Test, BoundariesWholeAndInPieces) {
   for (size_t size : {0u, 1u, 111u, 112u, 113u, 127u, 128u, 129u, 255u, 256u, 1000u}) {
     const Bytes data = Seq(size, static_cast<uint8_t>(size));
     const Bytes want = ecdhetest::Sha512(data);
-    if (size > 0) EXPECT_EQ(Digest(data), want) << size;
+    if (size > 0) { EXPECT_EQ(Digest(data), want) << size; }
     for (size_t piece = 1; piece <= 129; ++piece) {
       vorta_sha512_context ctx;
       ASSERT_EQ(vorta_sha512_init(&ctx), 0);

@@ -71,7 +71,7 @@ TEST_F(UdpSocketTest, BindWalksTheRange) {
     EXPECT_EQ(mark.Count("Try bind :"), tried);
     EXPECT_EQ(mark.Count("Fail to bind :"), c.held);
     EXPECT_EQ(mark.Count("Fail to bind :" + std::to_string(kFirstUsable) + ", ec[98]: "), 1u);
-    if (!c.result) EXPECT_EQ(local.second, kFirstUsable + c.held);
+    if (!c.result) { EXPECT_EQ(local.second, kFirstUsable + c.held); }
     EXPECT_EQ(mark.Count("No available port"), 0u);
     Drop(s);
   }

@@ -526,7 +526,7 @@ TEST_F(BasePipeTest, CopiesOutlivingTheirProxyAreLetGoSafely) {
     auto next = ProxyA(Executor::GetCoreContext());
     auto held = next->CopyBuffer(B("held"));
     late.reset();
-    for (const std::string text : {std::string("a"), std::string(2000, 'b'), std::string()}) {
+    for (const std::string& text : {std::string("a"), std::string(2000, 'b'), std::string()}) {
       auto copy = next->CopyBuffer(B(text));
       EXPECT_EQ(S(*copy), text);
     }

@@ -454,12 +454,13 @@ TEST_F(TestReceiverTest, HandshakeFaults) {
   non_json.kind = StepFault::Kind::kNonJson;
   StepFault wrong;
   wrong.kind = StepFault::Kind::kWrongId;
+  const StepFault none;
   const Case cases[] = {
       {"error frame", error, json::object(), true, -24},
       {"error code 0", zero, json::object(), true, -11},
       {"non json", non_json, json::object(), true, -9},
       {"wrong id", wrong, json::object(), false, 103},
-      {"no uuid", {}, json{{"uuid", nullptr}}, false, 100},
+      {"no uuid", none, json{{"uuid", nullptr}}, false, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -468,3 +468,6 @@ void RtpTransport::upEvent(int code, const ms::RtpEvent& event) {
 }
 
 }  // namespace rtp
+
+// The files compile as one unity batch, each with its own.
+#undef TRANS_LOG

@@ -161,3 +161,6 @@ void RtpTransport::onTimeout(net::UdpSocket* socket) {
 }
 
 }  // namespace rtp
+
+// The files compile as one unity batch, each with its own.
+#undef TRANS_LOG

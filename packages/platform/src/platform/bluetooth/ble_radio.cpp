@@ -609,7 +609,7 @@ class SharedAir : public Air {
     if (!thread_.joinable()) return;
     socket_->stop = true;
     const char one = 1;
-    (void)::write(socket_->wake[1], &one, 1);
+    [[maybe_unused]] const ssize_t woken = ::write(socket_->wake[1], &one, 1);
     // The last holder of this air may be a delivery on the receiving thread.
     if (thread_.get_id() == std::this_thread::get_id()) {
       thread_.detach();

@@ -1,0 +1,33 @@
+# After CPack has made the packages (CPACK_POST_BUILD_SCRIPTS): CPack's
+# -dbgsym packages list their files in md5sums by the paths of its staging
+# folder; each is made again with the paths inside the package, and with its
+# documentation folder a link to its package's, as debhelper makes them.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT package MATCHES "\\.ddeb$")
+    continue()
+  endif()
+  set(dir "${package}.d")
+  file(REMOVE_RECURSE "${dir}")
+  execute_process(COMMAND dpkg-deb -R "${package}" "${dir}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -R ${package}: ${rc}")
+  endif()
+  file(READ "${dir}/DEBIAN/md5sums" sums)
+  string(REGEX REPLACE "  [^\n]*/usr/lib/debug/" "  usr/lib/debug/" sums "${sums}")
+  file(WRITE "${dir}/DEBIAN/md5sums" "${sums}")
+  get_filename_component(name "${package}" NAME)
+  string(REGEX REPLACE "-dbgsym_.*" "" owner "${name}")
+  file(MAKE_DIRECTORY "${dir}/usr/share/doc")
+  file(CREATE_LINK "${owner}" "${dir}/usr/share/doc/${owner}-dbgsym" SYMBOLIC)
+  execute_process(COMMAND find "${dir}" ( -type d -exec chmod 0755 {} + ) -o ( -type f -exec chmod 0644 {} + )
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "chmod in ${dir}: ${rc}")
+  endif()
+  execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -b "${dir}" "${package}"
+    OUTPUT_QUIET RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -b ${package}: ${rc}")
+  endif()
+  file(REMOVE_RECURSE "${dir}")
+endforeach()

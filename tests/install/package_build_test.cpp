@@ -1,0 +1,145 @@
+// Builds off the default road, from this source, compared with this build:
+// one without the tests (as Debian's nocheck builds), configured, built and
+// packed under umask 077, whose packages must equal this build's file for
+// file; and the program's library compiled without ccache in two build
+// folders placed differently against the source, whose objects must be the
+// same.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install_support.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kvinstall;
+
+// A build folder beside this one: at the same depth against the source, so
+// that ccache (keyed on paths relative to the source) serves its compiles.
+std::string SiblingFolder(const std::string& suffix) { return std::string(KV_BUILD_DIR) + suffix; }
+
+// Removes the folder when the case ends.
+struct Folder {
+  explicit Folder(std::string p) : path(std::move(p)) { fs::remove_all(path); }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+void Configure(const std::string& folder, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> argv{"cmake", "-S", KV_SOURCE_DIR, "-B", folder, "-G", "Ninja", "-DBUILD_TESTING=OFF"};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  MustRun(argv);
+}
+
+void Pack(const std::string& build, const std::string& debs) {
+  MustRun({"cpack", "-G", "DEB", "--config", build + "/CPackConfig.cmake", "-B", debs});
+}
+
+// A package's control fields and, per entry, its kind, mode, link target and
+// (files) bytes, unpacked under root.
+std::map<std::string, std::string> Described(const std::string& deb, const std::string& root) {
+  std::map<std::string, std::string> out;
+  out["control"] = MustRun({"dpkg-deb", "--field", deb});
+  MustRun({"dpkg-deb", "-x", deb, root});
+  std::istringstream in(MustRun({"dpkg-deb", "--contents", deb}));
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(" ./");
+    if (at == std::string::npos) continue;
+    std::string path = line.substr(at + 3);
+    const std::string mode = line.substr(0, line.find(' '));
+    std::string value = mode;
+    if (mode[0] == '-') value += " " + ReadAll(root + "/" + path);
+    if (mode[0] == 'l') value += " " + path.substr(path.find(" -> "));
+    out[path.substr(0, path.find(" -> "))] = value;
+  }
+  return out;
+}
+
+std::set<std::string> PackageFiles(const std::string& debs) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(debs)) {
+    const std::string ext = e.path().extension().string();
+    if (ext == ".deb" || ext == ".ddeb") out.insert(e.path().filename().string());
+  }
+  return out;
+}
+
+TEST(OffTheDefaultRoad, BuildWithoutTestsMakesTheSamePackages) {
+  umask(077);
+  testsupport::TempDir dir("kvnotest");
+  Folder build(SiblingFolder("-notest"));
+  Configure(build.path);
+  MustRun({"cmake", "--build", build.path, "-j4"});
+  // No test, peer or fuzz replay was built.
+  EXPECT_FALSE(fs::exists(build.path + "/tests"));
+  EXPECT_FALSE(fs::exists(build.path + "/src/src_fuzz_replay"));
+  Pack(build.path, dir.path() + "/notest");
+  Pack(KV_BUILD_DIR, dir.path() + "/tested");
+
+  const auto made = PackageFiles(dir.path() + "/notest");
+  EXPECT_EQ(made, PackageFiles(dir.path() + "/tested"));
+  EXPECT_EQ(made.size(), 14u);
+  for (const auto& name : made) {
+    SCOPED_TRACE(name);
+    const auto notest = Described(dir.path() + "/notest/" + name, dir.path() + "/root-notest");
+    const auto tested = Described(dir.path() + "/tested/" + name, dir.path() + "/root-tested");
+    std::set<std::string> paths;
+    for (const auto& [path, value] : notest) paths.insert(path);
+    for (const auto& [path, value] : tested) paths.insert(path);
+    for (const auto& path : paths) {
+      const auto a = notest.find(path);
+      const auto b = tested.find(path);
+      EXPECT_TRUE(a != notest.end() && b != tested.end() && a->second == b->second)
+          << path << (a == notest.end() ? " only in the tested build's" : "")
+          << (b == tested.end() ? " only in the one without tests" : "");
+    }
+  }
+}
+
+// The objects of the program's library (libcorvane_app.so, whose headers moc
+// includes), compiled without ccache in a folder beside this build and in one
+// deeper, outside the source.
+TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
+  testsupport::TempDir dir("kvplace");
+  Folder beside(SiblingFolder("-place"));
+  const std::string deeper = dir.path() + "/a/b/build";
+  std::map<std::string, std::map<std::string, std::string>> objects;
+  for (const std::string& folder : {beside.path, deeper}) {
+    SCOPED_TRACE(folder);
+    Configure(folder, {"-DKV_BUILD_BENCH=OFF"});
+    std::vector<std::string> argv{"env", "CCACHE_DISABLE=1", "ninja", "-C", folder, "-j4"};
+    std::istringstream in(MustRun({"ninja", "-C", folder, "-t", "targets", "all"}));
+    for (std::string line; std::getline(in, line);) {
+      const std::string target = line.substr(0, line.find(':'));
+      if (target.rfind("src/CMakeFiles/corvane_app.dir/", 0) == 0 && target.size() > 2 &&
+          target.compare(target.size() - 2, 2, ".o") == 0) {
+        argv.push_back(target);
+      }
+    }
+    ASSERT_GT(argv.size(), 8u);
+    MustRun(argv);
+    for (size_t i = 6; i < argv.size(); ++i) objects[folder][argv[i]] = ReadAll(folder + "/" + argv[i]);
+  }
+  const auto& a = objects[beside.path];
+  const auto& b = objects[deeper];
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [object, bytes] : a) {
+    const auto other = b.find(object);
+    ASSERT_NE(other, b.end()) << object;
+    EXPECT_TRUE(bytes == other->second) << object << " differs between " << beside.path << " and " << deeper;
+  }
+}
+
+}  // namespace
