@@ -101,8 +101,9 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev
   # the Debian packages: dpkg-shlibdeps computes their Depends, lintian checks them
   dpkg-dev lintian
-  # X11 tests: a private X server
-  xvfb xauth
+  # X11 tests: a private X server; a window manager and a compositing manager for the
+  # dialogs' look with and without one; imagemagick's import takes the screenshots
+  xvfb xauth openbox xcompmgr imagemagick
   # FFmpeg's command: the capture and compression-session benchmarks' anchor, the
   # whole-program test's screenshots; the x264 command for benchmarks
   ffmpeg x264

@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QSize>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -105,6 +106,16 @@ QPushButton* MakeCornerButton(QWidget* parent, const char* object_name, const QS
   return button;
 }
 
+// Rows as wide as the list: the view elides a longer name instead of
+// scrolling sideways.
+class ColumnWideRows : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+  }
+};
+
 // A row names the receiver, else its hotspot; never its code or password.
 QString RowText(const connection::DeviceInfo& device) {
   if (!device.dev_name.empty()) return QString::fromStdString(device.dev_name);
@@ -122,6 +133,8 @@ void ShowRows(QListWidget* list, const connection::DeviceList& devices) {
   const QString current = list->currentItem() ? list->currentItem()->text() : QString();
   list->clear();
   list->addItems(texts);
+  // A name too long for the column ends in "…"; the tool tip shows it whole.
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setToolTip(texts[i]);
   const int row = current.isEmpty() ? -1 : texts.indexOf(current);
   if (row >= 0) list->setCurrentRow(row);
 }
@@ -132,6 +145,10 @@ QListWidget* MakeDeviceList(QWidget* parent, const char* object_name, const QStr
   list->setAccessibleName(name);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setFrameShape(QFrame::NoFrame);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setTextElideMode(Qt::ElideRight);
+  list->setItemDelegate(new ColumnWideRows(list));
+  list->setWordWrap(false);
   return list;
 }
 

@@ -294,6 +294,91 @@ TEST(TranslationFiles, EnglishNamesEachThingOneWay) {
   }
 }
 
+// Each language's own word for a thing and the words that would name it a
+// second way: the panel as a "large screen" or an "IFPD device", exclusive mode
+// as "do not disturb", BYOM translated.
+struct Term {
+  const char* english;  // a word of the English texts (lower case)
+  const char* own;      // the language's word, in every text the English word is in
+  const char* rivals;   // a pattern of the second words, in no text of the language
+};
+
+struct LanguageTerms {
+  const char* lang;
+  Term receiver, exclusive;
+};
+
+const LanguageTerms kTerms[] = {
+    {"de", {"receiver", "", "IFPD|große[nr]? Bildschirm"}, {"exclusive mode", "Exklusivmodus", "Nicht stören"}},
+    {"es", {"receiver", "", "IFPD|pantalla grande"}, {"exclusive mode", "modo exclusivo", "No molestar"}},
+    {"fr", {"receiver", "", "IFPD|grand écran"}, {"exclusive mode", "mode exclusif", "Ne pas déranger"}},
+    {"id", {"receiver", "", "IFPD|layar besar"}, {"exclusive mode", "mode eksklusif", "jangan ganggu"}},
+    {"it", {"receiver", "", "IFPD|grande schermo"}, {"exclusive mode", "modalità esclusiva", "Non disturbare"}},
+    {"ja", {"receiver", "", "IFPD|大画面"}, {"exclusive mode", "占有モード", "おやすみ"}},
+    {"ko", {"receiver", "", "IFPD|대형 화면"}, {"exclusive mode", "독점 모드", "방해 금지"}},
+    {"pl", {"receiver", "", "IFPD|dużego ekranu|dużym ekranie|duży ekran"},
+     {"exclusive mode", "tryb", "Nie przeszkadzać"}},
+    {"pt", {"receiver", "", "IFPD|tela grande"}, {"exclusive mode", "modo exclusivo", "Não perturbe"}},
+    {"ru", {"receiver", "", "IFPD|больш\\w+ экран"}, {"exclusive mode", "монопольн", "Не беспокоить"}},
+    {"th", {"receiver", "", "IFPD|จอใหญ่"}, {"exclusive mode", "โหมดเฉพาะ", "ห้ามรบกวน"}},
+    {"vi", {"receiver", "", "IFPD|màn hình lớn"}, {"exclusive mode", "độc quyền", "Không làm phiền"}},
+    {"zh_CN", {"receiver", "", "IFPD|大屏"}, {"exclusive mode", "独占模式", "免打扰"}},
+    {"zh_HK", {"receiver", "", "IFPD|大屏幕"}, {"exclusive mode", "獨佔模式", "勿擾"}},
+    {"zh_TW", {"receiver", "", "IFPD|大螢幕"}, {"exclusive mode", "獨佔模式", "勿擾"}},
+};
+
+// What a text of the language says against the term: a second word, or, where
+// the English names the thing, not its own word.
+QStringList TermFaults(const Term& term, const QString& english, const QString& text) {
+  QStringList faults;
+  const QRegularExpression rivals(QString::fromUtf8(term.rivals), QRegularExpression::CaseInsensitiveOption |
+                                                                      QRegularExpression::UseUnicodePropertiesOption);
+  const QRegularExpressionMatch second = rivals.match(text);
+  if (second.hasMatch()) faults << "second word \"" + second.captured() + "\"";
+  const QString own = QString::fromUtf8(term.own);
+  if (!own.isEmpty() && english.contains(QString::fromUtf8(term.english), Qt::CaseInsensitive) && !text.contains(own, Qt::CaseInsensitive)) faults << "no \"" + own + "\"";
+  return faults;
+}
+
+TEST(TranslationFiles, EachLanguageNamesEachThingOneWay) {
+  // The rule itself.
+  const Term dnd{"exclusive mode", "Exklusivmodus", "Nicht stören"};
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Exclusive mode"), QString::fromUtf8("Modus „Nicht stören“")).size(), 2);
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Exclusive mode"), QStringLiteral("Exklusivmodus")), QStringList());
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Refresh"), QString::fromUtf8("Nicht stören")).size(), 1);
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Refresh"), QStringLiteral("Aktualisieren")), QStringList());
+
+  QMap<QPair<QString, QString>, QString> english;
+  for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"))) {
+    if (!m.translations.isEmpty()) english.insert(qMakePair(m.context, m.source), m.translations.front());
+  }
+  ASSERT_GT(english.size(), 300);
+  // Texts the English names these things in, so that the table is not empty.
+  int receivers = 0, exclusives = 0, byoms = 0;
+  for (const QString& t : english) {
+    receivers += t.contains(QLatin1String("receiver"), Qt::CaseInsensitive);
+    exclusives += t.contains(QLatin1String("exclusive mode"), Qt::CaseInsensitive);
+    byoms += t.contains(QLatin1String("BYOM"));
+  }
+  EXPECT_GE(receivers, 10);
+  EXPECT_GE(exclusives, 2);
+  EXPECT_GE(byoms, 3);
+  EXPECT_EQ(int(std::size(kTerms)), int(std::size(kLanguages)) - 1);
+  for (const LanguageTerms& language : kTerms) {
+    SCOPED_TRACE(language.lang);
+    for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(language.lang))) {
+      const QString en = english.value(qMakePair(m.context, m.source));
+      for (const QString& t : m.translations) {
+        QStringList faults = TermFaults(language.receiver, en, t) + TermFaults(language.exclusive, en, t);
+        // BYOM is the feature's name in every language.
+        if (en.contains(QLatin1String("BYOM")) && !t.contains(QLatin1String("BYOM"))) faults << "no \"BYOM\"";
+        EXPECT_EQ(faults, QStringList()) << m.context.toStdString() << ": " << en.toStdString() << " -> "
+                                         << t.toStdString();
+      }
+    }
+  }
+}
+
 // The language each source file declares (and lrelease writes into its
 // catalogue): the file's own language, in the country whose usage it follows.
 const std::pair<const char*, const char*> kDeclared[] = {

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 
 #include "testsupport/widget_support.h"
 
@@ -52,7 +53,12 @@ QRect TextRect(const QLabel* label) {
 bool InsideParents(const QWidget* widget, QRect rect, const QWidget* root) {
   for (const QWidget* w = widget; w != root && w->parentWidget(); w = w->parentWidget()) {
     rect.translate(w->pos());
-    if (!w->parentWidget()->rect().contains(rect)) return false;
+    if (!w->parentWidget()->rect().contains(rect)) {
+      qWarning("%s: (%d,%d %dx%d) outside %s (%dx%d)", qPrintable(widget->objectName()), rect.x(), rect.y(),
+               rect.width(), rect.height(), qPrintable(w->parentWidget()->objectName()), w->parentWidget()->width(),
+               w->parentWidget()->height());
+      return false;
+    }
   }
   return true;
 }
@@ -67,18 +73,27 @@ QStringList CutTexts(const QWidget* root) {
       const int needed = label->heightForWidth(label->width());
       if (needed > label->height()) cut << Describe(label, label->text(), {label->width(), needed}, label->size());
     } else {
+      // The text within the label's width; one of several lines, within its
+      // height too (a single line's box is taller than its glyphs).
       const QSize needed = label->sizeHint();
-      if (needed.width() > label->width()) cut << Describe(label, label->text(), needed, label->size());
+      const bool lines = label->text().contains(QLatin1Char('\n')) ||
+                         label->text().contains(QLatin1String("<br"), Qt::CaseInsensitive);
+      if (needed.width() > label->width() || (lines && needed.height() > label->height()))
+        cut << Describe(label, label->text(), needed, label->size());
     }
     if (!InsideParents(label, TextRect(label), root))
       cut << label->objectName() + QStringLiteral(" reaches outside its parent");
   }
-  // Read-only text boxes used as multi-line labels: their text wraps at the
-  // viewport's width and must not need a scroll.
+  // Read-only text boxes (or boxes taking no input) used as multi-line labels:
+  // their text, laid out at the viewport's width, must not need a scroll nor
+  // lose its last line below the box.
   for (const QTextEdit* box : root->findChildren<QTextEdit*>()) {
-    if (!box->isVisibleTo(root) || !box->isReadOnly() || box->document()->isEmpty()) continue;
+    const bool label_like = box->isReadOnly() || box->textInteractionFlags() == Qt::NoTextInteraction;
+    if (!box->isVisibleTo(root) || !label_like || box->document()->isEmpty()) continue;
     const QSize has = box->viewport()->size();
-    const QSizeF needed = box->document()->size();
+    std::unique_ptr<QTextDocument> laid_out(box->document()->clone());
+    laid_out->setTextWidth(has.width());
+    const QSizeF needed = laid_out->size();
     if (qCeil(needed.height()) > has.height() || box->verticalScrollBar()->maximum() > 0) {
       cut << Describe(box, box->toPlainText(), {qCeil(needed.width()), qCeil(needed.height())}, has);
     }
@@ -132,6 +147,8 @@ QStringList CutControlTexts(const QWidget* root) {
   }
   for (const QListWidget* list : root->findChildren<QListWidget*>()) {
     if (!list->isVisibleTo(root)) continue;
+    if (list->horizontalScrollBar()->isVisibleTo(root))
+      cut << list->objectName() + QStringLiteral(" scrolls sideways");
     const QFontMetrics metrics(list->font());
     for (int i = 0; i < list->count(); ++i) {
       const QListWidgetItem* item = list->item(i);
@@ -148,7 +165,11 @@ QStringList CutControlTexts(const QWidget* root) {
           cut << Describe(list, item->text(), text.size(), {has, row.height()});
         continue;
       }
-      if (needed > has) cut << Describe(list, item->text(), {needed, row.height()}, {has, row.height()});
+      // A row the view elides shows its whole text as its tool tip.
+      const bool elided_with_tip = list->textElideMode() != Qt::ElideNone && !list->wordWrap() &&
+                                   item->toolTip() == item->text();
+      if (needed > has && !elided_with_tip)
+        cut << Describe(list, item->text(), {needed, row.height()}, {has, row.height()});
     }
   }
   return cut;
