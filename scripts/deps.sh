@@ -74,6 +74,8 @@ PROGRAM_PACKAGES=(
   libsqlcipher-dev
   # statistics page: the frame-rate and delay charts
   libqt5charts5-dev
+  # rounded dialogs without a compositing manager: whether one runs (QX11Info)
+  libqt5x11extras5-dev
   # messaging base library: the HTTP client's response parser (http-parser)
   libhttp-parser-dev
   # "Show in folder": the file manager's call on the session bus (dbus-send), else the

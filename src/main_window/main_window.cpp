@@ -78,6 +78,7 @@ constexpr int kCodeFieldHeight = 40;
 constexpr int kCornerButton = 24;
 constexpr int kCornerMargin = 12;
 constexpr int kCornerTop = 4;
+static_assert(kCornerTop + kCornerButton + 4 <= ConnectedPage::kTopBand, "the corner buttons fit their band");
 
 // The more-menu button's three dots, in the texts' grey.
 QIcon MoreIcon() {
@@ -229,7 +230,12 @@ MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr,
     connect_dialog_->hide();
   });
   connect(code_dialog_.get(), &CodeVerifyDialog::inputChanged, this, &MainWindow::OnSafeCodeChanged);
-  connect(code_dialog_.get(), &CodeVerifyDialog::closeClicked, this, [this] { code_dialog_->Hide(); });
+  connect(code_dialog_.get(), &CodeVerifyDialog::closeClicked, this, [this] {
+    code_dialog_->Hide();
+    // Back to the attempt it replaced, whose Cancel ends it.
+    if (code_replaced_connecting_) connect_dialog_->show();
+    code_replaced_connecting_ = false;
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -729,6 +735,7 @@ void MainWindow::OnConnecting() {
 
 void MainWindow::OnConnected(int error_code) {
   code_dialog_->Hide();
+  code_replaced_connecting_ = false;
   if (error_code == 0) {
     // Stopping also ends the pause.
     publish_paused_ = false;
@@ -747,10 +754,17 @@ void MainWindow::OnConnected(int error_code) {
 void MainWindow::OnCanceled() {
   SetPublishPaused(false);
   code_dialog_->Hide();
+  code_replaced_connecting_ = false;
   connect_dialog_->hide();
 }
 
 void MainWindow::OnRequestSafeCode() {
+  // The code dialog takes the connecting dialog's place rather than opening
+  // over it.
+  if (connect_dialog_->isVisible()) {
+    code_replaced_connecting_ = true;
+    connect_dialog_->hide();
+  }
   code_dialog_->SetVerifyNumCount(kSafeCodeDigits);
   code_dialog_->show();
   code_dialog_->activateWindow();

@@ -379,6 +379,40 @@ TEST(TranslationFiles, EachLanguageNamesEachThingOneWay) {
   }
 }
 
+// The bold texts of the README's "Using the program" that name what the
+// window shows (a bold phrase ending in a full stop is a paragraph's heading).
+QStringList ReadmeBoldTexts(const QString& readme) {
+  const int start = readme.indexOf(QStringLiteral("\n## Using the program\n"));
+  if (start < 0) return {};
+  const int end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+  const QString section = readme.mid(start, end < 0 ? -1 : end - start);
+  static const QRegularExpression bold(QStringLiteral("\\*\\*([^*]+)\\*\\*"));
+  QStringList texts;
+  for (auto it = bold.globalMatch(section); it.hasNext();) {
+    const QString text = it.next().captured(1).simplified();
+    if (!text.endsWith(QLatin1Char('.'))) texts << text;
+  }
+  return texts;
+}
+
+TEST(TranslationFiles, TheReadmeQuotesTheEnglishScreen) {
+  EXPECT_EQ(ReadmeBoldTexts(QStringLiteral("x\n## Using the program\n**The page.** **Connect** and\n**LAN\n"
+                                           "receivers**\n## Next\n**Other**")),
+            QStringList({QStringLiteral("Connect"), QStringLiteral("LAN receivers")}));
+  QFile file(QStringLiteral(KV_README_FILE));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList quoted = ReadmeBoldTexts(QString::fromUtf8(file.readAll()));
+  ASSERT_GE(quoted.size(), 15);
+  QSet<QString> english;
+  for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"))) {
+    for (const QString& t : m.translations) english.insert(t.simplified());
+  }
+  for (const QString& text : quoted) {
+    EXPECT_TRUE(english.contains(text)) << "the README's **" << text.toStdString()
+                                        << "** is no text of the English catalogue";
+  }
+}
+
 // The language each source file declares (and lrelease writes into its
 // catalogue): the file's own language, in the country whose usage it follows.
 const std::pair<const char*, const char*> kDeclared[] = {
