@@ -404,6 +404,9 @@ class TextsWhole : public ::testing::TestWithParam<const char*> {};
 // the BYOM page names.
 const char* const kNames[] = {"Room A", "Meeting Room 2", "ZENTOR-Audio", "ZENTOR-Camera"};
 
+// The panels that may not lie under a control: the file offer's banner.
+const QStringList kPanels = {QStringLiteral("UninterruptDialog")};
+
 // A receiver's name of 60 characters, longer than a list's column.
 const char kLongName[] = "Conference Hall East Wing, Third Floor, Building C, Panel 07";
 static_assert(sizeof(kLongName) - 1 == 60);
@@ -460,6 +463,10 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ":\n" << cut.join('\n').toStdString();
           const QStringList names = CutNames(&s.window);
           EXPECT_TRUE(names.isEmpty()) << page.toStdString() << ":\n" << names.join('\n').toStdString();
+          // No control lies over another: the Account and More buttons keep a
+          // band of their own.
+          const QStringList over = testsupport::OverlappingControls(&s.window, kPanels);
+          EXPECT_TRUE(over.isEmpty()) << page.toStdString() << ":\n" << over.join('\n').toStdString();
           // The option names show whole: none elides, not even with a tool tip.
           int options = 0;
           for (const QLabel* name : s.window.findChildren<QLabel*>(QStringLiteral("option_name_"))) {
@@ -573,6 +580,8 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
             testsupport::SaveScreenshot(&s.window, "texts_whole", language + "_file_offer");
             const QStringList cut = testsupport::CutControlTexts(&s.window);
             EXPECT_TRUE(cut.isEmpty()) << "file offer:\n" << cut.join('\n').toStdString();
+            const QStringList over = testsupport::OverlappingControls(&s.window, kPanels);
+            EXPECT_TRUE(over.isEmpty()) << "file offer:\n" << over.join('\n').toStdString();
           }
         }
       },

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QFontMetrics>
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
 #include <QGlyphRun>
@@ -15,6 +17,8 @@
 #include <QtMath>
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "testsupport/widget_support.h"
 
@@ -173,6 +177,39 @@ QStringList CutControlTexts(const QWidget* root) {
     }
   }
   return cut;
+}
+
+QStringList OverlappingControls(const QWidget* root, const QStringList& panels) {
+  std::vector<std::pair<const QWidget*, QRect>> controls;
+  for (const QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || w->isWindow() || w->width() <= 0 || w->height() <= 0) continue;
+    const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+                         qobject_cast<const QLineEdit*>(w) || panels.contains(w->objectName());
+    if (!control) continue;
+    // The part of it its parents let show.
+    QRect shown(w->mapTo(root, QPoint()), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+      shown &= QRect(p->mapTo(root, QPoint()), p->size());
+    }
+    if (!shown.isEmpty()) controls.emplace_back(w, shown);
+  }
+  QStringList over;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const QWidget* a = controls[i].first;
+      const QWidget* b = controls[j].first;
+      if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+      const QRect both = controls[i].second & controls[j].second;
+      if (both.isEmpty()) continue;
+      over << QStringLiteral("%1 and %2 overlap in %3 x %4 at %5,%6")
+                  .arg(a->objectName(), b->objectName())
+                  .arg(both.width())
+                  .arg(both.height())
+                  .arg(both.x())
+                  .arg(both.y());
+    }
+  }
+  return over;
 }
 
 QStringList ControlTexts(const QWidget* root) {
