@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the window tests that picture the program's pages and copies their
+# Runs the window tests that picture the program's pages, and the program
+# itself for its dialogs with and without a compositing manager, and copies their
 # screenshots into docs/ for the README. BUILD_DIR overrides build/; JOBS
 # sets the build's parallelism (default 3).
 set -euo pipefail

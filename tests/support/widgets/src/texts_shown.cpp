@@ -57,12 +57,7 @@ QRect TextRect(const QLabel* label) {
 bool InsideParents(const QWidget* widget, QRect rect, const QWidget* root) {
   for (const QWidget* w = widget; w != root && w->parentWidget(); w = w->parentWidget()) {
     rect.translate(w->pos());
-    if (!w->parentWidget()->rect().contains(rect)) {
-      qWarning("%s: (%d,%d %dx%d) outside %s (%dx%d)", qPrintable(widget->objectName()), rect.x(), rect.y(),
-               rect.width(), rect.height(), qPrintable(w->parentWidget()->objectName()), w->parentWidget()->width(),
-               w->parentWidget()->height());
-      return false;
-    }
+    if (!w->parentWidget()->rect().contains(rect)) return false;
   }
   return true;
 }
