@@ -298,33 +298,36 @@ TEST(TranslationFiles, EnglishNamesEachThingOneWay) {
 // second way: the panel as a "large screen" or an "IFPD device", exclusive mode
 // as "do not disturb", BYOM translated.
 struct Term {
-  const char* english;  // a word of the English texts (lower case)
-  const char* own;      // the language's word, in every text the English word is in
-  const char* rivals;   // a pattern of the second words, in no text of the language
+  const char* english;     // a word of the English texts (lower case)
+  const char* own;         // the language's word, in every text the English word is in
+  const char* rivals;      // a pattern of the second words
+  bool everywhere = true;  // the rivals in no text of the language, else in none the English word is in
 };
 
 struct LanguageTerms {
   const char* lang;
   Term receiver, exclusive;
+  // Sharing the screen, not "mirroring" it (mirrored is a mode of sharing).
+  const char* sharing_rivals;
 };
 
 const LanguageTerms kTerms[] = {
-    {"de", {"receiver", "", "IFPD|große[nr]? Bildschirm"}, {"exclusive mode", "Exklusivmodus", "Nicht stören"}},
-    {"es", {"receiver", "", "IFPD|pantalla grande"}, {"exclusive mode", "modo exclusivo", "No molestar"}},
-    {"fr", {"receiver", "", "IFPD|grand écran"}, {"exclusive mode", "mode exclusif", "Ne pas déranger"}},
-    {"id", {"receiver", "", "IFPD|layar besar"}, {"exclusive mode", "mode eksklusif", "jangan ganggu"}},
-    {"it", {"receiver", "", "IFPD|grande schermo"}, {"exclusive mode", "modalità esclusiva", "Non disturbare"}},
-    {"ja", {"receiver", "", "IFPD|大画面"}, {"exclusive mode", "占有モード", "おやすみ"}},
-    {"ko", {"receiver", "", "IFPD|대형 화면"}, {"exclusive mode", "독점 모드", "방해 금지"}},
+    {"de", {"receiver", "", "IFPD|große[nr]? Bildschirm"}, {"exclusive mode", "Exklusivmodus", "Nicht stören"}, "Spiegelung"},
+    {"es", {"receiver", "", "IFPD|pantalla grande"}, {"exclusive mode", "modo exclusivo", "No molestar"}, "duplica"},
+    {"fr", {"receiver", "", "IFPD|grand écran"}, {"exclusive mode", "mode exclusif", "Ne pas déranger"}, "duplication"},
+    {"id", {"receiver", "", "IFPD|layar besar"}, {"exclusive mode", "mode eksklusif", "jangan ganggu"}, "cermin"},
+    {"it", {"receiver", "", "IFPD|grande schermo"}, {"exclusive mode", "modalità esclusiva", "Non disturbare"}, "duplica"},
+    {"ja", {"receiver", "", "IFPD|大画面"}, {"exclusive mode", "占有モード", "おやすみ"}, "ミラーリング"},
+    {"ko", {"receiver", "", "IFPD|대형 화면"}, {"exclusive mode", "독점 모드", "방해 금지"}, "미러링"},
     {"pl", {"receiver", "", "IFPD|dużego ekranu|dużym ekranie|duży ekran"},
-     {"exclusive mode", "tryb", "Nie przeszkadzać"}},
-    {"pt", {"receiver", "", "IFPD|tela grande"}, {"exclusive mode", "modo exclusivo", "Não perturbe"}},
-    {"ru", {"receiver", "", "IFPD|больш\\w+ экран"}, {"exclusive mode", "монопольн", "Не беспокоить"}},
-    {"th", {"receiver", "", "IFPD|จอใหญ่"}, {"exclusive mode", "โหมดเฉพาะ", "ห้ามรบกวน"}},
-    {"vi", {"receiver", "", "IFPD|màn hình lớn"}, {"exclusive mode", "độc quyền", "Không làm phiền"}},
-    {"zh_CN", {"receiver", "", "IFPD|大屏"}, {"exclusive mode", "独占模式", "免打扰"}},
-    {"zh_HK", {"receiver", "", "IFPD|大屏幕"}, {"exclusive mode", "獨佔模式", "勿擾"}},
-    {"zh_TW", {"receiver", "", "IFPD|大螢幕"}, {"exclusive mode", "獨佔模式", "勿擾"}},
+     {"exclusive mode", "tryb", "Nie przeszkadzać"}, "dublowani"},
+    {"pt", {"receiver", "", "IFPD|tela grande"}, {"exclusive mode", "modo exclusivo", "Não perturbe"}, "espelha"},
+    {"ru", {"receiver", "", "IFPD|больш\\w+ экран"}, {"exclusive mode", "монопольн", "Не беспокоить"}, "дублировани"},
+    {"th", {"receiver", "", "IFPD|จอใหญ่"}, {"exclusive mode", "โหมดเฉพาะ", "ห้ามรบกวน"}, "สะท้อน"},
+    {"vi", {"receiver", "", "IFPD|màn hình lớn"}, {"exclusive mode", "độc quyền", "Không làm phiền"}, "phản chiếu"},
+    {"zh_CN", {"receiver", "", "IFPD|大屏"}, {"exclusive mode", "独占模式", "免打扰"}, "镜像"},
+    {"zh_HK", {"receiver", "", "IFPD|大屏幕"}, {"exclusive mode", "獨佔模式", "勿擾"}, "鏡像"},
+    {"zh_TW", {"receiver", "", "IFPD|大螢幕"}, {"exclusive mode", "獨佔模式", "勿擾"}, "鏡像"},
 };
 
 // What a text of the language says against the term: a second word, or, where
@@ -333,10 +336,11 @@ QStringList TermFaults(const Term& term, const QString& english, const QString& 
   QStringList faults;
   const QRegularExpression rivals(QString::fromUtf8(term.rivals), QRegularExpression::CaseInsensitiveOption |
                                                                       QRegularExpression::UseUnicodePropertiesOption);
+  const bool named = english.contains(QString::fromUtf8(term.english), Qt::CaseInsensitive);
   const QRegularExpressionMatch second = rivals.match(text);
-  if (second.hasMatch()) faults << "second word \"" + second.captured() + "\"";
+  if ((term.everywhere || named) && second.hasMatch()) faults << "second word \"" + second.captured() + "\"";
   const QString own = QString::fromUtf8(term.own);
-  if (!own.isEmpty() && english.contains(QString::fromUtf8(term.english), Qt::CaseInsensitive) && !text.contains(own, Qt::CaseInsensitive)) faults << "no \"" + own + "\"";
+  if (!own.isEmpty() && named && !text.contains(own, Qt::CaseInsensitive)) faults << "no \"" + own + "\"";
   return faults;
 }
 
@@ -347,6 +351,9 @@ TEST(TranslationFiles, EachLanguageNamesEachThingOneWay) {
   EXPECT_EQ(TermFaults(dnd, QStringLiteral("Exclusive mode"), QStringLiteral("Exklusivmodus")), QStringList());
   EXPECT_EQ(TermFaults(dnd, QStringLiteral("Refresh"), QString::fromUtf8("Nicht stören")).size(), 1);
   EXPECT_EQ(TermFaults(dnd, QStringLiteral("Refresh"), QStringLiteral("Aktualisieren")), QStringList());
+  const Term sharing{"sharing", "", "Spiegelung", false};
+  EXPECT_EQ(TermFaults(sharing, QStringLiteral("Pause sharing"), QStringLiteral("Spiegelung anhalten")).size(), 1);
+  EXPECT_EQ(TermFaults(sharing, QStringLiteral("Mirror"), QStringLiteral("Spiegelung")), QStringList());
 
   QMap<QPair<QString, QString>, QString> english;
   for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"))) {
@@ -370,6 +377,9 @@ TEST(TranslationFiles, EachLanguageNamesEachThingOneWay) {
       const QString en = english.value(qMakePair(m.context, m.source));
       for (const QString& t : m.translations) {
         QStringList faults = TermFaults(language.receiver, en, t) + TermFaults(language.exclusive, en, t);
+        if (!en.contains(QLatin1String("Mirrored"))) {
+          faults += TermFaults({"sharing", "", language.sharing_rivals, false}, en, t);
+        }
         // BYOM is the feature's name in every language.
         if (en.contains(QLatin1String("BYOM")) && !t.contains(QLatin1String("BYOM"))) faults << "no \"BYOM\"";
         EXPECT_EQ(faults, QStringList()) << m.context.toStdString() << ": " << en.toStdString() << " -> "
