@@ -74,6 +74,8 @@ PROGRAM_PACKAGES=(
   libsqlcipher-dev
   # statistics page: the frame-rate and delay charts
   libqt5charts5-dev
+  # rounded dialogs without a compositing manager: whether one runs (QX11Info)
+  libqt5x11extras5-dev
   # messaging base library: the HTTP client's response parser (http-parser)
   libhttp-parser-dev
   # scan login: the QR code of the login code id (libqrencode; libqrencode4 at run time)
@@ -105,8 +107,9 @@ TEST_PACKAGES=(
   dpkg-dev lintian
   # the program package's desktop entry and AppStream metadata checks
   desktop-file-utils appstream
-  # X11 tests: a private X server
-  xvfb xauth
+  # X11 tests: a private X server; a window manager and a compositing manager for the
+  # dialogs' look with and without one; imagemagick's import takes the screenshots
+  xvfb xauth openbox xcompmgr imagemagick
   # FFmpeg's command: the capture and compression-session benchmarks' anchor, the
   # whole-program test's screenshots; the x264 command for benchmarks
   ffmpeg x264

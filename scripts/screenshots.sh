@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the window tests that picture the program's pages and copies their
+# Runs the window tests that picture the program's pages, and the program
+# itself for its dialogs with and without a compositing manager, and copies their
 # screenshots into docs/ for the README. BUILD_DIR overrides build/; JOBS
 # sets the build's parallelism (default 3).
 set -euo pipefail
@@ -29,6 +30,43 @@ if [ -s "$menu" ]; then
 else
   echo "no screenshot $menu: docs/more_menu.png kept" >&2
 fi
+
+# The program's connect dialog (a code no receiver has fails with -111) on a
+# private Xvfb over a blue root, without and with a compositing manager
+# (xcompmgr): without one the dialog keeps its rounded shape, with one its
+# shadow. In a network namespace of its own (no discovery reaches a real
+# network); skipped where none can be made.
+dialog_shot() {  # <name> <with compositing: 0|1>
+  local name=$1 composite=$2
+  unshare -n env ROOT="$root" BUILD="$build" NAME="$name" COMPOSITE="$composite" bash -c '
+    set -u
+    ip link set lo up
+    tmp=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$tmp/display")"
+    display -window root -size 64x64 "xc:#204060"
+    helper=
+    if [ "$COMPOSITE" = 1 ]; then xcompmgr >/dev/null 2>&1 & helper=$!; fi
+    sleep 1
+    QT_QPA_PLATFORM=xcb HOME="$tmp" XDG_RUNTIME_DIR="$tmp" CORVANE_QT_LANG_NAME=en "$BUILD/src/CorvaneClient" --pincode ab3x5z \
+      >/dev/null 2>&1 &
+    app=$!
+    sleep 9
+    # The dialog shows centred over the main window, at (300, 209) on this screen.
+    import -window root -crop 470x290+277+188 +repage "$ROOT/docs/$NAME"
+    kill -TERM "$app"
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$app" 2>/dev/null
+    [ -n "$helper" ] && kill "$helper"
+    kill "$xvfb"
+    wait
+    rm -rf "$tmp"' && echo "docs/$name <- the program under Xvfb" || echo "no network namespace: docs/$name kept" >&2
+}
+cmake --build "$build" -j "${JOBS:-3}" --target CorvaneClient
+dialog_shot dialog_without_compositing.png 0
+dialog_shot dialog_with_compositing.png 1
 
 # docs/<name> from the test's picture.
 copies=(

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "utils/app_utils.h"
 
@@ -27,7 +28,8 @@ AdjustHeightLabel::AdjustHeightLabel(QWidget* parent) : QTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(
       document(), &QTextDocument::contentsChanged, this,
-      [this] { setFixedHeight(static_cast<int>(document()->size().height())); }, Qt::DirectConnection);
+      // Rounded up: a fraction of a line cut off is a clipped last line.
+      [this] { setFixedHeight(static_cast<int>(std::ceil(document()->size().height()))); }, Qt::DirectConnection);
   document()->setTextWidth(ScaleRadius(kDefaultWidth));
 }
 

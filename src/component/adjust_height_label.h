@@ -20,11 +20,10 @@ class AdjustHeightLabel : public QTextEdit {
   // Fits the label into a container of that width; the height follows at
   // the next content change.
   void CheckMaxWidth(int width);
+  // Fixes the width and lays the text out for it.
+  void SetLabelWidth(int width);
 
  protected:
   // Left to the surrounding scroll area.
   void wheelEvent(QWheelEvent* event) override;
-
- private:
-  void SetLabelWidth(int width);
 };

@@ -1,10 +1,14 @@
 #include "interrupt_dialog/uninterrupt_dialog.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QPixmap>
+#include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
+#include "component/adjust_height_label.h"
 #include "component/fade_animation.h"
 #include "ui_uninterrupt_dialog.h"
 #include "utils/text_utils.h"
@@ -101,15 +105,45 @@ void UninterruptDialog::SetMinorButtonText(const QString& text, const QColor& te
 }
 
 void UninterruptDialog::UpdateSize() {
-  adjustSize();
+  // The style sheet's fonts first: the texts' heights depend on them.
+  ensurePolished();
   if (QWidget* parent = parentWidget()) {
     const int width = std::max(0, parent->width() - 2 * static_cast<int>(side_margin_));
+    // The texts wrap within what the frame, its padding and the icon leave, and
+    // take the height of all their lines.
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = ui_->widget->layout()->contentsMargins();
+    const int text_width = std::max(1, width - outer.left() - outer.right() - inner.left() - inner.right() -
+                                           ui_->icon->maximumWidth());
+    for (AdjustHeightLabel* label : {ui_->title, ui_->description}) {
+      label->SetLabelWidth(text_width);
+      label->setFixedHeight(static_cast<int>(std::ceil(label->document()->size().height())));
+    }
+    ui_->btn_widget->setMinimumWidth(0);
+    ui_->btn_widget->setMaximumWidth(std::max(0, width - outer.left() - outer.right() - inner.left() - inner.right()));
     setMinimumWidth(width);
     setMaximumWidth(width);
   }
+  // Hidden, the layouts would answer with the sizes of before.
+  for (QWidget* w : {ui_->widget_2, ui_->btn_widget, ui_->widget}) {
+    w->layout()->invalidate();
+    w->updateGeometry();
+  }
+  layout()->invalidate();
+  layout()->activate();
+  adjustSize();
+}
+
+bool UninterruptDialog::event(QEvent* event) {
+  const bool done = QWidget::event(event);
+  if (event->type() == QEvent::LayoutRequest && layout() && height() != layout()->totalSizeHint().height()) {
+    adjustSize();
+  }
+  return done;
 }
 
 void UninterruptDialog::Show() {
+  UpdateSize();
   int x = static_cast<int>(side_margin_);
   if (QWidget* parent = parentWidget()) x = (parent->width() - width()) / 2;
   move(x, 0);

@@ -43,6 +43,11 @@ class UninterruptDialog : public QWidget {
   void mainBtnClicked();
   void minorBtnClicked();
 
+ protected:
+  // A text that grows later (its font polished, its width changed) grows the
+  // banner with it.
+  bool event(QEvent* event) override;
+
  private:
   Ui_UninterruptDialog* ui_ = nullptr;
   FadeAnimation* fade_out_ = nullptr;

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "component/window_shape.h"
 #include "deamon_service.h"
 #include "event_report/event_report.h"
 #include "event_report/utils_event_report.h"
@@ -418,6 +419,7 @@ int RunMain(int& argc, char** argv, const Phases& phases) {
   application = std::make_shared<utils::SingleApplication>(argc, argv, true);
   QuitOnSignals(application.get());
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+  component::KeepTranslucentWindowsShaped(application.get());
   setup_begun = true;
   RunPhase(phases.setup1, parser);
   QApplication::setStyle("fusion");

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -76,6 +77,7 @@ constexpr int kCodeFieldHeight = 40;
 constexpr int kCornerButton = 24;
 constexpr int kCornerMargin = 12;
 constexpr int kCornerTop = 4;
+static_assert(kCornerTop + kCornerButton + 4 <= ConnectedPage::kTopBand, "the corner buttons fit their band");
 
 // The more-menu button's three dots, in the texts' grey.
 QIcon MoreIcon() {
@@ -104,6 +106,16 @@ QPushButton* MakeCornerButton(QWidget* parent, const char* object_name, const QS
   return button;
 }
 
+// Rows as wide as the list: the view elides a longer name instead of
+// scrolling sideways.
+class ColumnWideRows : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+  }
+};
+
 // A row names the receiver, else its hotspot; never its code or password.
 QString RowText(const connection::DeviceInfo& device) {
   if (!device.dev_name.empty()) return QString::fromStdString(device.dev_name);
@@ -121,6 +133,8 @@ void ShowRows(QListWidget* list, const connection::DeviceList& devices) {
   const QString current = list->currentItem() ? list->currentItem()->text() : QString();
   list->clear();
   list->addItems(texts);
+  // A name too long for the column ends in "…"; the tool tip shows it whole.
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setToolTip(texts[i]);
   const int row = current.isEmpty() ? -1 : texts.indexOf(current);
   if (row >= 0) list->setCurrentRow(row);
 }
@@ -131,6 +145,10 @@ QListWidget* MakeDeviceList(QWidget* parent, const char* object_name, const QStr
   list->setAccessibleName(name);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setFrameShape(QFrame::NoFrame);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setTextElideMode(Qt::ElideRight);
+  list->setItemDelegate(new ColumnWideRows(list));
+  list->setWordWrap(false);
   return list;
 }
 
@@ -211,7 +229,12 @@ MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr,
     connect_dialog_->hide();
   });
   connect(code_dialog_.get(), &CodeVerifyDialog::inputChanged, this, &MainWindow::OnSafeCodeChanged);
-  connect(code_dialog_.get(), &CodeVerifyDialog::closeClicked, this, [this] { code_dialog_->Hide(); });
+  connect(code_dialog_.get(), &CodeVerifyDialog::closeClicked, this, [this] {
+    code_dialog_->Hide();
+    // Back to the attempt it replaced, whose Cancel ends it.
+    if (code_replaced_connecting_) connect_dialog_->show();
+    code_replaced_connecting_ = false;
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -716,6 +739,7 @@ void MainWindow::OnConnecting() {
 
 void MainWindow::OnConnected(int error_code) {
   code_dialog_->Hide();
+  code_replaced_connecting_ = false;
   if (error_code == 0) {
     // Stopping also ends the pause.
     publish_paused_ = false;
@@ -734,10 +758,17 @@ void MainWindow::OnConnected(int error_code) {
 void MainWindow::OnCanceled() {
   SetPublishPaused(false);
   code_dialog_->Hide();
+  code_replaced_connecting_ = false;
   connect_dialog_->hide();
 }
 
 void MainWindow::OnRequestSafeCode() {
+  // The code dialog takes the connecting dialog's place rather than opening
+  // over it.
+  if (connect_dialog_->isVisible()) {
+    code_replaced_connecting_ = true;
+    connect_dialog_->hide();
+  }
   code_dialog_->SetVerifyNumCount(kSafeCodeDigits);
   code_dialog_->show();
   code_dialog_->activateWindow();

@@ -130,6 +130,8 @@ class MainWindow : public QWidget {
   std::unique_ptr<connection::DevDiscoverMgr> discover_mgr_;
   // Publication paused for the current attempt.
   bool publish_paused_ = false;
+  // The safe-code dialog shows in place of the connecting dialog.
+  bool code_replaced_connecting_ = false;
   ConnectedPage* connected_page_ = nullptr;
   QWidget* mirror_page_ = nullptr;
   QListWidget* source_list_ = nullptr;

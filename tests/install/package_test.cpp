@@ -60,7 +60,7 @@ const std::vector<Package> kPackages = {
       KV_CXX_RUNTIME, "libasound2", "libavutil57", "libcpp-httplib0.11", "libcrypto++8", "libcurl4", "libfmt9",
       "libhidapi-hidraw0", "libkissfft-float131", "liblcms2-2", "libminizip1", "libopus0", "libplist3",
       "libportaudio2", "libpulse0", "libqrencode4", "libqt5charts5", "libqt5core5a", "libqt5gui5", "libqt5multimedia5",
-      "libqt5network5", "libqt5widgets5", "libsodium23", "libssl3", "libswresample4", "libswscale6",
+      "libqt5network5", "libqt5widgets5", "libqt5x11extras5", "libsodium23", "libssl3", "libswresample4", "libswscale6",
       "libthrift-0.17.0", "libx11-6", "libx264-164", "libxcomposite1", "libxdamage1", "libxext6", "libxfixes3",
       "libxrandr2", "libxtst6", "libyuv0"},
      {"fonts-wqy-microhei", "fonts-tlwg-loma-otf", "dbus-bin", "xdg-utils"}},

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include "component/button/style_template.h"
 #include "controller/byod_client_service.h"
@@ -47,7 +48,13 @@ ConnectedPage::ConnectedPage(QWidget* screen_page, QWidget* parent) : QWidget(pa
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(side_list_);
-  layout->addWidget(page_stack_, 1);
+  // The pages start below a band of their own for the window's Account and
+  // More buttons.
+  auto* pages = new QVBoxLayout;
+  pages->setContentsMargins(0, kTopBand, 0, 0);
+  pages->setSpacing(0);
+  pages->addWidget(page_stack_, 1);
+  layout->addLayout(pages, 1);
 
   connect(side_list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0 && row < page_stack_->count()) page_stack_->setCurrentIndex(row);

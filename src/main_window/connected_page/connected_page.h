@@ -23,6 +23,9 @@ class ConnectedPage : public QWidget {
  public:
   // Side-list rows, in order.
   enum Entry : int { kScreen = 0, kStatistics = 1, kByod = 2, kFileShare = 3 };
+  // The height of the band above the pages that the window's top-right
+  // buttons take.
+  static constexpr int kTopBand = 36;
 
   explicit ConnectedPage(QWidget* screen_page, QWidget* parent = nullptr);
   ~ConnectedPage() override;

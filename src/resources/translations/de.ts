@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>Das Netzwerk ist instabil. Es wird empfohlen, zum Hotspot des großen Bildschirms zu wechseln</translation>
+        <translation>Das Netzwerk ist instabil. Es wird empfohlen, zum Hotspot des Geräts zu wechseln</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Spiegelung läuft</translation>
+        <translation>Bildschirmfreigabe läuft</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Spiegelung anhalten</translation>
+        <translation>Bildschirmfreigabe anhalten</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Spiegelung fortsetzen</translation>
+        <translation>Bildschirmfreigabe fortsetzen</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Das Gerät wird gerade verwendet und der Modus „Nicht stören“ ist aktiviert. Wenn Sie Ihren Bildschirm dennoch auf dieses Gerät übertragen möchten, bitten Sie den Benutzer, „Nicht stören“ auszuschalten</translation>
+        <translation>Jemand, der auf das Gerät überträgt, hat den Exklusivmodus aktiviert. Um Ihren Bildschirm zu teilen, bitten Sie diese Person, den Exklusivmodus auszuschalten.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Dieser Computer und das IFPD-Gerät befinden sich nicht im selben Netzwerk und können nicht verbunden werden.</translation>
+        <translation>Dieser Computer und das Gerät befinden sich nicht im selben Netzwerk und können nicht verbunden werden.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Verbindung mit dem IFPD-Gerät wird hergestellt</translation>
+        <translation>Verbindung mit dem Gerät wird hergestellt</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Verbindung mit dem IFPD-Gerät %1 wird hergestellt</translation>
+        <translation>Verbindung mit dem Gerät %1 wird hergestellt</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Verbindung nicht möglich. Bitte verbinden Sie das WLAN dieses Computers mit dem Hotspot des IFPD-Geräts </translation>
+        <translation>Verbindung nicht möglich. Bitte verbinden Sie das WLAN dieses Computers mit dem Hotspot des Geräts </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Netzwerkwechsel fehlgeschlagen. Bitte prüfen Sie das Netzwerk dieses Computers und des IFPD-Geräts </translation>
+        <translation>Netzwerkwechsel fehlgeschlagen. Bitte prüfen Sie das Netzwerk dieses Computers und des Geräts </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Nach dem Aktivieren können Sie den Computer per Touch vom großen Bildschirm aus steuern</translation>
+        <translation>Nach dem Aktivieren können Sie den Computer per Touch vom Gerät aus steuern</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>sendet Ihnen eine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>Dateien: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

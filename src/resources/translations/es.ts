@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>La red es inestable; se recomienda cambiar al punto de acceso de la pantalla grande</translation>
+        <translation>La red es inestable; se recomienda cambiar al punto de acceso del dispositivo</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Duplicando</translation>
+        <translation>Compartiendo pantalla</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Pausar la duplicación</translation>
+        <translation>Pausar la pantalla compartida</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Reanudar la duplicación</translation>
+        <translation>Reanudar la pantalla compartida</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Alguien está usando el dispositivo y ha activado el modo No molestar. Si aun así necesita transmitir su pantalla a este dispositivo, pida al usuario que desactive el modo No molestar</translation>
+        <translation>Alguien que comparte con el dispositivo ha activado el modo exclusivo. Para compartir su pantalla, pídale que desactive el modo exclusivo.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Este equipo y el dispositivo IFPD no están en la misma red y no se pueden conectar.</translation>
+        <translation>Este equipo y el dispositivo no están en la misma red y no se pueden conectar.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Estableciendo conexión con el dispositivo IFPD</translation>
+        <translation>Estableciendo conexión con el dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Estableciendo conexión con el dispositivo IFPD %1</translation>
+        <translation>Estableciendo conexión con el dispositivo %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>No se puede conectar. Conecte el Wi-Fi de este equipo al punto de acceso del dispositivo IFPD </translation>
+        <translation>No se puede conectar. Conecte el Wi-Fi de este equipo al punto de acceso del dispositivo </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Error al cambiar de red. Compruebe la red de este equipo y la del dispositivo IFPD </translation>
+        <translation>Error al cambiar de red. Compruebe la red de este equipo y la del dispositivo </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Al activarlo, podrá controlar el equipo de forma táctil desde la pantalla grande</translation>
+        <translation>Al activarlo, podrá controlar el equipo de forma táctil desdel dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>le envía un archivo</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>Archivos: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>Le réseau est instable. Il est recommandé de passer au point d’accès du grand écran</translation>
+        <translation>Le réseau est instable. Il est recommandé de passer au point d’accès de l’appareil</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Duplication en cours</translation>
+        <translation>Partage d’écran en cours</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Suspendre la duplication</translation>
+        <translation>Suspendre le partage d’écran</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Reprendre la duplication</translation>
+        <translation>Reprendre le partage d’écran</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Quelqu’un utilise l’appareil et a activé le mode Ne pas déranger. Si vous devez tout de même diffuser votre écran sur cet appareil, demandez à l’utilisateur de désactiver le mode Ne pas déranger</translation>
+        <translation>Quelqu’un qui partage son écran sur l’appareil a activé le mode exclusif. Pour partager votre écran, demandez-lui de désactiver le mode exclusif.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -499,7 +499,7 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation>Appareils du réseau local</translation>
+        <translation>Appareils du réseau</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Cet ordinateur et l’appareil IFPD ne sont pas sur le même réseau et ne peuvent pas être connectés.</translation>
+        <translation>Cet ordinateur et l’appareil ne sont pas sur le même réseau et ne peuvent pas être connectés.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Connexion à l’appareil IFPD en cours</translation>
+        <translation>Connexion à l’appareil en cours</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Connexion à l’appareil IFPD %1 en cours</translation>
+        <translation>Connexion à l’appareil %1 en cours</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Connexion impossible. Connectez le Wi-Fi de cet ordinateur au point d’accès de l’appareil IFPD </translation>
+        <translation>Connexion impossible. Connectez le Wi-Fi de cet ordinateur au point d’accès de l’appareil </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Échec du changement de réseau. Vérifiez le réseau de cet ordinateur et celui de l’appareil IFPD </translation>
+        <translation>Échec du changement de réseau. Vérifiez le réseau de cet ordinateur et celui de l’appareil </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Une fois activé, vous pouvez piloter l’ordinateur par le tactile depuis le grand écran</translation>
+        <translation>Une fois activé, vous pouvez piloter l’ordinateur par le tactile depuis l’appareil</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>vous envoie un fichier</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>Fichiers : %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

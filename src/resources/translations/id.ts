@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>Jaringan tidak stabil, disarankan beralih ke hotspot layar besar</translation>
+        <translation>Jaringan tidak stabil, disarankan beralih ke hotspot perangkat</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Sedang mencerminkan</translation>
+        <translation>Sedang berbagi layar</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Jeda pencerminan</translation>
+        <translation>Jeda berbagi layar</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Lanjutkan pencerminan</translation>
+        <translation>Lanjutkan berbagi layar</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Komputer ini dan perangkat IFPD tidak berada di jaringan yang sama sehingga tidak dapat terhubung.</translation>
+        <translation>Komputer ini dan perangkat tidak berada di jaringan yang sama sehingga tidak dapat terhubung.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Membuat koneksi dengan perangkat IFPD</translation>
+        <translation>Membuat koneksi dengan perangkat</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Membuat koneksi dengan perangkat IFPD %1</translation>
+        <translation>Membuat koneksi dengan perangkat %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Tidak dapat terhubung, hubungkan Wi-Fi komputer ini ke hotspot perangkat IFPD </translation>
+        <translation>Tidak dapat terhubung, hubungkan Wi-Fi komputer ini ke hotspot perangkat </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Gagal berpindah jaringan, periksa jaringan komputer ini dan perangkat IFPD </translation>
+        <translation>Gagal berpindah jaringan, periksa jaringan komputer ini dan perangkat </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Setelah diaktifkan, Anda dapat mengontrol komputer dengan sentuhan dari layar besar</translation>
+        <translation>Setelah diaktifkan, Anda dapat mengontrol komputer dengan sentuhan dari perangkat</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>mengirim file kepada Anda</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>File: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>La rete è instabile; si consiglia di passare all’hotspot del grande schermo</translation>
+        <translation>La rete è instabile; si consiglia di passare all’hotspot del dispositivo</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Duplicazione in corso</translation>
+        <translation>Condivisione in corso</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Sospendi duplicazione</translation>
+        <translation>Sospendi la condivisione</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Riprendi duplicazione</translation>
+        <translation>Riprendi la condivisione</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Qualcuno sta usando il dispositivo e ha attivato la modalità Non disturbare. Se devi comunque trasmettere lo schermo a questo dispositivo, chiedi all’utente di disattivare la modalità Non disturbare</translation>
+        <translation>Qualcuno che condivide sul dispositivo ha attivato la modalità esclusiva. Per condividere lo schermo, chiedigli di disattivare la modalità esclusiva.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Questo computer e il dispositivo IFPD non sono sulla stessa rete e non possono connettersi.</translation>
+        <translation>Questo computer e il dispositivo non sono sulla stessa rete e non possono connettersi.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Connessione al dispositivo IFPD in corso</translation>
+        <translation>Connessione al dispositivo in corso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Connessione al dispositivo IFPD %1 in corso</translation>
+        <translation>Connessione al dispositivo %1 in corso</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Impossibile connettersi. Collega il Wi-Fi di questo computer all’hotspot del dispositivo IFPD </translation>
+        <translation>Impossibile connettersi. Collega il Wi-Fi di questo computer all’hotspot del dispositivo </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Cambio di rete non riuscito. Controlla la rete di questo computer e quella del dispositivo IFPD </translation>
+        <translation>Cambio di rete non riuscito. Controlla la rete di questo computer e quella del dispositivo </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Una volta attivata, puoi controllare il computer tramite tocco dal grande schermo</translation>
+        <translation>Una volta attivata, puoi controllare il computer tramite tocco dal dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>ti invia un file</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>File: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

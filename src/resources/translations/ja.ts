@@ -172,7 +172,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
         <source>Unable to touch back,</source>
-        <translation>大画面からのタッチ操作ができません。</translation>
+        <translation>デバイスからのタッチ操作ができません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog_factory.cpp"/>
@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>ネットワークが不安定です。大画面のホットスポットに切り替えることをお勧めします</translation>
+        <translation>ネットワークが不安定です。デバイスのホットスポットに切り替えることをお勧めします</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>ミラーリング中</translation>
+        <translation>画面共有中</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>ミラーリングを一時停止</translation>
+        <translation>画面共有を一時停止</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>ミラーリングを再開</translation>
+        <translation>画面共有を再開</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>このデバイスは使用中で、おやすみモードがオンになっています。それでも画面をこのデバイスに送る必要がある場合は、使用者におやすみモードをオフにするよう伝えてください</translation>
+        <translation>デバイスに共有中のユーザーが占有モードをオンにしています。画面を共有するには、そのユーザーに占有モードをオフにするよう依頼してください。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>このコンピューターと IFPD デバイスは同じネットワークにないため、接続できません。</translation>
+        <translation>このコンピューターとデバイスは同じネットワークにないため、接続できません。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>IFPD デバイスとの接続を確立しています</translation>
+        <translation>デバイスとの接続を確立しています</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>IFPD デバイス %1 との接続を確立しています</translation>
+        <translation>デバイス %1 との接続を確立しています</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>接続できません。このコンピューターの Wi-Fi を IFPD デバイスのホットスポットに接続してください</translation>
+        <translation>接続できません。このコンピューターの Wi-Fi をデバイスのホットスポットに接続してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>ネットワークの切り替えに失敗しました。このコンピューターと IFPD デバイスのネットワークを確認してください</translation>
+        <translation>ネットワークの切り替えに失敗しました。このコンピューターとデバイスのネットワークを確認してください</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>有効にすると、大画面からタッチでコンピューターを操作できます</translation>
+        <translation>有効にすると、デバイスからタッチでコンピューターを操作できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>がファイルを送信しています</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>ファイル: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

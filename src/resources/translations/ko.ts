@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>네트워크가 불안정합니다. 대형 화면의 핫스팟으로 전환하는 것이 좋습니다</translation>
+        <translation>네트워크가 불안정합니다. 기기의 핫스팟으로 전환하는 것이 좋습니다</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>미러링 중</translation>
+        <translation>화면 공유 중</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>미러링 일시 중지</translation>
+        <translation>화면 공유 일시 중지</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>미러링 재개</translation>
+        <translation>화면 공유 재개</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>누군가 기기를 사용 중이며 방해 금지 모드를 켰습니다. 그래도 이 기기로 화면을 전송해야 한다면 사용자에게 방해 금지 모드를 꺼 달라고 요청하세요</translation>
+        <translation>기기에 공유 중인 사용자가 독점 모드를 켰습니다. 화면을 공유하려면 해당 사용자에게 독점 모드를 꺼 달라고 요청하세요.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>이 컴퓨터와 IFPD 기기가 같은 네트워크에 있지 않아 연결할 수 없습니다.</translation>
+        <translation>이 컴퓨터와 기기가 같은 네트워크에 있지 않아 연결할 수 없습니다.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>IFPD 기기와 연결하는 중</translation>
+        <translation>기기와 연결하는 중</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>IFPD 기기 %1과(와) 연결하는 중</translation>
+        <translation>기기 %1과(와) 연결하는 중</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>연결할 수 없습니다. 이 컴퓨터의 Wi-Fi를 IFPD 기기의 핫스팟에 연결하세요 </translation>
+        <translation>연결할 수 없습니다. 이 컴퓨터의 Wi-Fi를 기기의 핫스팟에 연결하세요 </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>네트워크 전환에 실패했습니다. 이 컴퓨터와 IFPD 기기의 네트워크를 확인하세요 </translation>
+        <translation>네트워크 전환에 실패했습니다. 이 컴퓨터와 기기의 네트워크를 확인하세요 </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>켜면 대형 화면에서 터치로 컴퓨터를 제어할 수 있습니다</translation>
+        <translation>켜면 기기에서 터치로 컴퓨터를 제어할 수 있습니다</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>님이 파일을 보냈습니다</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>파일: %1개 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>Sieć jest niestabilna, zalecamy przełączenie się na hotspot dużego ekranu</translation>
+        <translation>Sieć jest niestabilna, zalecamy przełączenie się na hotspot urządzenia</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Trwa dublowanie</translation>
+        <translation>Trwa udostępnianie ekranu</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Wstrzymaj dublowanie</translation>
+        <translation>Wstrzymaj udostępnianie</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Wznów dublowanie</translation>
+        <translation>Wznów udostępnianie</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Ktoś korzysta z urządzenia i włączył tryb „Nie przeszkadzać”. Jeśli mimo to chcesz przesłać ekran na to urządzenie, poproś tę osobę o wyłączenie trybu „Nie przeszkadzać”</translation>
+        <translation>Ktoś udostępniający ekran na urządzeniu włączył tryb wyłączny. Aby udostępnić swój ekran, poproś tę osobę o wyłączenie trybu wyłącznego.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -499,7 +499,7 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation>Urządzenia w sieci LAN</translation>
+        <translation>Urządzenia LAN</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Ten komputer i urządzenie IFPD nie są w tej samej sieci i nie można ich połączyć.</translation>
+        <translation>Ten komputer i urządzenie nie są w tej samej sieci i nie można ich połączyć.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Nawiązywanie połączenia z urządzeniem IFPD</translation>
+        <translation>Nawiązywanie połączenia z urządzeniem</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Nawiązywanie połączenia z urządzeniem IFPD %1</translation>
+        <translation>Nawiązywanie połączenia z urządzeniem %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Nie można się połączyć. Połącz Wi-Fi tego komputera z hotspotem urządzenia IFPD </translation>
+        <translation>Nie można się połączyć. Połącz Wi-Fi tego komputera z hotspotem urządzenia </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Nie udało się przełączyć sieci. Sprawdź sieć tego komputera i urządzenia IFPD </translation>
+        <translation>Nie udało się przełączyć sieci. Sprawdź sieć tego komputera i urządzenia </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Po włączeniu możesz sterować komputerem dotykiem z dużego ekranu</translation>
+        <translation>Po włączeniu możesz sterować komputerem dotykiem z urządzenia</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>wysyła Ci plik</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>Pliki: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

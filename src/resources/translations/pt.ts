@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>A rede está instável; recomenda-se mudar para o ponto de acesso da tela grande</translation>
+        <translation>A rede está instável; recomenda-se mudar para o ponto de acesso do dispositivo</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Espelhando</translation>
+        <translation>Compartilhando a tela</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Pausar espelhamento</translation>
+        <translation>Pausar compartilhamento</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Retomar espelhamento</translation>
+        <translation>Retomar compartilhamento</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Alguém está usando o dispositivo e ativou o modo Não perturbe. Se ainda precisar transmitir sua tela para este dispositivo, peça ao usuário que desative o modo Não perturbe</translation>
+        <translation>Alguém que está compartilhando com o dispositivo ativou o modo exclusivo. Para compartilhar sua tela, peça que desative o modo exclusivo.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Este computador e o dispositivo IFPD não estão na mesma rede e não podem ser conectados.</translation>
+        <translation>Este computador e o dispositivo não estão na mesma rede e não podem ser conectados.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Estabelecendo conexão com o dispositivo IFPD</translation>
+        <translation>Estabelecendo conexão com o dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Estabelecendo conexão com o dispositivo IFPD %1</translation>
+        <translation>Estabelecendo conexão com o dispositivo %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Não é possível conectar. Conecte o Wi-Fi deste computador ao ponto de acesso do dispositivo IFPD </translation>
+        <translation>Não é possível conectar. Conecte o Wi-Fi deste computador ao ponto de acesso do dispositivo </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Falha ao trocar de rede. Verifique a rede deste computador e a do dispositivo IFPD </translation>
+        <translation>Falha ao trocar de rede. Verifique a rede deste computador e a do dispositivo </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Depois de ativar, você pode controlar o computador pelo toque na tela grande</translation>
+        <translation>Depois de ativar, você pode controlar o computador pelo toque no dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>quer enviar um arquivo para você</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>Arquivos: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -200,7 +200,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation>Не включается?</translation>
+        <translation>Включено, но не работает?</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_dialog.cpp"/>
@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>Сеть нестабильна, рекомендуется переключиться на точку доступа большого экрана</translation>
+        <translation>Сеть нестабильна, рекомендуется переключиться на точку доступа устройства</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Идёт дублирование</translation>
+        <translation>Идёт демонстрация экрана</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Приостановить дублирование</translation>
+        <translation>Приостановить демонстрацию</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Продолжить дублирование</translation>
+        <translation>Продолжить демонстрацию</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Устройство используется, и на нём включён режим «Не беспокоить». Если вам всё же нужно передать экран на это устройство, попросите пользователя отключить режим «Не беспокоить»</translation>
+        <translation>Кто-то, кто показывает экран на устройстве, включил монопольный режим. Чтобы показать свой экран, попросите его отключить монопольный режим.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -499,7 +499,7 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation>Устройства в локальной сети</translation>
+        <translation>Устройства в сети</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Этот компьютер и устройство IFPD находятся в разных сетях, подключение невозможно.</translation>
+        <translation>Этот компьютер и устройство находятся в разных сетях, подключение невозможно.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Устанавливается соединение с устройством IFPD</translation>
+        <translation>Устанавливается соединение с устройством</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Устанавливается соединение с устройством IFPD %1</translation>
+        <translation>Устанавливается соединение с устройством %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Не удаётся подключиться. Подключите Wi-Fi этого компьютера к точке доступа устройства IFPD </translation>
+        <translation>Не удаётся подключиться. Подключите Wi-Fi этого компьютера к точке доступа устройства </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Не удалось сменить сеть. Проверьте сеть этого компьютера и устройства IFPD </translation>
+        <translation>Не удалось сменить сеть. Проверьте сеть этого компьютера и устройства </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -882,7 +882,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_dialog.cpp"/>
         <source>Open invalid?</source>
-        <translation>Не включается?</translation>
+        <translation>Включено, но не работает?</translation>
     </message>
 </context>
 <context>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>После включения вы сможете управлять компьютером касаниями с большого экрана</translation>
+        <translation>После включения вы сможете управлять компьютером касаниями с устройства</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1745,6 +1745,11 @@
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>Файлы: %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Accept</source>
         <translation>Принять</translation>
     </message>
@@ -2112,7 +2117,7 @@
     <message>
         <location filename="../../main_window/more_menu.cpp"/>
         <source>Feedback</source>
-        <translation>Отзыв</translation>
+        <translation>Обратная связь</translation>
     </message>
     <message>
         <location filename="../../main_window/more_menu.cpp"/>

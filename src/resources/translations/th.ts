@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>เครือข่ายไม่เสถียร แนะนำให้เปลี่ยนไปใช้ฮอตสปอตของจอใหญ่</translation>
+        <translation>เครือข่ายไม่เสถียร แนะนำให้เปลี่ยนไปใช้ฮอตสปอตของอุปกรณ์</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>กำลังสะท้อนหน้าจอ</translation>
+        <translation>กำลังแชร์หน้าจอ</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>หยุดการสะท้อนชั่วคราว</translation>
+        <translation>หยุดการแชร์ชั่วคราว</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>สะท้อนหน้าจอต่อ</translation>
+        <translation>แชร์หน้าจอต่อ</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>มีผู้ใช้อุปกรณ์นี้อยู่และได้เปิดโหมดห้ามรบกวน หากคุณยังต้องการส่งหน้าจอไปยังอุปกรณ์นี้ โปรดแจ้งให้ผู้ใช้ปิดโหมดห้ามรบกวน</translation>
+        <translation>มีผู้ที่กำลังแชร์ไปยังอุปกรณ์เปิดโหมดเฉพาะไว้ หากต้องการแชร์หน้าจอ โปรดขอให้ผู้นั้นปิดโหมดเฉพาะ</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>คอมพิวเตอร์เครื่องนี้และอุปกรณ์ IFPD ไม่ได้อยู่ในเครือข่ายเดียวกัน จึงไม่สามารถเชื่อมต่อได้</translation>
+        <translation>คอมพิวเตอร์เครื่องนี้และอุปกรณ์ ไม่ได้อยู่ในเครือข่ายเดียวกัน จึงไม่สามารถเชื่อมต่อได้</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>กำลังสร้างการเชื่อมต่อกับอุปกรณ์ IFPD</translation>
+        <translation>กำลังสร้างการเชื่อมต่อกับอุปกรณ์</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>กำลังสร้างการเชื่อมต่อกับอุปกรณ์ IFPD %1</translation>
+        <translation>กำลังสร้างการเชื่อมต่อกับอุปกรณ์ %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>ไม่สามารถเชื่อมต่อได้ โปรดเชื่อมต่อ Wi-Fi ของคอมพิวเตอร์เครื่องนี้กับฮอตสปอตของอุปกรณ์ IFPD </translation>
+        <translation>ไม่สามารถเชื่อมต่อได้ โปรดเชื่อมต่อ Wi-Fi ของคอมพิวเตอร์เครื่องนี้กับฮอตสปอตของอุปกรณ์ </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>สลับเครือข่ายล้มเหลว โปรดตรวจสอบเครือข่ายของคอมพิวเตอร์เครื่องนี้และอุปกรณ์ IFPD </translation>
+        <translation>สลับเครือข่ายล้มเหลว โปรดตรวจสอบเครือข่ายของคอมพิวเตอร์เครื่องนี้และอุปกรณ์ </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>เมื่อเปิดแล้ว คุณจะควบคุมคอมพิวเตอร์ด้วยการสัมผัสจากจอใหญ่ได้</translation>
+        <translation>เมื่อเปิดแล้ว คุณจะควบคุมคอมพิวเตอร์ด้วยการสัมผัสจากอุปกรณ์ได้</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>ส่งไฟล์ถึงคุณ</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>ไฟล์: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

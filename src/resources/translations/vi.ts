@@ -269,12 +269,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>Mạng không ổn định, nên chuyển sang điểm phát sóng của màn hình lớn</translation>
+        <translation>Mạng không ổn định, nên chuyển sang điểm phát sóng của thiết bị</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Đang phản chiếu</translation>
+        <translation>Đang chia sẻ màn hình</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -284,12 +284,12 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Pause mirror</source>
-        <translation>Tạm dừng phản chiếu</translation>
+        <translation>Tạm dừng chia sẻ</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Resume mirror</source>
-        <translation>Tiếp tục phản chiếu</translation>
+        <translation>Tiếp tục chia sẻ</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Có người đang sử dụng thiết bị và đã bật chế độ Không làm phiền. Nếu bạn vẫn cần truyền màn hình đến thiết bị này, vui lòng báo người dùng tắt chế độ Không làm phiền</translation>
+        <translation>Có người đang chia sẻ tới thiết bị đã bật chế độ độc quyền. Để chia sẻ màn hình, hãy đề nghị họ tắt chế độ độc quyền.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -499,7 +499,7 @@
     <message>
         <location filename="../../main_window/main_window.cpp"/>
         <source>LAN devices</source>
-        <translation>Thiết bị trong mạng LAN</translation>
+        <translation>Thiết bị mạng LAN</translation>
     </message>
     <message>
         <location filename="../../main_window/main_window.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>Máy tính này và thiết bị IFPD không cùng mạng nên không thể kết nối.</translation>
+        <translation>Máy tính này và thiết bị không cùng mạng nên không thể kết nối.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>Đang thiết lập kết nối với thiết bị IFPD</translation>
+        <translation>Đang thiết lập kết nối với thiết bị</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>Đang thiết lập kết nối với thiết bị IFPD %1</translation>
+        <translation>Đang thiết lập kết nối với thiết bị %1</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>Không thể kết nối, vui lòng kết nối Wi-Fi của máy tính này với điểm phát sóng của thiết bị IFPD </translation>
+        <translation>Không thể kết nối, vui lòng kết nối Wi-Fi của máy tính này với điểm phát sóng của thiết bị </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>Chuyển mạng thất bại, vui lòng kiểm tra mạng của máy tính này và thiết bị IFPD </translation>
+        <translation>Chuyển mạng thất bại, vui lòng kiểm tra mạng của máy tính này và thiết bị </translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Sau khi bật, bạn có thể điều khiển máy tính bằng cảm ứng từ màn hình lớn</translation>
+        <translation>Sau khi bật, bạn có thể điều khiển máy tính bằng cảm ứng từ thiết bị</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>gửi tệp cho bạn</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>Tệp: %1 (%2)</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -269,7 +269,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.ui"/>
         <source>The network is unstable, it is recommended to switch to the large screen hotspot</source>
-        <translation>網絡不穩定，建議切換至大屏幕熱點</translation>
+        <translation>網絡不穩定，建議切換至裝置熱點</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>有人正在使用此裝置並開啟了勿擾模式，如仍需投影至此裝置，請告知對方關閉勿擾模式</translation>
+        <translation>有人正在向此裝置投影並開啟了獨佔模式，如需投影，請告知對方關閉獨佔模式</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -542,7 +542,7 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>The current computer and the IFPD device are not in the same network and cannot be connected.</source>
-        <translation>目前電腦與大屏幕裝置不在同一網絡，無法連線。</translation>
+        <translation>目前電腦與裝置不在同一網絡，無法連線。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -567,12 +567,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device</source>
-        <translation>正在與大屏幕裝置建立連線</translation>
+        <translation>正在與裝置建立連線</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Establishing connection with IFPD device %1</source>
-        <translation>正在與大屏幕裝置 %1 建立連線</translation>
+        <translation>正在與裝置 %1 建立連線</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -587,12 +587,12 @@
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Unable to connect, please connect your current computer&apos;s WiFi to the hotspot of the IFPD device</source>
-        <translation>無法連線，請將目前電腦的 Wi-Fi 連線至大屏幕裝置的熱點</translation>
+        <translation>無法連線，請將目前電腦的 Wi-Fi 連線至裝置的熱點</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
         <source>Network switching  failed, please check the local and IFPD device network</source>
-        <translation>網絡切換失敗，請檢查本機與大屏幕裝置的網絡</translation>
+        <translation>網絡切換失敗，請檢查本機與裝置的網絡</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/connect_dialog.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>開啟後可在大屏幕上反向觸控電腦</translation>
+        <translation>開啟後可在裝置上反向觸控電腦</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1742,6 +1742,11 @@
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
         <translation>向您傳送檔案</translation>
+    </message>
+    <message>
+        <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
+        <source>Files: %1 (%2)</source>
+        <translation>檔案：%1 個（%2）</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -294,6 +294,135 @@ TEST(TranslationFiles, EnglishNamesEachThingOneWay) {
   }
 }
 
+// Each language's own word for a thing and the words that would name it a
+// second way: the panel as a "large screen" or an "IFPD device", exclusive mode
+// as "do not disturb", BYOM translated.
+struct Term {
+  const char* english;     // a word of the English texts (lower case)
+  const char* own;         // the language's word, in every text the English word is in
+  const char* rivals;      // a pattern of the second words
+  bool everywhere = true;  // the rivals in no text of the language, else in none the English word is in
+};
+
+struct LanguageTerms {
+  const char* lang;
+  Term receiver, exclusive;
+  // Sharing the screen, not "mirroring" it (mirrored is a mode of sharing).
+  const char* sharing_rivals;
+};
+
+const LanguageTerms kTerms[] = {
+    {"de", {"receiver", "", "IFPD|große[nr]? Bildschirm"}, {"exclusive mode", "Exklusivmodus", "Nicht stören"}, "Spiegelung"},
+    {"es", {"receiver", "", "IFPD|pantalla grande"}, {"exclusive mode", "modo exclusivo", "No molestar"}, "duplica"},
+    {"fr", {"receiver", "", "IFPD|grand écran"}, {"exclusive mode", "mode exclusif", "Ne pas déranger"}, "duplication"},
+    {"id", {"receiver", "", "IFPD|layar besar"}, {"exclusive mode", "mode eksklusif", "jangan ganggu"}, "cermin"},
+    {"it", {"receiver", "", "IFPD|grande schermo"}, {"exclusive mode", "modalità esclusiva", "Non disturbare"}, "duplica"},
+    {"ja", {"receiver", "", "IFPD|大画面"}, {"exclusive mode", "占有モード", "おやすみ"}, "ミラーリング"},
+    {"ko", {"receiver", "", "IFPD|대형 화면"}, {"exclusive mode", "독점 모드", "방해 금지"}, "미러링"},
+    {"pl", {"receiver", "", "IFPD|dużego ekranu|dużym ekranie|duży ekran"},
+     {"exclusive mode", "tryb", "Nie przeszkadzać"}, "dublowani"},
+    {"pt", {"receiver", "", "IFPD|tela grande"}, {"exclusive mode", "modo exclusivo", "Não perturbe"}, "espelha"},
+    {"ru", {"receiver", "", "IFPD|больш\\w+ экран"}, {"exclusive mode", "монопольн", "Не беспокоить"}, "дублировани"},
+    {"th", {"receiver", "", "IFPD|จอใหญ่"}, {"exclusive mode", "โหมดเฉพาะ", "ห้ามรบกวน"}, "สะท้อน"},
+    {"vi", {"receiver", "", "IFPD|màn hình lớn"}, {"exclusive mode", "độc quyền", "Không làm phiền"}, "phản chiếu"},
+    {"zh_CN", {"receiver", "", "IFPD|大屏"}, {"exclusive mode", "独占模式", "免打扰"}, "镜像"},
+    {"zh_HK", {"receiver", "", "IFPD|大屏幕"}, {"exclusive mode", "獨佔模式", "勿擾"}, "鏡像"},
+    {"zh_TW", {"receiver", "", "IFPD|大螢幕"}, {"exclusive mode", "獨佔模式", "勿擾"}, "鏡像"},
+};
+
+// What a text of the language says against the term: a second word, or, where
+// the English names the thing, not its own word.
+QStringList TermFaults(const Term& term, const QString& english, const QString& text) {
+  QStringList faults;
+  const QRegularExpression rivals(QString::fromUtf8(term.rivals), QRegularExpression::CaseInsensitiveOption |
+                                                                      QRegularExpression::UseUnicodePropertiesOption);
+  const bool named = english.contains(QString::fromUtf8(term.english), Qt::CaseInsensitive);
+  const QRegularExpressionMatch second = rivals.match(text);
+  if ((term.everywhere || named) && second.hasMatch()) faults << "second word \"" + second.captured() + "\"";
+  const QString own = QString::fromUtf8(term.own);
+  if (!own.isEmpty() && named && !text.contains(own, Qt::CaseInsensitive)) faults << "no \"" + own + "\"";
+  return faults;
+}
+
+TEST(TranslationFiles, EachLanguageNamesEachThingOneWay) {
+  // The rule itself.
+  const Term dnd{"exclusive mode", "Exklusivmodus", "Nicht stören"};
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Exclusive mode"), QString::fromUtf8("Modus „Nicht stören“")).size(), 2);
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Exclusive mode"), QStringLiteral("Exklusivmodus")), QStringList());
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Refresh"), QString::fromUtf8("Nicht stören")).size(), 1);
+  EXPECT_EQ(TermFaults(dnd, QStringLiteral("Refresh"), QStringLiteral("Aktualisieren")), QStringList());
+  const Term sharing{"sharing", "", "Spiegelung", false};
+  EXPECT_EQ(TermFaults(sharing, QStringLiteral("Pause sharing"), QStringLiteral("Spiegelung anhalten")).size(), 1);
+  EXPECT_EQ(TermFaults(sharing, QStringLiteral("Mirror"), QStringLiteral("Spiegelung")), QStringList());
+
+  QMap<QPair<QString, QString>, QString> english;
+  for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"))) {
+    if (!m.translations.isEmpty()) english.insert(qMakePair(m.context, m.source), m.translations.front());
+  }
+  ASSERT_GT(english.size(), 300);
+  // Texts the English names these things in, so that the table is not empty.
+  int receivers = 0, exclusives = 0, byoms = 0;
+  for (const QString& t : english) {
+    receivers += t.contains(QLatin1String("receiver"), Qt::CaseInsensitive);
+    exclusives += t.contains(QLatin1String("exclusive mode"), Qt::CaseInsensitive);
+    byoms += t.contains(QLatin1String("BYOM"));
+  }
+  EXPECT_GE(receivers, 10);
+  EXPECT_GE(exclusives, 2);
+  EXPECT_GE(byoms, 3);
+  EXPECT_EQ(int(std::size(kTerms)), int(std::size(kLanguages)) - 1);
+  for (const LanguageTerms& language : kTerms) {
+    SCOPED_TRACE(language.lang);
+    for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(language.lang))) {
+      const QString en = english.value(qMakePair(m.context, m.source));
+      for (const QString& t : m.translations) {
+        QStringList faults = TermFaults(language.receiver, en, t) + TermFaults(language.exclusive, en, t);
+        if (!en.contains(QLatin1String("Mirrored"))) {
+          faults += TermFaults({"sharing", "", language.sharing_rivals, false}, en, t);
+        }
+        // BYOM is the feature's name in every language.
+        if (en.contains(QLatin1String("BYOM")) && !t.contains(QLatin1String("BYOM"))) faults << "no \"BYOM\"";
+        EXPECT_EQ(faults, QStringList()) << m.context.toStdString() << ": " << en.toStdString() << " -> "
+                                         << t.toStdString();
+      }
+    }
+  }
+}
+
+// The bold texts of the README's "Using the program" that name what the
+// window shows (a bold phrase ending in a full stop is a paragraph's heading).
+QStringList ReadmeBoldTexts(const QString& readme) {
+  const int start = readme.indexOf(QStringLiteral("\n## Using the program\n"));
+  if (start < 0) return {};
+  const int end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+  const QString section = readme.mid(start, end < 0 ? -1 : end - start);
+  static const QRegularExpression bold(QStringLiteral("\\*\\*([^*]+)\\*\\*"));
+  QStringList texts;
+  for (auto it = bold.globalMatch(section); it.hasNext();) {
+    const QString text = it.next().captured(1).simplified();
+    if (!text.endsWith(QLatin1Char('.'))) texts << text;
+  }
+  return texts;
+}
+
+TEST(TranslationFiles, TheReadmeQuotesTheEnglishScreen) {
+  EXPECT_EQ(ReadmeBoldTexts(QStringLiteral("x\n## Using the program\n**The page.** **Connect** and\n**LAN\n"
+                                           "receivers**\n## Next\n**Other**")),
+            QStringList({QStringLiteral("Connect"), QStringLiteral("LAN receivers")}));
+  QFile file(QStringLiteral(KV_README_FILE));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList quoted = ReadmeBoldTexts(QString::fromUtf8(file.readAll()));
+  ASSERT_GE(quoted.size(), 15);
+  QSet<QString> english;
+  for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/en.ts"))) {
+    for (const QString& t : m.translations) english.insert(t.simplified());
+  }
+  for (const QString& text : quoted) {
+    EXPECT_TRUE(english.contains(text)) << "the README's **" << text.toStdString()
+                                        << "** is no text of the English catalogue";
+  }
+}
+
 // The language each source file declares (and lrelease writes into its
 // catalogue): the file's own language, in the country whose usage it follows.
 const std::pair<const char*, const char*> kDeclared[] = {

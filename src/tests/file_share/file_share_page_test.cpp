@@ -9,18 +9,29 @@
 #include <QMetaObject>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrl>
 
 #include "component/adjust_height_label.h"
 #include "data_center/data_center.h"
 #include "file_share/history_test_support.h"
 #include "interrupt_dialog/interrupt_widget_dialog.h"
+#include "interrupt_dialog/uninterrupt_dialog.h"
 #include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_item.h"
 #include "main_window/connected_page/pages/file_share/history_list/history_list.h"
 #include "main_window/connected_page/pages/not_login_widget.h"
 #include "testsupport/widget_support.h"
+
+// The page's offer, as the receiver makes it.
+class MainWindowTestPeer {
+ public:
+  static void Offer(FileSharePage& p, const QString& receiver, const std::vector<kvs::utils::FileInfo>& files) {
+    p.remote_device_name_ = receiver;
+    p.OnAcceptRequest(files);
+  }
+};
 
 namespace historytest {
 namespace {
@@ -220,6 +231,58 @@ TEST_F(FileSharePageTest, ScreenshotSlotsWorkByName) {
   ASSERT_TRUE(QMetaObject::invokeMethod(page_.get(), "OnOpenScreenShot"));
   Drain(history_);
   EXPECT_EQ(Visible(), (QStringList{"shot.png"}));
+}
+
+// What the offer banner says of what is offered, for names a peer may send.
+struct OfferCase {
+  const char* what;
+  std::vector<kvs::utils::FileInfo> files;
+  const char* contains;  // UTF-8; empty: nothing to look for
+};
+
+TEST(OfferText, NamesTheFileSafelyOrCountsSeveral) {
+  const std::string long_name = std::string(251, 'a') + ".pdf";  // 255 bytes
+  const OfferCase cases[] = {
+      {"one file: its name, not its folder, and its size", {{"/sdcard/Docs/report.pdf", 2516582}}, "report.pdf"},
+      {"a Windows path", {{"C:\\Users\\me\\plan.pptx", 10}}, "plan.pptx"},
+      {"markup stays text (a \"/\" ends a folder)", {{"<b>bold<img src=x>&amp;.txt", 1}}, "<b>bold<img src=x>&amp;.txt"},
+      {"newlines become spaces", {{"two\nlines\r\n.txt", 1}}, "two lines .txt"},
+      {"right-to-left text", {{"\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5.pdf", 1}}, "\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5.pdf"},
+      {"255 bytes, the middle elided", {{long_name, 1}}, ".pdf"},
+      {"several: the count and the total", {{"/a.txt", 1024}, {"/b.txt", 1024}, {"/c.txt", 1024}}, "Files: 3 (3.00 KiB)"},
+  };
+  for (const OfferCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString text = FileSharePage::OfferText(c.files);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.contains))) << text.toStdString();
+    // One line, of bounded length, with the size shown.
+    EXPECT_FALSE(text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) << text.toStdString();
+    EXPECT_LE(text.size(), 160) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char(')'))) << text.toStdString();
+  }
+  EXPECT_TRUE(FileSharePage::OfferText({}).isEmpty());
+  // The long name keeps its start and its end around the "…".
+  const QString elided = FileSharePage::OfferText({{long_name, 1}});
+  EXPECT_TRUE(elided.contains(QChar(0x2026))) << elided.toStdString();
+  EXPECT_TRUE(elided.contains(QStringLiteral("aaaa"))) << elided.toStdString();
+}
+
+// Shown in the banner, a name with markup reads as the text it is, beside
+// the receiver's name (escaped too).
+TEST(OfferText, TheBannerShowsMarkupAsText) {
+  FileSharePage share;
+  share.resize(800, 600);
+  share.show();
+  MainWindowTestPeer::Offer(share, QStringLiteral("<i>Room</i>"), {{"<b>x\n&amp;.txt", 3}});
+  auto* banner = share.findChild<UninterruptDialog*>();
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->IsShown());
+  auto* title = banner->findChild<QTextEdit*>(QStringLiteral("title"));
+  auto* description = banner->findChild<QTextEdit*>(QStringLiteral("description"));
+  ASSERT_TRUE(title && description);
+  EXPECT_TRUE(title->toPlainText().startsWith(QStringLiteral("<i>Room</i>"))) << title->toPlainText().toStdString();
+  EXPECT_TRUE(description->toPlainText().contains(QStringLiteral("<b>x &amp;.txt")))
+      << description->toPlainText().toStdString();
 }
 
 }  // namespace

@@ -255,6 +255,9 @@ TEST(ConnectPage, TheSafeModeCodeIsTypedIntoFourBoxes) {
         CodeVerifyDialog* dialog = TopLevel<CodeVerifyDialog>();
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->isVisible());
+        // It took the connecting dialog's place.
+        ConnectDialog* connecting = TopLevel<ConnectDialog>();
+        EXPECT_TRUE(connecting == nullptr || !connecting->isVisible());
         auto* layout = dialog->findChild<QHBoxLayout*>(QStringLiteral("number_layout"));
         ASSERT_NE(layout, nullptr);
         int boxes = 0;
@@ -274,6 +277,34 @@ TEST(ConnectPage, TheSafeModeCodeIsTypedIntoFourBoxes) {
         QTest::keyClicks(input, "4321");
         ASSERT_TRUE(Pump([&] { return connected.count() == 1; }));
         EXPECT_EQ(connected.at(0).at(0).toInt(), 0);
+        EXPECT_FALSE(dialog->isVisible());
+      },
+      false);
+}
+
+// Closing the safe-code dialog goes back to the connecting dialog it
+// replaced, whose Cancel still ends the attempt.
+TEST(ConnectPage, ClosingTheSafeCodeDialogShowsTheAttemptAgain) {
+  InWindow(
+      [](Page& page) {
+        testpeer::TestReceiver receiver(SafeModeReceiver());
+        ASSERT_TRUE(receiver.Start());
+        const std::string code = wispcode::Pin8Handler().GeneratePin("127.0.0.1", 7382);
+        testsupport::CrossThreadSpy asked(&page.controller, &Controller::RequestSafeCode);
+        QTest::keyClicks(page.edit, QString::fromStdString(code));
+        QTest::keyClick(page.edit, Qt::Key_Return);
+        ASSERT_TRUE(Pump([&] { return asked.count() == 1; }));
+        QCoreApplication::processEvents();
+        CodeVerifyDialog* dialog = TopLevel<CodeVerifyDialog>();
+        ConnectDialog* connecting = TopLevel<ConnectDialog>();
+        ASSERT_TRUE(dialog && connecting);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(connecting->isVisible());
+        emit dialog->closeClicked();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(connecting->isVisible());
+        emit connecting->minorBtnClicked();
+        ASSERT_TRUE(Pump([&] { return !connecting->isVisible(); }));
         EXPECT_FALSE(dialog->isVisible());
       },
       false);

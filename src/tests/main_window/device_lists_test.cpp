@@ -6,14 +6,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTranslator>
+#include <QtMath>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -31,6 +37,7 @@
 #include "data_center/data_center.h"
 #include "event_report/event_report.h"
 #include "interrupt_dialog/connect_dialog.h"
+#include "interrupt_dialog/uninterrupt_dialog.h"
 #include "main_window/connected_page/connected_page.h"
 #include "main_window/connected_page/pages/byod/byod_page.h"
 #include "main_window/connected_page/pages/file_share/drag_area/drag_area.h"
@@ -61,6 +68,11 @@ class MainWindowTestPeer {
   static void NameReceiver(ByodPage& p, const QString& name) {
     p.device_name_ = name;
     p.InitText();
+  }
+  // A file offered by the receiver of that name: the page shows its banner.
+  static void Offer(FileSharePage& p, const QString& receiver, const std::vector<kvs::utils::FileInfo>& files) {
+    p.remote_device_name_ = receiver;
+    p.OnAcceptRequest(files);
   }
 };
 
@@ -394,6 +406,13 @@ class TextsWhole : public ::testing::TestWithParam<const char*> {};
 // the BYOM page names.
 const char* const kNames[] = {"Room A", "Meeting Room 2", "ZENTOR-Audio", "ZENTOR-Camera"};
 
+// The panels that may not lie under a control: the file offer's banner.
+const QStringList kPanels = {QStringLiteral("UninterruptDialog")};
+
+// A receiver's name of 60 characters, longer than a list's column.
+const char kLongName[] = "Conference Hall East Wing, Third Floor, Building C, Panel 07";
+static_assert(sizeof(kLongName) - 1 == 60);
+
 // The visible labels under root that hold a name in their text or tool tip
 // but do not show it whole, one line each.
 QStringList CutNames(const QWidget* root) {
@@ -434,8 +453,9 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
   const QSet<QString> translations = english ? QSet<QString>() : CatalogueTexts(language);
   InScene(
       [&](Scene& s) {
-        s.Report({NearRecord("Room A", "HOTSPOT-A", "AB12CD")}, {LanRecord("Meeting Room 2", "NP78QR")});
-        ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 1; }));
+        s.Report({NearRecord("Room A", "HOTSPOT-A", "AB12CD")},
+                 {LanRecord("Meeting Room 2", "NP78QR"), LanRecord(kLongName, "LM34ST")});
+        ASSERT_TRUE(Pump([&] { return s.near_list->count() == 1 && s.lan_list->count() == 2; }));
         QCoreApplication::processEvents();
         auto check = [&](const QString& page) {
           testsupport::SaveScreenshot(&s.window, "texts_whole", language + "_" + page);
@@ -445,6 +465,10 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ":\n" << cut.join('\n').toStdString();
           const QStringList names = CutNames(&s.window);
           EXPECT_TRUE(names.isEmpty()) << page.toStdString() << ":\n" << names.join('\n').toStdString();
+          // No control lies over another: the Account and More buttons keep a
+          // band of their own.
+          const QStringList over = testsupport::OverlappingControls(&s.window, kPanels);
+          EXPECT_TRUE(over.isEmpty()) << page.toStdString() << ":\n" << over.join('\n').toStdString();
           // The option names show whole: none elides, not even with a tool tip.
           int options = 0;
           for (const QLabel* name : s.window.findChildren<QLabel*>(QStringLiteral("option_name_"))) {
@@ -472,6 +496,26 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
           }
         };
         check("connect");
+        {
+          // The 60-character name: whole, or elided with its tool tip, and no
+          // sideways scrolling.
+          const QListWidgetItem* row = s.lan_list->findItems(QString::fromUtf8(kLongName), Qt::MatchExactly).value(0);
+          ASSERT_TRUE(row);
+          EXPECT_EQ(row->toolTip(), QString::fromUtf8(kLongName));
+          EXPECT_LE(s.lan_list->visualItemRect(row).right(), s.lan_list->viewport()->width());
+          EXPECT_FALSE(s.lan_list->horizontalScrollBar()->isVisible());
+          // The two lists start on one line below titles of one height.
+          auto* near_title = s.window.findChild<QLabel*>(QStringLiteral("near_title"));
+          auto* lan_title = s.window.findChild<QLabel*>(QStringLiteral("lan_title"));
+          ASSERT_TRUE(near_title && lan_title);
+          EXPECT_EQ(s.near_list->mapTo(&s.window, QPoint()).y(), s.lan_list->mapTo(&s.window, QPoint()).y());
+          EXPECT_EQ(near_title->mapTo(&s.window, QPoint()).y() + near_title->height(),
+                    lan_title->mapTo(&s.window, QPoint()).y() + lan_title->height());
+          const int line = near_title->fontMetrics().lineSpacing();
+          EXPECT_EQ(near_title->heightForWidth(near_title->width()) > line,
+                    lan_title->heightForWidth(lan_title->width()) > line)
+              << "one title wraps, the other does not";
+        }
         emit s.controller.Connected(0);
         QCoreApplication::processEvents();
         auto* side = s.window.findChild<QListWidget*>(QStringLiteral("side_list"));
@@ -507,6 +551,40 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
             }
           }
           check(names[row]);
+          if (row == ConnectedPage::kFileShare) {
+            // An offer at the smallest window: its title and what is offered
+            // whole, all their lines within the banner.
+            auto* page = s.window.findChild<FileSharePage*>();
+            ASSERT_TRUE(page);
+            s.window.resize(s.window.minimumSize());
+            MainWindowTestPeer::Offer(*page, QStringLiteral("Meeting Room 2"),
+                                      {{"/sdcard/Documents/" + std::string(kLongName) + ".pdf", 2516582}});
+            auto* banner = page->findChild<UninterruptDialog*>();
+            ASSERT_TRUE(banner);
+            ASSERT_TRUE(Pump([&] { return banner->isVisible() && banner->graphicsEffect() &&
+                                          qobject_cast<QGraphicsDropShadowEffect*>(banner->graphicsEffect()); }));
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            auto* title = banner->findChild<QTextEdit*>(QStringLiteral("title"));
+            auto* what = banner->findChild<QTextEdit*>(QStringLiteral("description"));
+            ASSERT_TRUE(title && what);
+            EXPECT_TRUE(title->toPlainText().contains(QStringLiteral("Meeting Room 2"))) << title->toPlainText().toStdString();
+            EXPECT_TRUE(what->toPlainText().contains(QString::fromUtf8(kLongName).left(20)))
+                << what->toPlainText().toStdString();
+            EXPECT_TRUE(what->toPlainText().contains(QLocale().formattedDataSize(2516582)))
+                << what->toPlainText().toStdString();
+            for (const QTextEdit* box : {title, what}) {
+              // Each line within the box, the box within the banner.
+              EXPECT_GE(box->viewport()->height(), qCeil(box->document()->size().height()))
+                  << box->objectName().toStdString();
+              const QRect in_banner(box->mapTo(banner, QPoint()), box->size());
+              EXPECT_TRUE(banner->rect().contains(in_banner)) << box->objectName().toStdString();
+            }
+            testsupport::SaveScreenshot(&s.window, "texts_whole", language + "_file_offer");
+            const QStringList cut = testsupport::CutControlTexts(&s.window);
+            EXPECT_TRUE(cut.isEmpty()) << "file offer:\n" << cut.join('\n').toStdString();
+            const QStringList over = testsupport::OverlappingControls(&s.window, kPanels);
+            EXPECT_TRUE(over.isEmpty()) << "file offer:\n" << over.join('\n').toStdString();
+          }
         }
       },
       GetParam());

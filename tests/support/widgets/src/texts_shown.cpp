@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QFontMetrics>
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
 #include <QGlyphRun>
@@ -14,6 +16,9 @@
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "testsupport/widget_support.h"
 
@@ -67,18 +72,27 @@ QStringList CutTexts(const QWidget* root) {
       const int needed = label->heightForWidth(label->width());
       if (needed > label->height()) cut << Describe(label, label->text(), {label->width(), needed}, label->size());
     } else {
+      // The text within the label's width; one of several lines, within its
+      // height too (a single line's box is taller than its glyphs).
       const QSize needed = label->sizeHint();
-      if (needed.width() > label->width()) cut << Describe(label, label->text(), needed, label->size());
+      const bool lines = label->text().contains(QLatin1Char('\n')) ||
+                         label->text().contains(QLatin1String("<br"), Qt::CaseInsensitive);
+      if (needed.width() > label->width() || (lines && needed.height() > label->height()))
+        cut << Describe(label, label->text(), needed, label->size());
     }
     if (!InsideParents(label, TextRect(label), root))
       cut << label->objectName() + QStringLiteral(" reaches outside its parent");
   }
-  // Read-only text boxes used as multi-line labels: their text wraps at the
-  // viewport's width and must not need a scroll.
+  // Read-only text boxes (or boxes taking no input) used as multi-line labels:
+  // their text, laid out at the viewport's width, must not need a scroll nor
+  // lose its last line below the box.
   for (const QTextEdit* box : root->findChildren<QTextEdit*>()) {
-    if (!box->isVisibleTo(root) || !box->isReadOnly() || box->document()->isEmpty()) continue;
+    const bool label_like = box->isReadOnly() || box->textInteractionFlags() == Qt::NoTextInteraction;
+    if (!box->isVisibleTo(root) || !label_like || box->document()->isEmpty()) continue;
     const QSize has = box->viewport()->size();
-    const QSizeF needed = box->document()->size();
+    std::unique_ptr<QTextDocument> laid_out(box->document()->clone());
+    laid_out->setTextWidth(has.width());
+    const QSizeF needed = laid_out->size();
     if (qCeil(needed.height()) > has.height() || box->verticalScrollBar()->maximum() > 0) {
       cut << Describe(box, box->toPlainText(), {qCeil(needed.width()), qCeil(needed.height())}, has);
     }
@@ -132,6 +146,8 @@ QStringList CutControlTexts(const QWidget* root) {
   }
   for (const QListWidget* list : root->findChildren<QListWidget*>()) {
     if (!list->isVisibleTo(root)) continue;
+    if (list->horizontalScrollBar()->isVisibleTo(root))
+      cut << list->objectName() + QStringLiteral(" scrolls sideways");
     const QFontMetrics metrics(list->font());
     for (int i = 0; i < list->count(); ++i) {
       const QListWidgetItem* item = list->item(i);
@@ -148,10 +164,47 @@ QStringList CutControlTexts(const QWidget* root) {
           cut << Describe(list, item->text(), text.size(), {has, row.height()});
         continue;
       }
-      if (needed > has) cut << Describe(list, item->text(), {needed, row.height()}, {has, row.height()});
+      // A row the view elides shows its whole text as its tool tip.
+      const bool elided_with_tip = list->textElideMode() != Qt::ElideNone && !list->wordWrap() &&
+                                   item->toolTip() == item->text();
+      if (needed > has && !elided_with_tip)
+        cut << Describe(list, item->text(), {needed, row.height()}, {has, row.height()});
     }
   }
   return cut;
+}
+
+QStringList OverlappingControls(const QWidget* root, const QStringList& panels) {
+  std::vector<std::pair<const QWidget*, QRect>> controls;
+  for (const QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || w->isWindow() || w->width() <= 0 || w->height() <= 0) continue;
+    const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+                         qobject_cast<const QLineEdit*>(w) || panels.contains(w->objectName());
+    if (!control) continue;
+    // The part of it its parents let show.
+    QRect shown(w->mapTo(root, QPoint()), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+      shown &= QRect(p->mapTo(root, QPoint()), p->size());
+    }
+    if (!shown.isEmpty()) controls.emplace_back(w, shown);
+  }
+  QStringList over;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const QWidget* a = controls[i].first;
+      const QWidget* b = controls[j].first;
+      if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+      const QRect both = controls[i].second & controls[j].second;
+      if (both.isEmpty()) continue;
+      over << QStringLiteral("%1 and %2 overlap in %3 x %4 at %5,%6")
+                  .arg(a->objectName(), b->objectName())
+                  .arg(both.width())
+                  .arg(both.height())
+                  .arg(both.x())
+                  .arg(both.y());
+    }
+  }
+  return over;
 }
 
 QStringList ControlTexts(const QWidget* root) {

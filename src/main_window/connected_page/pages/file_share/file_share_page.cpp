@@ -1,6 +1,7 @@
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -47,7 +48,41 @@ std::optional<qint64> OfferedTotal(const std::vector<kvs::utils::FileInfo>& file
   return static_cast<qint64>(total);
 }
 
+// An offered file's name as one safe line: the last part of the sender's
+// path, control characters (newlines included) as spaces, at most kMostChars
+// characters with the middle elided, isolated so right-to-left text keeps the
+// line's order. Plain text: rich-text callers escape it.
+QString OfferedName(const std::string& path) {
+  constexpr int kMostChars = 120;
+  QString name = QString::fromStdString(path);
+  const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+  if (slash >= 0 && slash + 1 < name.size()) name = name.mid(slash + 1);
+  for (QChar& c : name) {
+    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+      c = QLatin1Char(' ');
+    }
+  }
+  name = name.simplified();
+  if (name.size() > kMostChars) {
+    const int head = kMostChars / 2 - 1;
+    const int tail = kMostChars - head - 1;
+    name = name.left(head) + QChar(0x2026) + name.right(tail);
+  }
+  return QChar(0x2068) + name + QChar(0x2069);
+}
+
 }  // namespace
+
+QString FileSharePage::OfferText(const std::vector<kvs::utils::FileInfo>& files) {
+  if (files.empty()) return QString();
+  const std::optional<qint64> total = OfferedTotal(files);
+  const QString size = total ? QLocale().formattedDataSize(*total) : QString();
+  if (files.size() == 1) {
+    return size.isEmpty() ? OfferedName(files.front().file_path)
+                          : QStringLiteral("%1 (%2)").arg(OfferedName(files.front().file_path), size);
+  }
+  return tr("Files: %1 (%2)").arg(QLocale().toString(static_cast<qulonglong>(files.size())), size);
+}
 
 FileSharePage::FileSharePage(QWidget* parent) : QWidget(parent), ui_(new Ui::FileSharePage) {
   qRegisterMetaType<QList<QUrl>>("QList<QUrl>");
@@ -319,8 +354,10 @@ void FileSharePage::RefreshReceiveDialogStatus() {
   receive_dialog_->SetMinorButtonText(tr("Reject"), kBlueSeries.normal, kBlueSeries);
   connect(receive_dialog_, &UninterruptDialog::minorBtnClicked, this, [this] { OnUserAgreenRecive(offered_, false); });
   // The name comes from the receiver: shown as text inside the rich-text title.
-  receive_dialog_->SetTitle(QStringLiteral("<span style=\"color:#3E7CFA;\">%1</span> %2")
+  receive_dialog_->SetTitle(QStringLiteral("<span style=\"color:#2B8CFF;\">%1</span> %2")
                                 .arg(remote_device_name_.toHtmlEscaped(), tr("Send file to you")));
+  // What is offered, as plain text whatever the name holds.
+  receive_dialog_->SetDescription(QStringLiteral("<span>%1</span>").arg(OfferText(offered_).toHtmlEscaped()));
   receive_dialog_->SetMainButtonText(tr("Accept"), Qt::white, kBlueSeries);
   connect(receive_dialog_, &UninterruptDialog::mainBtnClicked, this, [this] { OnUserAgreenRecive(offered_, true); });
 }

@@ -33,6 +33,9 @@ class FileSharePage : public QWidget {
   ~FileSharePage() override;
 
   void SetController(QSharedPointer<Controller> controller);
+  // The offer banner's line on what is offered: one file's name and size, or
+  // the count and total size of several.
+  static QString OfferText(const std::vector<kvs::utils::FileInfo>& files);
 
  public slots:
   void OnRecvScreenShot(QString filepath);

@@ -65,6 +65,12 @@ QStringList CutTexts(const QWidget* root);
 // of itself or of an ancestor within root.
 QStringList CutControlTexts(const QWidget* root);
 
+// The visible controls under root that lie over one another: buttons, lists,
+// text fields and the banners and panels named in `panels` (object names),
+// each pair whose rectangles in root intersect while neither holds the
+// other. One line each; empty when none does.
+QStringList OverlappingControls(const QWidget* root, const QStringList& panels = {});
+
 // The texts CutControlTexts looks at, one per visible widget or row.
 QStringList ControlTexts(const QWidget* root);
 

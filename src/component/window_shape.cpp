@@ -1,0 +1,109 @@
+#include "component/window_shape.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsEffect>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QX11Info>
+
+namespace component {
+
+namespace {
+
+// The property that coalesces a window's pending fits.
+constexpr char kPending[] = "kv_shape_pending";
+// A fade may hide the first picture: one more fit after it.
+constexpr int kAfterFadeMs = 260;
+
+bool Translucent(const QWidget* w) {
+  return w->isWindow() && w->testAttribute(Qt::WA_TranslucentBackground) && !w->testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+void FitSoon(QWidget* window, int delay_ms) {
+  if (window->property(kPending).toBool() && delay_ms == 0) return;
+  if (delay_ms == 0) window->setProperty(kPending, true);
+  QTimer::singleShot(delay_ms, window, [w = QPointer<QWidget>(window), delay_ms] {
+    if (!w) return;
+    if (delay_ms == 0) w->setProperty(kPending, false);
+    if (w->isVisible()) FitWindowShape(w);
+  });
+}
+
+class ShapeFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Resize) && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (Translucent(w)) {
+        // Before the window maps, so that no black frame flashes.
+        if (type == QEvent::Show) {
+          FitWindowShape(w);
+          FitSoon(w, kAfterFadeMs);
+        } else {
+          FitSoon(w, 0);
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+bool CompositingRunning() { return QX11Info::isPlatformX11() && QX11Info::isCompositingManagerRunning(); }
+
+QRegion OpaqueRegion(const QImage& picture) {
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  QRegion region;
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    int x = 0;
+    while (x < argb.width()) {
+      while (x < argb.width() && qAlpha(line[x]) < 128) ++x;
+      const int start = x;
+      while (x < argb.width() && qAlpha(line[x]) >= 128) ++x;
+      if (x > start) region += QRect(start, y, x - start, 1);
+    }
+  }
+  return region;
+}
+
+void FitWindowShape(QWidget* window) {
+  if (!window || !Translucent(window)) return;
+  if (!QX11Info::isPlatformX11() || CompositingRunning()) {
+    if (!window->mask().isEmpty()) window->clearMask();
+    return;
+  }
+  QImage picture(window->size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  // Without the graphics effects: Qt renders a child that carries one (the
+  // frames' shadows, the fades) at the window's origin, and neither a shadow
+  // nor a fade changes which pixels the window paints opaque.
+  QList<QGraphicsEffect*> disabled;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->graphicsEffect() && w->graphicsEffect()->isEnabled()) disabled << w->graphicsEffect();
+  }
+  if (window->graphicsEffect() && window->graphicsEffect()->isEnabled()) disabled << window->graphicsEffect();
+  for (QGraphicsEffect* e : disabled) e->setEnabled(false);
+  // Child by child: the window's own render is clipped to the mask it has.
+  for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() || child->isHidden()) continue;
+    child->render(&picture, child->pos(), QRegion(child->rect()), QWidget::DrawChildren);
+  }
+  for (QGraphicsEffect* e : disabled) e->setEnabled(true);
+  const QRegion shape = OpaqueRegion(picture);
+  // A picture still faded out says nothing of the shape: the next fit decides.
+  if (shape.isEmpty()) return;
+  if (shape != window->mask()) window->setMask(shape);
+}
+
+void KeepTranslucentWindowsShaped(QApplication* application) {
+  application->installEventFilter(new ShapeFilter(application));
+}
+
+}  // namespace component

@@ -1,0 +1,133 @@
+// Translucent windows on an X server without and with a compositing manager
+// (xcompmgr): without one a dialog is masked to its rounded frame, so the
+// screen around it shows what lies beneath rather than black; with one the
+// mask goes and the shadow is drawn.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+#include "component/window_shape.h"
+#include "interrupt_dialog/interrupt_widget_dialog.h"
+#include "testsupport/child_process.h"
+#include "testsupport/widget_support.h"
+#include "testsupport/work_area_xvfb.h"
+#include "x11rig/xvfb_environment.h"
+
+static auto* const kShapeXvfb = testsupport::SharedWorkAreaXvfb();
+
+namespace shape_test {
+
+constexpr int kShapeWait = 10000;
+
+// The filter once per binary, as the program installs it at start.
+void InstallOnce() {
+  static const bool installed = [] {
+    component::KeepTranslucentWindowsShaped(qApp);
+    return true;
+  }();
+  (void)installed;
+}
+
+std::unique_ptr<InterruptWidgetDialog> ShownDialog() {
+  auto dialog = std::make_unique<InterruptWidgetDialog>();
+  dialog->SetTitle(QStringLiteral("Export logs"));
+  dialog->SetDescription(QStringLiteral("The logs are saved on the desktop."), Qt::AlignHCenter);
+  dialog->SetMainButtonText(QStringLiteral("OK"), Qt::white, kBlueSeries);
+  dialog->show();
+  return dialog;
+}
+
+// The frame's white rectangle in the dialog's coordinates.
+QRect FrameRect(QWidget& dialog) {
+  auto* frame = dialog.findChild<QWidget*>(QStringLiteral("root_widget"));
+  return frame ? QRect(frame->mapTo(&dialog, QPoint()), frame->size()) : QRect();
+}
+
+QImage ScreenAround(QWidget& w) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen->grabWindow(0, w.x(), w.y(), w.width(), w.height()).toImage();
+}
+
+}  // namespace shape_test
+
+using namespace shape_test;
+
+TEST(WindowShape, OpaqueRegionKeepsWhatIsAtLeastHalfOpaque) {
+  QImage picture(100, 80, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  {
+    QPainter p(&picture);
+    p.fillRect(picture.rect(), QColor(0, 0, 0, 12));  // a faint shadow everywhere
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(16, 16, 68, 48), 16, 16);
+    p.fillPath(frame, Qt::white);
+  }
+  const QRegion region = component::OpaqueRegion(picture);
+  EXPECT_EQ(region.boundingRect(), QRect(16, 16, 68, 48));
+  EXPECT_TRUE(region.contains(QPoint(50, 40)));
+  EXPECT_FALSE(region.contains(QPoint(17, 17))) << "the rounded corner stays out";
+  EXPECT_FALSE(region.contains(QPoint(5, 5))) << "the shadow stays out";
+  QImage clear(10, 10, QImage::Format_ARGB32_Premultiplied);
+  clear.fill(Qt::transparent);
+  EXPECT_TRUE(component::OpaqueRegion(clear).isEmpty());
+}
+
+TEST(WindowShape, WithoutACompositingManagerADialogIsMaskedToItsFrame) {
+  InstallOnce();
+  ASSERT_FALSE(component::CompositingRunning());
+  auto dialog = ShownDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  // The dialog fits its content shortly after it shows; the shape follows.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return FrameRect(*dialog).isValid() && dialog->mask().boundingRect() == FrameRect(*dialog); }, kShapeWait))
+      << "shape " << dialog->mask().boundingRect().width() << "x" << dialog->mask().boundingRect().height()
+      << ", frame " << FrameRect(*dialog).width() << "x" << FrameRect(*dialog).height();
+  const QRect frame = FrameRect(*dialog);
+  const QRegion mask = dialog->mask();
+  EXPECT_TRUE(mask.contains(frame.center()));
+  EXPECT_FALSE(mask.contains(frame.topLeft())) << "the rounded corner is cut";
+
+  // What the screen shows: the root's colour outside the frame, not black.
+  QImage shown;
+  const QColor root((x11rig::kRootColor >> 16) & 0xff, (x11rig::kRootColor >> 8) & 0xff, x11rig::kRootColor & 0xff);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        shown = ScreenAround(*dialog);
+        return QColor(shown.pixel(frame.center().x(), frame.top() + 4)) == QColor(Qt::white);
+      },
+      kShapeWait));
+  testsupport::SaveScreenshot(dialog.get(), "window_shape", "dialog_without_compositing");
+  for (const QPoint& p : {QPoint(2, 2), QPoint(frame.left() + 1, frame.top() + 1),
+                          QPoint(dialog->width() - 3, dialog->height() - 3)}) {
+    EXPECT_EQ(QColor(shown.pixel(p)), root) << p.x() << "," << p.y();
+  }
+}
+
+TEST(WindowShape, WithACompositingManagerTheMaskGoesAndComesBackWhenItEnds) {
+  InstallOnce();
+  auto compositor = testsupport::ChildProcess::Spawn({"xcompmgr"});
+  ASSERT_TRUE(compositor);
+  if (!QTest::qWaitFor([] { return component::CompositingRunning(); }, kShapeWait)) {
+    const testsupport::ChildResult& r = compositor->Wait();
+    if (r.exit_code == 127) GTEST_SKIP() << "no xcompmgr: " << r.err;
+    FAIL() << "xcompmgr did not take the selection: " << r.err;
+  }
+  {
+    auto dialog = ShownDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::qWait(300);
+    EXPECT_TRUE(dialog->mask().isEmpty()) << "the compositor draws the shadow";
+    testsupport::SaveScreenshot(dialog.get(), "window_shape", "dialog_with_compositing");
+  }
+  compositor.reset();  // stops it by its pid
+  ASSERT_TRUE(QTest::qWaitFor([] { return !component::CompositingRunning(); }, kShapeWait));
+  auto dialog = ShownDialog();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->mask().isEmpty(); }, kShapeWait));
+}
