@@ -495,9 +495,13 @@ TEST(DialogManagerTest, EscapeClosesAndReturnPressesTheMainButtonOfEveryManagedD
       QTest::keyClick(KeyTarget(*dialog), Qt::Key_Return);
       QTest::keyClick(KeyTarget(*dialog), Qt::Key_Enter, Qt::KeypadModifier);
       EXPECT_EQ(pressed(), row.main ? 2 : 0);
-      if (main) EXPECT_EQ(clicks[size_t(dialog->findChildren<QAbstractButton*>().indexOf(main))]->count(), 2);
+      if (main) {
+        EXPECT_EQ(clicks[size_t(dialog->findChildren<QAbstractButton*>().indexOf(main))]->count(), 2);
+      }
       EXPECT_EQ(closes.count(), 2) << "Return is not the close button";
-      if (!row.main) EXPECT_TRUE(dialog->isVisible());
+      if (!row.main) {
+        EXPECT_TRUE(dialog->isVisible());
+      }
       for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
   });

@@ -246,7 +246,9 @@ TEST(LoginPageTest, BadInputShowsAMessageAndSendsNothing) {
         ASSERT_TRUE(cloud.WaitForCount("POST", path, 1));
         const nlohmann::json body = Body(cloud.Requests("POST", path).front());
         EXPECT_EQ(body.at("mobile"), c.sent_number);
-        if (c.sent_code) EXPECT_EQ(body.at("mobileCaptcha"), c.sent_code);
+        if (c.sent_code) {
+          EXPECT_EQ(body.at("mobileCaptcha"), c.sent_code);
+        }
       } else {
         Settle();
         EXPECT_EQ(page.Message().toStdString(), c.message);
@@ -738,7 +740,9 @@ TEST(LinkOfflineTest, AnUnauthorisedReplyLogsOutAndShowsTheNotice) {
     LogoutDialog::ClearLoginInfo();
     Settle();
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->inherits("LinkOfflineDialog")) EXPECT_FALSE(w->isVisible());
+      if (w->inherits("LinkOfflineDialog")) {
+        EXPECT_FALSE(w->isVisible());
+      }
     }
     DialogManager::Instance()->Release();
   });

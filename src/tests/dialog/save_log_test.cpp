@@ -297,7 +297,9 @@ TEST_F(SaveLogTest, TheArchiveGoesToTheDesktopFolderOrElseHome) {
     const auto archives = Archives(c.expected);
     ASSERT_EQ(archives.size(), 1u);
     EXPECT_EQ(ZipNames(archives[0]), std::set<std::string>{"logs/ZentorShare/a.log"});
-    if (c.expected != Desktop()) EXPECT_TRUE(Archives(Desktop()).empty());
+    if (c.expected != Desktop()) {
+      EXPECT_TRUE(Archives(Desktop()).empty());
+    }
     EXPECT_TRUE(Archives(relative).empty());
     ResultDialog()->hide();
     fs::remove(archives[0], ec);
