@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "controller/controller.h"
 #include "interrupt_dialog/about/about_dialog.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
+#include "component/close_bar.h"
 #include "interrupt_dialog/interrupt_widget_border.h"
 #include "interrupt_dialog/login_dialog/account_delete_dialog.h"
 #include "interrupt_dialog/login_dialog/link_offline_dialog.h"
@@ -451,11 +453,21 @@ TEST(DialogManagerTest, EscapeClosesAndReturnPressesTheMainButtonOfEveryManagedD
       ASSERT_NE(dialog, nullptr);
       auto* border = dialog->findChild<InterruptWidgetBorder*>();
       ASSERT_NE(border, nullptr);
-      QSignalSpy closes(border, &InterruptWidgetBorder::closeClicked);
+      QSignalSpy frame_closes(border, &InterruptWidgetBorder::closeClicked);
+      // The log-in dialog's close button is on its own bar above the pages.
+      auto* bar = dialog->findChild<CloseBar*>(QStringLiteral("login_close_bar"));
+      std::optional<QSignalSpy> bar_closes;
+      if (bar) bar_closes.emplace(bar, &CloseBar::CloseClicked);
+      struct {
+        const QSignalSpy& frame;
+        const std::optional<QSignalSpy>& bar;
+        int count() const { return frame.count() + (bar ? bar->count() : 0); }
+      } closes{frame_closes, bar_closes};
 
       // What the close button does.
       ASSERT_TRUE(ShowAndWait(*dialog));
       QPushButton* close = CloseButton(*dialog);
+      if (!close && bar) close = CloseButton(*bar);
       ASSERT_NE(close, nullptr);
       QTest::mouseClick(close, Qt::LeftButton);
       ASSERT_EQ(closes.count(), 1);

@@ -395,7 +395,10 @@ QStringList ReadmeBoldTexts(const QString& readme) {
   const int start = readme.indexOf(QStringLiteral("\n## Using the program\n"));
   if (start < 0) return {};
   const int end = readme.indexOf(QStringLiteral("\n## "), start + 1);
-  const QString section = readme.mid(start, end < 0 ? -1 : end - start);
+  QString section = readme.mid(start, end < 0 ? -1 : end - start);
+  // Code spans quote no window text, and their stars are no emphasis.
+  static const QRegularExpression code(QStringLiteral("`[^`]*`"));
+  section.remove(code);
   static const QRegularExpression bold(QStringLiteral("\\*\\*([^*]+)\\*\\*"));
   QStringList texts;
   for (auto it = bold.globalMatch(section); it.hasNext();) {
@@ -407,8 +410,8 @@ QStringList ReadmeBoldTexts(const QString& readme) {
 
 TEST(TranslationFiles, TheReadmeQuotesTheEnglishScreen) {
   EXPECT_EQ(ReadmeBoldTexts(QStringLiteral("x\n## Using the program\n**The page.** **Connect** and\n**LAN\n"
-                                           "receivers**\n## Next\n**Other**")),
-            QStringList({QStringLiteral("Connect"), QStringLiteral("LAN receivers")}));
+                                           "receivers** `138****5678` **Log in**\n## Next\n**Other**")),
+            QStringList({QStringLiteral("Connect"), QStringLiteral("LAN receivers"), QStringLiteral("Log in")}));
   QFile file(QStringLiteral(KV_README_FILE));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList quoted = ReadmeBoldTexts(QString::fromUtf8(file.readAll()));
