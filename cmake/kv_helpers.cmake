@@ -36,6 +36,21 @@ elseif(SANITIZE MATCHES "address")
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=1:print_suppressions=0")
 endif()
 
+# kv_tsan_handover(<target>...): in a thread-sanitizer build, the target (a
+# test binary, or a program the tests run) shows Qt's hand-over of posted
+# events to the sanitizer (tests/support/src/tsan_handover.cpp): it takes
+# libQt5Core's calls of g_main_context_wakeup, so the executable exports it.
+function(kv_tsan_handover)
+  if(NOT SANITIZE MATCHES "thread")
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
+    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=g_main_context_wakeup)
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  endforeach()
+endfunction()
+
 # Sanitized code runs several times slower: CTest's time limits grow with it.
 set(KV_TEST_TIMEOUT_FACTOR 1)
 if(SANITIZE MATCHES "thread")
@@ -369,6 +384,7 @@ function(kv_add_test target)
   endforeach()
   list(JOIN env_list "|" env_joined)
   target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
+  kv_tsan_handover(${target})
   if(SANITIZE MATCHES "address")
     # CTest's test discovery runs the binary without the tests' environment:
     # the binary names the suppressions itself.

@@ -1,17 +1,24 @@
 // Faults the sanitizers must report in code that Qt runs, under QApplication
 // (offscreen): `canary_qt <case> [clean]`. Cases: timer-leak, thread-leak,
-// thread-race, signal-race. With "clean" the same code runs without its fault
-// and the program must end without any report.
+// thread-race, signal-race, and the handlers of events a worker thread posts
+// to the main thread: queued-slot-race, invoke-race, timer-event-race,
+// delete-later-race. With "clean" the same code runs without its fault and
+// the program must end without any report; for the posted events that is the
+// hand-over itself (the worker writes, then posts), the fault the worker's
+// writing after it posted.
 #include <QApplication>
+#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -126,11 +133,110 @@ int SignalRace() {
   return 0;
 }
 
+// The shared counter, unguarded: ordered with the handler by the post alone.
+__attribute__((noinline)) void TouchSharedUnguarded() {
+  for (int i = 0; i < 10000; ++i) ++g_shared;
+}
+
+// A worker thread that touches the shared counter before it posts (clean)
+// or after (the fault: nothing orders those writes with the handler's).
+template <typename Post>
+std::thread PostFromWorker(Post post) {
+  return std::thread([post] {
+    if (g_clean) {
+      TouchSharedUnguarded();
+      post();
+    } else {
+      post();
+      TouchSharedUnguarded();
+    }
+  });
+}
+
+// The main thread's handler of the posted event.
+void HandleOnMainThread() {
+  TouchSharedUnguarded();
+  QCoreApplication::quit();
+}
+
+// A slot of an object on the main thread, its signal emitted by the worker
+// with the default connection (queued: the receiver is on another thread).
+class QueuedReceiver : public QObject {
+  Q_OBJECT
+ public slots:
+  void OnValue(int) { HandleOnMainThread(); }
+};
+
+class QueuedSender : public QObject {
+  Q_OBJECT
+ signals:
+  void Value(int);
+};
+
+int QueuedSlotRace(QApplication& app) {
+  QueuedSender sender;
+  QueuedReceiver receiver;
+  QObject::connect(&sender, &QueuedSender::Value, &receiver, &QueuedReceiver::OnValue);
+  std::thread worker = PostFromWorker([&sender] { emit sender.Value(1); });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+int InvokeRace(QApplication& app) {
+  QObject target;
+  // The functor owns a copy made on the worker (freed on the main thread).
+  std::thread worker = PostFromWorker([&target] {
+    const std::string label(64, 'x');
+    QMetaObject::invokeMethod(&target, [label] {
+      if (label.size() == 64) HandleOnMainThread();
+    });
+  });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+// Its timer is started on the main thread once the worker asks for it.
+class TimerTarget : public QObject {
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    killTimer(event->timerId());
+    HandleOnMainThread();
+  }
+};
+
+int TimerEventRace(QApplication& app) {
+  TimerTarget target;
+  std::thread worker = PostFromWorker([&target] {
+    QMetaObject::invokeMethod(&target, [&target] { target.startTimer(0); });
+  });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+class DeletedLater : public QObject {
+ public:
+  ~DeletedLater() override { HandleOnMainThread(); }
+};
+
+int DeleteLaterRace(QApplication& app) {
+  auto* doomed = new DeletedLater;
+  std::thread worker = PostFromWorker([doomed] { doomed->deleteLater(); });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s timer-leak|thread-leak|thread-race|signal-race [clean]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s timer-leak|thread-leak|thread-race|signal-race|queued-slot-race|invoke-race|"
+                 "timer-event-race|delete-later-race [clean]\n",
+                 argv[0]);
     return 2;
   }
   const std::string which = argv[1];
@@ -142,6 +248,10 @@ int main(int argc, char** argv) {
   if (which == "thread-leak") return ThreadLeak(app);
   if (which == "thread-race") return ThreadRace();
   if (which == "signal-race") return SignalRace();
+  if (which == "queued-slot-race") return QueuedSlotRace(app);
+  if (which == "invoke-race") return InvokeRace(app);
+  if (which == "timer-event-race") return TimerEventRace(app);
+  if (which == "delete-later-race") return DeleteLaterRace(app);
   std::fprintf(stderr, "unknown case %s\n", which.c_str());
   return 2;
 }

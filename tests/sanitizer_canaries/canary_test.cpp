@@ -42,6 +42,12 @@ std::vector<Canary> Canaries() {
   return {
       {"RaceOfQThreadRunAndMainThread", KV_CANARY_QT, {"thread-race"}, false, kRace, "TouchShared"},
       {"RaceOfSlotOnOtherThreadAndMainThread", KV_CANARY_QT, {"signal-race"}, false, kRace, "TouchShared"},
+      // Handlers of events posted by a worker: the clean runs hand the
+      // worker's writes over through the post.
+      {"RaceInQueuedSlot", KV_CANARY_QT, {"queued-slot-race"}, false, kRace, "TouchShared"},
+      {"RaceInInvokeMethodFunctor", KV_CANARY_QT, {"invoke-race"}, false, kRace, "TouchShared"},
+      {"RaceInTimerEvent", KV_CANARY_QT, {"timer-event-race"}, false, kRace, "TouchShared"},
+      {"RaceInDeleteLaterDestructor", KV_CANARY_QT, {"delete-later-race"}, false, kRace, "TouchShared"},
       {"RaceOfTwoProducersOfOneQueue", KV_CANARY_QUEUE, {}, false, kRace, "moodycamel::ReaderWriterQueue"},
       {"RaceInPulseStreamCallback", KV_CANARY_PULSE, {"race"}, true, kRace, "TouchShared"},
   };

@@ -1,0 +1,78 @@
+// Compiled into each test binary and each program the tests run of a
+// thread-sanitizer build: makes Qt's hand-over of a posted event (a queued
+// signal, a functor given to QMetaObject::invokeMethod, deleteLater, a
+// postEvent) visible to ThreadSanitizer. Qt appends the event to the
+// receiving thread's list under its own futex-based lock, which the
+// sanitizer cannot see; then it wakes that thread's dispatcher, whose GLib
+// context g_main_context_wakeup() wakes, on the posting thread. That call
+// (which libQt5Core makes through its PLT, so the definition below takes it)
+// releases the context, and every event Qt delivers on a thread (its notify
+// callback, before the receiver's handler) acquires that thread's context:
+// what the poster wrote before posting is ordered before the handler, and
+// what it writes after is not. Timers are delivered on the thread that
+// started them, so they need no hand-over.
+#include <dlfcn.h>
+
+extern "C" {
+void __tsan_acquire(void* addr);
+void __tsan_release(void* addr);
+}
+
+namespace {
+
+using ContextFn = void* (*)();
+using WakeupFn = void (*)(void*);
+
+// GLib is loaded with Qt (before any static initialiser of the binary runs)
+// or not at all; neither function is called before this is.
+struct Glib {
+  Glib()
+      : wakeup(reinterpret_cast<WakeupFn>(dlsym(RTLD_NEXT, "g_main_context_wakeup"))),
+        thread_default(reinterpret_cast<ContextFn>(dlsym(RTLD_DEFAULT, "g_main_context_get_thread_default"))),
+        global_default(reinterpret_cast<ContextFn>(dlsym(RTLD_DEFAULT, "g_main_context_default"))) {}
+  WakeupFn wakeup;
+  ContextFn thread_default;
+  ContextFn global_default;
+};
+
+const Glib& Functions() {
+  static const Glib glib;
+  return glib;
+}
+
+// The context the calling thread's dispatcher runs (Qt's main thread runs
+// GLib's default one, its other threads one of their own each).
+void* ThreadContext() {
+  const Glib& g = Functions();
+  if (!g.thread_default || !g.global_default) return nullptr;
+  void* context = g.thread_default();
+  return context ? context : g.global_default();
+}
+
+bool BeforeDelivery(void**) {
+  if (void* context = ThreadContext()) __tsan_acquire(context);
+  return false;  // Qt goes on delivering the event
+}
+
+struct Install {
+  Install() {
+    // QInternal::registerCallback(QInternal::EventNotifyCallback, ...), only
+    // where Qt Core is loaded: the binary need not link it (nor see its headers).
+    using Register = bool (*)(int, bool (*)(void**));
+    constexpr int kEventNotifyCallback = 0;
+    auto* reg = reinterpret_cast<Register>(
+        dlsym(RTLD_DEFAULT, "_ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE"));
+    if (reg) reg(kEventNotifyCallback, &BeforeDelivery);
+  }
+};
+
+const Install gInstall;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void g_main_context_wakeup(void* context) {
+  const Glib& g = Functions();
+  void* target = context ? context : (g.global_default ? g.global_default() : nullptr);
+  if (target) __tsan_release(target);
+  if (g.wakeup) g.wakeup(context);
+}
