@@ -38,15 +38,21 @@ endif()
 
 # kv_tsan_handover(<target>...): in a thread-sanitizer build, the target (a
 # test binary, or a program the tests run) shows Qt's hand-over of posted
-# events to the sanitizer (tests/support/src/tsan_handover.cpp): it takes
-# libQt5Core's calls of g_main_context_wakeup, so the executable exports it.
+# events and of X events to the sanitizer (tests/support/src/tsan_handover.cpp):
+# it takes libQt5Core's calls of g_main_context_wakeup and the xcb plugin's of
+# libxcb's event functions, so the executable exports them.
 function(kv_tsan_handover)
   if(NOT SANITIZE MATCHES "thread")
     return()
   endif()
+  # Compiled on its own: the unity batches stay those of the other builds.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp PROPERTIES
+    SKIP_UNITY_BUILD_INCLUSION ON)
   foreach(target IN LISTS ARGN)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
-    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=g_main_context_wakeup)
+    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=g_main_context_wakeup
+      -Wl,--export-dynamic-symbol=xcb_wait_for_event -Wl,--export-dynamic-symbol=xcb_poll_for_event
+      -Wl,--export-dynamic-symbol=xcb_poll_for_queued_event)
     target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
   endforeach()
 endfunction()

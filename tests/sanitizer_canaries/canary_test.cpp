@@ -11,10 +11,12 @@
 
 #include "pulse_daemon/pulse_daemon.h"
 #include "testsupport/child_process.h"
+#include "x11rig/xvfb_environment.h"
 
 namespace {
 
-auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
+// The X11 canaries run Qt's xcb platform on it.
+auto* const kXvfb = x11rig::SharedXvfb();
 
 struct Canary {
   const char* name;
@@ -29,6 +31,7 @@ void PrintTo(const Canary& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kLeak = "ERROR: LeakSanitizer: detected memory leaks";
 constexpr const char* kRace = "WARNING: ThreadSanitizer: data race";
+constexpr const char* kUseAfterFree = "WARNING: ThreadSanitizer: heap-use-after-free";
 
 std::vector<Canary> Canaries() {
 #if KV_CANARY_LEAKS
@@ -48,6 +51,12 @@ std::vector<Canary> Canaries() {
       {"RaceInInvokeMethodFunctor", KV_CANARY_QT, {"invoke-race"}, false, kRace, "TouchShared"},
       {"RaceInTimerEvent", KV_CANARY_QT, {"timer-event-race"}, false, kRace, "TouchShared"},
       {"RaceInDeleteLaterDestructor", KV_CANARY_QT, {"delete-later-race"}, false, kRace, "TouchShared"},
+      // Under the xcb platform: a paint handler the X server's expose
+      // drives, and an xcb event a native event filter kept for a worker,
+      // read after Qt's plugin freed it.
+      {"RaceInPaintEventOnXcb", KV_CANARY_X11, {"paint-race"}, false, kRace, "TouchShared"},
+      {"NativeEventFilterKeepsXcbEvent", KV_CANARY_X11, {"filter-keeps-event"}, false, kUseAfterFree,
+       "ReadKeptEvent"},
       {"RaceOfTwoProducersOfOneQueue", KV_CANARY_QUEUE, {}, false, kRace, "moodycamel::ReaderWriterQueue"},
       {"RaceInPulseStreamCallback", KV_CANARY_PULSE, {"race"}, true, kRace, "TouchShared"},
   };
@@ -73,9 +82,27 @@ class SanitizerCanary : public ::testing::TestWithParam<Canary> {
   }
 };
 
+// The tests' private PulseAudio daemon for a canary that records from it
+// (PULSE_SERVER points the canary at it), ended with the test. A daemon that
+// cannot start fails the test: a canary never skips.
+class CanaryPulse {
+ public:
+  explicit CanaryPulse(bool wanted) {
+    if (wanted) daemon_.SetUp();
+  }
+  ~CanaryPulse() { daemon_.TearDown(); }
+  CanaryPulse(const CanaryPulse&) = delete;
+  CanaryPulse& operator=(const CanaryPulse&) = delete;
+  const pulsetest::PulseDaemonEnvironment& daemon() const { return daemon_; }
+
+ private:
+  pulsetest::PulseDaemonEnvironment daemon_;
+};
+
 TEST_P(SanitizerCanary, FaultIsReported) {
   const Canary& c = GetParam();
-  if (c.needs_pulse) PULSE_TEST_REQUIRE_DAEMON();
+  CanaryPulse pulse(c.needs_pulse);
+  if (c.needs_pulse) ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
   const auto result = Run(c, false);
   EXPECT_FALSE(result.Ok()) << result.err;
   EXPECT_NE(result.exit_code, 3) << "the canary could not set up its fault:\n" << result.err;
@@ -85,7 +112,8 @@ TEST_P(SanitizerCanary, FaultIsReported) {
 
 TEST_P(SanitizerCanary, WithoutFaultRunsClean) {
   const Canary& c = GetParam();
-  if (c.needs_pulse) PULSE_TEST_REQUIRE_DAEMON();
+  CanaryPulse pulse(c.needs_pulse);
+  if (c.needs_pulse) ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
   const auto result = Run(c, true);
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << ", signal " << result.signal << "\n" << result.err;
   EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;

@@ -11,11 +11,23 @@
 // what the poster wrote before posting is ordered before the handler, and
 // what it writes after is not. Timers are delivered on the thread that
 // started them, so they need no hand-over.
+//
+// Qt's xcb plugin reads X events on a thread of its own (libxcb allocates and
+// fills each), queues them through its own atomics and frees them on the main
+// thread after handling. The plugin's calls of libxcb's event functions (made
+// through its PLT) come here: each event is released on its reader thread
+// before the plugin queues it, and acquired where it is freed (a free hook),
+// so the plugin's frees are ordered after libxcb's writes while a thread of
+// ours that keeps the event and reads it after the free is still reported.
 #include <dlfcn.h>
+
+#include <cstddef>
 
 extern "C" {
 void __tsan_acquire(void* addr);
 void __tsan_release(void* addr);
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
 }
 
 namespace {
@@ -54,8 +66,21 @@ bool BeforeDelivery(void**) {
   return false;  // Qt goes on delivering the event
 }
 
+// An event's own synchronisation object: one byte in, so that no lock or
+// atomic at the event's address is acquired with it.
+void* EventSync(const volatile void* event) {
+  return const_cast<char*>(static_cast<const volatile char*>(event)) + 1;
+}
+
+void BeforeFree(const volatile void* block) {
+  if (block) __tsan_acquire(EventSync(block));
+}
+
+void AfterMalloc(const volatile void*, size_t) {}  // the run-time takes both hooks or none
+
 struct Install {
   Install() {
+    __sanitizer_install_malloc_and_free_hooks(&AfterMalloc, &BeforeFree);
     // QInternal::registerCallback(QInternal::EventNotifyCallback, ...), only
     // where Qt Core is loaded: the binary need not link it (nor see its headers).
     using Register = bool (*)(int, bool (*)(void**));
@@ -75,4 +100,39 @@ extern "C" __attribute__((visibility("default"))) void g_main_context_wakeup(voi
   void* target = context ? context : (g.global_default ? g.global_default() : nullptr);
   if (target) __tsan_release(target);
   if (g.wakeup) g.wakeup(context);
+}
+
+namespace {
+
+using EventFn = void* (*)(void*);
+
+// libxcb comes with the xcb plugin, in the plugin's own scope: looked up
+// there once the plugin calls.
+EventFn Xcb(const char* name) {
+  void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  void* fn = lib ? dlsym(lib, name) : nullptr;
+  if (lib) dlclose(lib);
+  return reinterpret_cast<EventFn>(fn);
+}
+
+void* Released(void* event) {
+  if (event) __tsan_release(EventSync(event));
+  return event;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void* xcb_wait_for_event(void* connection) {
+  static const EventFn real = Xcb("xcb_wait_for_event");
+  return Released(real(connection));
+}
+
+extern "C" __attribute__((visibility("default"))) void* xcb_poll_for_event(void* connection) {
+  static const EventFn real = Xcb("xcb_poll_for_event");
+  return Released(real(connection));
+}
+
+extern "C" __attribute__((visibility("default"))) void* xcb_poll_for_queued_event(void* connection) {
+  static const EventFn real = Xcb("xcb_poll_for_queued_event");
+  return Released(real(connection));
 }
