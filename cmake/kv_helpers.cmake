@@ -36,23 +36,31 @@ elseif(SANITIZE MATCHES "address")
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=1:print_suppressions=0")
 endif()
 
-# kv_tsan_handover(<target>...): in a thread-sanitizer build, the target (a
-# test binary, or a program the tests run) shows Qt's hand-over of posted
-# events and of X events to the sanitizer (tests/support/src/tsan_handover.cpp):
-# it takes libQt5Core's calls of g_main_context_wakeup and the xcb plugin's of
-# libxcb's event functions, so the executable exports them.
-function(kv_tsan_handover)
-  if(NOT SANITIZE MATCHES "thread")
+# kv_sanitizer_hooks(<target>...): the target (a test binary, or a program
+# the tests run) gets the sanitizer builds' hooks. Thread: it shows Qt's
+# hand-over of posted events and of X events, and opendir's descriptor, to
+# the sanitizer (tests/support/src/tsan_handover.cpp), taking libQt5Core's
+# calls of g_main_context_wakeup, the xcb plugin's of libxcb's event
+# functions and every opendir, so the executable exports them. Address:
+# GLib's first quark table, which GLib drops on purpose, is kept out of the
+# leak report (tests/support/src/lsan_glib_quarks.cpp).
+function(kv_sanitizer_hooks)
+  if(SANITIZE MATCHES "thread")
+    set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
+    set(exports g_main_context_wakeup xcb_wait_for_event xcb_poll_for_event xcb_poll_for_queued_event opendir)
+  elseif(SANITIZE MATCHES "address")
+    set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/lsan_glib_quarks.cpp)
+    set(exports)
+  else()
     return()
   endif()
   # Compiled on its own: the unity batches stay those of the other builds.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp PROPERTIES
-    SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(${hooks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   foreach(target IN LISTS ARGN)
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
-    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=g_main_context_wakeup
-      -Wl,--export-dynamic-symbol=xcb_wait_for_event -Wl,--export-dynamic-symbol=xcb_poll_for_event
-      -Wl,--export-dynamic-symbol=xcb_poll_for_queued_event)
+    target_sources(${target} PRIVATE ${hooks})
+    foreach(name IN LISTS exports)
+      target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=${name})
+    endforeach()
     target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
   endforeach()
 endfunction()
@@ -390,7 +398,7 @@ function(kv_add_test target)
   endforeach()
   list(JOIN env_list "|" env_joined)
   target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
-  kv_tsan_handover(${target})
+  kv_sanitizer_hooks(${target})
   if(SANITIZE MATCHES "address")
     # CTest's test discovery runs the binary without the tests' environment:
     # the binary names the suppressions itself.

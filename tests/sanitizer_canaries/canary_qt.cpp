@@ -2,11 +2,15 @@
 // (offscreen): `canary_qt <case> [clean]`. Cases: timer-leak, thread-leak,
 // thread-race, signal-race, and the handlers of events a worker thread posts
 // to the main thread: queued-slot-race, invoke-race, timer-event-race,
-// delete-later-race. With "clean" the same code runs without its fault and
+// delete-later-race; and copy-race <std|qt>, our buffer written by a worker
+// while the main thread copies it, with std::string or with QByteArray (Qt
+// Core's own copy, which the suppression file's called_from_lib: entry for
+// Qt Core leaves unseen). With "clean" the same code runs without its fault and
 // the program must end without any report; for the posted events that is the
 // hand-over itself (the worker writes, then posts), the fault the worker's
 // writing after it posted.
 #include <QApplication>
+#include <QByteArray>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -229,13 +233,44 @@ int DeleteLaterRace(QApplication& app) {
   return 0;
 }
 
+char g_buffer[256];
+
+__attribute__((noinline)) void WriteBuffer() {
+  for (int round = 0; round < 200; ++round)
+    for (size_t i = 0; i < sizeof g_buffer; ++i) g_buffer[i] = static_cast<char>(round + i);
+}
+
+// The worker writes the buffer while the copies are made (the fault) or
+// ends before them.
+int CopyRace(bool through_qt) {
+  std::thread writer([] {
+    g_other_started = true;
+    WriteBuffer();
+  });
+  if (g_clean) writer.join();
+  while (!g_other_started) QThread::yieldCurrentThread();
+  size_t copied = 0;
+  for (int round = 0; round < 200; ++round) {
+    if (through_qt) {
+      const QByteArray copy(g_buffer, sizeof g_buffer);
+      copied += static_cast<size_t>(copy.size());
+    } else {
+      const std::string copy(g_buffer, sizeof g_buffer);
+      copied += copy.size();
+    }
+  }
+  if (writer.joinable()) writer.join();
+  std::fprintf(stderr, "%zu bytes copied\n", copied);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: %s timer-leak|thread-leak|thread-race|signal-race|queued-slot-race|invoke-race|"
-                 "timer-event-race|delete-later-race [clean]\n",
+                 "timer-event-race|delete-later-race [clean], or copy-race std|qt [clean]\n",
                  argv[0]);
     return 2;
   }
@@ -252,6 +287,10 @@ int main(int argc, char** argv) {
   if (which == "invoke-race") return InvokeRace(app);
   if (which == "timer-event-race") return TimerEventRace(app);
   if (which == "delete-later-race") return DeleteLaterRace(app);
+  if (which == "copy-race" && argc > 2) {
+    g_clean = argc > 3 && std::string(argv[3]) == "clean";
+    return CopyRace(std::string(argv[2]) == "qt");
+  }
   std::fprintf(stderr, "unknown case %s\n", which.c_str());
   return 2;
 }

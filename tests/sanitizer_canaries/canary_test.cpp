@@ -57,7 +57,10 @@ std::vector<Canary> Canaries() {
       {"RaceInPaintEventOnXcb", KV_CANARY_X11, {"paint-race"}, false, kRace, "TouchShared"},
       {"NativeEventFilterKeepsXcbEvent", KV_CANARY_X11, {"filter-keeps-event"}, false, kUseAfterFree,
        "ReadKeptEvent"},
+      // Our buffer copied by our own code while a worker writes it.
+      {"RaceOfOurWriteAndOurCopy", KV_CANARY_QT, {"copy-race", "std"}, false, kRace, "WriteBuffer"},
       {"RaceOfTwoProducersOfOneQueue", KV_CANARY_QUEUE, {}, false, kRace, "moodycamel::ReaderWriterQueue"},
+      {"RaceOfTwoThreadsOnOneDirectoryStream", KV_CANARY_DIR, {}, false, kRace, "CloseStream"},
       {"RaceInPulseStreamCallback", KV_CANARY_PULSE, {"race"}, true, kRace, "TouchShared"},
   };
 #endif
@@ -119,6 +122,24 @@ TEST_P(SanitizerCanary, WithoutFaultRunsClean) {
   EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("runtime error"), std::string::npos) << result.err;
 }
+
+#if !KV_CANARY_LEAKS
+// What the suppression file cannot see: Qt Core's accesses through the
+// run-time's interceptors are ignored (called_from_lib:libQt5Core.so.5), so
+// our buffer written while Qt copies it (QByteArray's constructor) raises no
+// report, where the same copy with std::string does (the canary above). Once
+// a narrower entry shows it, this test fails: it becomes a canary then.
+TEST(SanitizerLimit, OurBufferWrittenWhileQtCopiesItIsNotReported) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string env = KV_CANARY_SANITIZER_ENV;
+  const auto eq = env.find('=');
+  if (eq != std::string::npos) setenv(env.substr(0, eq).c_str(), env.substr(eq + 1).c_str(), 0);
+  const auto result = testsupport::ChildProcess::Spawn({KV_CANARY_QT, "copy-race", "qt"})->Wait();
+  EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << ", signal " << result.signal << "\n" << result.err;
+  EXPECT_EQ(result.err.find("ThreadSanitizer"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("bytes copied"), std::string::npos) << result.err;
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Canaries, SanitizerCanary, ::testing::ValuesIn(Canaries()),
                          [](const auto& info) { return std::string(info.param.name); });

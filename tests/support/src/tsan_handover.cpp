@@ -19,8 +19,21 @@
 // before the plugin queues it, and acquired where it is freed (a free hook),
 // so the plugin's frees are ordered after libxcb's writes while a thread of
 // ours that keeps the event and reads it after the free is still reported.
+//
+// opendir() opens its descriptor inside glibc, unseen by the sanitizer, so a
+// descriptor number that an uninstrumented library closed unseen (a test
+// peer's connection, closed by cpp-httplib) kept the last reads and writes
+// made on it, and closedir() looked racing with them. opendir() here opens
+// through the run-time's open() first, which starts the descriptor afresh.
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstddef>
 
 extern "C" {
@@ -61,10 +74,36 @@ void* ThreadContext() {
   return context ? context : g.global_default();
 }
 
-bool BeforeDelivery(void**) {
+// Every signal emitted releases this before Qt posts its queued calls, and
+// every queued call (a QMetaCallEvent) acquires it before it runs: a call Qt
+// took from the list before its poster woke the receiving thread is still
+// ordered after what the poster wrote before emitting.
+char g_emits;
+
+// QEvent::type() of Qt 5's QEvent (a pointer to its virtual table and to its
+// private part, then the type), without Qt's headers: the binary need not
+// see them.
+constexpr unsigned short kMetaCallEvent = 43;  // QEvent::MetaCall
+unsigned short EventType(const void* event) {
+  return *reinterpret_cast<const unsigned short*>(static_cast<const char*>(event) + 2 * sizeof(void*));
+}
+
+bool BeforeDelivery(void** data) {
   if (void* context = ThreadContext()) __tsan_acquire(context);
+  if (data[1] && EventType(data[1]) == kMetaCallEvent) __tsan_acquire(&g_emits);
   return false;  // Qt goes on delivering the event
 }
+
+void BeforeEmit(void*, int, void**) { __tsan_release(&g_emits); }
+
+// Qt's QSignalSpyCallbackSet.
+struct SignalSpyCallbacks {
+  void (*signal_begin)(void*, int, void**);
+  void (*slot_begin)(void*, int, void**);
+  void (*signal_end)(void*, int);
+  void (*slot_end)(void*, int);
+};
+SignalSpyCallbacks g_spy{&BeforeEmit, nullptr, nullptr, nullptr};
 
 // An event's own synchronisation object: one byte in, so that no lock or
 // atomic at the event's address is acquired with it.
@@ -72,8 +111,18 @@ void* EventSync(const volatile void* event) {
   return const_cast<char*>(static_cast<const volatile char*>(event)) + 1;
 }
 
+// Released by the plugin's reader thread whenever it calls libxcb again,
+// after it queued what it read before (its queue's nodes included), and
+// acquired by the main thread's frees, where the plugin frees them.
+char g_xcb_reader;
+std::atomic<bool> g_xcb_read{false};
+pthread_t g_main_thread = pthread_self();
+
 void BeforeFree(const volatile void* block) {
-  if (block) __tsan_acquire(EventSync(block));
+  if (!block) return;
+  __tsan_acquire(EventSync(block));
+  if (g_xcb_read.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_main_thread))
+    __tsan_acquire(&g_xcb_reader);
 }
 
 void AfterMalloc(const volatile void*, size_t) {}  // the run-time takes both hooks or none
@@ -88,6 +137,10 @@ struct Install {
     auto* reg = reinterpret_cast<Register>(
         dlsym(RTLD_DEFAULT, "_ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE"));
     if (reg) reg(kEventNotifyCallback, &BeforeDelivery);
+    using RegisterSpy = void (*)(SignalSpyCallbacks*);
+    auto* spy = reinterpret_cast<RegisterSpy>(
+        dlsym(RTLD_DEFAULT, "_Z32qt_register_signal_spy_callbacksP21QSignalSpyCallbackSet"));
+    if (spy) spy(&g_spy);
   }
 };
 
@@ -115,6 +168,11 @@ EventFn Xcb(const char* name) {
   return reinterpret_cast<EventFn>(fn);
 }
 
+void Reading() {
+  __tsan_release(&g_xcb_reader);
+  g_xcb_read.store(true, std::memory_order_relaxed);
+}
+
 void* Released(void* event) {
   if (event) __tsan_release(EventSync(event));
   return event;
@@ -124,15 +182,31 @@ void* Released(void* event) {
 
 extern "C" __attribute__((visibility("default"))) void* xcb_wait_for_event(void* connection) {
   static const EventFn real = Xcb("xcb_wait_for_event");
+  Reading();
   return Released(real(connection));
 }
 
 extern "C" __attribute__((visibility("default"))) void* xcb_poll_for_event(void* connection) {
   static const EventFn real = Xcb("xcb_poll_for_event");
+  Reading();
   return Released(real(connection));
 }
 
 extern "C" __attribute__((visibility("default"))) void* xcb_poll_for_queued_event(void* connection) {
   static const EventFn real = Xcb("xcb_poll_for_queued_event");
+  Reading();
   return Released(real(connection));
+}
+
+extern "C" __attribute__((visibility("default"))) DIR* opendir(const char* name) {
+  // The flags glibc's own opendir() opens with.
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return dir;
 }
