@@ -17,7 +17,7 @@ for sanitize in thread "address;undefined"; do
   cmake --build "$build" -j "$(nproc)" --target sanitizer_canary_test
   echo "canaries ($sanitize): build took $(( $(date +%s) - start )) s"
   start=$(date +%s)
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R '^Canaries/SanitizerCanary\.' || rc=1
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R '^(Canaries/SanitizerCanary|SanitizerLimit)\.' || rc=1
   echo "canaries ($sanitize): tests took $(( $(date +%s) - start )) s"
 done
 exit $rc
