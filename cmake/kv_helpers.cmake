@@ -38,16 +38,18 @@ endif()
 
 # kv_sanitizer_hooks(<target>...): the target (a test binary, or a program
 # the tests run) gets the sanitizer builds' hooks. Thread: it shows Qt's
-# hand-over of posted events and of X events, and opendir's descriptor, to
-# the sanitizer (tests/support/src/tsan_handover.cpp), taking libQt5Core's
-# calls of g_main_context_wakeup, the xcb plugin's of libxcb's event
-# functions and every opendir, so the executable exports them. Address:
-# GLib's first quark table, which GLib drops on purpose, is kept out of the
-# leak report (tests/support/src/lsan_glib_quarks.cpp).
+# hand-over of posted events and of X events, and directory streams'
+# descriptors, to the sanitizer (tests/support/src/tsan_handover.cpp),
+# taking libQt5Core's calls of g_main_context_wakeup, the xcb plugin's of
+# libxcb's event functions and every opendir and fdopendir, so the
+# executable exports them. Address: GLib's first quark table, which GLib
+# drops on purpose, is kept out of the leak report
+# (tests/support/src/lsan_glib_quarks.cpp).
 function(kv_sanitizer_hooks)
   if(SANITIZE MATCHES "thread")
     set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
-    set(exports g_main_context_wakeup xcb_wait_for_event xcb_poll_for_event xcb_poll_for_queued_event opendir)
+    set(exports g_main_context_wakeup xcb_wait_for_event xcb_poll_for_event xcb_poll_for_queued_event opendir
+      fdopendir)
   elseif(SANITIZE MATCHES "address")
     set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/lsan_glib_quarks.cpp)
     set(exports)

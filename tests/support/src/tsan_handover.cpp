@@ -24,17 +24,21 @@
 // descriptor number that an uninstrumented library closed unseen (a test
 // peer's connection, closed by cpp-httplib) kept the last reads and writes
 // made on it, and closedir() looked racing with them. opendir() here opens
-// through the run-time's open() first, which starts the descriptor afresh.
+// through the run-time's open() first, which starts the descriptor afresh;
+// fdopendir() (libstdc++'s directory iterators open with openat(), which the
+// run-time does not see either) reopens the directory the same way.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <pthread.h>
+#include <sys/syscall.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 
 extern "C" {
 void __tsan_acquire(void* addr);
@@ -88,9 +92,28 @@ unsigned short EventType(const void* event) {
   return *reinterpret_cast<const unsigned short*>(static_cast<const char*>(event) + 2 * sizeof(void*));
 }
 
+// The other way: a functor given to QMetaObject::invokeMethod is freed by
+// whichever of the poster and the receiving thread lets go of it last
+// (Qt's own reference count). The queued call being delivered on this
+// thread: once Qt frees its event (after the call), the thread's context
+// releases its "calls done" object, which a poster acquires in the frees it
+// makes right after it woke the thread (where it lets go of the functor).
+thread_local const void* t_call = nullptr;
+thread_local void* t_call_context = nullptr;
+thread_local void* t_woken = nullptr;
+thread_local int t_frees_after_wakeup = 0;
+constexpr int kFreesAfterWakeup = 16;
+
+void* CallsDone(void* context) { return static_cast<char*>(context) + 1; }
+
 bool BeforeDelivery(void** data) {
-  if (void* context = ThreadContext()) __tsan_acquire(context);
-  if (data[1] && EventType(data[1]) == kMetaCallEvent) __tsan_acquire(&g_emits);
+  void* context = ThreadContext();
+  if (context) __tsan_acquire(context);
+  if (data[1] && EventType(data[1]) == kMetaCallEvent) {
+    __tsan_acquire(&g_emits);
+    t_call = data[1];
+    t_call_context = context;
+  }
   return false;  // Qt goes on delivering the event
 }
 
@@ -120,6 +143,14 @@ pthread_t g_main_thread = pthread_self();
 
 void BeforeFree(const volatile void* block) {
   if (!block) return;
+  if (block == t_call) {
+    t_call = nullptr;
+    if (t_call_context) __tsan_release(CallsDone(t_call_context));
+  }
+  if (t_frees_after_wakeup > 0) {
+    --t_frees_after_wakeup;
+    __tsan_acquire(CallsDone(t_woken));
+  }
   __tsan_acquire(EventSync(block));
   if (g_xcb_read.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_main_thread))
     __tsan_acquire(&g_xcb_reader);
@@ -153,6 +184,10 @@ extern "C" __attribute__((visibility("default"))) void g_main_context_wakeup(voi
   void* target = context ? context : (g.global_default ? g.global_default() : nullptr);
   if (target) __tsan_release(target);
   if (g.wakeup) g.wakeup(context);
+  if (target) {
+    t_woken = target;
+    t_frees_after_wakeup = kFreesAfterWakeup;
+  }
 }
 
 namespace {
@@ -198,15 +233,44 @@ extern "C" __attribute__((visibility("default"))) void* xcb_poll_for_queued_even
   return Released(real(connection));
 }
 
-extern "C" __attribute__((visibility("default"))) DIR* opendir(const char* name) {
-  // The flags glibc's own opendir() opens with.
-  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  DIR* dir = fdopendir(fd);
+namespace {
+
+using FdopendirFn = DIR* (*)(int);
+
+DIR* RealFdopendir(int fd) {
+  static const auto real = reinterpret_cast<FdopendirFn>(dlsym(RTLD_NEXT, "fdopendir"));
+  return real(fd);
+}
+
+// A directory stream on a descriptor the run-time saw made (`fd` is its own).
+DIR* StreamOn(int fd) {
+  DIR* dir = RealFdopendir(fd);
   if (!dir) {
     const int error = errno;
     close(fd);
     errno = error;
   }
+  return dir;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) DIR* opendir(const char* name) {
+  // The flags glibc's own opendir() opens with.
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return StreamOn(fd);
+}
+
+// The caller's descriptor was made unseen: the stream gets a new one, opened
+// through the run-time, and the caller's is closed past the run-time (whose
+// view of it is stale), as fdopendir() would close it with the stream.
+extern "C" __attribute__((visibility("default"))) DIR* fdopendir(int fd) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  const int fresh = open(path, O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fresh < 0) return RealFdopendir(fd);  // not a directory, or no /proc: as glibc
+  DIR* dir = StreamOn(fresh);
+  if (dir) syscall(SYS_close, fd);
   return dir;
 }
