@@ -40,7 +40,8 @@ endif()
 # the tests run) gets the sanitizer builds' hooks. Thread: it shows Qt's
 # hand-over of posted events and of X events, and directory streams'
 # descriptors, to the sanitizer (tests/support/src/tsan_handover.cpp),
-# taking libQt5Core's calls of g_main_context_wakeup, the xcb plugin's of
+# taking libQt5Core's calls of g_main_context_wakeup, our calls of
+# QMetaObject::invokeMethodImpl, the xcb plugin's of
 # libxcb's event functions and every opendir and fdopendir, so the
 # executable exports them. Address: GLib's first quark table, which GLib
 # drops on purpose, is kept out of the leak report
@@ -49,7 +50,7 @@ function(kv_sanitizer_hooks)
   if(SANITIZE MATCHES "thread")
     set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
     set(exports g_main_context_wakeup xcb_wait_for_event xcb_poll_for_event xcb_poll_for_queued_event opendir
-      fdopendir)
+      fdopendir _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv)
   elseif(SANITIZE MATCHES "address")
     set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/lsan_glib_quarks.cpp)
     set(exports)

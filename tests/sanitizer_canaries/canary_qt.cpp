@@ -143,7 +143,8 @@ __attribute__((noinline)) void TouchSharedUnguarded() {
 }
 
 // A worker thread that touches the shared counter before it posts (clean)
-// or after (the fault: nothing orders those writes with the handler's).
+// or after (the fault: nothing orders those writes with the handler's, which
+// waits until they began, so that the handler cannot end first either).
 template <typename Post>
 std::thread PostFromWorker(Post post) {
   return std::thread([post] {
@@ -152,6 +153,7 @@ std::thread PostFromWorker(Post post) {
       post();
     } else {
       post();
+      g_other_started = true;
       TouchSharedUnguarded();
     }
   });
@@ -159,6 +161,9 @@ std::thread PostFromWorker(Post post) {
 
 // The main thread's handler of the posted event.
 void HandleOnMainThread() {
+  if (!g_clean) {
+    while (!g_other_started) QThread::yieldCurrentThread();
+  }
   TouchSharedUnguarded();
   QCoreApplication::quit();
 }

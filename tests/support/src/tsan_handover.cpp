@@ -78,8 +78,9 @@ void* ThreadContext() {
   return context ? context : g.global_default();
 }
 
-// Every signal emitted releases this before Qt posts its queued calls, and
-// every queued call (a QMetaCallEvent) acquires it before it runs: a call Qt
+// Every signal emitted and every functor given to invokeMethod releases this
+// before Qt posts its queued calls, and every queued call (a QMetaCallEvent)
+// acquires it before it runs: a call Qt
 // took from the list before its poster woke the receiving thread is still
 // ordered after what the poster wrote before emitting.
 char g_emits;
@@ -178,6 +179,19 @@ struct Install {
 const Install gInstall;
 
 }  // namespace
+
+// QMetaObject::invokeMethod with a functor (a template of Qt's headers, so
+// called from our code through the PLT): released like an emit, before Qt
+// posts the call.
+#define KV_INVOKE_METHOD_IMPL "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv"
+extern "C" __attribute__((visibility("default"))) bool KvInvokeMethodImpl(void* object, void* slot, int type,
+                                                                         void* ret) __asm__(KV_INVOKE_METHOD_IMPL);
+extern "C" bool KvInvokeMethodImpl(void* object, void* slot, int type, void* ret) {
+  using Fn = bool (*)(void*, void*, int, void*);
+  static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, KV_INVOKE_METHOD_IMPL));
+  __tsan_release(&g_emits);
+  return real(object, slot, type, ret);
+}
 
 extern "C" __attribute__((visibility("default"))) void g_main_context_wakeup(void* context) {
   const Glib& g = Functions();
