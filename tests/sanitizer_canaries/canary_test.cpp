@@ -105,7 +105,9 @@ class CanaryPulse {
 TEST_P(SanitizerCanary, FaultIsReported) {
   const Canary& c = GetParam();
   CanaryPulse pulse(c.needs_pulse);
-  if (c.needs_pulse) ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
+  if (c.needs_pulse) {
+    ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
+  }
   const auto result = Run(c, false);
   EXPECT_FALSE(result.Ok()) << result.err;
   EXPECT_NE(result.exit_code, 3) << "the canary could not set up its fault:\n" << result.err;
@@ -116,7 +118,9 @@ TEST_P(SanitizerCanary, FaultIsReported) {
 TEST_P(SanitizerCanary, WithoutFaultRunsClean) {
   const Canary& c = GetParam();
   CanaryPulse pulse(c.needs_pulse);
-  if (c.needs_pulse) ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
+  if (c.needs_pulse) {
+    ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
+  }
   const auto result = Run(c, true);
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << ", signal " << result.signal << "\n" << result.err;
   EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
