@@ -36,6 +36,38 @@ elseif(SANITIZE MATCHES "address")
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=1:print_suppressions=0")
 endif()
 
+# kv_sanitizer_hooks(<target>...): the target (a test binary, or a program
+# the tests run) gets the sanitizer builds' hooks. Thread: it shows Qt's
+# hand-over of posted events and of X events, and directory streams'
+# descriptors, to the sanitizer (tests/support/src/tsan_handover.cpp),
+# taking libQt5Core's calls of g_main_context_wakeup, our calls of
+# QMetaObject::invokeMethodImpl, the xcb plugin's of
+# libxcb's event functions and every opendir and fdopendir, so the
+# executable exports them. Address: GLib's first quark table, which GLib
+# drops on purpose, is kept out of the leak report
+# (tests/support/src/lsan_glib_quarks.cpp).
+function(kv_sanitizer_hooks)
+  if(SANITIZE MATCHES "thread")
+    set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
+    set(exports g_main_context_wakeup xcb_wait_for_event xcb_poll_for_event xcb_poll_for_queued_event opendir
+      fdopendir _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv)
+  elseif(SANITIZE MATCHES "address")
+    set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/lsan_glib_quarks.cpp)
+    set(exports)
+  else()
+    return()
+  endif()
+  # Compiled on its own: the unity batches stay those of the other builds.
+  set_source_files_properties(${hooks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  foreach(target IN LISTS ARGN)
+    target_sources(${target} PRIVATE ${hooks})
+    foreach(name IN LISTS exports)
+      target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=${name})
+    endforeach()
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  endforeach()
+endfunction()
+
 # Sanitized code runs several times slower: CTest's time limits grow with it.
 set(KV_TEST_TIMEOUT_FACTOR 1)
 if(SANITIZE MATCHES "thread")
@@ -375,6 +407,7 @@ function(kv_add_test target)
   endforeach()
   list(JOIN env_list "|" env_joined)
   target_sources(${target} PRIVATE ${KV_TEST_ENV_SOURCE})
+  kv_sanitizer_hooks(${target})
   if(SANITIZE MATCHES "address")
     # CTest's test discovery runs the binary without the tests' environment:
     # the binary names the suppressions itself.

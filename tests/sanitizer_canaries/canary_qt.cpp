@@ -1,17 +1,28 @@
 // Faults the sanitizers must report in code that Qt runs, under QApplication
 // (offscreen): `canary_qt <case> [clean]`. Cases: timer-leak, thread-leak,
-// thread-race, signal-race. With "clean" the same code runs without its fault
-// and the program must end without any report.
+// thread-race, signal-race, and the handlers of events a worker thread posts
+// to the main thread: queued-slot-race, invoke-race, timer-event-race,
+// delete-later-race; and copy-race <std|qt>, our buffer written by a worker
+// while the main thread copies it, with std::string or with QByteArray (Qt
+// Core's own copy, which the suppression file's called_from_lib: entry for
+// Qt Core leaves unseen). With "clean" the same code runs without its fault and
+// the program must end without any report; for the posted events that is the
+// hand-over itself (the worker writes, then posts), the fault the worker's
+// writing after it posted.
 #include <QApplication>
+#include <QByteArray>
+#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -126,11 +137,146 @@ int SignalRace() {
   return 0;
 }
 
+// The shared counter, unguarded: ordered with the handler by the post alone.
+__attribute__((noinline)) void TouchSharedUnguarded() {
+  for (int i = 0; i < 10000; ++i) ++g_shared;
+}
+
+// A worker thread that touches the shared counter before it posts (clean)
+// or after (the fault: nothing orders those writes with the handler's, which
+// waits until they began, so that the handler cannot end first either).
+template <typename Post>
+std::thread PostFromWorker(Post post) {
+  return std::thread([post] {
+    if (g_clean) {
+      TouchSharedUnguarded();
+      post();
+    } else {
+      post();
+      g_other_started = true;
+      TouchSharedUnguarded();
+    }
+  });
+}
+
+// The main thread's handler of the posted event.
+void HandleOnMainThread() {
+  if (!g_clean) {
+    while (!g_other_started) QThread::yieldCurrentThread();
+  }
+  TouchSharedUnguarded();
+  QCoreApplication::quit();
+}
+
+// A slot of an object on the main thread, its signal emitted by the worker
+// with the default connection (queued: the receiver is on another thread).
+class QueuedReceiver : public QObject {
+  Q_OBJECT
+ public slots:
+  void OnValue(int) { HandleOnMainThread(); }
+};
+
+class QueuedSender : public QObject {
+  Q_OBJECT
+ signals:
+  void Value(int);
+};
+
+int QueuedSlotRace(QApplication& app) {
+  QueuedSender sender;
+  QueuedReceiver receiver;
+  QObject::connect(&sender, &QueuedSender::Value, &receiver, &QueuedReceiver::OnValue);
+  std::thread worker = PostFromWorker([&sender] { emit sender.Value(1); });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+int InvokeRace(QApplication& app) {
+  QObject target;
+  // The functor owns a copy made on the worker (freed on the main thread).
+  std::thread worker = PostFromWorker([&target] {
+    const std::string label(64, 'x');
+    QMetaObject::invokeMethod(&target, [label] {
+      if (label.size() == 64) HandleOnMainThread();
+    });
+  });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+// Its timer is started on the main thread once the worker asks for it.
+class TimerTarget : public QObject {
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    killTimer(event->timerId());
+    HandleOnMainThread();
+  }
+};
+
+int TimerEventRace(QApplication& app) {
+  TimerTarget target;
+  std::thread worker = PostFromWorker([&target] {
+    QMetaObject::invokeMethod(&target, [&target] { target.startTimer(0); });
+  });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+class DeletedLater : public QObject {
+ public:
+  ~DeletedLater() override { HandleOnMainThread(); }
+};
+
+int DeleteLaterRace(QApplication& app) {
+  auto* doomed = new DeletedLater;
+  std::thread worker = PostFromWorker([doomed] { doomed->deleteLater(); });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+char g_buffer[256];
+
+__attribute__((noinline)) void WriteBuffer() {
+  for (int round = 0; round < 200; ++round)
+    for (size_t i = 0; i < sizeof g_buffer; ++i) g_buffer[i] = static_cast<char>(round + i);
+}
+
+// The worker writes the buffer while the copies are made (the fault) or
+// ends before them.
+int CopyRace(bool through_qt) {
+  std::thread writer([] {
+    g_other_started = true;
+    WriteBuffer();
+  });
+  if (g_clean) writer.join();
+  while (!g_other_started) QThread::yieldCurrentThread();
+  size_t copied = 0;
+  for (int round = 0; round < 200; ++round) {
+    if (through_qt) {
+      const QByteArray copy(g_buffer, sizeof g_buffer);
+      copied += static_cast<size_t>(copy.size());
+    } else {
+      const std::string copy(g_buffer, sizeof g_buffer);
+      copied += copy.size();
+    }
+  }
+  if (writer.joinable()) writer.join();
+  std::fprintf(stderr, "%zu bytes copied\n", copied);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s timer-leak|thread-leak|thread-race|signal-race [clean]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s timer-leak|thread-leak|thread-race|signal-race|queued-slot-race|invoke-race|"
+                 "timer-event-race|delete-later-race [clean], or copy-race std|qt [clean]\n",
+                 argv[0]);
     return 2;
   }
   const std::string which = argv[1];
@@ -142,6 +288,14 @@ int main(int argc, char** argv) {
   if (which == "thread-leak") return ThreadLeak(app);
   if (which == "thread-race") return ThreadRace();
   if (which == "signal-race") return SignalRace();
+  if (which == "queued-slot-race") return QueuedSlotRace(app);
+  if (which == "invoke-race") return InvokeRace(app);
+  if (which == "timer-event-race") return TimerEventRace(app);
+  if (which == "delete-later-race") return DeleteLaterRace(app);
+  if (which == "copy-race" && argc > 2) {
+    g_clean = argc > 3 && std::string(argv[3]) == "clean";
+    return CopyRace(std::string(argv[2]) == "qt");
+  }
   std::fprintf(stderr, "unknown case %s\n", which.c_str());
   return 2;
 }

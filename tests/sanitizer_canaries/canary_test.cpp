@@ -11,10 +11,12 @@
 
 #include "pulse_daemon/pulse_daemon.h"
 #include "testsupport/child_process.h"
+#include "x11rig/xvfb_environment.h"
 
 namespace {
 
-auto* const kPulse = ::testing::AddGlobalTestEnvironment(new pulsetest::PulseDaemonEnvironment);
+// The X11 canaries run Qt's xcb platform on it.
+auto* const kXvfb = x11rig::SharedXvfb();
 
 struct Canary {
   const char* name;
@@ -29,6 +31,7 @@ void PrintTo(const Canary& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kLeak = "ERROR: LeakSanitizer: detected memory leaks";
 constexpr const char* kRace = "WARNING: ThreadSanitizer: data race";
+constexpr const char* kUseAfterFree = "WARNING: ThreadSanitizer: heap-use-after-free";
 
 std::vector<Canary> Canaries() {
 #if KV_CANARY_LEAKS
@@ -42,7 +45,22 @@ std::vector<Canary> Canaries() {
   return {
       {"RaceOfQThreadRunAndMainThread", KV_CANARY_QT, {"thread-race"}, false, kRace, "TouchShared"},
       {"RaceOfSlotOnOtherThreadAndMainThread", KV_CANARY_QT, {"signal-race"}, false, kRace, "TouchShared"},
+      // Handlers of events posted by a worker: the clean runs hand the
+      // worker's writes over through the post.
+      {"RaceInQueuedSlot", KV_CANARY_QT, {"queued-slot-race"}, false, kRace, "TouchShared"},
+      {"RaceInInvokeMethodFunctor", KV_CANARY_QT, {"invoke-race"}, false, kRace, "TouchShared"},
+      {"RaceInTimerEvent", KV_CANARY_QT, {"timer-event-race"}, false, kRace, "TouchShared"},
+      {"RaceInDeleteLaterDestructor", KV_CANARY_QT, {"delete-later-race"}, false, kRace, "TouchShared"},
+      // Under the xcb platform: a paint handler the X server's expose
+      // drives, and an xcb event a native event filter kept for a worker,
+      // read after Qt's plugin freed it.
+      {"RaceInPaintEventOnXcb", KV_CANARY_X11, {"paint-race"}, false, kRace, "TouchShared"},
+      {"NativeEventFilterKeepsXcbEvent", KV_CANARY_X11, {"filter-keeps-event"}, false, kUseAfterFree,
+       "ReadKeptEvent"},
+      // Our buffer copied by our own code while a worker writes it.
+      {"RaceOfOurWriteAndOurCopy", KV_CANARY_QT, {"copy-race", "std"}, false, kRace, "WriteBuffer"},
       {"RaceOfTwoProducersOfOneQueue", KV_CANARY_QUEUE, {}, false, kRace, "moodycamel::ReaderWriterQueue"},
+      {"RaceOfTwoThreadsOnOneDirectoryStream", KV_CANARY_DIR, {}, false, kRace, "CloseStream"},
       {"RaceInPulseStreamCallback", KV_CANARY_PULSE, {"race"}, true, kRace, "TouchShared"},
   };
 #endif
@@ -67,9 +85,29 @@ class SanitizerCanary : public ::testing::TestWithParam<Canary> {
   }
 };
 
+// The tests' private PulseAudio daemon for a canary that records from it
+// (PULSE_SERVER points the canary at it), ended with the test. A daemon that
+// cannot start fails the test: a canary never skips.
+class CanaryPulse {
+ public:
+  explicit CanaryPulse(bool wanted) {
+    if (wanted) daemon_.SetUp();
+  }
+  ~CanaryPulse() { daemon_.TearDown(); }
+  CanaryPulse(const CanaryPulse&) = delete;
+  CanaryPulse& operator=(const CanaryPulse&) = delete;
+  const pulsetest::PulseDaemonEnvironment& daemon() const { return daemon_; }
+
+ private:
+  pulsetest::PulseDaemonEnvironment daemon_;
+};
+
 TEST_P(SanitizerCanary, FaultIsReported) {
   const Canary& c = GetParam();
-  if (c.needs_pulse) PULSE_TEST_REQUIRE_DAEMON();
+  CanaryPulse pulse(c.needs_pulse);
+  if (c.needs_pulse) {
+    ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
+  }
   const auto result = Run(c, false);
   EXPECT_FALSE(result.Ok()) << result.err;
   EXPECT_NE(result.exit_code, 3) << "the canary could not set up its fault:\n" << result.err;
@@ -79,12 +117,33 @@ TEST_P(SanitizerCanary, FaultIsReported) {
 
 TEST_P(SanitizerCanary, WithoutFaultRunsClean) {
   const Canary& c = GetParam();
-  if (c.needs_pulse) PULSE_TEST_REQUIRE_DAEMON();
+  CanaryPulse pulse(c.needs_pulse);
+  if (c.needs_pulse) {
+    ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
+  }
   const auto result = Run(c, true);
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << ", signal " << result.signal << "\n" << result.err;
   EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("runtime error"), std::string::npos) << result.err;
 }
+
+#if !KV_CANARY_LEAKS
+// What the suppression file cannot see: Qt Core's accesses through the
+// run-time's interceptors are ignored (called_from_lib:libQt5Core.so.5), so
+// our buffer written while Qt copies it (QByteArray's constructor) raises no
+// report, where the same copy with std::string does (the canary above). Once
+// a narrower entry shows it, this test fails: it becomes a canary then.
+TEST(SanitizerLimit, OurBufferWrittenWhileQtCopiesItIsNotReported) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string env = KV_CANARY_SANITIZER_ENV;
+  const auto eq = env.find('=');
+  if (eq != std::string::npos) setenv(env.substr(0, eq).c_str(), env.substr(eq + 1).c_str(), 0);
+  const auto result = testsupport::ChildProcess::Spawn({KV_CANARY_QT, "copy-race", "qt"})->Wait();
+  EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << ", signal " << result.signal << "\n" << result.err;
+  EXPECT_EQ(result.err.find("ThreadSanitizer"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("bytes copied"), std::string::npos) << result.err;
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Canaries, SanitizerCanary, ::testing::ValuesIn(Canaries()),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -13,6 +13,7 @@
 #include "im/src/im.h"
 #include "qlink_im/im_api_conv.h"
 #include "im_sync_fixture.h"
+#include "logged_in_fixture.h"
 #include "local_rows.h"
 
 namespace local_message_cases {

@@ -9,6 +9,7 @@
 
 #include "qlink_im/im_api_conv.h"
 #include "im_sync_fixture.h"
+#include "logged_in_fixture.h"
 #include "local_rows.h"
 
 namespace receipt_cases {

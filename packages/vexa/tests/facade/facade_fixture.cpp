@@ -138,27 +138,47 @@ void EchoService::OnDisconnect(std::function<void(const std::string&)> f) {
 // EchoPartner
 
 std::string EchoPartner::InitSession(const std::string& sessionId, const vexa::v1::Context& context) {
-  udc_ = context.GetUdc();
+  std::lock_guard<std::mutex> lock(mutex_);
+  sessions_[sessionId].udc = context.GetUdc();
   return R"({"partner":true})";
 }
 
 bool EchoPartner::SetupSession(const std::string& sessionId, const std::string& config) {
   const auto launch = nlohmann::json::parse(config, nullptr, false);
-  if (!udc_ || !launch.is_object() || !launch.contains("pid")) return false;
-  pipe_ = udc_->CreateControlPipe(launch["pid"].get<uint32_t>());
-  if (!pipe_) return false;
-  pipe_->Register(1u, [this](const nlohmann::json& content) {
+  std::shared_ptr<vexa::v1::IUnifiedDataChannel> udc;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = sessions_.find(sessionId);
+    if (it != sessions_.end()) udc = it->second.udc;
+  }
+  if (!udc || !launch.is_object() || !launch.contains("pid")) return false;
+  auto pipe = udc->CreateControlPipe(launch["pid"].get<uint32_t>());
+  if (!pipe) return false;
+  vexa::v1::ControlPipe* const own = pipe.get();
+  own->Register(1u, [this, own](const nlohmann::json& content) {
     const std::string text = content.value("text", std::string());
     {
       std::lock_guard<std::mutex> lock(mutex_);
       received_.push_back(text);
     }
-    pipe_->Send(2u, "EchoReply", nlohmann::json{{"text", text}});
+    own->Send(2u, "EchoReply", nlohmann::json{{"text", text}});
   });
+  std::lock_guard<std::mutex> lock(mutex_);
+  sessions_[sessionId].pipe = std::move(pipe);
   return true;
 }
 
-void EchoPartner::Disconnect(const std::string& sessionId) { pipe_.reset(); }
+void EchoPartner::Disconnect(const std::string& sessionId) {
+  Session ended;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = sessions_.find(sessionId);
+    if (it == sessions_.end()) return;
+    ended = std::move(it->second);
+    sessions_.erase(it);
+  }
+  // The pipe goes outside the lock: its handler takes it.
+}
 
 std::vector<std::string> EchoPartner::Received() const {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -119,10 +120,15 @@ class EchoPartner : public vexa::v1::IService {
   std::vector<std::string> Received() const;
 
  private:
+  // One per session: receivers sharing the partner call it on their own
+  // threads.
+  struct Session {
+    std::shared_ptr<vexa::v1::IUnifiedDataChannel> udc;
+    std::unique_ptr<vexa::v1::ControlPipe> pipe;
+  };
   mutable std::mutex mutex_;
   std::vector<std::string> received_;
-  std::shared_ptr<vexa::v1::IUnifiedDataChannel> udc_;
-  std::unique_ptr<vexa::v1::ControlPipe> pipe_;
+  std::map<std::string, Session> sessions_;
 };
 
 }  // namespace facade_test

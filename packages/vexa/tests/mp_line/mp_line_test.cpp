@@ -83,17 +83,19 @@ TEST_F(MpLineTest, ReliableMegabyteAndUrgentPayloadsArriveIntact) {
   for (size_t i = 0; i < data->size(); ++i) (*data)[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
   std::atomic<int> done_ok{0};
   std::atomic<int> done_total{0};
+  // The total counts last: once it is reached, no callback touches this
+  // test's locals any more.
   auto done = [&](const std::error_code& ec) {
-    ++done_total;
     if (!ec) ++done_ok;
+    ++done_total;
   };
   // One chunk at a time: the next goes out when the line has taken the last.
   std::function<void(size_t)> send_from = [&](size_t off) {
     if (off >= data->size()) return;
     auto chunk = std::make_shared<Bytes>(data->begin() + off, data->begin() + off + 64 * 1024);
     client_->Send(false, chunk, [&, off](const std::error_code& ec) {
-      done(ec);
       send_from(off + 64 * 1024);
+      done(ec);
     });
   };
   OnIo(*vexa_, [&] { send_from(0); });
