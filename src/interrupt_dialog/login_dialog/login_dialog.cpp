@@ -30,6 +30,16 @@ namespace {
 
 constexpr int kRestoreDelayMs = 10;
 
+// A page of fixed width, centred in the dialog that its tabs may widen.
+QWidget* CentredPage(QWidget* page, QWidget* parent) {
+  auto* holder = new QWidget(parent);
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(page, 0, Qt::AlignHCenter);
+  return holder;
+}
+
 // The cache file's text; empty with the reason when it cannot be used.
 bool ReadCacheFile(const char* name, std::string* text) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -154,13 +164,13 @@ void LoginDialog::InitUI() {
   AddLoginWayPage(scan_page_);
   wechat_login_page_ = new WechatLoginPage(login_ways_);
   AddLoginWayPage(wechat_login_page_);
-  area_layout->addWidget(login_ways_, 1);
+  area_layout->addWidget(login_ways_, 1, Qt::AlignHCenter);
 
   team_page_ = new TeamPage(stacked_);
   wechat_page_ = new WechatBindPage(stacked_);
   stacked_->addWidget(login_area_);
-  stacked_->addWidget(team_page_);
-  stacked_->addWidget(wechat_page_);
+  stacked_->addWidget(CentredPage(team_page_, stacked_));
+  stacked_->addWidget(CentredPage(wechat_page_, stacked_));
   stacked_->setCurrentWidget(login_area_);
   border_->AddContent(stacked_);
   layout->addWidget(border_);
@@ -211,7 +221,8 @@ QPushButton* LoginDialog::GetWayTab(LoginWay way) const { return qobject_cast<QP
 
 QWidget* LoginDialog::CurrentPage() const {
   QWidget* page = stacked_->currentWidget();
-  return page == login_area_ ? login_ways_->currentWidget() : page;
+  if (page == login_area_) return login_ways_->currentWidget();
+  return page->findChild<LoginPageBase*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void LoginDialog::ShowLoginWay(LoginWay way) {
@@ -235,11 +246,11 @@ void LoginDialog::ShowWechatLoginPage() {
   login_ways_->setCurrentWidget(wechat_login_page_);
 }
 
-void LoginDialog::ShowWechatBindPage() { stacked_->setCurrentWidget(wechat_page_); }
+void LoginDialog::ShowWechatBindPage() { stacked_->setCurrentWidget(wechat_page_->parentWidget()); }
 
 void LoginDialog::ShowTeamPage() {
   team_page_->ShowTeams();
-  stacked_->setCurrentWidget(team_page_);
+  stacked_->setCurrentWidget(team_page_->parentWidget());
 }
 
 void LoginDialog::OnLoginStatusChanged(LoginStatus new_status, LoginStatus /*old_status*/) {
@@ -349,7 +360,7 @@ void LoginDialog::OnTeams(request::ReqErrCode code, const std::vector<std::share
   if (code != request::kSuccess) KVLOGW(utils::kLogTag, "teams after login failed: {}", static_cast<int>(code));
   if (code == request::kSuccess && teams.size() > 1) {
     team_page_->ShowTeams(teams);
-    stacked_->setCurrentWidget(team_page_);
+    stacked_->setCurrentWidget(team_page_->parentWidget());
     emit LoginFinished();
     return;
   }

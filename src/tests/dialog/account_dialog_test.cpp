@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,7 +82,7 @@ TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
     EXPECT_GE(dialog.GetLoginWays()->indexOf(dialog.GetLoginPage()), 0);
     for (LoginPageBase* page : Pages(dialog)) {
       ASSERT_NE(page, nullptr);
-      EXPECT_EQ(stack->indexOf(page) >= 0 || page == dialog.GetLoginPage(), true);
+      EXPECT_EQ(stack->indexOf(page->parentWidget()) >= 0 || page == dialog.GetLoginPage(), true);
       EXPECT_FALSE(page->Title().isEmpty());
       EXPECT_EQ(page->GetRequestContext(), nullptr);
     }
@@ -114,6 +115,34 @@ TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
     EXPECT_TRUE(close->isVisible());
     close->click();
     EXPECT_TRUE(dialog.isHidden());
+  });
+}
+
+// Tabs wider than the pages (long translations) widen the dialog; every page
+// stays in its middle.
+TEST(LoginDialogTest, PagesStayCentredWhenTheTabsWidenTheDialog) {
+  InChild([](const std::string&) {
+    LoginDialog dialog;
+    dialog.GetWayTab(LoginDialog::kMobileWay)->setText(QString(60, QLatin1Char('W')));
+    dialog.adjustSize();
+    ASSERT_TRUE(ShowAndWait(dialog));
+    auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("login_pages"));
+    ASSERT_NE(stack, nullptr);
+    // The page's middle against the stack's, once the page shows.
+    const auto off_middle = [&](QWidget* page) {
+      if (!Turn([&] { return page->isVisible(); })) return -1;
+      return std::abs(page->mapToGlobal(page->rect().center()).x() - stack->mapToGlobal(stack->rect().center()).x());
+    };
+    for (LoginPageBase* page : Pages(dialog)) {
+      SCOPED_TRACE(page->objectName().toStdString());
+      if (page == dialog.GetTeamPage()) dialog.ShowTeamPage();
+      if (page == dialog.GetWechatBindPage()) dialog.ShowWechatBindPage();
+      EXPECT_LT(page->width(), stack->width());
+      const int off = off_middle(page);
+      EXPECT_GE(off, 0) << "not shown";
+      EXPECT_LE(off, 1);
+      EXPECT_EQ(dialog.CurrentPage(), page);
+    }
   });
 }
 
