@@ -34,19 +34,25 @@ const size_t kPictureBytes = kWidth * kHeight * 3 / 2;
 const uint32_t kSsrc = 1234;
 // Pictures from one key frame to the next (ffmpeg's -g of the frames).
 const int kGop = 10;
-// The packet lost for good costs the decoder up to one group of pictures; a
-// loaded machine may repair one more loss too late and cost another. Without
-// the resends, 5 % loss leaves 90 to 115 of the 150.
-const int kDecodedFloor = kFrames - 2 * kGop;
+// With the resends 149 of the 150 come out (the packet lost for good costs
+// a frame), 139 once where a repair came too late and cost a group of
+// pictures; without them 5 % loss leaves 110 to 147, mostly 128 to 135.
+const int kDecodedFloor = kFrames - kGop - 1;
 
 // Forwards RTP to the receiver, dropping a share of it and every copy of one
 // sequence number (so one loss is never repaired and a key frame is asked
-// for), and RTCP both ways.
+// for), and RTCP both ways. The RTP goes through a last hop of the relay's
+// own, the tap, on a port the caller picks: a link that loses on the way to
+// the tap loses it there. Loopback delivers a datagram, or drops it, within
+// the send, so reading the tap right after each send tells whether that
+// copy got through: the relay counts the packets whose first copy was lost,
+// and those of them a later copy (a resend) brought.
 class LossyRelay {
  public:
-  LossyRelay(unsigned short toRtp, unsigned short toRtcp, int lossPercent, uint16_t lostForGood)
-      : rtp_("127.0.0.1"), rtcp_("127.0.0.1"), toRtp_(toRtp), toRtcp_(toRtcp), loss_(lossPercent),
-        lostForGood_(lostForGood), thread_([this] { Run(); }) {}
+  LossyRelay(unsigned short tapPort, unsigned short toRtp, unsigned short toRtcp, int lossPercent,
+             uint16_t lostForGood)
+      : rtp_("127.0.0.1"), rtcp_("127.0.0.1"), tap_("127.0.0.1", tapPort), toRtp_(toRtp), toRtcp_(toRtcp),
+        loss_(lossPercent), lostForGood_(lostForGood), thread_([this] { Run(); }) {}
   ~LossyRelay() {
     stop_ = true;
     thread_.join();
@@ -58,18 +64,40 @@ class LossyRelay {
     ourRtcp_ = rtcpPort;
   }
   int dropped() const { return dropped_; }
+  int packets() const { return packets_; }
+  // Packets but the one lost for good whose first copy never reached the tap.
+  int lost() const { return lost_; }
+  // Those of them that a resend brought to the tap.
+  int repaired() const { return repaired_; }
 
  private:
+  static uint16_t Seq(const Bytes& d) { return d.size() >= 4 ? static_cast<uint16_t>((d[2] << 8) | d[3]) : 0; }
+
   void Run() {
     std::mt19937 rng(20240611);
+    std::vector<int> copies(65536);     // copies of each sequence number we sent
+    std::vector<bool> arrived(65536);  // whether one reached the tap
     while (!stop_) {
       Bytes d;
       if (rtp_.Recv(d, 20)) {
-        const uint16_t seq = d.size() >= 4 ? static_cast<uint16_t>((d[2] << 8) | d[3]) : 0;
+        const uint16_t seq = Seq(d);
+        const int copy = ++copies[seq];
+        if (copy == 1) ++packets_;
         if (seq == lostForGood_ || static_cast<int>(rng() % 100) < loss_)
           ++dropped_;
         else
-          rtp_.SendTo("127.0.0.1", toRtp_, d);
+          rtp_.SendTo("127.0.0.1", tap_.port(), d);
+        const bool before = arrived[seq];
+        unsigned short from = 0;
+        Bytes t;
+        while (tap_.RecvFrom(t, from, 0)) {
+          arrived[Seq(t)] = true;
+          tap_.SendTo("127.0.0.1", toRtp_, t);
+        }
+        if (seq != lostForGood_) {
+          if (copy == 1 && !arrived[seq]) ++lost_;
+          if (copy > 1 && !before && arrived[seq]) ++repaired_;
+        }
       }
       unsigned short from = 0;
       while (rtcp_.RecvFrom(d, from, 0)) {
@@ -83,12 +111,16 @@ class LossyRelay {
 
   Peer rtp_;
   Peer rtcp_;
+  Peer tap_;
   unsigned short toRtp_, toRtcp_;
   int loss_;
   uint16_t lostForGood_;
   std::string ourIp_;  // set before ourRtcp_
   std::atomic<unsigned short> ourRtcp_{0};
   std::atomic<int> dropped_{0};
+  std::atomic<int> packets_{0};
+  std::atomic<int> lost_{0};
+  std::atomic<int> repaired_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
@@ -98,21 +130,26 @@ struct Outcome {
   uint64_t resent = 0;
   size_t keyFrameRequests = 0;
   int dropped = 0;
+  int packets = 0;
+  int lost = 0;
+  int repaired = 0;
   std::string gstErr;
 };
 
 // Runs the whole exchange with ip as our local address; relayLoss is the
 // relay's share of dropped RTP (0 when the link itself loses).
-// gstRtp is GStreamer's RTP port.
+// tapPort is the port of the relay's last hop before GStreamer.
 void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::string& ip, int relayLoss,
-              unsigned short gstRtp, Outcome& out) {
+              unsigned short tapPort, Outcome& out) {
   nub::Log::setLevel(1);
   nub::Log::setLogCallback(qlinktest::CaptureA, "");
   Recorded::get().Clear();
+  unsigned short gstRtp = testsupport::FreeUdpPort();
+  while (gstRtp == tapPort) gstRtp = testsupport::FreeUdpPort();
   unsigned short gstRtcp = testsupport::FreeUdpPort();
-  while (gstRtcp == gstRtp) gstRtcp = testsupport::FreeUdpPort();
+  while (gstRtcp == gstRtp || gstRtcp == tapPort) gstRtcp = testsupport::FreeUdpPort();
   // The first packet of the 60th frame or so never arrives.
-  LossyRelay relay(gstRtp, gstRtcp, relayLoss, 70);
+  LossyRelay relay(tapPort, gstRtp, gstRtcp, relayLoss, 70);
   const fs::path decoded = dir / "decoded.yuv";
   const std::string caps =
       "application/x-rtp,media=video,clock-rate=90000,encoding-name=H264,payload=96,"
@@ -162,6 +199,9 @@ void Exchange(const std::vector<Bytes>& frames, const fs::path& dir, const std::
     if (t && t->getSendBuffer(kSsrc, b)) out.resent = b->resendCount;
   });
   out.dropped = relay.dropped();
+  out.packets = relay.packets();
+  out.lost = relay.lost();
+  out.repaired = relay.repaired();
   OnRtp([&] { RtpClient::deleteTransport(c); });
   tcppeer::StopWorkers();
   out.gstErr = gst->Stop().err;
@@ -174,10 +214,18 @@ bool HaveGstreamer() {
 }
 
 void Check(const Outcome& o) {
-  std::printf("decoded %d of %d, dropped %d, resent %llu, key-frame requests %zu\n", o.decoded, kFrames, o.dropped,
-              static_cast<unsigned long long>(o.resent), o.keyFrameRequests);
+  std::printf("decoded %d of %d; %d packets, %d lost (and the one for good), %d of them repaired; resent %llu; "
+              "key-frame requests %zu\n",
+              o.decoded, kFrames, o.packets, o.lost, o.repaired, static_cast<unsigned long long>(o.resent),
+              o.keyFrameRequests);
   EXPECT_GT(o.dropped, 0);
   EXPECT_GT(o.resent, 0u) << "no NACK made us resend";
+  // GStreamer asks for every lost packet it can still use, and its NACKs
+  // come through: a resend brings each (one may be given up late), and
+  // without repair none. Of the 196 packets 4 to 18 were lost.
+  EXPECT_GT(o.lost, 0);
+  EXPECT_GT(o.repaired, 0) << "no resend brought a lost packet";
+  EXPECT_GE(o.repaired, o.lost - 1) << "lost packets no resend brought";
   EXPECT_GE(o.decoded, kDecodedFloor) << o.gstErr;
   EXPECT_GE(o.keyFrameRequests, 1u) << "no PLI reached the event callback";
 }
@@ -194,19 +242,20 @@ TEST(QlinkRtpLoss, GstreamerRecoversOurH264ThroughNacksAndAsksForKeyFrames) {
   const int kNoNetem = 77;
   Outcome inside;
   const auto r = testsupport::RunInNamespaces({}, [&] {
-    const unsigned short gstRtp = testsupport::FreeUdpPort();
+    const unsigned short tapPort = testsupport::FreeUdpPort();
     std::string method;
-    const std::string error = testsupport::LoseDatagrams(5, &method, gstRtp);
+    const std::string error = testsupport::LoseDatagrams(5, &method, tapPort);
     if (!error.empty()) {
       std::printf("%s\n", error.c_str());
       ::_exit(kNoNetem);
     }
     std::printf("%s loses 5 %%\n", method.c_str());
-    Exchange(frames, dir.path(), "127.0.0.1", 0, gstRtp, inside);
+    Exchange(frames, dir.path(), "127.0.0.1", 0, tapPort, inside);
     Check(inside);
   });
   if (r.skip.empty() && r.child.exit_code != kNoNetem) {
-    EXPECT_TRUE(r.child.Ok()) << r.child.out << r.child.err;
+    std::printf("%s", r.child.out.c_str());
+    EXPECT_TRUE(r.child.Ok()) << r.child.err;
     return;
   }
   // No namespace, netem or nftables here: the relay drops the same share.
