@@ -117,6 +117,9 @@ void ClientSetup::SetupPhase2(QCommandLineParser& parser) {
   ScaleWindow(main_window_.get());
   QObject::connect(min_mode_widget_.get(), &MinModeMainWidget::ShowAppListWindow, main_window_.get(),
                    &MainWindow::ShowMirrorPage);
+  // The edge button keeps off the main window's Account and More buttons.
+  QObject::connect(main_window_.get(), &MainWindow::CornerRectChanged, &min_mode_widget_->expand_button(),
+                   &ExpendToolsbarButton::SetKeepClear);
   window_mode_manager_ = new WindowModeManager();
   // Never deleted; the list in static storage keeps it reachable for leak checkers.
   static auto* const kept_managers = new std::vector<WindowModeManager*>();

@@ -440,6 +440,19 @@ void MainWindow::PlaceCorner() {
   if (!corner_) return;
   corner_->move(width() - corner_->width() - kCornerMargin, kCornerTop);
   corner_->raise();
+  UpdateCornerRect();
+}
+
+QRect MainWindow::CornerRect() const {
+  if (!corner_ || !isVisible() || isMinimized()) return {};
+  return QRect(corner_->mapToGlobal(QPoint(0, 0)), corner_->size());
+}
+
+void MainWindow::UpdateCornerRect() {
+  const QRect rect = CornerRect();
+  if (rect == corner_rect_) return;
+  corner_rect_ = rect;
+  emit CornerRectChanged(rect);
 }
 
 void MainWindow::UpdateUserButton() {
@@ -501,6 +514,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   HideMenus();
   PlaceCorner();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  UpdateCornerRect();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -646,6 +664,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::UpdateVisibleFlag() {
   DataCenter::GetAppData()->SetMainWindowVisiable(isVisible() && !isMinimized());
+  UpdateCornerRect();
 }
 
 void MainWindow::ShowMirrorPage() {

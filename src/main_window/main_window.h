@@ -11,10 +11,12 @@
 // the more-menu reaches feedback, log export, the ultrasonic switch, about
 // and Quit; the user panel the account's dialogs. Quit (also Ctrl+Q) asks
 // the satisfaction survey first when it is due, then ends the event loop
-// with 0.
+// with 0. The corner's place on the screen is published for windows that
+// must keep off it.
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QSharedPointer>
 #include <QWidget>
 #include <memory>
@@ -65,6 +67,14 @@ class MainWindow : public QWidget {
   void SetMirrorManager(std::shared_ptr<MirrorManager> manager);
   void SetWindowModeManager(WindowModeManager* manager);
 
+  // The Account and More buttons in global coordinates; empty while the
+  // window is hidden or minimized.
+  QRect CornerRect() const;
+
+ signals:
+  // CornerRect() changed: the window moved, resized, showed or hid.
+  void CornerRectChanged(const QRect& rect);
+
  protected:
   // A user's close follows "QuitApp"; other closes (tear-down) just close.
   void closeEvent(QCloseEvent* event) override;
@@ -72,6 +82,7 @@ class MainWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  public slots:
@@ -111,6 +122,7 @@ class MainWindow : public QWidget {
   void ToggleMenu(CustomMenu* menu, QWidget* anchor);
   void HideMenus();
   void PlaceCorner();
+  void UpdateCornerRect();
   void UpdateUserButton();
   void OnUserButtonClicked();
   void OnUltrasonicClicked(bool on);
@@ -154,6 +166,8 @@ class MainWindow : public QWidget {
   QPushButton* user_button_ = nullptr;
   QPushButton* more_button_ = nullptr;
   MoreMenu* more_menu_ = nullptr;
+  // What CornerRectChanged last said.
+  QRect corner_rect_;
   UserInfoPanel* user_panel_ = nullptr;
   // Quit waits for the satisfaction survey to close.
   bool quit_after_survey_ = false;

@@ -7,6 +7,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,8 @@ constexpr int kZoomMs = 100;
 constexpr int kBreathMs = 4000;
 // A release this close to the press on both axes is a click.
 constexpr int kClickSlop = 9;
+// The show fade slides the button this far down.
+constexpr int kShowSlide = 10;
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
@@ -94,7 +97,46 @@ void ExpendToolsbarButton::InitAnimation() {
     const QRect g = geometry();
     emit clicked(QPoint(g.x() + g.width() / 2, g.y()));
   });
-  connect(show_animation_, &FadeAnimation::finished, this, [this] { show_running_ = false; });
+  connect(show_animation_, &FadeAnimation::finished, this, [this] {
+    show_running_ = false;
+    StayClear();
+  });
+  // A move while an animation ran is undone by its end.
+  connect(zoom_in_animation_, &QPropertyAnimation::finished, this, &ExpendToolsbarButton::StayClear);
+  connect(zoom_out_animation_, &QPropertyAnimation::finished, this, &ExpendToolsbarButton::StayClear);
+}
+
+void ExpendToolsbarButton::SetKeepClear(const QRect& rect) {
+  keep_clear_ = rect;
+  if (isVisible()) StayClear();
+}
+
+void ExpendToolsbarButton::StayClear() {
+  if (keep_clear_.isEmpty()) return;
+  // The room the button takes here: its hovered size, centred, and the show slide.
+  const QRect g = geometry();
+  const int extra = std::max(0, enlarged_size_.width() - g.width());
+  const QRect room(g.x() - extra / 2, g.y(), g.width() + extra,
+                   std::max(g.height(), enlarged_size_.height()) + kShowSlide);
+  if (!room.intersects(keep_clear_)) return;
+  QScreen* screen = QGuiApplication::screenAt(g.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  // The two places beside the rectangle, as button positions.
+  const int left = keep_clear_.left() - room.width() + extra / 2;
+  const int right = keep_clear_.right() + 1 + extra / 2;
+  const bool left_fits = left - extra / 2 >= area.left();
+  const bool right_fits = right - extra / 2 + room.width() - 1 <= area.right();
+  int x = g.x();
+  if (left_fits && (!right_fits || g.x() - left <= right - g.x())) {
+    x = left;
+  } else if (right_fits) {
+    x = right;
+  } else {
+    return;
+  }
+  move(x, g.y());
 }
 
 void ExpendToolsbarButton::SetIcon(bool hover) {
@@ -192,7 +234,15 @@ void ExpendToolsbarButton::mouseReleaseEvent(QMouseEvent* event) {
   MovableWidget::mouseReleaseEvent(event);
 }
 
-void ExpendToolsbarButton::mouseMoveEvent(QMouseEvent* event) { MovableWidget::mouseMoveEvent(event); }
+void ExpendToolsbarButton::mouseMoveEvent(QMouseEvent* event) {
+  MovableWidget::mouseMoveEvent(event);
+  StayClear();
+}
+
+void ExpendToolsbarButton::showEvent(QShowEvent* event) {
+  MovableWidget::showEvent(event);
+  StayClear();
+}
 
 void ExpendToolsbarButton::enterEvent(QEvent* event) {
   if (pressed_) return;

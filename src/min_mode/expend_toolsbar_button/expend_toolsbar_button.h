@@ -1,6 +1,7 @@
 // The expand button of the hidden mini-mode bar: a small blue pill at the
 // top edge of the screen that breathes, grows under the pointer and, when
-// clicked, fades out and reports where the bar is to come back.
+// clicked, fades out and reports where the bar is to come back. It keeps
+// beside a rectangle it must not cover.
 #pragma once
 
 #include <QPoint>
@@ -39,6 +40,10 @@ class ExpendToolsbarButton : public MovableWidget {
   // The leave poll's period (100 ms).
   void SetLeavePollInterval(int ms) { leave_poll_interval_ = ms; }
 
+  // A rectangle in global coordinates the button never covers, hovered or
+  // sliding in: it moves sideways beside it, on its screen. Empty: none.
+  void SetKeepClear(const QRect& rect);
+
  signals:
   void clicked(const QPoint& center_pos);
 
@@ -48,11 +53,13 @@ class ExpendToolsbarButton : public MovableWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void OnLeavePoll();
   void StartBreath();
   void StopBreath();
+  void StayClear();
   bool FadeRunning() const { return hide_running_ || show_running_; }
 
   Ui_ExpendToolsbarButton* ui_ = nullptr;
@@ -71,4 +78,5 @@ class ExpendToolsbarButton : public MovableWidget {
   bool show_running_ = false;
   bool hidden_ = true;
   QRect screen_rect_;
+  QRect keep_clear_;
 };

@@ -2,6 +2,8 @@
 // list after a connect, a pick, Start and Stop through the mirror manager,
 // the disconnect through the switch-device dialog, "auto_mirror".
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include "config/setting.h"
 #include "interrupt_dialog/notice_dialogs.h"
 #include "main_window/main_window.h"
+#include "min_mode/expend_toolsbar_button/expend_toolsbar_button.h"
 #include "mirror/mirror_test_support.h"
 #include "testsupport/cross_thread_spy.h"
 #include "testsupport/widget_support.h"
@@ -172,6 +175,121 @@ TEST(MirrorPage, AutoMirrorStartsOnceTheListIsPublished) {
       ASSERT_TRUE(Pump([&] { return started.count() == 1 && w.MirrorButton()->text() == "Stop"; }));
     });
   }
+}
+
+// The Account and More buttons in global coordinates.
+QRect GlobalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The mini-mode edge button while sharing, placed as the bar places it (top
+// edge, centred on the bar's default place), against the main window's
+// corner buttons: it keeps its place while the window is elsewhere and moves
+// beside them when shown over them, when the window moves under it, hovered,
+// and when dragged onto them.
+TEST(MirrorPage, EdgeButtonNeverCoversAccountAndMore) {
+  InMirrorApp([] {
+    ConnectedMirrorFixture f(NotConnected());
+    Window w(f);
+    ASSERT_TRUE(f.Connect());
+    ASSERT_TRUE(Pump([&] { return w.List()->count() > 0; }, 60s));
+    QTest::mouseClick(w.MirrorButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForColour(f.VideoEnd(), 'r'));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+
+    ExpendToolsbarButton button;
+    // As start-up wires them.
+    QObject::connect(&w.window, &MainWindow::CornerRectChanged, &button, &ExpendToolsbarButton::SetKeepClear);
+    QPushButton* account = Child<QPushButton>(w.window, "user_btn");
+    QPushButton* more = Child<QPushButton>(w.window, "more_btn");
+    ASSERT_TRUE(account && more);
+    const int centre = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+    auto place = [&] { button.SetAnchorPos(MovableWidget::kTop, QPoint(centre, 0)); };
+    place();
+    const QRect home = button.geometry();
+    auto settle = [&] { return QTest::qWaitFor([&] { return button.pos().y() == home.y() + 10; }, 10000); };
+    auto corner = [&] { return GlobalRect(account).united(GlobalRect(more)); };
+    auto clear = [&] {
+      const QRect b = button.geometry();
+      const QRect screen = QGuiApplication::primaryScreen()->geometry();
+      EXPECT_FALSE(b.intersects(GlobalRect(account))) << b.x() << " " << GlobalRect(account).x();
+      EXPECT_FALSE(b.intersects(GlobalRect(more))) << b.x() << " " << GlobalRect(more).x();
+      EXPECT_TRUE(screen.contains(b));
+      // Beside them, not far away, still at the top edge.
+      EXPECT_LE(std::abs(b.center().x() - corner().center().x()), corner().width() / 2 + b.width() + 20);
+      EXPECT_EQ(b.y(), home.y() + 10);
+    };
+    // The window (its frame at the top edge) with its corner buttons right under the button's place.
+    const QRect local = corner().translated(-w.window.pos());
+    const QPoint under(centre - local.center().x(), 0);
+    auto move_window = [&](QPoint to) {
+      w.window.move(to);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.window.pos() == to; }, 10000));
+      QCoreApplication::processEvents();
+    };
+
+    // Elsewhere: the default place.
+    move_window(QPoint(0, 300));
+    button.StartShowAni(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(button.geometry(), home.translated(0, 10));
+
+    // The window moves under the shown button.
+    move_window(under);
+    ASSERT_TRUE(corner().intersects(home.translated(0, 10))) << "the corner is under the button's place";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button.geometry().intersects(corner()); }, 10000));
+    clear();
+    // Hovered, it grows beside them.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&button, &enter);
+    bool covered = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          covered = covered || button.geometry().intersects(corner());
+          return button.size() == QSize(101, 24);
+        },
+        10000));
+    EXPECT_FALSE(covered);
+    clear();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button.width() == home.width(); }, 10000));
+
+    // Shown again over them, as the bar shows it after a hide.
+    button.StartHidenAni(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button.isVisible(); }, 10000));
+    place();
+    ASSERT_EQ(button.geometry(), home);
+    button.StartShowAni(true);
+    covered = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          covered = covered || button.geometry().intersects(corner());
+          return button.pos().y() == home.y() + 10;
+        },
+        10000));
+    EXPECT_FALSE(covered) << "while sliding in";
+    clear();
+
+    // Dragged onto them, it stays beside them.
+    const QPoint grab(button.width() / 2, button.height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, button.mapToGlobal(grab), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    const QPoint onto = corner().center();
+    QMouseEvent drag(QEvent::MouseMove, button.mapFromGlobal(onto), onto, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&button, &drag);
+    clear();
+    QMouseEvent release(QEvent::MouseButtonRelease, button.mapFromGlobal(onto), onto, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&button, &release);
+    clear();
+
+    // The window moves away: the button stays where it was put.
+    const QRect kept = button.geometry();
+    move_window(QPoint(0, 300));
+    EXPECT_EQ(button.geometry(), kept);
+  });
 }
 
 }  // namespace
