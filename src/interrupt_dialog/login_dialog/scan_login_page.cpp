@@ -3,18 +3,13 @@
 #include <qrencode.h>
 
 #include <QCoreApplication>
-#include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <utility>
 
-#include "component/button/border_push_button.h"
-#include "component/button/color_series.h"
 #include "data_center/data_center.h"
 #include "kvlog/log_fmt.h"
 #include "request/login/login_request.h"
@@ -83,115 +78,17 @@ QString QrLoginErrorText(request::ReqErrCode code) {
   }
 }
 
-ScanLoginPage::ScanLoginPage(QWidget* parent) : LoginPageBase(tr("Scan to log in"), parent) {
+ScanLoginPage::ScanLoginPage(QWidget* parent)
+    : QrLoginPageBase({tr("Scan to log in"), tr("Login QR code"), tr("Scan login status"), tr("Scan login message"), tr("Refresh"),
+                       tr("Refresh QR code")},
+                      QStringLiteral("scan"), "scan login", 200, kDefaultPollIntervalMs, parent) {
   setObjectName(QStringLiteral("ScanLoginPage"));
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("scan_content"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 12, 0, 0);
-  column->setSpacing(10);
-
-  qr_ = new QLabel(content);
-  qr_->setObjectName(QStringLiteral("scan_qr_image"));
-  qr_->setAccessibleName(tr("Login QR code"));
-  qr_->setAlignment(Qt::AlignCenter);
-  qr_->setTextFormat(Qt::PlainText);
-  qr_->setMinimumSize(200, 200);
-  column->addWidget(qr_, 0, Qt::AlignHCenter);
-
-  status_ = new QLabel(content);
-  status_->setObjectName(QStringLiteral("scan_status"));
-  status_->setAccessibleName(tr("Scan login status"));
-  status_->setTextFormat(Qt::PlainText);
-  status_->setAlignment(Qt::AlignHCenter);
-  status_->setWordWrap(true);
-  column->addWidget(status_);
-
-  message_ = new QLabel(content);
-  message_->setObjectName(QStringLiteral("scan_message"));
-  message_->setAccessibleName(tr("Scan login message"));
-  message_->setTextFormat(Qt::PlainText);
-  message_->setAlignment(Qt::AlignHCenter);
-  message_->setWordWrap(true);
-  message_->setStyleSheet(QStringLiteral("color: #EF0F6B;"));
-  message_->hide();
-  column->addWidget(message_);
-
-  auto* refresh = new BorderPushButton(content);
-  refresh->SetColor(kBlueSeries);
-  refresh->SetSize(QSize(120, 32), QSize(200, 32));
-  refresh->SetPadding(12);
-  QFont font = refresh->font();
-  font.setPixelSize(14);
-  refresh->SetText(tr("Refresh"), font, QColor(QStringLiteral("#2B8CFF")));
-  refresh->setObjectName(QStringLiteral("scan_refresh"));
-  refresh->setAccessibleName(tr("Refresh QR code"));
-  refresh->setFocusPolicy(Qt::StrongFocus);
-  refresh->hide();
-  refresh_ = refresh;
-  column->addWidget(refresh_, 0, Qt::AlignHCenter);
-
-  Body()->addWidget(content);
-  Body()->addStretch(1);
-  setFocusProxy(refresh_);
-
-  poll_timer_.setSingleShot(true);
-  poll_timer_.setInterval(kDefaultPollIntervalMs);
-  connect(&poll_timer_, &QTimer::timeout, this, &ScanLoginPage::Poll);
-  connect(refresh_, &QPushButton::clicked, this, [this] {
-    if (!running_) return;
-    ++generation_;
-    request_.reset();
-    RequestCode();
-  });
 }
 
-ScanLoginPage::~ScanLoginPage() { Stop(); }
-
-void ScanLoginPage::showEvent(QShowEvent* event) {
-  LoginPageBase::showEvent(event);
-  Start();
-}
-
-void ScanLoginPage::hideEvent(QHideEvent* event) {
-  LoginPageBase::hideEvent(event);
-  // A minimised window keeps its login going.
-  if (!event->spontaneous()) Stop();
-}
-
-void ScanLoginPage::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && refresh_->isVisible() &&
-      refresh_->isEnabled()) {
-    refresh_->click();
-    return;
-  }
-  LoginPageBase::keyPressEvent(event);
-}
-
-request::LoginRequest* ScanLoginPage::PageRequest() {
-  if (!request_) {
-    const auto context = GetRequestContext();
-    if (!context) return nullptr;
-    request_ = std::make_unique<request::LoginRequest>(context);
-  }
-  return request_.get();
-}
-
-void ScanLoginPage::Start() {
-  if (running_) return;
-  running_ = true;
-  ++generation_;
-  RequestCode();
-}
+ScanLoginPage::~ScanLoginPage() { ScanLoginPage::Stop(); }
 
 void ScanLoginPage::Stop() {
-  const bool had_requests = request_ != nullptr;
-  running_ = false;
-  ++generation_;
-  poll_timer_.stop();
-  // Its destructor cancels: replies still under way are dropped.
-  request_.reset();
-  if (had_requests) KVLOGI(utils::kLogTag, "scan login stopped");
+  if (StopRequests()) KVLOGI(utils::kLogTag, "scan login stopped");
   if (state_ == State::kLoggingIn) {
     // The authorised poll left its incomplete token in the session; the
     // refresh that completes it was dropped.
@@ -201,31 +98,12 @@ void ScanLoginPage::Stop() {
   if (state_ != State::kLoggedIn) state_ = State::kIdle;
 }
 
-bool ScanLoginPage::Current(uint64_t generation, const char* what) const {
-  if (running_ && generation == generation_) return true;
-  KVLOGI(utils::kLogTag, "scan login: late {} reply ignored", what);
-  return false;
-}
-
 void ScanLoginPage::SetState(State state, const QString& text) {
   state_ = state;
-  status_->setText(text);
-  // A screen reader reads the state itself.
-  status_->setAccessibleName(text);
-  message_->clear();
-  message_->hide();
-  const bool final_state = state == State::kExpired || state == State::kRejected || state == State::kFailed;
-  refresh_->setVisible(final_state);
-  if (final_state && isVisible()) refresh_->setFocus();
+  ShowStatus(text, state == State::kExpired || state == State::kRejected || state == State::kFailed);
 }
 
-void ScanLoginPage::ShowError(const QString& text) {
-  message_->setText(text);
-  message_->setAccessibleName(text);
-  message_->show();
-}
-
-void ScanLoginPage::RequestCode() {
+void ScanLoginPage::RequestQr() {
   poll_timer_.stop();
   qr_->clear();
   SetState(State::kLoading, tr("Getting the QR code..."));

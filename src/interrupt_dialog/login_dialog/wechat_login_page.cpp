@@ -2,16 +2,11 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "component/button/border_push_button.h"
-#include "component/button/color_series.h"
 #include "interrupt_dialog/login_dialog/scan_login_page.h"
 #include "kvlog/log_fmt.h"
 #include "request/login/login_request.h"
@@ -27,140 +22,23 @@ using WxStatus = request::LoginRequest::WechatLoginStatus;
 
 }  // namespace
 
-WechatLoginPage::WechatLoginPage(QWidget* parent) : LoginPageBase(tr("Log in with WeChat"), parent) {
+WechatLoginPage::WechatLoginPage(QWidget* parent)
+    : QrLoginPageBase({tr("Log in with WeChat"), tr("WeChat QR code"), tr("WeChat login status"), tr("WeChat login message"), tr("Refresh"),
+                       tr("Refresh WeChat QR code")},
+                      QStringLiteral("wechat"), "wechat login", kWechatQrSide, kDefaultPollIntervalMs, parent) {
   setObjectName(QStringLiteral("WechatLoginPage"));
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("wechat_content"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 12, 0, 0);
-  column->setSpacing(10);
-
-  qr_ = new QLabel(content);
-  qr_->setObjectName(QStringLiteral("wechat_qr_image"));
-  qr_->setAccessibleName(tr("WeChat QR code"));
-  qr_->setAlignment(Qt::AlignCenter);
-  qr_->setTextFormat(Qt::PlainText);
-  qr_->setMinimumSize(kWechatQrSide, kWechatQrSide);
-  column->addWidget(qr_, 0, Qt::AlignHCenter);
-
-  status_ = new QLabel(content);
-  status_->setObjectName(QStringLiteral("wechat_status"));
-  status_->setAccessibleName(tr("WeChat login status"));
-  status_->setTextFormat(Qt::PlainText);
-  status_->setAlignment(Qt::AlignHCenter);
-  status_->setWordWrap(true);
-  column->addWidget(status_);
-
-  message_ = new QLabel(content);
-  message_->setObjectName(QStringLiteral("wechat_message"));
-  message_->setAccessibleName(tr("WeChat login message"));
-  message_->setTextFormat(Qt::PlainText);
-  message_->setAlignment(Qt::AlignHCenter);
-  message_->setWordWrap(true);
-  message_->setStyleSheet(QStringLiteral("color: #EF0F6B;"));
-  message_->hide();
-  column->addWidget(message_);
-
-  auto* refresh = new BorderPushButton(content);
-  refresh->SetColor(kBlueSeries);
-  refresh->SetSize(QSize(120, 32), QSize(200, 32));
-  refresh->SetPadding(12);
-  QFont font = refresh->font();
-  font.setPixelSize(14);
-  refresh->SetText(tr("Refresh"), font, QColor(QStringLiteral("#2B8CFF")));
-  refresh->setObjectName(QStringLiteral("wechat_refresh"));
-  refresh->setAccessibleName(tr("Refresh WeChat QR code"));
-  refresh->setFocusPolicy(Qt::StrongFocus);
-  refresh->hide();
-  refresh_ = refresh;
-  column->addWidget(refresh_, 0, Qt::AlignHCenter);
-
-  Body()->addWidget(content);
-  Body()->addStretch(1);
-  setFocusProxy(refresh_);
-
-  poll_timer_.setSingleShot(true);
-  poll_timer_.setInterval(kDefaultPollIntervalMs);
-  connect(&poll_timer_, &QTimer::timeout, this, &WechatLoginPage::Poll);
-  connect(refresh_, &QPushButton::clicked, this, [this] {
-    if (!running_) return;
-    ++generation_;
-    request_.reset();
-    RequestQr();
-  });
 }
 
-WechatLoginPage::~WechatLoginPage() { Stop(); }
-
-void WechatLoginPage::showEvent(QShowEvent* event) {
-  LoginPageBase::showEvent(event);
-  Start();
-}
-
-void WechatLoginPage::hideEvent(QHideEvent* event) {
-  LoginPageBase::hideEvent(event);
-  // A minimised window keeps its login going.
-  if (!event->spontaneous()) Stop();
-}
-
-void WechatLoginPage::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && refresh_->isVisible() &&
-      refresh_->isEnabled()) {
-    refresh_->click();
-    return;
-  }
-  LoginPageBase::keyPressEvent(event);
-}
-
-request::LoginRequest* WechatLoginPage::PageRequest() {
-  if (!request_) {
-    const auto context = GetRequestContext();
-    if (!context) return nullptr;
-    request_ = std::make_unique<request::LoginRequest>(context);
-  }
-  return request_.get();
-}
-
-void WechatLoginPage::Start() {
-  if (running_) return;
-  running_ = true;
-  ++generation_;
-  RequestQr();
-}
+WechatLoginPage::~WechatLoginPage() { WechatLoginPage::Stop(); }
 
 void WechatLoginPage::Stop() {
-  const bool had_requests = request_ != nullptr;
-  running_ = false;
-  ++generation_;
-  poll_timer_.stop();
-  // Its destructor cancels: replies still under way are dropped.
-  request_.reset();
-  if (had_requests) KVLOGI(utils::kLogTag, "wechat login stopped");
+  if (StopRequests()) KVLOGI(utils::kLogTag, "wechat login stopped");
   if (state_ != State::kLoggedIn && state_ != State::kNeedBind) state_ = State::kIdle;
-}
-
-bool WechatLoginPage::Current(uint64_t generation, const char* what) const {
-  if (running_ && generation == generation_) return true;
-  KVLOGI(utils::kLogTag, "wechat login: late {} reply ignored", what);
-  return false;
 }
 
 void WechatLoginPage::SetState(State state, const QString& text) {
   state_ = state;
-  status_->setText(text);
-  // A screen reader reads the state itself.
-  status_->setAccessibleName(text);
-  message_->clear();
-  message_->hide();
-  const bool final_state = state == State::kExpired || state == State::kCancelled || state == State::kFailed;
-  refresh_->setVisible(final_state);
-  if (final_state && isVisible()) refresh_->setFocus();
-}
-
-void WechatLoginPage::ShowError(const QString& text) {
-  message_->setText(text);
-  message_->setAccessibleName(text);
-  message_->show();
+  ShowStatus(text, state == State::kExpired || state == State::kCancelled || state == State::kFailed);
 }
 
 void WechatLoginPage::RequestQr() {
