@@ -40,22 +40,6 @@ using namespace dialogtest;
 
 LinkSessionData* Session() { return DataCenter::GetLinkSessionData(); }
 
-bool Turn(const std::function<bool()>& pred) {
-  return testsupport::WaitFor(
-      [&] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return pred();
-      },
-      std::chrono::milliseconds(kWait));
-}
-
-// Runs the event loop for a while, for checks that something did not happen.
-void Settle(int ms = 200) {
-  bool done = false;
-  QTimer::singleShot(ms, [&] { done = true; });
-  Turn([&] { return done; });
-}
-
 std::vector<LoginPageBase*> Pages(LoginDialog& dialog) {
   return {dialog.GetLoginPage(), dialog.GetTeamPage(), dialog.GetWechatBindPage()};
 }
@@ -92,7 +76,7 @@ TEST(LoginDialogTest, BuiltWithoutContextHoldsAndSendsNothing) {
     QSignalSpy user(Session(), &LinkSessionData::UserInfoChanged);
     QSignalSpy teams(Session(), &LinkSessionData::TeamsInfoChanged);
     dialog.SetRequestContext(nullptr);
-    Settle();
+    Settle(200);
     EXPECT_EQ(user.count(), 0);
     EXPECT_EQ(teams.count(), 0);
     EXPECT_EQ(Session()->GetUserInfo(), nullptr);
@@ -169,7 +153,7 @@ TEST(LoginDialogTest, ContextRestoresTheCachedLoginOnTheMainThread) {
     for (LoginPageBase* page : Pages(dialog)) EXPECT_EQ(page->GetRequestContext(), world.context());
 
     ASSERT_TRUE(Turn([&] { return user.count() > 0 && teams.count() > 0; }));
-    Settle();
+    Settle(200);
     EXPECT_EQ(user.count(), 1);
     EXPECT_EQ(teams.count(), 1);
     EXPECT_EQ(restored_on, qApp->thread());
@@ -218,7 +202,7 @@ TEST(LoginDialogTest, UnusableCacheFileRestoresNothingOfItAndLogsOnce) {
       LoginDialog dialog;
       dialog.SetRequestContext(world.context());
       ASSERT_TRUE(Turn([&] { return LogCount("restore login:") > lines && user.count() + teams.count() > 0; }));
-      Settle();
+      Settle(200);
       EXPECT_EQ(LogCount("restore login:"), lines + 1);
       const bool user_good = c.user && *c.user == good_user;
       EXPECT_EQ(user.count(), user_good ? 1 : 0);
@@ -299,7 +283,7 @@ TEST(LogoutDialogTest, CancelAndCloseOnlyHide) {
       ASSERT_NE(button, nullptr);
       button->click();
       EXPECT_TRUE(dialog.isHidden());
-      Settle();
+      Settle(200);
       EXPECT_FALSE(apptest::LoginCleared());
       EXPECT_EQ(Session()->GetLoginStatus(), kLoggedIn);
       EXPECT_TRUE(world.cloud().Requests().empty());

@@ -54,21 +54,6 @@ constexpr char kBind[] = "/api/auth/weixin/bind";
 
 LinkSessionData* Session() { return DataCenter::GetLinkSessionData(); }
 
-bool Turn(const std::function<bool()>& pred) {
-  return testsupport::WaitFor(
-      [&] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return pred();
-      },
-      std::chrono::milliseconds(kWait));
-}
-
-void Settle(int ms = 300) {
-  bool done = false;
-  QTimer::singleShot(ms, [&] { done = true; });
-  Turn([&] { return done; });
-}
-
 void Type(QLineEdit* field, const QString& text) {
   field->setFocus();
   field->clear();

@@ -49,21 +49,6 @@ constexpr char kSession[] = "/api/auth/login/session";
 
 LinkSessionData* Session() { return DataCenter::GetLinkSessionData(); }
 
-bool Turn(const std::function<bool()>& pred, int ms = kWait) {
-  return testsupport::WaitFor(
-      [&] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return pred();
-      },
-      std::chrono::milliseconds(ms));
-}
-
-void Settle(int ms = 300) {
-  bool done = false;
-  QTimer::singleShot(ms, [&] { done = true; });
-  Turn([&] { return done; });
-}
-
 // A QR picture as WeChat serves one: a PNG.
 std::string PngPicture() {
   QImage image(64, 64, QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,6 +93,21 @@ QVBoxLayout* ContentLayout(QWidget& dialog) {
 bool ShowAndWait(QWidget& widget) {
   widget.show();
   return QTest::qWaitForWindowExposed(&widget, kShowWait * testsupport::SlowBuildFactor());
+}
+
+bool Turn(const std::function<bool()>& pred, int ms) {
+  return testsupport::WaitFor(
+      [&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return pred();
+      },
+      std::chrono::milliseconds(ms));
+}
+
+void Settle(int ms) {
+  bool done = false;
+  QTimer::singleShot(ms, [&] { done = true; });
+  Turn([&] { return done; });
 }
 
 size_t LogCount(const std::string& text) { return testsupport::GrepOwnLog(text).size(); }

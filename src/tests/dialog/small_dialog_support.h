@@ -45,6 +45,11 @@ QVBoxLayout* ContentLayout(QWidget& dialog);
 // Shows the window and waits until it is exposed (up to kShowWait).
 bool ShowAndWait(QWidget& widget);
 
+// Runs the event loop until pred holds, up to ms; false when it did not.
+bool Turn(const std::function<bool()>& pred, int ms = kWait);
+// Runs the event loop for ms, for checks that something did not happen.
+void Settle(int ms = 300);
+
 // Lines of this process's log holding the text, counted from the start.
 size_t LogCount(const std::string& text);
 
