@@ -164,6 +164,37 @@ void LoginPageBase::ShowError(request::ReqErrCode code) { ShowMessage(ErrorText(
 
 void LoginPageBase::SetCloseBarVisible(bool visible) { close_bar_->setVisible(visible); }
 
+void LoginPageBase::AskForCode(MobileCodeFields* fields, const QString& number, bool bind) {
+  if (!Request()) {
+    ShowError(request::kUnknown);
+    return;
+  }
+  ShowMessage(QString());
+  fields->SetAsking(true);
+  auto post = MainThread();
+  QPointer<LoginPageBase> self(this);
+  const bool sent = Request()->RequestMobilephoneCaptcha(
+      number.toStdString(),
+      [post, self, fields](request::ReqErrCode code) {
+        post([self, fields, code] {
+          // The fields go with their page.
+          if (!self) return;
+          fields->SetAsking(false);
+          if (code == request::kSuccess) {
+            fields->StartCountdown();
+            fields->CodeField()->setFocus(Qt::OtherFocusReason);
+          } else {
+            self->ShowError(code);
+          }
+        });
+      },
+      bind);
+  if (!sent) {
+    fields->SetAsking(false);
+    ShowError(request::kUnknown);
+  }
+}
+
 std::function<void(std::function<void()>)> LoginPageBase::MainThread() {
   QPointer<LoginPageBase> self(this);
   std::weak_ptr<int> generation = generation_;
@@ -415,33 +446,7 @@ void LoginPage::OnGetCode() {
     ShowMessage(tr("Enter a valid mobile number"));
     return;
   }
-  if (!Request()) {
-    ShowError(request::kUnknown);
-    return;
-  }
-  ShowMessage(QString());
-  fields_->SetAsking(true);
-  auto post = MainThread();
-  QPointer<LoginPage> self(this);
-  const bool sent = Request()->RequestMobilephoneCaptcha(
-      number.toStdString(),
-      [post, self](request::ReqErrCode code) {
-        post([self, code] {
-          if (!self) return;
-          self->fields_->SetAsking(false);
-          if (code == request::kSuccess) {
-            self->fields_->StartCountdown();
-            self->fields_->CodeField()->setFocus(Qt::OtherFocusReason);
-          } else {
-            self->ShowError(code);
-          }
-        });
-      },
-      false);
-  if (!sent) {
-    fields_->SetAsking(false);
-    ShowError(request::kUnknown);
-  }
+  AskForCode(fields_, number, false);
 }
 
 void LoginPage::OnLogin() {
@@ -719,33 +724,7 @@ void WechatBindPage::OnGetCode() {
     ShowMessage(tr("Enter a valid mobile number"));
     return;
   }
-  if (!Request()) {
-    ShowError(request::kUnknown);
-    return;
-  }
-  ShowMessage(QString());
-  fields_->SetAsking(true);
-  auto post = MainThread();
-  QPointer<WechatBindPage> self(this);
-  const bool sent = Request()->RequestMobilephoneCaptcha(
-      number.toStdString(),
-      [post, self](request::ReqErrCode code) {
-        post([self, code] {
-          if (!self) return;
-          self->fields_->SetAsking(false);
-          if (code == request::kSuccess) {
-            self->fields_->StartCountdown();
-            self->fields_->CodeField()->setFocus(Qt::OtherFocusReason);
-          } else {
-            self->ShowError(code);
-          }
-        });
-      },
-      true);
-  if (!sent) {
-    fields_->SetAsking(false);
-    ShowError(request::kUnknown);
-  }
+  AskForCode(fields_, number, true);
 }
 
 void WechatBindPage::OnBind() {

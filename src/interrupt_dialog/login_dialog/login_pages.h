@@ -33,6 +33,8 @@ class QTimer;
 class QVBoxLayout;
 struct LinkSessionTeam;
 
+class MobileCodeFields;
+
 class LoginPageBase : public QWidget {
   Q_OBJECT
 
@@ -67,6 +69,9 @@ class LoginPageBase : public QWidget {
   // Wraps work for the main thread: run there later unless the page was
   // hidden, cancelled or destroyed meanwhile (then only logged).
   std::function<void(std::function<void()>)> MainThread();
+  // Asks for a verification code to the number (for a WeChat binding when
+  // bind); the fields' countdown starts once it was sent.
+  void AskForCode(MobileCodeFields* fields, const QString& number, bool bind);
   void hideEvent(QHideEvent* event) override;
   // The dropped requests' busy state goes: their buttons come back.
   virtual void OnRequestsCancelled() {}
