@@ -2185,6 +2185,11 @@
     <name>LoginDialog</name>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
         <source>Log in</source>
         <translation>Accedi</translation>
     </message>

@@ -2185,6 +2185,11 @@
     <name>LoginDialog</name>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <location filename="../../interrupt_dialog/login_dialog/login_dialog.cpp"/>
         <source>Log in</source>
         <translation>登入</translation>
     </message>
