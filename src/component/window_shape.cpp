@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 #include <QX11Info>
 
@@ -59,7 +60,9 @@ bool CompositingRunning() { return QX11Info::isPlatformX11() && QX11Info::isComp
 
 QRegion OpaqueRegion(const QImage& picture) {
   const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-  QRegion region;
+  // Row by row, left to right: already the bands QRegion keeps, so the runs
+  // go in at once instead of one union each.
+  QVector<QRect> runs;
   for (int y = 0; y < argb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     int x = 0;
@@ -67,9 +70,11 @@ QRegion OpaqueRegion(const QImage& picture) {
       while (x < argb.width() && qAlpha(line[x]) < 128) ++x;
       const int start = x;
       while (x < argb.width() && qAlpha(line[x]) >= 128) ++x;
-      if (x > start) region += QRect(start, y, x - start, 1);
+      if (x > start) runs.append(QRect(start, y, x - start, 1));
     }
   }
+  QRegion region;
+  if (!runs.isEmpty()) region.setRects(runs.constData(), runs.size());
   return region;
 }
 
