@@ -61,6 +61,9 @@ std::vector<Canary> Canaries() {
       {"RaceOfOurWriteAndOurCopy", KV_CANARY_QT, {"copy-race", "std"}, false, kRace, "WriteBuffer"},
       {"RaceOfTwoProducersOfOneQueue", KV_CANARY_QUEUE, {}, false, kRace, "moodycamel::ReaderWriterQueue"},
       {"RaceOfTwoThreadsOnOneDirectoryStream", KV_CANARY_DIR, {}, false, kRace, "CloseStream"},
+      // Also on a temporary file's descriptor, whose number another thread
+      // used before it was closed unseen: the clean run takes that for no race.
+      {"RaceOfTwoThreadsOnOneTemporaryFile", KV_CANARY_DIR, {"temp-file"}, false, kRace, "CloseFile"},
       {"RaceInPulseStreamCallback", KV_CANARY_PULSE, {"race"}, true, kRace, "TouchShared"},
   };
 #endif

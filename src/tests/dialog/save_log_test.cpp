@@ -311,7 +311,7 @@ TEST_F(SaveLogTest, TheArchiveGoesToTheDesktopFolderOrElseHome) {
 // A desktop folder the user may not write: the home folder. A home that
 // cannot be written either: the failure with its Retry.
 TEST_F(SaveLogTest, AReadOnlyDesktopGoesToHomeAndAReadOnlyHomeFails) {
-  const auto r = testsupport::RunInNamespaces({}, [&] {
+  const auto r = testsupport::RunTestInMountNamespace([&] {
     const std::string reason = testsupport::RemountReadOnly(Desktop().string());
     ASSERT_TRUE(reason.empty()) << reason;
     {

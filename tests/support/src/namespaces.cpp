@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "testsupport/network_namespace.h"
 
@@ -15,6 +18,17 @@ namespace {
 
 constexpr int kSkipCode = 77;
 constexpr char kSkipPrefix[] = "NAMESPACES-SKIP: ";
+// Names the test a fresh process runs in the namespace.
+constexpr char kFreshVar[] = "KV_TEST_IN_MOUNT_NAMESPACE";
+
+void SkipFrom(NamespaceResult& result) {
+  const auto at = result.child.out.find(kSkipPrefix);
+  if (result.child.exit_code == kSkipCode && at != std::string::npos) {
+    result.skip = result.child.out.substr(at + sizeof(kSkipPrefix) - 1);
+    const auto end = result.skip.find('\n');
+    if (end != std::string::npos) result.skip.erase(end);
+  }
+}
 
 }  // namespace
 
@@ -40,11 +54,35 @@ NamespaceResult RunInNamespaces(const std::map<std::string, std::optional<std::s
     }
     body();
   });
-  const auto at = result.child.out.find(kSkipPrefix);
-  if (result.child.exit_code == kSkipCode && at != std::string::npos) {
-    result.skip = result.child.out.substr(at + sizeof(kSkipPrefix) - 1);
-    while (!result.skip.empty() && result.skip.back() == '\n') result.skip.pop_back();
+  SkipFrom(result);
+  return result;
+}
+
+NamespaceResult RunTestInMountNamespace(const std::function<void()>& body) {
+  NamespaceResult result;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr) {
+    result.skip = "not inside a test";
+    return result;
   }
+  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  const char* marked = std::getenv(kFreshVar);
+  if (marked != nullptr && name == marked) {
+    const std::string reason = EnterMountNamespace();
+    if (!reason.empty()) {
+      std::printf("%s%s\n", kSkipPrefix, reason.c_str());
+      std::fflush(stdout);
+      ::_exit(kSkipCode);
+    }
+    body();
+    result.child.exit_code = 0;
+    return result;
+  }
+  ::setenv(kFreshVar, name.c_str(), 1);
+  auto child = ChildProcess::Spawn({"/proc/self/exe", "--gtest_filter=" + name});
+  ::unsetenv(kFreshVar);
+  result.child = child->Wait();
+  SkipFrom(result);
   return result;
 }
 

@@ -26,7 +26,9 @@
 // made on it, and closedir() looked racing with them. opendir() here opens
 // through the run-time's open() first, which starts the descriptor afresh;
 // fdopendir() (libstdc++'s directory iterators open with openat(), which the
-// run-time does not see either) reopens the directory the same way.
+// run-time does not see either) reopens the directory the same way, and so
+// do mkstemp() and mkostemp() with the file they made (a test's capture of a
+// child's output, closed by the test while a peer's thread used the number).
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -287,4 +289,36 @@ extern "C" __attribute__((visibility("default"))) DIR* fdopendir(int fd) {
   DIR* dir = StreamOn(fresh);
   if (dir) syscall(SYS_close, fd);
   return dir;
+}
+
+namespace {
+
+// The file just made on an unseen descriptor, opened again through the
+// run-time (same access, a new open file description at offset 0, which a
+// new file loses nothing by); the unseen one is closed past the run-time.
+int Reopened(int fd, int flags) {
+  if (fd < 0) return fd;
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  const int fresh = open(path, O_RDWR | (flags & (O_APPEND | O_CLOEXEC | O_SYNC | O_DSYNC)));
+  if (fresh < 0) return fd;  // no /proc: glibc's descriptor, as before
+  syscall(SYS_close, fd);
+  return fresh;
+}
+
+using MkostempFn = int (*)(char*, int);
+
+int RealMkostemp(char* tmpl, int flags) {
+  static const auto real = reinterpret_cast<MkostempFn>(dlsym(RTLD_NEXT, "mkostemp"));
+  return real(tmpl, flags);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int mkostemp(char* tmpl, int flags) {
+  return Reopened(RealMkostemp(tmpl, flags), flags);
+}
+
+extern "C" __attribute__((visibility("default"))) int mkstemp(char* tmpl) {
+  return Reopened(RealMkostemp(tmpl, 0), 0);
 }

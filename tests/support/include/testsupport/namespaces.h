@@ -28,6 +28,12 @@ NamespaceResult RunInNamespaces(const std::map<std::string, std::optional<std::s
 // success.
 std::string EnterMountNamespace();
 
+// For a body that starts threads: a forked child of a threaded test cannot
+// start any under ThreadSanitizer, so the running test runs again in a fresh
+// process of its binary (only that test), which enters a private mount
+// namespace and runs the body; the first process gets that run's result.
+NamespaceResult RunTestInMountNamespace(const std::function<void()>& body);
+
 // Inside such a child: remounts the folder (bound onto itself) read-only.
 // Returns the reason it failed, empty on success.
 std::string RemountReadOnly(const std::string& folder);
