@@ -16,7 +16,22 @@
 
 namespace {
 
-std::atomic<bool> g_read_all{false};
+// `use` on one thread, then `close` on another once told the use is done:
+// told without any ordering, or (clean) through a release and acquire.
+template <typename Use, typename Close>
+void UseThenClose(bool clean, Use use, Close close) {
+  std::atomic<bool> used{false};
+  std::thread user([&] {
+    use();
+    used.store(true, clean ? std::memory_order_release : std::memory_order_relaxed);
+  });
+  std::thread closer([&] {
+    while (!used.load(clean ? std::memory_order_acquire : std::memory_order_relaxed)) std::this_thread::yield();
+    close();
+  });
+  user.join();
+  closer.join();
+}
 
 __attribute__((noinline)) int ReadEntries(DIR* dir) {
   int count = 0;
@@ -47,20 +62,11 @@ int TempFileRace(bool clean) {
   const int fd = mkstemp(path);
   if (fd < 0) {
     std::perror("mkstemp");
+    user.join();
     return 3;
   }
   unlink(path);
-  const auto order = clean ? std::memory_order_release : std::memory_order_relaxed;
-  std::thread writer([&] {
-    WriteFile(fd);
-    g_read_all.store(true, order);
-  });
-  std::thread closer([clean, fd] {
-    while (!g_read_all.load(clean ? std::memory_order_acquire : std::memory_order_relaxed)) std::this_thread::yield();
-    CloseFile(fd);
-  });
-  writer.join();
-  closer.join();
+  UseThenClose(clean, [fd] { WriteFile(fd); }, [fd] { CloseFile(fd); });
   user.join();
   return 0;
 }
@@ -76,18 +82,8 @@ int main(int argc, char** argv) {
     std::perror("opendir");
     return 3;
   }
-  const auto order = clean ? std::memory_order_release : std::memory_order_relaxed;
   int count = 0;
-  std::thread reader([&] {
-    count = ReadEntries(dir);
-    g_read_all.store(true, order);
-  });
-  std::thread closer([clean, dir] {
-    while (!g_read_all.load(clean ? std::memory_order_acquire : std::memory_order_relaxed)) std::this_thread::yield();
-    CloseStream(dir);
-  });
-  reader.join();
-  closer.join();
+  UseThenClose(clean, [&] { count = ReadEntries(dir); }, [dir] { CloseStream(dir); });
   std::fprintf(stderr, "%d entries\n", count);
   return 0;
 }

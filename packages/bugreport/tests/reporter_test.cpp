@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bugreport/utils/file_utils.h"
+#include "bugreport/worker/worker.h"
 #include "cloud_peer/test_cloud.h"
 #include "testsupport/log_file.h"
 #include "testsupport/ports.h"
@@ -339,6 +340,9 @@ TEST(BugReporterHttps, VerifiesTheService) {
   EXPECT_EQ(cloud.Requests().size(), 1u);
   EXPECT_GE(testsupport::GrepOwnLog("msg: SSLServerVerification").size(), 1u);
   EXPECT_TRUE(testsupport::GrepOwnLog("disable server certificate verification").empty());
+  // The reporters' detached threads let go of their TLS clients before the
+  // process ends (OpenSSL frees its locks at exit).
+  EXPECT_TRUE(Worker::WaitForThreads(std::chrono::seconds(10)));
 }
 
 TEST_F(BugReporter, DestructionDropsQueuedReports) {
