@@ -141,6 +141,19 @@ set(KV_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per unity batch")
 # macros; the libraries they test keep the build type's level.
 set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' own sources in a Release build (empty: the build type's)")
 
+# A test binary's own sources: KV_TEST_OPTIMIZE, and no debug information
+# where only Debian's flags ask for it (kv_deb_buildflags: it is there for the
+# shipped objects' -dbgsym packages, and makes a compile take about 40%
+# longer).
+function(kv_test_compile_options target)
+  if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
+  endif()
+  if(KV_DEB_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
+endfunction()
+
 # Test binaries share precompiled headers of what nearly every test unit
 # parses (GoogleTest, GoogleMock, the standard library), each made once with
 # the flags of the units it serves: one for tests without Qt, one for those
@@ -193,9 +206,7 @@ function(kv_test_pch_target name)
   file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${P_LIBS} testsupport GTest::gtest GTest::gmock Threads::Threads)
-  if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${name} PRIVATE ${KV_TEST_OPTIMIZE})
-  endif()
+  kv_test_compile_options(${name})
   target_precompile_headers(${name} PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>
     <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque> <filesystem>
@@ -429,9 +440,7 @@ function(kv_add_test target)
     # gtest_discover_tests runs the listing and every case through it.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${runner})
   endif()
-  if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
-  endif()
+  kv_test_compile_options(${target})
   if(TARGET kv_test_pch)
     # A deferred call reads its variables when it runs: the name goes in now.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL kv_test_pch_for [[${target}]])")
@@ -552,9 +561,7 @@ const bool @symbol@_registered = testsupport::RegisterFuzzTarget("@target@", &@s
   # A replay runs each corpus file once: it is a test, optimised as one.
   if(created)
     target_link_libraries(${binary} PRIVATE fuzz_replay_main)
-    if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
-      target_compile_options(${binary} PRIVATE ${KV_TEST_OPTIMIZE})
-    endif()
+    kv_test_compile_options(${binary})
   endif()
   if(F_CORPUS)
     add_test(NAME ${target}.replay COMMAND ${binary} ${target} ${F_CORPUS})

@@ -109,17 +109,21 @@ TEST(OffTheDefaultRoad, BuildWithoutTestsMakesTheSamePackages) {
 }
 
 // The objects of the program's library (libcorvane_app.so, whose headers moc
-// includes), compiled without ccache in a folder beside this build and in one
-// deeper, outside the source.
+// includes), compiled in a folder beside this build through ccache (which
+// hands the compiler paths relative to the build folder), with a cache of the
+// case's own so that each object is compiled, and without ccache in a folder
+// deeper, outside the source. Debug information included.
 TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
   testsupport::TempDir dir("kvplace");
   Folder beside(SiblingFolder("-place"));
   const std::string deeper = dir.path() + "/a/b/build";
+  const std::map<std::string, std::string> cache = {{beside.path, "CCACHE_DIR=" + dir.path() + "/ccache"},
+                                                    {deeper, "CCACHE_DISABLE=1"}};
   std::map<std::string, std::map<std::string, std::string>> objects;
   for (const std::string& folder : {beside.path, deeper}) {
     SCOPED_TRACE(folder);
     Configure(folder, {"-DKV_BUILD_BENCH=OFF"});
-    std::vector<std::string> argv{"env", "CCACHE_DISABLE=1", "ninja", "-C", folder, "-j4"};
+    std::vector<std::string> argv{"env", cache.at(folder), "ninja", "-C", folder, "-j4"};
     std::istringstream in(MustRun({"ninja", "-C", folder, "-t", "targets", "all"}));
     for (std::string line; std::getline(in, line);) {
       const std::string target = line.substr(0, line.find(':'));
@@ -132,6 +136,13 @@ TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
     MustRun(argv);
     for (size_t i = 6; i < argv.size(); ++i) objects[folder][argv[i]] = ReadAll(folder + "/" + argv[i]);
   }
+  // ccache compiled the first folder's objects.
+  std::istringstream stats(MustRun({"env", cache.at(beside.path), "ccache", "--print-stats"}));
+  long misses = 0;
+  for (std::string line; std::getline(stats, line);) {
+    if (line.rfind("cache_miss\t", 0) == 0) misses = std::stol(line.substr(11));
+  }
+  EXPECT_GE(misses, static_cast<long>(objects[beside.path].size()));
   const auto& a = objects[beside.path];
   const auto& b = objects[deeper];
   ASSERT_EQ(a.size(), b.size());
@@ -139,6 +150,7 @@ TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
     const auto other = b.find(object);
     ASSERT_NE(other, b.end()) << object;
     EXPECT_TRUE(bytes == other->second) << object << " differs between " << beside.path << " and " << deeper;
+    EXPECT_NE(bytes.find(".debug_info"), std::string::npos) << object;
   }
 }
 

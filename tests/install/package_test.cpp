@@ -518,7 +518,8 @@ std::string RunPath(const std::string& path) {
 // The objects as Debian ships them: the public libraries without a run
 // path, the program's naming only its own folder (by the program's real
 // folder and by the link's); no .comment; stripped, with a .gnu_debuglink
-// to their symbols in the -dbgsym package, found by build ID.
+// to their symbols and debug information in the -dbgsym package, found by
+// build ID.
 TEST_F(Packages, ObjectsAsDebianShipsThem) {
   std::set<std::string> with_symbols;
   int objects = 0;
@@ -549,7 +550,10 @@ TEST_F(Packages, ObjectsAsDebianShipsThem) {
                                 build_id.substr(2) + ".debug";
       EXPECT_TRUE(fs::is_regular_file(debug)) << e.path << ": no " << debug;
       if (fs::is_regular_file(debug)) {
-        EXPECT_NE(MustRun({"readelf", "-S", "-W", debug}).find(" .symtab "), std::string::npos) << debug;
+        const std::string debug_sections = MustRun({"readelf", "-S", "-W", debug});
+        EXPECT_NE(debug_sections.find(" .symtab "), std::string::npos) << debug;
+        EXPECT_NE(debug_sections.find(" .debug_info "), std::string::npos) << debug;
+        EXPECT_NE(debug_sections.find(" .debug_line "), std::string::npos) << debug;
       }
       with_symbols.insert(std::string(p.name) + "-dbgsym_" + kVersion + "_" KV_DEB_ARCH ".ddeb");
     }
@@ -693,9 +697,6 @@ TEST_F(Packages, LintianFindsNoTagButTheExplainedOnes) {
       {"spelling-error-in-binary", "texts of the program's own"},
       // Libraries that call no function the C library fortifies.
       {"hardening-no-fortify-functions", "nothing to fortify"},
-      // The build type's flags carry no -g: the -dbgsym packages hold the
-      // symbol tables only.
-      {"debug-file-with-no-debug-symbols", "symbol tables without DWARF"},
       // A -dbgsym package's doc folder links to its package's (as debhelper
       // makes it), which lintian cannot look into from the package alone.
       {"cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package", "dbgsym doc link"},
@@ -712,9 +713,7 @@ TEST_F(Packages, LintianFindsNoTagButTheExplainedOnes) {
     const auto words = Words(line);
     if (words.size() < 3 || words[0].size() != 2 || words[0][1] != ':') continue;
     const std::string tag = words[2];
-    EXPECT_TRUE(explained.count(tag) && (tag != "debug-file-with-no-debug-symbols" ||
-                                          words[1].find("-dbgsym:") != std::string::npos))
-        << line;
+    EXPECT_TRUE(explained.count(tag)) << line;
     // The notes, for whoever reads the run.
     std::cout << line << "\n";
   }
