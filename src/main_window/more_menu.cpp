@@ -1,5 +1,7 @@
 #include "main_window/more_menu.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -60,7 +62,6 @@ MoreMenu::MoreMenu(QWidget* parent) : CustomMenu(true, parent) {
   setObjectName(QStringLiteral("more_menu"));
   setAccessibleName(tr("More"));
   setAttribute(Qt::WA_TranslucentBackground);
-  setFixedWidth(kMenuWidth + 2 * kMenuBand);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMenuBand, kMenuBand, kMenuBand, kMenuBand);
   SetMargin(layout->contentsMargins());
@@ -106,6 +107,8 @@ MoreMenu::MoreMenu(QWidget* parent) : CustomMenu(true, parent) {
   connect(quit_, &QPushButton::clicked, this, &MoreMenu::QuitClicked);
   connect(ultrasonic_, &SwitchBtton::Clicked, this, &MoreMenu::UltrasonicClicked);
   Refresh(false);
+  // Its own width, or what the longest entry needs in the language shown.
+  setFixedWidth(std::max(kMenuWidth + 2 * kMenuBand, layout->sizeHint().width()));
   adjustSize();
 }
 

@@ -113,6 +113,18 @@ TEST_P(Languages, ConnectAndByomPagesDrawTheirTranslatedTexts) {
           }
           EXPECT_TRUE(Shows(connect_page, tr("MainWindow", "Looking for devices nearby")));
           EXPECT_EQ(testsupport::CutControlTexts(connect_page), QStringList());
+          // The More menu: every entry whole (the switch's row too).
+          auto* more = window.findChild<QAbstractButton*>(QStringLiteral("more_btn"));
+          ASSERT_TRUE(more);
+          more->click();
+          QCoreApplication::processEvents();
+          auto* menu = window.findChild<QWidget*>(QStringLiteral("more_menu"));
+          ASSERT_TRUE(menu && menu->isVisible());
+          EXPECT_TRUE(Shows(menu, tr("MoreMenu", "Ultrasonic discovery")));
+          EXPECT_EQ(testsupport::CutControlTexts(menu), QStringList());
+          EXPECT_LE(menu->geometry().right(), window.rect().right());
+          EXPECT_GE(menu->x(), 0);
+          more->click();
 
           // Connected: the side list and the screen page, its list still empty.
           emit controller->Connected(0);
