@@ -117,13 +117,18 @@ TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
   testsupport::TempDir dir("kvplace");
   Folder beside(SiblingFolder("-place"));
   const std::string deeper = dir.path() + "/a/b/build";
+  // The case's own ccache settings, whatever the caller's (CCACHE_RECACHE,
+  // CCACHE_DISABLE) are.
+  const std::vector<std::string> own = {"env", "-u", "CCACHE_RECACHE", "-u", "CCACHE_DISABLE", "-u", "CCACHE_READONLY"};
   const std::map<std::string, std::string> cache = {{beside.path, "CCACHE_DIR=" + dir.path() + "/ccache"},
                                                     {deeper, "CCACHE_DISABLE=1"}};
   std::map<std::string, std::map<std::string, std::string>> objects;
   for (const std::string& folder : {beside.path, deeper}) {
     SCOPED_TRACE(folder);
     Configure(folder, {"-DKV_BUILD_BENCH=OFF"});
-    std::vector<std::string> argv{"env", cache.at(folder), "ninja", "-C", folder, "-j4"};
+    std::vector<std::string> argv = own;
+    argv.insert(argv.end(), {cache.at(folder), "ninja", "-C", folder, "-j4"});
+    const size_t first = argv.size();
     std::istringstream in(MustRun({"ninja", "-C", folder, "-t", "targets", "all"}));
     for (std::string line; std::getline(in, line);) {
       const std::string target = line.substr(0, line.find(':'));
@@ -132,12 +137,14 @@ TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
         argv.push_back(target);
       }
     }
-    ASSERT_GT(argv.size(), 8u);
+    ASSERT_GT(argv.size(), first + 2);
     MustRun(argv);
-    for (size_t i = 6; i < argv.size(); ++i) objects[folder][argv[i]] = ReadAll(folder + "/" + argv[i]);
+    for (size_t i = first; i < argv.size(); ++i) objects[folder][argv[i]] = ReadAll(folder + "/" + argv[i]);
   }
   // ccache compiled the first folder's objects.
-  std::istringstream stats(MustRun({"env", cache.at(beside.path), "ccache", "--print-stats"}));
+  std::vector<std::string> print = own;
+  print.insert(print.end(), {cache.at(beside.path), "ccache", "--print-stats"});
+  std::istringstream stats(MustRun(print));
   long misses = 0;
   for (std::string line; std::getline(stats, line);) {
     if (line.rfind("cache_miss\t", 0) == 0) misses = std::stol(line.substr(11));
