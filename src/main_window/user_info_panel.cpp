@@ -37,10 +37,28 @@ QPixmap StandInAvatar(int size) {
   return pixmap;
 }
 
-// Names from the account service may be of any length; the panel keeps its width.
-QString Shorten(const QString& text) {
-  constexpr int kMaxShown = 40;
-  return text.size() > kMaxShown ? text.left(kMaxShown - 1) + QChar(0x2026) : text;
+// The body's and the head's side margins and the space after the avatar.
+constexpr int kBodySide = 6;
+constexpr int kHeadSide = 12;
+constexpr int kHeadSpacing = 10;
+// The width the name and the organisation have beside the avatar.
+constexpr int kNamesWidth = kPanelWidth - 2 * kBodySide - 2 * kHeadSide - kPanelAvatarSize - kHeadSpacing;
+
+// Names from the account service may be of any length; the panel keeps its
+// width. A name too long for its line ends in "…" and shows whole as the
+// line's tool tip.
+void ShowElided(QLabel* label, const QString& text) {
+  const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, kNamesWidth);
+  label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
+  label->setAccessibleName(text);
+}
+
+QFont PixelFont(int pixels, QFont::Weight weight) {
+  QFont font;
+  font.setPixelSize(pixels);
+  font.setWeight(weight);
+  return font;
 }
 
 }  // namespace
@@ -55,13 +73,13 @@ UserInfoPanel::UserInfoPanel(QWidget* parent) : CustomMenu(true, parent) {
   SetMargin(layout->contentsMargins());
   layout->setSpacing(0);
   auto* body = new QVBoxLayout;
-  body->setContentsMargins(6, 12, 6, 6);
+  body->setContentsMargins(kBodySide, 12, kBodySide, 6);
   body->setSpacing(2);
   layout->addLayout(body);
 
   auto* head = new QHBoxLayout;
-  head->setContentsMargins(12, 0, 12, 8);
-  head->setSpacing(10);
+  head->setContentsMargins(kHeadSide, 0, kHeadSide, 8);
+  head->setSpacing(kHeadSpacing);
   avatar_ = new QLabel(this);
   avatar_->setObjectName(QStringLiteral("user_avatar"));
   avatar_->setFixedSize(kPanelAvatarSize, kPanelAvatarSize);
@@ -69,13 +87,13 @@ UserInfoPanel::UserInfoPanel(QWidget* parent) : CustomMenu(true, parent) {
   name_->setObjectName(QStringLiteral("user_name"));
   // The name comes from the account service: text, never markup.
   name_->setTextFormat(Qt::PlainText);
-  name_->setWordWrap(true);
-  name_->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: rgba(0, 0, 0, 0.9);"));
+  name_->setFont(PixelFont(14, QFont::DemiBold));
+  name_->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 0.9);"));
   team_ = new QLabel(this);
   team_->setObjectName(QStringLiteral("user_team"));
   team_->setTextFormat(Qt::PlainText);
-  team_->setWordWrap(true);
-  team_->setStyleSheet(QStringLiteral("font-size: 12px; color: rgba(0, 0, 0, 0.6);"));
+  team_->setFont(PixelFont(12, QFont::Normal));
+  team_->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 0.6);"));
   auto* names = new QVBoxLayout;
   names->setContentsMargins(0, 0, 0, 0);
   names->setSpacing(2);
@@ -149,8 +167,7 @@ void UserInfoPanel::Refresh(bool ask_dialogs) {
     name = QString::fromStdString(request::login_reply::MaskMobile(user->mobile.toStdString()));
   }
   if (name.trimmed().isEmpty()) name = signed_in ? tr("Signed in") : tr("Not signed in");
-  name_->setText(Shorten(name));
-  name_->setAccessibleName(name);
+  ShowElided(name_, name);
   QString team;
   if (signed_in) {
     const std::string current = session->GetCurrentTeam();
@@ -161,8 +178,7 @@ void UserInfoPanel::Refresh(bool ask_dialogs) {
       }
     }
   }
-  team_->setText(Shorten(team));
-  team_->setAccessibleName(team);
+  ShowElided(team_, team);
   team_->setVisible(!team.isEmpty());
   avatar_->setPixmap(Avatar(kPanelAvatarSize));
   if (ask_dialogs) {

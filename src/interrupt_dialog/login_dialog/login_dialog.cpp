@@ -149,7 +149,7 @@ void LoginDialog::InitUI() {
         "QPushButton { border: none; border-bottom: 2px solid transparent; padding: 4px 6px; font-size: 13px;"
         " color: rgba(0, 0, 0, 0.6); background: transparent; }"
         "QPushButton:checked { color: #2B8CFF; border-bottom-color: #2B8CFF; }"
-        "QPushButton:focus { color: #2B8CFF; }"));
+        "QPushButton:focus { color: #2B8CFF; background: rgba(43, 140, 255, 0.12); border-radius: 4px; }"));
     way_tabs_->addButton(tab, t.way);
     tabs->addWidget(tab);
   }
@@ -164,6 +164,9 @@ void LoginDialog::InitUI() {
   AddLoginWayPage(scan_page_);
   wechat_login_page_ = new WechatLoginPage(login_ways_);
   AddLoginWayPage(wechat_login_page_);
+  // The stack is as wide as its pages whatever their texts would like (a
+  // long title wraps), so the page stays in the middle.
+  login_ways_->setFixedWidth(login_page_->minimumWidth());
   area_layout->addWidget(login_ways_, 1, Qt::AlignHCenter);
 
   team_page_ = new TeamPage(stacked_);

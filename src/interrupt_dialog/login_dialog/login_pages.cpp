@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 
 #include "component/button/color_series.h"
@@ -43,10 +44,16 @@ constexpr char kPrivacyLink[] = "privacy";
 
 std::atomic<int> tick_interval_ms{1000};
 
+// No colour in the sheet: a sheet's colour would give the hint the typed
+// text's colour too. Both come from the palette.
 const QString kFieldStyle = QStringLiteral(
     "QLineEdit { border: 1px solid rgba(0, 0, 0, 0.12); border-radius: 8px; padding: 0 12px; font-size: 14px;"
-    " background: white; color: rgba(0, 0, 0, 0.9); }"
+    " background: white; }"
     "QLineEdit:focus { border-color: #2B8CFF; }");
+
+// The hint's grey, the connect code field's.
+const QColor kHintColour(0, 0, 0, 0x4D);
+const QColor kTypedColour(0, 0, 0, 230);
 
 QLineEdit* MakeField(QWidget* parent, const char* name, const QString& hint, int max_length) {
   auto* field = new QLineEdit(parent);
@@ -55,6 +62,12 @@ QLineEdit* MakeField(QWidget* parent, const char* name, const QString& hint, int
   field->setAccessibleName(hint);
   field->setMaxLength(max_length);
   field->setFixedHeight(kFieldHeight);
+  QPalette palette = field->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Text, kTypedColour);
+    palette.setColor(group, QPalette::PlaceholderText, kHintColour);
+  }
+  field->setPalette(palette);
   field->setStyleSheet(kFieldStyle);
   field->setAttribute(Qt::WA_MacShowFocusRect, false);
   return field;
@@ -71,8 +84,10 @@ CustomPushButton* MakeMainButton(QWidget* parent, const char* name, const QStrin
   button->SetColor(kBlueSeries);
   button->SetRoundRadius(true);
   button->UpdateStyle();
+  // Focused, a darker ring. Return reaches it through its page, which
+  // presses it only without Shift or Ctrl.
+  button->setStyleSheet(button->styleSheet() + QStringLiteral("QPushButton:focus { border: 2px solid #0F5FC2; }"));
   button->setFocusPolicy(Qt::StrongFocus);
-  button->setDefault(true);
   return button;
 }
 
@@ -106,6 +121,8 @@ LoginPageBase::LoginPageBase(const QString& title, QWidget* parent)
   title_->setAccessibleName(title);
   title_->setTextFormat(Qt::PlainText);
   title_->setAlignment(Qt::AlignHCenter);
+  // A title longer than the page's width goes on to a second line.
+  title_->setWordWrap(true);
   QFont font = title_->font();
   font.setPixelSize(18);
   font.setBold(true);
@@ -122,12 +139,40 @@ LoginPageBase::LoginPageBase(const QString& title, QWidget* parent)
   message_->setTextFormat(Qt::PlainText);
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignHCenter);
-  message_->setStyleSheet(QStringLiteral("color: #EF0F6B; font-size: 12px;"));
+  QFont message_font = message_->font();
+  message_font.setPixelSize(12);
+  message_->setFont(message_font);
+  message_->setStyleSheet(QStringLiteral("color: #EF0F6B;"));
+  KeepMessageSpace(message_);
   message_->hide();
   layout->addWidget(message_);
   setFixedWidth(kPageWidth);
   setMinimumHeight(420);
   connect(close_bar_, &CloseBar::CloseClicked, this, &LoginPageBase::CloseClicked);
+}
+
+void LoginPageBase::KeepMessageSpace(QLabel* message) {
+  // Two lines as the label lays them out.
+  const QString text = message->text();
+  message->setText(QStringLiteral("X\nX"));
+  message->setMinimumHeight(message->heightForWidth(kPageWidth));
+  message->setText(text);
+  QSizePolicy policy = message->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  message->setSizePolicy(policy);
+}
+
+void LoginPageBase::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    QPushButton* button = ReturnButton();
+    if (button && button->isVisible() && button->isEnabled()) {
+      button->click();
+      event->accept();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 LoginPageBase::~LoginPageBase() {
@@ -279,6 +324,8 @@ MobileCodeFields::MobileCodeFields(QWidget* parent) : QWidget(parent) {
   get_code_->setFixedHeight(kFieldHeight);
   get_code_->setMinimumWidth(104);
   get_code_->setCursor(Qt::PointingHandCursor);
+  // Return on it asks for the code, as Space does, rather than logging in.
+  get_code_->installEventFilter(this);
   get_code_->setStyleSheet(QStringLiteral(
       "QPushButton { border: 1px solid #2B8CFF; border-radius: 8px; color: #2B8CFF; background: white;"
       " font-size: 13px; padding: 0 10px; }"
@@ -304,9 +351,19 @@ MobileCodeFields::MobileCodeFields(QWidget* parent) : QWidget(parent) {
   });
   connect(code_, &QLineEdit::textChanged, this, &MobileCodeFields::Edited);
   connect(get_code_, &QPushButton::clicked, this, &MobileCodeFields::CodeRequested);
-  connect(number_, &QLineEdit::returnPressed, this, &MobileCodeFields::Submitted);
-  connect(code_, &QLineEdit::returnPressed, this, &MobileCodeFields::Submitted);
   UpdateCodeButton();
+}
+
+bool MobileCodeFields::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == get_code_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (get_code_->isEnabled()) get_code_->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QString MobileCodeFields::Number() const {
@@ -376,12 +433,19 @@ LoginPage::LoginPage(QWidget* parent) : LoginPageBase(tr("Log in with mobile num
   for (QPushButton* icon : agreement_->findChildren<QPushButton*>()) {
     icon->setAccessibleName(tr("Agree to the user agreement and the privacy policy"));
     icon->setFocusPolicy(Qt::StrongFocus);
+    // Focused, the box gets a blue ring; its picture moves inside the ring.
+    icon->setStyleSheet(QStringLiteral(
+        "QPushButton#icon:focus { border-image: none; border: 1px solid #2B8CFF; border-radius: 3px;"
+        " image: url(\":/image/mirror_item_checkbox_nor@2x.png\"); }"
+        "QPushButton#icon:focus:checked { image: url(\":/image/mirror_item_checkbox_sel@2x.png\"); }"));
   }
   for (QLabel* label : agreement_->findChildren<QLabel*>()) {
     label->setTextFormat(Qt::RichText);
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setAccessibleName(tr("User agreement") + QStringLiteral(", ") + tr("Privacy policy"));
+    // Its links take the focus by Tab: the text shows when it has it.
+    label->setStyleSheet(QStringLiteral("QLabel:focus { background: rgba(43, 140, 255, 0.12); border-radius: 4px; }"));
     connect(label, &QLabel::linkActivated, this, &LoginPage::OnLink);
   }
   Body()->addWidget(agreement_);
@@ -401,9 +465,6 @@ LoginPage::LoginPage(QWidget* parent) : LoginPageBase(tr("Log in with mobile num
 
   connect(fields_, &MobileCodeFields::Edited, this, &LoginPage::UpdateLoginButton);
   connect(fields_, &MobileCodeFields::CodeRequested, this, &LoginPage::OnGetCode);
-  connect(fields_, &MobileCodeFields::Submitted, this, [this] {
-    if (login_->isEnabled()) OnLogin();
-  });
   connect(agreement_, &NoStyleCheckBox::Clicked, this, &LoginPage::UpdateLoginButton);
   connect(login_, &QPushButton::clicked, this, &LoginPage::OnLogin);
   UpdateLoginButton();
@@ -701,9 +762,6 @@ WechatBindPage::WechatBindPage(QWidget* parent) : LoginPageBase(tr("Bind your mo
   setTabOrder(fields_->GetCodeButton(), bind_);
   connect(fields_, &MobileCodeFields::Edited, this, &WechatBindPage::UpdateBindButton);
   connect(fields_, &MobileCodeFields::CodeRequested, this, &WechatBindPage::OnGetCode);
-  connect(fields_, &MobileCodeFields::Submitted, this, [this] {
-    if (bind_->isEnabled()) OnBind();
-  });
   connect(bind_, &QPushButton::clicked, this, &WechatBindPage::OnBind);
   UpdateBindButton();
 }

@@ -73,6 +73,12 @@ class LoginPageBase : public QWidget {
   // bind); the fields' countdown starts once it was sent.
   void AskForCode(MobileCodeFields* fields, const QString& number, bool bind);
   void hideEvent(QHideEvent* event) override;
+  // Return or keypad Enter, wherever the focus is on the page, presses the
+  // page's main button when it is shown and enabled.
+  void keyPressEvent(QKeyEvent* event) override;
+  virtual QPushButton* ReturnButton() const { return nullptr; }
+  // The message line keeps its space while hidden.
+  static void KeepMessageSpace(QLabel* message);
   // The dropped requests' busy state goes: their buttons come back.
   virtual void OnRequestsCancelled() {}
 
@@ -117,7 +123,10 @@ class MobileCodeFields : public QWidget {
  signals:
   void Edited();
   void CodeRequested();
-  void Submitted();
+
+ protected:
+  // Return on "Get code" presses it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Tick();
@@ -147,6 +156,7 @@ class LoginPage : public LoginPageBase {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  QPushButton* ReturnButton() const override { return LoginButton(); }
 
  private:
   void OnRequestsCancelled() override;
@@ -215,6 +225,9 @@ class WechatBindPage : public LoginPageBase {
   void Bound();
   // The binding's session is spent: a new WeChat token is needed.
   void TokenNeeded();
+
+ protected:
+  QPushButton* ReturnButton() const override { return BindButton(); }
 
  private:
   void OnRequestsCancelled() override;

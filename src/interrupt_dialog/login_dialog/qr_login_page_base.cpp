@@ -44,6 +44,7 @@ QrLoginPageBase::QrLoginPageBase(const Texts& texts, const QString& prefix, cons
   message_->setAlignment(Qt::AlignHCenter);
   message_->setWordWrap(true);
   message_->setStyleSheet(QStringLiteral("color: #EF0F6B;"));
+  KeepMessageSpace(message_);
   message_->hide();
   column->addWidget(message_);
 
@@ -57,6 +58,9 @@ QrLoginPageBase::QrLoginPageBase(const Texts& texts, const QString& prefix, cons
   refresh->setObjectName(prefix + QStringLiteral("_refresh"));
   refresh->setAccessibleName(texts.refresh_name);
   refresh->setFocusPolicy(Qt::StrongFocus);
+  // Focused, its border thickens.
+  refresh->setStyleSheet(refresh->styleSheet() +
+                         QStringLiteral("QPushButton:focus { border: 2px solid #2B8CFF; }"));
   refresh->hide();
   refresh_ = refresh;
   column->addWidget(refresh_, 0, Qt::AlignHCenter);
@@ -87,15 +91,6 @@ void QrLoginPageBase::hideEvent(QHideEvent* event) {
   LoginPageBase::hideEvent(event);
   // A minimised window keeps its login going.
   if (!event->spontaneous()) Stop();
-}
-
-void QrLoginPageBase::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && refresh_->isVisible() &&
-      refresh_->isEnabled()) {
-    refresh_->click();
-    return;
-  }
-  LoginPageBase::keyPressEvent(event);
 }
 
 request::LoginRequest* QrLoginPageBase::PageRequest() {

@@ -44,7 +44,8 @@ class QrLoginPageBase : public LoginPageBase {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  // Return refreshes a code that came to its end.
+  QPushButton* ReturnButton() const override { return refresh_; }
 
   // A new round: a fresh QR code, then its polls.
   virtual void RequestQr() = 0;

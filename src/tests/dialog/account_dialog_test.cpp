@@ -110,6 +110,10 @@ TEST(LoginDialogTest, PagesStayCentredWhenTheTabsWidenTheDialog) {
     dialog.GetWayTab(LoginDialog::kMobileWay)->setText(QString(60, QLatin1Char('W')));
     dialog.adjustSize();
     ASSERT_TRUE(ShowAndWait(dialog));
+    // The wider tab has reached the window's layout: the window takes its size.
+    Settle(50);
+    dialog.adjustSize();
+    Settle(50);
     auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("login_pages"));
     ASSERT_NE(stack, nullptr);
     // The page's middle against the stack's, once the page shows.

@@ -1,13 +1,18 @@
 // The scan-login and WeChat login pages against the test clouds (account
 // service, WeChat open platform, WeChat long poll): the QR code they show,
 // the states the clouds script, the login at the end, bad answers, and the
-// requests dropped when the page is left or the dialog closed.
+// requests dropped when the page is left or the dialog closed; and for every
+// page of the login dialog, its texts whole in each language, its keys, the
+// focus it shows, its hints' grey and a layout a message does not move.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -16,23 +21,30 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cloud_peer/account_routes.h"
 #include "cloud_peer/test_cloud.h"
+#include "component/check_box/no_style_check_box.h"
 #include "config/setting.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/login_dialog/login_dialog.h"
 #include "interrupt_dialog/login_dialog/login_pages.h"
 #include "interrupt_dialog/login_dialog/scan_login_page.h"
 #include "interrupt_dialog/login_dialog/wechat_login_page.h"
+#include "main_window/user_info_panel.h"
 #include "request/request_context.h"
+#include "request/request_define.h"
 #include "request/request_host.h"
 #include "small_dialog_support.h"
 #include "testsupport/wait.h"
+#include "testsupport/widget_support.h"
 
 namespace {
 
@@ -188,6 +200,9 @@ struct FinalCase {
   const char* text;
 };
 
+// Named in the test lists by its case.
+void PrintTo(const FinalCase& c, std::ostream* os) { *os << c.status; }
+
 class ScanFinalStateTest : public ::testing::TestWithParam<FinalCase> {};
 
 TEST_P(ScanFinalStateTest, StopsPollingAndReturnRefreshesTheCode) {
@@ -243,6 +258,9 @@ struct BadReply {
   const char* body;
   const char* message;  // in the ScanLoginPage context
 };
+
+// Named in the test lists by its case.
+void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
 
 class ScanBadCodeTest : public ::testing::TestWithParam<BadReply> {};
 
@@ -474,6 +492,9 @@ struct WxFinalCase {
   const char* text;
 };
 
+// Named in the test lists by its case.
+void PrintTo(const WxFinalCase& c, std::ostream* os) { *os << c.name; }
+
 class WechatFinalStateTest : public ::testing::TestWithParam<WxFinalCase> {};
 
 TEST_P(WechatFinalStateTest, StopsPollingAndReturnAsksForANewQrCode) {
@@ -516,6 +537,9 @@ struct WxBad {
   const char* context;
   const char* message;
 };
+
+// Named in the test lists by its case.
+void PrintTo(const WxBad& c, std::ostream* os) { *os << c.name; }
 
 class WechatBadAnswerTest : public ::testing::TestWithParam<WxBad> {};
 
@@ -589,6 +613,9 @@ struct InFlight {
   // steps).
   std::function<void(QrWorld&)> serve;
 };
+
+// Named in the test lists by its case.
+void PrintTo(const InFlight& c, std::ostream* os) { *os << c.name; }
 
 TestCloud* Account(QrWorld& w) { return &w.account; }
 TestCloud* Open(QrWorld& w) { return &w.open; }
@@ -747,6 +774,383 @@ TEST(QrLoginDialogTest, AWechatLoginThatNeedsAMobileNumberShowsTheBindingPage) {
     EXPECT_FALSE(dialog.GetWechatLoginPage()->isVisible());
     EXPECT_EQ(Session()->GetLoginStatus(), kLoggedOut);
     EXPECT_EQ(Session()->GetWxSessionId(), "S1");
+  });
+}
+
+// --- Every text whole, in every language -------------------------------
+
+class LoginTextsWhole : public ::testing::TestWithParam<const char*> {};
+
+// An organisation's and a user's name of 60 characters, wider than a row.
+const char kLongTeam[] = "Conference Hall East Wing, Third Floor, Building C, Panel 07";
+static_assert(sizeof(kLongTeam) - 1 == 60);
+const char kLongUser[] = "Maximiliane Theodora Wilhelmina von Hohenzollern-Sigmaringen";
+static_assert(sizeof(kLongUser) - 1 == 60);
+
+// How far the page's middle is from the middle of the dialog's page area.
+int OffMiddle(QWidget& dialog, QWidget* page) {
+  auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("login_pages"));
+  if (!stack) return 1000;
+  return std::abs(page->mapToGlobal(page->rect().center()).x() - stack->mapToGlobal(stack->rect().center()).x());
+}
+
+// Each page of the login dialog (mobile number, scan code, WeChat, the
+// binding page, the organisations with a 60-character name) and the user
+// panel with 60-character names: every text whole at its widget's width and
+// height (a long title wraps, a long name elides with its whole text as the
+// tool tip), each page in the middle of the dialog and within it.
+TEST_P(LoginTextsWhole, EveryPageOfTheLoginDialogAndTheUserPanel) {
+  const std::string language = GetParam();
+  ChildOptions options;
+  options.lang = language;
+  InChild(options, [language](const std::string&) {
+    QrWorld world;
+    LoginDialog dialog;
+    dialog.SetRequestContext(world.context);
+    dialog.GetScanLoginPage()->SetPollInterval(60000);
+    dialog.GetWechatLoginPage()->SetPollInterval(60000);
+    ASSERT_TRUE(ShowAndWait(dialog));
+    const QString lang = QString::fromStdString(language);
+    const auto check = [&](LoginPageBase* page, const char* name, const char* english_title) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(Turn([&] { return page->isVisible(); }));
+      WaitLaidOut(dialog);
+      testsupport::SaveScreenshot(&dialog, "login_texts_whole", lang + QLatin1Char('_') + QLatin1String(name));
+      if (language != "en") {
+        EXPECT_NE(page->Title(), QString::fromLatin1(english_title)) << "not translated";
+      }
+      const QStringList cut = testsupport::CutControlTexts(&dialog);
+      EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+      auto* title = page->findChild<QLabel*>(QStringLiteral("page_title"));
+      ASSERT_NE(title, nullptr);
+      // The title's lines within the label, the label within the page.
+      EXPECT_GE(title->height(), title->heightForWidth(title->width())) << title->text().toStdString();
+      EXPECT_LE(title->fontMetrics().boundingRect(QRect(0, 0, title->width(), 10000), Qt::TextWordWrap, title->text()).width(),
+                title->width())
+          << title->text().toStdString();
+      EXPECT_TRUE(page->rect().contains(QRect(title->mapTo(page, QPoint()), title->size())));
+      EXPECT_LE(OffMiddle(dialog, page), 1) << title->text().toStdString();
+      EXPECT_TRUE(dialog.rect().contains(QRect(page->mapTo(&dialog, QPoint()), page->size())));
+    };
+    check(dialog.GetLoginPage(), "mobile", "Log in with mobile number");
+    dialog.ShowScanLoginPage();
+    ASSERT_TRUE(Turn([&] { return dialog.GetScanLoginPage()->GetState() == ScanLoginPage::State::kWaiting; }));
+    check(dialog.GetScanLoginPage(), "scan", "Scan to log in");
+    dialog.ShowWechatLoginPage();
+    ASSERT_TRUE(Turn([&] { return dialog.GetWechatLoginPage()->GetState() == WechatLoginPage::State::kWaiting; }));
+    check(dialog.GetWechatLoginPage(), "wechat", "Log in with WeChat");
+    dialog.ShowWechatBindPage();
+    check(dialog.GetWechatBindPage(), "bind", "Bind your mobile number");
+
+    Session()->SetTeamsInfo(
+        {std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "T0", "c0", "cc0", "", QString::fromLatin1(kLongTeam), "s"}),
+         std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "T1", "c1", "cc1", "", "Co", "C"})});
+    dialog.ShowTeamPage();
+    check(dialog.GetTeamPage(), "teams", "Choose your organization");
+    const std::vector<QPushButton*> rows = dialog.GetTeamPage()->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]->text().endsWith(QChar(0x2026))) << rows[0]->text().toStdString();
+    EXPECT_TRUE(QString::fromLatin1(kLongTeam).startsWith(rows[0]->text().chopped(1)));
+    EXPECT_EQ(rows[0]->toolTip(), QString::fromLatin1(kLongTeam));
+    EXPECT_EQ(rows[1]->text(), QStringLiteral("Co"));
+    dialog.hide();
+
+    // The user panel, signed in with long names and with short ones.
+    Session()->SetLoginStatus(kLoggedIn);
+    for (const bool long_names : {true, false}) {
+      SCOPED_TRACE(long_names ? "long names" : "short names");
+      const QString user_name = long_names ? QString::fromLatin1(kLongUser) : QStringLiteral("Ann");
+      const QString team_name = long_names ? QString::fromLatin1(kLongTeam) : QStringLiteral("Co");
+      auto user = std::make_shared<LinkSessionUser>();
+      user->user_id = "u";
+      user->display_name = user_name;
+      Session()->SetUserInfo(user);
+      Session()->SetTeamsInfo({std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "X1", "c", "cc", "", team_name, "o"})});
+      Session()->SetCurrentTeam("X1");
+      UserInfoPanel panel;
+      panel.Refresh(false);
+      ASSERT_TRUE(ShowAndWait(panel));
+      QCoreApplication::processEvents();
+      testsupport::SaveScreenshot(&panel, "login_texts_whole", lang + (long_names ? "_panel_long" : "_panel"));
+      const QStringList cut = testsupport::CutControlTexts(&panel);
+      EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+      for (const auto& [object, whole] : {std::pair<const char*, QString>{"user_name", user_name}, {"user_team", team_name}}) {
+        SCOPED_TRACE(object);
+        QLabel* label = Label(panel, object);
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible());
+        EXPECT_EQ(label->accessibleName(), whole);
+        if (long_names) {
+          EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+          EXPECT_TRUE(whole.startsWith(label->text().chopped(1))) << label->text().toStdString();
+          EXPECT_EQ(label->toolTip(), whole);
+        } else {
+          EXPECT_EQ(label->text(), whole);
+          EXPECT_TRUE(label->toolTip().isEmpty());
+        }
+        // The line within the panel's body.
+        EXPECT_LE(label->mapTo(&panel, QPoint(label->width(), 0)).x(), panel.width());
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+      }
+      panel.hide();
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LoginTextsWhole,
+                         ::testing::Values("en", "de", "ru", "es", "fr", "it", "pt", "pl", "id", "vi", "ko", "th", "ja",
+                                           "zh_CN", "zh_HK", "zh_TW"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// --- Keys, focus, hints and a steady layout ------------------------------
+
+// A page of the dialog brought to where its main button is offered.
+struct KeyPage {
+  const char* name;
+  // Scripts the clouds before the dialog opens.
+  std::function<void(QrWorld&)> serve;
+  // Shows the page and waits for its state; the page.
+  std::function<LoginPageBase*(LoginDialog&)> show;
+  const char* main;
+};
+
+// Named in the test lists by its case.
+void PrintTo(const KeyPage& c, std::ostream* os) { *os << c.name; }
+
+// The number, the code and (on the login page) the tick.
+void FillFields(LoginPageBase* page) {
+  for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+    field->setText(field->objectName() == QLatin1String("mobile_number") ? QStringLiteral("13812345678")
+                                                                         : QStringLiteral("123456"));
+  }
+  if (auto* login = qobject_cast<LoginPage*>(page)) {
+    if (!login->Agreement()->IsChecked()) login->Agreement()->findChild<QPushButton*>()->click();
+  }
+}
+
+const KeyPage kKeyPages[] = {
+    {"MobileNumber", nullptr,
+     [](LoginDialog& d) -> LoginPageBase* {
+       d.ShowMobileLoginPage();
+       FillFields(d.GetLoginPage());
+       return d.GetLoginPage();
+     },
+     "login_button"},
+    {"Binding", nullptr,
+     [](LoginDialog& d) -> LoginPageBase* {
+       d.ShowWechatBindPage();
+       FillFields(d.GetWechatBindPage());
+       return d.GetWechatBindPage();
+     },
+     "bind_button"},
+    {"ScanExpired",
+     [](QrWorld& w) {
+       w.account.SetReply("GET", cloud_peer::ScanStatusPath(cloud_peer::kCreatedQrCodeId), 200,
+                          cloud_peer::ScanStatusReply("EXPIRED"));
+     },
+     [](LoginDialog& d) -> LoginPageBase* {
+       d.GetScanLoginPage()->SetPollInterval(20);
+       d.ShowScanLoginPage();
+       if (!Turn([&] { return d.GetScanLoginPage()->GetState() == ScanLoginPage::State::kExpired; })) return nullptr;
+       return d.GetScanLoginPage();
+     },
+     "scan_refresh"},
+    {"WechatExpired",
+     [](QrWorld& w) { w.poll.SetReply("GET", kWxPoll, 200, cloud_peer::WechatPollAnswer(402), "text/javascript"); },
+     [](LoginDialog& d) -> LoginPageBase* {
+       d.GetWechatLoginPage()->SetPollInterval(20);
+       d.ShowWechatLoginPage();
+       if (!Turn([&] { return d.GetWechatLoginPage()->GetState() == WechatLoginPage::State::kExpired; })) return nullptr;
+       return d.GetWechatLoginPage();
+     },
+     "wechat_refresh"},
+};
+
+class LoginKeysTest : public ::testing::TestWithParam<KeyPage> {};
+
+// The controls that take the focus by Tab, shown and enabled.
+std::vector<QWidget*> FocusableControls(QWidget* root) {
+  std::vector<QWidget*> out;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(root) && w->isEnabled() && !w->focusProxy()) {
+      out.push_back(w);
+    }
+  }
+  return out;
+}
+
+QString Describe(QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName(); }
+
+// The widget and a few pixels around it, as the dialog shows them.
+QImage Around(QWidget& dialog, QWidget* w) {
+  QCoreApplication::processEvents();
+  const QRect rect = QRect(w->mapTo(&dialog, QPoint()), w->size()).adjusted(-3, -3, 3, 3);
+  return dialog.grab(rect).toImage();
+}
+
+// Return and keypad Enter with any control of the page focused press the
+// page's main button (Get code asks for the code, with Space too); Shift+Return
+// presses nothing; every control of the page and the tabs shows its focus.
+TEST_P(LoginKeysTest, ReturnPressesTheMainButtonFromEveryControlAndTheFocusShows) {
+  const KeyPage c = GetParam();
+  InChild([c](const std::string&) {
+    // A caret that does not blink: what changes with the focus is the look.
+    QApplication::setCursorFlashTime(0);
+    QrWorld world;
+    if (c.serve) c.serve(world);
+    LoginDialog dialog;
+    dialog.SetRequestContext(world.context);
+    ASSERT_TRUE(ShowAndWait(dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    LoginPageBase* page = c.show(dialog);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Turn([&] { return page->isVisible(); }));
+    auto* main = page->findChild<QPushButton*>(QString::fromLatin1(c.main));
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->isVisible());
+    ASSERT_TRUE(main->isEnabled());
+    // Only the presses are counted: what the buttons do is their own cases'.
+    std::map<QAbstractButton*, std::unique_ptr<QSignalSpy>> clicks;
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+      QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+      clicks[button] = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
+    }
+    const auto pressed = [&] {
+      std::map<QString, int> out;
+      for (const auto& [button, spy] : clicks) {
+        if (spy->count() > 0) out[button->objectName()] = spy->count();
+        spy->clear();
+      }
+      return out;
+    };
+    const std::vector<QWidget*> controls = FocusableControls(page);
+    ASSERT_GE(controls.size(), 1u);
+    bool saw_get_code = false;
+    for (QWidget* control : controls) {
+      SCOPED_TRACE(Describe(control).toStdString());
+      control->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(control->hasFocus());
+      pressed();
+      QTest::keyClick(control, Qt::Key_Return, Qt::ShiftModifier);
+      EXPECT_TRUE(pressed().empty()) << "Shift+Return";
+      QTest::keyClick(control, Qt::Key_Return);
+      QTest::keyClick(control, Qt::Key_Enter, Qt::KeypadModifier);
+      const bool get_code = control->objectName() == QLatin1String("get_code");
+      saw_get_code = saw_get_code || get_code;
+      const QString expected = get_code ? QStringLiteral("get_code") : QString::fromLatin1(c.main);
+      EXPECT_EQ(pressed(), (std::map<QString, int>{{expected, 2}}));
+      if (get_code) {
+        QTest::keyClick(control, Qt::Key_Space);
+        EXPECT_EQ(pressed(), (std::map<QString, int>{{expected, 1}}));
+      }
+    }
+    EXPECT_EQ(saw_get_code, page != dialog.GetScanLoginPage() && page != dialog.GetWechatLoginPage());
+
+    // The focus shows: each control looks otherwise focused than not.
+    std::vector<QWidget*> looked_at = controls;
+    if (page->isAncestorOf(dialog.GetLoginWays()) || dialog.GetLoginWays()->isAncestorOf(page)) {
+      for (auto way : {LoginDialog::kMobileWay, LoginDialog::kScanWay, LoginDialog::kWechatWay}) {
+        looked_at.push_back(dialog.GetWayTab(way));
+      }
+    }
+    for (QWidget* control : looked_at) {
+      SCOPED_TRACE(Describe(control).toStdString());
+      // The focus elsewhere, on a control that does not touch this one.
+      QWidget* other = control == looked_at.front() ? looked_at.back() : looked_at.front();
+      other->setFocus(Qt::TabFocusReason);
+      ASSERT_FALSE(control->hasFocus());
+      const QImage unfocused = Around(dialog, control);
+      control->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(control->hasFocus());
+      const QImage focused = Around(dialog, control);
+      EXPECT_NE(unfocused, focused) << "the focus does not show";
+    }
+    testsupport::SaveScreenshot(&dialog, "login_keys", QString::fromLatin1(c.name));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LoginKeysTest, ::testing::ValuesIn(kKeyPages),
+                         [](const ::testing::TestParamInfo<KeyPage>& info) { return std::string(info.param.name); });
+
+// The darkest grey of an empty field's picture: its hint.
+int DarkestGrey(QLineEdit* field) {
+  const QImage image = field->grab().toImage();
+  int darkest = 255;
+  for (int y = 2; y < image.height() - 2; ++y) {
+    for (int x = 2; x < image.width() - 2; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  return darkest;
+}
+
+// Every field of the dialog shows its hint in the connect page's grey (black
+// at 30 %), not in the typed text's colour.
+TEST(LoginDialogLookTest, EveryFieldsHintIsGrey) {
+  InChild([](const std::string&) {
+    LoginDialog dialog;
+    ASSERT_TRUE(ShowAndWait(dialog));
+    int fields = 0;
+    for (auto show : {&LoginDialog::ShowMobileLoginPage, &LoginDialog::ShowWechatBindPage}) {
+      (dialog.*show)();
+      QWidget* page = dialog.CurrentPage();
+      ASSERT_TRUE(Turn([&] { return page->isVisible(); }));
+      for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ++fields;
+        EXPECT_FALSE(field->placeholderText().isEmpty());
+        field->clear();
+        field->clearFocus();
+        field->ensurePolished();
+        EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::PlaceholderText), QColor(0, 0, 0, 0x4D));
+        EXPECT_EQ(field->palette().color(QPalette::Inactive, QPalette::PlaceholderText), QColor(0, 0, 0, 0x4D));
+        // Drawn: 30 % black on white is grey 179; the typed colour would be near black.
+        const int hint = DarkestGrey(field);
+        EXPECT_GE(hint, 160);
+        EXPECT_LE(hint, 200);
+        field->setText(QStringLiteral("13812345678"));
+        EXPECT_LT(DarkestGrey(field), 80) << "typed text is dark";
+        field->clear();
+      }
+    }
+    EXPECT_EQ(fields, 4);
+  });
+}
+
+// A message coming and going moves no button: the Log in and Bind buttons
+// keep their place for the longest message and for none.
+TEST(LoginDialogLookTest, AMessageMovesNoButton) {
+  InChild([](const std::string&) {
+    LoginDialog dialog;
+    ASSERT_TRUE(ShowAndWait(dialog));
+    struct Row {
+      void (LoginDialog::*show)();
+      LoginPageBase* page;
+      QPushButton* button;
+    };
+    const Row rows[] = {{&LoginDialog::ShowMobileLoginPage, dialog.GetLoginPage(), dialog.GetLoginPage()->LoginButton()},
+                        {&LoginDialog::ShowWechatBindPage, dialog.GetWechatBindPage(),
+                         dialog.GetWechatBindPage()->BindButton()}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.page->objectName().toStdString());
+      (dialog.*row.show)();
+      ASSERT_TRUE(Turn([&] { return row.button->isVisible(); }));
+      WaitLaidOut(dialog);
+      const auto place = [&] { return QRect(row.button->mapTo(&dialog, QPoint()), row.button->size()); };
+      const QRect before = place();
+      const QSize dialog_size = dialog.size();
+      row.page->ShowError(request::kClientError);
+      ASSERT_FALSE(row.page->Message().isEmpty());
+      WaitLaidOut(dialog);
+      Settle(50);
+      EXPECT_EQ(place(), before) << "with the message";
+      const QStringList cut = testsupport::CutControlTexts(&dialog);
+      EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+      row.page->ShowError(request::kSuccess);
+      ASSERT_TRUE(row.page->Message().isEmpty());
+      Settle(50);
+      EXPECT_EQ(place(), before) << "after the message";
+      EXPECT_EQ(dialog.size(), dialog_size);
+    }
   });
 }
 
