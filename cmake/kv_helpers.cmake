@@ -459,10 +459,13 @@ function(kv_add_test target)
     # One entry only: discovered tests keep the first entry of a list.
     list(APPEND extra_props ENVIRONMENT "${ctest_env}")
   endif()
+  # A parameterised case is listed by the name its suite gives it, never
+  # with a print of its parameter (a struct prints as its bytes).
   if(T_RESOURCE_LOCK AND T_LOCKED_CASES AND NOT T_WHOLE_BINARY)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES
       TEST_FILTER "${T_LOCKED_CASES}"
       PROPERTIES
         LABELS "${T_LABELS}"
@@ -472,6 +475,7 @@ function(kv_add_test target)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES
       TEST_FILTER "-${T_LOCKED_CASES}"
       PROPERTIES
         LABELS "${T_LABELS}"
@@ -490,6 +494,7 @@ function(kv_add_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES
       LABELS "${T_LABELS}"
       TIMEOUT ${T_TIMEOUT}

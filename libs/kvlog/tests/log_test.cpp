@@ -33,6 +33,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
+#include "testsupport/param_names.h"
 
 namespace fs = std::filesystem;
 using testsupport::ChildResult;
@@ -306,7 +307,10 @@ TEST_P(KvlogConfigTable, Case) {
   c.check(AllLines(dir.path()), made, r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kvlog, KvlogConfigTable, ::testing::Range(0, static_cast<int>(ConfigCases().size())));
+INSTANTIATE_TEST_SUITE_P(Kvlog, KvlogConfigTable, ::testing::Range(0, static_cast<int>(ConfigCases().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return testsupport::NameFromText(ConfigCases()[size_t(info.param)].name, info.index);
+                         });
 
 TEST(KvlogConfig, InitKeepsAnAppNameAlreadySet) {
   struct Row {

@@ -5,6 +5,7 @@
 
 #include "sim_fixture.h"
 #include "testsupport/log_file.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_P(ScanWifiChannelTest, PassesTheChannelsWithThatNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, ScanWifiChannelTest,
                          ::testing::Values(ChannelCase{36, {36, 36, 36}}, ChannelCase{6, {6}}, ChannelCase{7, {}},
-                                           ChannelCase{0, {}}));
+                                           ChannelCase{0, {}}), testsupport::PrintedName());
 
 TEST_F(CoreWlanWifiTest, Scan5GHzPassesExactlyThe20MHz5GHzChannels) {
   std::vector<wlan::ApInfo> list;
@@ -191,7 +192,7 @@ TEST_P(ScanNetworkChannelTest, PassesTheLegacySsidAndWakeCountTen) {
 INSTANTIATE_TEST_SUITE_P(Channels, ScanNetworkChannelTest,
                          ::testing::Values(DirectedCase{0, platform::wifi::DefaultChannels()},
                                            DirectedCase{-3, platform::wifi::DefaultChannels()},
-                                           DirectedCase{6, {{6, 1, 1}}}));
+                                           DirectedCase{6, {{6, 1, 1}}}), testsupport::PrintedName());
 
 TEST_F(CoreWlanWifiTest, NetworkNeverSeenGivesNoneAfterTheWindowAndKeepsTheLastResults) {
   sim().AddAp(Ap("Room", "aa:00:00:00:00:01"));

@@ -10,6 +10,7 @@
 #include "platform/net/interface_addresses.h"
 #include "testsupport/log_file.h"
 #include "testsupport/wait.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, IpIsValidTest,
                                            ValidityCase{"en0", "10.0.0.5", true},
                                            ValidityCase{"en0", "0.0.0.0", true},
                                            ValidityCase{"en1", "10.0.0.5", false},
-                                           ValidityCase{"en00", "10.0.0.5", false}));
+                                           ValidityCase{"en00", "10.0.0.5", false}), testsupport::PrintedName());
 
 TEST(IpIsValidShort, EmptyTextIsNeverValidOtherTextsAskForEn0) {
   IPMonitor monitor;
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FetchCase{{{"eth0", "192.0.2.1", true}, {"en0", "10.0.0.5", true}}, "10.0.0.5", ""},
                       FetchCase{{{"en0", "169.254.10.3", true}}, "", "Address(169.254.10.3) not invalid"},
                       FetchCase{{{"en1", "10.0.0.5", true}}, "", "Error(19) when ioctl SIOCGIFCONF"},
-                      FetchCase{{{"en0", "", true}}, "", "Error(99) when ioctl SIOCGIFCONF"}));
+                      FetchCase{{{"en0", "", true}}, "", "Error(99) when ioctl SIOCGIFCONF"}),
+                      testsupport::PrintedName());
 
 // Records block calls with the thread they ran on.
 struct BlockLog {

@@ -7,6 +7,7 @@
 
 #include "platform/system_version.h"
 #include "testsupport/log_file.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, CompareTest,
                                            CompareCase{{13, 0, 0}, "12.6.9", 1},
                                            CompareCase{{13, 5, 0}, "13.5.0.0", 0},
                                            CompareCase{{13, 5, 0}, "13.5.0.0.2", -1},
-                                           CompareCase{{14, 0, 0}, "14.0.0", 0}));
+                                           CompareCase{{14, 0, 0}, "14.0.0", 0}), testsupport::PrintedName());
 
 struct MacCase {
   const char* text;
@@ -63,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MacCase{"a4:5e:60:c1:0:ff", {0xA4, 0x5E, 0x60, 0xC1, 0x00, 0xFF}},
                       MacCase{"aa:bb:", {0xAA, 0xBB}}, MacCase{"", {}}, MacCase{":aa", {0x00, 0xAA}},
                       MacCase{"aa::bb", {0xAA, 0x00, 0xBB}}, MacCase{" 1f:zz:3g", {0x1F, 0x00, 0x03}},
-                      MacCase{"A4:5E", {0xA4, 0x5E}}));
+                      MacCase{"A4:5E", {0xA4, 0x5E}}),
+    // Named by the text itself: each colon a '_', a blank "sp".
+    [](const ::testing::TestParamInfo<MacCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.text)) {
+        name += c == ':' ? std::string("_") : c == ' ' ? std::string("sp") : std::string(1, c);
+      }
+      return name.empty() ? std::string("empty") : name;
+    });
 
 }  // namespace

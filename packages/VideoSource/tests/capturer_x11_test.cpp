@@ -275,7 +275,8 @@ TEST_P(StreamTable, StoppingARunningCapturerLogsAndReturns) {
   EXPECT_EQ(testsupport::GrepOwnLog("DisplayStream finish stop").size(), finishes + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBackEnds, StreamTable, ::testing::Values("x11", "synthetic"));
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, StreamTable, ::testing::Values("x11", "synthetic"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // ---- X11 only ----
 

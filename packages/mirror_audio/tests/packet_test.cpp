@@ -291,7 +291,10 @@ TEST_P(Chunked, MessagePacketsComeOutWholeAndInOrder) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Chunked, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Chunked, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                           return "seed_" + std::to_string(info.param);
+                         });
 
 // --- errors ---
 

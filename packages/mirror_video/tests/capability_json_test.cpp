@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "mirror_video/data/capability_json.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ struct TextCase {
   std::string old_pixfmt;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << (c.codec.empty() ? "no codec" : c.codec) << " " << (c.pixfmt.empty() ? "no format" : c.pixfmt) << " "
+      << c.pixels;
+}
+
 const FourCC k0 = FourCC();
 
 class CapabilityText : public ::testing::TestWithParam<TextCase> {};
@@ -93,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"raw", "NV12", 2073600, {video_common::kFourCCRAW0, kNV12, 1920, 1080, 25}, "raw", "NV12"},
         TextCase{"H264", "NV12", 8294400, {k0, kNV12, 3840, 2160, 25}, "", "NV12"},
         TextCase{"mjpeg", "I420", 8294400, {k0, k0, 3840, 2160, 25}, "", ""},
-        TextCase{"", "nv12", 8294400, {k0, k0, 3840, 2160, 25}, "", ""}));
+        TextCase{"", "nv12", 8294400, {k0, k0, 3840, 2160, 25}, "", ""}), testsupport::PrintedName());
 
 TEST(CapabilityText, OldFormKeepsThePixelFormatsTheReceiverKnows) {
   for (FourCC code : {video_common::kFourCCI420, video_common::kFourCCI422, video_common::kFourCCI444}) {

@@ -128,7 +128,10 @@ TEST_P(Framing, MessagePacketsComeOutWholeAndInOrder) {
   RunStream<vexa::video::MessagePacket>(MessageStream(rng), GetParam() * 7 + 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Framing, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Framing, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                           return "seed_" + std::to_string(info.param);
+                         });
 
 // One byte at a time: every header is cut at every offset.
 TEST(FramingBytewise, CursorHeadersSplitAtEveryByte) {

@@ -14,6 +14,7 @@
 #include "vexa/data/pipe_node/custom_packet_pipe_node.h"
 #include "vexa_fixtures/node_links.h"
 #include "vexa_fixtures/pipe_node_test_util.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -107,6 +108,10 @@ struct PixelCase {
   Bytes expanded;
 };
 
+void PrintTo(const PixelCase& c, std::ostream* os) {
+  *os << "pixel"; for (const auto b : c.pixel) *os << " " << static_cast<int>(b);
+}
+
 class CursorPixels : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(CursorPixels, PackThenUnpack) {
@@ -126,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CursorPixels,
                                            PixelCase{{0xFF, 0xFF, 0xFF, 0xFF}, 0xFF, {0xFF, 0xFF, 0xFF, 0xFF}},
                                            PixelCase{{0x80, 0x90, 0x40, 0xFF}, 0x92, {0x8F, 0x9F, 0x4F, 0xFF}},
                                            PixelCase{{0x10, 0x10, 0x10, 25}, 0x01, {0x00, 0x00, 0x00, 0xFF}},
-                                           PixelCase{{0xE0, 0x00, 0x00, 0x80}, 0xE0, {0xEF, 0x1F, 0x0F, 0xFF}}));
+                                           PixelCase{{0xE0, 0x00, 0x00, 0x80}, 0xE0, {0xEF, 0x1F, 0x0F, 0xFF}}),
+                         testsupport::PrintedName());
 
 TEST(CursorReduction, UnpackOtherTypesPassesThrough) {
   Between<CursorSizeOptimizePipeNode> c;

@@ -12,6 +12,7 @@
 #include "platform/audio/simulated_audio_hal.h"
 #include "platform/command/system_root.h"
 #include "testsupport/env_guard.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -251,6 +252,10 @@ struct MicPortCase {
   int32_t port;
 };
 
+void PrintTo(const MicPortCase& c, std::ostream* os) {
+  if (!c.env) { *os << "unset"; } else if (!*c.env) { *os << "empty"; } else { *os << "env " << c.env; }
+}
+
 class MicPortTest : public DaemonRestartTest, public ::testing::WithParamInterface<MicPortCase> {};
 
 // The virtual microphone's 'mprt', read as the microphone feeder reads it,
@@ -279,6 +284,6 @@ INSTANTIATE_TEST_SUITE_P(Env, MicPortTest,
                          ::testing::Values(MicPortCase{nullptr, 0}, MicPortCase{"", 0}, MicPortCase{"56360", 56360},
                                            MicPortCase{"1", 1}, MicPortCase{"65535", 65535},
                                            MicPortCase{"0", 0}, MicPortCase{"65536", 0}, MicPortCase{"-5", 0},
-                                           MicPortCase{"12ab", 0}, MicPortCase{"port", 0}));
+                                           MicPortCase{"12ab", 0}, MicPortCase{"port", 0}), testsupport::PrintedName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "remote_input/server/data/processor/rotation_corrector.h"
 #include "remote_input/server/data/processor/screen.h"
 #include "test_util.h"
+#include "testsupport/param_names.h"
 
 namespace vexa {
 namespace ril {
@@ -26,6 +27,10 @@ struct RotationCase {
   uint16_t x, y;
   uint16_t want_x, want_y;
 };
+
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << "rotation " << c.rotation << " at " << c.x << " " << c.y;
+}
 
 class RotationTest : public ::testing::TestWithParam<RotationCase> {};
 
@@ -52,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Rotations, RotationTest,
                          ::testing::Values(RotationCase{1, 0, 0, 0, 65535}, RotationCase{1, 65535, 0, 0, 0},
                                            RotationCase{2, 100, 200, 65435, 65335},
                                            RotationCase{3, 100, 200, 65335, 100}, RotationCase{0, 100, 200, 100, 200},
-                                           RotationCase{5, 100, 200, 100, 200}));
+                                           RotationCase{5, 100, 200, 100, 200}), testsupport::PrintedName());
 
 TEST(RotationTest, DefaultQueriesLeaveNoRotation) {
   RotationCorrector corrector;

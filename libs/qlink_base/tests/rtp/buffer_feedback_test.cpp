@@ -6,6 +6,7 @@
 
 #include "buffer_support.h"
 #include "../utils/log_capture.h"
+#include "testsupport/param_names.h"
 
 using namespace rtpbuf;
 
@@ -192,6 +193,8 @@ struct ReportCase {
   int type;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << (c.send ? "sender" : "receiver") << " type " << c.type; }
+
 class Reports : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(Reports, LeaveEveryTenSeconds) {
@@ -207,7 +210,8 @@ TEST_P(Reports, LeaveEveryTenSeconds) {
   for (const Sent& s : h.Rtcp()) EXPECT_EQ(s.RtcpType(), GetParam().type);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, Reports, ::testing::Values(ReportCase{true, 200}, ReportCase{false, 201}));
+INSTANTIATE_TEST_SUITE_P(Directions, Reports, ::testing::Values(ReportCase{true, 200}, ReportCase{false, 201}),
+    testsupport::PrintedName());
 
 TEST_F(Feedback, RtcpFromAnotherIpIsIgnored) {
   qlinktest::CaptureStore().clear();

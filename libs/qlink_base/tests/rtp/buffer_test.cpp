@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "buffer_support.h"
+#include "testsupport/param_names.h"
 
 using namespace rtpbuf;
 
@@ -13,6 +14,8 @@ struct PortCase {
   unsigned short rtcp;
   unsigned short expected;
 };
+
+void PrintTo(const PortCase& c, std::ostream* os) { *os << "rtp " << c.rtp << " rtcp " << c.rtcp; }
 
 class ContextPorts : public ::testing::TestWithParam<PortCase> {};
 
@@ -39,7 +42,7 @@ TEST_P(ContextPorts, RtcpPortFollowsTheRtpPortUntilKnown) {
 
 INSTANTIATE_TEST_SUITE_P(Ports, ContextPorts,
                          ::testing::Values(PortCase{5004, 0, 5005}, PortCase{0, 0, 0}, PortCase{5004, 7000, 7000},
-                                           PortCase{65535, 0, 0}));
+                                           PortCase{65535, 0, 0}), testsupport::PrintedName());
 
 TEST(RtpBufferDump, NewBufferShowsItsDefaults) {
   Harness h;
@@ -78,6 +81,10 @@ struct InitCase {
   int result;
 };
 
+void PrintTo(const InitCase& c, std::ostream* os) {
+  *os << (c.send ? "send " : "receive ") << (*c.name ? c.name : "unnamed") << " pt " << c.pt;
+}
+
 class InitBuffer : public ::testing::TestWithParam<InitCase> {};
 
 TEST_P(InitBuffer, UnknownEncodingLeavesNoSession) {
@@ -102,7 +109,7 @@ TEST_P(InitBuffer, UnknownEncodingLeavesNoSession) {
 INSTANTIATE_TEST_SUITE_P(Names, InitBuffer,
                          ::testing::Values(InitCase{true, "NOPE", 96, -1}, InitCase{false, "NOPE", 96, -1},
                                            InitCase{true, "H264", 96, 0}, InitCase{false, "H264", 96, 0},
-                                           InitCase{false, "", 8, 0}));
+                                           InitCase{false, "", 8, 0}), testsupport::PrintedName());
 
 TEST(RtpBufferSimulation, ReceiveDropsEveryFiftiethAcrossBuffers) {
   Harness a;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/deps/rtp/media_server/rtp_packet.h"
+#include "testsupport/param_names.h"
 
 namespace rtp_packet_cases {
 
@@ -63,7 +64,7 @@ std::vector<RejectCase> Rejects() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RtpPacketRejects, ::testing::ValuesIn(Rejects()));
+INSTANTIATE_TEST_SUITE_P(Table, RtpPacketRejects, ::testing::ValuesIn(Rejects()), testsupport::PrintedName());
 
 TEST(RtpPacket, PaddingEqualToThePayloadLeavesItEmpty) {
   std::vector<uint8_t> bytes = Header(0xA0);

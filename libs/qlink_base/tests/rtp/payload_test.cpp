@@ -9,6 +9,7 @@
 #include "base/deps/rtp/media_server/rtp_packet.h"
 #include "base/deps/rtp/media_server/rtp_payload.h"
 #include "rtp_capture.h"
+#include "testsupport/param_names.h"
 
 namespace rtp_payload_cases {
 
@@ -509,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{"MPEG video", 32, nullptr, MpegPicture()},
                       CodecCase{"MP2T", 33, nullptr, Unit({0x47}, 188 * 10)},
                       CodecCase{"PS", 96, "PS", Unit({}, 2000)}, CodecCase{"PCMA", 8, nullptr, Unit({}, 2000)},
-                      CodecCase{"opus", 111, "opus", Unit({}, 2000)}));
+                      CodecCase{"opus", 111, "opus", Unit({}, 2000)}), testsupport::PrintedName());
 
 struct FindCase {
   int payload;

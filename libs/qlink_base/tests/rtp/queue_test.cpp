@@ -14,6 +14,7 @@
 #include "base/deps/rtp/media_server/rtp_demuxer.h"
 #include "base/deps/rtp/media_server/rtp_queue.h"
 #include "buffer_support.h"
+#include "testsupport/param_names.h"
 
 namespace rtp_queue_cases {
 
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {100, 5000, 5001, 5002, 5003}},
         QueueCase{
             "jump_run_broken", 0, {{100, 0, 1}, {5000, 10, 1}, {5001, 20, 1}, {7000, 30, 1}, {101, 40, 1}}, {100, 101}},
-        QueueCase{"wraps", 100, {{65534, 0, 1}, {65535, 0, 1}, {1, 0, 1}, {0, 0, 1}}, {65534, 65535, 0, 1}}));
+        QueueCase{"wraps", 100, {{65534, 0, 1}, {65535, 0, 1}, {1, 0, 1}, {0, 0, 1}}, {65534, 65535, 0, 1}}),
+        testsupport::PrintedName());
 
 TEST(RtpQueue, GapIsGivenUpOnceTheSpanReachesTheThreshold) {
   Pool pool;

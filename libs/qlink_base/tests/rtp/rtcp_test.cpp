@@ -15,6 +15,7 @@
 #include "base/deps/rtp/media_server/rtp_rtcp.h"
 #include "base/deps/rtp/media_server/rtp_session.h"
 #include "rtcp_recorder.h"
+#include "testsupport/param_names.h"
 
 namespace rtcp_cases {
 
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompoundCase{"report too short for its count", {}, Cat({TruncatedSr(), Rr(kB, {})}), {}, 2, 0},
         CompoundCase{"length past the end stops", {}, Cat({Rr(kA, {kSelf}), LengthPastEnd()}), {{201, kA}}, 2, 0},
         CompoundCase{"extended report skipped in the walk", {}, Cat({Xr(), Rr(kA, {kSelf})}), {{201, kA}}, 2, 0},
-        CompoundCase{"feedback makes a sender", {}, Pli(kA), {{206 + 256, kA}}, 2, 1}));
+        CompoundCase{"feedback makes a sender", {}, Pli(kA), {{206 + 256, kA}}, 2, 1}), testsupport::PrintedName());
 
 TEST(Rtcp, SenderReportStoresSenderInformation) {
   RecordingSession session(kSelf);
@@ -321,7 +322,8 @@ TEST_P(RtcpSdesSize, PadsToWords) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RtcpSdesSize,
                          ::testing::Values(SdesSizeCase{"0123456789", 64, 24, 1}, SdesSizeCase{"012345678", 64, 20, 1},
-                                           SdesSizeCase{"0123456789", 23, 24, 0}, SdesSizeCase{nullptr, 64, 0, 0}));
+                                           SdesSizeCase{"0123456789", 23, 24, 0}, SdesSizeCase{nullptr, 64, 0, 0}),
+                         testsupport::PrintedName());
 
 TEST(RtcpBuild, SdesRotatesOptionalItems) {
   RecordingSession session(kSelf);
@@ -404,7 +406,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RtcpReportBlock,
                                            BlockCase{"everything lost in the interval", 1, 20, 0, 10, 10, 10, 255, 10},
                                            BlockCase{"duplicates make loss negative", 1, 10, 0, 15, 0, 0, 0, 0},
                                            BlockCase{"cumulative loss clamps", 0, 0, 1u << 30, 0, 0, 0, 255, 0x7FFFFF},
-                                           BlockCase{"across a wrap", 65530, 9, 65536, 16, 0, 0, 0, 0}));
+                                           BlockCase{"across a wrap", 65530, 9, 65536, 16, 0, 0, 0, 0}),
+                         testsupport::PrintedName());
 
 TEST(RtcpReportBlock, DelaySinceLastSenderReport) {
   RecordingSession session(kSelf);
@@ -531,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"XR DLRR of two", [](rtp_session_t* s, uint8_t* p, int n) { return Xr(s, p, n, RTCP_XR_DLRR); }, 36,
                  36},
         SizeCase{"XR loss RLE not built", [](rtp_session_t* s, uint8_t* p, int n) { return Xr(s, p, n, 1); }, 100,
-                 -1}));
+                 -1}), testsupport::PrintedName());
 
 TEST(RtcpFeedback, NackWritesWhatFits) {
   RecordingSession session(kSelf);
@@ -817,7 +820,7 @@ std::vector<RoundTripCase> RoundTrips() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RtcpRoundTrip, ::testing::ValuesIn(RoundTrips()));
+INSTANTIATE_TEST_SUITE_P(Formats, RtcpRoundTrip, ::testing::ValuesIn(RoundTrips()), testsupport::PrintedName());
 
 // Transport-wide feedback over random sets: long runs, mixed runs, large
 // and negative deltas and every padding length.

@@ -8,6 +8,7 @@
 #include "base/deps/rtp/media_server/rtp_member.h"
 #include "base/deps/rtp/media_server/rtp_packet.h"
 #include "base/deps/rtp/media_server/rtp_session.h"
+#include "testsupport/param_names.h"
 
 namespace rtp_session_cases {
 
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"reordered by 36", {998, 999, 1000, 964}, {0, 0, 1, 1}, 1000, 2, 0},
         SequenceCase{"wrap after validation", {65533, 65534, 65535, 0, 1}, {0, 0, 1, 1, 1}, 1, 3, 65536},
         SequenceCase{"gap below the dropout", {5, 6, 7, 406}, {0, 0, 1, 1}, 406, 2, 0},
-        SequenceCase{"one follows the initial zero", {1, 2}, {0, 1}, 2, 1, 0}));
+        SequenceCase{"one follows the initial zero", {1, 2}, {0, 1}, 2, 1, 0}), testsupport::PrintedName());
 
 TEST(RtpSession, RestartResetsTheBase) {
   Session session;

@@ -26,6 +26,7 @@
 #include "base/deps/rtp/media_server/rtp_payload_helper.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/param_names.h"
 
 namespace rtp_unpack_interop_cases {
 
@@ -327,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Ffmpeg({"-c", "copy", "-rtpflags", "latm", "-f", "rtp", "rtp://127.0.0.1:{PORT}"}), 96, "MP4A-LATM",
                     Writer::kCount, ""},
         InteropCase{"Opus_ffmpeg", "ogg", With(kAudio, {"-c:a", "libopus"}),
-                    Ffmpeg({"-c", "copy", "-f", "rtp", "rtp://127.0.0.1:{PORT}"}), 96, "opus", Writer::kCount, ""}));
+                    Ffmpeg({"-c", "copy", "-f", "rtp", "rtp://127.0.0.1:{PORT}"}), 96, "opus", Writer::kCount, ""}),
+                    testsupport::PrintedName());
 
 // ffmpeg's H.264 RTP, captured on loopback, through the demuxer with
 // neighbouring datagrams swapped here and there: the rebuilt stream decodes

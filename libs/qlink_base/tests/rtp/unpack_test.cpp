@@ -13,6 +13,7 @@
 #include "base/deps/rtp/media_server/rtp_packet.h"
 #include "base/deps/rtp/media_server/rtp_payload.h"
 #include "base/deps/rtp/media_server/rtp_payload_helper.h"
+#include "testsupport/param_names.h"
 
 namespace rtp_unpack_cases {
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0x41, 7, 8}, 4000, 0}},
                  {}},
         H264Case{"reserved type 0", {{5, 1, true, {0x00, 1}}}, {0}, {}, {"reserved nalu 0 or 31"}},
-        H264Case{"empty payload", {{5, 1, true, {}}}, {-22}, {}, {}}));
+        H264Case{"empty payload", {{5, 1, true, {}}}, {-22}, {}, {}}), testsupport::PrintedName());
 
 // ---- frame-assembly helper (through MP4V-ES) ----
 
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HelperUnpack,
                                            HelperCase{"a new timestamp ends an unmarked frame",
                                                       {{1, 90, false, {1}}, {2, 180, true, {2}}},
                                                       {1, 1},
-                                                      {{{1}, 90, 0}, {{2}, 180, 0}}}));
+                                                      {{{1}, 90, 0}, {{2}, 180, 0}}}), testsupport::PrintedName());
 
 // ---- the other unpackers' edge cases ----
 
@@ -278,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   {WithPt({1, 9, false, {1}}, 33), WithPt({2, 9, true, {2}}, 33), WithPt({3, 18, false, {3}}, 33)},
                   {1, 1, 1},
-                  {{{2}, 9, kLost}}}));
+                  {{{2}, 9, kLost}}}), testsupport::PrintedName());
 
 TEST(Unpack, EveryPackerHasAnUnpacker) {
   const std::vector<std::pair<int, const char*>> table = {
@@ -518,6 +519,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"MPEG_video", 32, nullptr, Shape::kMpegVideo, 5, 200 * 1024, true},
                       RoundTripCase{"MP2T", 33, nullptr, Shape::kRaw, 1, 200 * 1024, true},
                       RoundTripCase{"MP2P", 96, "MP2P", Shape::kRaw, 1, 200 * 1024, true},
-                      RoundTripCase{"opus", 96, "opus", Shape::kRaw, 1, 200 * 1024, false}));
+                      RoundTripCase{"opus", 96, "opus", Shape::kRaw, 1, 200 * 1024, false}),
+                      testsupport::PrintedName());
 
 }  // namespace rtp_unpack_cases

@@ -11,6 +11,7 @@
 #include "im_sync_fixture.h"
 #include "logged_in_fixture.h"
 #include "local_rows.h"
+#include "testsupport/param_names.h"
 
 namespace receipt_cases {
 
@@ -55,6 +56,8 @@ struct ModeCase {
   const char* data;  // the receipt's "data"
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+
 class ReceiptModes : public Receipts, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ReceiptModes, PeerMessagesArePushedAscendingAndMarkedRead) {
@@ -78,7 +81,8 @@ TEST_P(ReceiptModes, PeerMessagesArePushedAscendingAndMarkedRead) {
 INSTANTIATE_TEST_SUITE_P(Modes, ReceiptModes,
                          ::testing::Values(ModeCase{ms::im::MODE_LOCAL, R"({"to_uid":"u2","msg_ids":[4,9]})"},
                                            ModeCase{ms::im::MODE_MULTI_SYNC,
-                                                    R"({"to_uid":"u2","msg_ids":[4,9],"sdk_mode":3})"}));
+                                                    R"({"to_uid":"u2","msg_ids":[4,9],"sdk_mode":3})"}),
+                         testsupport::PrintedName());
 
 TEST_F(Receipts, PushWithoutConnectionFailsAndStillMarks) {
   LoginAndSeed(ms::im::MODE_LOCAL);

@@ -136,6 +136,7 @@ TEST_P(FecRoundTripTest, UnrecoverableGroupIsReportedAndStreamGoesOn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(K, FecRoundTripTest, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(K, FecRoundTripTest, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return "k" + std::to_string(info.param); });
 
 }  // namespace

@@ -125,6 +125,9 @@ TEST_P(HalfSessionCryptoTest, FactoryGetsTheCipherOnlyWithCrypto) {
   EXPECT_EQ(a->contexts[0].GetCipher().method, "aes-128-ctr-pkcs7");
 }
 
-INSTANTIATE_TEST_SUITE_P(CryptoFeature, HalfSessionCryptoTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(CryptoFeature, HalfSessionCryptoTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithCrypto" : "WithoutCrypto");
+                         });
 
 }  // namespace
