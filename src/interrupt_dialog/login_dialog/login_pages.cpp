@@ -434,10 +434,10 @@ LoginPage::LoginPage(QWidget* parent) : LoginPageBase(tr("Log in with mobile num
     icon->setAccessibleName(tr("Agree to the user agreement and the privacy policy"));
     icon->setFocusPolicy(Qt::StrongFocus);
     // Focused, the box gets a blue ring; its picture moves inside the ring.
-    icon->setStyleSheet(QStringLiteral(
-        "QPushButton#icon:focus { border-image: none; border: 1px solid #2B8CFF; border-radius: 3px;"
-        " image: url(\":/image/mirror_item_checkbox_nor@2x.png\"); }"
-        "QPushButton#icon:focus:checked { image: url(\":/image/mirror_item_checkbox_sel@2x.png\"); }"));
+    icon->setStyleSheet(
+        QStringLiteral("QPushButton#icon:focus { border-image: none; border: 1px solid #2B8CFF; border-radius: 3px;"
+                       " image: url(\":/image/mirror_item_checkbox_nor@2x.png\"); }"
+                       "QPushButton#icon:focus:checked { image: url(\":/image/mirror_item_checkbox_sel@2x.png\"); }"));
   }
   for (QLabel* label : agreement_->findChildren<QLabel*>()) {
     label->setTextFormat(Qt::RichText);

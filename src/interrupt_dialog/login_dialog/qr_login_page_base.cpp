@@ -59,8 +59,7 @@ QrLoginPageBase::QrLoginPageBase(const Texts& texts, const QString& prefix, cons
   refresh->setAccessibleName(texts.refresh_name);
   refresh->setFocusPolicy(Qt::StrongFocus);
   // Focused, its border thickens.
-  refresh->setStyleSheet(refresh->styleSheet() +
-                         QStringLiteral("QPushButton:focus { border: 2px solid #2B8CFF; }"));
+  refresh->setStyleSheet(refresh->styleSheet() + QStringLiteral("QPushButton:focus { border: 2px solid #2B8CFF; }"));
   refresh->hide();
   refresh_ = refresh;
   column->addWidget(refresh_, 0, Qt::AlignHCenter);

@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -825,7 +825,9 @@ TEST_P(LoginTextsWhole, EveryPageOfTheLoginDialogAndTheUserPanel) {
       ASSERT_NE(title, nullptr);
       // The title's lines within the label, the label within the page.
       EXPECT_GE(title->height(), title->heightForWidth(title->width())) << title->text().toStdString();
-      EXPECT_LE(title->fontMetrics().boundingRect(QRect(0, 0, title->width(), 10000), Qt::TextWordWrap, title->text()).width(),
+      EXPECT_LE(title->fontMetrics()
+                    .boundingRect(QRect(0, 0, title->width(), 10000), Qt::TextWordWrap, title->text())
+                    .width(),
                 title->width())
           << title->text().toStdString();
       EXPECT_TRUE(page->rect().contains(QRect(title->mapTo(page, QPoint()), title->size())));
@@ -843,7 +845,8 @@ TEST_P(LoginTextsWhole, EveryPageOfTheLoginDialogAndTheUserPanel) {
     check(dialog.GetWechatBindPage(), "bind", "Bind your mobile number");
 
     Session()->SetTeamsInfo(
-        {std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "T0", "c0", "cc0", "", QString::fromLatin1(kLongTeam), "s"}),
+        {std::make_shared<LinkSessionTeam>(
+             LinkSessionTeam{true, "T0", "c0", "cc0", "", QString::fromLatin1(kLongTeam), "s"}),
          std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "T1", "c1", "cc1", "", "Co", "C"})});
     dialog.ShowTeamPage();
     check(dialog.GetTeamPage(), "teams", "Choose your organization");
@@ -865,7 +868,8 @@ TEST_P(LoginTextsWhole, EveryPageOfTheLoginDialogAndTheUserPanel) {
       user->user_id = "u";
       user->display_name = user_name;
       Session()->SetUserInfo(user);
-      Session()->SetTeamsInfo({std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "X1", "c", "cc", "", team_name, "o"})});
+      Session()->SetTeamsInfo(
+          {std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "X1", "c", "cc", "", team_name, "o"})});
       Session()->SetCurrentTeam("X1");
       UserInfoPanel panel;
       panel.Refresh(false);
@@ -874,7 +878,8 @@ TEST_P(LoginTextsWhole, EveryPageOfTheLoginDialogAndTheUserPanel) {
       testsupport::SaveScreenshot(&panel, "login_texts_whole", lang + (long_names ? "_panel_long" : "_panel"));
       const QStringList cut = testsupport::CutControlTexts(&panel);
       EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
-      for (const auto& [object, whole] : {std::pair<const char*, QString>{"user_name", user_name}, {"user_team", team_name}}) {
+      for (const auto& [object, whole] :
+           {std::pair<const char*, QString>{"user_name", user_name}, {"user_team", team_name}}) {
         SCOPED_TRACE(object);
         QLabel* label = Label(panel, object);
         ASSERT_NE(label, nullptr);
@@ -960,7 +965,8 @@ const KeyPage kKeyPages[] = {
      [](LoginDialog& d) -> LoginPageBase* {
        d.GetWechatLoginPage()->SetPollInterval(20);
        d.ShowWechatLoginPage();
-       if (!Turn([&] { return d.GetWechatLoginPage()->GetState() == WechatLoginPage::State::kExpired; })) return nullptr;
+       if (!Turn([&] { return d.GetWechatLoginPage()->GetState() == WechatLoginPage::State::kExpired; }))
+         return nullptr;
        return d.GetWechatLoginPage();
      },
      "wechat_refresh"},
@@ -979,7 +985,9 @@ std::vector<QWidget*> FocusableControls(QWidget* root) {
   return out;
 }
 
-QString Describe(QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName(); }
+QString Describe(QWidget* w) {
+  return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+}
 
 // The widget and a few pixels around it, as the dialog shows them.
 QImage Around(QWidget& dialog, QWidget* w) {
@@ -1127,9 +1135,9 @@ TEST(LoginDialogLookTest, AMessageMovesNoButton) {
       LoginPageBase* page;
       QPushButton* button;
     };
-    const Row rows[] = {{&LoginDialog::ShowMobileLoginPage, dialog.GetLoginPage(), dialog.GetLoginPage()->LoginButton()},
-                        {&LoginDialog::ShowWechatBindPage, dialog.GetWechatBindPage(),
-                         dialog.GetWechatBindPage()->BindButton()}};
+    const Row rows[] = {
+        {&LoginDialog::ShowMobileLoginPage, dialog.GetLoginPage(), dialog.GetLoginPage()->LoginButton()},
+        {&LoginDialog::ShowWechatBindPage, dialog.GetWechatBindPage(), dialog.GetWechatBindPage()->BindButton()}};
     for (const Row& row : rows) {
       SCOPED_TRACE(row.page->objectName().toStdString());
       (dialog.*row.show)();
