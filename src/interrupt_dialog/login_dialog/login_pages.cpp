@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -640,9 +641,14 @@ void TeamPage::ShowTeams(const std::vector<std::shared_ptr<LinkSessionTeam>>& te
         " border-radius: 8px; background: white; font-size: 14px; color: rgba(0, 0, 0, 0.9); }"
         "QPushButton:hover, QPushButton:focus { border-color: #2B8CFF; }"
         "QPushButton:checked { background: rgba(43, 140, 255, 0.08); border-color: #2B8CFF; }"));
-    // A button's text is plain; long names end in an ellipsis.
+    // A button's text is plain; long names end in an ellipsis, in the font
+    // the sheet gives the row, within the row beside its logo (its padding
+    // and border, the logo's gap, room for the list's scroll bar).
+    row->ensurePolished();
     const QFontMetrics metrics(row->font());
-    row->setText(metrics.elidedText(name, Qt::ElideRight, kPageWidth - 48 - kLogoSize - 48));
+    const int scroll_bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int text_room = kPageWidth - 48 - 2 * 12 - 2 - kLogoSize - 8 - scroll_bar;
+    row->setText(metrics.elidedText(name, Qt::ElideRight, text_room));
     const QString logo = team ? team->logo : QString();
     const auto known = logos_.find(logo);
     row->setIcon(QIcon(known != logos_.end() ? known->second : PlaceholderLogo(kLogoSize)));
