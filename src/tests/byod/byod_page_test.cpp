@@ -334,15 +334,15 @@ TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
     std::string row = "";
   };
   const Case cases[] = {
-      {"plain", "Meeting Room", {"Enabling &quot;<font color=#2B8CFF>Meeting Room</font>&quot; audio/video devices"}},
-      {"markup", "<b>x</b>&", {"<font color=#2B8CFF>&lt;b&gt;x&lt;/b&gt;&amp;</font>"}},
+      {"plain", "Meeting Room", {"Enabling &quot;<font color=#4981F2>Meeting Room</font>&quot; audio/video devices"}},
+      {"markup", "<b>x</b>&", {"<font color=#4981F2>&lt;b&gt;x&lt;/b&gt;&amp;</font>"}},
       {"emoji", "Room \xF0\x9F\x98\x80",
-       {"<font color=#2B8CFF>Room <font style='font-size: 10px; color:#2B8CFF;'>\xF0\x9F\x98\x80</font></font>"}},
-      {"elided", std::string(60, 'W'), {"<font color=#2B8CFF>WWW", "</font>"}},
+       {"<font color=#4981F2>Room <font style='font-size: 10px; color:#4981F2;'>\xF0\x9F\x98\x80</font></font>"}},
+      {"elided", std::string(60, 'W'), {"<font color=#4981F2>WWW", "</font>"}},
       // A receiver that sends no name: the row the user picked names it.
-      {"no name: the row's", "", {"Enabling &quot;<font color=#2B8CFF>Room &lt;i&gt;R&lt;/i&gt;</font>&quot;"},
+      {"no name: the row's", "", {"Enabling &quot;<font color=#4981F2>Room &lt;i&gt;R&lt;/i&gt;</font>&quot;"},
        "Room <i>R</i>"},
-      {"no name, no row", "", {"Enabling &quot;<font color=#2B8CFF>Unknown device</font>&quot;"}},
+      {"no name, no row", "", {"Enabling &quot;<font color=#4981F2>Unknown device</font>&quot;"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -469,7 +469,7 @@ TEST_F(FileSharePageEndTest, BannerShowsTheReceiversNameAsText) {
   ASSERT_TRUE(title);
   EXPECT_EQ(title->toPlainText(), QStringLiteral("<img src=x> Send file to you"));
   EXPECT_TRUE(title->toHtml().contains(QStringLiteral("&lt;img src=x&gt;"))) << title->toHtml().toStdString();
-  EXPECT_TRUE(title->toHtml().contains(QStringLiteral("color:#2B8CFF"), Qt::CaseInsensitive))
+  EXPECT_TRUE(title->toHtml().contains(QStringLiteral("color:#3E7CFA"), Qt::CaseInsensitive))
       << title->toHtml().toStdString();
   page_->resize(786, 680);
   page_->show();

@@ -354,7 +354,7 @@ void FileSharePage::RefreshReceiveDialogStatus() {
   receive_dialog_->SetMinorButtonText(tr("Reject"), kBlueSeries.normal, kBlueSeries);
   connect(receive_dialog_, &UninterruptDialog::minorBtnClicked, this, [this] { OnUserAgreenRecive(offered_, false); });
   // The name comes from the receiver: shown as text inside the rich-text title.
-  receive_dialog_->SetTitle(QStringLiteral("<span style=\"color:#2B8CFF;\">%1</span> %2")
+  receive_dialog_->SetTitle(QStringLiteral("<span style=\"color:#3E7CFA;\">%1</span> %2")
                                 .arg(remote_device_name_.toHtmlEscaped(), tr("Send file to you")));
   // What is offered, as plain text whatever the name holds.
   receive_dialog_->SetDescription(QStringLiteral("<span>%1</span>").arg(OfferText(offered_).toHtmlEscaped()));
