@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.h"
 #include "main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.h"
 #include "main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.h"
+#include "platform/audio/pulse_driver_devices.h"
 #include "platform/bundle/plist.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/port/bootstrap_port.h"
@@ -51,6 +53,7 @@
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/widget_support.h"
+#include "ts_catalogue.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
 
@@ -324,6 +327,30 @@ TEST_F(ByodPageTest, ConstructionShowsTheIllustrationAndHidesTheDialogs) {
   fresh.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh, kWait));
   testsupport::SaveScreenshot(&fresh, kLabel, "content_idle");
+}
+
+// The page's second step names the sound devices the user picks in a video
+// conference: in every language the name is the one the sound settings list
+// for the virtual microphone and speaker.
+TEST(ByodTexts, EveryLanguageNamesTheSoundDevicesAsTheSystemListsThem) {
+  const QString device = QString::fromLatin1(platform::PulseDriverDevices::kDeviceName);
+  const QString source = QStringLiteral(
+      "In a video conference, adjust the following settings:Microphone and speaker switch to "
+      "ZENTOR-Audio,Camera switch to ZENTOR-Camera");
+  EXPECT_TRUE(source.contains(device));
+  const QStringList files = QDir(QStringLiteral(KV_TRANSLATIONS_DIR)).entryList({QStringLiteral("*.ts")});
+  ASSERT_EQ(files.size(), 16);
+  for (const QString& file : files) {
+    int found = 0;
+    for (const tstest::TsMessage& m : tstest::ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/") + file)) {
+      if (m.context != QLatin1String("ByodPage") || m.source != source) continue;
+      ++found;
+      ASSERT_EQ(m.translations.size(), 1) << file.toStdString();
+      EXPECT_TRUE(m.translations.front().contains(device)) << file.toStdString() << ": "
+                                                           << m.translations.front().toStdString();
+    }
+    EXPECT_EQ(found, 1) << file.toStdString();
+  }
 }
 
 TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
