@@ -1738,10 +1738,13 @@
         <source>Reject</source>
         <translation>Ablehnen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>sendet Ihnen eine Datei</translation>
+        <translation>
+            <numerusform>sendet Ihnen eine Datei</numerusform>
+            <numerusform>sendet Ihnen %n Dateien</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

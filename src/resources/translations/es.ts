@@ -1738,10 +1738,13 @@
         <source>Reject</source>
         <translation>Rechazar</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>le envía un archivo</translation>
+        <translation>
+            <numerusform>le envía un archivo</numerusform>
+            <numerusform>le envía %n archivos</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,13 @@
         <source>Reject</source>
         <translation>Refuser</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>vous envoie un fichier</translation>
+        <translation>
+            <numerusform>vous envoie un fichier</numerusform>
+            <numerusform>vous envoie %n fichiers</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,12 @@
         <source>Reject</source>
         <translation>Tolak</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>mengirim file kepada Anda</translation>
+        <translation>
+            <numerusform>mengirim %n file kepada Anda</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,13 @@
         <source>Reject</source>
         <translation>Rifiuta</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>ti invia un file</translation>
+        <translation>
+            <numerusform>ti invia un file</numerusform>
+            <numerusform>ti invia %n file</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

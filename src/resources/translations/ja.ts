@@ -1738,10 +1738,12 @@
         <source>Reject</source>
         <translation>拒否</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>がファイルを送信しています</translation>
+        <translation>
+            <numerusform>が %n 個のファイルを送信しています</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,12 @@
         <source>Reject</source>
         <translation>거부</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>님이 파일을 보냈습니다</translation>
+        <translation>
+            <numerusform>님이 파일 %n개를 보냈습니다</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

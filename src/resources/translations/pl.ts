@@ -1738,10 +1738,14 @@
         <source>Reject</source>
         <translation>Odrzuć</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>wysyła Ci plik</translation>
+        <translation>
+            <numerusform>wysyła Ci plik</numerusform>
+            <numerusform>wysyła Ci %n pliki</numerusform>
+            <numerusform>wysyła Ci %n plików</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,13 @@
         <source>Reject</source>
         <translation>Recusar</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>quer enviar um arquivo para você</translation>
+        <translation>
+            <numerusform>quer enviar um arquivo para você</numerusform>
+            <numerusform>quer enviar %n arquivos para você</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,14 @@
         <source>Reject</source>
         <translation>Отклонить</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>отправляет вам файл</translation>
+        <translation>
+            <numerusform>отправляет вам %n файл</numerusform>
+            <numerusform>отправляет вам %n файла</numerusform>
+            <numerusform>отправляет вам %n файлов</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,12 @@
         <source>Reject</source>
         <translation>ปฏิเสธ</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>ส่งไฟล์ถึงคุณ</translation>
+        <translation>
+            <numerusform>ส่งไฟล์ %n ไฟล์ถึงคุณ</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,12 @@
         <source>Reject</source>
         <translation>Từ chối</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>gửi tệp cho bạn</translation>
+        <translation>
+            <numerusform>gửi %n tệp cho bạn</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

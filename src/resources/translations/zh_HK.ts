@@ -1738,10 +1738,12 @@
         <source>Reject</source>
         <translation>拒絕</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>向您傳送檔案</translation>
+        <translation>
+            <numerusform>向您傳送 %n 個檔案</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -570,7 +570,10 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
             EXPECT_TRUE(title->toPlainText().contains(QStringLiteral("Meeting Room 2"))) << title->toPlainText().toStdString();
             EXPECT_TRUE(what->toPlainText().contains(QString::fromUtf8(kLongName).left(20)))
                 << what->toPlainText().toStdString();
-            EXPECT_TRUE(what->toPlainText().contains(QLocale().formattedDataSize(2516582)))
+            // The size one unbreakable run (the plain text would show its
+            // no-break space as a space).
+            EXPECT_TRUE(what->document()->toRawText().contains(
+                QLocale().formattedDataSize(2516582).replace(QLatin1Char(' '), QChar(QChar::Nbsp))))
                 << what->toPlainText().toStdString();
             for (const QTextEdit* box : {title, what}) {
               // Each line within the box, the box within the banner.
