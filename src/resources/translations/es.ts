@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Compartiendo pantalla</translation>
+        <translation>Compartiendo</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>

@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Partage d’écran en cours</translation>
+        <translation>Partage d’écran</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>

@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Compartilhando a tela</translation>
+        <translation>Compartilhando</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>

@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Идёт демонстрация экрана</translation>
+        <translation>Демонстрация</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>

@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Đang chia sẻ màn hình</translation>
+        <translation>Đang chia sẻ</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
