@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsDropShadowEffect>
 #include <QListWidget>
 #include <QMetaObject>
 #include <QStackedWidget>
@@ -288,6 +289,14 @@ TEST(OfferText, TheBannerShowsMarkupAsText) {
       << description->toPlainText().toStdString();
 }
 
+// The banner faded in (its shadow replaces the fade), its layout settled.
+bool ShownWhole(UninterruptDialog& banner) {
+  const bool shown = QTest::qWaitFor(
+      [&] { return banner.isVisible() && qobject_cast<QGraphicsDropShadowEffect*>(banner.graphicsEffect()); }, 10000);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  return shown;
+}
+
 // The size keeps its number and unit together: one run with no break, in
 // every locale's form.
 TEST(OfferText, TheSizeIsOneUnbreakableRun) {
@@ -313,7 +322,7 @@ TEST(OfferText, ARightToLeftNameKeepsTheLineInOrder) {
   MainWindowTestPeer::Offer(share, QString::fromUtf8("\xD8\xBA\xD8\xB1\xD9\x81\xD8\xA9 5"), {{"/sdcard/" + name, 2000}});
   auto* banner = share.findChild<UninterruptDialog*>();
   ASSERT_TRUE(banner);
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(ShownWhole(*banner));
   testsupport::SaveScreenshot(&share, QStringLiteral("file_share"), QStringLiteral("offer_right_to_left_name"));
   for (const char* box : {"title", "description"}) {
     SCOPED_TRACE(box);
@@ -378,10 +387,16 @@ TEST(OfferText, TheTitleCountsTheFilesInTheLanguagesPluralForms) {
     std::vector<kvs::utils::FileInfo> files;
     for (int i = 0; i < c.files; ++i) files.push_back({"/f" + std::to_string(i) + ".txt", 10});
     FileSharePage share;
+    share.resize(800, 600);
+    share.show();
     MainWindowTestPeer::Offer(share, QStringLiteral("Room"), files);
-    auto* title = share.findChild<UninterruptDialog*>()->findChild<QTextEdit*>(QStringLiteral("title"));
+    auto* banner = share.findChild<UninterruptDialog*>();
+    auto* title = banner->findChild<QTextEdit*>(QStringLiteral("title"));
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->toPlainText().contains(QString::fromUtf8(c.says))) << title->toPlainText().toStdString();
+    ASSERT_TRUE(ShownWhole(*banner));
+    testsupport::SaveScreenshot(&share, QStringLiteral("file_share"),
+                                QStringLiteral("offer_%1_%2_files").arg(QString::fromLatin1(c.lang)).arg(c.files));
     QCoreApplication::removeTranslator(&catalogue);
   }
 }
