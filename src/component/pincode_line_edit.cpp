@@ -183,7 +183,7 @@ void PincodeLineEdit::DrawPincode(QPainter& painter) {
   const int y0 = (height() - fm.height()) / 2;
   painter.save();
   painter.setFont(code);
-  painter.setPen(QColor(QStringLiteral("#2b8cff")));
+  painter.setPen(QColor(QStringLiteral("#4981f2")));
   painter.drawText(QRect(0, y0, width(), height()), Qt::AlignLeft | Qt::AlignTop, typed);
   if (!suggested.isEmpty()) {
     painter.setOpacity(0.2);

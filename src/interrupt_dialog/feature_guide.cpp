@@ -13,7 +13,7 @@ namespace {
 
 // Nothing follows the link: the label opens no browser and no handler is connected.
 const QString kLinkLabel = QStringLiteral(
-    "<a style=\"text-decoration:none;color:#2B8CFF\" href=\"https://www.corvane.example\">%1</a>");
+    "<a style=\"text-decoration:none;color:#4981F2\" href=\"https://www.corvane.example\">%1</a>");
 
 // A card's caption sits in the card's lower part, under the picture. When the
 // font in use wraps it to more lines than that part holds, the caption moves

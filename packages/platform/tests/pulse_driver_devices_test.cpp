@@ -110,8 +110,8 @@ struct DeviceRow {
 };
 
 const DeviceRow kRows[] = {
-    {kInputUid, "sources", "ZentorAudio 2", false},
-    {kOutputUid, "sinks", "ZentorAudio", true},
+    {kInputUid, "sources", "ZENTOR-Audio", false},
+    {kOutputUid, "sinks", "ZENTOR-Audio", true},
 };
 
 // The HAL's list and look-up say what pactl says: the device is there or not.
@@ -143,6 +143,8 @@ TEST_F(PulseDriverTest, DevicesLiveWhileInUseAndEveryViewAgrees) {
     ExpectAgreement(*hal_, row, true);
     const AudioObjectId id = ByUid(*hal_, row.uid);
     EXPECT_EQ(ReadText(*hal_, id, sel::kDeviceName), row.name);
+    // The sound settings list it under the name the BYOM page names.
+    EXPECT_EQ(pulsetest::DescriptionOf(row.kind, row.uid), row.name);
     EXPECT_EQ(ReadText(*hal_, id, sel::kDeviceUid), row.uid);
     EXPECT_EQ(ReadInt(*hal_, id, sel::kHidden), 1) << "hidden until shown";
     EXPECT_EQ(WriteInt(*hal_, id, sel::kHidden, 0), 0);

@@ -28,7 +28,7 @@ inline ColorSeries MakeColorSeries(const char* normal, const char* hover, const 
 }
 
 // Internal linkage: each source file holds its own copy.
-const ColorSeries kBlueSeries = MakeColorSeries("#FF2B8CFF", "#B22B8CFF", "#B22B8CFF", "#3F000000", "#00000000");
+const ColorSeries kBlueSeries = MakeColorSeries("#FF4981F2", "#B24981F2", "#B24981F2", "#3F000000", "#00000000");
 const ColorSeries kRedSeries = MakeColorSeries("#FFEF0F6B", "#E5E50F6B", "#7FEF0F6B", "#3F000000", "#00000000");
 const ColorSeries kGreenSeries = MakeColorSeries("#FF5CD401", "#E55CD401", "#7F5CD401", "#3F000000", "#00000000");
 const ColorSeries kOrangeSeries = MakeColorSeries("#FFF78100", "#E5F78100", "#7FF78100", "#3F000000", "#00000000");

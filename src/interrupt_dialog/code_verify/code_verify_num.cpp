@@ -15,7 +15,7 @@ CodeVerifyNum::~CodeVerifyNum() { delete ui_; }
 void CodeVerifyNum::SetText(const QString& text) {
   ui_->num->setText(text);
   if (!text.isEmpty() && text != QLatin1String(kCursor)) {
-    ui_->line->setStyleSheet(QStringLiteral("QFrame#line{background-color: #FF2B8CFF;border: none;}"));
+    ui_->line->setStyleSheet(QStringLiteral("QFrame#line{background-color: #FF3E7CFA;border: none;}"));
   } else {
     ui_->line->setStyleSheet(QStringLiteral("QFrame#line{background-color: #40000000;border: none;}"));
   }

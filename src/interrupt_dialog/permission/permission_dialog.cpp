@@ -22,7 +22,7 @@ const char kIconUrl[] = ":/image/permission_icon@2x.png";
 // Never opened: a click on a link runs the action instead.
 const char kLinkTarget[] = "#open";
 const char kPromptLinkStyle[] = "text-decoration:none;color:#2B8CFF";
-const char kGuideLinkStyle[] = "text-decoration:none;color:#2B8CFF";
+const char kGuideLinkStyle[] = "text-decoration:none;color:#4981F2";
 
 QString Link(const QString& text, const char* style) {
   return QStringLiteral("<a style=\"%1\" href=\"%2\">%3</a>")

@@ -18,7 +18,7 @@ PermissionListDialog::PermissionListDialog() : InterruptWidgetDialog(nullptr) {
   SetIconUrl(QUrl(QStringLiteral(":/image/permission_icon@2x.png")));
   SetTitle(tr("Due to system privacy requirements, please enable the following permissions"));
   SetMainButtonText(QString(), Qt::white, kBlueSeries);
-  SetMinorButtonText(tr("Open invalid?"), QColor(QStringLiteral("#FF2B8CFF")), kBlueSeries);
+  SetMinorButtonText(tr("Open invalid?"), QColor(QStringLiteral("#FF4981F2")), kBlueSeries);
   ui_->content_layout->removeWidget(ui_->description);
   ui_->description->hide();
   connect(this, &InterruptWidgetDialog::minorBtnClicked, this, [this] { invalid_permission_.show(); });

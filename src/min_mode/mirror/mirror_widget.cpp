@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -51,8 +52,14 @@ void MirrorWidget::InitUI() {
   InitAppCastBtn();
   InitPauseBtn();
   InitTooltips();
-  ui_->remote_device_name->setText(ui_->remote_device_name->fontMetrics().elidedText(
-      tr("Mirroring"), Qt::ElideRight, ui_->remote_device_name->width()));
+  // Measured in the label's own font (its style sheet's size and weight, so
+  // polished first); a text too long ends in "…" and shows whole as the tool tip.
+  QLabel* label = ui_->remote_device_name;
+  label->ensurePolished();
+  const QString whole = tr("Mirroring");
+  const QString shown = label->fontMetrics().elidedText(whole, Qt::ElideRight, label->maximumWidth());
+  label->setText(shown);
+  label->setToolTip(shown == whole ? QString() : whole);
   ui_->network_weak->setText(
       GetElidedText(ui_->network_weak->text(), ui_->network_weak->font(), ui_->network_weak->width(), 2));
   ui_->network_weak->hide();

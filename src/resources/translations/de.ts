@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Bildschirmfreigabe läuft</translation>
+        <translation>Bildschirmfreigabe</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Jemand, der auf das Gerät überträgt, hat den Exklusivmodus aktiviert. Um Ihren Bildschirm zu teilen, bitten Sie diese Person, den Exklusivmodus auszuschalten.</translation>
+        <translation>Jemand, der seinen Bildschirm auf dem Gerät freigibt, hat den Exklusivmodus aktiviert. Um Ihren Bildschirm freizugeben, bitten Sie diese Person, den Exklusivmodus auszuschalten.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>Die App „Annotate“ auf der Empfängerseite fordert von jeder Seite Ihrer aktuell übertragenen Datei einen Screenshot an, um sie dort mit Anmerkungen versehen und bearbeiten zu können.</translation>
+        <translation>Die App „Annotate“ auf dem Gerät fordert von jeder Seite Ihrer aktuell freigegebenen Datei einen Screenshot an, um sie dort mit Anmerkungen versehen und bearbeiten zu können.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Hinweis: Die Screenshots werden auf der Empfängerseite gespeichert (möglicherweise ein öffentliches Gerät); es besteht das Risiko, dass Informationen offengelegt werden. Erlauben Sie diesen Vorgang auf öffentlichen Geräten nur mit Vorsicht.</translation>
+        <translation>Hinweis: Die Screenshots werden auf dem Gerät gespeichert, das öffentlich zugänglich sein kann; es besteht das Risiko, dass Informationen offengelegt werden. Erlauben Sie diesen Vorgang auf öffentlichen Geräten nur mit Vorsicht.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -740,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>Der originale Zentor-Assistent für die Bildschirmübertragung</translation>
+        <translation>Der originale Zentor-Assistent für die Bildschirmfreigabe</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Bildschirmspiegelung, erweiterte Bildschirmübertragung</translation>
+        <translation>Gespiegelte und erweiterte Bildschirmfreigabe</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Einige Funktionen erfordern die Unterstützung des Empfangsgeräts</translation>
+        <translation>*Einige Funktionen erfordern die Unterstützung des Geräts</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Nach dem Aktivieren ist die Bildschirmspiegelung verfügbar</translation>
+        <translation>Nach dem Aktivieren können Sie Ihren Bildschirm freigeben</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Empfänger</translation>
+        <translation>Gerät</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>Die Funktion ist auf dem Empfänger nicht aktiviert</translation>
+        <translation>Die Funktion ist auf dem Gerät nicht aktiviert</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>Warten auf Zustimmung der Gegenseite</translation>
+        <translation>Warten auf Zustimmung des Geräts</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Klicken oder Datei hierher ziehen, um sie an den Empfänger zu senden</translation>
+        <translation>Klicken oder Datei hierher ziehen, um sie an das Gerät zu senden</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,20 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>Die Gegenseite lehnt den Empfang der Datei ab</translation>
+        <translation>Das Gerät lehnt den Empfang der Datei ab</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Ablehnen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>sendet Ihnen eine Datei</translation>
+        <translation>
+            <numerusform>sendet Ihnen eine Datei</numerusform>
+            <numerusform>sendet Ihnen %n Dateien</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1779,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>Die Gegenseite hat die Übertragung abgebrochen</translation>
+        <translation>Das Gerät hat die Übertragung abgebrochen</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1789,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Schreiben der Datei auf der Gegenseite fehlgeschlagen</translation>
+        <translation>Schreiben der Datei auf dem Gerät fehlgeschlagen</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -1738,10 +1738,13 @@
         <source>Reject</source>
         <translation>Reject</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>wants to send you a file</translation>
+        <translation>
+            <numerusform>wants to send you a file</numerusform>
+            <numerusform>wants to send you %n files</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Compartiendo pantalla</translation>
+        <translation>Compartiendo</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>La aplicación «Annotate» del receptor solicita una captura de cada página del archivo que está transmitiendo, para poder anotarlo y editarlo en el receptor.</translation>
+        <translation>La aplicación «Annotate» del dispositivo solicita una captura de cada página del archivo que está compartiendo, para poder anotarlo y editarlo en el dispositivo.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Nota: las capturas se guardarán en el receptor (que puede ser un dispositivo público) y existe riesgo de filtración de información. Tenga cuidado al permitir esta operación en dispositivos públicos.</translation>
+        <translation>Nota: las capturas se guardarán en el dispositivo (que puede ser un dispositivo público) y existe riesgo de filtración de información. Tenga cuidado al permitir esta operación en dispositivos públicos.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Duplicación de pantalla, pantalla extendida</translation>
+        <translation>Pantalla compartida duplicada y extendida</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Algunas funciones requieren que el dispositivo receptor las admita</translation>
+        <translation>*Algunas funciones requieren que el dispositivo las admita</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Al activarlo, podrá duplicar la pantalla</translation>
+        <translation>Al activarlo, podrá compartir la pantalla</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -928,7 +928,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>After turning it on, you can touch the computer in the opposite direction on the large screen</source>
-        <translation>Al activarlo, podrá controlar el equipo de forma táctil desdel dispositivo</translation>
+        <translation>Al activarlo, podrá controlar el equipo de forma táctil desde el dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Receptor</translation>
+        <translation>Dispositivo</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>La función no está activada en el receptor</translation>
+        <translation>La función no está activada en el dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>Esperando la aprobación del otro extremo</translation>
+        <translation>Esperando la aprobación del dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Haga clic o arrastre el archivo aquí para enviarlo al receptor</translation>
+        <translation>Haga clic o arrastre el archivo aquí para enviarlo al dispositivo</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,20 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>El otro extremo rechaza recibir el archivo</translation>
+        <translation>El dispositivo rechaza recibir el archivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Rechazar</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>le envía un archivo</translation>
+        <translation>
+            <numerusform>le envía un archivo</numerusform>
+            <numerusform>le envía %n archivos</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1779,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>El otro extremo ha interrumpido la transferencia</translation>
+        <translation>El dispositivo ha interrumpido la transferencia</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1789,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Error al escribir el archivo en el equipo remoto</translation>
+        <translation>Error al escribir el archivo en el dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

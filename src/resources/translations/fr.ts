@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Partage d’écran en cours</translation>
+        <translation>Partage d’écran</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>L’application « Annotate » du côté récepteur demande une capture de chaque page du fichier que vous diffusez, afin de pouvoir l’annoter et le modifier côté récepteur.</translation>
+        <translation>L’application « Annotate » de l’appareil demande une capture de chaque page du fichier que vous partagez, afin de pouvoir l’annoter et le modifier sur l’appareil.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Remarque : les captures seront enregistrées du côté récepteur (qui peut être un appareil public) et des informations risquent d’être divulguées. Soyez prudent avant d’autoriser cette opération sur un appareil public.</translation>
+        <translation>Remarque : les captures seront enregistrées sur l’appareil (qui peut être un appareil public) et des informations risquent d’être divulguées. Soyez prudent avant d’autoriser cette opération sur un appareil public.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Duplication d’écran, écran étendu</translation>
+        <translation>Partage d’écran dupliqué et étendu</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Certaines fonctions nécessitent la prise en charge par l’appareil récepteur</translation>
+        <translation>*Certaines fonctions nécessitent la prise en charge par l’appareil</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Une fois activé, la duplication d’écran est disponible</translation>
+        <translation>Une fois activé, vous pouvez partager votre écran</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Récepteur</translation>
+        <translation>Appareil</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>La fonction n’est pas activée sur le récepteur</translation>
+        <translation>La fonction n’est pas activée sur l’appareil</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>En attente de l’accord de l’autre partie</translation>
+        <translation>En attente de l’accord de l’appareil</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Cliquez ou glissez-déposez un fichier ici pour l’envoyer au récepteur</translation>
+        <translation>Cliquez ou glissez-déposez un fichier ici pour l’envoyer à l’appareil</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,20 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>L’autre partie refuse de recevoir le fichier</translation>
+        <translation>L’appareil refuse de recevoir le fichier</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Refuser</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>vous envoie un fichier</translation>
+        <translation>
+            <numerusform>vous envoie un fichier</numerusform>
+            <numerusform>vous envoie %n fichiers</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1779,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>L’autre partie a interrompu le transfert</translation>
+        <translation>L’appareil a interrompu le transfert</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1789,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Échec de l’écriture du fichier sur l’appareil distant</translation>
+        <translation>Échec de l’écriture du fichier sur l’appareil</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Seseorang yang berbagi ke penerima telah mengaktifkan mode eksklusif. Jika Anda tetap perlu berbagi layar, minta orang tersebut untuk menonaktifkan mode eksklusif.</translation>
+        <translation>Seseorang yang berbagi layar ke perangkat telah mengaktifkan mode eksklusif. Jika Anda tetap perlu berbagi layar, minta orang tersebut untuk menonaktifkan mode eksklusif.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>Aplikasi &quot;Annotate&quot; di sisi penerima meminta tangkapan layar setiap halaman file yang sedang Anda transmisikan, untuk dianotasi dan diedit di sisi penerima.</translation>
+        <translation>Aplikasi &quot;Annotate&quot; di perangkat meminta tangkapan layar setiap halaman file yang sedang Anda bagikan, untuk dianotasi dan diedit di perangkat.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Catatan: Tangkapan layar akan disimpan di sisi penerima (yang mungkin perangkat umum) dan ada risiko kebocoran informasi. Berhati-hatilah saat mengizinkan operasi ini di perangkat umum.</translation>
+        <translation>Catatan: Tangkapan layar akan disimpan di perangkat (yang mungkin perangkat umum) dan ada risiko kebocoran informasi. Berhati-hatilah saat mengizinkan operasi ini di perangkat umum.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Pencerminan layar, layar diperluas</translation>
+        <translation>Berbagi layar cermin dan diperluas</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Beberapa fungsi memerlukan dukungan perangkat penerima</translation>
+        <translation>*Beberapa fungsi memerlukan dukungan perangkat</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Setelah diaktifkan, pencerminan layar dapat digunakan</translation>
+        <translation>Setelah diaktifkan, Anda dapat berbagi layar</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Penerima</translation>
+        <translation>Perangkat</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>Fungsi penerima belum diaktifkan</translation>
+        <translation>Fungsi perangkat belum diaktifkan</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>Menunggu persetujuan pihak lain</translation>
+        <translation>Menunggu persetujuan perangkat</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Klik atau seret file ke sini untuk mengirimnya ke penerima</translation>
+        <translation>Klik atau seret file ke sini untuk mengirimnya ke perangkat</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>Pihak lain menolak menerima file</translation>
+        <translation>Perangkat menolak menerima file</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Tolak</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>mengirim file kepada Anda</translation>
+        <translation>
+            <numerusform>mengirim %n file kepada Anda</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1778,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>Pihak lain menghentikan transmisi</translation>
+        <translation>Perangkat menghentikan transmisi</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Gagal menulis file di perangkat jarak jauh</translation>
+        <translation>Gagal menulis file di perangkat</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>L’app «Annotate» sul ricevitore chiede uno screenshot di ogni pagina del file che stai trasmettendo, da usare per annotarlo e modificarlo sul ricevitore.</translation>
+        <translation>L’app «Annotate» sul dispositivo chiede uno screenshot di ogni pagina del file che stai condividendo, da usare per annotarlo e modificarlo sul dispositivo.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Nota: gli screenshot verranno salvati sul ricevitore (che può essere un dispositivo pubblico) e c’è il rischio di divulgare informazioni. Consenti questa operazione sui dispositivi pubblici con cautela.</translation>
+        <translation>Nota: gli screenshot verranno salvati sul dispositivo (che può essere un dispositivo pubblico) e c’è il rischio di divulgare informazioni. Consenti questa operazione sui dispositivi pubblici con cautela.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Duplicazione dello schermo, schermo esteso</translation>
+        <translation>Condivisione dello schermo duplicata ed estesa</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Alcune funzioni richiedono il supporto del dispositivo ricevente</translation>
+        <translation>*Alcune funzioni richiedono il supporto del dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Una volta attivata, è disponibile la duplicazione dello schermo</translation>
+        <translation>Una volta attivata, puoi condividere lo schermo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Ricevitore</translation>
+        <translation>Dispositivo</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>La funzione non è attiva sul ricevitore</translation>
+        <translation>La funzione non è attiva sul dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>In attesa del consenso dell’altra parte</translation>
+        <translation>In attesa del consenso del dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Fai clic o trascina qui il file per inviarlo al ricevitore</translation>
+        <translation>Fai clic o trascina qui il file per inviarlo al dispositivo</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,20 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>L’altra parte rifiuta di ricevere il file</translation>
+        <translation>Il dispositivo rifiuta di ricevere il file</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Rifiuta</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>ti invia un file</translation>
+        <translation>
+            <numerusform>ti invia un file</numerusform>
+            <numerusform>ti invia %n file</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1779,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>L’altra parte ha interrotto il trasferimento</translation>
+        <translation>Il dispositivo ha interrotto il trasferimento</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1789,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Scrittura del file sul dispositivo remoto non riuscita</translation>
+        <translation>Scrittura del file sul dispositivo non riuscita</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

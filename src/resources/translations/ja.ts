@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>受信側の「Annotate」アプリが、投影中のファイルの各ページのスクリーンショットを要求しています。受信側での注釈や編集に使用されます。</translation>
+        <translation>デバイスの「Annotate」アプリが、共有中のファイルの各ページのスクリーンショットを要求しています。デバイスでの注釈や編集に使用されます。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>注意：スクリーンショットは受信側（公共のデバイスの場合があります）に保存されるため、情報漏えいのおそれがあります。公共のデバイスでこの操作を許可する際はご注意ください。</translation>
+        <translation>注意：スクリーンショットはデバイス（公共のデバイスの場合があります）に保存されるため、情報漏えいのおそれがあります。公共のデバイスでこの操作を許可する際はご注意ください。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -740,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>純正 Zentor 画面転送アシスタント</translation>
+        <translation>純正 Zentor 画面共有アシスタント</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>ミラー画面転送、拡張画面転送</translation>
+        <translation>ミラー画面共有、拡張画面共有</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*一部の機能は受信側デバイスの対応が必要です</translation>
+        <translation>*一部の機能はデバイスの対応が必要です</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>有効にすると画面ミラーリングを使用できます</translation>
+        <translation>有効にすると画面を共有できます</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>受信側</translation>
+        <translation>デバイス</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>受信側の機能が有効になっていません</translation>
+        <translation>デバイスの機能が有効になっていません</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>相手の同意を待っています</translation>
+        <translation>デバイスの同意を待っています</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>ここをクリックするかファイルをドラッグ＆ドロップして受信側に送信</translation>
+        <translation>ここをクリックするかファイルをドラッグ＆ドロップしてデバイスに送信</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>相手がファイルの受信を拒否しました</translation>
+        <translation>デバイスがファイルの受信を拒否しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>拒否</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>がファイルを送信しています</translation>
+        <translation>
+            <numerusform>が %n 個のファイルを送信しています</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1778,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>相手が転送を中断しました</translation>
+        <translation>デバイスが転送を中断しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>リモートでのファイル書き込みに失敗しました</translation>
+        <translation>デバイスでのファイル書き込みに失敗しました</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

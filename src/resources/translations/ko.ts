@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>수신 측의 &quot;Annotate&quot; 앱이 현재 전송 중인 파일의 각 페이지 스크린샷을 요청합니다. 수신 측에서 주석 및 편집에 사용됩니다.</translation>
+        <translation>기기의 &quot;Annotate&quot; 앱이 현재 공유 중인 파일의 각 페이지 스크린샷을 요청합니다. 기기에서 주석 및 편집에 사용됩니다.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>참고: 스크린샷은 수신 측(공용 기기일 수 있음)에 저장되므로 정보 유출의 위험이 있습니다. 공용 기기에서는 신중하게 허용하세요.</translation>
+        <translation>참고: 스크린샷은 기기(공용 기기일 수 있음)에 저장되므로 정보 유출의 위험이 있습니다. 공용 기기에서는 신중하게 허용하세요.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -740,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>정품 Zentor 화면 전송 도우미</translation>
+        <translation>정품 Zentor 화면 공유 도우미</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>미러 화면 전송, 확장 화면 전송</translation>
+        <translation>미러 화면 공유, 확장 화면 공유</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*일부 기능은 수신 기기의 지원이 필요합니다</translation>
+        <translation>*일부 기능은 기기의 지원이 필요합니다</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>켜면 화면 미러링을 사용할 수 있습니다</translation>
+        <translation>켜면 화면을 공유할 수 있습니다</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>수신기</translation>
+        <translation>기기</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>수신기 기능이 켜져 있지 않습니다</translation>
+        <translation>기기 기능이 켜져 있지 않습니다</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>상대방의 동의를 기다리는 중</translation>
+        <translation>기기의 동의를 기다리는 중</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>클릭하거나 파일을 여기로 끌어다 놓아 수신기로 보내세요</translation>
+        <translation>클릭하거나 파일을 여기로 끌어다 놓아 기기로 보내세요</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>상대방이 파일 수신을 거부했습니다</translation>
+        <translation>기기가 파일 수신을 거부했습니다</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>거부</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>님이 파일을 보냈습니다</translation>
+        <translation>
+            <numerusform>님이 파일 %n개를 보냈습니다</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1778,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>상대방이 전송을 중단했습니다</translation>
+        <translation>기기가 전송을 중단했습니다</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>원격 파일 쓰기 실패</translation>
+        <translation>기기에서 파일 쓰기 실패</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Trwa udostępnianie ekranu</translation>
+        <translation>Udostępnianie</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>Aplikacja „Annotate” po stronie odbiornika prosi o zrzut ekranu każdej strony przesyłanego pliku, aby można było dodawać do niego adnotacje i edytować go na odbiorniku.</translation>
+        <translation>Aplikacja „Annotate” na urządzeniu prosi o zrzut ekranu każdej strony udostępnianego pliku, aby można było dodawać do niego adnotacje i edytować go na urządzeniu.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Uwaga: zrzuty ekranu zostaną zapisane na odbiorniku (może to być urządzenie publiczne), co grozi wyciekiem informacji. Zachowaj ostrożność, zezwalając na tę operację na urządzeniach publicznych.</translation>
+        <translation>Uwaga: zrzuty ekranu zostaną zapisane na urządzeniu (może to być urządzenie publiczne), co grozi wyciekiem informacji. Zachowaj ostrożność, zezwalając na tę operację na urządzeniach publicznych.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -740,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>Oryginalny asystent przesyłania ekranu Zentor</translation>
+        <translation>Oryginalny asystent udostępniania ekranu Zentor</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Dublowanie ekranu, ekran rozszerzony</translation>
+        <translation>Udostępnianie ekranu: dublowane i rozszerzone</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Niektóre funkcje wymagają obsługi przez urządzenie odbierające</translation>
+        <translation>*Niektóre funkcje wymagają obsługi przez urządzenie</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Po włączeniu dostępne jest dublowanie ekranu</translation>
+        <translation>Po włączeniu możesz udostępnić ekran</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Odbiornik</translation>
+        <translation>Urządzenie</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>Funkcja nie jest włączona na odbiorniku</translation>
+        <translation>Funkcja nie jest włączona na urządzeniu</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>Oczekiwanie na zgodę drugiej strony</translation>
+        <translation>Oczekiwanie na zgodę urządzenia</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Kliknij lub przeciągnij plik tutaj, aby wysłać go do odbiornika</translation>
+        <translation>Kliknij lub przeciągnij plik tutaj, aby wysłać go do urządzenia</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,21 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>Druga strona odmówiła odebrania pliku</translation>
+        <translation>Urządzenie odmówiło odebrania pliku</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Odrzuć</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>wysyła Ci plik</translation>
+        <translation>
+            <numerusform>wysyła Ci plik</numerusform>
+            <numerusform>wysyła Ci %n pliki</numerusform>
+            <numerusform>wysyła Ci %n plików</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1780,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>Druga strona przerwała przesyłanie</translation>
+        <translation>Urządzenie przerwało przesyłanie</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1790,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Zapis pliku na urządzeniu zdalnym nie powiódł się</translation>
+        <translation>Zapis pliku na urządzeniu nie powiódł się</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

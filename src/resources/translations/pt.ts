@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Compartilhando a tela</translation>
+        <translation>Compartilhando</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>O aplicativo “Annotate” no receptor solicita uma captura de cada página do arquivo que você está transmitindo, para que possa ser anotado e editado no receptor.</translation>
+        <translation>O aplicativo “Annotate” no dispositivo solicita uma captura de cada página do arquivo que você está compartilhando, para que possa ser anotado e editado no dispositivo.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Observação: as capturas serão salvas no receptor (que pode ser um dispositivo público) e há risco de vazamento de informações. Tenha cuidado ao permitir esta operação em dispositivos públicos.</translation>
+        <translation>Observação: as capturas serão salvas no dispositivo (que pode ser um dispositivo público) e há risco de vazamento de informações. Tenha cuidado ao permitir esta operação em dispositivos públicos.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Espelhamento de tela, tela estendida</translation>
+        <translation>Compartilhamento de tela espelhado e estendido</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Algumas funções exigem suporte do dispositivo receptor</translation>
+        <translation>*Algumas funções exigem suporte do dispositivo</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Depois de ativar, o espelhamento de tela fica disponível</translation>
+        <translation>Depois de ativar, você pode compartilhar sua tela</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Receptor</translation>
+        <translation>Dispositivo</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>A função não está ativada no receptor</translation>
+        <translation>A função não está ativada no dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>Aguardando a permissão do outro lado</translation>
+        <translation>Aguardando a permissão do dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Clique ou arraste o arquivo até aqui para enviá-lo ao receptor</translation>
+        <translation>Clique ou arraste o arquivo até aqui para enviá-lo ao dispositivo</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,20 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>O outro lado recusou receber o arquivo</translation>
+        <translation>O dispositivo recusou receber o arquivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Recusar</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>quer enviar um arquivo para você</translation>
+        <translation>
+            <numerusform>quer enviar um arquivo para você</numerusform>
+            <numerusform>quer enviar %n arquivos para você</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1779,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>O outro lado interrompeu a transferência</translation>
+        <translation>O dispositivo interrompeu a transferência</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1789,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Falha ao gravar o arquivo no dispositivo remoto</translation>
+        <translation>Falha ao gravar o arquivo no dispositivo</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

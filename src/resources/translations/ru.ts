@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Идёт демонстрация экрана</translation>
+        <translation>Демонстрация</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>Кто-то, кто показывает экран на устройстве, включил монопольный режим. Чтобы показать свой экран, попросите его отключить монопольный режим.</translation>
+        <translation>Кто-то, кто ведёт демонстрацию экрана на устройстве, включил монопольный режим. Чтобы начать демонстрацию своего экрана, попросите его отключить монопольный режим.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>Приложение «Annotate» на приёмнике запрашивает снимок каждой страницы показываемого файла, чтобы на приёмнике можно было делать пометки и редактировать его.</translation>
+        <translation>Приложение «Annotate» на устройстве запрашивает снимок каждой страницы показываемого файла, чтобы на устройстве можно было делать пометки и редактировать его.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Примечание: снимки будут сохранены на приёмнике (это может быть общедоступное устройство), поэтому существует риск утечки информации. Разрешайте эту операцию на общедоступных устройствах с осторожностью.</translation>
+        <translation>Примечание: снимки будут сохранены на устройстве (оно может быть общедоступным), поэтому существует риск утечки информации. Разрешайте эту операцию на общедоступных устройствах с осторожностью.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -740,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>Оригинальный помощник Zentor для передачи экрана</translation>
+        <translation>Оригинальный помощник Zentor для демонстрации экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Дублирование экрана, расширенный экран</translation>
+        <translation>Демонстрация экрана: дублирование и расширение</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Некоторые функции требуют поддержки со стороны принимающего устройства</translation>
+        <translation>*Некоторые функции требуют поддержки со стороны устройства</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>После включения станет доступно дублирование экрана</translation>
+        <translation>После включения можно начать демонстрацию экрана</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Приёмник</translation>
+        <translation>Устройство</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>Функция не включена на приёмнике</translation>
+        <translation>Функция не включена на устройстве</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>Ожидание согласия другой стороны</translation>
+        <translation>Ожидание согласия устройства</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Нажмите или перетащите файл сюда, чтобы отправить его на приёмник</translation>
+        <translation>Нажмите или перетащите файл сюда, чтобы отправить его на устройство</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,21 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>Другая сторона отказалась принять файл</translation>
+        <translation>Устройство отказалось принять файл</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Отклонить</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>отправляет вам файл</translation>
+        <translation>
+            <numerusform>отправляет вам %n файл</numerusform>
+            <numerusform>отправляет вам %n файла</numerusform>
+            <numerusform>отправляет вам %n файлов</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1780,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>Другая сторона прервала передачу</translation>
+        <translation>Устройство прервало передачу</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1790,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Ошибка записи файла на удалённом устройстве</translation>
+        <translation>Ошибка записи файла на устройстве</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

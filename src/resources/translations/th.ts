@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>แอป &quot;Annotate&quot; ที่ฝั่งผู้รับขอภาพหน้าจอของทุกหน้าในไฟล์ที่คุณกำลังส่งอยู่ เพื่อใช้ใส่คำอธิบายประกอบและแก้ไขที่ฝั่งผู้รับ</translation>
+        <translation>แอป &quot;Annotate&quot; ที่อุปกรณ์ขอภาพหน้าจอของทุกหน้าในไฟล์ที่คุณกำลังแชร์อยู่ เพื่อใช้ใส่คำอธิบายประกอบและแก้ไขที่อุปกรณ์</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>หมายเหตุ: ภาพหน้าจอจะถูกบันทึกที่ฝั่งผู้รับ (ซึ่งอาจเป็นอุปกรณ์สาธารณะ) และมีความเสี่ยงที่ข้อมูลจะรั่วไหล โปรดระมัดระวังในการอนุญาตการดำเนินการนี้บนอุปกรณ์สาธารณะ</translation>
+        <translation>หมายเหตุ: ภาพหน้าจอจะถูกบันทึกที่อุปกรณ์ (ซึ่งอาจเป็นอุปกรณ์สาธารณะ) และมีความเสี่ยงที่ข้อมูลจะรั่วไหล โปรดระมัดระวังในการอนุญาตการดำเนินการนี้บนอุปกรณ์สาธารณะ</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -740,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>ผู้ช่วยส่งหน้าจอ Zentor ของแท้</translation>
+        <translation>ผู้ช่วยแชร์หน้าจอ Zentor ของแท้</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>ส่งหน้าจอแบบสะท้อน ส่งหน้าจอแบบขยาย</translation>
+        <translation>แชร์หน้าจอแบบสะท้อน แชร์หน้าจอแบบขยาย</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*บางฟังก์ชันต้องได้รับการรองรับจากอุปกรณ์ฝั่งผู้รับ</translation>
+        <translation>*บางฟังก์ชันต้องได้รับการรองรับจากอุปกรณ์</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>เมื่อเปิดแล้วจะใช้การสะท้อนหน้าจอได้</translation>
+        <translation>เมื่อเปิดแล้วจะแชร์หน้าจอได้</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>เครื่องรับ</translation>
+        <translation>อุปกรณ์</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>ยังไม่ได้เปิดฟังก์ชันที่เครื่องรับ</translation>
+        <translation>ยังไม่ได้เปิดฟังก์ชันที่อุปกรณ์</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>กำลังรอการยินยอมจากอีกฝ่าย</translation>
+        <translation>กำลังรอการยินยอมจากอุปกรณ์</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>คลิกหรือลากไฟล์มาวางที่นี่เพื่อส่งไปยังเครื่องรับ</translation>
+        <translation>คลิกหรือลากไฟล์มาวางที่นี่เพื่อส่งไปยังอุปกรณ์</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>อีกฝ่ายปฏิเสธการรับไฟล์</translation>
+        <translation>อุปกรณ์ปฏิเสธการรับไฟล์</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>ปฏิเสธ</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>ส่งไฟล์ถึงคุณ</translation>
+        <translation>
+            <numerusform>ส่งไฟล์ %n ไฟล์ถึงคุณ</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1778,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>อีกฝ่ายขัดจังหวะการส่ง</translation>
+        <translation>อุปกรณ์ขัดจังหวะการส่ง</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>เขียนไฟล์ที่ปลายทางล้มเหลว</translation>
+        <translation>เขียนไฟล์ที่อุปกรณ์ล้มเหลว</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

@@ -274,7 +274,7 @@
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
         <source>Mirroring</source>
-        <translation>Đang chia sẻ màn hình</translation>
+        <translation>Đang chia sẻ</translation>
     </message>
     <message>
         <location filename="../../min_mode/mirror/mirror_widget.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>Ứng dụng &quot;Annotate&quot; ở đầu nhận yêu cầu chụp màn hình từng trang của tệp bạn đang trình chiếu, để có thể chú thích và chỉnh sửa ở đầu nhận.</translation>
+        <translation>Ứng dụng &quot;Annotate&quot; trên thiết bị yêu cầu chụp màn hình từng trang của tệp bạn đang chia sẻ, để có thể chú thích và chỉnh sửa trên thiết bị.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>Lưu ý: Ảnh chụp màn hình sẽ được lưu ở đầu nhận (có thể là thiết bị công cộng) và có nguy cơ lộ thông tin. Hãy thận trọng khi cho phép thao tác này trên thiết bị công cộng.</translation>
+        <translation>Lưu ý: Ảnh chụp màn hình sẽ được lưu trên thiết bị (có thể là thiết bị công cộng) và có nguy cơ lộ thông tin. Hãy thận trọng khi cho phép thao tác này trên thiết bị công cộng.</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -740,7 +740,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Original Zentor screen transfer assistant</source>
-        <translation>Trợ lý truyền màn hình Zentor chính hãng</translation>
+        <translation>Trợ lý chia sẻ màn hình Zentor chính hãng</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -750,7 +750,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>Mirror screen transmission, extended screen transmission</source>
-        <translation>Truyền màn hình phản chiếu, truyền màn hình mở rộng</translation>
+        <translation>Chia sẻ màn hình phản chiếu và mở rộng</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*Một số chức năng cần thiết bị nhận hỗ trợ</translation>
+        <translation>*Một số chức năng cần thiết bị hỗ trợ</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>Sau khi bật, có thể dùng phản chiếu màn hình</translation>
+        <translation>Sau khi bật, bạn có thể chia sẻ màn hình</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>Thiết bị nhận</translation>
+        <translation>Thiết bị</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>Chức năng của thiết bị nhận chưa được bật</translation>
+        <translation>Chức năng của thiết bị chưa được bật</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>Đang chờ đầu bên kia đồng ý</translation>
+        <translation>Đang chờ thiết bị đồng ý</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>Nhấp hoặc kéo thả tệp vào đây để gửi đến thiết bị nhận</translation>
+        <translation>Nhấp hoặc kéo thả tệp vào đây để gửi đến thiết bị</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>Đầu bên kia từ chối nhận tệp</translation>
+        <translation>Thiết bị từ chối nhận tệp</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>Từ chối</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>gửi tệp cho bạn</translation>
+        <translation>
+            <numerusform>gửi %n tệp cho bạn</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1778,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>Đầu bên kia đã ngắt quá trình truyền</translation>
+        <translation>Thiết bị đã ngắt quá trình truyền</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>Ghi tệp ở đầu bên kia thất bại</translation>
+        <translation>Ghi tệp trên thiết bị thất bại</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

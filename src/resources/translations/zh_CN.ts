@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>有人正在向该设备投屏并开启了独占模式，如需投屏，请告知对方关闭独占模式</translation>
+        <translation>有人正在向该设备投屏并开启了独占模式，如需投屏，请让其关闭独占模式</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>接收端的“批注”应用请求截取您当前投屏文件的每一页，用于在接收端批注和编辑。</translation>
+        <translation>设备上的“批注”应用请求截取您当前投屏文件的每一页，用于在设备上批注和编辑。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>注意：截图将保存在接收端（可能是公共设备），存在信息泄露风险，请谨慎在公共设备上允许此操作。</translation>
+        <translation>注意：截图将保存在设备上（可能是公共设备），存在信息泄露风险，请谨慎在公共设备上允许此操作。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*部分功能需要接收端设备支持</translation>
+        <translation>*部分功能需要设备支持</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>开启后可使用镜像投屏</translation>
+        <translation>开启后可投屏</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>接收端</translation>
+        <translation>设备</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>接收端功能未开启</translation>
+        <translation>设备功能未开启</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>等待对方同意</translation>
+        <translation>等待设备同意</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>点击或拖放文件到此处，发送给接收端</translation>
+        <translation>点击或拖放文件到此处，发送给设备</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>对方拒绝接收文件</translation>
+        <translation>设备拒绝接收文件</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>拒绝</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>向您发送文件</translation>
+        <translation>
+            <numerusform>向您发送 %n 个文件</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1778,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>对方中断了传输</translation>
+        <translation>设备中断了传输</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>远端写入文件失败</translation>
+        <translation>设备写入文件失败</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

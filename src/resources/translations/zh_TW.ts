@@ -312,7 +312,7 @@
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
         <source>Someone is using the device and has turned on the do not disturb mode if you still need to transmit the screen to the device, please inform the user to turn off the do not disturb mode</source>
-        <translation>有人正在向此裝置投影並開啟了獨佔模式，如需投影，請告知對方關閉獨佔模式</translation>
+        <translation>有人正在向此裝置投影並開啟了獨佔模式，如需投影，請讓其關閉獨佔模式</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/notice_dialogs.cpp"/>
@@ -712,12 +712,12 @@
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>The “Annotate” app on the receiving end requests a screenshot of each page of your current cast file, which can be used for annotation and editing on the receiving end.</source>
-        <translation>接收端的「註解」應用程式要求擷取您目前投影檔案的每一頁，用於在接收端註解與編輯。</translation>
+        <translation>裝置上的「註解」應用程式要求擷取您目前投影檔案的每一頁，用於在裝置上註解與編輯。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
         <source>Note: The screenshots will be saved on the receiving end (which may be a public device) and there is a risk of information leakage. Please be careful to allow this operation on public devices.</source>
-        <translation>注意：截圖將儲存在接收端（可能是公用裝置），有資訊外洩的風險，請謹慎在公用裝置上允許此操作。</translation>
+        <translation>注意：截圖將儲存在裝置上（可能是公用裝置），有資訊外洩的風險，請謹慎在公用裝置上允許此操作。</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/extended_function_dialog.cpp"/>
@@ -765,7 +765,7 @@
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
         <source>*Some functions require support from the receiving end device</source>
-        <translation>*部分功能需要接收端裝置支援</translation>
+        <translation>*部分功能需要裝置支援</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/feature_guide.cpp"/>
@@ -918,7 +918,7 @@
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
         <source>Screen mirroring is available after turning it on</source>
-        <translation>開啟後可使用鏡像投影</translation>
+        <translation>開啟後可投影</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/permission/permission_list_item_factory.cpp"/>
@@ -1592,7 +1592,7 @@
     <message>
         <location filename="../../interrupt_dialog/about/about_dialog.cpp"/>
         <source>Receiver</source>
-        <translation>接收端</translation>
+        <translation>裝置</translation>
     </message>
 </context>
 <context>
@@ -1626,7 +1626,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Receiver function not opened</source>
-        <translation>接收端功能未開啟</translation>
+        <translation>裝置功能未開啟</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
         <source>Waiting for peer consent</source>
-        <translation>等待對方同意</translation>
+        <translation>等待裝置同意</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/byod/byod_page.cpp"/>
@@ -1713,7 +1713,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/drag_area/drag_area.ui"/>
         <source>Click or drag and drop the file here to send it to the receiver</source>
-        <translation>點選或拖放檔案至此處，傳送給接收端</translation>
+        <translation>點選或拖放檔案至此處，傳送給裝置</translation>
     </message>
 </context>
 <context>
@@ -1731,17 +1731,19 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party refuses to receive the file</source>
-        <translation>對方拒絕接收檔案</translation>
+        <translation>裝置拒絕接收檔案</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Reject</source>
         <translation>拒絕</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Send file to you</source>
-        <translation>向您傳送檔案</translation>
+        <translation>
+            <numerusform>向您傳送 %n 個檔案</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1776,7 +1778,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>The other party interrupts the transmission</source>
-        <translation>對方中斷了傳輸</translation>
+        <translation>裝置中斷了傳輸</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
@@ -1786,7 +1788,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>
         <source>Remote write file failed</source>
-        <translation>遠端寫入檔案失敗</translation>
+        <translation>裝置寫入檔案失敗</translation>
     </message>
     <message>
         <location filename="../../main_window/connected_page/pages/file_share/file_share_page.cpp"/>

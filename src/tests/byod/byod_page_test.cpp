@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "main_window/connected_page/pages/byod/control_widget/camera/camera_control_widget.h"
 #include "main_window/connected_page/pages/byod/control_widget/microphone/microphone_control_widget.h"
 #include "main_window/connected_page/pages/byod/control_widget/speaker/speaker_control_widget.h"
+#include "platform/audio/pulse_driver_devices.h"
 #include "platform/bundle/plist.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/port/bootstrap_port.h"
@@ -51,6 +53,7 @@
 #include "testsupport/env_guard.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/widget_support.h"
+#include "ts_catalogue.h"
 #include "utils/app_switches.h"
 #include "vexa/base/config.h"
 
@@ -326,6 +329,30 @@ TEST_F(ByodPageTest, ConstructionShowsTheIllustrationAndHidesTheDialogs) {
   testsupport::SaveScreenshot(&fresh, kLabel, "content_idle");
 }
 
+// The page's second step names the sound devices the user picks in a video
+// conference: in every language the name is the one the sound settings list
+// for the virtual microphone and speaker.
+TEST(ByodTexts, EveryLanguageNamesTheSoundDevicesAsTheSystemListsThem) {
+  const QString device = QString::fromLatin1(platform::PulseDriverDevices::kDeviceName);
+  const QString source = QStringLiteral(
+      "In a video conference, adjust the following settings:Microphone and speaker switch to "
+      "ZENTOR-Audio,Camera switch to ZENTOR-Camera");
+  EXPECT_TRUE(source.contains(device));
+  const QStringList files = QDir(QStringLiteral(KV_TRANSLATIONS_DIR)).entryList({QStringLiteral("*.ts")});
+  ASSERT_EQ(files.size(), 16);
+  for (const QString& file : files) {
+    int found = 0;
+    for (const tstest::TsMessage& m : tstest::ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/") + file)) {
+      if (m.context != QLatin1String("ByodPage") || m.source != source) continue;
+      ++found;
+      ASSERT_EQ(m.translations.size(), 1) << file.toStdString();
+      EXPECT_TRUE(m.translations.front().contains(device)) << file.toStdString() << ": "
+                                                           << m.translations.front().toStdString();
+    }
+    EXPECT_EQ(found, 1) << file.toStdString();
+  }
+}
+
 TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
   struct Case {
     const char* name;
@@ -334,15 +361,15 @@ TEST_F(ByodPageTest, ConnectTakesTheNameAndQueriesTheDevices) {
     std::string row = "";
   };
   const Case cases[] = {
-      {"plain", "Meeting Room", {"Enabling &quot;<font color=#2B8CFF>Meeting Room</font>&quot; audio/video devices"}},
-      {"markup", "<b>x</b>&", {"<font color=#2B8CFF>&lt;b&gt;x&lt;/b&gt;&amp;</font>"}},
+      {"plain", "Meeting Room", {"Enabling &quot;<font color=#4981F2>Meeting Room</font>&quot; audio/video devices"}},
+      {"markup", "<b>x</b>&", {"<font color=#4981F2>&lt;b&gt;x&lt;/b&gt;&amp;</font>"}},
       {"emoji", "Room \xF0\x9F\x98\x80",
-       {"<font color=#2B8CFF>Room <font style='font-size: 10px; color:#2B8CFF;'>\xF0\x9F\x98\x80</font></font>"}},
-      {"elided", std::string(60, 'W'), {"<font color=#2B8CFF>WWW", "</font>"}},
+       {"<font color=#4981F2>Room <font style='font-size: 10px; color:#4981F2;'>\xF0\x9F\x98\x80</font></font>"}},
+      {"elided", std::string(60, 'W'), {"<font color=#4981F2>WWW", "</font>"}},
       // A receiver that sends no name: the row the user picked names it.
-      {"no name: the row's", "", {"Enabling &quot;<font color=#2B8CFF>Room &lt;i&gt;R&lt;/i&gt;</font>&quot;"},
+      {"no name: the row's", "", {"Enabling &quot;<font color=#4981F2>Room &lt;i&gt;R&lt;/i&gt;</font>&quot;"},
        "Room <i>R</i>"},
-      {"no name, no row", "", {"Enabling &quot;<font color=#2B8CFF>Unknown device</font>&quot;"}},
+      {"no name, no row", "", {"Enabling &quot;<font color=#4981F2>Unknown device</font>&quot;"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

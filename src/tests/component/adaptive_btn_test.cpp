@@ -148,9 +148,9 @@ TEST(AdaptiveBtnTest, RadiusIsCappedAtHalfTheBoxHeight) {
 TEST(AdaptiveBtnTest, StyleCarriesThemeAndTextColours) {
   AdaptiveBtn button;
   button.UpdateUI();
-  EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(43,140,255,255)");
-  EXPECT_EQ(Value(button, "QPushButton:hover", "background-color"), "rgba(43,140,255,178)");
-  EXPECT_EQ(Value(button, "QPushButton:pressed", "background-color"), "rgba(43,140,255,178)");
+  EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(73,129,242,255)");
+  EXPECT_EQ(Value(button, "QPushButton:hover", "background-color"), "rgba(73,129,242,178)");
+  EXPECT_EQ(Value(button, "QPushButton:pressed", "background-color"), "rgba(73,129,242,178)");
   EXPECT_EQ(Value(button, "QPushButton:disabled", "background-color"), "rgba(0,0,0,63)");
   EXPECT_EQ(Value(button, kAdaptiveButtonType, "font-size"), "14px");
   EXPECT_EQ(Value(button, kAdaptiveButtonType, "padding"), "0px");
@@ -240,7 +240,7 @@ TEST(AdaptiveBtnTest, TemplateIsReadOnceAndRetriedAfterFailure) {
       EXPECT_EQ(LogLines(c.line, 'E'), before + 1);
     }
     button.UpdateUI();
-    EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(43,140,255,255)") << "read again";
+    EXPECT_EQ(Value(button, kAdaptiveButtonType, "background-color"), "rgba(73,129,242,255)") << "read again";
 
     // Kept from now on: restyling needs no resource.
     testsupport::AppResourcesGone gone;

@@ -116,14 +116,14 @@ TEST(CustomPushButtonTest, BlueSeriesStyle) {
   EXPECT_EQ(ButtonStyleValue(button, kButton, "max-width"), "28px");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "max-height"), "28px");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "border-radius"), "8px");
-  EXPECT_EQ(ButtonStyleValue(button, kButton, "background-color"), "rgba(43,140,255,255)");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "background-color"), "rgba(73,129,242,255)");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "border-image"), "url(\"\")");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "font-size"), "10px");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-left"), "1px");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-right"), "1px");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "color"), "rgba(255,255,255,255)");
-  EXPECT_EQ(ButtonStyleValue(button, kHover, "background-color"), "rgba(43,140,255,178)");
-  EXPECT_EQ(ButtonStyleValue(button, kPressed, "background-color"), "rgba(43,140,255,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kHover, "background-color"), "rgba(73,129,242,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kPressed, "background-color"), "rgba(73,129,242,178)");
   EXPECT_EQ(ButtonStyleValue(button, kDisabled, "background-color"), "rgba(0,0,0,63)");
   auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(button.graphicsEffect());
   ASSERT_NE(shadow, nullptr);
@@ -173,16 +173,16 @@ TEST(PushButtonColoursTest, DistinctColoursLandInTheirOwnRules) {
 TEST(BorderPushButtonTest, OutlineFillsOnHover) {
   BorderPushButton button;
   button.SetColor(kBlueSeries);
-  EXPECT_EQ(ButtonStyleValue(button, kButton, "border"), "1px solid rgba(43,140,255,255)");
+  EXPECT_EQ(ButtonStyleValue(button, kButton, "border"), "1px solid rgba(73,129,242,255)");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "background-color"), "transparent");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "color"), "rgba(0,0,0,255)");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "padding-left"), "0px");
   EXPECT_EQ(ButtonStyleValue(button, kButton, "font-size"), "10px");
-  EXPECT_EQ(ButtonStyleValue(button, kHover, "background-color"), "rgba(43,140,255,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kHover, "background-color"), "rgba(73,129,242,178)");
   EXPECT_EQ(ButtonStyleValue(button, kHover, "color"), "white");
   EXPECT_EQ(ButtonStyleValue(button, kHover, "border"), "0px");
-  EXPECT_EQ(ButtonStyleValue(button, kPressed, "border"), "1px solid rgba(43,140,255,178)");
-  EXPECT_EQ(ButtonStyleValue(button, kPressed, "color"), "rgba(43,140,255,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kPressed, "border"), "1px solid rgba(73,129,242,178)");
+  EXPECT_EQ(ButtonStyleValue(button, kPressed, "color"), "rgba(73,129,242,178)");
   EXPECT_EQ(ButtonStyleValue(button, kPressed, "background-color"), "transparent");
   EXPECT_EQ(ButtonStyleValue(button, kDisabled, "border"), "1px solid rgba(0,0,0,63)");
   EXPECT_EQ(ButtonStyleValue(button, kDisabled, "color"), "rgba(0,0,0,63)");
@@ -198,7 +198,7 @@ struct NamedSeriesCase {
 };
 
 const NamedSeriesCase kNamedSeries[] = {
-    {"blue", &kBlueSeries, "rgba(43,140,255,255)", "rgba(43,140,255,178)", "rgba(43,140,255,178)", "rgba(0,0,0,63)"},
+    {"blue", &kBlueSeries, "rgba(73,129,242,255)", "rgba(73,129,242,178)", "rgba(73,129,242,178)", "rgba(0,0,0,63)"},
     {"red", &kRedSeries, "rgba(239,15,107,255)", "rgba(229,15,107,229)", "rgba(239,15,107,127)", "rgba(0,0,0,63)"},
     {"green", &kGreenSeries, "rgba(92,212,1,255)", "rgba(92,212,1,229)", "rgba(92,212,1,127)", "rgba(0,0,0,63)"},
     {"orange", &kOrangeSeries, "rgba(247,129,0,255)", "rgba(247,129,0,229)", "rgba(247,129,0,127)", "rgba(0,0,0,63)"},
@@ -252,7 +252,7 @@ TEST(PushButtonColoursTest, NamedSeries) {
 
 TEST(CustomPushButtonTest, ShadowAnimationFollowsTheSeriesAndStaysIdle) {
   CustomPushButton button;
-  button.SetColor(Series("#FF2B8CFF", "#B22B8CFF", "#B22B8CFF", "#3F000000", "#80102030"));
+  button.SetColor(Series("#FF4981F2", "#B24981F2", "#B24981F2", "#3F000000", "#80102030"));
   auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(button.graphicsEffect());
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(Conver::GetRGBAString(shadow->color()), "rgba(16,32,48,128)");

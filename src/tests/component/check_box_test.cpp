@@ -59,9 +59,9 @@ TEST(CheckBoxTest, TextFirstIsStyledWithEmptyIndicatorsThenTheImages) {
 
   box.SetText(QStringLiteral("Auto mirror"), PointFont(12), kBlueSeries);
   EXPECT_EQ(box.findChild<QLabel*>("text")->text(), "Auto mirror");
-  EXPECT_EQ(Value(box, kLabel, "color"), "rgba(43,140,255,255)");
+  EXPECT_EQ(Value(box, kLabel, "color"), "rgba(73,129,242,255)");
   EXPECT_EQ(Value(box, kLabel, "font-size"), "14px");
-  EXPECT_EQ(Value(box, kLabelHover, "color"), "rgba(43,140,255,178)");
+  EXPECT_EQ(Value(box, kLabelHover, "color"), "rgba(73,129,242,178)");
   EXPECT_EQ(Value(box, kLabelHover, "font-size"), "14px");
   for (const QString& state : {kChecked, kUnchecked}) {
     SCOPED_TRACE(state.toStdString());
@@ -79,7 +79,7 @@ TEST(CheckBoxTest, TextFirstIsStyledWithEmptyIndicatorsThenTheImages) {
     EXPECT_EQ(Value(box, state, "width"), "14px");
     EXPECT_EQ(Value(box, state, "height"), "14px");
   }
-  EXPECT_EQ(Value(box, kLabel, "color"), "rgba(43,140,255,255)") << "the text settings stay";
+  EXPECT_EQ(Value(box, kLabel, "color"), "rgba(73,129,242,255)") << "the text settings stay";
 
   // Each size lands in its own place; paths are fully decoded.
   box.SetIndicate(QUrl(QStringLiteral("qrc:/image/on%20state.png")), QUrl(QStringLiteral("qrc:/image/off.png")),

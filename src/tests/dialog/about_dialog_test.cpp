@@ -75,7 +75,7 @@ TEST(AboutDialogTest, FormAndClientVersion) {
       EXPECT_EQ(StyleValue(sheet, "QPushButton", "min-width"), "154px");
       EXPECT_EQ(StyleValue(sheet, "QPushButton", "max-width"), "400px");
       EXPECT_EQ(StyleValue(sheet, "QPushButton", "max-height"), "36px");
-      EXPECT_EQ(StyleValue(sheet, "QPushButton", "background-color"), "rgba(43,140,255,255)");
+      EXPECT_EQ(StyleValue(sheet, "QPushButton", "background-color"), "rgba(73,129,242,255)");
     }
     EXPECT_TRUE(AboutChild<QLabel>(dialog, "filings")->text().isEmpty());
     EXPECT_TRUE(AboutChild<QLabel>(dialog, "filings_2")->text().isEmpty());

@@ -27,7 +27,7 @@ namespace {
 using prompttest::Child;
 using prompttest::kWait;
 
-const char kBlue[] = "QFrame#line{background-color: #FF2B8CFF;border: none;}";
+const char kBlue[] = "QFrame#line{background-color: #FF3E7CFA;border: none;}";
 const char kGrey[] = "QFrame#line{background-color: #40000000;border: none;}";
 const char kPrompt[] = "Please enter a four-bit verification code";
 

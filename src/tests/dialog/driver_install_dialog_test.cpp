@@ -23,7 +23,7 @@ namespace {
 using namespace dialogtest;
 using testsupport::StyleValue;
 
-const char* const kBlue = "rgba(43,140,255,255)";
+const char* const kBlue = "rgba(73,129,242,255)";
 const char* const kGray = "rgba(0,0,0,32)";
 const char* const kText =
     "Install the audio and video drivers for full audio and video sharing. After installing, please restart this app "

@@ -50,7 +50,7 @@ TEST(FeatureGuideTest, HeadlineByInterfaceLanguage) {
       EXPECT_EQ(text.contains("<a"), c.link) << text.toStdString();
       EXPECT_EQ(PlainText(text), QString::fromUtf8(c.plain));
       if (c.link) {
-        EXPECT_TRUE(text.contains("style=\"text-decoration:none;color:#2B8CFF\"")) << text.toStdString();
+        EXPECT_TRUE(text.contains("style=\"text-decoration:none;color:#4981F2\"")) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral(">%1</a>").arg(QString::fromUtf8(c.linked)))) << text.toStdString();
         EXPECT_FALSE(des->openExternalLinks());
       }

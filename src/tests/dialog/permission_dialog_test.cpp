@@ -272,7 +272,7 @@ TEST(PermissionDialogTest, OpenInvalidShowsTheOneGuideWithItsFiveSteps) {
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(PlainText(label), steps[i]);
       const bool link = i == 0 || i == 3;
-      EXPECT_EQ(label->text().contains("style=\"text-decoration:none;color:#2B8CFF\""), link);
+      EXPECT_EQ(label->text().contains("style=\"text-decoration:none;color:#4981F2\""), link);
       EXPECT_EQ(label->palette().color(QPalette::Active, label->foregroundRole()), QColor("#E1000000"));
       EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
       labels.push_back(label);

@@ -25,7 +25,7 @@ namespace {
 using namespace dialogtest;
 using testsupport::StyleValue;
 
-const char* const kPermissionBlue = "rgba(43,140,255,255)";
+const char* const kPermissionBlue = "rgba(73,129,242,255)";
 const char* const kPermissionGray = "rgba(0,0,0,32)";
 
 QString RowTitle(QWidget* row) { return row->findChild<QLabel*>(QStringLiteral("title"))->text(); }

@@ -295,8 +295,9 @@ TEST(TranslationFiles, EnglishNamesEachThingOneWay) {
 }
 
 // Each language's own word for a thing and the words that would name it a
-// second way: the panel as a "large screen" or an "IFPD device", exclusive mode
-// as "do not disturb", BYOM translated.
+// second way: the panel as a "large screen", an "IFPD device", the "receiving
+// end" or "the other party"; exclusive mode as "do not disturb"; screen sharing
+// as casting or transmitting; BYOM translated.
 struct Term {
   const char* english;     // a word of the English texts (lower case)
   const char* own;         // the language's word, in every text the English word is in
@@ -306,28 +307,55 @@ struct Term {
 
 struct LanguageTerms {
   const char* lang;
-  Term receiver, exclusive;
+  Term receiver, exclusive, screen_sharing;
   // Sharing the screen, not "mirroring" it (mirrored is a mode of sharing).
   const char* sharing_rivals;
 };
 
 const LanguageTerms kTerms[] = {
-    {"de", {"receiver", "", "IFPD|große[nr]? Bildschirm"}, {"exclusive mode", "Exklusivmodus", "Nicht stören"}, "Spiegelung"},
-    {"es", {"receiver", "", "IFPD|pantalla grande"}, {"exclusive mode", "modo exclusivo", "No molestar"}, "duplica"},
-    {"fr", {"receiver", "", "IFPD|grand écran"}, {"exclusive mode", "mode exclusif", "Ne pas déranger"}, "duplication"},
-    {"id", {"receiver", "", "IFPD|layar besar"}, {"exclusive mode", "mode eksklusif", "jangan ganggu"}, "cermin"},
-    {"it", {"receiver", "", "IFPD|grande schermo"}, {"exclusive mode", "modalità esclusiva", "Non disturbare"}, "duplica"},
-    {"ja", {"receiver", "", "IFPD|大画面"}, {"exclusive mode", "占有モード", "おやすみ"}, "ミラーリング"},
-    {"ko", {"receiver", "", "IFPD|대형 화면"}, {"exclusive mode", "독점 모드", "방해 금지"}, "미러링"},
-    {"pl", {"receiver", "", "IFPD|dużego ekranu|dużym ekranie|duży ekran"},
-     {"exclusive mode", "tryb", "Nie przeszkadzać"}, "dublowani"},
-    {"pt", {"receiver", "", "IFPD|tela grande"}, {"exclusive mode", "modo exclusivo", "Não perturbe"}, "espelha"},
-    {"ru", {"receiver", "", "IFPD|больш\\w+ экран"}, {"exclusive mode", "монопольн", "Не беспокоить"}, "дублировани"},
-    {"th", {"receiver", "", "IFPD|จอใหญ่"}, {"exclusive mode", "โหมดเฉพาะ", "ห้ามรบกวน"}, "สะท้อน"},
-    {"vi", {"receiver", "", "IFPD|màn hình lớn"}, {"exclusive mode", "độc quyền", "Không làm phiền"}, "phản chiếu"},
-    {"zh_CN", {"receiver", "", "IFPD|大屏"}, {"exclusive mode", "独占模式", "免打扰"}, "镜像"},
-    {"zh_HK", {"receiver", "", "IFPD|大屏幕"}, {"exclusive mode", "獨佔模式", "勿擾"}, "鏡像"},
-    {"zh_TW", {"receiver", "", "IFPD|大螢幕"}, {"exclusive mode", "獨佔模式", "勿擾"}, "鏡像"},
+    {"en", {"receiver", "receiver", "IFPD|large screen|receiving end|other side|other party|remote device"},
+     {"exclusive mode", "exclusive mode", "do not disturb"},
+     {"screen sharing", "screen sharing", "screen cast|screen mirroring|projection"}, "mirroring"},
+    {"de", {"receiver", "Gerät", "IFPD|große[nr]? Bildschirm|Empfänger|Empfangsgerät|Gegenseite"},
+     {"exclusive mode", "Exklusivmodus", "Nicht stören"},
+     {"screen sharing", "Bildschirmfreigabe", "Bildschirmübertragung"}, "Spiegelung"},
+    {"es", {"receiver", "dispositivo", "IFPD|pantalla grande|receptor|otro extremo|equipo remoto"},
+     {"exclusive mode", "modo exclusivo", "No molestar"},
+     {"screen sharing", "pantalla compartida", "transmisión de pantalla|proyección de pantalla"}, "duplica"},
+    {"fr", {"receiver", "appareil", "IFPD|grand écran|récepteur|autre partie|appareil distant"},
+     {"exclusive mode", "mode exclusif", "Ne pas déranger"},
+     {"screen sharing", "partage d’écran", "diffusion d’écran|projection d’écran"}, "duplication"},
+    {"id", {"receiver", "perangkat", "IFPD|layar besar|penerima|pihak lain|jarak jauh"},
+     {"exclusive mode", "mode eksklusif", "jangan ganggu"},
+     {"screen sharing", "berbagi layar", "transmisi layar|proyeksi layar"}, "cermin"},
+    {"it", {"receiver", "dispositiv", "IFPD|grande schermo|ricevitore|ricevente|altra parte|remoto"},
+     {"exclusive mode", "modalità esclusiva", "Non disturbare"},
+     {"screen sharing", "condivisione dello schermo", "trasmissione dello schermo|proiezione dello schermo"},
+     "duplica"},
+    {"ja", {"receiver", "デバイス", "IFPD|大画面|受信側|相手|リモート"}, {"exclusive mode", "占有モード", "おやすみ"},
+     {"screen sharing", "画面共有", "画面転送|画面投影"}, "ミラーリング"},
+    {"ko", {"receiver", "기기", "IFPD|대형 화면|수신 측|수신기|수신 기기|상대방|원격"},
+     {"exclusive mode", "독점 모드", "방해 금지"}, {"screen sharing", "화면 공유", "화면 전송"}, "미러링"},
+    {"pl", {"receiver", "urządz", "IFPD|dużego ekranu|dużym ekranie|duży ekran|odbiornik|odbierając|drug\\w+ stron|zdaln"},
+     {"exclusive mode", "tryb", "Nie przeszkadzać"},
+     {"screen sharing", "udostępni", "przesyłani\\w* ekranu"}, "dublowani"},
+    {"pt", {"receiver", "dispositivo", "IFPD|tela grande|receptor|outro lado|remoto"},
+     {"exclusive mode", "modo exclusivo", "Não perturbe"},
+     {"screen sharing", "compartilhamento de tela", "transmissão de tela|projeção de tela"}, "espelha"},
+    {"ru", {"receiver", "устройств", "IFPD|больш\\w+ экран|приёмник|принимающ|друг\\w+ сторон|удалённ"},
+     {"exclusive mode", "монопольн", "Не беспокоить"},
+     {"screen sharing", "демонстраци", "передач\\w* экрана|трансляци\\w* экрана"}, "дублировани"},
+    {"th", {"receiver", "อุปกรณ์", "IFPD|จอใหญ่|ฝั่งผู้รับ|เครื่องรับ|อีกฝ่าย|ปลายทาง"},
+     {"exclusive mode", "โหมดเฉพาะ", "ห้ามรบกวน"}, {"screen sharing", "แชร์หน้าจอ", "ส่งหน้าจอ"}, "สะท้อน"},
+    {"vi", {"receiver", "thiết bị", "IFPD|màn hình lớn|đầu nhận|thiết bị nhận|đầu bên kia"},
+     {"exclusive mode", "độc quyền", "Không làm phiền"},
+     {"screen sharing", "chia sẻ màn hình", "truyền màn hình"}, "phản chiếu"},
+    {"zh_CN", {"receiver", "设备", "IFPD|大屏|接收端|对方|远端"}, {"exclusive mode", "独占模式", "免打扰"},
+     {"screen sharing", "投屏", "共享屏幕|屏幕共享"}, "镜像"},
+    {"zh_HK", {"receiver", "裝置", "IFPD|大屏幕|接收端|對方|遠端"}, {"exclusive mode", "獨佔模式", "勿擾"},
+     {"screen sharing", "投影", "投屏|共享螢幕|螢幕共享"}, "鏡像"},
+    {"zh_TW", {"receiver", "裝置", "IFPD|大螢幕|接收端|對方|遠端"}, {"exclusive mode", "獨佔模式", "勿擾"},
+     {"screen sharing", "投影", "投屏|共享螢幕|螢幕共享"}, "鏡像"},
 };
 
 // What a text of the language says against the term: a second word, or, where
@@ -370,13 +398,19 @@ TEST(TranslationFiles, EachLanguageNamesEachThingOneWay) {
   EXPECT_GE(receivers, 10);
   EXPECT_GE(exclusives, 2);
   EXPECT_GE(byoms, 3);
-  EXPECT_EQ(int(std::size(kTerms)), int(std::size(kLanguages)) - 1);
+  EXPECT_EQ(int(std::size(kTerms)), int(std::size(kLanguages)));
   for (const LanguageTerms& language : kTerms) {
     SCOPED_TRACE(language.lang);
+    // Every row names the language's own word and the words it may not use.
+    for (const Term* term : {&language.receiver, &language.exclusive, &language.screen_sharing}) {
+      EXPECT_STRNE(term->own, "") << term->english;
+      EXPECT_STRNE(term->rivals, "") << term->english;
+    }
     for (const TsMessage& m : ReadTs(QStringLiteral(KV_TRANSLATIONS_DIR "/%1.ts").arg(language.lang))) {
       const QString en = english.value(qMakePair(m.context, m.source));
       for (const QString& t : m.translations) {
-        QStringList faults = TermFaults(language.receiver, en, t) + TermFaults(language.exclusive, en, t);
+        QStringList faults = TermFaults(language.receiver, en, t) + TermFaults(language.exclusive, en, t) +
+                             TermFaults(language.screen_sharing, en, t);
         if (!en.contains(QLatin1String("Mirrored"))) {
           faults += TermFaults({"sharing", "", language.sharing_rivals, false}, en, t);
         }

@@ -46,7 +46,7 @@ QString NoticeTitle(QWidget* notice) { return Child<QTextEdit>(notice, "title")-
 // The filled button's colours come from its template as rgba texts.
 bool StyledWith(QPushButton* button, const char* rgba) { return button->styleSheet().contains(QLatin1String(rgba)); }
 constexpr char kGrayNormal[] = "rgba(0,0,0,32)";
-constexpr char kBlueNormal[] = "rgba(43,140,255,255)";
+constexpr char kBlueNormal[] = "rgba(73,129,242,255)";
 
 class QuestionFeedbackTest : public ::testing::Test {
  protected:

@@ -37,7 +37,7 @@ T* Child(QWidget& w, const char* name) {
 QString Background(QWidget* button) { return StyleValue(button->styleSheet(), "QPushButton", "background-color"); }
 
 const QString kGray = QStringLiteral("rgba(0,0,0,32)");
-const QString kBlue = QStringLiteral("rgba(43,140,255,255)");
+const QString kBlue = QStringLiteral("rgba(73,129,242,255)");
 
 // The JSON of an analytics line.
 nlohmann::json EventJson(const std::string& line) {

@@ -89,7 +89,7 @@ class DragAreaTest : public ::testing::Test {
     const bool hover_fill = qBlue(fill) > qRed(fill) + 40;
     if (hover_fill) {
       for (int x = 20; x < 120; ++x) {
-        if (!Near(image.pixel(x, 2), qRgb(0x2B, 0x8C, 0xFF), 12)) return QStringLiteral("broken solid edge");
+        if (!Near(image.pixel(x, 2), qRgb(0x49, 0x81, 0xF2), 12)) return QStringLiteral("broken solid edge");
       }
       return QStringLiteral("solid");
     }

@@ -467,9 +467,11 @@ TEST_F(FileSharePageEndTest, BannerShowsTheReceiversNameAsText) {
   EXPECT_EQ(EventsWith(mark, "receive_file_request", {{"num_of_files", "2"}}), 1u);
   auto* title = Banner()->findChild<AdjustHeightLabel*>(QStringLiteral("title"));
   ASSERT_TRUE(title);
-  EXPECT_EQ(title->toPlainText(), QStringLiteral("<img src=x> Send file to you"));
+  // The name isolated, the line started left to right.
+  EXPECT_EQ(title->toPlainText(), QString(QChar(0x200E)) + QChar(0x2068) + QStringLiteral("<img src=x>") + QChar(0x2069) +
+                                      QStringLiteral(" Send file to you"));
   EXPECT_TRUE(title->toHtml().contains(QStringLiteral("&lt;img src=x&gt;"))) << title->toHtml().toStdString();
-  EXPECT_TRUE(title->toHtml().contains(QStringLiteral("color:#2B8CFF"), Qt::CaseInsensitive))
+  EXPECT_TRUE(title->toHtml().contains(QStringLiteral("color:#3E7CFA"), Qt::CaseInsensitive))
       << title->toHtml().toStdString();
   page_->resize(786, 680);
   page_->show();
@@ -508,7 +510,9 @@ TEST_F(FileSharePageRowTest, AnOfferFromAReceiverWithoutANameShowsTheRowsName) {
   ASSERT_NO_FATAL_FAILURE(OfferAndWaitForBanner({{"/peer/a.bin", 10, 1}}));
   auto* title = Banner()->findChild<AdjustHeightLabel*>(QStringLiteral("title"));
   ASSERT_TRUE(title);
-  EXPECT_EQ(title->toPlainText(), QStringLiteral("Room <b>5</b> Send file to you"));
+  // The name isolated, the line started left to right.
+  EXPECT_EQ(title->toPlainText(), QString(QChar(0x200E)) + QChar(0x2068) + QStringLiteral("Room <b>5</b>") + QChar(0x2069) +
+                                      QStringLiteral(" Send file to you"));
   EXPECT_TRUE(title->toHtml().contains(QStringLiteral("Room &lt;b&gt;5&lt;/b&gt;"))) << title->toHtml().toStdString();
 }
 

@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsDropShadowEffect>
 #include <QListWidget>
 #include <QMetaObject>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTranslator>
 #include <QUrl>
 
 #include "component/adjust_height_label.h"
@@ -249,7 +253,7 @@ TEST(OfferText, NamesTheFileSafelyOrCountsSeveral) {
       {"newlines become spaces", {{"two\nlines\r\n.txt", 1}}, "two lines .txt"},
       {"right-to-left text", {{"\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5.pdf", 1}}, "\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5.pdf"},
       {"255 bytes, the middle elided", {{long_name, 1}}, ".pdf"},
-      {"several: the count and the total", {{"/a.txt", 1024}, {"/b.txt", 1024}, {"/c.txt", 1024}}, "Files: 3 (3.00 KiB)"},
+      {"several: the count and the total", {{"/a.txt", 1024}, {"/b.txt", 1024}, {"/c.txt", 1024}}, "Files: 3 (3.00\xC2\xA0KiB)"},
   };
   for (const OfferCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,9 +284,121 @@ TEST(OfferText, TheBannerShowsMarkupAsText) {
   auto* title = banner->findChild<QTextEdit*>(QStringLiteral("title"));
   auto* description = banner->findChild<QTextEdit*>(QStringLiteral("description"));
   ASSERT_TRUE(title && description);
-  EXPECT_TRUE(title->toPlainText().startsWith(QStringLiteral("<i>Room</i>"))) << title->toPlainText().toStdString();
+  EXPECT_TRUE(title->toPlainText().contains(QStringLiteral("<i>Room</i>"))) << title->toPlainText().toStdString();
   EXPECT_TRUE(description->toPlainText().contains(QStringLiteral("<b>x &amp;.txt")))
       << description->toPlainText().toStdString();
+}
+
+// The banner faded in (its shadow replaces the fade), its layout settled.
+bool ShownWhole(UninterruptDialog& banner) {
+  const bool shown = QTest::qWaitFor(
+      [&] { return banner.isVisible() && qobject_cast<QGraphicsDropShadowEffect*>(banner.graphicsEffect()); }, 10000);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  return shown;
+}
+
+// The size keeps its number and unit together: one run with no break, in
+// every locale's form.
+TEST(OfferText, TheSizeIsOneUnbreakableRun) {
+  for (const qint64 bytes : {qint64(1), qint64(2516582), qint64(3) << 30}) {
+    const QString size = QLocale().formattedDataSize(bytes);
+    const QString text = FileSharePage::OfferText({{"/a/report.pdf", uint64_t(bytes)}});
+    QString joined = size;
+    joined.replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+    EXPECT_TRUE(text.contains(QLatin1Char('(') + joined + QLatin1Char(')'))) << text.toStdString();
+    EXPECT_FALSE(text.mid(text.lastIndexOf(QLatin1Char('('))).contains(QLatin1Char(' '))) << text.toStdString();
+  }
+}
+
+// A right-to-left name is one run: the line stays left to right, the name's
+// letters together and the size to its right, at the window's width and at
+// the narrowest banner.
+TEST(OfferText, ARightToLeftNameKeepsTheLineInOrder) {
+  const std::string name = "\xD8\xAA\xD9\x82\xD8\xB1\xD9\x8A\xD8\xB1 \xD8\xA7\xD9\x84\xD8\xB1\xD8\xA8\xD8\xB9 "
+                           "\xD8\xA7\xD9\x84\xD8\xAB\xD8\xA7\xD9\x84\xD8\xAB.pdf";  // تقرير الربع الثالث.pdf
+  FileSharePage share;
+  share.resize(800, 600);
+  share.show();
+  MainWindowTestPeer::Offer(share, QString::fromUtf8("\xD8\xBA\xD8\xB1\xD9\x81\xD8\xA9 5"), {{"/sdcard/" + name, 2000}});
+  auto* banner = share.findChild<UninterruptDialog*>();
+  ASSERT_TRUE(banner);
+  ASSERT_TRUE(ShownWhole(*banner));
+  testsupport::SaveScreenshot(&share, QStringLiteral("file_share"), QStringLiteral("offer_right_to_left_name"));
+  for (const char* box : {"title", "description"}) {
+    SCOPED_TRACE(box);
+    auto* edit = banner->findChild<QTextEdit*>(QString::fromLatin1(box));
+    ASSERT_TRUE(edit);
+    edit->document()->setTextWidth(600);
+    const QTextBlock block = edit->document()->firstBlock();
+    EXPECT_EQ(block.textDirection(), Qt::LeftToRight);
+    const QString text = block.text();
+    // The run of right-to-left letters sits inside an isolate.
+    const int open = text.indexOf(QChar(0x2068));
+    const int close = text.indexOf(QChar(0x2069));
+    ASSERT_GE(open, 0) << text.toStdString();
+    ASSERT_GT(close, open) << text.toStdString();
+    for (int i = 0; i < text.size(); ++i) {
+      if (text.at(i).direction() == QChar::DirAL) EXPECT_TRUE(i > open && i < close) << i;
+    }
+    // Laid out in one line: what follows the isolate lies right of all of it.
+    ASSERT_EQ(block.layout()->lineCount(), 1);
+    const QTextLine line = block.layout()->lineAt(0);
+    qreal right_of_name = 0;
+    for (int i = open + 1; i < close; ++i) right_of_name = std::max(right_of_name, line.cursorToX(i));
+    const int after = close + 2;  // past the space
+    ASSERT_LT(after, text.size()) << text.toStdString();
+    EXPECT_GE(line.cursorToX(after), right_of_name) << text.toStdString();
+  }
+  auto* what = banner->findChild<QTextEdit*>(QStringLiteral("description"));
+  EXPECT_TRUE(what->toPlainText().contains(QString::fromStdString(name))) << what->document()->toRawText().toStdString();
+  QString size = QLocale().formattedDataSize(2000);
+  size.replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+  EXPECT_TRUE(what->document()->toRawText().endsWith(QLatin1Char('(') + size + QLatin1Char(')')))
+      << what->document()->toRawText().toStdString();
+}
+
+// The title counts the files in each catalogue's plural forms: one file reads
+// as one, three and five as several.
+TEST(OfferText, TheTitleCountsTheFilesInTheLanguagesPluralForms) {
+  struct Case {
+    const char* lang;
+    int files;
+    const char* says;  // UTF-8
+  };
+  const Case cases[] = {
+      {"en", 1, "wants to send you a file"},
+      {"en", 3, "wants to send you 3 files"},
+      {"de", 1, "sendet Ihnen eine Datei"},
+      {"de", 3, "sendet Ihnen 3 Dateien"},
+      {"ru", 1, "\xD0\xBE\xD1\x82\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBB\xD1\x8F\xD0\xB5\xD1\x82 "
+                "\xD0\xB2\xD0\xB0\xD0\xBC 1 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB"},  // отправляет вам 1 файл
+      {"ru", 3, "3 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xB0"},                         // 3 файла
+      {"ru", 5, "5 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xBE\xD0\xB2"},               // 5 файлов
+      {"pl", 3, "3 pliki"},
+      {"pl", 5, "5 plik\xC3\xB3w"},
+      {"fr", 3, "vous envoie 3 fichiers"},
+      {"zh_CN", 3, "3 \xE4\xB8\xAA\xE6\x96\x87\xE4\xBB\xB6"},  // 3 个文件
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.files));
+    QTranslator catalogue;
+    ASSERT_TRUE(catalogue.load(QStringLiteral(":/%1.qm").arg(QString::fromLatin1(c.lang))));
+    QCoreApplication::installTranslator(&catalogue);
+    std::vector<kvs::utils::FileInfo> files;
+    for (int i = 0; i < c.files; ++i) files.push_back({"/f" + std::to_string(i) + ".txt", 10});
+    FileSharePage share;
+    share.resize(800, 600);
+    share.show();
+    MainWindowTestPeer::Offer(share, QStringLiteral("Room"), files);
+    auto* banner = share.findChild<UninterruptDialog*>();
+    auto* title = banner->findChild<QTextEdit*>(QStringLiteral("title"));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->toPlainText().contains(QString::fromUtf8(c.says))) << title->toPlainText().toStdString();
+    ASSERT_TRUE(ShownWhole(*banner));
+    testsupport::SaveScreenshot(&share, QStringLiteral("file_share"),
+                                QStringLiteral("offer_%1_%2_files").arg(QString::fromLatin1(c.lang)).arg(c.files));
+    QCoreApplication::removeTranslator(&catalogue);
+  }
 }
 
 }  // namespace

@@ -220,8 +220,8 @@ TEST_F(HistoryListTest, FilterButtonsReportAndCheckTheirGroup) {
   Drain(list.get());
   auto* line = list->findChild<QLabel*>("video_line");
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return line->grab().toImage().pixelColor(line->width() / 2, 1) == QColor(43, 140, 255); }, kWait));
-  EXPECT_NE(list->findChild<QLabel*>("all_line")->grab().toImage().pixelColor(2, 1), QColor(43, 140, 255));
+      [&] { return line->grab().toImage().pixelColor(line->width() / 2, 1) == QColor(73, 129, 242); }, kWait));
+  EXPECT_NE(list->findChild<QLabel*>("all_line")->grab().toImage().pixelColor(2, 1), QColor(73, 129, 242));
   testsupport::SaveScreenshot(list.get(), "file_history", "filter_video");
 
   // A receiver connecting brings back "all"; a disconnect changes nothing.

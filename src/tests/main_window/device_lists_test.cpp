@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +45,7 @@
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 #include "main_window/connected_page/pages/statistics_page/statistics_page.h"
 #include "main_window/main_window.h"
+#include "min_mode/min_mode_main_widget.h"
 #include "mirror_manager/mirror_manager.h"
 #include "testsupport/env_guard.h"
 #include "testsupport/log_file.h"
@@ -570,7 +572,10 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
             EXPECT_TRUE(title->toPlainText().contains(QStringLiteral("Meeting Room 2"))) << title->toPlainText().toStdString();
             EXPECT_TRUE(what->toPlainText().contains(QString::fromUtf8(kLongName).left(20)))
                 << what->toPlainText().toStdString();
-            EXPECT_TRUE(what->toPlainText().contains(QLocale().formattedDataSize(2516582)))
+            // The size one unbreakable run (the plain text would show its
+            // no-break space as a space).
+            EXPECT_TRUE(what->document()->toRawText().contains(
+                QLocale().formattedDataSize(2516582).replace(QLatin1Char(' '), QChar(QChar::Nbsp))))
                 << what->toPlainText().toStdString();
             for (const QTextEdit* box : {title, what}) {
               // Each line within the box, the box within the banner.
@@ -586,6 +591,46 @@ TEST_P(TextsWhole, EveryTextOfEachPageFitsItsWidget) {
             EXPECT_TRUE(over.isEmpty()) << "file offer:\n" << over.join('\n').toStdString();
           }
         }
+      },
+      GetParam());
+}
+
+// The mini-mode bar: its label shows the language's text whole, or ends in
+// "…" with the whole text as its tool tip; no other text of the bar is cut.
+TEST_P(TextsWhole, TheMiniModeBarsLabelIsWholeOrElidedWithItsToolTip) {
+  const QString language = QString::fromLatin1(GetParam());
+  InScene(
+      [&](Scene&) {
+        MinModeMainWidget bar;
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        // Faded in.
+        ASSERT_TRUE(Pump([&] {
+          auto* fade = qobject_cast<QGraphicsOpacityEffect*>(bar.graphicsEffect());
+          return !fade || fade->opacity() > 0.98;
+        }));
+        testsupport::SaveScreenshot(&bar, "texts_whole", language + "_mini_bar");
+        auto* label = bar.findChild<QLabel*>(QStringLiteral("remote_device_name"));
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(label->isVisibleTo(&bar));
+        const QString whole = QCoreApplication::translate("MirrorWidget", "Mirroring");
+        if (language != QLatin1String("en")) {
+          EXPECT_TRUE(CatalogueTexts(language).contains(whole)) << whole.toStdString();
+        }
+        // Measured in the font the label draws with (18 px bold).
+        EXPECT_EQ(label->font().pixelSize(), 18);
+        EXPECT_TRUE(label->font().bold());
+        const QString shown = testsupport::ShownText(label);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width()) << shown.toStdString();
+        if (shown == whole) {
+          EXPECT_TRUE(label->toolTip().isEmpty()) << label->toolTip().toStdString();
+        } else {
+          ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << "cut with no \"…\": " << shown.toStdString();
+          EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+          EXPECT_EQ(label->toolTip(), whole);
+        }
+        const QStringList cut = testsupport::CutControlTexts(&bar);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
       },
       GetParam());
 }

@@ -30,7 +30,7 @@ TEST(ChooseScreenItemTest, FormAndSelection) {
   }
   EXPECT_EQ(item.findChild<QWidget*>("widget")->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(testsupport::StyleValue(item.styleSheet(), "QWidget#main_widget[checked=\"true\"]", "border"),
-            "3px solid #2B8CFF");
+            "3px solid #3e7cfa");
   EXPECT_EQ(testsupport::StyleValue(item.styleSheet(), "QLabel#screen_name", "font-size"), "20px");
 
   item.show();
@@ -42,7 +42,7 @@ TEST(ChooseScreenItemTest, FormAndSelection) {
   // The blue frame is drawn once selected.
   const QImage selected = item.grab().toImage();
   EXPECT_NE(plain, selected);
-  EXPECT_EQ(QColor(selected.pixel(1, item.height() / 2)), QColor("#2B8CFF"));
+  EXPECT_EQ(QColor(selected.pixel(1, item.height() / 2)), QColor("#3e7cfa"));
   item.SetSelected(false);
   EXPECT_EQ(item.grab().toImage(), plain);
 

@@ -88,7 +88,7 @@ TEST(ExpendToolsbarButtonTest, WindowFormAndPictures) {
   EXPECT_EQ(b.geometry(), kNormal);
   EXPECT_FALSE(b.isVisible());
   EXPECT_FALSE(Breathing(b));
-  EXPECT_EQ(testsupport::StyleValue(b.styleSheet(), "QWidget#widget", "background-color"), "#2B8CFF");
+  EXPECT_EQ(testsupport::StyleValue(b.styleSheet(), "QWidget#widget", "background-color"), "#3E7CFA");
   EXPECT_EQ(testsupport::StyleValue(b.styleSheet(), "QWidget#widget", "border"), "1px solid white");
   EXPECT_EQ(testsupport::StyleValue(b.styleSheet(), "QWidget#ExpendToolsbarButton", "border-radius"), "8px");
   EXPECT_TRUE(HasIcon(b, ":/image/tool_bar_nor@2x.png", {15, 1}));

@@ -102,7 +102,7 @@ TEST(MirrorWidgetTest, Form) {
   EXPECT_EQ(testsupport::StyleValue(MirrorButton(bar, "exit")->styleSheet(), "QPushButton", "background-color"),
             "rgba(239,15,107,255)");
   EXPECT_EQ(testsupport::StyleValue(MirrorButton(bar, "pause")->styleSheet(), "QPushButton", "background-color"),
-            "rgba(43,140,255,255)");
+            "rgba(73,129,242,255)");
   EXPECT_TRUE(MirrorButton(bar, "app_cast")->sizePolicy().retainSizeWhenHidden());
   for (const char* text : {"Wake up homepage", "Pause mirror", "Stop"}) EXPECT_NE(Tips(text), nullptr) << text;
 }

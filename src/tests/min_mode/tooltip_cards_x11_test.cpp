@@ -41,7 +41,7 @@ using cloud_peer::TestCloud;
 using testsupport::StyleValue;
 
 const QString kWhite = QStringLiteral("rgba(255,255,255,255)");
-const QString kBlue = QStringLiteral("rgba(43,140,255,255)");  // #FF2B8CFF
+const QString kBlue = QStringLiteral("rgba(73,129,242,255)");  // #FF4981F2
 
 template <typename T>
 T* Child(QWidget& w, const char* name) {

@@ -169,7 +169,7 @@ TEST(FrameRateChartTest, HoverInspectsASample) {
   const QImage hovered = view->grab().toImage();
   testsupport::SaveScreenshot(&s.window, "statistics", "frame_rate_hover");
   const QPointF marker_at = P::Chart(c).mapToPosition(QPointF(1, 0), P::Marker(c));
-  EXPECT_TRUE(ColumnHas(hovered, qRound(marker_at.x()), QColor("#2B8CFF"), 60)) << "the marker is drawn";
+  EXPECT_TRUE(ColumnHas(hovered, qRound(marker_at.x()), QColor("#40a0f6"), 60)) << "the marker is drawn";
 
   // Beyond the last sample: inspecting ends, the marker goes, the header keeps its text.
   Hover(x, view, s.SlotX(10));
@@ -239,7 +239,7 @@ TEST(NetworkChartTest, DelaySamplesAndHover) {
   testsupport::SaveScreenshot(&s.window, "statistics", "network_hover");
   const QImage hovered = view->grab().toImage();
   const QPointF marker_at = P::Chart(c).mapToPosition(QPointF(2, 500), P::Marker(c));
-  EXPECT_TRUE(ColumnHas(hovered, qRound(marker_at.x()), QColor("#2B8CFF"), 60)) << "the marker is drawn";
+  EXPECT_TRUE(ColumnHas(hovered, qRound(marker_at.x()), QColor("#40a0f6"), 60)) << "the marker is drawn";
 
   // Beyond the last sample: "Delay" and "Signal" come back.
   Hover(x, view, s.SlotX(20));

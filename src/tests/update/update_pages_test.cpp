@@ -25,7 +25,7 @@ namespace {
 using namespace dialogtest;
 using testsupport::StyleValue;
 
-const QString kBlue = QStringLiteral("rgba(43,140,255,255)");
+const QString kBlue = QStringLiteral("rgba(73,129,242,255)");
 
 struct PageCase {
   const char* name;

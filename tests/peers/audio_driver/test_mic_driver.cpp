@@ -24,7 +24,7 @@ TestMicDriver::TestMicDriver(std::shared_ptr<platform::SimulatedAudioHal> hal, O
   if (device_ == 0) {
     platform::SimulatedAudioHal::DeviceSpec spec;
     spec.uid = kUid;
-    spec.name = "ZentorAudio 2";
+    spec.name = "ZENTOR-Audio";
     spec.stream_directions = {1};
     spec.int_properties = {{kPortSelector, 0}};
     spec.writable_int_properties = {{platform::AudioFourCC("hide"), 0}, {kClearSelector, 0}};

@@ -360,4 +360,19 @@ int CountNamed(const std::string& kind, const std::string& name) {
   return n;
 }
 
+std::string DescriptionOf(const std::string& kind, const std::string& name) {
+  std::istringstream lines(Pactl({"list", kind}));
+  bool in_device = false;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t text = line.find_first_not_of(" \t");
+    if (text == std::string::npos) continue;
+    const std::string field = line.substr(text);
+    // Each device's block starts unindented ("Sink #3").
+    if (text == 0) in_device = false;
+    if (field == "Name: " + name) in_device = true;
+    if (in_device && field.rfind("Description: ", 0) == 0) return field.substr(std::strlen("Description: "));
+  }
+  return std::string();
+}
+
 }  // namespace pulsetest

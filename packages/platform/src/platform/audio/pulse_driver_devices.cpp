@@ -238,7 +238,7 @@ int32_t PulseDriverDevices::Load(const std::string& uid) {
   auto device = std::make_unique<Device>();
   device->uid = uid;
   device->input = uid == kInputUid;
-  const char* description = device->input ? "ZentorAudio 2" : "ZentorAudio";
+  const char* description = kDeviceName;
   const std::string properties = std::string("'device.description=\"") + description + "\" " + kOwnerKey +
                                  std::to_string(getpid()) + "'";
   std::string module;

@@ -1,8 +1,8 @@
 // The suite's virtual audio driver on a PulseAudio server. Its input device
-// ("ZentorAudioDevice2_UID", "ZentorAudio 2") is a pipe source fed from a
+// ("ZentorAudioDevice2_UID", "ZENTOR-Audio") is a pipe source fed from a
 // UDP socket on 127.0.0.1 (the port read from 'mprt'): float32 48 kHz stereo
 // datagrams come out of the source. Its output device
-// ("ZentorAudioDevice_UID", "ZentorAudio") is a null sink whose monitor is
+// ("ZentorAudioDevice_UID", "ZENTOR-Audio") is a null sink whose monitor is
 // recorded and sent as float32 48 kHz stereo datagrams to 127.0.0.1 at the
 // port written to 'port', while a stream plays into the sink. A device exists while it is in use: Use(uid, true)
 // loads its module, Use(uid, false) and the destructor unload it. Modules
@@ -28,6 +28,9 @@ class PulseDriverDevices {
  public:
   static constexpr const char* kOutputUid = "ZentorAudioDevice_UID";
   static constexpr const char* kInputUid = "ZentorAudioDevice2_UID";
+  // Both devices' name in the sound settings: the one the BYOM page tells
+  // the user to pick for microphone and speaker.
+  static constexpr const char* kDeviceName = "ZENTOR-Audio";
   static bool IsDriverUid(const std::string& uid);
 
   explicit PulseDriverDevices(PulseConnection* connection);

@@ -58,12 +58,12 @@ SimulatedAudioHal::SimulatedAudioHal() {
   objects_.insert(kAudioSystemObjectId);
   DeviceSpec output;
   output.uid = "ZentorAudioDevice_UID";
-  output.name = "ZentorAudio";
+  output.name = "ZENTOR-Audio";
   output.volume = 1.0f;
   output.driver_properties = true;
   DeviceSpec input;
   input.uid = "ZentorAudioDevice2_UID";
-  input.name = "ZentorAudio 2";
+  input.name = "ZENTOR-Audio";
   input.stream_directions = {1};
   input.volume = 1.0f;
   input.int_properties = {{AudioFourCC("mprt"), MicPortFromEnv()}};

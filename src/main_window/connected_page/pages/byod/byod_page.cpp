@@ -99,7 +99,7 @@ QString GetZoomEmoji(const QString& name) {
       "[\\x{1F600}-\\x{1F64F}\\x{1F300}-\\x{1F5FF}\\x{1F680}-\\x{1F6FF}\\x{2600}-\\x{26FF}\\x{2700}-\\x{27BF}"
       "\\x{1F700}-\\x{1F77F}]"));
   const QString emoji_font =
-      QStringLiteral("<font style='font-size: %1px; color:#2B8CFF;'>%2</font>").arg(Rounded(10 * ScaleCache()));
+      QStringLiteral("<font style='font-size: %1px; color:#4981F2;'>%2</font>").arg(Rounded(10 * ScaleCache()));
   QString pieces;
   int last = 0;
   QRegularExpressionMatchIterator it = kEmoji.globalMatch(name);
@@ -110,7 +110,7 @@ QString GetZoomEmoji(const QString& name) {
     pieces += emoji_font.arg(match.captured());
     last = match.capturedEnd();
   }
-  return QStringLiteral("<font color=#2B8CFF>") + pieces + name.mid(last).toHtmlEscaped() + QStringLiteral("</font>");
+  return QStringLiteral("<font color=#4981F2>") + pieces + name.mid(last).toHtmlEscaped() + QStringLiteral("</font>");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ void FrameRateStatistics::InitAxisY() {
 }
 
 void FrameRateStatistics::InitDataSeries() {
-  QPen pen(QColor("#2B8CFF"));
+  QPen pen(QColor("#4079f6"));
   pen.setStyle(Qt::SolidLine);
   pen.setWidth(2);
   pen.setCosmetic(false);
@@ -107,13 +107,13 @@ void FrameRateStatistics::InitAvaLineSeries() {
 }
 
 void FrameRateStatistics::InitPointSeries() {
-  QPen pen(QBrush(QColor("#2B8CFF")), 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+  QPen pen(QBrush(QColor("#40a0f6")), 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
   point_series_->setPen(pen);
   point_series_->setPointLabelsVisible(true);
   QFont font;
   font.setPointSize(10);
   point_series_->setPointLabelsFont(font);
-  point_series_->setPointLabelsColor(QColor("#2B8CFF"));
+  point_series_->setPointLabelsColor(QColor("#4079f6"));
   point_series_->setPointLabelsFormat("@yPoint");
   point_series_->setPointsVisible(true);
   point_series_->attachAxis(axis_x_);

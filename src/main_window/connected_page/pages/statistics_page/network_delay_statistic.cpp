@@ -89,7 +89,7 @@ void NetworkDelayStatistic::InitAxisY() {
 }
 
 void NetworkDelayStatistic::InitDataSeries() {
-  QPen delay_pen(QColor("#2B8CFF"));
+  QPen delay_pen(QColor("#4079f6"));
   delay_pen.setStyle(Qt::SolidLine);
   delay_pen.setWidth(2);
   delay_pen.setCosmetic(false);
@@ -114,13 +114,13 @@ void NetworkDelayStatistic::InitAvaLineSeries() {
 }
 
 void NetworkDelayStatistic::InitPointSeries() {
-  QPen pen(QBrush(QColor("#2B8CFF")), 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+  QPen pen(QBrush(QColor("#40a0f6")), 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
   point_series_->setPen(pen);
   point_series_->setPointLabelsVisible(true);
   QFont font;
   font.setPointSize(10);
   point_series_->setPointLabelsFont(font);
-  point_series_->setPointLabelsColor(QColor("#2B8CFF"));
+  point_series_->setPointLabelsColor(QColor("#4079f6"));
   point_series_->setPointLabelsFormat("@yPoint");
   point_series_->setPointsVisible(true);
   point_series_->attachAxis(axis_x_);

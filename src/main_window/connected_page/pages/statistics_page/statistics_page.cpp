@@ -57,7 +57,7 @@ void DrawScoreCircle(QWidget* card, unsigned int score) {
   const int w = card->width();
   const int h = card->height();
   QConicalGradient gradient(w / 2, h / 2, -15);
-  gradient.setColorAt(0, QColor("#2B8CFF"));
+  gradient.setColorAt(0, QColor("#3D7CFA"));
   gradient.setColorAt(1, QColor("#FFFFFF"));
   QPainter painter(card);
   painter.setRenderHint(QPainter::Antialiasing);

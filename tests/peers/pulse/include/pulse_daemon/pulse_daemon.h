@@ -109,4 +109,8 @@ double ZeroCrossingHz(const std::vector<float>& samples, double rate);
 // Lines of `pactl list short <kind>` whose second field is `name`.
 int CountNamed(const std::string& kind, const std::string& name);
 
+// The description `pactl list <kind>` gives the device called `name` (what a
+// sound settings panel shows); empty when there is no such device.
+std::string DescriptionOf(const std::string& kind, const std::string& name);
+
 }  // namespace pulsetest

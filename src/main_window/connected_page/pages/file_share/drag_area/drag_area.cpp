@@ -87,8 +87,8 @@ void DragArea::paintEvent(QPaintEvent* event) {
   int width = 0;
   if (drag_hover_) {
     width = ScaledRound(2 * scale);
-    painter.setBrush(QColor(QStringLiteral("#4C2B8CFF")));
-    painter.setPen(QPen(QColor(QStringLiteral("#FF2B8CFF")), width, Qt::SolidLine));
+    painter.setBrush(QColor(QStringLiteral("#4C4981F2")));
+    painter.setPen(QPen(QColor(QStringLiteral("#FF4981F2")), width, Qt::SolidLine));
   } else {
     width = ScaledRound(1 * scale);
     QPen pen(QColor(QStringLiteral("#FFADBBD7")), width);
