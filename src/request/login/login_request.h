@@ -83,6 +83,10 @@ class LoginRequest : public IRequest {
   static void OnBindWechatMobile(ReqErrCode code, const std::string& body, CodeCallback callback);
 
  private:
+  // The organisation-list reply; what it stores goes through store.
+  static void FinishTeams(ReqErrCode code, const std::string& body, TeamsCallback callback,
+                          const std::function<void(const std::function<void()>&)>& store);
+
   std::string host_;
 };
 

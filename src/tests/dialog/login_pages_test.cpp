@@ -635,10 +635,13 @@ TEST(LoginDialogTest, ClosingTheDialogDropsTheRepliesInFlight) {
         world.cloud().Release(c.method, c.path);
         ASSERT_TRUE(Turn([&] { return world.cloud().Held(c.method, c.path) == 0; }));
         Settle(500);
-        EXPECT_EQ(Session()->GetLoginStatus(), status);
-        EXPECT_EQ(Session()->GetCurrentTeam(), team);
-        // Nothing was asked after the held request.
         const std::string path = c.path;
+        // A token whose user or organisations did not come is dropped.
+        const bool half = path == kUser || path == kTeams;
+        EXPECT_EQ(Session()->GetLoginStatus(), half ? kLoggedOut : status);
+        EXPECT_EQ(Session()->GetCurrentTeam(), half ? std::string() : team);
+        if (half) EXPECT_EQ(Session()->GetToken(), nullptr);
+        // Nothing was asked after the held request.
         EXPECT_EQ(world.cloud().Count("GET", kTeams), (path == kTeams || path == kChoice) ? 1u : 0u);
         if (dialog) {
           EXPECT_TRUE(dialog->isHidden());
