@@ -403,8 +403,7 @@ void LoginDialog::OnUserInfo(request::ReqErrCode code) {
   std::weak_ptr<int> chain = chain_;
   const bool sent = login_request_->RequestUserTeamsInfo(
       [self, chain](request::ReqErrCode code, std::vector<std::shared_ptr<LinkSessionTeam>> teams) {
-        // The list comes with the reply: the session may take it only after
-        // this callback.
+        // The list comes with the reply (the session holds it already).
         OnMainThread(self, chain, [code, teams](LoginDialog* d) { d->OnTeams(code, teams); });
       });
   if (!sent) OnTeams(request::kUnknown, {});

@@ -409,17 +409,20 @@ bool LoginRequest::RequestUserTeamsInfo(TeamsCallback callback) {
                    [flag, lock, callback](ReqErrCode code, const std::string& body) {
                      if (flag->load()) return;
                      FinishTeams(code, body, callback, [&](const std::function<void()>& store) {
-                       StoreUnlessCancelled(lock, flag, store);
+                       return StoreUnlessCancelled(lock, flag, store);
                      });
                    });
 }
 
 void LoginRequest::OnRequestUserTeamsInfo(ReqErrCode code, const std::string& body, TeamsCallback callback) {
-  FinishTeams(code, body, std::move(callback), [](const std::function<void()>& store) { store(); });
+  FinishTeams(code, body, std::move(callback), [](const std::function<void()>& store) {
+    store();
+    return true;
+  });
 }
 
 void LoginRequest::FinishTeams(ReqErrCode code, const std::string& body, TeamsCallback callback,
-                               const std::function<void(const std::function<void()>&)>& store) {
+                               const std::function<bool(const std::function<void()>&)>& store) {
   KVLOGI(kLogTag, "get teams info {}", MaskSecrets(body));
   if (!CheckAndHandleHttpCode(code)) {
     callback(code, {});
@@ -439,11 +442,13 @@ void LoginRequest::FinishTeams(ReqErrCode code, const std::string& body, TeamsCa
     return;
   }
   for (const auto& line : reply.logs) KVLOGE(kLogTag, "{}", line);
-  callback(kSuccess, reply.teams);
-  store([&] {
+  // Stored before the callback: a request cancelled in between leaves no
+  // signed-in user without the list.
+  const bool stored = store([&] {
     Session()->SetTeamsInfo(reply.teams);
     LoginCache::WriteUserTeamsToCache(body);
   });
+  if (stored) callback(kSuccess, reply.teams);
 }
 
 bool LoginRequest::RequestChoicTeam(const std::string& identity_id, CodeCallback callback) {
