@@ -13,6 +13,7 @@
 #include "main_window/more_menu.h"
 #include "request/image/image_request.h"
 #include "request/login/login_replies.h"
+#include "request/request_host.h"
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
 
@@ -143,9 +144,19 @@ QPixmap UserInfoPanel::Avatar(int size) const {
 void UserInfoPanel::OnUserInfoChanged() {
   LinkSessionData* session = DataCenter::GetLinkSessionData();
   const std::shared_ptr<LinkSessionUser> user = session->GetUserInfo();
-  const QString url = user ? user->avatar : QString();
-  if (!url.isEmpty() && url != avatar_url_ && controller_) {
+  // Only a signed-in user's picture is fetched; an address that names no
+  // picture keeps the stand-in.
+  const bool signed_in = session->GetLoginStatus() != kLoggedOut;
+  const QString url =
+      user && signed_in ? request::ResolveImageUrl(user->avatar, GetLinkHost()) : QString();
+  if (url != avatar_url_) {
+    // The picture held is another user's (or none's).
+    if (avatar_request_) avatar_request_->Cancel();
+    avatar_request_.reset();
     avatar_url_ = url;
+    if (!session->GetCacheFaceIcon().isNull()) session->SetCacheFaceIcon(QPixmap());
+  }
+  if (!url.isEmpty() && !avatar_request_ && controller_) {
     avatar_request_ = std::make_shared<request::ImageRequest>(controller_->GetContext());
     // The picture arrives on the requester's thread; the session hands it
     // to the main thread through its signal.

@@ -6,16 +6,29 @@ namespace request {
 namespace {
 
 const char* const kSecretKeys[] = {"accessToken", "refreshToken", "token", "mobileCaptcha"};
+// Values shown with their middle hidden.
+const char* const kMobileKeys[] = {"mobile"};
 
-bool IsSecretKey(const std::string& text, size_t begin, size_t end, std::initializer_list<const char*> more_keys) {
+bool IsKey(const std::string& text, size_t begin, size_t end, const char* key) {
   const size_t length = end - begin;
-  for (const char* key : kSecretKeys) {
-    if (std::strlen(key) == length && text.compare(begin, length, key) == 0) return true;
-  }
-  for (const char* key : more_keys) {
-    if (std::strlen(key) == length && text.compare(begin, length, key) == 0) return true;
+  return std::strlen(key) == length && text.compare(begin, length, key) == 0;
+}
+
+bool IsMobileKey(const std::string& text, size_t begin, size_t end) {
+  for (const char* key : kMobileKeys) {
+    if (IsKey(text, begin, end, key)) return true;
   }
   return false;
+}
+
+bool IsSecretKey(const std::string& text, size_t begin, size_t end, std::initializer_list<const char*> more_keys) {
+  for (const char* key : kSecretKeys) {
+    if (IsKey(text, begin, end, key)) return true;
+  }
+  for (const char* key : more_keys) {
+    if (IsKey(text, begin, end, key)) return true;
+  }
+  return IsMobileKey(text, begin, end);
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -75,6 +88,14 @@ std::string MaskCodes(const std::string& text) {
 
 }  // namespace
 
+std::string MaskMobileNumber(const std::string& mobile) {
+  if (mobile.size() < 3) return mobile;
+  std::string out = mobile.substr(0, 3) + "****";
+  if (mobile.size() > 11) return out + mobile.substr(mobile.size() - 4);
+  if (mobile.size() > 7) out += mobile.substr(7);
+  return out;
+}
+
 std::string MaskSecrets(const std::string& text) { return MaskSecrets(text, {}); }
 
 std::string MaskSecrets(const std::string& text, std::initializer_list<const char*> more_keys) {
@@ -107,9 +128,16 @@ std::string MaskSecrets(const std::string& text, std::initializer_list<const cha
       i = j;
       continue;
     }
+    const bool mobile = IsMobileKey(text, i + 1, key_end - 1);
     if (text[j] == '"') {
       const size_t value_end = StringEnd(text, j);
-      out.append("\"***\"");
+      if (mobile) {
+        const bool value_closed = value_end - j >= 2 && text[value_end - 1] == '"';
+        const size_t inner_end = value_closed ? value_end - 1 : value_end;
+        out.append("\"" + MaskMobileNumber(text.substr(j + 1, inner_end - j - 1)) + (value_closed ? "\"" : ""));
+      } else {
+        out.append("\"***\"");
+      }
       i = value_end;
     } else if (text[j] == '{' || text[j] == '[') {
       // Nested keys are masked one by one.
@@ -117,7 +145,7 @@ std::string MaskSecrets(const std::string& text, std::initializer_list<const cha
     } else {
       size_t k = j;
       while (k < text.size() && text[k] != ',' && text[k] != '}' && text[k] != ']' && !IsSpace(text[k])) ++k;
-      out.append("***");
+      out.append(mobile ? MaskMobileNumber(text.substr(j, k - j)) : std::string("***"));
       i = k;
     }
   }

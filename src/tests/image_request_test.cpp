@@ -227,5 +227,38 @@ TEST_P(ImageRequestTest, CancelOrReleaseDropsTheReply) {
 
 INSTANTIATE_TEST_SUITE_P(Both, ImageRequestTest, ::testing::Values(Impl::kOvx, Impl::kQt), ParamName);
 
+// The account service names avatars and logos; a relative address is its
+// origin's, anything that is no http(s) picture address gives the
+// placeholder (empty), never a host made of the address.
+TEST(ResolveImageUrlTest, RelativeOnTheOriginAndNothingForNoAddress) {
+  const std::string origin = "https://127.0.0.1:8443";
+  const std::pair<const char*, const char*> cases[] = {
+      {"a.png", "https://127.0.0.1:8443/a.png"},
+      {"la", "https://127.0.0.1:8443/la"},
+      {"/img/b.png?size=2", "https://127.0.0.1:8443/img/b.png?size=2"},
+      {"img/c%20d.png", "https://127.0.0.1:8443/img/c%20d.png"},
+      {"//cdn.example/e.png", "https://cdn.example/e.png"},
+      {"https://cdn.example/f.png", "https://cdn.example/f.png"},
+      {" http://cdn.example/g.png ", "http://cdn.example/g.png"},
+      {"", ""},
+      {"   ", ""},
+      {"<img src=x onerror=alert(1)>", ""},
+      {"<b>a.png</b>", ""},
+      {"a b.png", ""},
+      {"\"a.png\"", ""},
+      {"javascript:alert(1)", ""},
+      {"file:///etc/passwd", ""},
+      {"data:image/png;base64,AAAA", ""},
+      {"https:///nohost.png", ""},
+      {"a.png:80", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(request::ResolveImageUrl(QString::fromUtf8(c.first), origin).toStdString(), c.second) << c.first;
+  }
+  // Without an origin of its own a relative address names nothing.
+  EXPECT_EQ(request::ResolveImageUrl(QStringLiteral("a.png"), "").toStdString(), "");
+  EXPECT_EQ(request::ResolveImageUrl(QStringLiteral("a.png"), "not an origin").toStdString(), "");
+}
+
 }  // namespace
 }  // namespace cloudlogin

@@ -19,6 +19,8 @@ using apptest::IniPath;
 TEST(LogoutTest, ClearLoginInfoFromAPoolWorker) {
   InFreshDataFolder([](const std::string& folder) {
     apptest::LogIn();
+    LoginCache::WriteUserInfoToCache("{\"user\":1}");
+    LoginCache::WriteUserTeamsToCache("{\"teams\":1}");
     LinkSessionData* session = DataCenter::GetLinkSessionData();
     QSignalSpy status(session, &LinkSessionData::LoginStatusChanged);
     utils::ThreadPool pool(0, 1);
@@ -46,8 +48,11 @@ TEST(LogoutTest, ClearLoginInfoFromAPoolWorker) {
     ASSERT_EQ(status.count(), 1);
     EXPECT_EQ(status[0][0].value<LoginStatus>(), kLoggedOut);
     EXPECT_EQ(status[0][1].value<LoginStatus>(), kLoggedIn);
-    ASSERT_EQ(session->GetTeamsInfo().size(), 1u);
-    EXPECT_EQ(session->GetCurrentTeam(), "team-1");
+    // The user's organisations and cached records go with the login.
+    EXPECT_TRUE(session->GetTeamsInfo().empty());
+    EXPECT_EQ(session->GetCurrentTeam(), "");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "/user_info.json")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "/user_teams.json")));
   });
 }
 

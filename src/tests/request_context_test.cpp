@@ -238,7 +238,7 @@ TEST(MaskSecretsTest, ValuesOfSecretKeysRead3Stars) {
       {R"({"code":200,"data":{"accessToken":"AT1","refreshToken":"RT1","expiresIn":7200}})",
        R"({"code":200,"data":{"accessToken":"***","refreshToken":"***","expiresIn":7200}})"},
       {R"({"token" : "a\"b", "x":"token"})", R"({"token" : "***", "x":"token"})"},
-      {R"({"mobile":"138","mobileCaptcha":246810})", R"({"mobile":"138","mobileCaptcha":***})"},
+      {R"({"mobile":"138","mobileCaptcha":246810})", R"({"mobile":"138****","mobileCaptcha":***})"},
       // Broken or cut bodies.
       {R"({"accessToken":"AT1","refreshToken":"RT)", R"({"accessToken":"***","refreshToken":"***")"},
       {R"(junk "refreshToken":RT9 more)", R"(junk "refreshToken":*** more)"},
@@ -267,6 +267,27 @@ TEST(MaskSecretsTest, AuthorisationCodesRead3Stars) {
       {R"({"code":200})", R"({"code":200})"},
   };
   for (const auto& c : cases) EXPECT_EQ(request::MaskSecrets(c.first), c.second) << c.first;
+}
+
+// A mobile number shows as the user panel shows it, wherever the log meets
+// it: request bodies, replies, cut bodies, numbers not quoted.
+TEST(MaskSecretsTest, MobileNumbersShowOnlyTheirEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"mobile":"13812345678","mobileCaptcha":"123456"})", R"({"mobile":"138****5678","mobileCaptcha":"***"})"},
+      {R"({"mobile":"13812345678","type":5})", R"({"mobile":"138****5678","type":5})"},
+      {R"({"code":200,"data":{"userId":"u1","mobile" : "13900001111","displayName":""}})",
+       R"({"code":200,"data":{"userId":"u1","mobile" : "139****1111","displayName":""}})"},
+      {R"({"mobile":13812345678})", R"({"mobile":138****5678})"},
+      {R"(Post https://h/api/auth/login/mobile {"mobile":"1381234)", R"(Post https://h/api/auth/login/mobile {"mobile":"138****)"},
+      {R"({"mobile":"+8613812345678"})", R"({"mobile":"+86****5678"})"},
+      {R"({"mobile":"1381"})", R"({"mobile":"138****"})"},
+      {R"({"mobile":"13"})", R"({"mobile":"13"})"},
+      {R"({"mobile":""})", R"({"mobile":""})"},
+      // Keys that only contain the name are left alone.
+      {R"({"mobileCaptcha":"1","mobiles":"13812345678"})", R"({"mobileCaptcha":"***","mobiles":"13812345678"})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(request::MaskSecrets(c.first), c.second) << c.first;
+  EXPECT_EQ(request::MaskMobileNumber("13812345678"), "138****5678");
 }
 
 TEST(MaskSecretsTest, AnyBytesAreSafe) {

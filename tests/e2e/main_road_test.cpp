@@ -982,10 +982,22 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
   options.https = true;
   cloud_peer::TestCloud cloud(options);
   cloud_peer::ServeAccountDefaults(cloud);
+  // The avatar's address is relative: it is the account service's.
   cloud.SetReply("GET", "/api/auth/user/info", 200,
-                 R"({"code":200,"data":{"userId":"u1","mobile":"13812345678","displayName":"Ann Road","avatar":"",)"
-                 R"("company":{"companyId":"c1","companyCode":"cc1","companyName":"Co","shortName":"C","avatar":"",)"
-                 R"("realname":"","identityId":"A1","identityType":1}}})");
+                 R"({"code":200,"data":{"userId":"u1","mobile":"13812345678","displayName":"Ann Road",)"
+                 R"("avatar":"pics/ann.png","company":{"companyId":"c1","companyCode":"cc1","companyName":"Co",)"
+                 R"("shortName":"C","avatar":"","realname":"","identityId":"A1","identityType":1}}})");
+  cloud.SetReply("GET", "/pics/ann.png", 200, "not a picture", "image/png");
+  // The login cache files in the program's data folder.
+  const auto cached = [&] {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(box_->Path("data"), error)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "user_info.json" || name == "user_teams.json") found.push_back(name);
+    }
+    return found;
+  };
   const std::string origins = box_->Path("origins.json");
   std::ofstream(origins) << "{\"link_pro\":\"" << cloud.BaseUrl() << "\",\"link_pro_ca\":\"" << cloud.CaFile()
                          << "\"}";
@@ -1044,6 +1056,8 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
     ClickOn(kButton, "Account");
     EXPECT_TRUE(WaitNode("label", "Ann Road").has_value()) << Tree().Dump();
     EXPECT_TRUE(WaitNode("label", "nb").has_value());
+    EXPECT_TRUE(cloud.WaitForCount("GET", "/pics/ann.png", 1, 30s)) << "the avatar was not asked of the account service";
+    EXPECT_EQ(cached().size(), 2u);
     EXPECT_TRUE(WaitNode(kButton, "Switch account").has_value());
     EXPECT_TRUE(WaitNode(kButton, "Delete account").has_value());
   });
@@ -1053,10 +1067,12 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
     ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/logout", 1, 60s)) << LogTail();
     EXPECT_EQ(cloud.Requests("POST", "/api/auth/logout").front().Header("Authorization"), "Bearer AT1");
     EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "OK").has_value(); }, 30s));
-    // Signed out: the user button asks for a login again.
+    // Signed out: the user button asks for a login again, and nothing of
+    // the user stays on disk.
     ClickOn(kButton, "Account");
     EXPECT_TRUE(WaitNode("text", "Mobile number").has_value()) << Tree().Dump();
     EXPECT_FALSE(Tree().Find("label", "Ann Road").has_value());
+    EXPECT_EQ(cached(), std::vector<std::string>{});
   });
   // Signed out, the user logs in again by scan login: the cloud answers
   // waiting, scanned and authorised, each poll held until the page shows it.
@@ -1089,7 +1105,12 @@ TEST_F(MenuTest, SignsInByMobileNumberChoosesAnOrganisationAndLogsOut) {
     ASSERT_TRUE(cloud.WaitForCount("POST", "/api/auth/logout", 2, 60s)) << LogTail();
     EXPECT_TRUE(testsupport::WaitFor([&] { return !Tree().Find(kButton, "OK").has_value(); }, 30s));
   });
-  Step("end", [&] { ExpectCleanEnd({"AT1", "RT1", cloud_peer::kScanToken, cloud_peer::kScanRefreshToken}); });
+  // Neither the tokens nor the number typed are in the log: the number reads
+  // 138****5678 there.
+  Step("end", [&] {
+    ExpectCleanEnd({"AT1", "RT1", cloud_peer::kScanToken, cloud_peer::kScanRefreshToken, "13812345678"});
+    EXPECT_GT(Count("138****5678"), 0u) << "the masked number is not in the log";
+  });
 }
 
 TEST_F(MenuTest, CtrlQEndsTheProgram) {

@@ -1,6 +1,7 @@
 #include "interrupt_dialog/login_dialog/login_cache.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -9,9 +10,14 @@
 
 namespace {
 
+QString CachePath(const char* name) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return QDir(folder).filePath(QString::fromLatin1(name));
+}
+
 void WriteCacheFile(const char* name, const std::string& text) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+  const QString path = CachePath(name);
   QDir().mkpath(folder);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
@@ -26,3 +32,13 @@ void WriteCacheFile(const char* name, const std::string& text) {
 void LoginCache::WriteUserInfoToCache(const std::string& text) { WriteCacheFile("user_info.json", text); }
 
 void LoginCache::WriteUserTeamsToCache(const std::string& text) { WriteCacheFile("user_teams.json", text); }
+
+void LoginCache::Forget() {
+  for (const char* name : {"user_info.json", "user_teams.json"}) {
+    QFile file(CachePath(name));
+    if (file.exists() && !file.remove()) {
+      KVLOGE(utils::kLogTag, "remove cache file {} fail: {}", file.fileName().toStdString(),
+             file.errorString().toStdString());
+    }
+  }
+}

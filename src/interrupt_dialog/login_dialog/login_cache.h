@@ -10,4 +10,7 @@ class LoginCache {
   // folder with the text; a failure is logged, not reported.
   static void WriteUserInfoToCache(const std::string& text);
   static void WriteUserTeamsToCache(const std::string& text);
+  // Removes both files (a login that ended leaves no user behind); a file
+  // that cannot be removed is logged.
+  static void Forget();
 };

@@ -17,6 +17,7 @@
 #include "config/setting.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/interrupt_widget_border.h"
+#include "interrupt_dialog/login_dialog/login_cache.h"
 #include "interrupt_dialog/login_dialog/login_pages.h"
 #include "interrupt_dialog/login_dialog/logout_dialog.h"
 #include "interrupt_dialog/login_dialog/scan_login_page.h"
@@ -96,7 +97,12 @@ LoginDialog::LoginDialog() : MovableWidget(nullptr) {
   InitConnection();
 }
 
-LoginDialog::~LoginDialog() { CancelChain(); }
+LoginDialog::~LoginDialog() {
+  // A dialog destroyed while open ends its sign-in as a close does.
+  const bool open = isVisible();
+  EndRequests();
+  if (open) DropHalfLogin();
+}
 
 void LoginDialog::InitUI() {
   setObjectName(QStringLiteral("login_dialog"));
@@ -213,6 +219,12 @@ void LoginDialog::InitConnection() {
   });
   connect(DataCenter::GetLinkSessionData(), &LinkSessionData::LoginStatusChanged, this,
           &LoginDialog::OnLoginStatusChanged);
+  // The page left has cancelled its requests by now.
+  const auto page_left = [this] {
+    if (isVisible()) DropHalfLogin();
+  };
+  connect(login_ways_, &QStackedWidget::currentChanged, this, page_left);
+  connect(stacked_, &QStackedWidget::currentChanged, this, page_left);
 }
 
 void LoginDialog::AddLoginWayPage(QWidget* page) {
@@ -275,25 +287,66 @@ void LoginDialog::SetRequestContext(std::shared_ptr<request::RequestContext> con
 }
 
 void LoginDialog::RestoreCachedLogin() {
+  LinkSessionData* session = DataCenter::GetLinkSessionData();
+  if (!session->GetToken() || session->GetLoginStatus() == kLoggedOut) {
+    // The files belong to a login that is over: nobody's name, avatar or
+    // organisations come back from them.
+    KVLOGI(utils::kLogTag, "restore login: not signed in, cached login forgotten");
+    LoginCache::Forget();
+    return;
+  }
   RestoreUser();
   RestoreTeams();
 }
 
 void LoginDialog::CancelChain() {
   chain_ = std::make_shared<int>(0);
+  chain_running_ = false;
   if (login_request_) {
     login_request_->Cancel();
     login_request_ = std::make_unique<request::LoginRequest>(context_);
   }
 }
 
+void LoginDialog::CommitLogin() {
+  chain_running_ = false;
+  kept_token_ = DataCenter::GetLinkSessionData()->GetToken();
+}
+
+void LoginDialog::DropHalfLogin() {
+  if (chain_running_) return;
+  LinkSessionData* session = DataCenter::GetLinkSessionData();
+  const std::shared_ptr<LinkSessionToken> token = session->GetToken();
+  if (token == kept_token_) return;
+  if (token || session->GetLoginStatus() != kLoggedOut) {
+    // A token came, but not the user and the organisations that go with it.
+    KVLOGI(utils::kLogTag, "login left before its user and organisations came, signed out");
+    LogoutDialog::ClearLocalLogin();
+  }
+  kept_token_ = nullptr;
+}
+
 void LoginDialog::showEvent(QShowEvent* event) {
+  kept_token_ = DataCenter::GetLinkSessionData()->GetToken();
+  chain_running_ = false;
   MovableWidget::showEvent(event);
   SetAnchorPos(kCenter, kDefaultPos);
 }
 
-void LoginDialog::hideEvent(QHideEvent* event) {
+void LoginDialog::EndRequests() {
   CancelChain();
+  // After these no reply of the dialog or its pages stores anything.
+  login_page_->CancelRequests();
+  team_page_->CancelRequests();
+  wechat_page_->CancelRequests();
+  scan_page_->Stop();
+  wechat_login_page_->Stop();
+}
+
+void LoginDialog::hideEvent(QHideEvent* event) {
+  // The requests end before the login is looked at.
+  EndRequests();
+  DropHalfLogin();
   // The next opening starts at the login ways, not at a page a closed login
   // left behind.
   if (stacked_->currentWidget() != login_area_) stacked_->setCurrentWidget(login_area_);
@@ -323,10 +376,12 @@ void OnMainThread(QPointer<LoginDialog> dialog, std::weak_ptr<int> chain, std::f
 void LoginDialog::OnLoggedIn() {
   DataCenter::GetLinkSessionData()->SetLoginStatus(kLoggedIn);
   if (!login_request_) {
+    CommitLogin();
     hide();
     emit LoginFinished();
     return;
   }
+  chain_running_ = true;
   QPointer<LoginDialog> self(this);
   std::weak_ptr<int> chain = chain_;
   const bool sent = login_request_->RequestLinkUserInfo(
@@ -341,6 +396,7 @@ void LoginDialog::OnUserInfo(request::ReqErrCode code) {
     // Without the user the login is not complete: it goes, and the page
     // says why.
     KVLOGW(utils::kLogTag, "user info after login failed: {}", static_cast<int>(code));
+    chain_running_ = false;
     LogoutDialog::ClearLocalLogin();
     ShowMobileLoginPage();
     login_page_->ShowError(code);
@@ -350,8 +406,7 @@ void LoginDialog::OnUserInfo(request::ReqErrCode code) {
   std::weak_ptr<int> chain = chain_;
   const bool sent = login_request_->RequestUserTeamsInfo(
       [self, chain](request::ReqErrCode code, std::vector<std::shared_ptr<LinkSessionTeam>> teams) {
-        // The list comes with the reply: the session may take it only after
-        // this callback.
+        // The list comes with the reply (the session holds it already).
         OnMainThread(self, chain, [code, teams](LoginDialog* d) { d->OnTeams(code, teams); });
       });
   if (!sent) OnTeams(request::kUnknown, {});
@@ -360,7 +415,13 @@ void LoginDialog::OnUserInfo(request::ReqErrCode code) {
 void LoginDialog::OnTeams(request::ReqErrCode code, const std::vector<std::shared_ptr<LinkSessionTeam>>& teams) {
   // The user is signed in either way; without the list there is nothing to
   // choose from.
-  if (code != request::kSuccess) KVLOGW(utils::kLogTag, "teams after login failed: {}", static_cast<int>(code));
+  if (code != request::kSuccess) {
+    KVLOGW(utils::kLogTag, "teams after login failed: {}", static_cast<int>(code));
+    // No list is better than an earlier user's.
+    DataCenter::GetLinkSessionData()->SetTeamsInfo({});
+    LoginCache::WriteUserTeamsToCache(std::string());
+  }
+  CommitLogin();
   if (code == request::kSuccess && teams.size() > 1) {
     team_page_->ShowTeams(teams);
     stacked_->setCurrentWidget(team_page_->parentWidget());

@@ -87,6 +87,13 @@ class LoginDialog : public MovableWidget {
   void OnTeams(request::ReqErrCode code, const std::vector<std::shared_ptr<LinkSessionTeam>>& teams);
   // Replies of the dialog's own requests sent so far are dropped.
   void CancelChain();
+  // The same for the dialog's and all its pages' requests.
+  void EndRequests();
+  // The login the dialog now holds is whole: its token, user and teams.
+  void CommitLogin();
+  // A token stored since the last whole login whose chain no longer runs
+  // (its page left, the dialog closed) is dropped with the whole local login.
+  void DropHalfLogin();
 
   InterruptWidgetBorder* border_ = nullptr;
   QStackedWidget* stacked_ = nullptr;
@@ -101,4 +108,8 @@ class LoginDialog : public MovableWidget {
   std::shared_ptr<request::RequestContext> context_;
   std::unique_ptr<request::LoginRequest> login_request_;
   std::shared_ptr<int> chain_;
+  // The token of the last whole login (or the one found at the opening).
+  std::shared_ptr<LinkSessionToken> kept_token_;
+  // From a stored token to its user and teams.
+  bool chain_running_ = false;
 };

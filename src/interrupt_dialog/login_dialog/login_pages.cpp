@@ -31,6 +31,7 @@
 #include "kvlog/log_fmt.h"
 #include "request/image/image_request.h"
 #include "request/login/login_request.h"
+#include "request/request_host.h"
 #include "utils/log_tag.h"
 
 namespace {
@@ -649,7 +650,8 @@ void TeamPage::ShowTeams(const std::vector<std::shared_ptr<LinkSessionTeam>>& te
     const int scroll_bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     const int text_room = kPageWidth - 48 - 2 * 12 - 2 - kLogoSize - 8 - scroll_bar;
     row->setText(metrics.elidedText(name, Qt::ElideRight, text_room));
-    const QString logo = team ? team->logo : QString();
+    // An address that names no picture keeps the placeholder.
+    const QString logo = team ? request::ResolveImageUrl(team->logo, GetLinkHost()) : QString();
     const auto known = logos_.find(logo);
     row->setIcon(QIcon(known != logos_.end() ? known->second : PlaceholderLogo(kLogoSize)));
     list_layout_->insertWidget(static_cast<int>(i), row);
@@ -703,7 +705,9 @@ void TeamPage::SetLogo(const QString& url, const QPixmap& picture) {
   const QPixmap scaled = picture.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   logos_[url] = scaled;
   for (size_t i = 0; i < rows_.size() && i < teams_.size(); ++i) {
-    if (teams_[i] && teams_[i]->logo == url) rows_[i]->setIcon(QIcon(scaled));
+    if (teams_[i] && request::ResolveImageUrl(teams_[i]->logo, GetLinkHost()) == url) {
+      rows_[i]->setIcon(QIcon(scaled));
+    }
   }
 }
 

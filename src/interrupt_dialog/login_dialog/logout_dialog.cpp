@@ -7,6 +7,7 @@
 #include "config/setting.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
+#include "interrupt_dialog/login_dialog/login_cache.h"
 #include "kvlog/log_fmt.h"
 #include "request/login/login_request.h"
 #include "utils/log_tag.h"
@@ -72,5 +73,9 @@ void LogoutDialog::ClearLocalLogin() {
   LinkSessionData* session = DataCenter::GetLinkSessionData();
   session->SetToken(nullptr);
   session->SetUserInfo(nullptr);
+  // The next user must not meet this one's organisations.
+  session->SetTeamsInfo({});
+  session->SetCurrentTeam(std::string());
+  LoginCache::Forget();
   session->SetLoginStatus(kLoggedOut);
 }

@@ -23,9 +23,10 @@ class LogoutDialog : public InterruptWidgetDialog {
   request::LoginRequest* GetLoginRequest() const { return login_request_.get(); }
   std::shared_ptr<request::RequestContext> GetRequestContext() const { return context_; }
 
-  // Empties the stored tokens and the session's token and user, and marks
-  // the session logged out; when it was signed in, the account-offline
-  // notice follows on the main thread. Callable from any thread.
+  // Empties the stored tokens, the session's token, user and organisations
+  // and the login cache files, and marks the session logged out; when it was
+  // signed in, the account-offline notice follows on the main thread.
+  // Callable from any thread.
   static void ClearLoginInfo();
   // The same without the notice, for a login the user ends.
   static void ClearLocalLogin();

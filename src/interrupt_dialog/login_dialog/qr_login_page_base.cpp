@@ -83,7 +83,9 @@ QrLoginPageBase::~QrLoginPageBase() = default;
 
 void QrLoginPageBase::showEvent(QShowEvent* event) {
   LoginPageBase::showEvent(event);
-  Start();
+  // A window that is closing may show the page for a moment on its way out
+  // (its pages change while it hides): no round then.
+  if (window()->isVisible()) Start();
 }
 
 void QrLoginPageBase::hideEvent(QHideEvent* event) {

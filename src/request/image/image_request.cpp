@@ -1,5 +1,6 @@
 #include "request/image/image_request.h"
 
+#include <QUrl>
 #include <utility>
 
 #include "kvlog/log_fmt.h"
@@ -12,6 +13,28 @@
 namespace request {
 
 using utils::kLogTag;
+
+QString ResolveImageUrl(const QString& address, const std::string& origin) {
+  const QString text = address.trimmed();
+  if (text.isEmpty()) return QString();
+  for (const QChar c : text) {
+    if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+        c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('\\')) {
+      return QString();
+    }
+  }
+  const QUrl url(text, QUrl::StrictMode);
+  if (!url.isValid()) return QString();
+  QUrl full = url;
+  if (url.scheme().isEmpty()) {
+    const QUrl base(QString::fromStdString(origin), QUrl::StrictMode);
+    if (!base.isValid() || base.host().isEmpty()) return QString();
+    full = base.resolved(url);
+  }
+  const QString scheme = full.scheme().toLower();
+  if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || full.host().isEmpty()) return QString();
+  return full.toString(QUrl::FullyEncoded);
+}
 
 ImageRequest::ImageRequest(std::shared_ptr<RequestContext> context) : IRequest(std::move(context)) {}
 

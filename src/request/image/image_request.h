@@ -36,4 +36,10 @@ class ImageRequest : public IRequest, public std::enable_shared_from_this<ImageR
   void Redirect(const QString& url, ImageCallback callback, int redirections);
 };
 
+// The full URL of a picture the account service names: an absolute http(s)
+// address as it is, a relative one resolved against origin (the service's
+// own). Empty, so that the caller shows its placeholder, for an empty
+// address, one with blanks, markup or quotes, another scheme, or no host.
+QString ResolveImageUrl(const QString& address, const std::string& origin);
+
 }  // namespace request

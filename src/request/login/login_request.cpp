@@ -1,6 +1,8 @@
 #include "request/login/login_request.h"
 
 #include <QDateTime>
+#include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "config/setting.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/login_dialog/login_cache.h"
+#include "interrupt_dialog/login_dialog/logout_dialog.h"
 #include "kvlog/log_fmt.h"
 #include "request/component/http/http_requester_interface.h"
 #include "request/login/login_replies.h"
@@ -43,6 +46,26 @@ constexpr long kNoTimeLimit = -1;
 constexpr long kShortTimeLimit = 4000;
 
 using Flag = std::shared_ptr<std::atomic<bool>>;
+using Lock = std::shared_ptr<std::mutex>;
+
+// Runs store under the request's store lock unless it was cancelled; false
+// when it was. Cancel waits for a store under way, so a reply stores nothing
+// once its request was cancelled.
+template <typename Store>
+bool StoreUnlessCancelled(const Lock& lock, const Flag& flag, Store&& store) {
+  std::lock_guard<std::mutex> guard(*lock);
+  if (flag->load()) return false;
+  store();
+  return true;
+}
+
+// The result a finishing step hands its callback, caught for a call after
+// the store lock.
+ReqErrCode Caught(const std::function<void(std::function<void(ReqErrCode)>)>& step) {
+  ReqErrCode result = kUnknown;
+  step([&result](ReqErrCode code) { result = code; });
+  return result;
+}
 
 LinkSessionData* Session() { return DataCenter::GetLinkSessionData(); }
 
@@ -220,16 +243,19 @@ bool LoginRequest::Login(const std::string& mobile, const std::string& captcha, 
     return true;
   }
   Flag flag = cancelled;
+  Lock lock = store_lock;
   return http->PostJson(
       host_, kLoginPath, body,
-      [flag, callback](ReqErrCode code, const std::string& reply) {
+      [flag, lock, callback](ReqErrCode code, const std::string& reply) {
         if (flag->load()) return;
         if (code != kSuccess) {
           callback(code);
           return;
         }
         KVLOGI(kLogTag, "Login res: {}", MaskSecrets(reply));
-        callback(FinishToken(reply, true));
+        ReqErrCode result = kJsonError;
+        if (!StoreUnlessCancelled(lock, flag, [&] { result = FinishToken(reply, true); })) return;
+        callback(result);
       },
       kNoTimeLimit);
 }
@@ -241,12 +267,9 @@ bool LoginRequest::Logout(CodeCallback callback) {
     KVLOGI(kLogTag, "no token, maybe not login");
     return true;
   }
-  // The refresh token goes too: it would mint new access tokens.
-  Setting::SetValue<QByteArray>(Setting::kLinkToken, QByteArray());
-  Setting::SetValue<QByteArray>(Setting::kLinkRefreshToken, QByteArray());
-  Session()->SetToken(nullptr);
-  Session()->SetUserInfo(nullptr);
-  Session()->SetLoginStatus(kLoggedOut);
+  // The refresh token goes too (it would mint new access tokens), and so do
+  // the user's cached records.
+  LogoutDialog::ClearLocalLogin();
   auto http = context->http_requester;
   Flag flag = cancelled;
   return http->PostJson(host_, kLogoutPath, std::string(), token->access_token,
@@ -275,16 +298,20 @@ bool LoginRequest::RefreshToken(CodeCallback callback) {
   }
   auto http = context->http_requester;
   Flag flag = cancelled;
+  Lock lock = store_lock;
   return http->PostJson(
       host_, kRefreshPath, body,
-      [flag, callback](ReqErrCode code, const std::string& reply) {
+      [flag, lock, callback](ReqErrCode code, const std::string& reply) {
         if (flag->load()) return;
         if (code != kSuccess) {
           callback(code);
           return;
         }
         KVLOGI(kLogTag, "RefreshToken res: {}", MaskSecrets(reply));
-        OnRefreshToken(code, reply, callback);
+        ReqErrCode result = kJsonError;
+        const bool stored = StoreUnlessCancelled(
+            lock, flag, [&] { result = Caught([&](CodeCallback done) { OnRefreshToken(code, reply, done); }); });
+        if (stored) callback(result);
       },
       kNoTimeLimit);
 }
@@ -329,8 +356,9 @@ bool LoginRequest::RequestLinkUserInfo(UserCallback callback) {
   KVLOGI(kLogTag, "get user info");
   auto http = context->http_requester;
   Flag flag = cancelled;
+  Lock lock = store_lock;
   return http->Get(host_, kUserInfoPath, token->access_token,
-                   [flag, callback](ReqErrCode code, const std::string& body) {
+                   [flag, lock, callback](ReqErrCode code, const std::string& body) {
                      if (flag->load()) return;
                      KVLOGI(kLogTag, "get user info {}", MaskSecrets(body));
                      if (!CheckAndHandleHttpCode(code)) {
@@ -357,10 +385,12 @@ bool LoginRequest::RequestLinkUserInfo(UserCallback callback) {
                          KVLOGE(kLogTag, "{}", line.second);
                        }
                      }
-                     Session()->SetUserInfo(reply.user);
-                     if (reply.team) Session()->SetCurrentTeam(reply.team->identity_id);
-                     LoginCache::WriteUserInfoToCache(body);
-                     callback(kSuccess, reply.user, reply.team);
+                     const bool stored = StoreUnlessCancelled(lock, flag, [&] {
+                       Session()->SetUserInfo(reply.user);
+                       if (reply.team) Session()->SetCurrentTeam(reply.team->identity_id);
+                       LoginCache::WriteUserInfoToCache(body);
+                     });
+                     if (stored) callback(kSuccess, reply.user, reply.team);
                    });
 }
 
@@ -374,14 +404,25 @@ bool LoginRequest::RequestUserTeamsInfo(TeamsCallback callback) {
   KVLOGI(kLogTag, "get teams info");
   auto http = context->http_requester;
   Flag flag = cancelled;
+  Lock lock = store_lock;
   return http->Get(host_, kTeamsPath, token->access_token,
-                   [flag, callback](ReqErrCode code, const std::string& body) {
+                   [flag, lock, callback](ReqErrCode code, const std::string& body) {
                      if (flag->load()) return;
-                     OnRequestUserTeamsInfo(code, body, callback);
+                     FinishTeams(code, body, callback, [&](const std::function<void()>& store) {
+                       return StoreUnlessCancelled(lock, flag, store);
+                     });
                    });
 }
 
 void LoginRequest::OnRequestUserTeamsInfo(ReqErrCode code, const std::string& body, TeamsCallback callback) {
+  FinishTeams(code, body, std::move(callback), [](const std::function<void()>& store) {
+    store();
+    return true;
+  });
+}
+
+void LoginRequest::FinishTeams(ReqErrCode code, const std::string& body, TeamsCallback callback,
+                               const std::function<bool(const std::function<void()>&)>& store) {
   KVLOGI(kLogTag, "get teams info {}", MaskSecrets(body));
   if (!CheckAndHandleHttpCode(code)) {
     callback(code, {});
@@ -401,9 +442,13 @@ void LoginRequest::OnRequestUserTeamsInfo(ReqErrCode code, const std::string& bo
     return;
   }
   for (const auto& line : reply.logs) KVLOGE(kLogTag, "{}", line);
-  callback(kSuccess, reply.teams);
-  Session()->SetTeamsInfo(reply.teams);
-  LoginCache::WriteUserTeamsToCache(body);
+  // Stored before the callback: a request cancelled in between leaves no
+  // signed-in user without the list.
+  const bool stored = store([&] {
+    Session()->SetTeamsInfo(reply.teams);
+    LoginCache::WriteUserTeamsToCache(body);
+  });
+  if (stored) callback(kSuccess, reply.teams);
 }
 
 bool LoginRequest::RequestChoicTeam(const std::string& identity_id, CodeCallback callback) {
@@ -496,7 +541,8 @@ bool LoginRequest::GetLinkLoginStatus(const std::string& qr_code_id, LinkStatusC
   KVLOGI(kLogTag, "check link qrcode status url: {}{}", host_, path);
   auto http = context->http_requester;
   Flag flag = cancelled;
-  return http->Get(host_, path, [flag, callback](ReqErrCode code, const std::string& body) {
+  Lock lock = store_lock;
+  return http->Get(host_, path, [flag, lock, callback](ReqErrCode code, const std::string& body) {
     if (flag->load()) return;
     if (code != kSuccess) {
       callback(code, kUnknown);
@@ -509,26 +555,28 @@ bool LoginRequest::GetLinkLoginStatus(const std::string& qr_code_id, LinkStatusC
     }
     ReqErrCode result = kJsonError;
     LinkLoginStatus status = kUnknown;
-    try {
-      const json j = json::parse(body);
-      result = HttpCodeToReqErrCode(login_reply::ReadCode(body), true);
-      if (result == kSuccess) {
-        const json& data = j.at("data");
-        status = GetLinkLoginStatusFromStr(data.at("status").get<std::string>());
-        if (status == kAuthorized) {
-          auto token = std::make_shared<LinkSessionToken>();
-          token->access_token = data.at("token").get<std::string>();
-          token->refresh_token = data.at("refreshToken").get<std::string>();
-          token->expiry = 0;
-          Session()->SetToken(token);
+    const bool stored = StoreUnlessCancelled(lock, flag, [&] {
+      try {
+        const json j = json::parse(body);
+        result = HttpCodeToReqErrCode(login_reply::ReadCode(body), true);
+        if (result == kSuccess) {
+          const json& data = j.at("data");
+          status = GetLinkLoginStatusFromStr(data.at("status").get<std::string>());
+          if (status == kAuthorized) {
+            auto token = std::make_shared<LinkSessionToken>();
+            token->access_token = data.at("token").get<std::string>();
+            token->refresh_token = data.at("refreshToken").get<std::string>();
+            token->expiry = 0;
+            Session()->SetToken(token);
+          }
         }
+      } catch (const std::exception& e) {
+        LogJsonError(e, body);
+        result = kJsonError;
+        status = kUnknown;
       }
-    } catch (const std::exception& e) {
-      LogJsonError(e, body);
-      result = kJsonError;
-      status = kUnknown;
-    }
-    callback(result, result == kSuccess ? status : kUnknown);
+    });
+    if (stored) callback(result, result == kSuccess ? status : kUnknown);
   });
 }
 
@@ -604,7 +652,8 @@ bool LoginRequest::RequestWechatToken(const std::string& auth_code, CodeCallback
   const std::string appid = GetWechatAppid();
   WeakContext weak = context;
   Flag flag = cancelled;
-  return RequestSession([host, appid, weak, flag, auth_code, callback](ReqErrCode code, const std::string& id) {
+  Lock lock = store_lock;
+  return RequestSession([host, appid, weak, flag, lock, auth_code, callback](ReqErrCode code, const std::string& id) {
     if (code != kSuccess) {
       KVLOGE(kLogTag, "request session fail");
       callback(kSessionRequestFailed);
@@ -620,10 +669,15 @@ bool LoginRequest::RequestWechatToken(const std::string& auth_code, CodeCallback
     const std::shared_ptr<RequestContext> context = weak.lock();
     if (!context) return;
     auto http = context->http_requester;
-    const bool sent = http->Get(host, path, headers, [flag, callback](ReqErrCode reply_code, const std::string& body) {
-      if (flag->load()) return;
-      OnRequestWechatToken(reply_code, body, callback);
-    });
+    const bool sent =
+        http->Get(host, path, headers, [flag, lock, callback](ReqErrCode reply_code, const std::string& body) {
+          if (flag->load()) return;
+          ReqErrCode result = kJsonError;
+          const bool stored = StoreUnlessCancelled(lock, flag, [&] {
+            result = Caught([&](CodeCallback done) { OnRequestWechatToken(reply_code, body, done); });
+          });
+          if (stored) callback(result);
+        });
     if (!sent) callback(kSessionRequestFailed);
   });
 }
@@ -661,15 +715,21 @@ bool LoginRequest::BindWechatMobile(const std::string& mobile, const std::string
   headers.emplace(kSessionHeader, session_id);
   auto http = context->http_requester;
   Flag flag = cancelled;
-  return http->PostJson(host_, kWxBindPath, body, headers, [flag, callback](ReqErrCode code, const std::string& reply) {
-    if (flag->load()) return;
-    KVLOGI(kLogTag, "bind wechat mibile res: {}", MaskSecrets(reply));
-    if (code != kSuccess) {
-      callback(code);
-      return;
-    }
-    OnBindWechatMobile(kSuccess, reply, callback);
-  });
+  Lock lock = store_lock;
+  return http->PostJson(host_, kWxBindPath, body, headers,
+                        [flag, lock, callback](ReqErrCode code, const std::string& reply) {
+                          if (flag->load()) return;
+                          KVLOGI(kLogTag, "bind wechat mibile res: {}", MaskSecrets(reply));
+                          if (code != kSuccess) {
+                            callback(code);
+                            return;
+                          }
+                          ReqErrCode result = kJsonError;
+                          const bool stored = StoreUnlessCancelled(lock, flag, [&] {
+                            result = Caught([&](CodeCallback done) { OnBindWechatMobile(kSuccess, reply, done); });
+                          });
+                          if (stored) callback(result);
+                        });
 }
 
 void LoginRequest::OnBindWechatMobile(ReqErrCode /*code*/, const std::string& body, CodeCallback callback) {

@@ -83,6 +83,11 @@ class LoginRequest : public IRequest {
   static void OnBindWechatMobile(ReqErrCode code, const std::string& body, CodeCallback callback);
 
  private:
+  // The organisation-list reply; what it stores goes through store, which
+  // is false when it stored nothing (the callback is then left out).
+  static void FinishTeams(ReqErrCode code, const std::string& body, TeamsCallback callback,
+                          const std::function<bool(const std::function<void()>&)>& store);
+
   std::string host_;
 };
 

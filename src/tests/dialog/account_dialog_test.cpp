@@ -137,6 +137,7 @@ TEST(LoginDialogTest, PagesStayCentredWhenTheTabsWidenTheDialog) {
 TEST(LoginDialogTest, ContextRestoresTheCachedLoginOnTheMainThread) {
   InChild([](const std::string&) {
     AccountCloud world;
+    LogInWithCloudToken();
     WriteAppDataFile("user_info.json", cloud_peer::DefaultUserReply());
     WriteAppDataFile("user_teams.json", cloud_peer::DefaultTeamsReply());
     const QByteArray user_file = AppDataBytes("user_info.json");
@@ -198,6 +199,9 @@ TEST(LoginDialogTest, UnusableCacheFileRestoresNothingOfItAndLogsOnce) {
     SCOPED_TRACE(c.name);
     InChild([&](const std::string&) {
       AccountCloud world;
+      // Signed in, with nothing of the user in the session yet.
+      Session()->SetToken(std::make_shared<LinkSessionToken>(LinkSessionToken{"AT1", "RT1", apptest::kLoginExpiry}));
+      Session()->SetLoginStatus(kLoggedIn);
       if (c.user) WriteAppDataFile("user_info.json", *c.user);
       if (c.teams) WriteAppDataFile("user_teams.json", *c.teams);
       QSignalSpy user(Session(), &LinkSessionData::UserInfoChanged);
@@ -214,6 +218,37 @@ TEST(LoginDialogTest, UnusableCacheFileRestoresNothingOfItAndLogsOnce) {
       EXPECT_EQ(Session()->GetCurrentTeam().empty(), !user_good);
       EXPECT_EQ(teams.count(), user_good ? 0 : 1);
       EXPECT_EQ(Session()->GetTeamsInfo().empty(), user_good);
+    });
+  }
+}
+
+// Nobody signed in (the tokens are emptied at every start): the cached files
+// are an ended login's; nothing of them comes back and they go.
+TEST(LoginDialogTest, WithoutATokenTheCachedLoginIsForgotten) {
+  for (const bool token : {false, true}) {
+    SCOPED_TRACE(token ? "token without login status" : "no token");
+    InChild([&](const std::string&) {
+      AccountCloud world;
+      if (token) {
+        DataCenter::GetLinkSessionData()->SetToken(
+            std::make_shared<LinkSessionToken>(LinkSessionToken{"AT1", "RT1", apptest::kLoginExpiry}));
+      }
+      WriteAppDataFile("user_info.json", cloud_peer::DefaultUserReply());
+      WriteAppDataFile("user_teams.json", cloud_peer::DefaultTeamsReply());
+      QSignalSpy user(Session(), &LinkSessionData::UserInfoChanged);
+      QSignalSpy teams(Session(), &LinkSessionData::TeamsInfoChanged);
+      LoginDialog dialog;
+      dialog.SetRequestContext(world.context());
+      ASSERT_TRUE(Turn([&] { return LogCount("restore login: not signed in, cached login forgotten") == 1; }));
+      Settle(200);
+      EXPECT_EQ(user.count(), 0);
+      EXPECT_EQ(teams.count(), 0);
+      EXPECT_EQ(Session()->GetUserInfo(), nullptr);
+      EXPECT_TRUE(Session()->GetTeamsInfo().empty());
+      const QDir folder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+      EXPECT_FALSE(folder.exists(QStringLiteral("user_info.json")));
+      EXPECT_FALSE(folder.exists(QStringLiteral("user_teams.json")));
+      EXPECT_TRUE(world.cloud().Requests().empty());
     });
   }
 }
@@ -263,11 +298,21 @@ TEST(LogoutDialogTest, ConfirmLogsOutAtTheCloud) {
     dialog.SetRequestContext(nullptr);
     EXPECT_EQ(dialog.GetLoginRequest(), request) << "a null context keeps the earlier request object";
 
+    WriteAppDataFile("user_info.json", cloud_peer::DefaultUserReply());
+    WriteAppDataFile("user_teams.json", cloud_peer::DefaultTeamsReply());
+    Session()->SetTeamsInfo({std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "A1", "c", "cc", "", "Co", "C"})});
+    Session()->SetCurrentTeam("A1");
     ASSERT_TRUE(ShowAndWait(dialog));
     testsupport::SaveDialogScreenshot(&dialog, "account", "logout");
     MainButton(dialog)->click();
     EXPECT_TRUE(dialog.isHidden());
     EXPECT_TRUE(apptest::LoginCleared());
+    // Nothing of the user stays: not in the session, not on disk.
+    EXPECT_TRUE(Session()->GetTeamsInfo().empty());
+    EXPECT_EQ(Session()->GetCurrentTeam(), "");
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    EXPECT_FALSE(folder.exists(QStringLiteral("user_info.json")));
+    EXPECT_FALSE(folder.exists(QStringLiteral("user_teams.json")));
     ASSERT_TRUE(Turn([&] { return world.cloud().Requests("POST", "/api/auth/logout").size() == 1; }));
     EXPECT_EQ(world.cloud().Requests("POST", "/api/auth/logout")[0].Header("Authorization"), "Bearer AT1");
     EXPECT_EQ(world.cloud().Requests().size(), 1u);

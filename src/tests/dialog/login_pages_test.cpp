@@ -27,6 +27,7 @@
 #include "cloud_peer/test_cloud.h"
 #include "component/check_box/no_style_check_box.h"
 #include "config/setting.h"
+#include "controller/controller.h"
 #include "data_center/data_center.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "interrupt_dialog/login_dialog/login_dialog.h"
@@ -635,10 +636,13 @@ TEST(LoginDialogTest, ClosingTheDialogDropsTheRepliesInFlight) {
         world.cloud().Release(c.method, c.path);
         ASSERT_TRUE(Turn([&] { return world.cloud().Held(c.method, c.path) == 0; }));
         Settle(500);
-        EXPECT_EQ(Session()->GetLoginStatus(), status);
-        EXPECT_EQ(Session()->GetCurrentTeam(), team);
-        // Nothing was asked after the held request.
         const std::string path = c.path;
+        // A token whose user or organisations did not come is dropped.
+        const bool half = path == kUser || path == kTeams;
+        EXPECT_EQ(Session()->GetLoginStatus(), half ? kLoggedOut : status);
+        EXPECT_EQ(Session()->GetCurrentTeam(), half ? std::string() : team);
+        if (half) EXPECT_EQ(Session()->GetToken(), nullptr);
+        // Nothing was asked after the held request.
         EXPECT_EQ(world.cloud().Count("GET", kTeams), (path == kTeams || path == kChoice) ? 1u : 0u);
         if (dialog) {
           EXPECT_TRUE(dialog->isHidden());
@@ -699,6 +703,103 @@ TEST(UserInfoPanelTest, NameIsPlainTextMaskedWithoutDisplayNameAndTheTeamShows) 
       EXPECT_EQ(team->text(), QStringLiteral("<i>Org</i>"));
     });
   }
+}
+
+// The avatar the account service names: a relative address is on the
+// service's origin; no address, markup or another scheme give the stand-in
+// without a request; a signed-out user's picture is not fetched.
+TEST(UserInfoPanelTest, TheAvatarComesFromTheAccountOriginOrIsTheStandIn) {
+  struct Case {
+    const char* avatar;
+    bool signed_in;
+    const char* fetched;  // the path asked for, or none
+  };
+  const Case cases[] = {
+      {"a.png", true, "/a.png"},
+      {"/pics/b.png", true, "/pics/b.png"},
+      {"", true, nullptr},
+      {"<img src=a.png>", true, nullptr},
+      {"javascript:alert(1)", true, nullptr},
+      {"a.png", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.avatar) + (c.signed_in ? " signed in" : " signed out"));
+    InChild([&](const std::string&) {
+      AccountCloud world;
+      world.cloud().SetReply("GET", "/a.png", 200, Png(Qt::blue), "image/png");
+      world.cloud().SetReply("GET", "/pics/b.png", 200, Png(Qt::blue), "image/png");
+      if (c.signed_in) LogInWithCloudToken();
+      auto user = std::make_shared<LinkSessionUser>();
+      user->user_id = "u";
+      user->mobile = QStringLiteral("13812345678");
+      user->avatar = QString::fromUtf8(c.avatar);
+      Session()->SetUserInfo(user);
+      UserInfoPanel panel;
+      const QImage stand_in = panel.Avatar(40).toImage();
+      panel.SetController(QSharedPointer<Controller>(new Controller("client-uuid", 0)));
+      if (c.fetched) {
+        ASSERT_TRUE(Turn([&] { return !Session()->GetCacheFaceIcon().isNull(); }));
+        EXPECT_EQ(world.cloud().Count("GET", c.fetched), 1u);
+        EXPECT_NE(panel.Avatar(40).toImage(), stand_in);
+      } else {
+        Settle(500);
+        EXPECT_TRUE(Session()->GetCacheFaceIcon().isNull());
+        EXPECT_EQ(panel.Avatar(40).toImage(), stand_in);
+      }
+      EXPECT_EQ(world.cloud().Requests().size(), c.fetched ? 1u : 0u);
+    });
+  }
+}
+
+// At a start nobody is signed in (the tokens are emptied): the cached user
+// of an earlier run shows nowhere, and neither its avatar nor its logos are
+// asked for.
+TEST(UserInfoPanelTest, AStartSignedOutAsksForNoCachedAvatarOrLogo) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    world.cloud().SetReply("GET", "/a.png", 200, Png(Qt::blue), "image/png");
+    WriteAppDataFile("user_info.json", cloud_peer::DefaultUserReply());
+    WriteAppDataFile("user_teams.json", cloud_peer::DefaultTeamsReply());
+    auto controller = QSharedPointer<Controller>(new Controller("client-uuid", 0));
+    LoginDialog dialog;
+    dialog.SetRequestContext(world.context());
+    UserInfoPanel panel;
+    panel.SetController(controller);
+    ASSERT_TRUE(Turn([&] { return LogCount("restore login: not signed in") == 1; }));
+    Settle(500);
+    panel.Refresh(false);
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("user_name"))->text(), QStringLiteral("Not signed in"));
+    EXPECT_EQ(Session()->GetUserInfo(), nullptr);
+    EXPECT_TRUE(Session()->GetTeamsInfo().empty());
+    EXPECT_TRUE(world.cloud().Requests().empty());
+  });
+}
+
+// Logos named relative to the account service come from it; an address
+// that names no picture keeps the placeholder and asks nothing.
+TEST(TeamPageTest, RelativeLogosComeFromTheAccountOrigin) {
+  InChild([](const std::string&) {
+    AccountCloud world;
+    TestCloud& cloud = world.cloud();
+    cloud.SetReply("GET", "/logo/red.png", 200, Png(Qt::red), "image/png");
+    LogInWithCloudToken();
+    Session()->SetTeamsInfo(
+        {std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "X1", "c", "cc", "logo/red.png", "Relative", "r"}),
+         std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "X2", "d", "dd", "<b>x</b>", "Markup", "m"}),
+         std::make_shared<LinkSessionTeam>(LinkSessionTeam{true, "X3", "e", "ee", "la", "Host-like", "h"})});
+    TeamPage page;
+    page.SetRequestContext(world.context());
+    page.ShowTeams();
+    ASSERT_TRUE(ShowAndWait(page));
+    ASSERT_EQ(page.Rows().size(), 3u);
+    ASSERT_TRUE(Turn([&] { return qRed(IconCentre(page.Rows()[0])) > 200; }));
+    Settle();
+    EXPECT_EQ(cloud.Count("GET", "/logo/red.png"), 1u);
+    // "la" is asked for on the account origin (a 404 here), never as a host.
+    EXPECT_EQ(cloud.Count("GET", "/la"), 1u);
+    EXPECT_EQ(cloud.Requests().size(), 2u);
+    EXPECT_EQ(IconCentre(page.Rows()[1]), IconCentre(page.Rows()[2]));
+  });
 }
 
 TEST(LinkOfflineTest, AnUnauthorisedReplyLogsOutAndShowsTheNotice) {

@@ -42,6 +42,7 @@
 #include "request/request_context.h"
 #include "request/request_define.h"
 #include "request/request_host.h"
+#include "qr_world.h"
 #include "small_dialog_support.h"
 #include "testsupport/wait.h"
 #include "testsupport/widget_support.h"
@@ -60,42 +61,6 @@ constexpr char kWxPoll[] = "/connect/l/qrconnect";
 constexpr char kSession[] = "/api/auth/login/session";
 
 LinkSessionData* Session() { return DataCenter::GetLinkSessionData(); }
-
-// A QR picture as WeChat serves one: a PNG.
-std::string PngPicture() {
-  QImage image(64, 64, QImage::Format_RGB32);
-  image.fill(Qt::darkGreen);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
-
-// The three clouds with their default answers, every origin on them, and a
-// request context.
-struct QrWorld {
-  TestCloud account;
-  TestCloud open;
-  TestCloud poll;
-  std::shared_ptr<request::RequestContext> context;
-
-  QrWorld() {
-    cloud_peer::ServeAccountDefaults(account);
-    cloud_peer::ServeWechatDefaults(open, poll);
-    open.SetReply("GET", std::string("/connect/qrcode/") + cloud_peer::kWechatQrId, 200, PngPicture(), "image/png");
-    request::Origins origins = request::DefaultOrigins();
-    origins.link_pro = origins.link_test = account.BaseUrl();
-    origins.wechat_host_pro = origins.wechat_host_test = open.BaseUrl();
-    origins.wechat_open_platform_pro = origins.wechat_open_platform_test = poll.BaseUrl();
-    EXPECT_TRUE(request::SetOrigins(origins));
-    account.SetReply("GET", TokenPath(), 200,
-                     R"({"code":200,"data":{"accessToken":"AT5","refreshToken":"RT5","expiresIn":7200}})");
-    context = std::make_shared<request::RequestContext>();
-  }
-  ~QrWorld() { context->Stop(); }
-  static std::string TokenPath() { return "/api/auth/weixin/token/code/" + GetWechatAppid(); }
-};
 
 QLabel* Label(QWidget& page, const char* name) { return page.findChild<QLabel*>(QString::fromLatin1(name)); }
 QPixmap Picture(QWidget& page, const char* name) { return Label(page, name)->pixmap(Qt::ReturnByValue); }

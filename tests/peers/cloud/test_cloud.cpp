@@ -313,6 +313,11 @@ void TestCloud::SetScript(const std::string& method, const std::string& path, st
   route.script.assign(steps.begin(), steps.end());
 }
 
+void TestCloud::SetResponder(const std::string& method, const std::string& path, Responder responder) {
+  std::lock_guard<std::mutex> guard(lock_);
+  routes_[Key(method, path)].responder = responder ? std::make_shared<const Responder>(std::move(responder)) : nullptr;
+}
+
 void TestCloud::Release(const std::string& method, const std::string& path) {
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -465,7 +470,7 @@ void TestCloud::Install() {
     const std::string key = Key(req.method, req.path);
 
     std::unique_lock<std::mutex> lock(lock_);
-    requests_.push_back(std::move(record));
+    requests_.push_back(record);
     Route& route = routes_[key];
     changed_.notify_all();
     if (route.file && req.method == "GET") {
@@ -489,6 +494,19 @@ void TestCloud::Install() {
         }
       } else if (step.mode == Mode::kClose) {
         lock.unlock();
+        CloseConnection(port_, req.remote_port);
+        res.status = 500;
+        return;
+      }
+      res.status = step.status;
+      res.set_content(step.body, "application/json");
+      return;
+    }
+    if (route.responder) {
+      const std::shared_ptr<const Responder> responder = route.responder;
+      lock.unlock();
+      const Step step = (*responder)(record);
+      if (step.mode == Mode::kClose) {
         CloseConnection(port_, req.remote_port);
         res.status = 500;
         return;

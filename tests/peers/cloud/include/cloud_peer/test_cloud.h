@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,6 +102,11 @@ class TestCloud {
   // Lets held requests of the route go on with its reply; later requests are
   // answered at once.
   void Release(const std::string& method, const std::string& path);
+  // The route answers what the function gives for each request (after the
+  // route's script, in place of its reply; kStall counts as kReply). It runs
+  // on a server thread, outside the cloud's lock; null removes it.
+  using Responder = std::function<Step(const CloudRequest&)>;
+  void SetResponder(const std::string& method, const std::string& path, Responder responder);
 
   // Bug-report service: POST requests to ".../<app_id>/bug" and
   // ".../<app_id>/log/..." must carry "x-auth-app" = app_id and "x-auth-sign" =
@@ -151,6 +157,7 @@ class TestCloud {
     uint64_t release_generation = 0;
     size_t held = 0;
     std::deque<Step> script;
+    std::shared_ptr<const Responder> responder;
     std::shared_ptr<const std::string> file;
     FileOptions file_options;
     size_t bodies_ended = 0;
