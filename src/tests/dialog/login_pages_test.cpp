@@ -641,7 +641,9 @@ TEST(LoginDialogTest, ClosingTheDialogDropsTheRepliesInFlight) {
         const bool half = path == kUser || path == kTeams;
         EXPECT_EQ(Session()->GetLoginStatus(), half ? kLoggedOut : status);
         EXPECT_EQ(Session()->GetCurrentTeam(), half ? std::string() : team);
-        if (half) EXPECT_EQ(Session()->GetToken(), nullptr);
+        if (half) {
+          EXPECT_EQ(Session()->GetToken(), nullptr);
+        }
         // Nothing was asked after the held request.
         EXPECT_EQ(world.cloud().Count("GET", kTeams), (path == kTeams || path == kChoice) ? 1u : 0u);
         if (dialog) {
