@@ -338,7 +338,9 @@ TEST(OfferText, ARightToLeftNameKeepsTheLineInOrder) {
     ASSERT_GE(open, 0) << text.toStdString();
     ASSERT_GT(close, open) << text.toStdString();
     for (int i = 0; i < text.size(); ++i) {
-      if (text.at(i).direction() == QChar::DirAL) EXPECT_TRUE(i > open && i < close) << i;
+      if (text.at(i).direction() == QChar::DirAL) {
+        EXPECT_TRUE(i > open && i < close) << i;
+      }
     }
     // Laid out in one line: what follows the isolate lies right of all of it.
     ASSERT_EQ(block.layout()->lineCount(), 1);
