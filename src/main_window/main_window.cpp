@@ -211,6 +211,9 @@ MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr,
       connect_dialog_(std::make_unique<ConnectDialog>()),
       code_dialog_(std::make_unique<CodeVerifyDialog>()) {
   setObjectName(QStringLiteral("MainWindow"));
+  // A list row's tool tip (a name cut short) shows on hover, also while
+  // another window is the active one.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   // Hiding or closing this window never ends the program by itself.
   setAttribute(Qt::WA_QuitOnClose, false);
   stack_ = new QStackedWidget(this);
