@@ -280,7 +280,8 @@ bool MinModeMainWidget::event(QEvent* event) {
 
 // The bar fades about a second after the pointer left it, unless it comes back.
 void MinModeMainWidget::leaveEvent(QEvent* event) {
-  if (IsCasting() && !hide_timer_.isActive() && !pressed_) hide_timer_.start(show_interval_);
+  // Restarted: a full period from now (the weak-network pop-up keeps its own).
+  if (IsCasting() && !pressed_) hide_timer_.start(hide_timer_.isActive() ? hide_timer_.interval() : show_interval_);
   MovableWidget::leaveEvent(event);
 }
 
