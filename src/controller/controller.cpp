@@ -5,8 +5,8 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "connection/policy/connect_policy_factory.h"
 #include "controller/byod_client_service.h"
@@ -272,7 +272,8 @@ void Controller::ReleaseSdkObj() {
   while (sdk_obj_.use_count() != 1 || running_policies_->load() != 0) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
-      KVLOGE(kLogTag, "sdk_obj_ still held after {} ms, use count {}, connect attempts still running {}: left to its holders",
+      KVLOGE(kLogTag,
+             "sdk_obj_ still held after {} ms, use count {}, connect attempts still running {}: left to its holders",
              std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count(), sdk_obj_.use_count(),
              running_policies_->load());
       release_timed_out_ = true;

@@ -126,7 +126,9 @@ class Program {
     return std::nullopt;
   }
 
-  bool WaitLog(const std::string& text, std::chrono::milliseconds limit = 60s) { return box_.WaitLog(pid_, text, limit); }
+  bool WaitLog(const std::string& text, std::chrono::milliseconds limit = 60s) {
+    return box_.WaitLog(pid_, text, limit);
+  }
   bool Logged(const std::string& text) const { return frametest::Sandbox::Has(box_.Log(pid_), text); }
   std::optional<int> Wait(std::chrono::milliseconds limit) { return box_.Wait(pid_, limit); }
   bool Signal(int signal) const { return ::kill(pid_, signal) == 0; }
@@ -335,7 +337,8 @@ TEST_P(CtrlQLayoutTest, TheKeyInQsPlaceQuitsFromEveryWindow) {
     if (from_dialog) {
       ASSERT_TRUE(program.WaitLog("OnRequestSafeCode")) << program.LogTail();
       std::optional<platform::WindowInfo> dialog;
-      ASSERT_TRUE(testsupport::WaitFor([&] { return (dialog = program.Window(main_window->number)).has_value(); }, 60s));
+      ASSERT_TRUE(
+          testsupport::WaitFor([&] { return (dialog = program.Window(main_window->number)).has_value(); }, 60s));
       target = dialog->number;
     }
     const auto asked = PressCtrlQ(program, x, target);
