@@ -253,7 +253,7 @@ function(kv_install_program)
   # The icon in the hicolor theme (scalable, and the sizes desktops look up
   # first) and the AppStream metadata that software centres list.
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons ${c})
-  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/corvane-client.metainfo.xml
+  install(FILES ${CMAKE_SOURCE_DIR}/src/resources/example.corvane.CorvaneClient.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo ${c})
   # The manual page, compressed as Debian ships it (no name or time inside).
   set(page ${CMAKE_SOURCE_DIR}/src/resources/CorvaneClient.1)

@@ -110,6 +110,8 @@ TEST_PACKAGES=(
   # X11 tests: a private X server; a window manager and a compositing manager for the
   # dialogs' look with and without one; imagemagick's import takes the screenshots
   xvfb xauth openbox xcompmgr imagemagick
+  # the quit key tests switch the X server's keyboard layout (setxkbmap)
+  x11-xkb-utils
   # FFmpeg's command: the capture and compression-session benchmarks' anchor, the
   # whole-program test's screenshots; the x264 command for benchmarks
   ffmpeg x264

@@ -3,7 +3,10 @@
 #include <QFileInfo>
 #include <QString>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "connection/policy/connect_policy_factory.h"
 #include "controller/byod_client_service.h"
@@ -26,6 +29,19 @@
 #include "utils/thread_pool/thread_pool.h"
 
 using utils::kLogTag;
+
+namespace {
+
+// What a shutdown gave up waiting for stays alive, unreachable to the
+// destructors that run at the process's exit.
+void KeepForever(std::function<void()> holder) {
+  static std::mutex mutex;
+  static auto* kept = new std::vector<std::function<void()>>;
+  std::lock_guard<std::mutex> lock(mutex);
+  kept->push_back(std::move(holder));
+}
+
+}  // namespace
 
 // Forwards the current policy's reports to the controller until detached.
 class Controller::PolicyListener : public connection::IPromiscuousPolicyListener {
@@ -124,18 +140,34 @@ Controller::Controller(const std::string& uuid, kvs::utils::ScreenShareFlags fla
 }
 
 Controller::~Controller() {
+  StopAttempts();
+  policy_listener_->Detach();
+  // The running attempts end soon after the stop; one that does not within
+  // the release bound keeps its worker, and the pool with it, for the rest
+  // of the process rather than holding up the exit.
+  const auto deadline =
+      std::chrono::steady_clock::now() + (release_timed_out_ ? std::chrono::milliseconds(0) : release_bound_);
+  while (running_policies_->load() != 0 && std::chrono::steady_clock::now() < deadline) MySleep(20);
+  if (running_policies_->load() != 0) {
+    KVLOGE(kLogTag, "connect attempts still running {}, their pool is left behind", running_policies_->load());
+    KeepForever([pool = thread_pool_.release()] { (void)pool; });
+    return;
+  }
+  thread_pool_.reset();
+}
+
+void Controller::StopAttempts() {
+  is_canceled_ = true;
+  is_connecting_ = false;
   std::vector<std::weak_ptr<connection::IConnectorPolicy>> started;
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    started.swap(started_);
+    started = started_;
   }
   // Older attempts run on too: stop every one still alive.
   for (auto& weak : started) {
     if (auto policy = weak.lock()) policy->Stop();
   }
-  policy_listener_->Detach();
-  // Waits for the running attempts, which end soon after the stop.
-  thread_pool_.reset();
 }
 
 void Controller::InitConnection() {
@@ -226,21 +258,37 @@ void Controller::AppendDeviceInfoProperty(std::pair<std::string, std::string> pr
 void Controller::ReleaseSdkObj() {
   KVLOGI(kLogTag, "start");
   emit BeginReleaseSdkObj();
+  // An attempt waiting for a receiver (its answer, a safe code) holds the
+  // SDK object until it ends: it is stopped first.
+  StopAttempts();
   std::lock_guard<std::recursive_mutex> lock(mutex_);
+  release_timed_out_ = false;
   if (!sdk_obj_) return;
   const auto begin = std::chrono::steady_clock::now();
+  const auto deadline = begin + release_bound_;
   auto next_warning = begin + release_warn_after_;
   // A connector ending on the pool disconnects from the SDK object: it goes
   // only once no attempt there holds one.
-  while (sdk_obj_.use_count() != 1 || running_policies_.load() != 0) {
+  while (sdk_obj_.use_count() != 1 || running_policies_->load() != 0) {
     const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      KVLOGE(kLogTag,
+             "sdk_obj_ still held after {} ms, use count {}, connect attempts still running {}: left to its holders",
+             std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count(), sdk_obj_.use_count(),
+             running_policies_->load());
+      release_timed_out_ = true;
+      // Never destroyed: whoever still holds it may use it until the process ends.
+      KeepForever([obj = std::move(sdk_obj_)] { (void)obj; });
+      KVLOGI(kLogTag, "end");
+      return;
+    }
     if (now >= next_warning) {
       KVLOGE(kLogTag, "sdk_obj_ still held, use count {}", sdk_obj_.use_count());
-      const int running = running_policies_.load();
+      const int running = running_policies_->load();
       if (running != 0) KVLOGE(kLogTag, "connect attempts still running {}", running);
       next_warning = now + std::chrono::seconds(1);
     }
-    MySleep(100);
+    MySleep(20);
   }
   sdk_obj_.reset();
   KVLOGI(kLogTag, "end");
@@ -343,20 +391,20 @@ void Controller::StartPolicy(const std::shared_ptr<connection::IConnectorPolicy>
   started_.push_back(policy);
   policy->Init();
   KVLOGE(kLogTag, "start policy {}", policy->kind());
-  ++running_policies_;
+  ++*running_policies_;
   try {
-    thread_pool_->enqueue([this, task_policy = policy]() mutable {
+    thread_pool_->enqueue([running = running_policies_, task_policy = policy]() mutable {
       // Counted down only after this task's hold on the policy is gone: an
       // older policy, and its connectors with it, ends here on the pool.
       struct Done {
         std::atomic<int>& count;
         ~Done() { --count; }
-      } done{running_policies_};
+      } done{*running};
       std::shared_ptr<connection::IConnectorPolicy> held = std::move(task_policy);
       held->Start();
     });
   } catch (...) {
-    --running_policies_;
+    --*running_policies_;
     throw;
   }
 }

@@ -70,10 +70,16 @@ class Controller : public QObject {
 
   void AppendDeviceInfoProperty(std::pair<std::string, std::string> property);
 
-  // Waits until nobody else holds the SDK object, then drops it. Past the
-  // warning bound it logs the holders' count once per second.
+  // Stops every connect attempt, then waits until nobody else holds the SDK
+  // object and drops it. Past the warning bound it logs the holders' count
+  // once per second; past the release bound it waits no longer and leaves
+  // the object to its holders for the rest of the process, so that a quit
+  // never hangs on a receiver that does not answer.
   void ReleaseSdkObj();
   void SetReleaseWarnAfter(std::chrono::milliseconds bound) { release_warn_after_ = bound; }
+  void SetReleaseBound(std::chrono::milliseconds bound) { release_bound_ = bound; }
+  // Whether the last ReleaseSdkObj gave up waiting.
+  bool ReleaseTimedOut() const { return release_timed_out_; }
 
   // Starts a connect attempt on the pool; false without SDK object.
   bool Connect(const connection::DeviceInfo& device);
@@ -116,6 +122,9 @@ class Controller : public QObject {
   std::shared_ptr<request::RequestContext> context_;
   std::recursive_mutex mutex_;
   std::chrono::milliseconds release_warn_after_{5000};
+  // With the rest of the shutdown, a quit ends within 3 s.
+  std::chrono::milliseconds release_bound_{2000};
+  bool release_timed_out_ = false;
 
   class PolicyListener;
   void StartPolicy(const std::shared_ptr<connection::IConnectorPolicy>& policy);
@@ -130,7 +139,12 @@ class Controller : public QObject {
   std::atomic<int> current_policy_id_{0};
   std::shared_ptr<PolicyListener> policy_listener_;
   std::vector<std::weak_ptr<connection::IConnectorPolicy>> started_;  // under mutex_
+  // Stops every started attempt still alive (outside mutex_).
+  void StopAttempts();
+
   // Attempts on the pool that have not yet let go of their policy. Their
-  // connectors are tied to the SDK object, so it outlives them.
-  std::atomic<int> running_policies_{0};
+  // connectors are tied to the SDK object, so it outlives them. Shared with
+  // the tasks: one left running past the release bound may end after the
+  // controller.
+  std::shared_ptr<std::atomic<int>> running_policies_ = std::make_shared<std::atomic<int>>(0);
 };

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPixmap>
 #include <QTextDocument>
@@ -140,6 +141,20 @@ bool UninterruptDialog::event(QEvent* event) {
     adjustSize();
   }
   return done;
+}
+
+void UninterruptDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && shown_) {
+    // A focused button takes no Return of its own outside a QDialog.
+    QPushButton* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button || !isAncestorOf(button)) button = ui_->main_btn;
+    if (button->isVisible() && button->isEnabled()) {
+      button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void UninterruptDialog::Show() {

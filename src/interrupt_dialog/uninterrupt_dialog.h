@@ -11,6 +11,7 @@
 #include "component/button/color_series.h"
 
 class FadeAnimation;
+class QKeyEvent;
 class Ui_UninterruptDialog;
 
 class UninterruptDialog : public QWidget {
@@ -47,6 +48,9 @@ class UninterruptDialog : public QWidget {
   // A text that grows later (its font polished, its width changed) grows the
   // banner with it.
   bool event(QEvent* event) override;
+  // Return and keypad Enter press the focused button of the banner, else its
+  // main button, when shown and enabled.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Ui_UninterruptDialog* ui_ = nullptr;

@@ -1,6 +1,7 @@
 #include "main/app_setup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUuid>
@@ -79,6 +80,14 @@ void ClientSetup::SetupPhase1(QCommandLineParser&) {
 
 void ClientSetup::SetupPhase2(QCommandLineParser& parser) {
   utils::InitCppMeteType();
+
+  // Every window carries the program's icon (_NET_WM_ICON on X11), the
+  // pictures of the icon installed in the hicolor theme.
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/corvane-client.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
 
   QFont font = QApplication::font();
   font.setFamily(QStringLiteral("PingFang SC"));

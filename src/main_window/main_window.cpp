@@ -44,8 +44,10 @@
 #include "interrupt_dialog/save_log/savelog_loading_dialog.h"
 #include "interrupt_dialog/ultrasonic_fail_dialog.h"
 #include "kvlog/log_fmt.h"
+#include "main_window/blocked_close.h"
 #include "main_window/connected_page/connected_page.h"
 #include "main_window/more_menu.h"
+#include "main_window/quit_key.h"
 #include "main_window/user_info_panel.h"
 #include "mirror_manager/mirror_manager.h"
 #include "orrin/utils/permission/permission_manager.h"
@@ -209,6 +211,9 @@ MainWindow::MainWindow(std::unique_ptr<connection::DevDiscoverMgr> discover_mgr,
       connect_dialog_(std::make_unique<ConnectDialog>()),
       code_dialog_(std::make_unique<CodeVerifyDialog>()) {
   setObjectName(QStringLiteral("MainWindow"));
+  // A list row's tool tip (a name cut short) shows on hover, also while
+  // another window is the active one.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   // Hiding or closing this window never ends the program by itself.
   setAttribute(Qt::WA_QuitOnClose, false);
   stack_ = new QStackedWidget(this);
@@ -407,6 +412,11 @@ void MainWindow::InitMenus() {
   // Ctrl+Q in every window of the program, as the more-menu's Quit; clicks
   // outside an open panel and Escape close it.
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  // Quit and its other ways stay open under a modal dialog, so does the close.
+  blocked_close_ = std::make_unique<BlockedCloseFilter>(this, [this] {
+    KVLOGI(kLogTag, "main window close under a modal dialog");
+    OnUserClose();
+  });
 }
 
 void MainWindow::ShowManagedDialog(QWidget* dialog) {
@@ -526,7 +536,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // window while a modal dialog is up, nor to any without an active window.
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Q && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    if (IsQuitKey(*key)) {
       if (!key->isAutoRepeat()) Quit();
       return true;
     }
@@ -609,6 +619,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+  OnUserClose();
+}
+
+void MainWindow::OnUserClose() {
   const int rule = Setting::GetInstance()->GetValueInternal<int>(Setting::kQuitApp);
   KVLOGI(kLogTag, "main window close, QuitApp {}", rule);
   if (rule == kQuitOnClose) {

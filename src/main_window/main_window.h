@@ -44,6 +44,7 @@ class SatisfactionSurveyDialog;
 class SavelogLoadingDialog;
 class SwitchDeviceDialog;
 class WindowModeManager;
+class BlockedCloseFilter;
 class CodeVerifyDialog;
 class PincodeLineEdit;
 class QPushButton;
@@ -102,6 +103,8 @@ class MainWindow : public QWidget {
   void SetSharing(bool sharing);
   void BringUp();
   void AskOnClose();
+  // The user's close of the window, as the close rule ("QuitApp") says.
+  void OnUserClose();
   void UpdateVisibleFlag();
   void InitConnectPage();
   // Shows a page of the main stack at the window size it needs.
@@ -173,5 +176,7 @@ class MainWindow : public QWidget {
   bool quit_after_survey_ = false;
   // Windows of their own, held for the window's life.
   std::unique_ptr<ConnectDialog> connect_dialog_;
+  // The close of the window while a modal dialog is up.
+  std::unique_ptr<BlockedCloseFilter> blocked_close_;
   std::unique_ptr<CodeVerifyDialog> code_dialog_;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -252,11 +253,24 @@ void MinModeMainWidget::StartHidenAni(bool force) {
   }
 }
 
-void MinModeMainWidget::OnHideTimeout() {
-  if (!testAttribute(Qt::WA_UnderMouse) || !isActiveWindow()) {
-    StartHidenAni(true);
-    hide_timer_.stop();
+bool MinModeMainWidget::PointerOver() const {
+  if (!isVisible()) return false;
+  if (testAttribute(Qt::WA_UnderMouse)) return true;
+  // The bar is never the active window (the window manager leaves it
+  // alone), and a tooltip shown under the pointer takes it off the bar.
+  const QPoint at = QCursor::pos();
+  if (frameGeometry().contains(at)) return true;
+  for (const QWidget* tip : mirror_widget_->TipWindows()) {
+    if (tip && tip->isVisible() && tip->frameGeometry().contains(at)) return true;
   }
+  return false;
+}
+
+// The bar stays while the pointer rests on it, whichever window is active.
+void MinModeMainWidget::OnHideTimeout() {
+  if (PointerOver()) return;
+  StartHidenAni(true);
+  hide_timer_.stop();
 }
 
 bool MinModeMainWidget::event(QEvent* event) {
@@ -264,8 +278,10 @@ bool MinModeMainWidget::event(QEvent* event) {
   return MovableWidget::event(event);
 }
 
+// The bar fades about a second after the pointer left it, unless it comes back.
 void MinModeMainWidget::leaveEvent(QEvent* event) {
-  if (IsCasting() && !hide_timer_.isActive() && !pressed_) StartHidenAni(false);
+  // Restarted: a full period from now (the weak-network pop-up keeps its own).
+  if (IsCasting() && !pressed_) hide_timer_.start(hide_timer_.isActive() ? hide_timer_.interval() : show_interval_);
   MovableWidget::leaveEvent(event);
 }
 

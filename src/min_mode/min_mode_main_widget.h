@@ -112,6 +112,8 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
   bool IsCasting() const;
   bool InMiniMode() const;
   bool FadeRunning() const;
+  // The pointer rests on the bar or on one of its tooltips.
+  bool PointerOver() const;
 
   Ui_MinModeMainWidget* ui_ = nullptr;
   ChooseScreenTooltip* choose_screen_tooltip_ = nullptr;

@@ -315,6 +315,32 @@ TEST(ControllerTest, ReleaseOverTheBoundLogsTheHolders) {
   });
 }
 
+// A holder that never lets go holds up the release no longer than its
+// bound: the object is left to it, the controller answers empty from then on.
+TEST(ControllerTest, ReleaseGivesUpAtItsBound) {
+  InApp([](Controller& controller) {
+    controller.SetReleaseBound(300ms);
+    std::atomic<bool> let_go{false};
+    std::weak_ptr<SdkObj> weak = controller.GetSdkObj();
+    std::thread holder([&, sdk = controller.GetSdkObj()]() mutable {
+      while (!let_go) std::this_thread::sleep_for(10ms);
+      sdk.reset();
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    controller.ReleaseSdkObj();
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_TRUE(controller.ReleaseTimedOut());
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 10s);
+    EXPECT_FALSE(controller.GetSdkObj());
+    EXPECT_GE(LogCount("left to its holders"), 1u);
+    let_go = true;
+    holder.join();
+    // Never destroyed under a holder that may still use it.
+    EXPECT_FALSE(weak.expired());
+  });
+}
+
 TEST(ControllerTest, CodeVerifySignalsComeBeforeTheManagerAndTheCodeStaysOutOfTheLog) {
   InApp([](Controller& controller) {
     auto panel = std::make_shared<testpeer::CodeVerifyPanel>();

@@ -293,7 +293,7 @@ TEST_F(Installed, ProgramStartsFromThePrefix) {
   EXPECT_TRUE(fs::is_regular_file(P("share/applications/corvane-client.desktop")));
   EXPECT_TRUE(fs::is_regular_file(P("share/icons/hicolor/scalable/apps/corvane-client.svg")));
   EXPECT_TRUE(fs::is_regular_file(P("share/icons/hicolor/48x48/apps/corvane-client.png")));
-  EXPECT_TRUE(fs::is_regular_file(P("share/metainfo/corvane-client.metainfo.xml")));
+  EXPECT_TRUE(fs::is_regular_file(P("share/metainfo/example.corvane.CorvaneClient.metainfo.xml")));
   EXPECT_TRUE(fs::is_regular_file(P("share/man/man1/CorvaneClient.1.gz")));
   const std::string desktop = ReadAll(P("share/applications/corvane-client.desktop"));
   EXPECT_NE(desktop.find("\nExec=CorvaneClient"), std::string::npos) << desktop;

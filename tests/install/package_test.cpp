@@ -85,7 +85,7 @@ std::string IconPath(int size) {
   return "usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/corvane-client.png";
 }
 const char kScalableIcon[] = "usr/share/icons/hicolor/scalable/apps/corvane-client.svg";
-const char kMetainfo[] = "usr/share/metainfo/corvane-client.metainfo.xml";
+const char kMetainfo[] = "usr/share/metainfo/example.corvane.CorvaneClient.metainfo.xml";
 
 bool IsDesktopIntegrationFile(const std::string& path) {
   if (path == kScalableIcon || path == kMetainfo) return true;
@@ -447,6 +447,14 @@ TEST_F(Packages, DesktopEntryIconsAndMetainfoFollowTheConventions) {
   const std::string xml = ReadAll(metainfo);
   EXPECT_NE(xml.find("<launchable type=\"desktop-id\">corvane-client.desktop</launchable>"), std::string::npos);
   EXPECT_NE(xml.find("<binary>CorvaneClient</binary>"), std::string::npos);
+}
+
+// AppStream over the whole unpacked tree: the metainfo file named after its
+// component id, the desktop entry and icons it points to.
+TEST_F(Packages, UnpackedTreeValidatesAsAppStream) {
+  const auto tree = RunProgram({"appstreamcli", "validate-tree", "--no-net", Root()});
+  EXPECT_TRUE(tree.Ok()) << tree.out << tree.err;
+  EXPECT_EQ((tree.out + tree.err).find("cid-mismatch"), std::string::npos) << tree.out << tree.err;
 }
 
 // The .pc files name /usr; pkg-config reads the root as a sysroot. A sysroot

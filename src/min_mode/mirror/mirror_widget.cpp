@@ -127,6 +127,10 @@ void MirrorWidget::OnExitBtnClick() {
   QTimer::singleShot(10, this, [this] { exit_tips_->hide(); });
 }
 
+QList<QWidget*> MirrorWidget::TipWindows() const {
+  return {pause_tips_.get(), app_cast_tips_.get(), exit_tips_.get()};
+}
+
 void MirrorWidget::OnPauseBtnClick() {
   if (!controller_) return;
   mirror_report_.PauseMirror(paused_);

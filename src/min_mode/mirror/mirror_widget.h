@@ -3,6 +3,7 @@
 // buttons, each with a hover tooltip under the bar.
 #pragma once
 
+#include <QList>
 #include <QSharedPointer>
 #include <memory>
 
@@ -27,6 +28,8 @@ class MirrorWidget : public BaseWidget {
   void SetMirrorManager(std::shared_ptr<MirrorManager> manager);
   void PauseMirror();
   void ResumeMirror();
+  // The buttons' tooltips: windows of their own, under the bar.
+  QList<QWidget*> TipWindows() const;
 
  signals:
   void switchModeBtnClicked();

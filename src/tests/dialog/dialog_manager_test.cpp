@@ -20,6 +20,8 @@
 #include "config/setting.h"
 #include "controller/controller.h"
 #include "interrupt_dialog/about/about_dialog.h"
+#include "interrupt_dialog/code_verify/code_verify_dialog.h"
+#include "interrupt_dialog/connect_dialog.h"
 #include "interrupt_dialog/dialog_manager/dialog_manager.h"
 #include "component/close_bar.h"
 #include "interrupt_dialog/interrupt_widget_border.h"
@@ -29,6 +31,7 @@
 #include "interrupt_dialog/login_dialog/logout_dialog.h"
 #include "interrupt_dialog/login_dialog/team_not_exist.h"
 #include "interrupt_dialog/restart_dialog.h"
+#include "interrupt_dialog/save_log/save_result_dialog.h"
 #include "interrupt_dialog/user_experience_plan/user_experience_plan_data.h"
 #include "interrupt_dialog/user_experience_plan/user_experience_plan_dialog.h"
 #include "small_dialog_support.h"
@@ -413,7 +416,8 @@ QWidget* KeyTarget(QWidget& window) {
   return focus && focus->window() == &window ? focus : &window;
 }
 
-// Every managed dialog: Escape does what a click on its close button does
+// Every managed dialog and the main window's own (connect failure, safe
+// code, log-export result): Escape does what a click on its close button does
 // (the frame reports the close once per key, and the dialog is left shown
 // or hidden as the click left it); Return and keypad Enter press its main
 // button when one is shown and enabled, and nothing else; a key with a
@@ -424,6 +428,9 @@ TEST(DialogManagerTest, EscapeClosesAndReturnPressesTheMainButtonOfEveryManagedD
     Setting::SetValue<bool>(Setting::kAgreeUserPlan, true);
     DialogManager::CreateAllDialog();
     DialogManager* m = Manager();
+    std::unique_ptr<ConnectDialog> connect_dialog;
+    std::unique_ptr<CodeVerifyDialog> code_dialog;
+    std::unique_ptr<SaveResultDialog> save_result;
     struct Row {
       const char* name;
       std::function<QWidget*()> dialog;
@@ -446,6 +453,37 @@ TEST(DialogManagerTest, EscapeClosesAndReturnPressesTheMainButtonOfEveryManagedD
         {"update gpu", [] { return DialogManager::GetUpdateGpuDialog(); }, "main_btn"},
         {"extended function", [] { return DialogManager::GetExtendedFunctionDialog(); }, nullptr},
         {"driver install", [] { return DialogManager::GetDriverInstallDialog(); }, "main_btn"},
+        // The main window's own: the connect dialog's failure, the safe-code
+        // prompt (its code submits itself) and the log export's result.
+        {"connect failure",
+         [&] {
+           if (!connect_dialog) {
+             connect_dialog = std::make_unique<ConnectDialog>();
+             connect_dialog->ShowError(-111, false, false);
+             connect_dialog->hide();
+           }
+           return connect_dialog.get();
+         },
+         "main_btn"},
+        {"safe code",
+         [&] {
+           if (!code_dialog) {
+             code_dialog = std::make_unique<CodeVerifyDialog>();
+             code_dialog->SetVerifyNumCount(4);
+           }
+           return code_dialog.get();
+         },
+         nullptr},
+        {"log export result",
+         [&] {
+           if (!save_result) {
+             save_result = std::make_unique<SaveResultDialog>();
+             save_result->SetTitle(QStringLiteral("Logs exported"));
+             save_result->SetButtonText(QStringLiteral("Open folder"));
+           }
+           return save_result.get();
+         },
+         "btn"},
     };
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);

@@ -185,6 +185,56 @@ TEST_F(BannerOnPage, ButtonTextsAreElidedAndButtonsSignal) {
   EXPECT_FALSE(minor_btn->isHidden());
 }
 
+// The file offer's keys: with the focus in the shown banner Return and
+// keypad Enter press the focused button, else the main one (Accept); a
+// modifier, a hidden main button or a hidden banner press nothing.
+TEST_F(BannerOnPage, ReturnPressesTheFocusedButtonElseTheMainOne) {
+  banner_->SetMainButtonText(QStringLiteral("Accept"), Qt::white, kBlueSeries);
+  banner_->SetMinorButtonText(QStringLiteral("Reject"), kBlueSeries.normal, kBlueSeries);
+  auto* main_btn = Child<QPushButton>(*banner_, "main_btn");
+  auto* minor_btn = Child<QPushButton>(*banner_, "minor_btn");
+  QSignalSpy main(banner_, &UninterruptDialog::mainBtnClicked);
+  QSignalSpy minor(banner_, &UninterruptDialog::minorBtnClicked);
+  struct Row {
+    const char* name;
+    QWidget* focus;  // null: the banner itself
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool shown;
+    int main;
+    int minor;
+  };
+  const Row rows[] = {
+      {"Return on the banner", nullptr, Qt::Key_Return, Qt::NoModifier, true, 1, 0},
+      {"keypad Enter on the banner", nullptr, Qt::Key_Enter, Qt::KeypadModifier, true, 1, 0},
+      {"Return on Accept", main_btn, Qt::Key_Return, Qt::NoModifier, true, 1, 0},
+      {"Return on Reject", minor_btn, Qt::Key_Return, Qt::NoModifier, true, 0, 1},
+      {"Shift+Return", main_btn, Qt::Key_Return, Qt::ShiftModifier, true, 0, 0},
+      {"Return on the hidden banner", nullptr, Qt::Key_Return, Qt::NoModifier, false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    main.clear();
+    minor.clear();
+    if (row.shown) {
+      banner_->Show();
+    } else {
+      banner_->Hide();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner_->isVisible() == row.shown; }, kDialogWait));
+    QWidget* target = row.focus ? row.focus : static_cast<QWidget*>(banner_);
+    if (row.shown) target->setFocus();
+    QTest::keyClick(target, row.key, row.modifiers);
+    EXPECT_EQ(main.count(), row.main);
+    EXPECT_EQ(minor.count(), row.minor);
+  }
+  banner_->Show();
+  banner_->SetMainButtonText(QString(), Qt::white, kBlueSeries);
+  main.clear();
+  QTest::keyClick(banner_, Qt::Key_Return);
+  EXPECT_EQ(main.count(), 0) << "no main button, nothing pressed";
+}
+
 TEST_F(BannerOnPage, IconFromAResourceOrEmptyForAMissingFile) {
   auto* icon = Child<QLabel>(*banner_, "icon");
   banner_->SetIcon(QStringLiteral(":/image/mirror_item_checkbox_sel@2x.png"));

@@ -237,7 +237,8 @@ TEST(MainWindowQuit, TheMenuCtrlQAndTheCloseDialogQuitEndTheProgram) {
 
 // Ctrl+Q typed into any window of the program, the window's focus widget
 // first, quits as the more-menu's Quit: every managed dialog (modal over
-// the main window), the log-export dialog and the mini-mode bar.
+// the main window), the log-export dialog and the mini-mode bar; in a US
+// layout and in one whose key in Q's place types another letter.
 TEST(MainWindowQuit, CtrlQQuitsFromEveryWindow) {
   DialogManager* m = DialogManager::Instance();
   struct Case {
@@ -275,27 +276,43 @@ TEST(MainWindowQuit, CtrlQQuitsFromEveryWindow) {
          return bar.get();
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    bool shown = false;
-    InWindowLoop(
-        1,
-        [&](MainWindow& window) {
-          Setting::SetValue<bool>(Setting::kAgreeUserPlan, false);
-          QWidget* target = c.window(window);
-          ASSERT_NE(target, nullptr);
-          target->show();
-          shown = target->isVisible();
-          QWidget* focus = target->focusWidget();
-          QTest::keyClick(focus && focus->window() == target ? focus : target, Qt::Key_Q, Qt::ControlModifier);
-        },
-        [&](const Outcome& o) {
-          EXPECT_TRUE(shown);
-          EXPECT_EQ(o.exec, 0) << "Ctrl+Q did not quit";
-          EXPECT_EQ(o.quit_app, 1) << "Ctrl+Q changes no setting";
-          bar.reset();
-          savelog.reset();
-        });
+  // The key in Q's place of a Russian layout, as X11 reports it: the
+  // layout's letter, the key code of the US layout's Q.
+  const auto short_i = [](QWidget* to) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, 0x419, Qt::ControlModifier, 24, 0x6ca, 0x4, QStringLiteral("\x19"));
+      QApplication::sendEvent(to, &key);
+    }
+  };
+  for (const bool in_qs_place : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(in_qs_place ? "the key in Q's place, Russian layout" : "Ctrl+Q");
+      bool shown = false;
+      InWindowLoop(
+          1,
+          [&](MainWindow& window) {
+            Setting::SetValue<bool>(Setting::kAgreeUserPlan, false);
+            QWidget* target = c.window(window);
+            ASSERT_NE(target, nullptr);
+            target->show();
+            shown = target->isVisible();
+            QWidget* focus = target->focusWidget();
+            QWidget* to = focus && focus->window() == target ? focus : target;
+            if (in_qs_place) {
+              short_i(to);
+            } else {
+              QTest::keyClick(to, Qt::Key_Q, Qt::ControlModifier);
+            }
+          },
+          [&](const Outcome& o) {
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(o.exec, 0) << "Ctrl+Q did not quit";
+            EXPECT_EQ(o.quit_app, 1) << "Ctrl+Q changes no setting";
+            bar.reset();
+            savelog.reset();
+          });
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
@@ -234,6 +235,26 @@ TEST(DeviceLists, ReportsShowOneRowPerRecordNamedWithoutCodeOrPassword) {
     ASSERT_TRUE(Pump([&] { return s.lan_list->count() == 3; }));
     EXPECT_EQ(Rows(s.lan_list), QStringList({"Room M", "Room L", "Unknown device"}));
     EXPECT_EQ(s.lan_list->currentItem()->text(), "Room L");
+  });
+}
+
+// A row's tool tip shows on hover while another window is the active one.
+TEST(DeviceLists, ARowsToolTipShowsOnHoverInAnInactiveWindow) {
+  InScene([](Scene& s) {
+    const QString name = QStringLiteral("Conference Hall East Wing, Third Floor, Building C, Panel 07");
+    s.Report({}, {LanRecord(name.toStdString(), "NP78QR")});
+    ASSERT_TRUE(Pump([&] { return s.lan_list->count() == 1; }));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(Pump([&] { return other.isActiveWindow() && !s.window.isActiveWindow(); }));
+    QToolTip::hideText();
+    const QRect row = s.lan_list->visualItemRect(s.lan_list->item(0));
+    QTest::mouseMove(s.lan_list->viewport(), row.center());
+    QTest::mouseMove(s.lan_list->viewport(), row.center() + QPoint(1, 0));
+    EXPECT_TRUE(Pump([&] { return QToolTip::isVisible() && QToolTip::text() == name; }))
+        << "shown: " << QToolTip::isVisible() << " " << QToolTip::text().toStdString();
+    QToolTip::hideText();
   });
 }
 

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -749,6 +750,58 @@ TEST(MinModeMainWidgetTest, AutoHideFollowsThePointerAndTheTimer) {
       QTest::qWait(300);
       EXPECT_TRUE(w.isVisible());
     }
+    ASSERT_TRUE(scene.StopCast());
+  });
+}
+
+// The pointer moved by XTest, as a user's mouse: the bar is never the
+// active window (the window manager leaves it alone), yet a click on pause
+// half a second after the cast began pauses, and the bar stays shown and
+// mapped for as long as the pointer rests on it; it fades about a second
+// after the pointer left.
+TEST(MinModeMainWidgetTest, BarStaysUnderThePointerAndTakesAClick) {
+  InChild(CastOptions(), [](const std::string&) {
+    Scene scene;
+    MinModeMainWidget& w = *scene.widget;
+    x11rig::TestClient x;
+    const QPoint away(20, 800);
+    x.FakeMotion(away.x(), away.y());
+    ASSERT_TRUE(scene.Connect());
+    ASSERT_TRUE(scene.StartCast());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, dialogtest::kWait));
+    auto* pause = w.findChild<QPushButton*>(QStringLiteral("pause"));
+    ASSERT_NE(pause, nullptr);
+    const QPoint on_pause = pause->mapToGlobal(pause->rect().center());
+
+    // Half a second after the start: onto pause, and a click.
+    WaitFor([&] { return std::chrono::steady_clock::now() - started >= 500ms; });
+    ASSERT_TRUE(w.isVisible()) << "hidden before the click";
+    x.FakeMotion(on_pause.x(), on_pause.y());
+    ASSERT_TRUE(WaitFor([&] { return pause->underMouse(); }));
+    const size_t pauses = LogCount("Controller call Pause end");
+    x.FakeClick();
+    EXPECT_TRUE(WaitFor([&] { return LogCount("Controller call Pause end") > pauses; })) << "the click did not pause";
+
+    // Five seconds of rest on the bar: shown and mapped throughout.
+    const auto rest_end = std::chrono::steady_clock::now() + 5s;
+    bool shown_throughout = true;
+    while (std::chrono::steady_clock::now() < rest_end && shown_throughout) {
+      shown_throughout = w.isVisible() && x.Viewable(w.winId());
+      QTest::qWait(50);
+    }
+    EXPECT_TRUE(shown_throughout) << "the bar went with the pointer on it";
+    EXPECT_TRUE(w.hide_timer().isActive());
+
+    // Off the bar: it fades about a second later.
+    x.FakeMotion(away.x(), away.y());
+    ASSERT_TRUE(WaitFor([&] { return !w.underMouse(); }));
+    const auto left = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, kLongWait));
+    const auto faded = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - left);
+    std::printf("[ measured ] the bar faded %lld ms after the pointer left\n", static_cast<long long>(faded.count()));
+    EXPECT_GE(faded, 500ms) << "faded at once";
+    EXPECT_FALSE(x.Viewable(w.winId()));
     ASSERT_TRUE(scene.StopCast());
   });
 }

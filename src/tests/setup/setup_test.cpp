@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <optional>
 #include <string>
@@ -709,6 +710,36 @@ TEST_F(SetupTest, TheDesktopEntryNamesTheWindowsClass) {
       },
       30s));
   EXPECT_EQ(classes, std::set<std::string>{wm_class});
+  EXPECT_EQ(box.Terminate(pid), 0);
+}
+
+// Every window of the program carries its icon (_NET_WM_ICON), the
+// pictures of the installed theme icon, so that a dock, a task bar and a
+// window switcher show it.
+TEST_F(SetupTest, TheWindowsCarryTheProgramsIcon) {
+  ProbeBox box;
+  const std::string display = x11rig::XvfbEnvironment::Instance()->display();
+  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
+                                         {"DISPLAY", display},
+                                         {"CORVANE_QT_LANG_NAME", "en"},
+                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
+                                         {"KVS_ALLOW_DISCOVERY", "p2p"}});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(box.WaitLog(pid, "SyncMergeBeaconDevices", 60s)) << LogTail(box.Log(pid));
+  std::map<unsigned long, std::vector<std::pair<unsigned long, unsigned long>>> icons;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        icons = setuptest::WindowIconSizesOf(display, pid);
+        return !icons.empty();
+      },
+      30s));
+  const std::vector<std::pair<unsigned long, unsigned long>> expected = {
+      {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+  for (const auto& [window, sizes] : icons) {
+    auto sorted = sizes;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, expected) << "window " << window;
+  }
   EXPECT_EQ(box.Terminate(pid), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -267,6 +268,30 @@ void TestClient::SetWorkArea(int x, int y, int width, int height) {
 void TestClient::MovePointer(int x, int y) {
   XWarpPointer(display_, None, root_, 0, 0, 0, 0, x, y);
   Sync();
+}
+
+void TestClient::FakeMotion(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  Sync();
+}
+
+void TestClient::FakeClick(unsigned button) {
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  Sync();
+}
+
+void TestClient::FakeKeys(const std::vector<unsigned>& keycodes) {
+  for (unsigned code : keycodes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  for (auto it = keycodes.rbegin(); it != keycodes.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
+  Sync();
+}
+
+bool TestClient::Viewable(Window w) {
+  XWindowAttributes attributes{};
+  platform::x11::ErrorTrap trap(display_);
+  if (!XGetWindowAttributes(display_, w, &attributes)) return false;
+  return attributes.map_state == IsViewable;
 }
 
 void TestClient::SetRootCursor(unsigned shape) {

@@ -96,6 +96,14 @@ class TestClient {
   // the area that panels and docks leave free.
   void SetWorkArea(int x, int y, int width, int height);
   void MovePointer(int x, int y);
+  // Through XTest, as a user's mouse and keyboard: a motion to (x, y), a
+  // click of the button where the pointer is, and the keys (X key codes)
+  // pressed in order and released in reverse.
+  void FakeMotion(int x, int y);
+  void FakeClick(unsigned button = 1);
+  void FakeKeys(const std::vector<unsigned>& keycodes);
+  // The window is mapped and all its ancestors are.
+  bool Viewable(Window w);
   void SetRootCursor(unsigned shape);
   // Waits until the server has handled every request.
   void Sync();
