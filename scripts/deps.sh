@@ -108,8 +108,9 @@ TEST_PACKAGES=(
   # the program package's desktop entry and AppStream metadata checks
   desktop-file-utils appstream
   # X11 tests: a private X server; a window manager and a compositing manager for the
-  # dialogs' look with and without one; imagemagick's import takes the screenshots
-  xvfb xauth openbox xcompmgr imagemagick
+  # dialogs' look with and without one; imagemagick's import takes the screenshots,
+  # hsetroot paints the root as a compositing manager shows it (_XROOTPMAP_ID)
+  xvfb xauth openbox xcompmgr imagemagick hsetroot
   # the quit key tests switch the X server's keyboard layout (setxkbmap)
   x11-xkb-utils
   # FFmpeg's command: the capture and compression-session benchmarks' anchor, the

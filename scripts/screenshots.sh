@@ -32,9 +32,10 @@ else
 fi
 
 # The program's connect dialog (a code no receiver has fails with -111) on a
-# private Xvfb over a blue root, without and with a compositing manager
-# (xcompmgr): without one the dialog keeps its rounded shape, with one its
-# shadow. In a network namespace of its own (no discovery reaches a real
+# private Xvfb over a blue root, without and with a compositing manager that
+# casts shadows itself (xcompmgr -c): without one the dialog keeps its rounded
+# shape, with one its soft shadow and no square box. hsetroot names the root's
+# pixmap, which the compositing manager paints. In a network namespace of its own (no discovery reaches a real
 # network); skipped where none can be made.
 dialog_shot() {  # <name> <with compositing: 0|1>
   local name=$1 composite=$2
@@ -46,9 +47,9 @@ dialog_shot() {  # <name> <with compositing: 0|1>
     xvfb=$!
     for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$tmp/display")"
-    display -window root -size 64x64 "xc:#204060"
+    hsetroot -solid "#204060" >/dev/null
     helper=
-    if [ "$COMPOSITE" = 1 ]; then xcompmgr >/dev/null 2>&1 & helper=$!; fi
+    if [ "$COMPOSITE" = 1 ]; then xcompmgr -c >/dev/null 2>&1 & helper=$!; fi
     sleep 1
     QT_QPA_PLATFORM=xcb HOME="$tmp" XDG_RUNTIME_DIR="$tmp" CORVANE_QT_LANG_NAME=en "$BUILD/src/CorvaneClient" --pincode ab3x5z \
       >/dev/null 2>&1 &

@@ -1,5 +1,7 @@
 #include "component/window_shape.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsEffect>
@@ -9,6 +11,7 @@
 #include <QVector>
 #include <QWidget>
 #include <QX11Info>
+#include <cstdlib>
 
 namespace component {
 
@@ -45,6 +48,10 @@ class ShapeFilter : public QObject {
         if (type == QEvent::Show) {
           FitWindowShape(w);
           FitSoon(w, kAfterFadeMs);
+          // The map request goes out right after this event.
+          QTimer::singleShot(0, w, [w = QPointer<QWidget>(w)] {
+            if (w && w->isVisible()) DropStaleShadow(w);
+          });
         } else {
           FitSoon(w, 0);
         }
@@ -105,6 +112,23 @@ void FitWindowShape(QWidget* window) {
   // A picture still faded out says nothing of the shape: the next fit decides.
   if (shape.isEmpty()) return;
   if (shape != window->mask()) window->setMask(shape);
+}
+
+void DropStaleShadow(QWidget* window) {
+  if (!window || !Translucent(window) || !window->testAttribute(Qt::WA_WState_Created) || !CompositingRunning()) return;
+  xcb_connection_t* connection = QX11Info::connection();
+  if (!connection) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+  if (!geometry) return;
+  const uint32_t width = geometry->width;
+  std::free(geometry);
+  // One pixel wider and back, in one go: the compositor sees two size
+  // changes after the map, Qt paints once at the final size.
+  const uint32_t wider = width + 1;
+  xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH, &wider);
+  xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH, &width);
+  xcb_flush(connection);
 }
 
 void KeepTranslucentWindowsShaped(QApplication* application) {

@@ -22,8 +22,17 @@ QRegion OpaqueRegion(const QImage& picture);
 // Fits or clears the window's mask once, for the compositing state now.
 void FitWindowShape(QWidget* window);
 
+// A compositor that casts client-side shadows (xcompmgr -c) makes a window's
+// shadow when it is moved or resized before its first map, while it does not
+// yet know the window has an alpha channel, and keeps it after the map: the
+// square dark box around a rounded frame. A size change after the map makes
+// it drop that shadow; the window asks for two (one pixel wider and back).
+// Nothing without a compositing manager or before the window is created.
+void DropStaleShadow(QWidget* window);
+
 // From now on every translucent top-level window of the application is
-// fitted when it shows or changes size.
+// fitted when it shows or changes size, and drops a stale compositor shadow
+// once it has mapped.
 void KeepTranslucentWindowsShaped(QApplication* application);
 
 }  // namespace component

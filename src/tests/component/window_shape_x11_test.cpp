@@ -1,7 +1,9 @@
 // Translucent windows on an X server without and with a compositing manager
 // (xcompmgr): without one a dialog is masked to its rounded frame, so the
 // screen around it shows what lies beneath rather than black; with one the
-// mask goes and the shadow is drawn.
+// mask goes and the shadow is drawn. Under one that casts shadows itself
+// (xcompmgr -c) no square dark box surrounds the frame, however the window
+// came to the screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +12,12 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "component/window_shape.h"
+#include "interrupt_dialog/feedback/question_feedback_dialog.h"
 #include "interrupt_dialog/interrupt_widget_dialog.h"
 #include "testsupport/child_process.h"
 #include "testsupport/widget_support.h"
@@ -47,6 +52,18 @@ std::unique_ptr<InterruptWidgetDialog> ShownDialog() {
 QRect FrameRect(QWidget& dialog) {
   auto* frame = dialog.findChild<QWidget*>(QStringLiteral("root_widget"));
   return frame ? QRect(frame->mapTo(&dialog, QPoint()), frame->size()) : QRect();
+}
+
+QColor RootColor() {
+  return QColor((x11rig::kRootColor >> 16) & 0xff, (x11rig::kRootColor >> 8) & 0xff, x11rig::kRootColor & 0xff);
+}
+
+// Within the faint shadow the frame casts itself; the compositor's box is
+// three quarters black.
+bool NearlyRoot(const QColor& c) {
+  const QColor root = RootColor();
+  return std::abs(c.red() - root.red()) <= 16 && std::abs(c.green() - root.green()) <= 16 &&
+         std::abs(c.blue() - root.blue()) <= 16;
 }
 
 QImage ScreenAround(QWidget& w) {
@@ -96,7 +113,7 @@ TEST(WindowShape, WithoutACompositingManagerADialogIsMaskedToItsFrame) {
 
   // What the screen shows: the root's colour outside the frame, not black.
   QImage shown;
-  const QColor root((x11rig::kRootColor >> 16) & 0xff, (x11rig::kRootColor >> 8) & 0xff, x11rig::kRootColor & 0xff);
+  const QColor root = RootColor();
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         shown = ScreenAround(*dialog);
@@ -131,3 +148,89 @@ TEST(WindowShape, WithACompositingManagerTheMaskGoesAndComesBackWhenItEnds) {
   auto dialog = ShownDialog();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->mask().isEmpty(); }, kShapeWait));
 }
+
+// How a dialog comes to the screen: the log-export result shown at once or
+// moved while hidden (a reused dialog), the feedback dialog (built with its
+// combo box's popup and placed before it shows). A window configured before
+// it maps is the one xcompmgr -c gave a square shadow.
+enum class Dialog { kLogExport, kFeedback };
+
+struct ShadowCase {
+  const char* name;
+  Dialog dialog;
+  bool moved_while_hidden;
+};
+
+std::unique_ptr<QWidget> MakeDialog(Dialog kind) {
+  if (kind == Dialog::kFeedback) return std::make_unique<QuestionFeedbackDialog>();
+  auto dialog = std::make_unique<InterruptWidgetDialog>();
+  dialog->SetTitle(QStringLiteral("Export logs"));
+  dialog->SetDescription(QStringLiteral("The logs are saved on the desktop."), Qt::AlignHCenter);
+  dialog->SetMainButtonText(QStringLiteral("OK"), Qt::white, kBlueSeries);
+  return dialog;
+}
+
+class ShadowingCompositor : public ::testing::TestWithParam<ShadowCase> {};
+
+TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
+  InstallOnce();
+  ASSERT_FALSE(component::CompositingRunning());
+  auto compositor = testsupport::ChildProcess::Spawn({"xcompmgr", "-c"});
+  ASSERT_TRUE(compositor);
+  if (!QTest::qWaitFor([] { return component::CompositingRunning(); }, kShapeWait)) {
+    const testsupport::ChildResult& r = compositor->Wait();
+    if (r.exit_code == 127) GTEST_SKIP() << "no xcompmgr: " << r.err;
+    FAIL() << "xcompmgr -c did not take the selection: " << r.err;
+  }
+  std::unique_ptr<QWidget> dialog = MakeDialog(GetParam().dialog);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  if (GetParam().moved_while_hidden) {
+    dialog->hide();
+    QTest::qWait(100);
+    dialog->move(dialog->pos() + QPoint(-30, 20));
+    QCoreApplication::processEvents();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FrameRect(*dialog).isValid(); }, kShapeWait));
+  const QRect frame = FrameRect(*dialog);
+  // Outside the rounded frame: the dialog's corners, the frame's own corner
+  // pixel and the middle of the top margin.
+  const std::vector<QPoint> outside = {QPoint(2, 2), QPoint(dialog->width() - 3, 2),
+                                       QPoint(2, dialog->height() - 3),
+                                       QPoint(dialog->width() - 3, dialog->height() - 3),
+                                       QPoint(frame.left() + 1, frame.top() + 1),
+                                       QPoint(frame.center().x(), frame.top() / 2)};
+  QImage shown;
+  // The compositor paints the frame first and the margins with it; the
+  // checks below say what was still wrong at the deadline.
+  const bool clean = QTest::qWaitFor(
+      [&] {
+        shown = ScreenAround(*dialog);
+        if (QColor(shown.pixel(frame.center().x(), frame.top() + 4)) != QColor(Qt::white)) return false;
+        for (const QPoint& p : outside) {
+          if (!NearlyRoot(QColor(shown.pixel(p)))) return false;
+        }
+        return true;
+      },
+      kShapeWait);
+  testsupport::SaveScreenshot(shown, QStringLiteral("window_shape"),
+                              QStringLiteral("shadowing_") + QLatin1String(GetParam().name));
+  ASSERT_EQ(QColor(shown.pixel(frame.center().x(), frame.top() + 4)), QColor(Qt::white)) << "the frame shows";
+  EXPECT_TRUE(clean);
+  for (const QPoint& p : outside) {
+    const QColor c(shown.pixel(p));
+    EXPECT_TRUE(NearlyRoot(c)) << "at " << p.x() << "," << p.y() << ": " << c.name().toStdString() << ", root "
+                               << RootColor().name().toStdString();
+  }
+  dialog.reset();
+  compositor.reset();  // stops it by its pid
+  ASSERT_TRUE(QTest::qWaitFor([] { return !component::CompositingRunning(); }, kShapeWait));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShape, ShadowingCompositor,
+                         ::testing::Values(ShadowCase{"LogExportShownAtOnce", Dialog::kLogExport, false},
+                                           ShadowCase{"LogExportMovedWhileHidden", Dialog::kLogExport, true},
+                                           ShadowCase{"Feedback", Dialog::kFeedback, false}),
+                         [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });

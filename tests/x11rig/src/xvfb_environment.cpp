@@ -1,5 +1,6 @@
 #include "x11rig/xvfb_environment.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
@@ -126,8 +127,19 @@ void XvfbEnvironment::Start() {
   ASSERT_NE(d, nullptr) << "cannot connect to " << display_;
   SetMonitors(d);
   Window root = DefaultRootWindow(d);
-  XSetWindowBackground(d, root, kRootColor);
+  // A one-pixel tile of the colour, also named in _XROOTPMAP_ID: a
+  // compositing manager paints the root from that pixmap (without one,
+  // xcompmgr paints grey). The pixmap outlives this connection.
+  Pixmap tile = XCreatePixmap(d, root, 1, 1, static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
+  GC gc = XCreateGC(d, tile, 0, nullptr);
+  XSetForeground(d, gc, kRootColor);
+  XFillRectangle(d, tile, gc, 0, 0, 1, 1);
+  XFreeGC(d, gc);
+  XSetWindowBackgroundPixmap(d, root, tile);
+  XChangeProperty(d, root, XInternAtom(d, "_XROOTPMAP_ID", False), XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&tile), 1);
   XClearWindow(d, root);
+  XSetCloseDownMode(d, RetainPermanent);
   XSync(d, False);
   XCloseDisplay(d);
 }

@@ -19,6 +19,8 @@ namespace testsupport {
 // Writes the widget's grab to <build>/screenshots/<label>/<name>.png; false
 // when it cannot. Tests never depend on the file.
 bool SaveScreenshot(QWidget* widget, const QString& label, const QString& name);
+// The same for a picture the test took itself (a grab of the screen).
+bool SaveScreenshot(const QImage& picture, const QString& label, const QString& name);
 
 struct StyleRule {
   QString selector;
