@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "component/window_shape.h"
+#include "interrupt_dialog/code_verify/code_verify_dialog.h"
 #include "interrupt_dialog/feedback/question_feedback_dialog.h"
 #include "interrupt_dialog/interrupt_widget_dialog.h"
 #include "testsupport/child_process.h"
@@ -150,10 +151,11 @@ TEST(WindowShape, WithACompositingManagerTheMaskGoesAndComesBackWhenItEnds) {
 }
 
 // How a dialog comes to the screen: the log-export result shown at once or
-// moved while hidden (a reused dialog), the feedback dialog (built with its
-// combo box's popup and placed before it shows). A window configured before
-// it maps is the one xcompmgr -c gave a square shadow.
-enum class Dialog { kLogExport, kFeedback };
+// moved while hidden (a reused dialog), the feedback and safe-code dialogs
+// (placed, and the feedback one with its combo box's popup, before they
+// show). A window configured before it maps is the one xcompmgr -c gave a
+// square shadow.
+enum class Dialog { kLogExport, kFeedback, kSafeCode };
 
 struct ShadowCase {
   const char* name;
@@ -163,6 +165,7 @@ struct ShadowCase {
 
 std::unique_ptr<QWidget> MakeDialog(Dialog kind) {
   if (kind == Dialog::kFeedback) return std::make_unique<QuestionFeedbackDialog>();
+  if (kind == Dialog::kSafeCode) return std::make_unique<CodeVerifyDialog>();
   auto dialog = std::make_unique<InterruptWidgetDialog>();
   dialog->SetTitle(QStringLiteral("Export logs"));
   dialog->SetDescription(QStringLiteral("The logs are saved on the desktop."), Qt::AlignHCenter);
@@ -232,5 +235,6 @@ TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
 INSTANTIATE_TEST_SUITE_P(WindowShape, ShadowingCompositor,
                          ::testing::Values(ShadowCase{"LogExportShownAtOnce", Dialog::kLogExport, false},
                                            ShadowCase{"LogExportMovedWhileHidden", Dialog::kLogExport, true},
-                                           ShadowCase{"Feedback", Dialog::kFeedback, false}),
+                                           ShadowCase{"Feedback", Dialog::kFeedback, false},
+                                           ShadowCase{"SafeCode", Dialog::kSafeCode, false}),
                          [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
