@@ -11,7 +11,7 @@
 #include <QVector>
 #include <QWidget>
 #include <QX11Info>
-#include <cstdlib>
+#include <QtGlobal>
 
 namespace component {
 
@@ -119,12 +119,13 @@ void DropStaleShadow(QWidget* window) {
   xcb_connection_t* connection = QX11Info::connection();
   if (!connection) return;
   const auto id = static_cast<xcb_window_t>(window->winId());
-  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-  if (!geometry) return;
-  const uint32_t width = geometry->width;
-  std::free(geometry);
+  // The width Qt asked for last, not the server's: a window manager may not
+  // have applied that request yet, and back must not undo it.
+  const int native = qRound(window->width() * window->devicePixelRatioF());
+  if (native <= 0) return;
+  const auto width = static_cast<uint32_t>(native);
   // One pixel wider and back, in one go: the compositor sees two size
-  // changes after the map, Qt paints once at the final size.
+  // changes after the map; the window ends at the size Qt gave it.
   const uint32_t wider = width + 1;
   xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH, &wider);
   xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH, &width);
