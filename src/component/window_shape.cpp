@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QX11Info>
 #include <QtGlobal>
+#include <cstdlib>
 
 namespace component {
 
@@ -21,6 +22,18 @@ namespace {
 constexpr char kPending[] = "kv_shape_pending";
 // A fade may hide the first picture: one more fit after it.
 constexpr int kAfterFadeMs = 260;
+// The last look for a compositor's stale shadow, on a slow or loaded machine.
+constexpr int kLateShadowMs = 1000;
+
+xcb_atom_t OpacityAtom(xcb_connection_t* connection) {
+  static const char kName[] = "_NET_WM_WINDOW_OPACITY";
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(kName) - 1, kName), nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
 
 bool Translucent(const QWidget* w) {
   return w->isWindow() && w->testAttribute(Qt::WA_TranslucentBackground) && !w->testAttribute(Qt::WA_DontShowOnScreen);
@@ -48,10 +61,14 @@ class ShapeFilter : public QObject {
         if (type == QEvent::Show) {
           FitWindowShape(w);
           FitSoon(w, kAfterFadeMs);
-          // The map request goes out right after this event.
-          QTimer::singleShot(0, w, [w = QPointer<QWidget>(w)] {
-            if (w && w->isVisible()) DropStaleShadow(w);
-          });
+          // The map request goes out right after this event; a window
+          // manager maps its frame later still, and the compositor listens
+          // to the frame's properties only once it has seen that map.
+          for (int delay_ms : {0, kAfterFadeMs, kLateShadowMs}) {
+            QTimer::singleShot(delay_ms, w, [w = QPointer<QWidget>(w)] {
+              if (w && w->isVisible()) DropStaleShadow(w);
+            });
+          }
         } else {
           FitSoon(w, 0);
         }
@@ -129,6 +146,16 @@ void DropStaleShadow(QWidget* window) {
   const uint32_t wider = width + 1;
   xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH, &wider);
   xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH, &width);
+  // A window manager keeps a fixed-size window's frame at its size; it copies
+  // the opacity property to the frame, and a change of it makes the
+  // compositor drop the shadow too. Fully opaque, what no property means
+  // (kept: the window manager reads it when it gets to the change); left
+  // alone when Qt set an opacity of its own.
+  static const xcb_atom_t opacity = OpacityAtom(connection);
+  if (opacity != XCB_ATOM_NONE && window->windowOpacity() >= 1.0) {
+    const uint32_t opaque = 0xffffffffu;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1, &opaque);
+  }
   xcb_flush(connection);
 }
 

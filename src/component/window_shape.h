@@ -25,8 +25,9 @@ void FitWindowShape(QWidget* window);
 // A compositor that casts client-side shadows (xcompmgr -c) makes a window's
 // shadow when it is moved or resized before its first map, while it does not
 // yet know the window has an alpha channel, and keeps it after the map: the
-// square dark box around a rounded frame. A size change after the map makes
-// it drop that shadow; the window asks for two (one pixel wider and back).
+// square dark box around a rounded frame. A size change or a change of the
+// opacity property after the map makes it drop that shadow; the window asks
+// for both (one pixel wider and back; the property at fully opaque).
 // Nothing without a compositing manager or before the window is created.
 void DropStaleShadow(QWidget* window);
 
