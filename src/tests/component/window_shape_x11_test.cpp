@@ -5,6 +5,7 @@
 // (xcompmgr -c) no square dark box surrounds the frame, however the window
 // came to the screen.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QTest>
+#include <QX11Info>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -53,6 +55,21 @@ std::unique_ptr<InterruptWidgetDialog> ShownDialog() {
 QRect FrameRect(QWidget& dialog) {
   auto* frame = dialog.findChild<QWidget*>(QStringLiteral("root_widget"));
   return frame ? QRect(frame->mapTo(&dialog, QPoint()), frame->size()) : QRect();
+}
+
+// Whether a window manager owns the screen's WM_S0 selection.
+bool WindowManagerRunning() {
+  xcb_connection_t* connection = QX11Info::connection();
+  static const char kName[] = "WM_S0";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(kName) - 1, kName), nullptr);
+  if (!atom) return false;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+  std::free(atom);
+  const bool running = owner && owner->owner != XCB_WINDOW_NONE;
+  std::free(owner);
+  return running;
 }
 
 QColor RootColor() {
@@ -161,6 +178,7 @@ struct ShadowCase {
   const char* name;
   Dialog dialog;
   bool moved_while_hidden;
+  bool window_manager;  // openbox, which frames each window
 };
 
 std::unique_ptr<QWidget> MakeDialog(Dialog kind) {
@@ -178,6 +196,16 @@ class ShadowingCompositor : public ::testing::TestWithParam<ShadowCase> {};
 TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
   InstallOnce();
   ASSERT_FALSE(component::CompositingRunning());
+  std::unique_ptr<testsupport::ChildProcess> manager;
+  if (GetParam().window_manager) {
+    manager = testsupport::ChildProcess::Spawn({"openbox"});
+    ASSERT_TRUE(manager);
+    if (!QTest::qWaitFor([] { return WindowManagerRunning(); }, kShapeWait)) {
+      const testsupport::ChildResult& r = manager->Wait();
+      if (r.exit_code == 127) GTEST_SKIP() << "no openbox: " << r.err;
+      FAIL() << "openbox did not take the screen: " << r.err;
+    }
+  }
   auto compositor = testsupport::ChildProcess::Spawn({"xcompmgr", "-c"});
   ASSERT_TRUE(compositor);
   if (!QTest::qWaitFor([] { return component::CompositingRunning(); }, kShapeWait)) {
@@ -230,11 +258,16 @@ TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
   dialog.reset();
   compositor.reset();  // stops it by its pid
   ASSERT_TRUE(QTest::qWaitFor([] { return !component::CompositingRunning(); }, kShapeWait));
+  manager.reset();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !WindowManagerRunning(); }, kShapeWait));
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowShape, ShadowingCompositor,
-                         ::testing::Values(ShadowCase{"LogExportShownAtOnce", Dialog::kLogExport, false},
-                                           ShadowCase{"LogExportMovedWhileHidden", Dialog::kLogExport, true},
-                                           ShadowCase{"Feedback", Dialog::kFeedback, false},
-                                           ShadowCase{"SafeCode", Dialog::kSafeCode, false}),
-                         [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    WindowShape, ShadowingCompositor,
+    ::testing::Values(ShadowCase{"LogExportShownAtOnce", Dialog::kLogExport, false, false},
+                      ShadowCase{"LogExportMovedWhileHidden", Dialog::kLogExport, true, false},
+                      ShadowCase{"Feedback", Dialog::kFeedback, false, false},
+                      ShadowCase{"SafeCode", Dialog::kSafeCode, false, false},
+                      ShadowCase{"FeedbackUnderOpenbox", Dialog::kFeedback, false, true},
+                      ShadowCase{"SafeCodeUnderOpenbox", Dialog::kSafeCode, false, true}),
+    [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
