@@ -35,8 +35,8 @@ fi
 # private Xvfb over a blue root, without and with a compositing manager that
 # casts shadows itself (xcompmgr -c): without one the dialog keeps its rounded
 # shape, with one its soft shadow and no square box. hsetroot names the root's
-# pixmap, which the compositing manager paints. In a network namespace of its own (no discovery reaches a real
-# network); skipped where none can be made.
+# pixmap, which the compositing manager paints. In a network namespace of its
+# own (no discovery reaches a real network); skipped where none can be made.
 dialog_shot() {  # <name> <with compositing: 0|1>
   local name=$1 composite=$2
   unshare -n env ROOT="$root" BUILD="$build" NAME="$name" COMPOSITE="$composite" bash -c '
