@@ -228,7 +228,8 @@ TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
   const QRect frame = FrameRect(*dialog);
   // Outside the rounded frame: the dialog's corners, the frame's own corner
   // pixel and the middle of the top margin.
-  const std::vector<QPoint> outside = {QPoint(2, 2), QPoint(dialog->width() - 3, 2),
+  const std::vector<QPoint> outside = {QPoint(2, 2),
+                                       QPoint(dialog->width() - 3, 2),
                                        QPoint(2, dialog->height() - 3),
                                        QPoint(dialog->width() - 3, dialog->height() - 3),
                                        QPoint(frame.left() + 1, frame.top() + 1),
@@ -262,12 +263,11 @@ TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
   ASSERT_TRUE(QTest::qWaitFor([] { return !WindowManagerRunning(); }, kShapeWait));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowShape, ShadowingCompositor,
-    ::testing::Values(ShadowCase{"LogExportShownAtOnce", Dialog::kLogExport, false, false},
-                      ShadowCase{"LogExportMovedWhileHidden", Dialog::kLogExport, true, false},
-                      ShadowCase{"Feedback", Dialog::kFeedback, false, false},
-                      ShadowCase{"SafeCode", Dialog::kSafeCode, false, false},
-                      ShadowCase{"FeedbackUnderOpenbox", Dialog::kFeedback, false, true},
-                      ShadowCase{"SafeCodeUnderOpenbox", Dialog::kSafeCode, false, true}),
-    [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(WindowShape, ShadowingCompositor,
+                         ::testing::Values(ShadowCase{"LogExportShownAtOnce", Dialog::kLogExport, false, false},
+                                           ShadowCase{"LogExportMovedWhileHidden", Dialog::kLogExport, true, false},
+                                           ShadowCase{"Feedback", Dialog::kFeedback, false, false},
+                                           ShadowCase{"SafeCode", Dialog::kSafeCode, false, false},
+                                           ShadowCase{"FeedbackUnderOpenbox", Dialog::kFeedback, false, true},
+                                           ShadowCase{"SafeCodeUnderOpenbox", Dialog::kSafeCode, false, true}),
+                         [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
