@@ -13,45 +13,7 @@
 
 namespace {
 
-// ---- The named series ----
-
-struct SeriesRow {
-  const char* name;
-  const ColorSeries* series;
-  const char* normal;
-  const char* hover;
-  const char* pressed;
-  const char* disabled;
-  const char* shadow;
-};
-
-const SeriesRow kSeries[] = {
-    {"blue", &kBlueSeries, "#FF4981F2", "#B24981F2", "#B24981F2", "#3F000000", "#00000000"},
-    {"red", &kRedSeries, "#FFEF0F6B", "#E5E50F6B", "#7FEF0F6B", "#3F000000", "#00000000"},
-    {"green", &kGreenSeries, "#FF5CD401", "#E55CD401", "#7F5CD401", "#3F000000", "#00000000"},
-    {"orange", &kOrangeSeries, "#FFF78100", "#E5F78100", "#7FF78100", "#3F000000", "#00000000"},
-    {"gray", &kGraySeries, "#20000000", "#20000000", "#20000000", "#20000000", "#00000000"},
-    {"transparent", &kTransparentSeries, "#00000000", "#00000000", "#00000000", "#00000000", "#00000000"},
-};
-
-// #AARRGGBB, as the series print it back.
-std::string Argb(const QColor& c) { return c.name(QColor::HexArgb).toUpper().toStdString(); }
-
-void PrintTo(const SeriesRow& row, std::ostream* os) { *os << row.name; }
-
-class SeriesColours : public ::testing::TestWithParam<SeriesRow> {};
-
-TEST_P(SeriesColours, EachStateHasItsValue) {
-  const SeriesRow& row = GetParam();
-  EXPECT_EQ(Argb(row.series->normal), row.normal);
-  EXPECT_EQ(Argb(row.series->hover), row.hover);
-  EXPECT_EQ(Argb(row.series->pressed), row.pressed);
-  EXPECT_EQ(Argb(row.series->disabled), row.disabled);
-  EXPECT_EQ(Argb(row.series->shadow), row.shadow);
-}
-
-INSTANTIATE_TEST_SUITE_P(Named, SeriesColours, ::testing::ValuesIn(kSeries),
-                         [](const ::testing::TestParamInfo<SeriesRow>& info) { return std::string(info.param.name); });
+// The named series' own values are held by PushButtonColoursTest.NamedSeries.
 
 // ---- The style sources ----
 

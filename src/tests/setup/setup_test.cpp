@@ -683,6 +683,22 @@ TEST_F(SetupTest, NoUsableDisplayPlatformEndsWithOneLineAndOne) {
   }
 }
 
+// Starts the program on the rig's display, in English, and waits until its
+// main window is up (the event loop runs); -1 where it did not come up.
+pid_t StartOnTheDisplay(ProbeBox& box, const std::string& display) {
+  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
+                                         {"DISPLAY", display},
+                                         {"CORVANE_QT_LANG_NAME", "en"},
+                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
+                                         {"KVS_ALLOW_DISCOVERY", "p2p"}});
+  if (pid <= 0) return -1;
+  if (!box.WaitLog(pid, "SyncMergeBeaconDevices", 60s)) {
+    ADD_FAILURE() << "the main window did not come up\n" << LogTail(box.Log(pid));
+    return -1;
+  }
+  return pid;
+}
+
 // The desktop entry's StartupWMClass is the class of the program's windows,
 // so that a dock puts the running window on its launcher.
 TEST_F(SetupTest, TheDesktopEntryNamesTheWindowsClass) {
@@ -694,15 +710,9 @@ TEST_F(SetupTest, TheDesktopEntryNamesTheWindowsClass) {
   ASSERT_FALSE(wm_class.empty()) << CORVANE_DESKTOP_ENTRY;
   ProbeBox box;
   const std::string display = x11rig::XvfbEnvironment::Instance()->display();
-  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
-                                         {"DISPLAY", display},
-                                         {"CORVANE_QT_LANG_NAME", "en"},
-                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
-                                         {"KVS_ALLOW_DISCOVERY", "p2p"}});
+  const pid_t pid = StartOnTheDisplay(box, display);
   ASSERT_GT(pid, 0);
   std::set<std::string> classes;
-  // The main window is up once the event loop runs.
-  ASSERT_TRUE(box.WaitLog(pid, "SyncMergeBeaconDevices", 60s)) << LogTail(box.Log(pid));
   ASSERT_TRUE(testsupport::WaitFor(
       [&] {
         classes = setuptest::WindowClassesOf(display, pid);
@@ -719,13 +729,8 @@ TEST_F(SetupTest, TheDesktopEntryNamesTheWindowsClass) {
 TEST_F(SetupTest, TheWindowsCarryTheProgramsIcon) {
   ProbeBox box;
   const std::string display = x11rig::XvfbEnvironment::Instance()->display();
-  const pid_t pid = box.Start(Client(), {{"QT_QPA_PLATFORM", "xcb"},
-                                         {"DISPLAY", display},
-                                         {"CORVANE_QT_LANG_NAME", "en"},
-                                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + box.Path("run") + "/no-bus"},
-                                         {"KVS_ALLOW_DISCOVERY", "p2p"}});
+  const pid_t pid = StartOnTheDisplay(box, display);
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(box.WaitLog(pid, "SyncMergeBeaconDevices", 60s)) << LogTail(box.Log(pid));
   std::map<unsigned long, std::vector<std::pair<unsigned long, unsigned long>>> icons;
   ASSERT_TRUE(testsupport::WaitFor(
       [&] {

@@ -479,6 +479,17 @@ void TestCloud::Install() {
       ServeFile(key, route, req.get_header_value("Range"), res);
       return;
     }
+    // A step that closes ends the connection unanswered; any other answers.
+    const auto answer = [&](const Step& step) {
+      if (step.mode == Mode::kClose) {
+        if (lock.owns_lock()) lock.unlock();
+        CloseConnection(port_, req.remote_port);
+        res.status = 500;
+        return;
+      }
+      res.status = step.status;
+      res.set_content(step.body, "application/json");
+    };
     if (!route.script.empty()) {
       const Step step = route.script.front();
       route.script.pop_front();
@@ -492,27 +503,14 @@ void TestCloud::Install() {
           res.status = 503;
           return;
         }
-      } else if (step.mode == Mode::kClose) {
-        lock.unlock();
-        CloseConnection(port_, req.remote_port);
-        res.status = 500;
-        return;
       }
-      res.status = step.status;
-      res.set_content(step.body, "application/json");
+      answer(step);
       return;
     }
     if (route.responder) {
       const std::shared_ptr<const Responder> responder = route.responder;
       lock.unlock();
-      const Step step = (*responder)(record);
-      if (step.mode == Mode::kClose) {
-        CloseConnection(port_, req.remote_port);
-        res.status = 500;
-        return;
-      }
-      res.status = step.status;
-      res.set_content(step.body, "application/json");
+      answer((*responder)(record));
       return;
     }
     if (route.mode == Mode::kStall) {
