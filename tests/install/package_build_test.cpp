@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install_support.h"
@@ -179,6 +180,38 @@ TEST(OffTheDefaultRoad, ObjectsAreTheSameFromEveryBuildFolder) {
       EXPECT_EQ(bytes.find(folder), std::string::npos) << object << " holds " << folder;
     }
   }
+}
+
+// Whether a word of this build folder's compile commands is flag, and how many
+// commands there are.
+std::pair<bool, int> CompilesWith(const std::string& folder, const std::string& flag) {
+  std::istringstream in(ReadAll(folder + "/compile_commands.json"));
+  bool found = false;
+  int commands = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"command\":") == std::string::npos) continue;
+    ++commands;
+    const auto words = Words(line);
+    if (std::find(words.begin(), words.end(), flag) != words.end()) found = true;
+  }
+  return {found, commands};
+}
+
+// The run command's build (scripts/run.sh: without the tests) compiles no
+// debug information, and CI's warnings as errors (-DKV_WERROR=ON) hold for
+// the configure that asks for them only: configured again without them, the
+// same folder builds without -Werror.
+TEST(OffTheDefaultRoad, RunCommandsBuildHasNoDebugInformationNorCisWarningsAsErrors) {
+  Folder build(SiblingFolder("-run"));
+  Configure(build.path, {"-DKV_WERROR=ON"});
+  auto [g, commands] = CompilesWith(build.path, "-g");
+  EXPECT_GT(commands, 50);
+  EXPECT_FALSE(g);
+  EXPECT_TRUE(CompilesWith(build.path, "-Werror").first);
+  Configure(build.path);
+  EXPECT_FALSE(CompilesWith(build.path, "-Werror").first);
+  EXPECT_FALSE(CompilesWith(build.path, "-g").first);
+  EXPECT_EQ(CompilesWith(build.path, "-g").second, commands);
 }
 
 }  // namespace
