@@ -1,15 +1,22 @@
 # The flags Debian builds its packages with, from dpkg-buildflags with every
 # hardening feature: fortified C library calls, the strong stack protector,
 # format checks, PIE, and relocations read-only and bound at load time, and
-# its -g, whose debug information the -dbgsym packages carry. Its
-# -ffile-prefix-map of the source folder, and those of the build folder and of
-# the source seen from it, keep the folders the tree was built in out of every
-# object (file names, debug information and macros alike), so that two
-# checkouts and two build folders build the same bytes. The build type keeps
-# choosing the optimisation level (-O2 is left out). Sanitizer and fuzz
-# builds, and Debug builds (fortification needs optimisation), keep the
-# compiler's defaults.
+# its -g, whose debug information the -dbgsym packages carry, on the shipped
+# objects alone (kv_debug_info_for_shipped). The tree's own -ffile-prefix-map
+# of the source folder (dpkg-buildflags leaves its own out for a folder whose
+# path has a space or another character it does not quote), and those of the
+# build folder and of the source seen from it, keep the folders the tree was
+# built in out of every object (file names, debug information and macros
+# alike), so that two checkouts and two build folders build the same bytes.
+# The build type keeps choosing the optimisation level (-O2 is left out).
+# Sanitizer and fuzz builds, and Debug builds (fortification needs
+# optimisation), keep the compiler's defaults.
 option(KV_DEB_BUILDFLAGS "Build with Debian's hardening and reproducibility flags (dpkg-buildflags)" ON)
+# Debian's -g on the shipped objects: "auto" gives it to the build with the
+# tests (BUILD_TESTING, the one scripts/test.sh packs and the package tests
+# check) and leaves it out of one without them (scripts/run.sh's, which no
+# debugger reads); ON for a package build without tests.
+set(KV_DEBUG_INFO auto CACHE STRING "Debian's -g on the shipped objects: auto (with the tests), ON or OFF")
 
 function(kv_deb_buildflags)
   if(NOT KV_DEB_BUILDFLAGS OR SANITIZE OR FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -32,6 +39,12 @@ function(kv_deb_buildflags)
     list(FILTER flags EXCLUDE REGEX "^-O[0-9s]?$")
     set(${kind} ${flags})
   endforeach()
+  set(debug ${CXXFLAGS})
+  list(FILTER debug INCLUDE REGEX "^-g")
+  list(FILTER CXXFLAGS EXCLUDE REGEX "^-g")
+  # The source folder, wherever it lies (dpkg-buildflags' own map of it
+  # is missing for some paths).
+  list(APPEND CXXFLAGS "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
   # ccache (cmake/ccache.cmake) hands the compiler the source folder's paths
   # relative to the build folder: ../src/a.cpp in build/, ../../s/src/a.cpp
   # from another folder. Both become ./src/a.cpp, as the absolute path does.
@@ -49,8 +62,18 @@ function(kv_deb_buildflags)
     add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${flag}>)
   endforeach()
   add_link_options(${LDFLAGS})
-  if("-g" IN_LIST CXXFLAGS)
-    set(KV_DEB_DEBUG_INFO ON PARENT_SCOPE)
+  set(with_debug ${KV_DEBUG_INFO})
+  if(with_debug STREQUAL "auto")
+    if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
+      set(with_debug ON)
+    else()
+      set(with_debug OFF)
+    endif()
+  endif()
+  if(with_debug)
+    set(KV_DEB_DEBUG_FLAGS ${debug} PARENT_SCOPE)
+  else()
+    set(debug)
   endif()
   # Qt's resource compiler writes each file's modification time into its
   # format 2; format 1 holds none (KV_RCC_OPTIONS for qt5_add_resources).
@@ -59,5 +82,49 @@ function(kv_deb_buildflags)
   list(JOIN CPPFLAGS " " cpp)
   list(JOIN CXXFLAGS " " cxx)
   list(JOIN LDFLAGS " " ld)
-  message(STATUS "Debian build flags: ${cpp} ${cxx}; link: ${ld}")
+  list(JOIN debug " " g)
+  message(STATUS "Debian build flags: ${cpp} ${cxx}; link: ${ld}; shipped objects: ${g}")
+endfunction()
+
+# kv_debug_info_for_shipped(<target>...): Debian's -g (KV_DEB_DEBUG_FLAGS)
+# for the given targets and every target of the tree whose objects they link
+# (static and object libraries looked through): the objects the packages ship
+# and their -dbgsym packages' debug information. Tests, peers, benchmarks and
+# tools compile without it. Call once every target is defined.
+function(kv_debug_info_for_shipped)
+  if(NOT KV_DEB_DEBUG_FLAGS)
+    return()
+  endif()
+  set(seen)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(real ${t} ALIASED_TARGET)
+    if(real)
+      set(t ${real})
+    endif()
+    get_target_property(imported ${t} IMPORTED)
+    if(imported OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    else()
+      target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:${KV_DEB_DEBUG_FLAGS}>)
+      get_target_property(links ${t} LINK_LIBRARIES)
+      get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+      if(iface)
+        list(APPEND links ${iface})
+      endif()
+    endif()
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
 endfunction()

@@ -78,11 +78,13 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # CI's build (.ci/run) fails on any warning; elsewhere a newer compiler's new
-# warnings stay warnings.
-option(KV_WERROR "Compiler warnings are errors" OFF)
+# warnings stay warnings. Only the configure given -DKV_WERROR=ON has it: the
+# value is not kept in the cache, so a later configure of the same folder
+# without it (scripts/run.sh's) builds without -Werror.
 if(KV_WERROR)
   add_compile_options(-Werror)
 endif()
+unset(KV_WERROR CACHE)
 
 # The first linker of mold, lld the compiler can use, else its own (ld.bfd):
 # mold links a test binary in a quarter of ld.bfd's CPU time, lld in about a
@@ -141,16 +143,11 @@ set(KV_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per unity batch")
 # macros; the libraries they test keep the build type's level.
 set(KV_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag for test binaries' own sources in a Release build (empty: the build type's)")
 
-# A test binary's own sources: KV_TEST_OPTIMIZE, and no debug information
-# where only Debian's flags ask for it (kv_deb_buildflags: it is there for the
-# shipped objects' -dbgsym packages, and makes a compile take about 40%
-# longer).
+# A test binary's own sources: KV_TEST_OPTIMIZE (and, as every target but
+# the shipped ones, no debug information: kv_debug_info_for_shipped).
 function(kv_test_compile_options target)
   if(KV_TEST_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE ${KV_TEST_OPTIMIZE})
-  endif()
-  if(KV_DEB_DEBUG_INFO)
-    target_compile_options(${target} PRIVATE -g0)
   endif()
 endfunction()
 

@@ -14,10 +14,48 @@ if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /e
 endif()
 include(GNUInstallDirs)
 # Folders the install step makes are 0755 (files get their modes from the
-# rules: 0644, programs 0755); a umask stricter than 022 still takes from it
-# (CPack's step sets the packages' folders, kv_package.cmake).
+# rules: 0644, programs 0755). CMake makes them with these permissions less
+# the umask's: kv_install_folder_modes sets them again at the end of each
+# component, for every folder made above its files, up to the prefix and
+# the folders made for it. The nearest folder that already was there is
+# found before anything is installed (and left as it is).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
+install(CODE "if(NOT DEFINED kv_install_existing)
+    set(kv_install_existing \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    while(NOT IS_DIRECTORY \"\${kv_install_existing}\")
+      get_filename_component(kv_install_existing \"\${kv_install_existing}\" DIRECTORY)
+    endwhile()
+  endif()" ALL_COMPONENTS)
+
+# kv_install_folder_modes(<component>): the folders above the component's
+# installed files made 0755 (see above). Call after its other rules.
+function(kv_install_folder_modes component)
+  # (The install script runs under CMake's oldest policies: no IN_LIST.)
+  install(CODE "set(kv_folders)
+    string(LENGTH \"\${kv_install_existing}\" kv_length)
+    foreach(f IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+      get_filename_component(d \"\$ENV{DESTDIR}\${f}\" DIRECTORY)
+      set(kv_more 1)
+      while(kv_more)
+        string(LENGTH \"\${d}\" length)
+        string(FIND \"\${d}\" \"\${kv_install_existing}/\" at)
+        list(FIND kv_folders \"\${d}\" seen)
+        if(at EQUAL 0 AND length GREATER kv_length AND seen EQUAL -1)
+          list(APPEND kv_folders \"\${d}\")
+          get_filename_component(d \"\${d}\" DIRECTORY)
+        else()
+          set(kv_more 0)
+        endif()
+      endwhile()
+    endforeach()
+    if(kv_folders)
+      execute_process(COMMAND chmod 0755 \${kv_folders} RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR \"chmod 0755 of the installed folders: \${rc}\")
+      endif()
+    endif()" COMPONENT ${component})
+endfunction()
 
 set(KV_LIB_VERSION 1.0.0)
 set(KV_LIB_SOVERSION 1)

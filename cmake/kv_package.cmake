@@ -62,6 +62,7 @@ get_property(CPACK_COMPONENTS_ALL GLOBAL PROPERTY KV_INSTALL_COMPONENTS)
 # installed package's.
 set(CPACK_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/cpack ${CMAKE_MODULE_PATH})
 set(CPACK_KV_DEB_SHLIBS_LOCAL "")
+set(CPACK_KV_DEB_MULTIARCH_SAME)
 
 # kv_deb_symbols(<target> <package> <dev package> <file>): <file>, the
 # package's symbols file, from the library's exports whenever it is linked
@@ -116,6 +117,9 @@ function(kv_package_library target)
   # architecture). CPack has no variable for the field; it writes the
   # priority's value as given, so the field follows it on a line of its own.
   set(CPACK_DEBIAN_${T}_PACKAGE_PRIORITY "optional\nMulti-Arch: same" PARENT_SCOPE)
+  # Its -dbgsym package too (cmake/cpack/kv_deb_post_build.cmake), as
+  # debhelper makes it: the debug files of each architecture side by side.
+  set(CPACK_KV_DEB_MULTIARCH_SAME ${CPACK_KV_DEB_MULTIARCH_SAME} ${runtime} PARENT_SCOPE)
   set(CPACK_DEBIAN_${T}_DEV_PACKAGE_PRIORITY "optional\nMulti-Arch: same" PARENT_SCOPE)
   set(CPACK_DEBIAN_${T}_DEV_PACKAGE_NAME ${dev} PARENT_SCOPE)
   set(CPACK_DEBIAN_${T}_DEV_PACKAGE_SECTION libdevel PARENT_SCOPE)
@@ -190,5 +194,6 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
         endif()
       endif()
     endforeach()" COMPONENT ${component})
+  kv_install_folder_modes(${component})
 endforeach()
 include(CPack)

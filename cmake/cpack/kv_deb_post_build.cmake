@@ -1,7 +1,8 @@
 # After CPack has made the packages (CPACK_POST_BUILD_SCRIPTS): CPack's
 # -dbgsym packages list their files in md5sums by the paths of its staging
-# folder; each is made again with the paths inside the package, and with its
-# documentation folder a link to its package's, as debhelper makes them.
+# folder; each is made again with the paths inside the package, with its
+# documentation folder a link to its package's, and Multi-Arch: same where
+# its package is (CPACK_KV_DEB_MULTIARCH_SAME), as debhelper makes them.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "\\.ddeb$")
     continue()
@@ -17,6 +18,16 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(WRITE "${dir}/DEBIAN/md5sums" "${sums}")
   get_filename_component(name "${package}" NAME)
   string(REGEX REPLACE "-dbgsym_.*" "" owner "${name}")
+  if(owner IN_LIST CPACK_KV_DEB_MULTIARCH_SAME)
+    file(READ "${dir}/DEBIAN/control" control)
+    if(NOT control MATCHES "\nMulti-Arch:")
+      string(REGEX REPLACE "(\nPriority: [^\n]*)" "\\1\nMulti-Arch: same" control "${control}")
+      if(NOT control MATCHES "\nMulti-Arch: same\n")
+        message(FATAL_ERROR "${package}: no Priority field to put Multi-Arch after")
+      endif()
+      file(WRITE "${dir}/DEBIAN/control" "${control}")
+    endif()
+  endif()
   file(MAKE_DIRECTORY "${dir}/usr/share/doc")
   file(CREATE_LINK "${owner}" "${dir}/usr/share/doc/${owner}-dbgsym" SYMBOLIC)
   execute_process(COMMAND find "${dir}" ( -type d -exec chmod 0755 {} + ) -o ( -type f -exec chmod 0644 {} + )

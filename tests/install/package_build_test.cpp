@@ -1,9 +1,9 @@
 // Builds off the default road, from this source, compared with this build:
 // one without the tests (as Debian's nocheck builds), configured, built and
 // packed under umask 077, whose packages must equal this build's file for
-// file; and the program's library compiled without ccache in two build
-// folders placed differently against the source, whose objects must be the
-// same.
+// file; and objects that name their folders compiled, through ccache and
+// without it, in two build folders placed differently against the source,
+// which must be the same.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install_support.h"
@@ -80,7 +81,9 @@ TEST(OffTheDefaultRoad, BuildWithoutTestsMakesTheSamePackages) {
   umask(077);
   testsupport::TempDir dir("kvnotest");
   Folder build(SiblingFolder("-notest"));
-  Configure(build.path);
+  // A package build without tests asks for the debug information the tested
+  // build's shipped objects carry.
+  Configure(build.path, {"-DKV_DEBUG_INFO=ON"});
   MustRun({"cmake", "--build", build.path, "-j4"});
   // No test, peer or fuzz replay was built.
   EXPECT_FALSE(fs::exists(build.path + "/tests"));
@@ -108,34 +111,47 @@ TEST(OffTheDefaultRoad, BuildWithoutTestsMakesTheSamePackages) {
   }
 }
 
-// The objects of the program's library (libcorvane_app.so, whose headers moc
-// includes), compiled in a folder beside this build through ccache (which
-// hands the compiler paths relative to the build folder), with a cache of the
-// case's own so that each object is compiled, and without ccache in a folder
-// deeper, outside the source. Debug information included.
-TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
+// The objects of the libraries that need no other library of the tree built
+// first (the logging, profiler and messaging libraries: their log lines carry
+// their source files), debug information included: what a build folder's or
+// the source's path reaches. Built in a folder beside this build through
+// ccache (which hands the compiler paths relative to the build folder), with
+// a cache of the case's own so that each object is compiled, and without
+// ccache in a folder deeper, outside the source, whose path and the source's
+// as it sees it (a link to it) hold a space and an "@", as a CI workspace's
+// may: there dpkg-buildflags maps no source folder, the tree's own maps do.
+// The objects must be the same and hold neither folder. (The build without
+// tests above compiles every shipped object, the program library's moc units
+// among them, beside this build: its packages equal this build's.)
+TEST(OffTheDefaultRoad, ObjectsAreTheSameFromEveryBuildFolder) {
   testsupport::TempDir dir("kvplace");
   Folder beside(SiblingFolder("-place"));
-  const std::string deeper = dir.path() + "/a/b/build";
+  const std::string workspace = dir.path() + "/sp ace/ws@2";
+  const std::string source = workspace + "/src";
+  const std::string deeper = workspace + "/a/b/build";
+  fs::create_directories(workspace);
+  fs::create_directory_symlink(KV_SOURCE_DIR, source);
   // The case's own ccache settings, whatever the caller's (CCACHE_RECACHE,
   // CCACHE_DISABLE) are.
   const std::vector<std::string> own = {"env", "-u", "CCACHE_RECACHE", "-u", "CCACHE_DISABLE", "-u", "CCACHE_READONLY"};
   const std::map<std::string, std::string> cache = {{beside.path, "CCACHE_DIR=" + dir.path() + "/ccache"},
                                                     {deeper, "CCACHE_DISABLE=1"}};
+  const std::map<std::string, std::string> sources = {{beside.path, KV_SOURCE_DIR}, {deeper, source}};
   std::map<std::string, std::map<std::string, std::string>> objects;
   for (const std::string& folder : {beside.path, deeper}) {
     SCOPED_TRACE(folder);
-    Configure(folder, {"-DKV_BUILD_BENCH=OFF"});
+    MustRun({"cmake", "-S", sources.at(folder), "-B", folder, "-G", "Ninja", "-DBUILD_TESTING=OFF",
+             "-DKV_BUILD_BENCH=OFF", "-DKV_DEBUG_INFO=ON"});
     std::vector<std::string> argv = own;
     argv.insert(argv.end(), {cache.at(folder), "ninja", "-C", folder, "-j4"});
     const size_t first = argv.size();
     std::istringstream in(MustRun({"ninja", "-C", folder, "-t", "targets", "all"}));
     for (std::string line; std::getline(in, line);) {
       const std::string target = line.substr(0, line.find(':'));
-      if (target.rfind("src/CMakeFiles/corvane_app.dir/", 0) == 0 && target.size() > 2 &&
-          target.compare(target.size() - 2, 2, ".o") == 0) {
-        argv.push_back(target);
-      }
+      const bool ours = target.rfind("libs/kvlog/CMakeFiles/kvlog.dir/", 0) == 0 ||
+                        target.rfind("libs/tracyaddon/CMakeFiles/tracyaddon.dir/", 0) == 0 ||
+                        target.rfind("libs/qlink_im/CMakeFiles/qlink_im.dir/", 0) == 0;
+      if (ours && target.size() > 2 && target.compare(target.size() - 2, 2, ".o") == 0) argv.push_back(target);
     }
     ASSERT_GT(argv.size(), first + 2);
     MustRun(argv);
@@ -153,12 +169,49 @@ TEST(OffTheDefaultRoad, ProgramLibraryIsTheSameFromEveryBuildFolder) {
   const auto& a = objects[beside.path];
   const auto& b = objects[deeper];
   ASSERT_EQ(a.size(), b.size());
+  const std::vector<std::string> folders = {KV_SOURCE_DIR, KV_BUILD_DIR, beside.path, workspace, "sp ace", "ws@2"};
   for (const auto& [object, bytes] : a) {
     const auto other = b.find(object);
     ASSERT_NE(other, b.end()) << object;
     EXPECT_TRUE(bytes == other->second) << object << " differs between " << beside.path << " and " << deeper;
     EXPECT_NE(bytes.find(".debug_info"), std::string::npos) << object;
+    for (const auto& folder : folders) {
+      EXPECT_EQ(other->second.find(folder), std::string::npos) << object << " holds " << folder;
+      EXPECT_EQ(bytes.find(folder), std::string::npos) << object << " holds " << folder;
+    }
   }
+}
+
+// Whether a word of this build folder's compile commands is flag, and how many
+// commands there are.
+std::pair<bool, int> CompilesWith(const std::string& folder, const std::string& flag) {
+  std::istringstream in(ReadAll(folder + "/compile_commands.json"));
+  bool found = false;
+  int commands = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"command\":") == std::string::npos) continue;
+    ++commands;
+    const auto words = Words(line);
+    if (std::find(words.begin(), words.end(), flag) != words.end()) found = true;
+  }
+  return {found, commands};
+}
+
+// The run command's build (scripts/run.sh: without the tests) compiles no
+// debug information, and CI's warnings as errors (-DKV_WERROR=ON) hold for
+// the configure that asks for them only: configured again without them, the
+// same folder builds without -Werror.
+TEST(OffTheDefaultRoad, RunCommandsBuildHasNoDebugInformationNorCisWarningsAsErrors) {
+  Folder build(SiblingFolder("-run"));
+  Configure(build.path, {"-DKV_WERROR=ON"});
+  auto [g, commands] = CompilesWith(build.path, "-g");
+  EXPECT_GT(commands, 50);
+  EXPECT_FALSE(g);
+  EXPECT_TRUE(CompilesWith(build.path, "-Werror").first);
+  Configure(build.path);
+  EXPECT_FALSE(CompilesWith(build.path, "-Werror").first);
+  EXPECT_FALSE(CompilesWith(build.path, "-g").first);
+  EXPECT_EQ(CompilesWith(build.path, "-g").second, commands);
 }
 
 }  // namespace

@@ -224,6 +224,19 @@ class Packages : public ::testing::Test {
     argv.push_back(debs);
     return RunProgram(argv);
   }
+  // Packages made with the dpkg database in admin, into <sub>: their
+  // Depends as those made with the machine's.
+  static void ExpectDependsWithDatabase(const std::string& admin, const std::string& sub) {
+    const std::string debs = dir_->path() + "/" + sub;
+    const auto made = MakePackages(debs, {"DPKG_ADMINDIR=" + admin});
+    ASSERT_TRUE(made.Ok()) << made.out << made.err;
+    for (const auto& p : kPackages) {
+      SCOPED_TRACE(p.name);
+      const std::string deb = debs + "/" + p.name + "_" + kVersion + "_" KV_DEB_ARCH ".deb";
+      EXPECT_EQ(Field(deb, "Depends"), Field(Deb(p), "Depends"));
+      ExpectEntries(Entries(Field(deb, "Depends")), p.depends);
+    }
+  }
   static std::string Scratch(const std::string& sub) {
     const std::string path = dir_->path() + "/" + sub;
     fs::create_directories(path);
@@ -655,14 +668,59 @@ TEST_F(Packages, CMakePackagesNameEachIncludeFolderOnce) {
   }
 }
 
-// A machine that has the tree's packages installed (a dpkg database of its
-// own: the machine's, plus the tree's runtime packages at a later version
-// owning the libraries dpkg-shlibdeps finds) gets packages depending on the
-// same as a machine that has not.
-TEST_F(Packages, DependsComeFromTheTreeAlone) {
-  const std::string admin = dir_->path() + "/dpkg";
+// Status paragraphs and info/ files of the packages names removed from the
+// database in admin, and the paragraphs added appended.
+void ReplaceTreeEntries(const std::string& admin, const std::set<std::string>& names, const std::string& added) {
+  std::istringstream in(ReadAll(admin + "/status"));
+  std::string kept;
+  std::string paragraph;
+  std::string name;
+  auto flush = [&] {
+    if (!paragraph.empty() && !names.count(name)) kept += paragraph + "\n";
+    paragraph.clear();
+    name.clear();
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) {
+      flush();
+      continue;
+    }
+    if (StartsWith(line, "Package: ")) name = line.substr(9);
+    paragraph += line + "\n";
+  }
+  flush();
+  std::ofstream(admin + "/status", std::ios::trunc) << kept << added;
+  for (const auto& e : fs::directory_iterator(admin + "/info")) {
+    const std::string file = e.path().filename().string();
+    const std::string owner = file.substr(0, file.find_first_of(".:"));
+    if (names.count(owner)) fs::remove(e.path());
+  }
+}
+
+// The machine's dpkg database copied to admin without the entries of the
+// tree's own packages (their status paragraphs and files under info/, also
+// the architecture-qualified ones of Multi-Arch: same packages), whatever of
+// them the machine has installed.
+void CopyDatabaseWithoutTheTree(const std::string& admin) {
   MustRun({"cp", "-a", "/var/lib/dpkg", admin});
-  std::ofstream status(admin + "/status", std::ios::app);
+  std::set<std::string> names;
+  for (const auto& p : kPackages) {
+    names.insert(p.name);
+    names.insert(std::string(p.name) + "-dbgsym");
+  }
+  ReplaceTreeEntries(admin, names, "");
+}
+
+// The tree's runtime packages as installed copies at a later version owning
+// the build folder's libraries, which dpkg-shlibdeps finds: in place of any
+// entry of theirs the database in admin has.
+void AddLaterCopiesOfTheTree(const std::string& admin) {
+  std::set<std::string> names;
+  std::string added;
+  struct Info {
+    std::string name, list, shlibs, symbols;
+  };
+  std::vector<Info> infos;
   for (const auto& p : kPackages) {
     if (p.kind != Kind::kRuntime) continue;
     std::string library_dir;
@@ -671,29 +729,143 @@ TEST_F(Packages, DependsComeFromTheTreeAlone) {
     }
     ASSERT_FALSE(library_dir.empty()) << p.library;
     const std::string so = library_dir + "/lib" + p.library + ".so.1";
-    status << "\nPackage: " << p.name << "\nStatus: install ok installed\nPriority: optional\nSection: libs\n"
-           << "Maintainer: nobody <nobody@corvane.invalid>\nArchitecture: " KV_DEB_ARCH "\nVersion: 99\n"
-           << "Description: installed copy\n";
-    std::ofstream(admin + "/info/" + p.name + ".list") << library_dir << "\n" << so << "\n" << so << ".0.0\n";
-    std::ofstream(admin + "/info/" + p.name + ".shlibs")
-        << "lib" << p.library << " 1 " << p.name << " (>= 99)\n";
-    std::ofstream(admin + "/info/" + p.name + ".symbols")
-        << Replace(ReadAll(std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".dpkg-symbols"),
-                   " " + kVersion + "\n", " 99\n");
-    status.flush();
-    EXPECT_NE(MustRun({"env", "DPKG_ADMINDIR=" + admin, "dpkg-query", "--search", so}).find(p.name),
-              std::string::npos);
+    names.insert(p.name);
+    added += std::string("Package: ") + p.name + "\nStatus: install ok installed\nPriority: optional\nSection: libs\n" +
+             "Maintainer: nobody <nobody@corvane.invalid>\nArchitecture: " KV_DEB_ARCH "\nVersion: 99\n" +
+             "Description: installed copy\n\n";
+    infos.push_back({p.name, library_dir + "\n" + so + "\n" + so + ".0.0\n",
+                     "lib" + std::string(p.library) + " 1 " + p.name + " (>= 99)\n",
+                     Replace(ReadAll(std::string(KV_SOURCE_DIR) + "/libs/" + p.library + "/" + p.library + ".dpkg-symbols"),
+                             " " + kVersion + "\n", " 99\n")});
   }
-  status.close();
-  const std::string debs = dir_->path() + "/deb-installed";
-  const auto made = MakePackages(debs, {"DPKG_ADMINDIR=" + admin});
-  ASSERT_TRUE(made.Ok()) << made.out << made.err;
+  ReplaceTreeEntries(admin, names, added);
+  for (const auto& info : infos) {
+    std::ofstream(admin + "/info/" + info.name + ".list") << info.list;
+    std::ofstream(admin + "/info/" + info.name + ".shlibs") << info.shlibs;
+    std::ofstream(admin + "/info/" + info.name + ".symbols") << info.symbols;
+  }
+  for (const auto& p : kPackages) {
+    if (p.kind != Kind::kRuntime) continue;
+    const std::string query = MustRun({"env", "DPKG_ADMINDIR=" + admin, "dpkg-query", "--search",
+                                       std::string("lib") + p.library + ".so.1"});
+    EXPECT_NE(query.find(std::string(p.name) + ": "), std::string::npos) << query;
+  }
+}
+
+// A machine that has the tree's packages installed, and at a later version
+// (a dpkg database of its own, where they own the libraries dpkg-shlibdeps
+// finds), gets packages depending on the same as a machine that has not:
+// the packages installed with dpkg into a root of the case's own (its
+// database a copy of the machine's, without the tree's packages), their
+// entries then replaced by the later copies'.
+TEST_F(Packages, DependsComeFromTheTreeAlone) {
+  const std::string admin = dir_->path() + "/dpkg";
+  CopyDatabaseWithoutTheTree(admin);
+  std::vector<std::string> argv{"dpkg", "--admindir=" + admin, "--instdir=" + Scratch("installed-root"),
+                                "--force-script-chrootless", "--no-triggers", "--install"};
+  for (const auto& p : kPackages) argv.push_back(Deb(p));
+  MustRun(argv);
   for (const auto& p : kPackages) {
     SCOPED_TRACE(p.name);
-    const std::string deb = debs + "/" + p.name + "_" + kVersion + "_" KV_DEB_ARCH ".deb";
-    EXPECT_EQ(Field(deb, "Depends"), Field(Deb(p), "Depends"));
-    ExpectEntries(Entries(Field(deb, "Depends")), p.depends);
+    EXPECT_EQ(MustRun({"dpkg-query", "--admindir=" + admin, "-W", "-f=${Status} ${Version}", p.name}),
+              "install ok installed " + kVersion);
   }
+  AddLaterCopiesOfTheTree(admin);
+  ExpectDependsWithDatabase(admin, "deb-installed");
+}
+
+// cmake --install under umask 077 (SetUpTestSuite): every folder it made,
+// the prefix among them, is 0755 and every file 0644 or 0755, so that
+// whoever runs the program reads it.
+TEST_F(Packages, InstalledUnderAStrictUmaskEveryoneReadsIt) {
+  const std::string prefix = dir_->path() + "/P";
+  int folders = 0;
+  int files = 0;
+  auto mode_of = [](const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode_of(prefix), 0755u);
+  for (const auto& e : fs::recursive_directory_iterator(prefix)) {
+    if (e.is_symlink()) continue;
+    const auto mode = mode_of(e.path());
+    if (e.is_directory()) {
+      ++folders;
+      EXPECT_EQ(mode, 0755u) << e.path();
+    } else {
+      ++files;
+      EXPECT_TRUE(mode == 0644u || mode == 0755u) << e.path() << " " << std::oct << mode;
+    }
+  }
+  EXPECT_GT(folders, 20);
+  EXPECT_GT(files, 50);
+  EXPECT_EQ(mode_of(prefix + "/lib/corvane-client/bin/CorvaneClient"), 0755u);
+}
+
+// The -dbgsym packages as debhelper makes them: Multi-Arch: same where their
+// package is (the debug files of several architectures install side by
+// side), depending on their package at this version; and their debug
+// information is Debian's -g at the build type's -O2.
+TEST_F(Packages, DebugPackagesFollowTheirPackages) {
+  for (const auto& p : kPackages) {
+    if (p.kind == Kind::kDev) continue;
+    SCOPED_TRACE(p.name);
+    const std::string ddeb = dir_->path() + "/deb/" + p.name + "-dbgsym_" + kVersion + "_" KV_DEB_ARCH ".ddeb";
+    ASSERT_TRUE(fs::is_regular_file(ddeb));
+    // (dpkg-deb gives a package without the field "no".)
+    EXPECT_EQ(Field(ddeb, "Multi-Arch"), p.kind == Kind::kRuntime ? "same" : "no");
+    EXPECT_EQ(Field(ddeb, "Depends"), std::string(p.name) + " (= " + kVersion + ")");
+    if (p.kind != Kind::kRuntime) continue;
+    const std::string lib = Root() + "/usr/" + kLibDir + "/lib" + p.library + ".so.1";
+    const std::string notes = MustRun({"readelf", "-n", lib});
+    const size_t id = notes.find("Build ID: ");
+    ASSERT_NE(id, std::string::npos) << lib;
+    const std::string build_id = Words(notes.substr(id + 10))[0];
+    const std::string debug =
+        DebugRoot() + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" + build_id.substr(2) + ".debug";
+    // The compiler's options as the debug information records them.
+    std::istringstream strings(MustRun({"readelf", "-p", ".debug_str", debug}));
+    int units = 0;
+    for (std::string line; std::getline(strings, line);) {
+      if (line.find("GNU C") == std::string::npos) continue;
+      ++units;
+      const auto words = Words(line);
+      EXPECT_NE(std::find(words.begin(), words.end(), "-g"), words.end()) << line;
+      EXPECT_NE(std::find(words.begin(), words.end(), "-O2"), words.end()) << line;
+    }
+    EXPECT_GT(units, 0) << debug;
+  }
+}
+
+// Debug information only where it is used: this build compiles the shipped
+// objects (the libraries' and the program's) with Debian's -g, its tests,
+// peers and benchmarks without it.
+TEST_F(Packages, OnlyTheShippedObjectsCompileWithDebugInformation) {
+  std::istringstream in(ReadAll(std::string(KV_BUILD_DIR) + "/compile_commands.json"));
+  int shipped = 0;
+  int others = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"command\":") == std::string::npos) continue;
+    const auto words = Words(line);
+    const auto o = std::find(words.begin(), words.end(), "-o");
+    ASSERT_NE(o, words.end()) << line;
+    ASSERT_NE(o + 1, words.end()) << line;
+    const std::string object = *(o + 1);
+    const bool g = std::find(words.begin(), words.end(), "-g") != words.end();
+    if (StartsWith(object, "libs/kvlog/CMakeFiles/kvlog.dir/") ||
+        StartsWith(object, "libs/qlink_base/CMakeFiles/qlink_base.dir/") ||
+        StartsWith(object, "src/CMakeFiles/corvane_app.dir/") || StartsWith(object, "src/CMakeFiles/CorvaneClient.dir/")) {
+      ++shipped;
+      EXPECT_TRUE(g) << object;
+    } else if (StartsWith(object, "tests/") || StartsWith(object, "bench/") ||
+               object.find("_test.dir/") != std::string::npos) {
+      ++others;
+      EXPECT_FALSE(g) << object;
+    }
+  }
+  EXPECT_GT(shipped, 5);
+  EXPECT_GT(others, 50);
 }
 
 // lintian, pedantic and with its notes, over every package: no tag but

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,11 +127,6 @@ std::unique_ptr<ChildProcess> ChildProcess::Spawn(const std::vector<std::string>
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, child->out_fd_, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, child->err_fd_, STDERR_FILENO);
     std::fflush(stdout);
     std::fflush(stderr);
     // An outside TLS peer runs under the peers' own configuration.
@@ -141,14 +136,58 @@ std::unique_ptr<ChildProcess> ChildProcess::Spawn(const std::vector<std::string>
       peer_env = PeerEnvironment();
       peer_envp = EnvironmentPointers(peer_env);
     }
-    pid_t pid = -1;
-    const int rc =
-        ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), peer_envp.empty() ? environ : peer_envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc == 0) {
-      child->pid_ = pid;
+    char** envp = peer_envp.empty() ? environ : peer_envp.data();
+    // The program ends when this process does, however it ends (a crash, a
+    // SIGKILL): the death signal, set before the program starts. The kernel
+    // sends it when the thread that started the child ends, so it is set
+    // only from the process's main thread; the fork server ends the children
+    // of a case that started them from other threads (its process group).
+    const pid_t parent = ::getpid();
+    const bool death_signal = ::gettid() == parent;
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+      failure = "cannot start " + argv[0] + ": " + std::strerror(errno);
     } else {
-      failure = "cannot start " + argv[0] + ": " + std::strerror(rc);
+      const int out_fd = child->out_fd_;
+      const int err_fd = child->err_fd_;
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        // Only async-signal-safe calls from here on.
+        if (death_signal && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);
+        const int from[] = {in_fd, out_fd, err_fd};
+        for (int to = 0; to < 3; ++to) {
+          const int ok = from[to] == to ? ::fcntl(to, F_SETFD, 0) : ::dup2(from[to], to);
+          if (ok < 0) {
+            const int e = errno;
+            [[maybe_unused]] ssize_t n = ::write(report[1], &e, sizeof e);
+            ::_exit(127);
+          }
+        }
+        ::execvpe(args[0], args.data(), envp);
+        const int e = errno;
+        [[maybe_unused]] ssize_t n = ::write(report[1], &e, sizeof e);
+        ::_exit(127);
+      }
+      ::close(report[1]);
+      if (pid < 0) {
+        failure = "cannot start " + argv[0] + ": " + std::strerror(errno);
+      } else {
+        // The report's end closes when the program starts; an error number
+        // comes when it cannot.
+        int error = 0;
+        ssize_t n;
+        while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (n == static_cast<ssize_t>(sizeof error)) {
+          int status = 0;
+          while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+          }
+          failure = "cannot start " + argv[0] + ": " + std::strerror(error);
+        } else {
+          child->pid_ = pid;
+        }
+      }
+      ::close(report[0]);
     }
   }
   if (in_fd >= 0) ::close(in_fd);

@@ -3,12 +3,14 @@
 // first use and keyed by the binary's file, the working folder and the whole
 // environment, so a case sees what a freshly started binary would. Exits as
 // the case did. Where no server can serve, the binary is executed directly.
-// KV_TEST_FORK_SERVERS=0 always executes directly.
+// KV_TEST_FORK_SERVERS=0 always executes directly. Ends (and ends its case)
+// when its parent ends.
 // kv_fork_client --stop <test binary>: ends that binary's server once its
 // running cases are done.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -186,6 +188,10 @@ int main(int argc, char** argv) {
                          "       kv_fork_client --stop <test binary>\n");
     return 2;
   }
+  // Ended with its parent (CTest ended by a signal): SIGTERM, which goes on
+  // to the case; the binary run directly keeps it across exec.
+  const pid_t parent = ::getppid();
+  if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) return 125;
   const bool stop = std::strcmp(argv[1], "--stop") == 0;
   if (stop && argc != 3) return 2;
   char** target = argv + (stop ? 2 : 1);

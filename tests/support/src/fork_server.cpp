@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,41 @@ int IdleMs() {
   return (*end == '\0' && ms > 0 && ms < 3600000) ? static_cast<int>(ms) : kDefaultIdleMs;
 }
 
+// The process groups of cases that ended by a signal or lost their client:
+// SIGTERM to what is left in them at once (a build tool ends its own jobs
+// on it), SIGKILL after a grace.
+class GroupEnds {
+ public:
+  void End(pid_t group) {
+    // An empty group is done with (and its number free for others).
+    if (::kill(-group, SIGTERM) == 0) pending_[group] = std::chrono::steady_clock::now() + kGrace;
+  }
+  // A new case has this number: no group of an ended one has it any more.
+  void Forget(pid_t group) { pending_.erase(group); }
+  // SIGKILL to the groups whose grace is over (all of them when now is
+  // false); milliseconds to the next one, -1 when none is left.
+  int Due(bool all) {
+    const auto now = std::chrono::steady_clock::now();
+    int next = -1;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (all || it->second <= now) {
+        ::kill(-it->first, SIGKILL);
+        it = pending_.erase(it);
+        continue;
+      }
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(it->second - now).count() + 1;
+      if (next < 0 || ms < next) next = static_cast<int>(ms);
+      ++it;
+    }
+    return next;
+  }
+  bool empty() const { return pending_.empty(); }
+
+ private:
+  static constexpr std::chrono::milliseconds kGrace{2000};
+  std::map<pid_t, std::chrono::steady_clock::time_point> pending_;
+};
+
 }  // namespace
 
 bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
@@ -206,6 +242,7 @@ bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
   Report(ready, kReady);
 
   std::map<pid_t, Case> cases;
+  GroupEnds ends;
   bool accepting = true;
   while (accepting || !cases.empty()) {
     std::vector<pollfd> fds;
@@ -217,9 +254,12 @@ bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
       fds.push_back({c.conn, POLLIN, 0});
       order.push_back(pid);
     }
-    const int ready_count = ::poll(fds.data(), fds.size(), cases.empty() ? idle_ms : -1);
+    const int next_end = ends.Due(false);
+    const int wait_ms = next_end >= 0 ? next_end : (cases.empty() ? idle_ms : -1);
+    const int ready_count = ::poll(fds.data(), fds.size(), wait_ms);
     if (ready_count < 0 && errno != EINTR) break;
-    if (ready_count == 0 && cases.empty()) break;  // idle
+    if (ready_count == 0 && cases.empty() && next_end < 0) break;  // idle
+    if (ready_count == 0) continue;
     if (fds[0].revents != 0) {
       char drain[64];
       while (::read(g_child_pipe[0], drain, sizeof(drain)) > 0) {
@@ -229,6 +269,8 @@ bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
       while ((pid = ::waitpid(-1, &status, WNOHANG)) > 0) {
         auto it = cases.find(pid);
         if (it == cases.end()) continue;
+        // A case that crashed or was killed leaves nothing it started.
+        if (WIFSIGNALED(status)) ends.End(pid);
         if (it->second.conn >= 0) {
           SendReply(it->second.conn, kReplyStatus, status);
           ::close(it->second.conn);
@@ -246,9 +288,10 @@ bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
         continue;
       }
       CloseFds(r);
-      // The client is gone (killed on a time-out): so is its case.
-      ::kill(-it->first, SIGKILL);
+      // The client is gone (killed on a time-out): so is its case, and what
+      // it started.
       ::kill(it->first, SIGKILL);
+      ends.End(it->first);
       ::close(it->second.conn);
       it->second.conn = -1;
     }
@@ -279,9 +322,11 @@ bool Serve(const char* name, std::vector<std::string>& args, int& exit_code) {
         continue;
       }
       SendReply(conn, kReplyPid, pid);
+      ends.Forget(pid);
       cases[pid].conn = conn;
     }
   }
+  ends.Due(true);
   ::close(listener);
   return false;
 }

@@ -9,6 +9,11 @@
 //   exit N         exits with N
 //   signal N       raises signal N
 //   wait FILE      writes its pid to FILE and waits for a signal
+//   spawn FILE [thread]
+//                  starts `sleep 1000` through the test support (from a
+//                  thread that ends before it goes on, with "thread"),
+//                  writes "<pid> <the child's pid>" to FILE and waits for a
+//                  signal
 // With FORK_PROBE_THREAD set it starts a thread while loading, with
 // FORK_PROBE_FOLDER it makes a temporary folder.
 #include <signal.h>
@@ -23,6 +28,7 @@
 #include <memory>
 #include <thread>
 
+#include "testsupport/child_process.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -71,6 +77,19 @@ int main(int argc, char** argv) {
   } else if (action == "wait" && argc > 2) {
     {
       std::ofstream(std::string(argv[2]) + ".tmp") << ::getpid() << "\n";
+    }
+    std::rename((std::string(argv[2]) + ".tmp").c_str(), argv[2]);
+    for (;;) ::pause();
+  } else if (action == "spawn" && argc > 2) {
+    std::unique_ptr<testsupport::ChildProcess> child;
+    auto start = [&] { child = testsupport::ChildProcess::Spawn({"sleep", "1000"}); };
+    if (argc > 3 && std::strcmp(argv[3], "thread") == 0) {
+      std::thread(start).join();
+    } else {
+      start();
+    }
+    {
+      std::ofstream(std::string(argv[2]) + ".tmp") << ::getpid() << " " << child->pid() << "\n";
     }
     std::rename((std::string(argv[2]) + ".tmp").c_str(), argv[2]);
     for (;;) ::pause();

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,52 @@ Ids ParseIds(const std::string& out) {
 }
 
 bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Gone, or ended and not yet collected by whoever took it over.
+bool Ended(pid_t pid) {
+  if (Gone(pid)) return true;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+bool WaitEnded(pid_t pid, std::chrono::milliseconds limit = 10s) {
+  return testsupport::WaitFor([&] { return Ended(pid); }, limit * testsupport::SlowBuildFactor());
+}
+
+// The parent's pid in /proc/<pid>/stat, or -1.
+pid_t ParentOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string state;
+  pid_t ppid = -1;
+  rest >> state >> ppid;
+  return ppid;
+}
+
+// The processes whose parent is pid.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ParentOf(std::stoi(name)) == pid) out.push_back(std::stoi(name));
+  }
+  return out;
+}
+
+// "<pid> <child's pid>" as the probe's spawn action writes them, once there.
+std::pair<pid_t, pid_t> WaitForPids(const std::string& file) {
+  std::pair<pid_t, pid_t> pids{-1, -1};
+  if (testsupport::WaitFor([&] { return std::filesystem::exists(file); }, 30s * testsupport::SlowBuildFactor())) {
+    std::ifstream(file) >> pids.first >> pids.second;
+  }
+  return pids;
+}
 
 bool WaitGone(pid_t pid, std::chrono::milliseconds limit = 10s) {
   return testsupport::WaitFor([&] { return Gone(pid); }, limit * testsupport::SlowBuildFactor());
@@ -217,6 +264,68 @@ TEST_F(ForkServerTest, AKilledClientTakesItsCaseAlong) {
   ::kill(client->pid(), SIGKILL);
   EXPECT_EQ(client->Wait().signal, SIGKILL);
   EXPECT_TRUE(WaitGone(case_pid));
+}
+
+// Whatever signal ends a case, the programs it started through the test
+// support end with it: by their death signal (started from the case's main
+// thread, also where the binary runs without a server) and by the case's
+// process group (started from a thread that has ended).
+TEST_F(ForkServerTest, ChildrenEndWithTheirCaseWhateverSignalEndsIt) {
+  struct Way {
+    const char* name;
+    int signal;
+    std::vector<std::string> env;
+    bool thread;
+  };
+  const Way ways[] = {
+      {"SIGKILL", SIGKILL, {}, false},
+      {"SIGSEGV", SIGSEGV, {}, false},
+      {"SIGKILL without a server", SIGKILL, {"KV_TEST_FORK_SERVERS=0"}, false},
+      {"SIGSEGV without a server", SIGSEGV, {"KV_TEST_FORK_SERVERS=0"}, false},
+      {"SIGKILL, started from a thread", SIGKILL, {}, true},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    testsupport::TempDir dir;
+    const std::string file = dir.path() + "/pids";
+    std::vector<std::string> args{"spawn", file};
+    if (way.thread) args.push_back("thread");
+    auto client = Start(args, way.env);
+    const auto [case_pid, child] = WaitForPids(file);
+    ASSERT_GT(case_pid, 0);
+    ASSERT_GT(child, 0);
+    ASSERT_FALSE(Ended(child));
+    ::kill(case_pid, way.signal);
+    EXPECT_EQ(client->Wait().signal, way.signal);
+    EXPECT_TRUE(WaitEnded(child)) << "pid " << child;
+  }
+}
+
+// CTest ended by SIGTERM, as a CI runner ends a job: the client it ran,
+// the client's case and what the case started end too.
+TEST_F(ForkServerTest, AnEndedCtestLeavesNothingOfItsTest) {
+  testsupport::TempDir dir;
+  const std::string file = dir.path() + "/pids";
+  const std::vector<std::string> env{"FORK_PROBE_RUN=" + tag_,
+                                     std::string(testsupport::fork_server::kIdleVar) + "=2000"};
+  {
+    std::ofstream list(dir.path() + "/CTestTestfile.cmake");
+    list << "add_test(spawner \"" FORK_CLIENT "\" \"" FORK_PROBE "\" spawn \"" << file << "\")\n"
+         << "set_tests_properties(spawner PROPERTIES ENVIRONMENT \"" << env[0] << ";" << env[1] << "\")\n";
+  }
+  auto ctest = ChildProcess::Spawn({"ctest", "--test-dir", dir.path()});
+  const auto [case_pid, child] = WaitForPids(file);
+  ASSERT_GT(case_pid, 0) << ctest->Stop().out;
+  ASSERT_GT(child, 0);
+  const auto clients = ChildrenOf(ctest->pid());
+  ASSERT_EQ(clients.size(), 1u);
+  const pid_t client = clients[0];
+  ASSERT_NE(client, case_pid);
+  ::kill(ctest->pid(), SIGTERM);
+  ctest->Wait();
+  EXPECT_TRUE(WaitEnded(client)) << "client " << client;
+  EXPECT_TRUE(WaitEnded(case_pid)) << "case " << case_pid;
+  EXPECT_TRUE(WaitEnded(child)) << "child " << child;
 }
 
 TEST_F(ForkServerTest, SignalsToTheClientReachTheCase) {

@@ -34,10 +34,13 @@ const size_t kPictureBytes = kWidth * kHeight * 3 / 2;
 const uint32_t kSsrc = 1234;
 // Pictures from one key frame to the next (ffmpeg's -g of the frames).
 const int kGop = 10;
-// With the resends 149 of the 150 come out (the packet lost for good costs
-// a frame), 139 once where a repair came too late and cost a group of
-// pictures; without them 5 % loss leaves 110 to 147, mostly 128 to 135.
-const int kDecodedFloor = kFrames - kGop - 1;
+// Whether the resends repair the loss is told by the relay's counts (Check):
+// without them 5 % loss still decodes 110 to 147 of the 150 frames, so no
+// floor on the frames tells repair from none. The floor only says that the
+// receiver decodes the stream: the packet lost for good may cost a group of
+// pictures, and a repair that comes too late another. With the resends 149
+// came out, 139 at worst (twenty runs beside twelve busy loops: 139 to 149).
+const int kDecodedFloor = kFrames - 2 * kGop - 1;
 
 // Forwards RTP to the receiver, dropping a share of it and every copy of one
 // sequence number (so one loss is never repaired and a key frame is asked

@@ -11,7 +11,9 @@
 //            'Q'                                  the server stops accepting
 //   reply    'P' <pid_t>                          the case process started
 //            'S' <int wait status>                the case process ended
-// A client that goes away takes its case with it (SIGKILL to its group).
+// A client that goes away takes its case with it (SIGKILL), and a case that
+// goes away so or by any other signal takes what it started (its process
+// group: SIGTERM, SIGKILL after a grace). The client ends with its parent.
 #pragma once
 
 #include <sys/socket.h>
