@@ -53,6 +53,8 @@ function(kv_sanitizer_hooks)
     set(exports g_main_context_wakeup xcb_wait_for_event xcb_poll_for_event xcb_poll_for_queued_event opendir
       fdopendir
       _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv
+      _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_
+      _ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_
       _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject
       _ZN16QCoreApplication9postEventEP7QObjectP6QEventi
       _ZN7QObject11deleteLaterEv

@@ -16,9 +16,10 @@
 // <slot|functor> (a worker reads what a queued handler wrote, after a free of
 // its own; clean: the handler hands it back), and those Qt makes must be seen:
 // busy-post (our own event posted while another thread keeps the main thread
-// delivering), queued-argument (a struct argument of a queued signal, 300
-// rounds on a busy main thread; the fault another worker writing the struct
-// while our copy constructor copies it), disconnect-destructor (our captured
+// delivering), queued-argument and invoke-argument (a struct argument of a
+// queued signal, or of invokeMethod by name, 300 rounds on a busy main
+// thread; the fault another worker writing the struct while our copy
+// constructor copies it), disconnect-destructor (our captured
 // object's destructor, run by disconnect after another thread's call of the
 // functor; the fault that thread writing after its call), lock <kind> (a
 // counter of two threads under QMutexLocker, QMutex, QBasicMutex,
@@ -484,9 +485,10 @@ __attribute__((noinline)) void WritePayload(Payload& payload) {
     for (int i = 0; i < 8; ++i) payload.values[i] = round + i;
 }
 
-// Clean: 300 emits of a fresh struct on a busy main thread. The fault: a
-// second worker writes the struct the emitter passes while Qt copies it.
-int QueuedArgument(QApplication& app) {
+// Clean: 300 emits (or invokeMethod calls by name) of a fresh struct on a
+// busy main thread. The fault: a second worker writes the struct the
+// emitter passes while Qt copies it.
+int QueuedArgument(QApplication& app, bool by_name) {
   qRegisterMetaType<Payload>();
   PayloadSender sender;
   PayloadReceiver receiver;
@@ -501,16 +503,23 @@ int QueuedArgument(QApplication& app) {
       WritePayload(shared);
     });
   }
+  auto send = [&](const Payload& payload) {
+    if (by_name) {
+      QMetaObject::invokeMethod(&receiver, "OnSent", Qt::QueuedConnection, Q_ARG(Payload, payload));
+    } else {
+      emit sender.Sent(payload);
+    }
+  };
   std::thread emitter([&] {
     if (!g_clean) {
       while (!writing) std::this_thread::yield();
-      for (int round = 0; round < kRounds; ++round) emit sender.Sent(shared);
+      for (int round = 0; round < kRounds; ++round) send(shared);
       return;
     }
     for (int round = 0; round < kRounds; ++round) {
       Payload payload;
       for (int i = 0; i < 8; ++i) payload.values[i] = round * i;
-      emit sender.Sent(payload);
+      send(payload);
     }
   });
   app.exec();
@@ -701,7 +710,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: %s timer-leak|thread-leak|thread-race|signal-race|queued-slot-race|invoke-race|"
-                 "timer-event-race|delete-later-race|unrelated-emit|busy-post|queued-argument|"
+                 "timer-event-race|delete-later-race|unrelated-emit|busy-post|queued-argument|invoke-argument|"
                  "disconnect-destructor|wait-condition|thread-wait|pool-wait [clean], or copy-race std|qt, "
                  "later-free slot|functor, lock mutex-locker|mutex|basic-mutex|read-write-lock [clean]\n",
                  argv[0]);
@@ -726,7 +735,8 @@ int main(int argc, char** argv) {
     return LaterFree(app, std::string(argv[2]) == "functor");
   }
   if (which == "busy-post") return BusyPost(app);
-  if (which == "queued-argument") return QueuedArgument(app);
+  if (which == "queued-argument") return QueuedArgument(app, false);
+  if (which == "invoke-argument") return QueuedArgument(app, true);
   if (which == "disconnect-destructor") return DisconnectDestructor();
   if (which == "lock" && argc > 2) {
     g_clean = argc > 3 && std::string(argv[3]) == "clean";

@@ -62,6 +62,7 @@ std::vector<Canary> Canaries() {
       // another thread's call; Qt's locks and waits.
       {"RaceInHandlerOfEventPostedToBusyThread", KV_CANARY_QT, {"busy-post"}, false, kRace, "TouchShared"},
       {"RaceInOurCopyOfQueuedArgument", KV_CANARY_QT, {"queued-argument"}, false, kRace, "CopyPayload"},
+      {"RaceInOurCopyOfInvokeMethodArgument", KV_CANARY_QT, {"invoke-argument"}, false, kRace, "CopyPayload"},
       {"RaceInOurDestructorRunByDisconnect", KV_CANARY_QT, {"disconnect-destructor"}, false, kRace, "DestroyGuard"},
       {"CounterRaceWithoutQMutexLocker", KV_CANARY_QT, {"lock", "mutex-locker"}, false, kRace, "CountUnderLock"},
       {"CounterRaceWithoutQMutex", KV_CANARY_QT, {"lock", "mutex"}, false, kRace, "CountUnderLock"},

@@ -215,13 +215,14 @@ struct Emits {
 };
 thread_local Emits t_emits;
 
-// Qt has posted what this thread made (or let it go): each candidate is
-// released now and no delivery waits for it any more.
-void HandOverCandidates(bool release) {
+// Qt has posted what this thread made (its wake-up of the receiver), or the
+// posting call ended without one: each candidate is released now and no
+// delivery waits for it any more.
+void HandOverCandidates() {
   Candidates& c = t_candidates;
   for (int i = 0; i < c.count; ++i) {
     if (g_candidates.Find(c.blocks[i]) != static_cast<intptr_t>(Self())) continue;  // freed meanwhile
-    if (release) __tsan_release(EventSync(c.blocks[i]));
+    __tsan_release(EventSync(c.blocks[i]));
     g_candidates.Erase(c.blocks[i]);
   }
   c.count = 0;
@@ -236,7 +237,7 @@ void CloseEmitsBelow(const void* frame) {
 bool Posting() { return t_candidates.scopes > 0 || t_emits.depth > 0; }
 
 void LeftPosting() {
-  if (!Posting() && t_candidates.count > 0) HandOverCandidates(false);
+  if (!Posting() && t_candidates.count > 0) HandOverCandidates();
 }
 
 struct PostingScope {
@@ -410,6 +411,39 @@ KV_HOOK(bool, _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObj
   return real.get()(object, wrapped, type, ret);
 }
 
+// QMetaObject::invokeMethod and QMetaMethod::invoke by name, with Qt's
+// QGenericArgument (a data pointer and a type name, passed by value): Qt
+// makes the event and copies the arguments inside.
+struct GenericArgument {
+  const void* data;
+  const char* name;
+};
+using A = GenericArgument;
+
+KV_HOOK(bool,
+        _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_,
+        (void* object, const char* member, int type, A ret, A a0, A a1, A a2, A a3, A a4, A a5, A a6, A a7, A a8,
+         A a9)) {
+  using Fn = bool (*)(void*, const char*, int, A, A, A, A, A, A, A, A, A, A, A);
+  static Next<Fn> real(
+      "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_"
+      "S7_S7_S7_S7_S7_S7_S7_");
+  PostingScope scope;
+  return real.get()(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+}
+
+KV_HOOK(bool,
+        _ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_,
+        (const void* method, void* object, int type, A ret, A a0, A a1, A a2, A a3, A a4, A a5, A a6, A a7, A a8,
+         A a9)) {
+  using Fn = bool (*)(const void*, void*, int, A, A, A, A, A, A, A, A, A, A, A);
+  static Next<Fn> real(
+      "_ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_"
+      "S5_S5_S5_S5_");
+  PostingScope scope;
+  return real.get()(method, object, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+}
+
 // QObject::connect of a functor or a member function (through connectImpl,
 // returning its QMetaObject::Connection in memory the caller gives).
 KV_HOOK(void*, _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject,
@@ -439,7 +473,7 @@ extern "C" __attribute__((visibility("default"))) void g_main_context_wakeup(voi
   const Glib& g = Functions();
   void* target = context ? context : (g.global_default ? g.global_default() : nullptr);
   if (target) __tsan_release(target);
-  HandOverCandidates(true);
+  HandOverCandidates();
   if (g.wakeup) g.wakeup(context);
 }
 
