@@ -658,7 +658,15 @@ int ThreadWait() {
   return 0;
 }
 
+// The pool's thread is made by a first function and kept (waitForDone()
+// would end it), so that the second runs on a thread that was not started
+// after what the main thread wrote before starting it.
 int PoolWait() {
+  std::atomic<bool> first_done{false};
+  QThreadPool::globalInstance()->start([&first_done] { first_done.store(true, std::memory_order_release); });
+  while (!first_done.load(std::memory_order_acquire)) std::this_thread::yield();
+  while (QThreadPool::globalInstance()->activeThreadCount() != 0) std::this_thread::yield();
+  TouchSharedUnguarded();
   QThreadPool::globalInstance()->start([] {
     g_other_started = true;
     TouchSharedUnguarded();

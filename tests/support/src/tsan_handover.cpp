@@ -368,7 +368,12 @@ struct WrappedSlot : SlotObject {
   SlotObject* inner;
 };
 
+// Where the wrapper and its functor were made: connect() orders that before
+// any call (Qt hands the connection over under its own lock).
+void* MadeSync(const void* wrapped) { return Offset(wrapped, 2); }
+
 void WrappedImpl(int which, SlotObject* self, void* receiver, void** args, bool* ret) {
+  __tsan_acquire(MadeSync(self));
   auto* wrapped = static_cast<WrappedSlot*>(self);
   SlotObject* inner = wrapped->inner;
   if (which == kDestroy) {
@@ -387,6 +392,7 @@ SlotObject* Wrap(void* slot) {
   wrapped->ref.store(1, std::memory_order_relaxed);
   wrapped->impl = &WrappedImpl;
   wrapped->inner = static_cast<SlotObject*>(slot);
+  __tsan_release(MadeSync(wrapped));
   return wrapped;
 }
 
@@ -686,15 +692,27 @@ KV_HOOK(bool, _ZN7QThread4waitE14QDeadlineTimer, (void* thread, DeadlineTimer de
   return finished;
 }
 
-// A function run by a thread pool releases the pool when it returns;
-// waitForDone() acquires it once every function has.
+// A function given to a thread pool acquires what its starter did before
+// (Qt's queue of the pool, under its lock), on its own address (its
+// captures are not read before that), and releases the pool when it
+// returns; waitForDone() acquires it once every function has.
 namespace {
 void* PoolSync(void* pool) { return Offset(pool, 1); }
-std::function<void()> Releasing(void* pool, std::function<void()> function) {
-  return [pool, function = std::move(function)] {
+
+struct PoolFunction {
+  void* pool;
+  std::function<void()> function;
+  void operator()() {
+    __tsan_acquire(this);
     function();
     __tsan_release(PoolSync(pool));
-  };
+  }
+};
+
+std::function<void()> Releasing(void* pool, std::function<void()> function) {
+  std::function<void()> wrapped = PoolFunction{pool, std::move(function)};
+  __tsan_release(wrapped.target<PoolFunction>());  // too large for the object: on the heap, where it stays
+  return wrapped;
 }
 }  // namespace
 
