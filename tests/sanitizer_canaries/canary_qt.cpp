@@ -322,14 +322,19 @@ int UnrelatedEmit(QApplication& app) {
 
 // The handler on the main thread writes; the worker reads once it wrote,
 // after freeing a string of its own. Clean: the handler hands its write back
-// (a release the worker acquires).
+// (a release the worker acquires). The handler runs once the worker's post
+// has returned: a functor whose poster lets go of it last (after the call)
+// would order the call before the poster's later code, as Qt's reference
+// count does.
 std::atomic<bool> g_handled{false};
+std::atomic<bool> g_posted{false};
 
 __attribute__((noinline)) void ReadAfterHandler() {
   std::fprintf(stderr, "handler wrote %d\n", g_shared);
 }
 
 void HandlerWrites() {
+  while (!g_posted.load(std::memory_order_relaxed)) std::this_thread::yield();
   TouchSharedUnguarded();
   g_handled.store(true, g_clean ? std::memory_order_release : std::memory_order_relaxed);
 }
@@ -358,6 +363,7 @@ int LaterFree(QApplication& app, bool functor) {
     } else {
       emit sender.Ping();
     }
+    g_posted.store(true, std::memory_order_relaxed);
     WaitForHandlerThenFreeAndRead();
     QMetaObject::invokeMethod(&receiver, [] { QCoreApplication::quit(); });
   });
