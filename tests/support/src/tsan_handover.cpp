@@ -22,17 +22,18 @@
 // thread's queue (its GLib context), which every delivery on that thread
 // acquires: Qt's own lock of that queue orders the same way.
 //
-// A functor's slot object (connect, invokeMethod) is wrapped: each call of it
-// releases the wrapper, and its destruction (on whichever thread lets go of
-// it last, after a queued call or in the clean-up of a disconnected
-// connection) acquires it first.
+// A functor's slot object (connect, invokeMethod) is wrapped: its making
+// is released for its calls, each call of it releases the wrapper, and its
+// destruction (on whichever thread lets go of it last, after a queued call
+// or in the clean-up of a disconnected connection) acquires it first.
 //
 // Qt's locks and waits: QMutex (QMutexLocker), QBasicMutex's slow path,
 // QReadWriteLock and QWaitCondition are taken through their out-of-line
 // functions and release and acquire the lock object; a QThread started by
 // our code releases itself when it emits finished(), which QThread::wait()
-// acquires; a function run by QThreadPool::start() releases the pool at its
-// end, which waitForDone() acquires.
+// acquires; a function given to QThreadPool::start() acquires what its
+// starter did before, and releases the pool at its end, which waitForDone()
+// acquires.
 //
 // Qt's xcb plugin reads X events on a thread of its own (libxcb allocates and
 // fills each), queues them through its own atomics and frees them on the main
