@@ -621,34 +621,50 @@ int Lock(LockKind kind) {
   return 0;
 }
 
+// The writer of a result to be waited for: in the fault, what ends it (and
+// would hand the result over) waits until the main thread has read early.
+std::atomic<bool> g_read_early{false};
+
+void WriteResult() {
+  g_other_started = true;
+  TouchSharedUnguarded();
+  if (!g_clean) {
+    while (!g_read_early.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+}
+
+void ReadEarly() {
+  while (!g_other_started) std::this_thread::yield();
+  ReadAfterHandler();
+  g_read_early.store(true, std::memory_order_relaxed);
+}
+
 // A result handed over under a QMutex and a QWaitCondition (the fault: read
 // before the wait, once the other thread began writing).
 int WaitCondition() {
   QWaitCondition ready;
   bool done = false;
   std::thread producer([&] {
-    g_other_started = true;
-    TouchSharedUnguarded();
+    WriteResult();
     QMutexLocker lock(&g_qmutex);
     done = true;
     ready.wakeAll();
   });
   if (g_clean) {
-    QMutexLocker lock(&g_qmutex);
-    while (!done) ready.wait(&g_qmutex);
+    {
+      QMutexLocker lock(&g_qmutex);
+      while (!done) ready.wait(&g_qmutex);
+    }
+    ReadAfterHandler();
   } else {
-    while (!g_other_started) std::this_thread::yield();
+    ReadEarly();
   }
-  ReadAfterHandler();
   producer.join();
   return 0;
 }
 
 class WritingThread : public QThread {
-  void run() override {
-    g_other_started = true;
-    TouchSharedUnguarded();
-  }
+  void run() override { WriteResult(); }
 };
 
 int ThreadWait() {
@@ -656,10 +672,10 @@ int ThreadWait() {
   thread.start();
   if (g_clean) {
     thread.wait();
+    ReadAfterHandler();
   } else {
-    while (!g_other_started) std::this_thread::yield();
+    ReadEarly();
   }
-  ReadAfterHandler();
   thread.wait();
   return 0;
 }
@@ -673,16 +689,13 @@ int PoolWait() {
   while (!first_done.load(std::memory_order_acquire)) std::this_thread::yield();
   while (QThreadPool::globalInstance()->activeThreadCount() != 0) std::this_thread::yield();
   TouchSharedUnguarded();
-  QThreadPool::globalInstance()->start([] {
-    g_other_started = true;
-    TouchSharedUnguarded();
-  });
+  QThreadPool::globalInstance()->start([] { WriteResult(); });
   if (g_clean) {
     QThreadPool::globalInstance()->waitForDone();
+    ReadAfterHandler();
   } else {
-    while (!g_other_started) std::this_thread::yield();
+    ReadEarly();
   }
-  ReadAfterHandler();
   QThreadPool::globalInstance()->waitForDone();
   return 0;
 }
