@@ -252,16 +252,15 @@ struct PostingScope {
   PostingScope& operator=(const PostingScope&) = delete;
 };
 
+// Only the first blocks of a posting call are candidates (Qt makes the event
+// and its arguments first; a direct slot's own allocations may follow): a
+// later event goes with its poster's wake-up of the receiving thread alone.
 void AfterMalloc(const volatile void* block, size_t) {
-  if (!block) return;
+  if (!block || t_candidates.count == kCandidates) return;
   if (t_emits.depth > 0) CloseEmitsBelow(__builtin_frame_address(0));
   if (!Posting()) return;
   Candidates& c = t_candidates;
-  if (c.count < kCandidates && g_candidates.Insert(block, Self())) {
-    c.blocks[c.count++] = block;
-  } else {
-    __tsan_release(EventSync(block));  // handed over as it is now
-  }
+  if (g_candidates.Insert(block, Self())) c.blocks[c.count++] = block;
 }
 
 // A delivery of an event still a candidate of another thread waits (at most
