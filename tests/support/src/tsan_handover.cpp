@@ -68,6 +68,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -80,7 +81,53 @@ int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile
 
 namespace {
 
-// A function of the library after this binary, looked up on first use
+// The Qt functions taken below, looked up once while the binary starts (Qt
+// is loaded by then, and one thread runs): a first lookup later would wait
+// for the loader's lock, which a thread loading a plug-in holds while its
+// initialisers wait for a lock the caller holds.
+const char* const kHooked[] = {
+    "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv",
+    "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_",
+    "_ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_",
+    "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject",
+    "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi",
+    "_ZN7QObject11deleteLaterEv",
+    "_ZN6QMutex4lockEv",
+    "_ZN6QMutex7tryLockEi",
+    "_ZN6QMutex6unlockEv",
+    "_ZN11QBasicMutex12lockInternalEv",
+    "_ZN11QBasicMutex12lockInternalEi",
+    "_ZN11QBasicMutex14unlockInternalEv",
+    "_ZN14QReadWriteLock11lockForReadEv",
+    "_ZN14QReadWriteLock14tryLockForReadEv",
+    "_ZN14QReadWriteLock14tryLockForReadEi",
+    "_ZN14QReadWriteLock12lockForWriteEv",
+    "_ZN14QReadWriteLock15tryLockForWriteEv",
+    "_ZN14QReadWriteLock15tryLockForWriteEi",
+    "_ZN14QReadWriteLock6unlockEv",
+    "_ZN14QWaitCondition4waitEP6QMutexm",
+    "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer",
+    "_ZN14QWaitCondition4waitEP14QReadWriteLockm",
+    "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer",
+    "_ZN14QWaitCondition7wakeOneEv",
+    "_ZN14QWaitCondition7wakeAllEv",
+    "_ZN7QThread5startENS_8PriorityE",
+    "_ZN7QThread4waitEm",
+    "_ZN7QThread4waitE14QDeadlineTimer",
+    "_ZN11QThreadPool5startESt8functionIFvvEEi",
+    "_ZN11QThreadPool8tryStartESt8functionIFvvEE",
+    "_ZN11QThreadPool11waitForDoneEi",
+    "_ZN24QAbstractEventDispatcher17filterNativeEventERK10QByteArrayPvPl",
+};
+constexpr size_t kHookedCount = sizeof kHooked / sizeof kHooked[0];
+std::atomic<void*> g_hooked[kHookedCount];
+
+void ResolveHooked() {
+  for (size_t i = 0; i < kHookedCount; ++i) g_hooked[i].store(dlsym(RTLD_NEXT, kHooked[i]), std::memory_order_relaxed);
+}
+
+// A function of the library after this binary: the one looked up at start,
+// or (a call before that, from a library's initialiser) looked up now;
 // without a guard variable (whose interception would order every caller
 // after the first).
 template <typename Fn>
@@ -90,7 +137,9 @@ class Next {
   Fn get() {
     void* fn = fn_.load(std::memory_order_relaxed);
     if (!fn) {
-      fn = dlsym(RTLD_NEXT, name_);
+      for (size_t i = 0; i < kHookedCount && !fn; ++i)
+        if (std::strcmp(kHooked[i], name_) == 0) fn = g_hooked[i].load(std::memory_order_relaxed);
+      if (!fn) fn = dlsym(RTLD_NEXT, name_);
       fn_.store(fn, std::memory_order_relaxed);
     }
     return reinterpret_cast<Fn>(fn);
@@ -336,6 +385,8 @@ void BeforeFree(const volatile void* block) {
 
 struct Install {
   Install() {
+    ResolveHooked();
+    Functions();  // GLib's too
     __sanitizer_install_malloc_and_free_hooks(&AfterMalloc, &BeforeFree);
     // QInternal::registerCallback(QInternal::EventNotifyCallback, ...), only
     // where Qt Core is loaded: the binary need not link it (nor see its headers).
