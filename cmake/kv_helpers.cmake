@@ -38,19 +38,52 @@ endif()
 
 # kv_sanitizer_hooks(<target>...): the target (a test binary, or a program
 # the tests run) gets the sanitizer builds' hooks. Thread: it shows Qt's
-# hand-over of posted events and of X events, and directory streams'
-# descriptors, to the sanitizer (tests/support/src/tsan_handover.cpp),
-# taking libQt5Core's calls of g_main_context_wakeup, our calls of
-# QMetaObject::invokeMethodImpl, the xcb plugin's of
-# libxcb's event functions and every opendir and fdopendir, so the
-# executable exports them. Address: GLib's first quark table, which GLib
+# hand-over of posted events and of X events, Qt's locks and waits, and
+# directory streams' descriptors, to the sanitizer
+# (tests/support/src/tsan_handover.cpp), taking libQt5Core's calls of
+# g_main_context_wakeup, the calls of Qt Core's posting, lock, wait and
+# native-event-filter functions that our code and Qt's other libraries make,
+# the xcb plugin's of libxcb's event functions and every opendir and
+# fdopendir, so the executable exports them. Address: GLib's first quark table, which GLib
 # drops on purpose, is kept out of the leak report
 # (tests/support/src/lsan_glib_quarks.cpp).
 function(kv_sanitizer_hooks)
   if(SANITIZE MATCHES "thread")
     set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/tsan_handover.cpp)
     set(exports g_main_context_wakeup xcb_wait_for_event xcb_poll_for_event xcb_poll_for_queued_event opendir
-      fdopendir _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv)
+      fdopendir
+      _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv
+      _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_
+      _ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_
+      _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject
+      _ZN16QCoreApplication9postEventEP7QObjectP6QEventi
+      _ZN7QObject11deleteLaterEv
+      _ZN6QMutex4lockEv
+      _ZN6QMutex7tryLockEi
+      _ZN6QMutex6unlockEv
+      _ZN11QBasicMutex12lockInternalEv
+      _ZN11QBasicMutex12lockInternalEi
+      _ZN11QBasicMutex14unlockInternalEv
+      _ZN14QReadWriteLock11lockForReadEv
+      _ZN14QReadWriteLock14tryLockForReadEv
+      _ZN14QReadWriteLock14tryLockForReadEi
+      _ZN14QReadWriteLock12lockForWriteEv
+      _ZN14QReadWriteLock15tryLockForWriteEv
+      _ZN14QReadWriteLock15tryLockForWriteEi
+      _ZN14QReadWriteLock6unlockEv
+      _ZN14QWaitCondition4waitEP6QMutexm
+      _ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer
+      _ZN14QWaitCondition4waitEP14QReadWriteLockm
+      _ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer
+      _ZN14QWaitCondition7wakeOneEv
+      _ZN14QWaitCondition7wakeAllEv
+      _ZN7QThread5startENS_8PriorityE
+      _ZN7QThread4waitEm
+      _ZN7QThread4waitE14QDeadlineTimer
+      _ZN11QThreadPool5startESt8functionIFvvEEi
+      _ZN11QThreadPool8tryStartESt8functionIFvvEE
+      _ZN11QThreadPool11waitForDoneEi
+      _ZN24QAbstractEventDispatcher17filterNativeEventERK10QByteArrayPvPl)
   elseif(SANITIZE MATCHES "address")
     set(hooks ${CMAKE_SOURCE_DIR}/tests/support/src/lsan_glib_quarks.cpp)
     set(exports)

@@ -11,26 +11,13 @@
 #include "kvlog/log_fmt.h"
 #include "utils/log_tag.h"
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
-extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
-#endif
-
 namespace {
 
-// Qt's xcb plugin takes the event from libxcb (which allocates it) on its own
-// reader thread and hands it to this one through its own atomics, which
-// ThreadSanitizer does not see: the one read of it here, a copy of the 32
-// bytes of the wire event, is left out of the sanitizer's checks.
+// The 32 bytes of the wire event, read during the filter's call (Qt's xcb
+// plugin frees the event after it).
 xcb_generic_event_t CopyEvent(const void* message) {
   xcb_generic_event_t event{};
-#if defined(__SANITIZE_THREAD__)
-  AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
-#endif
   std::memcpy(&event, message, offsetof(xcb_generic_event_t, full_sequence));
-#if defined(__SANITIZE_THREAD__)
-  AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
-#endif
   return event;
 }
 

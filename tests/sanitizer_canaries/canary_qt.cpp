@@ -9,17 +9,44 @@
 // the program must end without any report; for the posted events that is the
 // hand-over itself (the worker writes, then posts), the fault the worker's
 // writing after it posted.
+//
+// Orderings Qt does not make must not be made for it either (thread builds):
+// unrelated-emit (a worker's emit of a signal nobody receives orders nothing
+// for another worker's functor; clean: the signal is received), later-free
+// <slot|functor> (a worker reads what a queued handler wrote, after a free of
+// its own; clean: the handler hands it back), and those Qt makes must be seen:
+// busy-post (our own event posted while another thread keeps the main thread
+// delivering), queued-argument and invoke-argument (a struct argument of a
+// queued signal, or of invokeMethod by name, 300 rounds on a busy main
+// thread; the fault another worker writing the struct while our copy
+// constructor copies it), disconnect-destructor (our captured
+// object's destructor, run by disconnect after another thread's call of the
+// functor; the fault that thread writing after its call), lock <kind> (a
+// counter of two threads under QMutexLocker, QMutex, QBasicMutex,
+// QReadWriteLock; the fault the lock taken away), wait-condition (a result
+// handed over under a QMutex and QWaitCondition), thread-wait (a QThread's
+// result read after wait()) and pool-wait (a QThreadPool function's result
+// read after waitForDone()); the faults read before the wait.
 #include <QApplication>
+#include <QBasicMutex>
 #include <QByteArray>
+#include <QEvent>
 #include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
+#include <QReadWriteLock>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -238,6 +265,441 @@ int DeleteLaterRace(QApplication& app) {
   return 0;
 }
 
+// --- Orderings Qt does not make ---
+
+int g_value = 0;  // written by one worker, read on the main thread
+std::atomic<bool> g_written{false};
+
+__attribute__((noinline)) void WriteValue() {
+  for (int i = 0; i < 1000; ++i) g_value += i;
+}
+
+__attribute__((noinline)) int ReadValue() {
+  int sum = 0;
+  for (int i = 0; i < 1000; ++i) sum += g_value;
+  return sum;
+}
+
+class Announcer : public QObject {
+  Q_OBJECT
+ signals:
+  void Written();
+};
+
+class ValueReader : public QObject {
+  Q_OBJECT
+ public slots:
+  void OnWritten() {
+    std::fprintf(stderr, "value read: %d\n", ReadValue());
+    QCoreApplication::quit();
+  }
+};
+
+// Worker A writes and emits (received on the main thread only in the clean
+// run); in the fault, worker B's functor reads on the main thread once A is
+// done, ordered with A by nothing Qt does.
+int UnrelatedEmit(QApplication& app) {
+  Announcer announcer;
+  ValueReader reader;
+  if (g_clean) QObject::connect(&announcer, &Announcer::Written, &reader, &ValueReader::OnWritten);
+  std::thread a([&announcer] {
+    WriteValue();
+    emit announcer.Written();
+    g_written.store(true, std::memory_order_relaxed);
+  });
+  std::thread b;
+  if (!g_clean) {
+    b = std::thread([&reader] {
+      while (!g_written.load(std::memory_order_relaxed)) std::this_thread::yield();
+      QMetaObject::invokeMethod(&reader, [&reader] { reader.OnWritten(); });
+    });
+  }
+  app.exec();
+  a.join();
+  if (b.joinable()) b.join();
+  return 0;
+}
+
+// The handler on the main thread writes; the worker reads once it wrote,
+// after freeing a string of its own. Clean: the handler hands its write back
+// (a release the worker acquires). The handler runs once the worker's post
+// has returned: a functor whose poster lets go of it last (after the call)
+// would order the call before the poster's later code, as Qt's reference
+// count does.
+std::atomic<bool> g_handled{false};
+std::atomic<bool> g_posted{false};
+
+__attribute__((noinline)) void ReadAfterHandler() {
+  std::fprintf(stderr, "handler wrote %d\n", g_shared);
+}
+
+void HandlerWrites() {
+  while (!g_posted.load(std::memory_order_relaxed)) std::this_thread::yield();
+  TouchSharedUnguarded();
+  g_handled.store(true, g_clean ? std::memory_order_release : std::memory_order_relaxed);
+}
+
+void WaitForHandlerThenFreeAndRead() {
+  auto label = std::make_unique<std::string>(64, 'y');
+  while (!g_handled.load(g_clean ? std::memory_order_acquire : std::memory_order_relaxed))
+    std::this_thread::yield();
+  label.reset();
+  ReadAfterHandler();
+}
+
+class HandlerReceiver : public QObject {
+  Q_OBJECT
+ public slots:
+  void OnPing() { HandlerWrites(); }
+};
+
+int LaterFree(QApplication& app, bool functor) {
+  Sender sender;
+  HandlerReceiver receiver;
+  QObject::connect(&sender, &Sender::Ping, &receiver, &HandlerReceiver::OnPing);
+  std::thread worker([&] {
+    if (functor) {
+      QMetaObject::invokeMethod(&receiver, [] { HandlerWrites(); });
+    } else {
+      emit sender.Ping();
+    }
+    g_posted.store(true, std::memory_order_relaxed);
+    WaitForHandlerThenFreeAndRead();
+    QMetaObject::invokeMethod(&receiver, [] { QCoreApplication::quit(); });
+  });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+// --- Orderings Qt makes ---
+
+// Keeps the main thread delivering posted calls (a few dozen waiting at
+// any time) until told to stop.
+class Flood {
+ public:
+  explicit Flood(QObject* target)
+      : thread_([this, target] {
+          while (!stop_.load(std::memory_order_relaxed)) {
+            if (waiting_.load(std::memory_order_relaxed) > 32) {
+              std::this_thread::yield();
+              continue;
+            }
+            waiting_.fetch_add(1, std::memory_order_relaxed);
+            QMetaObject::invokeMethod(target, [this] { waiting_.fetch_sub(1, std::memory_order_relaxed); });
+          }
+        }) {}
+  ~Flood() {
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();
+  }
+  Flood(const Flood&) = delete;
+  Flood& operator=(const Flood&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> waiting_{0};
+  std::thread thread_;
+};
+
+constexpr int kRounds = 300;
+
+class PayloadEvent : public QEvent {
+ public:
+  static constexpr Type kType = static_cast<Type>(QEvent::User + 7);
+  PayloadEvent() : QEvent(kType) {}
+  int values[8] = {};
+};
+
+__attribute__((noinline)) int ReadPayload(const int* values) {
+  int sum = 0;
+  for (int i = 0; i < 8; ++i) sum += values[i];
+  return sum;
+}
+
+class EventReceiver : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() != PayloadEvent::kType) return QObject::event(e);
+    ReadPayload(static_cast<PayloadEvent*>(e)->values);
+    if (++received_ == kRounds) HandleOnMainThread();
+    return true;
+  }
+
+ private:
+  int received_ = 0;
+};
+
+// Our own events posted while another thread keeps the main thread busy, so
+// that Qt may deliver one before the poster's wake-up: each event, and what
+// the worker wrote before posting the last, is handed over with it. The
+// fault: the worker writes the counter after its last post.
+int BusyPost(QApplication& app) {
+  EventReceiver receiver;
+  Flood flood(&receiver);
+  std::thread worker = PostFromWorker([&receiver] {
+    for (int round = 0; round < kRounds; ++round) {
+      auto* event = new PayloadEvent;
+      for (int i = 0; i < 8; ++i) event->values[i] = round + i;
+      QCoreApplication::postEvent(&receiver, event);
+    }
+  });
+  app.exec();
+  worker.join();
+  return 0;
+}
+
+// A queued signal's argument, copied by Qt on the emitting thread with our
+// copy constructor.
+struct Payload {
+  Payload() = default;
+  Payload(const Payload& other) { CopyPayload(other); }
+  Payload& operator=(const Payload& other) {
+    CopyPayload(other);
+    return *this;
+  }
+  __attribute__((noinline)) void CopyPayload(const Payload& other) {
+    for (int i = 0; i < 8; ++i) values[i] = other.values[i];
+  }
+  int values[8] = {};
+};
+
+}  // namespace
+Q_DECLARE_METATYPE(Payload)
+namespace {
+
+class PayloadSender : public QObject {
+  Q_OBJECT
+ signals:
+  void Sent(const Payload& payload);
+};
+
+class PayloadReceiver : public QObject {
+  Q_OBJECT
+ public slots:
+  void OnSent(const Payload& payload) {
+    ReadPayload(payload.values);
+    if (++received_ == kRounds) QCoreApplication::quit();
+  }
+
+ private:
+  int received_ = 0;
+};
+
+__attribute__((noinline)) void WritePayload(Payload& payload) {
+  for (int round = 0; round < 2000; ++round)
+    for (int i = 0; i < 8; ++i) payload.values[i] = round + i;
+}
+
+// Clean: 300 emits (or invokeMethod calls by name) of a fresh struct on a
+// busy main thread. The fault: a second worker writes the struct the
+// emitter passes while Qt copies it.
+int QueuedArgument(QApplication& app, bool by_name) {
+  qRegisterMetaType<Payload>();
+  PayloadSender sender;
+  PayloadReceiver receiver;
+  QObject::connect(&sender, &PayloadSender::Sent, &receiver, &PayloadReceiver::OnSent);
+  Flood flood(&receiver);
+  Payload shared;
+  std::atomic<bool> writing{false};
+  std::thread writer;
+  if (!g_clean) {
+    writer = std::thread([&shared, &writing] {
+      writing = true;
+      WritePayload(shared);
+    });
+  }
+  auto send = [&](const Payload& payload) {
+    if (by_name) {
+      QMetaObject::invokeMethod(&receiver, "OnSent", Qt::QueuedConnection, Q_ARG(Payload, payload));
+    } else {
+      emit sender.Sent(payload);
+    }
+  };
+  std::thread emitter([&] {
+    if (!g_clean) {
+      while (!writing) std::this_thread::yield();
+      for (int round = 0; round < kRounds; ++round) send(shared);
+      return;
+    }
+    for (int round = 0; round < kRounds; ++round) {
+      Payload payload;
+      for (int i = 0; i < 8; ++i) payload.values[i] = round * i;
+      send(payload);
+    }
+  });
+  app.exec();
+  emitter.join();
+  if (writer.joinable()) writer.join();
+  return 0;
+}
+
+// Captured by a functor connected to a signal another thread emits; its
+// destructor, run by Qt once disconnect has let the connection go, writes
+// what the functor's calls read and wrote.
+struct Guard {
+  Guard() = default;
+  Guard(const Guard&) = default;
+  ~Guard() {
+    if (armed) DestroyGuard();
+  }
+  __attribute__((noinline)) void DestroyGuard() { TouchSharedUnguarded(); }
+  void Touch() const { ++g_shared; }
+  bool armed = false;
+};
+
+// The worker emits (the functor runs on it: a direct connection), then
+// (the fault) goes on writing; the main thread disconnects once it emitted.
+int DisconnectDestructor() {
+  Sender sender;
+  QObject context;
+  Guard guard;
+  guard.armed = true;
+  const auto connection =
+      QObject::connect(&sender, &Sender::Ping, &context, [guard] { guard.Touch(); }, Qt::DirectConnection);
+  guard.armed = false;
+  std::atomic<bool> emitted{false};
+  std::thread worker([&] {
+    emit sender.Ping();
+    emitted.store(true, std::memory_order_relaxed);
+    if (!g_clean) TouchSharedUnguarded();
+  });
+  while (!emitted.load(std::memory_order_relaxed)) std::this_thread::yield();
+  QObject::disconnect(connection);
+  worker.join();
+  return 0;
+}
+
+// A counter two threads increment under one of Qt's locks (the fault: none).
+enum class LockKind { kMutexLocker, kMutex, kBasicMutex, kReadWriteLock };
+
+QMutex g_qmutex;
+QBasicMutex g_basic_mutex;
+QReadWriteLock g_rwlock;
+
+__attribute__((noinline)) void CountUnderLock(LockKind kind) {
+  for (int i = 0; i < 20000; ++i) {
+    if (!g_clean) {
+      ++g_shared;
+      continue;
+    }
+    switch (kind) {
+      case LockKind::kMutexLocker: {
+        QMutexLocker lock(&g_qmutex);
+        ++g_shared;
+        break;
+      }
+      case LockKind::kMutex:
+        g_qmutex.lock();
+        ++g_shared;
+        g_qmutex.unlock();
+        break;
+      case LockKind::kBasicMutex:
+        g_basic_mutex.lock();
+        ++g_shared;
+        g_basic_mutex.unlock();
+        break;
+      case LockKind::kReadWriteLock:
+        if (i % 4 == 0) {
+          g_rwlock.lockForWrite();
+          ++g_shared;
+        } else {
+          g_rwlock.lockForRead();
+          if (g_shared < 0) std::abort();
+        }
+        g_rwlock.unlock();
+        break;
+    }
+  }
+}
+
+int Lock(LockKind kind) {
+  std::thread other([kind] { CountUnderLock(kind); });
+  CountUnderLock(kind);
+  other.join();
+  std::fprintf(stderr, "counted %d\n", g_shared);
+  return 0;
+}
+
+// The writer of a result to be waited for: in the fault, what ends it (and
+// would hand the result over) waits until the main thread has read early.
+std::atomic<bool> g_read_early{false};
+
+void WriteResult() {
+  g_other_started = true;
+  TouchSharedUnguarded();
+  if (!g_clean) {
+    while (!g_read_early.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+}
+
+void ReadEarly() {
+  while (!g_other_started) std::this_thread::yield();
+  ReadAfterHandler();
+  g_read_early.store(true, std::memory_order_relaxed);
+}
+
+// A result handed over under a QMutex and a QWaitCondition (the fault: read
+// before the wait, once the other thread began writing).
+int WaitCondition() {
+  QWaitCondition ready;
+  bool done = false;
+  std::thread producer([&] {
+    WriteResult();
+    QMutexLocker lock(&g_qmutex);
+    done = true;
+    ready.wakeAll();
+  });
+  if (g_clean) {
+    {
+      QMutexLocker lock(&g_qmutex);
+      while (!done) ready.wait(&g_qmutex);
+    }
+    ReadAfterHandler();
+  } else {
+    ReadEarly();
+  }
+  producer.join();
+  return 0;
+}
+
+class WritingThread : public QThread {
+  void run() override { WriteResult(); }
+};
+
+int ThreadWait() {
+  WritingThread thread;
+  thread.start();
+  if (g_clean) {
+    thread.wait();
+    ReadAfterHandler();
+  } else {
+    ReadEarly();
+  }
+  thread.wait();
+  return 0;
+}
+
+// The pool's thread is made by a first function and kept (waitForDone()
+// would end it), so that the second runs on a thread that was not started
+// after what the main thread wrote before starting it.
+int PoolWait() {
+  std::atomic<bool> first_done{false};
+  QThreadPool::globalInstance()->start([&first_done] { first_done.store(true, std::memory_order_release); });
+  while (!first_done.load(std::memory_order_acquire)) std::this_thread::yield();
+  while (QThreadPool::globalInstance()->activeThreadCount() != 0) std::this_thread::yield();
+  TouchSharedUnguarded();
+  QThreadPool::globalInstance()->start([] { WriteResult(); });
+  if (g_clean) {
+    QThreadPool::globalInstance()->waitForDone();
+    ReadAfterHandler();
+  } else {
+    ReadEarly();
+  }
+  QThreadPool::globalInstance()->waitForDone();
+  return 0;
+}
+
 char g_buffer[256];
 
 __attribute__((noinline)) void WriteBuffer() {
@@ -275,7 +737,9 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: %s timer-leak|thread-leak|thread-race|signal-race|queued-slot-race|invoke-race|"
-                 "timer-event-race|delete-later-race [clean], or copy-race std|qt [clean]\n",
+                 "timer-event-race|delete-later-race|unrelated-emit|busy-post|queued-argument|invoke-argument|"
+                 "disconnect-destructor|wait-condition|thread-wait|pool-wait [clean], or copy-race std|qt, "
+                 "later-free slot|functor, lock mutex-locker|mutex|basic-mutex|read-write-lock [clean]\n",
                  argv[0]);
     return 2;
   }
@@ -292,6 +756,26 @@ int main(int argc, char** argv) {
   if (which == "invoke-race") return InvokeRace(app);
   if (which == "timer-event-race") return TimerEventRace(app);
   if (which == "delete-later-race") return DeleteLaterRace(app);
+  if (which == "unrelated-emit") return UnrelatedEmit(app);
+  if (which == "later-free" && argc > 2) {
+    g_clean = argc > 3 && std::string(argv[3]) == "clean";
+    return LaterFree(app, std::string(argv[2]) == "functor");
+  }
+  if (which == "busy-post") return BusyPost(app);
+  if (which == "queued-argument") return QueuedArgument(app, false);
+  if (which == "invoke-argument") return QueuedArgument(app, true);
+  if (which == "disconnect-destructor") return DisconnectDestructor();
+  if (which == "lock" && argc > 2) {
+    g_clean = argc > 3 && std::string(argv[3]) == "clean";
+    const std::string kind = argv[2];
+    if (kind == "mutex-locker") return Lock(LockKind::kMutexLocker);
+    if (kind == "mutex") return Lock(LockKind::kMutex);
+    if (kind == "basic-mutex") return Lock(LockKind::kBasicMutex);
+    if (kind == "read-write-lock") return Lock(LockKind::kReadWriteLock);
+  }
+  if (which == "wait-condition") return WaitCondition();
+  if (which == "thread-wait") return ThreadWait();
+  if (which == "pool-wait") return PoolWait();
   if (which == "copy-race" && argc > 2) {
     g_clean = argc > 3 && std::string(argv[3]) == "clean";
     return CopyRace(std::string(argv[2]) == "qt");

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The X11 canaries run Qt's xcb platform on it.
-auto* const kXvfb = x11rig::SharedXvfb();
-
 struct Canary {
   const char* name;
   const char* program;
@@ -25,6 +22,7 @@ struct Canary {
   bool needs_pulse;
   const char* report;    // the sanitizer's report line
   const char* function;  // the canary's function the report's stack must name
+  bool NeedsDisplay() const { return std::string(program) == KV_CANARY_X11; }
 };
 
 void PrintTo(const Canary& c, std::ostream* os) { *os << c.name; }
@@ -51,10 +49,36 @@ std::vector<Canary> Canaries() {
       {"RaceInInvokeMethodFunctor", KV_CANARY_QT, {"invoke-race"}, false, kRace, "TouchShared"},
       {"RaceInTimerEvent", KV_CANARY_QT, {"timer-event-race"}, false, kRace, "TouchShared"},
       {"RaceInDeleteLaterDestructor", KV_CANARY_QT, {"delete-later-race"}, false, kRace, "TouchShared"},
+      // Orderings Qt does not make: an emit nobody receives, and a poster's
+      // free after a handler it did not wait for (clean: the handler is
+      // received, or hands its write back).
+      {"RaceOrderedOnlyByAnUnrelatedEmit", KV_CANARY_QT, {"unrelated-emit"}, false, kRace, "ReadValue"},
+      {"RaceAfterQueuedSlotAndPostersFree", KV_CANARY_QT, {"later-free", "slot"}, false, kRace, "ReadAfterHandler"},
+      {"RaceAfterInvokeMethodFunctorAndPostersFree", KV_CANARY_QT, {"later-free", "functor"}, false, kRace,
+       "ReadAfterHandler"},
+      // Orderings Qt makes (clean: no report): our event delivered by a busy
+      // thread, perhaps before its poster's wake-up; a queued struct
+      // argument; a captured object destroyed through disconnect after
+      // another thread's call; Qt's locks and waits.
+      {"RaceInHandlerOfEventPostedToBusyThread", KV_CANARY_QT, {"busy-post"}, false, kRace, "TouchShared"},
+      {"RaceInOurCopyOfQueuedArgument", KV_CANARY_QT, {"queued-argument"}, false, kRace, "CopyPayload"},
+      {"RaceInOurCopyOfInvokeMethodArgument", KV_CANARY_QT, {"invoke-argument"}, false, kRace, "CopyPayload"},
+      {"RaceInOurDestructorRunByDisconnect", KV_CANARY_QT, {"disconnect-destructor"}, false, kRace, "DestroyGuard"},
+      {"CounterRaceWithoutQMutexLocker", KV_CANARY_QT, {"lock", "mutex-locker"}, false, kRace, "CountUnderLock"},
+      {"CounterRaceWithoutQMutex", KV_CANARY_QT, {"lock", "mutex"}, false, kRace, "CountUnderLock"},
+      {"CounterRaceWithoutQBasicMutex", KV_CANARY_QT, {"lock", "basic-mutex"}, false, kRace, "CountUnderLock"},
+      {"CounterRaceWithoutQReadWriteLock", KV_CANARY_QT, {"lock", "read-write-lock"}, false, kRace,
+       "CountUnderLock"},
+      {"RaceWithoutQWaitCondition", KV_CANARY_QT, {"wait-condition"}, false, kRace, "ReadAfterHandler"},
+      {"RaceWithoutQThreadWait", KV_CANARY_QT, {"thread-wait"}, false, kRace, "ReadAfterHandler"},
+      {"RaceWithoutQThreadPoolWaitForDone", KV_CANARY_QT, {"pool-wait"}, false, kRace, "ReadAfterHandler"},
       // Under the xcb platform: a paint handler the X server's expose
       // drives, and an xcb event a native event filter kept for a worker,
       // read after Qt's plugin freed it.
       {"RaceInPaintEventOnXcb", KV_CANARY_X11, {"paint-race"}, false, kRace, "TouchShared"},
+      // Called by the plugin itself: an entry naming the plugin's module
+      // hides it.
+      {"RaceInNativeEventFilterOnXcb", KV_CANARY_X11, {"filter-race"}, false, kRace, "TouchShared"},
       {"NativeEventFilterKeepsXcbEvent", KV_CANARY_X11, {"filter-keeps-event"}, false, kUseAfterFree,
        "ReadKeptEvent"},
       // Our buffer copied by our own code while a worker writes it.
@@ -105,12 +129,41 @@ class CanaryPulse {
   pulsetest::PulseDaemonEnvironment daemon_;
 };
 
+// A private Xvfb for a canary that runs Qt's xcb platform (DISPLAY points
+// the canary at it), ended with the test. One that cannot start fails the
+// test, as the sound daemon does.
+class CanaryDisplay {
+ public:
+  explicit CanaryDisplay(bool wanted) : wanted_(wanted) {
+    if (wanted_) xvfb_.SetUp();
+  }
+  ~CanaryDisplay() {
+    if (wanted_) xvfb_.TearDown();
+  }
+  CanaryDisplay(const CanaryDisplay&) = delete;
+  CanaryDisplay& operator=(const CanaryDisplay&) = delete;
+  bool running() const { return x11rig::XvfbEnvironment::Instance() == &xvfb_; }
+
+ private:
+  bool wanted_;
+  x11rig::XvfbEnvironment xvfb_;
+};
+
+// What a canary needs, started for one test: a missing one fails it.
+#define KV_CANARY_NEEDS(c)                                                    \
+  CanaryPulse pulse((c).needs_pulse);                                         \
+  if ((c).needs_pulse) {                                                      \
+    ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();      \
+  }                                                                           \
+  CanaryDisplay display((c).NeedsDisplay());                                  \
+  ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "Xvfb did not start";   \
+  if ((c).NeedsDisplay()) {                                                   \
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";                   \
+  }
+
 TEST_P(SanitizerCanary, FaultIsReported) {
   const Canary& c = GetParam();
-  CanaryPulse pulse(c.needs_pulse);
-  if (c.needs_pulse) {
-    ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
-  }
+  KV_CANARY_NEEDS(c);
   const auto result = Run(c, false);
   EXPECT_FALSE(result.Ok()) << result.err;
   EXPECT_NE(result.exit_code, 3) << "the canary could not set up its fault:\n" << result.err;
@@ -120,10 +173,7 @@ TEST_P(SanitizerCanary, FaultIsReported) {
 
 TEST_P(SanitizerCanary, WithoutFaultRunsClean) {
   const Canary& c = GetParam();
-  CanaryPulse pulse(c.needs_pulse);
-  if (c.needs_pulse) {
-    ASSERT_TRUE(pulse.daemon().available()) << pulse.daemon().failure();
-  }
+  KV_CANARY_NEEDS(c);
   const auto result = Run(c, true);
   EXPECT_TRUE(result.Ok()) << "exit " << result.exit_code << ", signal " << result.signal << "\n" << result.err;
   EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;

@@ -1,12 +1,14 @@
 // Faults ThreadSanitizer must report in code that Qt's xcb platform calls, on
 // the X server DISPLAY names: `canary_x11 <case> [clean]`. Cases:
 // paint-race (a widget's paintEvent, delivered from the X server's expose,
-// against a worker thread) and filter-keeps-event (a native event filter that
-// keeps the xcb event's pointer for a worker thread, which reads it after the
-// call: the event is libxcb's, written on the plugin's reader thread and
-// freed by the plugin). With "clean" the same code runs without its fault
-// (the filter copies the event during the call, as the program's mouse
-// tracking does) and the program must end without any report.
+// against a worker thread), filter-race (a native event filter, which Qt's
+// xcb plugin calls, against a worker thread) and filter-keeps-event (a native
+// event filter that keeps the xcb event's pointer for a worker thread, which
+// reads it after the call: the event is libxcb's, written on the plugin's
+// reader thread and freed by the plugin). With "clean" the same code runs
+// without its fault (the filter reads the event during the call, as the
+// program's mouse tracking does) and the program must end without any
+// report.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -24,9 +26,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
-extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 
 namespace {
 
@@ -73,6 +72,38 @@ int PaintRace(QApplication& app) {
   return 0;
 }
 
+// Touches the shared counter for the first xcb event, while a worker does.
+class RacingFilter : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
+    if (type != "xcb_generic_event_t" || !message || seen_) return false;
+    seen_ = true;
+    while (!g_other_started) QThread::yieldCurrentThread();
+    TouchShared();
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    return false;
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+int FilterRace(QApplication& app) {
+  std::thread worker([] {
+    g_other_started = true;
+    TouchShared();
+  });
+  RacingFilter filter;
+  app.installNativeEventFilter(&filter);
+  QWidget widget;
+  widget.resize(200, 120);
+  widget.show();
+  app.exec();
+  worker.join();
+  app.removeNativeEventFilter(&filter);
+  return 0;
+}
+
 // The first xcb event the filter sees, for the worker: its pointer (the
 // fault, passed on without any ordering) or a copy made during the call.
 std::atomic<const void*> g_kept{nullptr};
@@ -96,11 +127,8 @@ class KeepingFilter : public QAbstractNativeEventFilter {
     if (type != "xcb_generic_event_t" || !message || seen_) return false;
     seen_ = true;
     if (g_clean) {
-      // Read during the call, with the sanitizer's reads left out as the
-      // program's mouse tracking does.
-      AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+      // Read during the call, as the program's mouse tracking does.
       std::memcpy(&g_copy, message, offsetof(xcb_generic_event_t, full_sequence));
-      AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
       g_copied = true;
     } else {
       g_kept.store(message, std::memory_order_relaxed);
@@ -149,7 +177,7 @@ int FilterKeepsEvent(QApplication& app) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s paint-race|filter-keeps-event [clean]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s paint-race|filter-race|filter-keeps-event [clean]\n", argv[0]);
     return 2;
   }
   const std::string which = argv[1];
@@ -162,6 +190,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication app(qt_argc, argv);
   if (which == "paint-race") return PaintRace(app);
+  if (which == "filter-race") return FilterRace(app);
   if (which == "filter-keeps-event") return FilterKeepsEvent(app);
   std::fprintf(stderr, "unknown case %s\n", which.c_str());
   return 2;

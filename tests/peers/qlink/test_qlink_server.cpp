@@ -99,6 +99,10 @@ class ServerConnection : public qlink::QlinkClient {
  protected:
   void dispatch(const qlink::QlinkPacket& packet) override {
     server_->record(connection() ? connection()->getConnId() : 0, packet);
+    struct Handled {
+      TestQlinkServer* server;
+      ~Handled() { server->handled(); }
+    } handled{server_};
     if (packet.code() == qlink::PING && !server_->answersPing()) return;
     qlink::QlinkClient::dispatch(packet);
   }
@@ -277,6 +281,12 @@ void TestQlinkServer::record(unsigned int connId, const qlink::QlinkPacket& pack
   }
   std::lock_guard<std::mutex> lock(m_);
   received_.push_back(std::move(r));
+  ++handling_;
+}
+
+void TestQlinkServer::handled() {
+  std::lock_guard<std::mutex> lock(m_);
+  --handling_;
 }
 
 void TestQlinkServer::onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsigned long long sn,
@@ -373,12 +383,16 @@ void TestQlinkServer::onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsign
 }
 
 bool TestQlinkServer::ReleaseHeld() {
+  // A request the test saw recorded may not be held yet.
+  bool all = testsupport::WaitFor([this] {
+    std::lock_guard<std::mutex> lock(m_);
+    return handling_ == 0;
+  });
   std::vector<Held> held;
   {
     std::lock_guard<std::mutex> lock(m_);
     held.swap(held_);
   }
-  bool all = true;
   for (const Held& h : held) {
     all = onConnection(h.connId, [&h](qlink::QlinkClient* c) {
       for (int i = 0; i < h.times; ++i) c->reply(h.code, h.sn, *h.msg);

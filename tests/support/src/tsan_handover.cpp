@@ -1,24 +1,48 @@
 // Compiled into each test binary and each program the tests run of a
-// thread-sanitizer build: makes Qt's hand-over of a posted event (a queued
-// signal, a functor given to QMetaObject::invokeMethod, deleteLater, a
-// postEvent) visible to ThreadSanitizer. Qt appends the event to the
-// receiving thread's list under its own futex-based lock, which the
-// sanitizer cannot see; then it wakes that thread's dispatcher, whose GLib
-// context g_main_context_wakeup() wakes, on the posting thread. That call
-// (which libQt5Core makes through its PLT, so the definition below takes it)
-// releases the context, and every event Qt delivers on a thread (its notify
-// callback, before the receiver's handler) acquires that thread's context:
-// what the poster wrote before posting is ordered before the handler, and
-// what it writes after is not. Timers are delivered on the thread that
-// started them, so they need no hand-over.
+// thread-sanitizer build: shows ThreadSanitizer the orderings that Qt makes
+// with its own futex-based locks and atomics, which it cannot see, and no
+// other. Qt Core is linked with -Bsymbolic-functions, so only the calls that
+// reach it through a PLT (from our code and Qt's other libraries) can be
+// taken here; its own internal calls are seen through its callbacks (the
+// event-notify callback before every delivery, the signal-spy callbacks
+// around every emit).
+//
+// A posted event (a queued signal's call, a functor given to
+// QMetaObject::invokeMethod, deleteLater, a postEvent) is handed over by
+// itself: its poster releases the event's own object (one byte into the
+// event) and Qt's delivery of that event acquires it before the receiver's
+// handler, so what the poster wrote before posting is ordered before the
+// handler and nothing else is. QCoreApplication::postEvent releases the event
+// it is given; inside an emit, invokeMethod or deleteLater, where Qt makes the
+// event itself, the blocks Qt allocates are candidates, handed over once Qt
+// has posted (its wake-up of the receiving thread, below), so that the
+// arguments Qt copies for a queued call after making the event go with it. A
+// candidate delivered before its poster's wake-up (a busy receiver takes it
+// before) waits for it there. The wake-up also releases the receiving
+// thread's queue (its GLib context), which every delivery on that thread
+// acquires: Qt's own lock of that queue orders the same way.
+//
+// A functor's slot object (connect, invokeMethod) is wrapped: its making
+// is released for its calls, each call of it releases the wrapper, and its
+// destruction (on whichever thread lets go of it last, after a queued call
+// or in the clean-up of a disconnected connection) acquires it first.
+//
+// Qt's locks and waits: QMutex (QMutexLocker), QBasicMutex's slow path,
+// QReadWriteLock and QWaitCondition are taken through their out-of-line
+// functions and release and acquire the lock object; a QThread started by
+// our code releases itself when it emits finished(), which QThread::wait()
+// acquires; a function given to QThreadPool::start() acquires what its
+// starter did before, and releases the pool at its end, which waitForDone()
+// acquires.
 //
 // Qt's xcb plugin reads X events on a thread of its own (libxcb allocates and
 // fills each), queues them through its own atomics and frees them on the main
 // thread after handling. The plugin's calls of libxcb's event functions (made
 // through its PLT) come here: each event is released on its reader thread
-// before the plugin queues it, and acquired where it is freed (a free hook),
-// so the plugin's frees are ordered after libxcb's writes while a thread of
-// ours that keeps the event and reads it after the free is still reported.
+// before the plugin queues it, and acquired where a native event filter gets
+// it and where it is freed (a free hook), so a filter reads it during the call
+// unreported while a thread of ours that keeps it and reads it after the free
+// is still reported.
 //
 // opendir() opens its descriptor inside glibc, unseen by the sanitizer, so a
 // descriptor number that an uninstrumented library closed unseen (a test
@@ -32,6 +56,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -39,8 +64,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 extern "C" {
 void __tsan_acquire(void* addr);
@@ -50,6 +80,84 @@ int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile
 }
 
 namespace {
+
+// The Qt functions taken below, looked up once while the binary starts (Qt
+// is loaded by then, and one thread runs): a first lookup later would wait
+// for the loader's lock, which a thread loading a plug-in holds while its
+// initialisers wait for a lock the caller holds.
+const char* const kHooked[] = {
+    "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv",
+    "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_",
+    "_ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_",
+    "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject",
+    "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi",
+    "_ZN7QObject11deleteLaterEv",
+    "_ZN6QMutex4lockEv",
+    "_ZN6QMutex7tryLockEi",
+    "_ZN6QMutex6unlockEv",
+    "_ZN11QBasicMutex12lockInternalEv",
+    "_ZN11QBasicMutex12lockInternalEi",
+    "_ZN11QBasicMutex14unlockInternalEv",
+    "_ZN14QReadWriteLock11lockForReadEv",
+    "_ZN14QReadWriteLock14tryLockForReadEv",
+    "_ZN14QReadWriteLock14tryLockForReadEi",
+    "_ZN14QReadWriteLock12lockForWriteEv",
+    "_ZN14QReadWriteLock15tryLockForWriteEv",
+    "_ZN14QReadWriteLock15tryLockForWriteEi",
+    "_ZN14QReadWriteLock6unlockEv",
+    "_ZN14QWaitCondition4waitEP6QMutexm",
+    "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer",
+    "_ZN14QWaitCondition4waitEP14QReadWriteLockm",
+    "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer",
+    "_ZN14QWaitCondition7wakeOneEv",
+    "_ZN14QWaitCondition7wakeAllEv",
+    "_ZN7QThread5startENS_8PriorityE",
+    "_ZN7QThread4waitEm",
+    "_ZN7QThread4waitE14QDeadlineTimer",
+    "_ZN11QThreadPool5startESt8functionIFvvEEi",
+    "_ZN11QThreadPool8tryStartESt8functionIFvvEE",
+    "_ZN11QThreadPool11waitForDoneEi",
+    "_ZN24QAbstractEventDispatcher17filterNativeEventERK10QByteArrayPvPl",
+};
+constexpr size_t kHookedCount = sizeof kHooked / sizeof kHooked[0];
+std::atomic<void*> g_hooked[kHookedCount];
+
+void ResolveHooked() {
+  for (size_t i = 0; i < kHookedCount; ++i) g_hooked[i].store(dlsym(RTLD_NEXT, kHooked[i]), std::memory_order_relaxed);
+}
+
+// A function of the library after this binary: the one looked up at start,
+// or (a call before that, from a library's initialiser) looked up now;
+// without a guard variable (whose interception would order every caller
+// after the first).
+template <typename Fn>
+class Next {
+ public:
+  explicit constexpr Next(const char* name) : name_(name) {}
+  Fn get() {
+    void* fn = fn_.load(std::memory_order_relaxed);
+    if (!fn) {
+      for (size_t i = 0; i < kHookedCount && !fn; ++i)
+        if (std::strcmp(kHooked[i], name_) == 0) fn = g_hooked[i].load(std::memory_order_relaxed);
+      if (!fn) fn = dlsym(RTLD_NEXT, name_);
+      fn_.store(fn, std::memory_order_relaxed);
+    }
+    return reinterpret_cast<Fn>(fn);
+  }
+
+ private:
+  const char* name_;
+  std::atomic<void*> fn_{nullptr};
+};
+
+void* Offset(const volatile void* p, int n) {
+  return const_cast<char*>(static_cast<const volatile char*>(p)) + n;
+}
+// A block's synchronisation objects, one and two bytes in, so that no lock or
+// atomic at the block's own address is acquired with them: a posted event's
+// and an X event's.
+void* EventSync(const volatile void* event) { return Offset(event, 1); }
+void* XcbSync(const volatile void* event) { return Offset(event, 2); }
 
 using ContextFn = void* (*)();
 using WakeupFn = void (*)(void*);
@@ -80,47 +188,175 @@ void* ThreadContext() {
   return context ? context : g.global_default();
 }
 
-// Every signal emitted and every functor given to invokeMethod releases this
-// before Qt posts its queued calls, and every queued call (a QMetaCallEvent)
-// acquires it before it runs: a call Qt
-// took from the list before its poster woke the receiving thread is still
-// ordered after what the poster wrote before emitting.
-char g_emits;
+// Addresses in a fixed open-addressed table, each with the thread that put
+// it there, through relaxed atomics (which order nothing for the sanitizer).
+class AddressTable {
+ public:
+  static constexpr size_t kSize = size_t{1} << 14;
+  static constexpr size_t kProbes = 16;
 
-// QEvent::type() of Qt 5's QEvent (a pointer to its virtual table and to its
-// private part, then the type), without Qt's headers: the binary need not
-// see them.
-constexpr unsigned short kMetaCallEvent = 43;  // QEvent::MetaCall
-unsigned short EventType(const void* event) {
-  return *reinterpret_cast<const unsigned short*>(static_cast<const char*>(event) + 2 * sizeof(void*));
+  // The entry, or null when its neighbourhood is full.
+  std::atomic<uintptr_t>* Insert(const volatile void* p, uintptr_t owner) {
+    const auto key = reinterpret_cast<uintptr_t>(p);
+    for (size_t i = 0, h = Hash(key); i < kProbes; ++i) {
+      Entry& e = entries_[(h + i) & (kSize - 1)];
+      uintptr_t expected = 0;
+      if (e.key.compare_exchange_strong(expected, key, std::memory_order_relaxed)) {
+        e.owner.store(owner, std::memory_order_relaxed);
+        return &e.key;
+      }
+    }
+    return nullptr;
+  }
+  // The owner of `p`'s entry (0 while it is being made), or -1 for none.
+  intptr_t Find(const volatile void* p) const {
+    const auto key = reinterpret_cast<uintptr_t>(p);
+    for (size_t i = 0, h = Hash(key); i < kProbes; ++i) {
+      const Entry& e = entries_[(h + i) & (kSize - 1)];
+      if (e.key.load(std::memory_order_relaxed) == key)
+        return static_cast<intptr_t>(e.owner.load(std::memory_order_relaxed));
+    }
+    return -1;
+  }
+  bool Contains(const volatile void* p) const { return Find(p) != -1; }
+  void Erase(const volatile void* p) {
+    const auto key = reinterpret_cast<uintptr_t>(p);
+    for (size_t i = 0, h = Hash(key); i < kProbes; ++i) {
+      Entry& e = entries_[(h + i) & (kSize - 1)];
+      uintptr_t expected = key;
+      if (e.key.compare_exchange_strong(expected, 0, std::memory_order_relaxed)) return;
+    }
+  }
+
+ private:
+  struct Entry {
+    std::atomic<uintptr_t> key{0};
+    std::atomic<uintptr_t> owner{0};
+  };
+  static size_t Hash(uintptr_t key) { return static_cast<size_t>(((key >> 4) * 0x9E3779B97F4A7C15ull) >> 50); }
+  Entry entries_[kSize];
+};
+
+// This thread's own non-zero tag in the tables.
+uintptr_t Self() {
+  static thread_local char tag;
+  return reinterpret_cast<uintptr_t>(&tag);
 }
 
-// The other way: a functor given to QMetaObject::invokeMethod is freed by
-// whichever of the poster and the receiving thread lets go of it last
-// (Qt's own reference count). The queued call being delivered on this
-// thread: once Qt frees its event (after the call), the thread's context
-// releases its "calls done" object, which a poster acquires in the frees it
-// makes right after it woke the thread (where it lets go of the functor).
-thread_local const void* t_call = nullptr;
-thread_local void* t_call_context = nullptr;
-thread_local void* t_woken = nullptr;
-thread_local int t_frees_after_wakeup = 0;
-constexpr int kFreesAfterWakeup = 16;
+// Candidates of posted events: blocks allocated inside an emit, an
+// invokeMethod or a deleteLater, not yet handed over.
+AddressTable g_candidates;
+constexpr int kCandidates = 16;
+struct Candidates {
+  int scopes = 0;  // our posting calls open on this thread
+  int count = 0;
+  const volatile void* blocks[kCandidates];
+};
+thread_local Candidates t_candidates;
 
-void* CallsDone(void* context) { return static_cast<char*>(context) + 1; }
+// The emits open on this thread, each with its sender and the frame of its
+// begin callback: an emit whose sender was deleted meanwhile gets no end
+// callback, and is closed once the thread runs above that frame again.
+constexpr int kEmitDepth = 64;
+struct Emits {
+  int depth = 0;
+  const void* senders[kEmitDepth];
+  const void* frames[kEmitDepth];
+};
+thread_local Emits t_emits;
+
+// Qt has posted what this thread made (its wake-up of the receiver), or the
+// posting call ended without one: each candidate is released now and no
+// delivery waits for it any more.
+void HandOverCandidates() {
+  Candidates& c = t_candidates;
+  for (int i = 0; i < c.count; ++i) {
+    if (g_candidates.Find(c.blocks[i]) != static_cast<intptr_t>(Self())) continue;  // freed meanwhile
+    __tsan_release(EventSync(c.blocks[i]));
+    g_candidates.Erase(c.blocks[i]);
+  }
+  c.count = 0;
+}
+
+// Closes the emits that began below `frame` (they have returned).
+void CloseEmitsBelow(const void* frame) {
+  Emits& e = t_emits;
+  while (e.depth > 0 && e.frames[e.depth - 1] < frame) --e.depth;
+}
+
+bool Posting() { return t_candidates.scopes > 0 || t_emits.depth > 0; }
+
+void LeftPosting() {
+  if (!Posting() && t_candidates.count > 0) HandOverCandidates();
+}
+
+struct PostingScope {
+  PostingScope() { ++t_candidates.scopes; }
+  ~PostingScope() {
+    --t_candidates.scopes;
+    CloseEmitsBelow(__builtin_frame_address(0));
+    LeftPosting();
+  }
+  PostingScope(const PostingScope&) = delete;
+  PostingScope& operator=(const PostingScope&) = delete;
+};
+
+// Only the first blocks of a posting call are candidates (Qt makes the event
+// and its arguments first; a direct slot's own allocations may follow): a
+// later event goes with its poster's wake-up of the receiving thread alone.
+void AfterMalloc(const volatile void* block, size_t) {
+  if (!block || t_candidates.count == kCandidates) return;
+  if (t_emits.depth > 0) CloseEmitsBelow(__builtin_frame_address(0));
+  if (!Posting()) return;
+  Candidates& c = t_candidates;
+  if (g_candidates.Insert(block, Self())) c.blocks[c.count++] = block;
+}
+
+// A delivery of an event still a candidate of another thread waits (at most
+// a second) until that thread has handed it over.
+void WaitUntilHandedOver(const void* event) {
+  intptr_t owner = g_candidates.Find(event);
+  if (owner == -1 || owner == static_cast<intptr_t>(Self())) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (owner != -1 && owner != static_cast<intptr_t>(Self()) && std::chrono::steady_clock::now() < deadline) {
+    sched_yield();
+    owner = g_candidates.Find(event);
+  }
+}
 
 bool BeforeDelivery(void** data) {
   void* context = ThreadContext();
   if (context) __tsan_acquire(context);
-  if (data[1] && EventType(data[1]) == kMetaCallEvent) {
-    __tsan_acquire(&g_emits);
-    t_call = data[1];
-    t_call_context = context;
+  if (data[1]) {
+    WaitUntilHandedOver(data[1]);
+    __tsan_acquire(EventSync(data[1]));
   }
   return false;  // Qt goes on delivering the event
 }
 
-void BeforeEmit(void*, int, void**) { __tsan_release(&g_emits); }
+// QThreads our code started: finished() releases them for QThread::wait().
+AddressTable g_threads;
+void* ThreadSync(const void* thread) { return Offset(thread, 1); }
+
+void BeforeEmit(void* sender, int, void**) {
+  if (g_threads.Contains(sender)) __tsan_release(ThreadSync(sender));
+  const void* frame = __builtin_frame_address(0);
+  CloseEmitsBelow(frame);
+  Emits& e = t_emits;
+  if (e.depth == kEmitDepth) return;  // deeper ones count as the deepest
+  e.senders[e.depth] = sender;
+  e.frames[e.depth] = frame;
+  ++e.depth;
+}
+
+void AfterEmit(void* sender, int) {
+  Emits& e = t_emits;
+  int open = e.depth;
+  while (open > 0 && e.senders[open - 1] != sender) --open;
+  if (open == 0) return;  // begun deeper than this thread keeps
+  e.depth = open - 1;
+  LeftPosting();
+}
 
 // Qt's QSignalSpyCallbackSet.
 struct SignalSpyCallbacks {
@@ -129,13 +365,7 @@ struct SignalSpyCallbacks {
   void (*signal_end)(void*, int);
   void (*slot_end)(void*, int);
 };
-SignalSpyCallbacks g_spy{&BeforeEmit, nullptr, nullptr, nullptr};
-
-// An event's own synchronisation object: one byte in, so that no lock or
-// atomic at the event's address is acquired with it.
-void* EventSync(const volatile void* event) {
-  return const_cast<char*>(static_cast<const volatile char*>(event)) + 1;
-}
+SignalSpyCallbacks g_spy{&BeforeEmit, nullptr, &AfterEmit, nullptr};
 
 // Released by the plugin's reader thread whenever it calls libxcb again,
 // after it queued what it read before (its queue's nodes included), and
@@ -146,23 +376,17 @@ pthread_t g_main_thread = pthread_self();
 
 void BeforeFree(const volatile void* block) {
   if (!block) return;
-  if (block == t_call) {
-    t_call = nullptr;
-    if (t_call_context) __tsan_release(CallsDone(t_call_context));
-  }
-  if (t_frees_after_wakeup > 0) {
-    --t_frees_after_wakeup;
-    __tsan_acquire(CallsDone(t_woken));
-  }
-  __tsan_acquire(EventSync(block));
+  if (t_candidates.count > 0 && g_candidates.Find(block) == static_cast<intptr_t>(Self()))
+    g_candidates.Erase(block);
+  __tsan_acquire(XcbSync(block));
   if (g_xcb_read.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_main_thread))
     __tsan_acquire(&g_xcb_reader);
 }
 
-void AfterMalloc(const volatile void*, size_t) {}  // the run-time takes both hooks or none
-
 struct Install {
   Install() {
+    ResolveHooked();
+    Functions();  // GLib's too
     __sanitizer_install_malloc_and_free_hooks(&AfterMalloc, &BeforeFree);
     // QInternal::registerCallback(QInternal::EventNotifyCallback, ...), only
     // where Qt Core is loaded: the binary need not link it (nor see its headers).
@@ -180,30 +404,393 @@ struct Install {
 
 const Install gInstall;
 
+// Qt's QtPrivate::QSlotObjectBase: a reference count Qt keeps, and the one
+// function that calls, compares and destroys.
+struct SlotObject {
+  using Impl = void (*)(int which, SlotObject* self, void* receiver, void** args, bool* ret);
+  std::atomic<int> ref;
+  Impl impl;
+};
+enum SlotOperation { kDestroy = 0, kCall = 1 };
+
+// Our slot object around the caller's: its calls are released, its
+// destruction acquires them.
+struct WrappedSlot : SlotObject {
+  SlotObject* inner;
+};
+
+// Where the wrapper and its functor were made: connect() orders that before
+// any call (Qt hands the connection over under its own lock).
+void* MadeSync(const void* wrapped) { return Offset(wrapped, 2); }
+
+void WrappedImpl(int which, SlotObject* self, void* receiver, void** args, bool* ret) {
+  __tsan_acquire(MadeSync(self));
+  auto* wrapped = static_cast<WrappedSlot*>(self);
+  SlotObject* inner = wrapped->inner;
+  if (which == kDestroy) {
+    __tsan_acquire(EventSync(wrapped));
+    inner->impl(kDestroy, inner, nullptr, nullptr, nullptr);
+    delete wrapped;
+    return;
+  }
+  inner->impl(which, inner, receiver, args, ret);
+  if (which == kCall) __tsan_release(EventSync(wrapped));
+}
+
+SlotObject* Wrap(void* slot) {
+  if (!slot) return nullptr;
+  auto* wrapped = new WrappedSlot;
+  wrapped->ref.store(1, std::memory_order_relaxed);
+  wrapped->impl = &WrappedImpl;
+  wrapped->inner = static_cast<SlotObject*>(slot);
+  __tsan_release(MadeSync(wrapped));
+  return wrapped;
+}
+
 }  // namespace
 
+// Functions of Qt Core our code (and Qt's other libraries) call through the
+// PLT; each calls the real one (RTLD_NEXT). The executable exports them
+// (kv_sanitizer_hooks()).
+#define KV_HOOK(ret, sym, params)                                          \
+  extern "C" __attribute__((visibility("default"))) ret sym##_hook params \
+      __asm__(#sym);                                                       \
+  extern "C" ret sym##_hook params
+
 // QMetaObject::invokeMethod with a functor (a template of Qt's headers, so
-// called from our code through the PLT): released like an emit, before Qt
-// posts the call.
-#define KV_INVOKE_METHOD_IMPL "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv"
-extern "C" __attribute__((visibility("default"))) bool KvInvokeMethodImpl(void* object, void* slot, int type,
-                                                                         void* ret) __asm__(KV_INVOKE_METHOD_IMPL);
-extern "C" bool KvInvokeMethodImpl(void* object, void* slot, int type, void* ret) {
+// called from our code through the PLT): Qt makes the event inside.
+KV_HOOK(bool, _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv,
+        (void* object, void* slot, int type, void* ret)) {
   using Fn = bool (*)(void*, void*, int, void*);
-  static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, KV_INVOKE_METHOD_IMPL));
-  __tsan_release(&g_emits);
-  return real(object, slot, type, ret);
+  static Next<Fn> real("_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+  SlotObject* wrapped = Wrap(slot);
+  PostingScope scope;
+  return real.get()(object, wrapped, type, ret);
+}
+
+// QMetaObject::invokeMethod and QMetaMethod::invoke by name, with Qt's
+// QGenericArgument (a data pointer and a type name, passed by value): Qt
+// makes the event and copies the arguments inside.
+struct GenericArgument {
+  const void* data;
+  const char* name;
+};
+using A = GenericArgument;
+
+KV_HOOK(bool,
+        _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_,
+        (void* object, const char* member, int type, A ret, A a0, A a1, A a2, A a3, A a4, A a5, A a6, A a7, A a8,
+         A a9)) {
+  using Fn = bool (*)(void*, const char*, int, A, A, A, A, A, A, A, A, A, A, A);
+  static Next<Fn> real(
+      "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_"
+      "S7_S7_S7_S7_S7_S7_S7_");
+  PostingScope scope;
+  return real.get()(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+}
+
+KV_HOOK(bool,
+        _ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_,
+        (const void* method, void* object, int type, A ret, A a0, A a1, A a2, A a3, A a4, A a5, A a6, A a7, A a8,
+         A a9)) {
+  using Fn = bool (*)(const void*, void*, int, A, A, A, A, A, A, A, A, A, A, A);
+  static Next<Fn> real(
+      "_ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_"
+      "S5_S5_S5_S5_");
+  PostingScope scope;
+  return real.get()(method, object, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+}
+
+// QObject::connect of a functor or a member function (through connectImpl,
+// returning its QMetaObject::Connection in memory the caller gives).
+KV_HOOK(void*, _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject,
+        (void* connection, const void* sender, void** signal, const void* receiver, void** slot_ptr, void* slot, int type,
+         const int* types, const void* meta)) {
+  using Fn = void* (*)(void*, const void*, void**, const void*, void**, void*, int, const int*, const void*);
+  static Next<Fn> real(
+      "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+  return real.get()(connection, sender, signal, receiver, slot_ptr, Wrap(slot), type, types, meta);
+}
+
+KV_HOOK(void, _ZN16QCoreApplication9postEventEP7QObjectP6QEventi, (void* receiver, void* event, int priority)) {
+  using Fn = void (*)(void*, void*, int);
+  static Next<Fn> real("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+  if (event) __tsan_release(EventSync(event));
+  real.get()(receiver, event, priority);
+}
+
+KV_HOOK(void, _ZN7QObject11deleteLaterEv, (void* object)) {
+  using Fn = void (*)(void*);
+  static Next<Fn> real("_ZN7QObject11deleteLaterEv");
+  PostingScope scope;
+  real.get()(object);
 }
 
 extern "C" __attribute__((visibility("default"))) void g_main_context_wakeup(void* context) {
   const Glib& g = Functions();
   void* target = context ? context : (g.global_default ? g.global_default() : nullptr);
   if (target) __tsan_release(target);
+  HandOverCandidates();
   if (g.wakeup) g.wakeup(context);
-  if (target) {
-    t_woken = target;
-    t_frees_after_wakeup = kFreesAfterWakeup;
+}
+
+// Locks: acquired once Qt has taken them, released before Qt lets them go.
+KV_HOOK(void, _ZN6QMutex4lockEv, (void* mutex)) {
+  static Next<void (*)(void*)> real("_ZN6QMutex4lockEv");
+  real.get()(mutex);
+  __tsan_acquire(mutex);
+}
+
+KV_HOOK(bool, _ZN6QMutex7tryLockEi, (void* mutex, int timeout)) {
+  static Next<bool (*)(void*, int)> real("_ZN6QMutex7tryLockEi");
+  const bool locked = real.get()(mutex, timeout);
+  if (locked) __tsan_acquire(mutex);
+  return locked;
+}
+
+KV_HOOK(void, _ZN6QMutex6unlockEv, (void* mutex)) {
+  static Next<void (*)(void*)> real("_ZN6QMutex6unlockEv");
+  __tsan_release(mutex);
+  real.get()(mutex);
+}
+
+// QBasicMutex's slow paths (its fast ones are atomics in Qt's header,
+// compiled into our code and seen).
+KV_HOOK(void, _ZN11QBasicMutex12lockInternalEv, (void* mutex)) {
+  static Next<void (*)(void*)> real("_ZN11QBasicMutex12lockInternalEv");
+  real.get()(mutex);
+  __tsan_acquire(mutex);
+}
+
+KV_HOOK(bool, _ZN11QBasicMutex12lockInternalEi, (void* mutex, int timeout)) {
+  static Next<bool (*)(void*, int)> real("_ZN11QBasicMutex12lockInternalEi");
+  const bool locked = real.get()(mutex, timeout);
+  if (locked) __tsan_acquire(mutex);
+  return locked;
+}
+
+KV_HOOK(void, _ZN11QBasicMutex14unlockInternalEv, (void* mutex)) {
+  static Next<void (*)(void*)> real("_ZN11QBasicMutex14unlockInternalEv");
+  __tsan_release(mutex);
+  real.get()(mutex);
+}
+
+namespace {
+
+// A read-write lock's writers release the lock, its readers one byte in:
+// readers acquire the writers only, writers both.
+void* ReadersSync(void* lock) { return Offset(lock, 1); }
+
+// The read-write locks this thread holds for reading (unlock() does not say).
+constexpr int kReadLocks = 16;
+struct ReadLocks {
+  int count = 0;
+  void* locks[kReadLocks];
+};
+thread_local ReadLocks t_read_locks;
+
+void ReadLocked(void* lock) {
+  __tsan_acquire(lock);
+  ReadLocks& r = t_read_locks;
+  if (r.count < kReadLocks) r.locks[r.count] = lock;
+  ++r.count;
+}
+
+void WriteLocked(void* lock) {
+  __tsan_acquire(lock);
+  __tsan_acquire(ReadersSync(lock));
+}
+
+// Whether this thread's last lock of `lock` was for reading (and forgets it).
+bool TakeReadLock(void* lock) {
+  ReadLocks& r = t_read_locks;
+  for (int i = (r.count < kReadLocks ? r.count : kReadLocks) - 1; i >= 0; --i) {
+    if (r.locks[i] != lock) continue;
+    for (int j = i; j + 1 < r.count && j + 1 < kReadLocks; ++j) r.locks[j] = r.locks[j + 1];
+    --r.count;
+    return true;
   }
+  return false;
+}
+
+}  // namespace
+
+KV_HOOK(void, _ZN14QReadWriteLock11lockForReadEv, (void* lock)) {
+  static Next<void (*)(void*)> real("_ZN14QReadWriteLock11lockForReadEv");
+  real.get()(lock);
+  ReadLocked(lock);
+}
+
+KV_HOOK(bool, _ZN14QReadWriteLock14tryLockForReadEv, (void* lock)) {
+  static Next<bool (*)(void*)> real("_ZN14QReadWriteLock14tryLockForReadEv");
+  const bool locked = real.get()(lock);
+  if (locked) ReadLocked(lock);
+  return locked;
+}
+
+KV_HOOK(bool, _ZN14QReadWriteLock14tryLockForReadEi, (void* lock, int timeout)) {
+  static Next<bool (*)(void*, int)> real("_ZN14QReadWriteLock14tryLockForReadEi");
+  const bool locked = real.get()(lock, timeout);
+  if (locked) ReadLocked(lock);
+  return locked;
+}
+
+KV_HOOK(void, _ZN14QReadWriteLock12lockForWriteEv, (void* lock)) {
+  static Next<void (*)(void*)> real("_ZN14QReadWriteLock12lockForWriteEv");
+  real.get()(lock);
+  WriteLocked(lock);
+}
+
+KV_HOOK(bool, _ZN14QReadWriteLock15tryLockForWriteEv, (void* lock)) {
+  static Next<bool (*)(void*)> real("_ZN14QReadWriteLock15tryLockForWriteEv");
+  const bool locked = real.get()(lock);
+  if (locked) WriteLocked(lock);
+  return locked;
+}
+
+KV_HOOK(bool, _ZN14QReadWriteLock15tryLockForWriteEi, (void* lock, int timeout)) {
+  static Next<bool (*)(void*, int)> real("_ZN14QReadWriteLock15tryLockForWriteEi");
+  const bool locked = real.get()(lock, timeout);
+  if (locked) WriteLocked(lock);
+  return locked;
+}
+
+KV_HOOK(void, _ZN14QReadWriteLock6unlockEv, (void* lock)) {
+  static Next<void (*)(void*)> real("_ZN14QReadWriteLock6unlockEv");
+  __tsan_release(TakeReadLock(lock) ? ReadersSync(lock) : lock);
+  real.get()(lock);
+}
+
+// A wait lets its lock go and takes it again, and returns after a wake-up,
+// which releases the condition.
+KV_HOOK(bool, _ZN14QWaitCondition4waitEP6QMutexm, (void* condition, void* mutex, unsigned long time)) {
+  static Next<bool (*)(void*, void*, unsigned long)> real("_ZN14QWaitCondition4waitEP6QMutexm");
+  __tsan_release(mutex);
+  const bool woken = real.get()(condition, mutex, time);
+  __tsan_acquire(mutex);
+  __tsan_acquire(condition);
+  return woken;
+}
+
+// QDeadlineTimer, passed by value (two 64-bit words).
+struct DeadlineTimer {
+  int64_t t1;
+  unsigned t2;
+  int type;
+};
+
+KV_HOOK(bool, _ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer, (void* condition, void* mutex, DeadlineTimer deadline)) {
+  static Next<bool (*)(void*, void*, DeadlineTimer)> real("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+  __tsan_release(mutex);
+  const bool woken = real.get()(condition, mutex, deadline);
+  __tsan_acquire(mutex);
+  __tsan_acquire(condition);
+  return woken;
+}
+
+KV_HOOK(bool, _ZN14QWaitCondition4waitEP14QReadWriteLockm, (void* condition, void* lock, unsigned long time)) {
+  static Next<bool (*)(void*, void*, unsigned long)> real("_ZN14QWaitCondition4waitEP14QReadWriteLockm");
+  const bool read = TakeReadLock(lock);
+  __tsan_release(read ? ReadersSync(lock) : lock);
+  const bool woken = real.get()(condition, lock, time);
+  if (read) ReadLocked(lock); else WriteLocked(lock);
+  __tsan_acquire(condition);
+  return woken;
+}
+
+KV_HOOK(bool, _ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer,
+        (void* condition, void* lock, DeadlineTimer deadline)) {
+  static Next<bool (*)(void*, void*, DeadlineTimer)> real("_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
+  const bool read = TakeReadLock(lock);
+  __tsan_release(read ? ReadersSync(lock) : lock);
+  const bool woken = real.get()(condition, lock, deadline);
+  if (read) ReadLocked(lock); else WriteLocked(lock);
+  __tsan_acquire(condition);
+  return woken;
+}
+
+KV_HOOK(void, _ZN14QWaitCondition7wakeOneEv, (void* condition)) {
+  static Next<void (*)(void*)> real("_ZN14QWaitCondition7wakeOneEv");
+  __tsan_release(condition);
+  real.get()(condition);
+}
+
+KV_HOOK(void, _ZN14QWaitCondition7wakeAllEv, (void* condition)) {
+  static Next<void (*)(void*)> real("_ZN14QWaitCondition7wakeAllEv");
+  __tsan_release(condition);
+  real.get()(condition);
+}
+
+// Threads: one our code starts releases itself as it finishes (its
+// finished() signal), which a wait that saw it finish acquires.
+KV_HOOK(void, _ZN7QThread5startENS_8PriorityE, (void* thread, int priority)) {
+  static Next<void (*)(void*, int)> real("_ZN7QThread5startENS_8PriorityE");
+  if (!g_threads.Contains(thread)) g_threads.Insert(thread, Self());
+  real.get()(thread, priority);
+}
+
+KV_HOOK(bool, _ZN7QThread4waitEm, (void* thread, unsigned long time)) {
+  static Next<bool (*)(void*, unsigned long)> real("_ZN7QThread4waitEm");
+  const bool finished = real.get()(thread, time);
+  if (finished) __tsan_acquire(ThreadSync(thread));
+  return finished;
+}
+
+KV_HOOK(bool, _ZN7QThread4waitE14QDeadlineTimer, (void* thread, DeadlineTimer deadline)) {
+  static Next<bool (*)(void*, DeadlineTimer)> real("_ZN7QThread4waitE14QDeadlineTimer");
+  const bool finished = real.get()(thread, deadline);
+  if (finished) __tsan_acquire(ThreadSync(thread));
+  return finished;
+}
+
+// A function given to a thread pool acquires what its starter did before
+// (Qt's queue of the pool, under its lock), on its own address (its
+// captures are not read before that), and releases the pool when it
+// returns; waitForDone() acquires it once every function has.
+namespace {
+void* PoolSync(void* pool) { return Offset(pool, 1); }
+
+struct PoolFunction {
+  void* pool;
+  std::function<void()> function;
+  void operator()() {
+    __tsan_acquire(this);
+    function();
+    __tsan_release(PoolSync(pool));
+  }
+};
+
+std::function<void()> Releasing(void* pool, std::function<void()> function) {
+  std::function<void()> wrapped = PoolFunction{pool, std::move(function)};
+  __tsan_release(wrapped.target<PoolFunction>());  // too large for the object: on the heap, where it stays
+  return wrapped;
+}
+}  // namespace
+
+KV_HOOK(void, _ZN11QThreadPool5startESt8functionIFvvEEi, (void* pool, std::function<void()> function, int priority)) {
+  static Next<void (*)(void*, std::function<void()>, int)> real("_ZN11QThreadPool5startESt8functionIFvvEEi");
+  real.get()(pool, Releasing(pool, std::move(function)), priority);
+}
+
+KV_HOOK(bool, _ZN11QThreadPool8tryStartESt8functionIFvvEE, (void* pool, std::function<void()> function)) {
+  static Next<bool (*)(void*, std::function<void()>)> real("_ZN11QThreadPool8tryStartESt8functionIFvvEE");
+  return real.get()(pool, Releasing(pool, std::move(function)));
+}
+
+KV_HOOK(bool, _ZN11QThreadPool11waitForDoneEi, (void* pool, int timeout)) {
+  static Next<bool (*)(void*, int)> real("_ZN11QThreadPool11waitForDoneEi");
+  const bool done = real.get()(pool, timeout);
+  if (done) __tsan_acquire(PoolSync(pool));
+  return done;
+}
+
+// A native event filter gets the X event the plugin read on its own thread.
+KV_HOOK(bool, _ZN24QAbstractEventDispatcher17filterNativeEventERK10QByteArrayPvPl,
+        (void* dispatcher, const void* type, void* message, long* result)) {
+  static Next<bool (*)(void*, const void*, void*, long*)> real(
+      "_ZN24QAbstractEventDispatcher17filterNativeEventERK10QByteArrayPvPl");
+  if (message) __tsan_acquire(XcbSync(message));
+  return real.get()(dispatcher, type, message, result);
 }
 
 namespace {
@@ -225,7 +812,7 @@ void Reading() {
 }
 
 void* Released(void* event) {
-  if (event) __tsan_release(EventSync(event));
+  if (event) __tsan_release(XcbSync(event));
   return event;
 }
 

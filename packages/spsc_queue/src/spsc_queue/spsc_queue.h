@@ -8,7 +8,10 @@
 // queue's side: the producer releases what it wrote to `produced_` and
 // acquires `consumed_`, the consumer the other way round. Two producers (or
 // two consumers) never synchronise with each other through them, so a second
-// producer still shows as the race it is.
+// producer still shows as the race it is. The fence instruction itself, which
+// the sanitizer would only warn about (GCC's -Wtsan), is issued there as the
+// processor's own: a compiler barrier, and for a sequentially consistent
+// fence the processor's full barrier.
 #pragma once
 
 #include <chrono>
@@ -44,9 +47,44 @@ inline void* AcquireSide() { return fence_sides.acquire ? fence_sides.acquire : 
 
 #define AE_TSAN_ANNOTATE_RELEASE() __tsan_release(::spsc_queue::detail::ReleaseSide())
 #define AE_TSAN_ANNOTATE_ACQUIRE() __tsan_acquire(::spsc_queue::detail::AcquireSide())
+
+// Everything the queue's headers include, before the fence is renamed below.
+#include <semaphore.h>
+
+#include <atomic>
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+
+namespace spsc_queue::detail {
+// The queue's fence after its annotation (above) gave the sanitizer its order.
+inline void ProcessorFence(std::memory_order order) {
+  std::atomic_signal_fence(order);
+  if (order != std::memory_order_seq_cst) return;  // acquire and release cost nothing more here
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__ __volatile__("mfence" ::: "memory");
+#elif defined(__aarch64__)
+  __asm__ __volatile__("dmb ish" ::: "memory");
+#else
+#error "spsc_queue: no processor fence for this architecture in a thread-sanitizer build"
+#endif
+}
+}  // namespace spsc_queue::detail
+
+// readerwriterqueue calls std::atomic_thread_fence(order) after each annotation.
+#define atomic_thread_fence(order) atomic_signal_fence(order), ::spsc_queue::detail::ProcessorFence(order)
 #endif
 
 #include <readerwriterqueue/readerwriterqueue.h>
+
+#if KV_SPSC_QUEUE_TSAN
+#undef atomic_thread_fence
+#endif
 
 namespace spsc_queue {
 

@@ -308,16 +308,19 @@ VideoDecompressionSession::~VideoDecompressionSession() { Invalidate(); }
 int32_t VideoDecompressionSession::DecodeFrame(std::shared_ptr<const DecodeSample> sample, uint32_t /*flags*/,
                                                DecompressionOutputHandler handler) {
   if (!sample || !sample->format || !sample->data || !handler) return kDecompressionParameterErr;
+  size_t record = 0;
   {
     std::unique_lock<std::mutex> lock(impl_->mutex);
     if (std::this_thread::get_id() != impl_->thread_id) {
       impl_->cv.wait(lock, [this] { return impl_->invalid || impl_->queue.size() < kMaxQueuedDecodeSamples; });
     }
     if (impl_->invalid) return kDecompressionInvalidSessionErr;
+    record = impl_->record;
     impl_->queue.push_back(Impl::Job{std::move(sample), std::move(handler)});
     impl_->cv.notify_all();
   }
-  UpdateRecord(impl_->record, [](DecompressionSessionRecord& r) { ++r.frames_in; });
+  // The frame's handler may destroy the session once the lock is let go.
+  UpdateRecord(record, [](DecompressionSessionRecord& r) { ++r.frames_in; });
   return kDecompressionSuccess;
 }
 

@@ -90,7 +90,10 @@ class TestQlinkServer : public qlink::QlinkServer {
   void SetPullAnswerer(PullAnswerer f);
   // false: PINGs are recorded and left unanswered (a silent server).
   void SetAnswerPing(bool answer);
-  // Sends every held answer now.
+  // Sends every held answer now, once the requests recorded so far have
+  // been handled (a request is recorded before it is handled, and held
+  // then); false when one is still being handled at the deadline or a
+  // connection is gone.
   bool ReleaseHeld();
 
   // Commands on a connection (default: the newest), run on its io worker;
@@ -137,8 +140,10 @@ class TestQlinkServer : public qlink::QlinkServer {
   void onDisconnected(qlink::QlinkClient* client, int code, const char* reason) override;
   using qlink::QlinkServer::onDisconnected;
 
-  // Called by the connections on their io threads.
+  // Called by the connections on their io threads: record() as a packet
+  // arrives, handled() once the server has handled it.
   void record(unsigned int connId, const qlink::QlinkPacket& packet);
+  void handled();
   bool answersPing();
   void onRequest(qlink::Qlink* link, qlink::CMD_CODE code, unsigned long long sn, const qlink::Message& msg);
   void addPullResult(int status, const qlink::PullAck& answer);
@@ -169,6 +174,7 @@ class TestQlinkServer : public qlink::QlinkServer {
   PullAnswerer pullAnswerer_;
   std::vector<Held> held_;
   std::vector<Received> received_;
+  int handling_ = 0;  // packets recorded and not yet handled
   std::vector<unsigned int> connections_;
   std::vector<Disconnected> disconnects_;
   std::vector<PullResult> pulls_;
