@@ -12,11 +12,14 @@
 # Sanitizer and fuzz builds, and Debug builds (fortification needs
 # optimisation), keep the compiler's defaults.
 option(KV_DEB_BUILDFLAGS "Build with Debian's hardening and reproducibility flags (dpkg-buildflags)" ON)
-# Debian's -g on the shipped objects: "auto" gives it to the build with the
-# tests (BUILD_TESTING, the one scripts/test.sh packs and the package tests
-# check) and leaves it out of one without them (scripts/run.sh's, which no
-# debugger reads); ON for a package build without tests.
-set(KV_DEBUG_INFO auto CACHE STRING "Debian's -g on the shipped objects: auto (with the tests), ON or OFF")
+# Debian's -g on the shipped objects: a package build's (the -dbgsym
+# packages carry it). The test build and scripts/run.sh's, which no debugger
+# reads, go without.
+# (A folder configured when the default was "auto" starts again from OFF.)
+if(KV_DEBUG_INFO STREQUAL "auto")
+  unset(KV_DEBUG_INFO CACHE)
+endif()
+option(KV_DEBUG_INFO "Debian's -g on the shipped objects (a package build)" OFF)
 
 function(kv_deb_buildflags)
   if(NOT KV_DEB_BUILDFLAGS OR SANITIZE OR FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -62,15 +65,7 @@ function(kv_deb_buildflags)
     add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${flag}>)
   endforeach()
   add_link_options(${LDFLAGS})
-  set(with_debug ${KV_DEBUG_INFO})
-  if(with_debug STREQUAL "auto")
-    if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
-      set(with_debug ON)
-    else()
-      set(with_debug OFF)
-    endif()
-  endif()
-  if(with_debug)
+  if(KV_DEBUG_INFO)
     set(KV_DEB_DEBUG_FLAGS ${debug} PARENT_SCOPE)
   else()
     set(debug)

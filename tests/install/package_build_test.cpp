@@ -81,9 +81,9 @@ TEST(OffTheDefaultRoad, BuildWithoutTestsMakesTheSamePackages) {
   umask(077);
   testsupport::TempDir dir("kvnotest");
   Folder build(SiblingFolder("-notest"));
-  // A package build without tests asks for the debug information the tested
-  // build's shipped objects carry.
-  Configure(build.path, {"-DKV_DEBUG_INFO=ON"});
+  // Neither build has debug information (the package builds' is checked on
+  // its own below).
+  Configure(build.path);
   MustRun({"cmake", "--build", build.path, "-j4"});
   // No test, peer or fuzz replay was built.
   EXPECT_FALSE(fs::exists(build.path + "/tests"));
@@ -212,6 +212,89 @@ TEST(OffTheDefaultRoad, RunCommandsBuildHasNoDebugInformationNorCisWarningsAsErr
   EXPECT_FALSE(CompilesWith(build.path, "-Werror").first);
   EXPECT_FALSE(CompilesWith(build.path, "-g").first);
   EXPECT_EQ(CompilesWith(build.path, "-g").second, commands);
+}
+
+// A package build (-DKV_DEBUG_INFO=ON) keeps Debian's -g on the shipped
+// objects alone, and its -dbgsym packages carry their DWARF: configured with
+// the tests, every shipped object and no test, peer or benchmark compiles
+// with -g; without them, the logging library's packages are built and packed
+// (the other libraries' go the same way), the library stripped and naming its
+// debug file, which holds the debug information of Debian's -g at -O2.
+TEST(OffTheDefaultRoad, PackageBuildShipsDebugInformation) {
+  testsupport::TempDir dir("kvdebug");
+  Folder tested(SiblingFolder("-debug-tested"));
+  MustRun({"cmake", "-S", KV_SOURCE_DIR, "-B", tested.path, "-G", "Ninja", "-DBUILD_TESTING=ON", "-DKV_DEBUG_INFO=ON"});
+  std::istringstream in(ReadAll(tested.path + "/compile_commands.json"));
+  int shipped = 0;
+  int others = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"command\":") == std::string::npos) continue;
+    const auto words = Words(line);
+    const auto o = std::find(words.begin(), words.end(), "-o");
+    ASSERT_TRUE(o != words.end() && o + 1 != words.end()) << line;
+    const std::string object = *(o + 1);
+    const bool g = std::find(words.begin(), words.end(), "-g") != words.end();
+    auto starts = [&](const char* head) { return object.rfind(head, 0) == 0; };
+    if (starts("libs/kvlog/CMakeFiles/kvlog.dir/") || starts("libs/qlink_base/CMakeFiles/qlink_base.dir/") ||
+        starts("src/CMakeFiles/corvane_app.dir/") || starts("src/CMakeFiles/CorvaneClient.dir/")) {
+      ++shipped;
+      EXPECT_TRUE(g) << object;
+    } else if (starts("tests/") || starts("bench/") || object.find("_test.dir/") != std::string::npos) {
+      ++others;
+      EXPECT_FALSE(g) << object;
+    }
+  }
+  EXPECT_GT(shipped, 5);
+  EXPECT_GT(others, 50);
+
+  Folder build(SiblingFolder("-debug"));
+  Configure(build.path, {"-DKV_DEBUG_INFO=ON"});
+  MustRun({"cmake", "--build", build.path, "-j4", "--target", "kvlog", "kv_deb_symbols_kvlog"});
+  const std::string debs = dir.path() + "/deb";
+  MustRun({"cpack", "-G", "DEB", "--config", build.path + "/CPackConfig.cmake", "-B", debs, "-D",
+           "CPACK_COMPONENTS_ALL=kvlog;kvlog_dev"});
+  const std::set<std::string> made = PackageFiles(debs);
+  std::string deb;
+  std::string ddeb;
+  for (const auto& name : made) {
+    if (name.rfind("libkvlog1_", 0) == 0) deb = debs + "/" + name;
+    if (name.rfind("libkvlog1-dbgsym_", 0) == 0) ddeb = debs + "/" + name;
+  }
+  ASSERT_FALSE(deb.empty()) << "no libkvlog1 package";
+  ASSERT_FALSE(ddeb.empty()) << "no libkvlog1-dbgsym package";
+  const std::string root = dir.path() + "/root";
+  MustRun({"dpkg-deb", "-x", deb, root});
+  MustRun({"dpkg-deb", "-x", ddeb, root});
+  std::string library;
+  for (const auto& e : fs::recursive_directory_iterator(root + "/usr/lib")) {
+    if (e.is_regular_file() && e.path().filename().string().rfind("libkvlog.so.1", 0) == 0) library = e.path().string();
+  }
+  ASSERT_FALSE(library.empty());
+  const std::string sections = MustRun({"readelf", "-S", "-W", library});
+  EXPECT_EQ(sections.find(" .symtab "), std::string::npos);
+  EXPECT_EQ(sections.find(" .debug_info "), std::string::npos);
+  EXPECT_NE(sections.find(" .gnu_debuglink "), std::string::npos);
+  const std::string notes = MustRun({"readelf", "-n", library});
+  const size_t id = notes.find("Build ID: ");
+  ASSERT_NE(id, std::string::npos);
+  const std::string build_id = Words(notes.substr(id + 10))[0];
+  const std::string debug =
+      root + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" + build_id.substr(2) + ".debug";
+  ASSERT_TRUE(fs::is_regular_file(debug)) << debug;
+  const std::string debug_sections = MustRun({"readelf", "-S", "-W", debug});
+  for (const char* section : {" .symtab ", " .debug_info ", " .debug_line "}) {
+    EXPECT_NE(debug_sections.find(section), std::string::npos) << section;
+  }
+  std::istringstream strings(MustRun({"readelf", "-p", ".debug_str", debug}));
+  int units = 0;
+  for (std::string line; std::getline(strings, line);) {
+    if (line.find("GNU C") == std::string::npos) continue;
+    ++units;
+    const auto words = Words(line);
+    EXPECT_NE(std::find(words.begin(), words.end(), "-g"), words.end()) << line;
+    EXPECT_NE(std::find(words.begin(), words.end(), "-O2"), words.end()) << line;
+  }
+  EXPECT_GT(units, 0);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 using namespace kvinstall;
 
 const std::string kVersion = KV_DEB_VERSION;
+// Whether the build's shipped objects carry Debian's -g (a package build's).
+constexpr bool kDebugInfo = KV_DEBUG_INFO;
 
 enum class Kind { kProgram, kRuntime, kDev };
 
@@ -539,8 +541,8 @@ std::string RunPath(const std::string& path) {
 // The objects as Debian ships them: the public libraries without a run
 // path, the program's naming only its own folder (by the program's real
 // folder and by the link's); no .comment; stripped, with a .gnu_debuglink
-// to their symbols and debug information in the -dbgsym package, found by
-// build ID.
+// to their symbols in the -dbgsym package, found by build ID, and their debug
+// information where the build has it (a package build's).
 TEST_F(Packages, ObjectsAsDebianShipsThem) {
   std::set<std::string> with_symbols;
   int objects = 0;
@@ -573,8 +575,8 @@ TEST_F(Packages, ObjectsAsDebianShipsThem) {
       if (fs::is_regular_file(debug)) {
         const std::string debug_sections = MustRun({"readelf", "-S", "-W", debug});
         EXPECT_NE(debug_sections.find(" .symtab "), std::string::npos) << debug;
-        EXPECT_NE(debug_sections.find(" .debug_info "), std::string::npos) << debug;
-        EXPECT_NE(debug_sections.find(" .debug_line "), std::string::npos) << debug;
+        EXPECT_EQ(debug_sections.find(" .debug_info ") != std::string::npos, kDebugInfo) << debug;
+        EXPECT_EQ(debug_sections.find(" .debug_line ") != std::string::npos, kDebugInfo) << debug;
       }
       with_symbols.insert(std::string(p.name) + "-dbgsym_" + kVersion + "_" KV_DEB_ARCH ".ddeb");
     }
@@ -806,7 +808,8 @@ TEST_F(Packages, InstalledUnderAStrictUmaskEveryoneReadsIt) {
 // The -dbgsym packages as debhelper makes them: Multi-Arch: same where their
 // package is (the debug files of several architectures install side by
 // side), depending on their package at this version; and their debug
-// information is Debian's -g at the build type's -O2.
+// information, where the build has it, is Debian's -g at the build type's
+// -O2 (a package build's: cases of package_build_test).
 TEST_F(Packages, DebugPackagesFollowTheirPackages) {
   for (const auto& p : kPackages) {
     if (p.kind == Kind::kDev) continue;
@@ -824,6 +827,10 @@ TEST_F(Packages, DebugPackagesFollowTheirPackages) {
     const std::string build_id = Words(notes.substr(id + 10))[0];
     const std::string debug =
         DebugRoot() + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" + build_id.substr(2) + ".debug";
+    if (!kDebugInfo) {
+      EXPECT_EQ(MustRun({"readelf", "-S", "-W", debug}).find(" .debug_info "), std::string::npos) << debug;
+      continue;
+    }
     // The compiler's options as the debug information records them.
     std::istringstream strings(MustRun({"readelf", "-p", ".debug_str", debug}));
     int units = 0;
@@ -838,9 +845,9 @@ TEST_F(Packages, DebugPackagesFollowTheirPackages) {
   }
 }
 
-// Debug information only where it is used: this build compiles the shipped
-// objects (the libraries' and the program's) with Debian's -g, its tests,
-// peers and benchmarks without it.
+// Debug information only where it is used: a package build compiles the
+// shipped objects (the libraries' and the program's) with Debian's -g, its
+// tests, peers and benchmarks without it; other builds compile none.
 TEST_F(Packages, OnlyTheShippedObjectsCompileWithDebugInformation) {
   std::istringstream in(ReadAll(std::string(KV_BUILD_DIR) + "/compile_commands.json"));
   int shipped = 0;
@@ -857,7 +864,7 @@ TEST_F(Packages, OnlyTheShippedObjectsCompileWithDebugInformation) {
         StartsWith(object, "libs/qlink_base/CMakeFiles/qlink_base.dir/") ||
         StartsWith(object, "src/CMakeFiles/corvane_app.dir/") || StartsWith(object, "src/CMakeFiles/CorvaneClient.dir/")) {
       ++shipped;
-      EXPECT_TRUE(g) << object;
+      EXPECT_EQ(g, kDebugInfo) << object;
     } else if (StartsWith(object, "tests/") || StartsWith(object, "bench/") ||
                object.find("_test.dir/") != std::string::npos) {
       ++others;
@@ -871,7 +878,7 @@ TEST_F(Packages, OnlyTheShippedObjectsCompileWithDebugInformation) {
 // lintian, pedantic and with its notes, over every package: no tag but
 // these, each for its reason.
 TEST_F(Packages, LintianFindsNoTagButTheExplainedOnes) {
-  const std::map<std::string, std::string> explained = {
+  std::map<std::string, std::string> explained = {
       // The program's and libraries' own texts (log lines and messages), as
       // they are.
       {"spelling-error-in-binary", "texts of the program's own"},
@@ -881,6 +888,8 @@ TEST_F(Packages, LintianFindsNoTagButTheExplainedOnes) {
       // makes it), which lintian cannot look into from the package alone.
       {"cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package", "dbgsym doc link"},
   };
+  // A build without Debian's -g: its -dbgsym packages hold symbol tables only.
+  if (!kDebugInfo) explained.emplace("debug-file-with-no-debug-symbols", "no -g");
   std::vector<std::string> argv{"lintian", "-I", "--pedantic", "--tag-display-limit", "0"};
   for (const auto& p : kPackages) argv.push_back(Deb(p));
   for (const auto& d : dbgsym_) argv.push_back(dir_->path() + "/deb/" + d);
