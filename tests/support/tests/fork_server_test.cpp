@@ -34,6 +34,13 @@ using testsupport::ChildProcess;
 using testsupport::ChildResult;
 using namespace std::chrono_literals;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer's run-time reports a SIGSEGV and ends the process by exit.
+constexpr bool kSegvExits = true;
+#else
+constexpr bool kSegvExits = false;
+#endif
+
 struct Ids {
   int init = 0;
   int pid = 0;
@@ -296,7 +303,12 @@ TEST_F(ForkServerTest, ChildrenEndWithTheirCaseWhateverSignalEndsIt) {
     ASSERT_GT(child, 0);
     ASSERT_FALSE(Ended(child));
     ::kill(case_pid, way.signal);
-    EXPECT_EQ(client->Wait().signal, way.signal);
+    const ChildResult& result = client->Wait();
+    if (way.signal == SIGSEGV && kSegvExits) {
+      EXPECT_NE(result.exit_code, 0);
+    } else {
+      EXPECT_EQ(result.signal, way.signal);
+    }
     EXPECT_TRUE(WaitEnded(child)) << "pid " << child;
   }
 }

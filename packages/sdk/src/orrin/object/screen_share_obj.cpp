@@ -1,5 +1,6 @@
 #include "orrin/object/screen_share_obj.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -82,6 +83,14 @@ void SaveVideoToFile(const uint8_t* data, uint32_t size) {
 
 }  // namespace
 
+// Detached, so that an object kept to the process's end holds no finished
+// thread unjoined; the object still waits for it when it goes.
+struct ScreenShareObj::WarmUp {
+  std::mutex mutex;
+  std::condition_variable done_changed;
+  bool done = false;
+};
+
 ScreenShareObj::ScreenShareObj() : virtual_screen_(std::make_unique<virtual_screen::VirtualScreen>()) {}
 
 ScreenShareObj::~ScreenShareObj() {
@@ -89,7 +98,10 @@ ScreenShareObj::~ScreenShareObj() {
   if (mirror_video_client_) mirror_video_client_->SetClientListener(nullptr);
   if (event_receiver_) event_receiver_->Unsubscribe(kScreenChannel);
   virtual_screen_.reset();
-  if (warm_up_.joinable()) warm_up_.join();
+  if (warm_up_) {
+    std::unique_lock<std::mutex> lock(warm_up_->mutex);
+    warm_up_->done_changed.wait(lock, [this] { return warm_up_->done; });
+  }
 }
 
 void ScreenShareObj::Init(std::shared_ptr<IScreenShareListener> listener, std::weak_ptr<vexa::v1::Vexa> session,
@@ -129,7 +141,15 @@ void ScreenShareObj::InitVideoMirror(utils::VideoFlags flags) {
     mirror_video_client_->SetUdpTransferEnabled(utils::EnvToBool("KVS_VIDEO_UDP"));
   }
   // Off the caller's thread; the object waits for it when it goes.
-  if (!warm_up_.joinable()) warm_up_ = std::thread([] { VTCompressCreateAndDestory(); });
+  if (!warm_up_) {
+    warm_up_ = std::make_shared<WarmUp>();
+    std::thread([warm_up = warm_up_] {
+      VTCompressCreateAndDestory();
+      std::lock_guard<std::mutex> lock(warm_up->mutex);
+      warm_up->done = true;
+      warm_up->done_changed.notify_all();
+    }).detach();
+  }
   vexa->AddService(mirror_video_client_);
   CheckSaveVideo();
 }

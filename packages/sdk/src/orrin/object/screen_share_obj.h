@@ -177,8 +177,9 @@ class ScreenShareObj : public std::enable_shared_from_this<ScreenShareObj> {
   std::unique_ptr<virtual_screen::VirtualScreen> virtual_screen_;
   std::atomic<bool> audio_wanted_{true};
   int32_t audio_device_type_ = -1;
-  // The encoder warm-up of InitVideoMirror.
-  std::thread warm_up_;
+  // The encoder warm-up of InitVideoMirror, off the caller's thread.
+  struct WarmUp;
+  std::shared_ptr<WarmUp> warm_up_;
 };
 
 }  // namespace kvs
