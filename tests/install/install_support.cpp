@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,59 @@ void CheckProgramRuns(const std::string& program, const std::string& run_root, c
   EXPECT_EQ(text.find("Open version config failed"), std::string::npos) << text;
   EXPECT_NE(text.find("app version = "), std::string::npos) << text;
   EXPECT_NE(text.find("join end"), std::string::npos) << text;
+}
+
+void ExpectDebugInformationOnShippedObjects(const std::string& build, bool shipped_g) {
+  std::istringstream in(ReadAll(build + "/compile_commands.json"));
+  int shipped = 0;
+  int others = 0;
+  auto has = [](const std::vector<std::string>& words, const char* word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"command\":") == std::string::npos) continue;
+    const auto words = Words(line);
+    const auto o = std::find(words.begin(), words.end(), "-o");
+    ASSERT_TRUE(o != words.end() && o + 1 != words.end()) << line;
+    const std::string object = *(o + 1);
+    auto starts = [&](const char* head) { return object.rfind(head, 0) == 0; };
+    if (starts("libs/kvlog/CMakeFiles/kvlog.dir/") || starts("libs/qlink_base/CMakeFiles/qlink_base.dir/") ||
+        starts("src/CMakeFiles/corvane_app.dir/") || starts("src/CMakeFiles/CorvaneClient.dir/")) {
+      ++shipped;
+      EXPECT_EQ(has(words, "-g"), shipped_g) << object;
+    } else if (starts("tests/") || starts("bench/") || object.find("_test.dir/") != std::string::npos) {
+      ++others;
+      EXPECT_FALSE(has(words, "-g")) << object;
+    }
+  }
+  EXPECT_GT(shipped, 5);
+  EXPECT_GT(others, 50);
+}
+
+void ExpectDebugFileOf(const std::string& object, const std::string& root, bool debug_info) {
+  const std::string notes = MustRun({"readelf", "-n", object});
+  const size_t id = notes.find("Build ID: ");
+  ASSERT_NE(id, std::string::npos) << object;
+  const std::string build_id = Words(notes.substr(id + 10))[0];
+  const std::string debug =
+      root + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" + build_id.substr(2) + ".debug";
+  ASSERT_TRUE(std::filesystem::is_regular_file(debug)) << object << ": no " << debug;
+  const std::string sections = MustRun({"readelf", "-S", "-W", debug});
+  EXPECT_NE(sections.find(" .symtab "), std::string::npos) << debug;
+  EXPECT_EQ(sections.find(" .debug_info ") != std::string::npos, debug_info) << debug;
+  EXPECT_EQ(sections.find(" .debug_line ") != std::string::npos, debug_info) << debug;
+  if (!debug_info) return;
+  // The compiler's options as the debug information records them.
+  std::istringstream strings(MustRun({"readelf", "-p", ".debug_str", debug}));
+  int units = 0;
+  for (std::string line; std::getline(strings, line);) {
+    if (line.find("GNU C") == std::string::npos) continue;
+    ++units;
+    const auto words = Words(line);
+    EXPECT_NE(std::find(words.begin(), words.end(), "-g"), words.end()) << line;
+    EXPECT_NE(std::find(words.begin(), words.end(), "-O2"), words.end()) << line;
+  }
+  EXPECT_GT(units, 0) << debug;
 }
 
 }  // namespace kvinstall

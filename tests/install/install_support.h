@@ -23,6 +23,14 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // Every file and link under root, relative to it.
 std::set<std::string> Tree(const std::string& root);
 
+// The build folder's compile commands: the shipped objects (the libraries'
+// and the program's) with Debian's -g exactly when shipped_g, its tests,
+// peers and benchmarks never.
+void ExpectDebugInformationOnShippedObjects(const std::string& build, bool shipped_g);
+// A -dbgsym package's debug file (under root, by the object's build ID): its
+// debug information that of Debian's -g at -O2, or none without debug_info.
+void ExpectDebugFileOf(const std::string& object, const std::string& root, bool debug_info);
+
 // The library folder under a prefix (lib/x86_64-linux-gnu on Debian).
 inline const std::string kLibDir = KV_LIBDIR;
 

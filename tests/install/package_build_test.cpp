@@ -224,28 +224,7 @@ TEST(OffTheDefaultRoad, PackageBuildShipsDebugInformation) {
   testsupport::TempDir dir("kvdebug");
   Folder tested(SiblingFolder("-debug-tested"));
   MustRun({"cmake", "-S", KV_SOURCE_DIR, "-B", tested.path, "-G", "Ninja", "-DBUILD_TESTING=ON", "-DKV_DEBUG_INFO=ON"});
-  std::istringstream in(ReadAll(tested.path + "/compile_commands.json"));
-  int shipped = 0;
-  int others = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("\"command\":") == std::string::npos) continue;
-    const auto words = Words(line);
-    const auto o = std::find(words.begin(), words.end(), "-o");
-    ASSERT_TRUE(o != words.end() && o + 1 != words.end()) << line;
-    const std::string object = *(o + 1);
-    const bool g = std::find(words.begin(), words.end(), "-g") != words.end();
-    auto starts = [&](const char* head) { return object.rfind(head, 0) == 0; };
-    if (starts("libs/kvlog/CMakeFiles/kvlog.dir/") || starts("libs/qlink_base/CMakeFiles/qlink_base.dir/") ||
-        starts("src/CMakeFiles/corvane_app.dir/") || starts("src/CMakeFiles/CorvaneClient.dir/")) {
-      ++shipped;
-      EXPECT_TRUE(g) << object;
-    } else if (starts("tests/") || starts("bench/") || object.find("_test.dir/") != std::string::npos) {
-      ++others;
-      EXPECT_FALSE(g) << object;
-    }
-  }
-  EXPECT_GT(shipped, 5);
-  EXPECT_GT(others, 50);
+  ExpectDebugInformationOnShippedObjects(tested.path, true);
 
   Folder build(SiblingFolder("-debug"));
   Configure(build.path, {"-DKV_DEBUG_INFO=ON"});
@@ -274,27 +253,7 @@ TEST(OffTheDefaultRoad, PackageBuildShipsDebugInformation) {
   EXPECT_EQ(sections.find(" .symtab "), std::string::npos);
   EXPECT_EQ(sections.find(" .debug_info "), std::string::npos);
   EXPECT_NE(sections.find(" .gnu_debuglink "), std::string::npos);
-  const std::string notes = MustRun({"readelf", "-n", library});
-  const size_t id = notes.find("Build ID: ");
-  ASSERT_NE(id, std::string::npos);
-  const std::string build_id = Words(notes.substr(id + 10))[0];
-  const std::string debug =
-      root + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" + build_id.substr(2) + ".debug";
-  ASSERT_TRUE(fs::is_regular_file(debug)) << debug;
-  const std::string debug_sections = MustRun({"readelf", "-S", "-W", debug});
-  for (const char* section : {" .symtab ", " .debug_info ", " .debug_line "}) {
-    EXPECT_NE(debug_sections.find(section), std::string::npos) << section;
-  }
-  std::istringstream strings(MustRun({"readelf", "-p", ".debug_str", debug}));
-  int units = 0;
-  for (std::string line; std::getline(strings, line);) {
-    if (line.find("GNU C") == std::string::npos) continue;
-    ++units;
-    const auto words = Words(line);
-    EXPECT_NE(std::find(words.begin(), words.end(), "-g"), words.end()) << line;
-    EXPECT_NE(std::find(words.begin(), words.end(), "-O2"), words.end()) << line;
-  }
-  EXPECT_GT(units, 0);
+  ExpectDebugFileOf(library, root, true);
 }
 
 }  // namespace

@@ -565,19 +565,7 @@ TEST_F(Packages, ObjectsAsDebianShipsThem) {
       EXPECT_EQ(sections.find(" .comment "), std::string::npos) << e.path;
       EXPECT_EQ(sections.find(" .symtab "), std::string::npos) << e.path;
       EXPECT_NE(sections.find(" .gnu_debuglink "), std::string::npos) << e.path;
-      const std::string notes = MustRun({"readelf", "-n", path.string()});
-      const size_t id = notes.find("Build ID: ");
-      ASSERT_NE(id, std::string::npos) << e.path;
-      const std::string build_id = Words(notes.substr(id + 10))[0];
-      const std::string debug = DebugRoot() + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" +
-                                build_id.substr(2) + ".debug";
-      EXPECT_TRUE(fs::is_regular_file(debug)) << e.path << ": no " << debug;
-      if (fs::is_regular_file(debug)) {
-        const std::string debug_sections = MustRun({"readelf", "-S", "-W", debug});
-        EXPECT_NE(debug_sections.find(" .symtab "), std::string::npos) << debug;
-        EXPECT_EQ(debug_sections.find(" .debug_info ") != std::string::npos, kDebugInfo) << debug;
-        EXPECT_EQ(debug_sections.find(" .debug_line ") != std::string::npos, kDebugInfo) << debug;
-      }
+      ExpectDebugFileOf(path.string(), DebugRoot(), kDebugInfo);
       with_symbols.insert(std::string(p.name) + "-dbgsym_" + kVersion + "_" KV_DEB_ARCH ".ddeb");
     }
   }
@@ -820,28 +808,7 @@ TEST_F(Packages, DebugPackagesFollowTheirPackages) {
     EXPECT_EQ(Field(ddeb, "Multi-Arch"), p.kind == Kind::kRuntime ? "same" : "no");
     EXPECT_EQ(Field(ddeb, "Depends"), std::string(p.name) + " (= " + kVersion + ")");
     if (p.kind != Kind::kRuntime) continue;
-    const std::string lib = Root() + "/usr/" + kLibDir + "/lib" + p.library + ".so.1";
-    const std::string notes = MustRun({"readelf", "-n", lib});
-    const size_t id = notes.find("Build ID: ");
-    ASSERT_NE(id, std::string::npos) << lib;
-    const std::string build_id = Words(notes.substr(id + 10))[0];
-    const std::string debug =
-        DebugRoot() + "/usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" + build_id.substr(2) + ".debug";
-    if (!kDebugInfo) {
-      EXPECT_EQ(MustRun({"readelf", "-S", "-W", debug}).find(" .debug_info "), std::string::npos) << debug;
-      continue;
-    }
-    // The compiler's options as the debug information records them.
-    std::istringstream strings(MustRun({"readelf", "-p", ".debug_str", debug}));
-    int units = 0;
-    for (std::string line; std::getline(strings, line);) {
-      if (line.find("GNU C") == std::string::npos) continue;
-      ++units;
-      const auto words = Words(line);
-      EXPECT_NE(std::find(words.begin(), words.end(), "-g"), words.end()) << line;
-      EXPECT_NE(std::find(words.begin(), words.end(), "-O2"), words.end()) << line;
-    }
-    EXPECT_GT(units, 0) << debug;
+    ExpectDebugFileOf(Root() + "/usr/" + kLibDir + "/lib" + p.library + ".so.1", DebugRoot(), kDebugInfo);
   }
 }
 
@@ -849,30 +816,7 @@ TEST_F(Packages, DebugPackagesFollowTheirPackages) {
 // shipped objects (the libraries' and the program's) with Debian's -g, its
 // tests, peers and benchmarks without it; other builds compile none.
 TEST_F(Packages, OnlyTheShippedObjectsCompileWithDebugInformation) {
-  std::istringstream in(ReadAll(std::string(KV_BUILD_DIR) + "/compile_commands.json"));
-  int shipped = 0;
-  int others = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("\"command\":") == std::string::npos) continue;
-    const auto words = Words(line);
-    const auto o = std::find(words.begin(), words.end(), "-o");
-    ASSERT_NE(o, words.end()) << line;
-    ASSERT_NE(o + 1, words.end()) << line;
-    const std::string object = *(o + 1);
-    const bool g = std::find(words.begin(), words.end(), "-g") != words.end();
-    if (StartsWith(object, "libs/kvlog/CMakeFiles/kvlog.dir/") ||
-        StartsWith(object, "libs/qlink_base/CMakeFiles/qlink_base.dir/") ||
-        StartsWith(object, "src/CMakeFiles/corvane_app.dir/") || StartsWith(object, "src/CMakeFiles/CorvaneClient.dir/")) {
-      ++shipped;
-      EXPECT_EQ(g, kDebugInfo) << object;
-    } else if (StartsWith(object, "tests/") || StartsWith(object, "bench/") ||
-               object.find("_test.dir/") != std::string::npos) {
-      ++others;
-      EXPECT_FALSE(g) << object;
-    }
-  }
-  EXPECT_GT(shipped, 5);
-  EXPECT_GT(others, 50);
+  ExpectDebugInformationOnShippedObjects(KV_BUILD_DIR, kDebugInfo);
 }
 
 // lintian, pedantic and with its notes, over every package: no tag but
