@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsEffect>
@@ -30,8 +31,8 @@ constexpr int kAfterFadeMs = 260;
 // The last look for a compositor's stale shadow, on a slow or loaded machine.
 constexpr int kLateShadowMs = 1000;
 // How long a window's first paint waits for the compositor to listen to its
-// frame, and how often it looks.
-constexpr int kFrameListenMs = 50;
+// frame (longer on a loaded machine), and how often it looks.
+constexpr int kFrameListenMs = 200;
 constexpr auto kFrameListenStep = std::chrono::microseconds(500);
 
 xcb_atom_t OpacityAtom(xcb_connection_t* connection) {
@@ -68,6 +69,33 @@ xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window) {
     if (parent == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
     window = parent;
   }
+}
+
+xcb_window_t SelectionOwner(xcb_connection_t* connection, const QByteArray& name) {
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+  if (!atom) return XCB_WINDOW_NONE;
+  const xcb_atom_t selection = atom->atom;
+  std::free(atom);
+  if (selection == XCB_ATOM_NONE) return XCB_WINDOW_NONE;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+  if (!owner) return XCB_WINDOW_NONE;
+  const xcb_window_t window = owner->owner;
+  std::free(owner);
+  return window;
+}
+
+// Whether a window manager runs and a compositor of another program draws
+// its frames; a compositing window manager draws its own frames as it likes.
+bool CompositorBesideWindowManager(xcb_connection_t* connection) {
+  const QByteArray screen = QByteArray::number(QX11Info::appScreen());
+  const xcb_window_t manager = SelectionOwner(connection, "WM_S" + screen);
+  const xcb_window_t compositor = SelectionOwner(connection, "_NET_WM_CM_S" + screen);
+  if (manager == XCB_WINDOW_NONE || compositor == XCB_WINDOW_NONE) return false;
+  // The server gives each client the same mask for the ids it makes.
+  const uint32_t client_bits = ~xcb_get_setup(connection)->resource_id_mask;
+  return (manager & client_bits) != (compositor & client_bits);
 }
 
 // Whether some client listens to the window's property changes.
@@ -169,7 +197,9 @@ class ShapeFilter : public QObject {
         // Before the window maps, so that no black frame flashes.
         if (type == QEvent::Show) {
           FitWindowShape(w);
-          if (w->windowOpacity() >= 1.0 && w->testAttribute(Qt::WA_WState_Created) && CompositingRunning()) {
+          // In a window manager's frame: on the frame, before the first paint.
+          if (w->windowOpacity() >= 1.0 && w->testAttribute(Qt::WA_WState_Created) && CompositingRunning() &&
+              CompositorBesideWindowManager(QX11Info::connection())) {
             FrameDrop().Expect(static_cast<xcb_window_t>(w->winId()));
           }
           FitSoon(w, kAfterFadeMs);
