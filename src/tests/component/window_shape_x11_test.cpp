@@ -107,9 +107,9 @@ std::vector<QPoint> OutsideTheFrame(QWidget& dialog) {
 // and again from the moment the window is exposed until a few grabs after
 // its frame first shows whole.
 struct FirstFrames {
-  int grabs = 0;       // with the window exposed
-  int shown = 0;       // of them, with the frame whole
-  QString dark;        // the first grab with a point outside the frame not the root's
+  int grabs = 0;  // with the window exposed
+  int shown = 0;  // of them, with the frame whole
+  QString dark;   // the first grab with a point outside the frame not the root's
 };
 
 // Grabbed at the place the window asked for: a window manager tells the
@@ -124,8 +124,9 @@ FirstFrames WatchFirstFrames(QWidget& dialog, const QPoint& asked) {
     QWindow* window = dialog.windowHandle();
     const QRect frame = FrameRect(dialog);
     if (!window || !window->isExposed() || !frame.isValid()) continue;
-    const QImage shown =
-        QGuiApplication::primaryScreen()->grabWindow(0, asked.x(), asked.y(), dialog.width(), dialog.height()).toImage();
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, asked.x(), asked.y(), dialog.width(), dialog.height())
+                             .toImage();
     ++seen.grabs;
     if (QColor(shown.pixel(frame.center().x(), frame.top() + 4)) == QColor(Qt::white)) ++seen.shown;
     if (!seen.dark.isEmpty()) continue;
@@ -325,4 +326,3 @@ INSTANTIATE_TEST_SUITE_P(WindowShape, ShadowingCompositor,
                                            ShadowCase{"FeedbackUnderOpenbox", Dialog::kFeedback, false, true},
                                            ShadowCase{"SafeCodeUnderOpenbox", Dialog::kSafeCode, false, true}),
                          [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
-
