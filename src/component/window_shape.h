@@ -33,7 +33,7 @@ void DropStaleShadow(QWidget* window);
 
 // From now on every translucent top-level window of the application is
 // fitted when it shows or changes size, and drops a stale compositor shadow
-// once it has mapped.
+// once it has mapped; in a window manager's frame, before its first paint.
 void KeepTranslucentWindowsShaped(QApplication* application);
 
 }  // namespace component

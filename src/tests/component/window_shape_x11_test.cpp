@@ -8,11 +8,13 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <QX11Info>
 #include <cstdlib>
 #include <memory>
@@ -87,6 +89,61 @@ bool NearlyRoot(const QColor& c) {
 QImage ScreenAround(QWidget& w) {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen->grabWindow(0, w.x(), w.y(), w.width(), w.height()).toImage();
+}
+
+// The points outside the rounded frame: the dialog's corners, the frame's
+// own corner pixel and the middle of the top margin.
+std::vector<QPoint> OutsideTheFrame(QWidget& dialog) {
+  const QRect frame = FrameRect(dialog);
+  return {QPoint(2, 2),
+          QPoint(dialog.width() - 3, 2),
+          QPoint(2, dialog.height() - 3),
+          QPoint(dialog.width() - 3, dialog.height() - 3),
+          QPoint(frame.left() + 1, frame.top() + 1),
+          QPoint(frame.center().x(), frame.top() / 2)};
+}
+
+// What the first frames after a show looked like: the screen grabbed again
+// and again from the moment the window is exposed until a few grabs after
+// its frame first shows whole.
+struct FirstFrames {
+  int grabs = 0;  // with the window exposed
+  int shown = 0;  // of them, with the frame whole
+  QString dark;   // the first grab with a point outside the frame not the root's
+};
+
+// Grabbed at the place the window asked for: a window manager tells the
+// window where its frame put it only later.
+FirstFrames WatchFirstFrames(QWidget& dialog, const QPoint& asked) {
+  constexpr int kGrabsAfterShown = 6;
+  FirstFrames seen;
+  QElapsedTimer since;
+  since.start();
+  while (seen.shown < kGrabsAfterShown && since.elapsed() < kShapeWait) {
+    QCoreApplication::processEvents();
+    QWindow* window = dialog.windowHandle();
+    const QRect frame = FrameRect(dialog);
+    if (!window || !window->isExposed() || !frame.isValid()) continue;
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, asked.x(), asked.y(), dialog.width(), dialog.height())
+                             .toImage();
+    ++seen.grabs;
+    if (QColor(shown.pixel(frame.center().x(), frame.top() + 4)) == QColor(Qt::white)) ++seen.shown;
+    if (!seen.dark.isEmpty()) continue;
+    for (const QPoint& p : OutsideTheFrame(dialog)) {
+      const QColor c(shown.pixel(p));
+      if (NearlyRoot(c)) continue;
+      seen.dark = QStringLiteral("grab %1 at %2 ms: %3 at %4,%5")
+                      .arg(seen.grabs)
+                      .arg(since.elapsed())
+                      .arg(c.name())
+                      .arg(p.x())
+                      .arg(p.y());
+      testsupport::SaveScreenshot(shown, QStringLiteral("window_shape"), QStringLiteral("first_frames_dark"));
+      break;
+    }
+  }
+  return seen;
 }
 
 }  // namespace shape_test
@@ -215,6 +272,11 @@ TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
   }
   std::unique_ptr<QWidget> dialog = MakeDialog(GetParam().dialog);
   dialog->show();
+  // Not only once the window settles: not one of its first frames shows
+  // the box either.
+  const FirstFrames first = WatchFirstFrames(*dialog, dialog->pos());
+  ASSERT_GT(first.shown, 0) << "the frame never showed whole";
+  EXPECT_TRUE(first.dark.isEmpty()) << first.dark.toStdString() << " (of " << first.grabs << " grabs)";
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   if (GetParam().moved_while_hidden) {
     dialog->hide();
@@ -226,14 +288,7 @@ TEST_P(ShadowingCompositor, NoDarkBoxAroundTheRoundedFrame) {
   }
   ASSERT_TRUE(QTest::qWaitFor([&] { return FrameRect(*dialog).isValid(); }, kShapeWait));
   const QRect frame = FrameRect(*dialog);
-  // Outside the rounded frame: the dialog's corners, the frame's own corner
-  // pixel and the middle of the top margin.
-  const std::vector<QPoint> outside = {QPoint(2, 2),
-                                       QPoint(dialog->width() - 3, 2),
-                                       QPoint(2, dialog->height() - 3),
-                                       QPoint(dialog->width() - 3, dialog->height() - 3),
-                                       QPoint(frame.left() + 1, frame.top() + 1),
-                                       QPoint(frame.center().x(), frame.top() / 2)};
+  const std::vector<QPoint> outside = OutsideTheFrame(*dialog);
   QImage shown;
   // The compositor paints the frame first and the margins with it; the
   // checks below say what was still wrong at the deadline.
