@@ -16,6 +16,7 @@
 
 #include "app_test_support.h"
 #include "controller/controller.h"
+#include "interrupt_dialog/feedback/question_feedback_dialog.h"
 #include "main_window/connected_page/pages/byod/byod_page.h"
 #include "main_window/connected_page/pages/statistics_page/statistics_page.h"
 #include "main_window/main_window.h"
@@ -125,6 +126,15 @@ TEST_P(Languages, ConnectAndByomPagesDrawTheirTranslatedTexts) {
           EXPECT_LE(menu->geometry().right(), window.rect().right());
           EXPECT_GE(menu->x(), 0);
           more->click();
+
+          // The feedback form its first entry opens: every text whole.
+          {
+            QuestionFeedbackDialog feedback;
+            feedback.show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Shows(&feedback, tr("QuestionFeedbackDialog", "Question Feedback")));
+            EXPECT_EQ(testsupport::CutControlTexts(&feedback), QStringList());
+          }
 
           // Connected: the side list and the screen page, its list still empty.
           emit controller->Connected(0);
