@@ -217,9 +217,28 @@ class ProgramDriver : public ::testing::Test {
   void StartProgram(const frametest::Env& env, const std::vector<std::string>& args = {}) {
     pid_ = box_->Start(CORVANE_CLIENT, env, args);
     ASSERT_GT(pid_, 0);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !Tree().All("push button").empty(); }, 120s))
-        << "the program never showed a button in its accessibility tree\n"
+    exit_code_.reset();
+    reported_end_ = false;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !Tree().All("push button").empty() || Ended(); }, 120s) &&
+                !exit_code_)
+        << "the program never showed a button in its accessibility tree" << EndedText() << "\n"
         << LogTail();
+  }
+
+  // Whether the program has ended (its status then in exit_code_): a wait
+  // for what it shows ends with it.
+  bool Ended() {
+    if (!exit_code_ && pid_ > 0) exit_code_ = box_->Wait(pid_, std::chrono::milliseconds(0));
+    return exit_code_.has_value();
+  }
+  std::string EndedText() const {
+    if (!exit_code_) return "";
+    const auto terminal = testsupport::ReadLines(box_->Path("out.txt"));
+    std::string text = ": it ended with status " + std::to_string(*exit_code_) + "; its terminal's last lines:\n";
+    for (size_t i = terminal.size() > 40 ? terminal.size() - 40 : 0; i < terminal.size(); ++i) {
+      text += terminal[i] + "\n";
+    }
+    return text;
   }
 
   // Reads the tree now; the last one read goes into failure messages.
@@ -231,7 +250,11 @@ class ProgramDriver : public ::testing::Test {
   std::optional<AccessibleNode> WaitNode(const std::string& role, const std::string& name,
                                          std::chrono::milliseconds limit = 60s, bool contains = false) {
     std::optional<AccessibleNode> node;
-    testsupport::WaitFor([&] { return (node = Tree().Find(role, name, contains)).has_value(); }, limit);
+    testsupport::WaitFor([&] { return (node = Tree().Find(role, name, contains)).has_value() || Ended(); }, limit);
+    if (!node && exit_code_ && !reported_end_) {
+      reported_end_ = true;
+      ADD_FAILURE() << "waiting for " << role << " '" << name << "'" << EndedText() << LogTail();
+    }
     return node;
   }
 
@@ -547,6 +570,7 @@ class ProgramDriver : public ::testing::Test {
 
   // SIGTERM ends the program with 0 within 10 s; no log line holds a secret.
   void ExpectCleanEnd(const std::vector<std::string>& secrets) {
+    ASSERT_FALSE(Ended()) << "the program ended before its SIGTERM" << EndedText();
     ASSERT_EQ(::kill(pid_, SIGTERM), 0);
     exit_code_ = box_->Wait(pid_, 10s);
     EXPECT_EQ(exit_code_, 0);
@@ -572,6 +596,7 @@ class ProgramDriver : public ::testing::Test {
   int step_ = 0;
   std::vector<std::string> steps_run_;  // steps entered, in order
   std::optional<int> exit_code_;  // the program's, once ended
+  bool reported_end_ = false;     // its early end told once
 };
 
 // The receiver on 192.168.77.2:7382 with the mirroring scene's ends, in safe
@@ -934,7 +959,7 @@ class MenuTest : public MainRoadTest {
   }
   // The program ended by itself with 0, its settings written.
   void ExpectQuit() {
-    exit_code_ = box_->Wait(pid_, 30s);
+    if (!exit_code_) exit_code_ = box_->Wait(pid_, 30s);
     EXPECT_EQ(exit_code_, 0);
     EXPECT_EQ(Count("app exit"), 1u) << "the shutdown steps did not run\n" << LogTail();
     const std::string settings = SettingsText(*box_);
