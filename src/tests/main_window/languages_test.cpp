@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTranslator>
+#include <chrono>
 #include <string>
 
 #include "app_test_support.h"
@@ -22,6 +23,7 @@
 #include "main_window/main_window.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
 #include "testsupport/widget_support.h"
 #include "utils/translate.h"
 #include "window_app.h"
@@ -131,9 +133,18 @@ TEST_P(Languages, ConnectAndByomPagesDrawTheirTranslatedTexts) {
           {
             QuestionFeedbackDialog feedback;
             feedback.show();
-            QCoreApplication::processEvents();
+            // Once laid out with its style sheet's fonts, which a slow build
+            // may not have done at the first turn of the event loop.
+            QStringList cut;
+            testsupport::WaitFor(
+                [&] {
+                  QCoreApplication::processEvents();
+                  cut = testsupport::CutControlTexts(&feedback);
+                  return cut.isEmpty();
+                },
+                std::chrono::seconds(5));
             EXPECT_TRUE(Shows(&feedback, tr("QuestionFeedbackDialog", "Question Feedback")));
-            EXPECT_EQ(testsupport::CutControlTexts(&feedback), QStringList());
+            EXPECT_EQ(cut, QStringList());
           }
 
           // Connected: the side list and the screen page, its list still empty.
