@@ -214,6 +214,7 @@ void LoginDialog::InitConnection() {
   connect(wechat_page_, &WechatBindPage::Bound, this, &LoginDialog::OnLoggedIn);
   connect(wechat_page_, &WechatBindPage::TokenNeeded, this, &LoginDialog::ShowWechatLoginPage);
   connect(team_page_, &TeamPage::TeamChosen, this, [this] {
+    CommitLogin();
     hide();
     emit LoginFinished();
   });
@@ -271,6 +272,15 @@ void LoginDialog::ShowTeamPage() {
 void LoginDialog::OnLoginStatusChanged(LoginStatus new_status, LoginStatus /*old_status*/) {
   // Logging in is consent to the user experience plan.
   if (new_status == kLoggedIn) Setting::SetValue<bool>(Setting::kAgreeUserPlan, true);
+  if (new_status == kLoggedOut && isVisible() && stacked_->currentWidget() == team_page_->parentWidget()) {
+    // The login ended under the organisation choice (a 401): its teams are
+    // nobody's now, and the user logs in again from the first page.
+    KVLOGI(utils::kLogTag, "login ended on the organisation page, back to the login");
+    CancelChain();
+    team_page_->ShowTeams({});
+    ShowMobileLoginPage();
+    login_page_->ShowError(request::kUnauthorized);
+  }
 }
 
 void LoginDialog::SetRequestContext(std::shared_ptr<request::RequestContext> context) {
@@ -421,13 +431,15 @@ void LoginDialog::OnTeams(request::ReqErrCode code, const std::vector<std::share
     DataCenter::GetLinkSessionData()->SetTeamsInfo({});
     LoginCache::WriteUserTeamsToCache(std::string());
   }
-  CommitLogin();
   if (code == request::kSuccess && teams.size() > 1) {
+    // The login is whole once an organisation is chosen: closing the page
+    // before that signs out.
     team_page_->ShowTeams(teams);
     stacked_->setCurrentWidget(team_page_->parentWidget());
     emit LoginFinished();
     return;
   }
+  CommitLogin();
   hide();
   emit LoginFinished();
 }

@@ -649,7 +649,8 @@ void TeamPage::ShowTeams(const std::vector<std::shared_ptr<LinkSessionTeam>>& te
     const QFontMetrics metrics(row->font());
     const int scroll_bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     const int text_room = kPageWidth - 48 - 2 * 12 - 2 - kLogoSize - 8 - scroll_bar;
-    row->setText(metrics.elidedText(name, Qt::ElideRight, text_room));
+    // "&" would be a mnemonic: it is doubled to show as typed.
+    row->setText(metrics.elidedText(name, Qt::ElideRight, text_room).replace(QLatin1Char('&'), QStringLiteral("&&")));
     // An address that names no picture keeps the placeholder.
     const QString logo = team ? request::ResolveImageUrl(team->logo, GetLinkHost()) : QString();
     const auto known = logos_.find(logo);

@@ -27,6 +27,7 @@
 #include "interrupt_dialog/login_dialog/login_cache.h"
 #include "interrupt_dialog/login_dialog/login_dialog.h"
 #include "interrupt_dialog/login_dialog/login_pages.h"
+#include "interrupt_dialog/login_dialog/logout_dialog.h"
 #include "interrupt_dialog/login_dialog/scan_login_page.h"
 #include "interrupt_dialog/login_dialog/wechat_login_page.h"
 #include "main_window/user_info_panel.h"
@@ -121,9 +122,17 @@ void BindLogin(LoginDialog& d, QrWorld&) {
   d.GetWechatBindPage()->BindButton()->click();
 }
 
+// The organisation page shown with its four logos at the cloud: the page's
+// logo requests run beside the choice, so one still on its way would be
+// counted only after the close.
+void ReachTheTeamPage(LoginDialog& d, QrWorld& w) {
+  ASSERT_TRUE(Turn([&] { return d.CurrentPage() == d.GetTeamPage(); }));
+  for (const char* logo : {"/la", "/lb", "/lc", "/ld"}) ASSERT_TRUE(w.account.WaitForCount("GET", logo, 1)) << logo;
+}
+
 void ChooseATeam(LoginDialog& d, QrWorld& w) {
   MobileLogin(d, w);
-  ASSERT_TRUE(Turn([&] { return d.CurrentPage() == d.GetTeamPage(); }));
+  ReachTheTeamPage(d, w);
   d.GetTeamPage()->Rows().at(1)->click();
 }
 
@@ -131,7 +140,6 @@ void ChooseATeam(LoginDialog& d, QrWorld& w) {
 enum class End {
   kSignedOut,  // no token, user, organisations or cached records
   kOldUser,    // the earlier user, untouched
-  kNewUser,    // the new user's token and records
 };
 
 struct Link {
@@ -147,7 +155,7 @@ const Link kLinks[] = {
     {"MobileLogin", kLogin, "POST", MobileLogin, End::kSignedOut, End::kOldUser},
     {"UserAfterMobileLogin", kUser, "GET", MobileLogin, End::kSignedOut, End::kSignedOut},
     {"TeamsAfterMobileLogin", kTeams, "GET", MobileLogin, End::kSignedOut, End::kSignedOut},
-    {"TeamChoice", kChoice, "POST", ChooseATeam, End::kNewUser, End::kNewUser},
+    {"TeamChoice", kChoice, "POST", ChooseATeam, End::kSignedOut, End::kSignedOut},
     {"ScanTokenRefresh", kTokenRefresh, "POST", ScanLogin, End::kSignedOut, End::kSignedOut},
     {"UserAfterScan", kUser, "GET", ScanLogin, End::kSignedOut, End::kSignedOut},
     {"WechatSession", kSession, "GET", WechatLogin, End::kSignedOut, End::kOldUser},
@@ -223,17 +231,6 @@ TEST_P(LoginChainTest, ClosingWithALinkHeldEndsSignedOutOrWhollySignedIn) {
         EXPECT_EQ(name, QStringLiteral("Old User"));
         EXPECT_EQ(team->text(), QStringLiteral("Old Org"));
         break;
-      case End::kNewUser:
-        EXPECT_EQ(Session()->GetLoginStatus(), kLoggedIn);
-        ASSERT_NE(token, nullptr);
-        EXPECT_EQ(token->access_token, "AT1");
-        ASSERT_NE(user, nullptr);
-        EXPECT_EQ(user->user_id, "u1");
-        EXPECT_EQ(name, QStringLiteral("138****5678"));
-        EXPECT_EQ(Session()->GetTeamsInfo().size(), 4u);
-        EXPECT_EQ(CacheFile("user_info.json").toStdString(), cloud_peer::DefaultUserReply());
-        EXPECT_EQ(CacheFile("user_teams.json").toStdString(), cloud_peer::DefaultTeamsReply());
-        break;
     }
     // Whatever the end, the earlier user's records never sit beside
     // another login.
@@ -276,7 +273,7 @@ TEST(LoginChainCloseTest, AClosedDialogAsksNothingMore) {
       {"organisations after a scan",
        [](LoginDialog& d, QrWorld& w) {
          ScanLogin(d, w);
-         ASSERT_TRUE(Turn([&] { return d.CurrentPage() == static_cast<QWidget*>(d.GetTeamPage()); }));
+         ReachTheTeamPage(d, w);
          EXPECT_EQ(w.account.Count("POST", kCreate), 1u);
        }},
   };
@@ -298,6 +295,81 @@ TEST(LoginChainCloseTest, AClosedDialogAsksNothingMore) {
       // Opened again, the way shown starts its round.
       ASSERT_TRUE(ShowAndWait(dialog));
       ASSERT_TRUE(Turn([&] { return world.AllRequests() > asked; }));
+    });
+  }
+}
+
+// The organisation page is left in one of two states: signed in with the
+// organisation chosen, or signed out (closed without a choice, or the login
+// ended under it, when the dialog is back at the first page with the notice
+// and no page keeps the forgotten user's organisations).
+TEST(LoginChainTeamPageTest, LeavingTheOrganisationPageEndsInOneState) {
+  enum class Left { kChosen, kClosed, kBackToLogin };
+  struct Case {
+    const char* name;
+    void (*leave)(LoginDialog&, QrWorld&);
+    Left left;
+  };
+  const Case cases[] = {
+      {"an organisation chosen", [](LoginDialog& d, QrWorld&) { d.GetTeamPage()->Rows().at(1)->click(); },
+       Left::kChosen},
+      {"closed without a choice", [](LoginDialog& d, QrWorld&) { d.hide(); }, Left::kClosed},
+      {"401 on the choice",
+       [](LoginDialog& d, QrWorld& w) {
+         w.account.SetReply("POST", kChoice, 401, "{}");
+         d.GetTeamPage()->Rows().at(1)->click();
+       },
+       Left::kBackToLogin},
+      {"logged out meanwhile", [](LoginDialog&, QrWorld&) { LogoutDialog::ClearLoginInfo(); }, Left::kBackToLogin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InChild([&](const std::string&) {
+      QrWorld world;
+      LoginDialog dialog;
+      dialog.SetRequestContext(world.context);
+      ASSERT_TRUE(ShowAndWait(dialog));
+      MobileLogin(dialog, world);
+      ReachTheTeamPage(dialog, world);
+      c.leave(dialog, world);
+      if (c.left == Left::kBackToLogin) {
+        ASSERT_TRUE(Turn([&] { return dialog.CurrentPage() == dialog.GetLoginPage(); }));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.GetLoginPage()->Message(), LoginPageBase::ErrorText(request::kUnauthorized));
+        EXPECT_TRUE(dialog.GetTeamPage()->Rows().empty());
+      } else {
+        ASSERT_TRUE(Turn([&] { return dialog.isHidden(); }));
+      }
+      const size_t asked = world.AllRequests();
+      Settle(300);
+      EXPECT_EQ(world.AllRequests(), asked);
+
+      UserInfoPanel panel;
+      panel.Refresh(false);
+      const QString name = panel.findChild<QLabel*>(QStringLiteral("user_name"))->text();
+      QLabel* team = panel.findChild<QLabel*>(QStringLiteral("user_team"));
+      if (c.left == Left::kChosen) {
+        EXPECT_EQ(Session()->GetLoginStatus(), kLoggedIn);
+        ASSERT_NE(Session()->GetToken(), nullptr);
+        EXPECT_EQ(Session()->GetToken()->access_token, "AT1");
+        ASSERT_NE(Session()->GetUserInfo(), nullptr);
+        EXPECT_EQ(Session()->GetUserInfo()->user_id, "u1");
+        EXPECT_EQ(Session()->GetCurrentTeam(), "b");
+        EXPECT_EQ(name, QStringLiteral("138****5678"));
+        EXPECT_TRUE(team->isVisibleTo(&panel));
+        EXPECT_EQ(team->text(), QStringLiteral("nb"));
+        EXPECT_EQ(CacheFile("user_info.json").toStdString(), cloud_peer::DefaultUserReply());
+        EXPECT_EQ(CacheFile("user_teams.json").toStdString(), cloud_peer::DefaultTeamsReply());
+      } else {
+        EXPECT_EQ(Session()->GetLoginStatus(), kLoggedOut);
+        EXPECT_EQ(Session()->GetToken(), nullptr);
+        EXPECT_EQ(Session()->GetUserInfo(), nullptr);
+        EXPECT_TRUE(Session()->GetTeamsInfo().empty());
+        EXPECT_EQ(name, QStringLiteral("Not signed in"));
+        EXPECT_FALSE(team->isVisibleTo(&panel));
+        EXPECT_FALSE(CacheFileExists("user_info.json"));
+        EXPECT_FALSE(CacheFileExists("user_teams.json"));
+      }
     });
   }
 }

@@ -11,10 +11,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <set>
@@ -476,6 +478,68 @@ TEST(TeamPageTest, RowsShowNamesAsTextAndLogosOrThePlaceholder) {
   });
 }
 
+// The dark columns of an image, from the first to the last one with ink.
+std::pair<int, int> InkColumns(const QImage& image, int from_x) {
+  int first = -1;
+  int last = -1;
+  for (int x = from_x; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::max({c.red(), c.green(), c.blue()}) < 110) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+// What a row draws is the name as the cloud gave it: its text's ink is as
+// wide as the literal name's drawn in the row's font ("&" is no mnemonic, no
+// letter underlined, markup and entities stay text).
+TEST(TeamPageTest, RowsDrawTheNameAsTyped) {
+  InChild([](const std::string&) {
+    const char* const names[] = {"R&D Team", "Smith & Sons", "Team &amp; Two", "<b>x</b>", "A && B"};
+    std::vector<std::shared_ptr<LinkSessionTeam>> teams;
+    for (const char* name : names) {
+      auto team = std::make_shared<LinkSessionTeam>();
+      team->identity_id = name;
+      team->company_name = QString::fromUtf8(name);
+      teams.push_back(team);
+    }
+    TeamPage page;
+    page.ShowTeams(teams);
+    ASSERT_TRUE(ShowAndWait(page));
+    ASSERT_EQ(page.Rows().size(), teams.size());
+    for (size_t i = 0; i < teams.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      QPushButton* row = page.Rows()[i];
+      const QImage drawn = row->grab().toImage();
+      // The logo and its gap come first; the text starts after them.
+      const int text_x = 12 + 1 + row->iconSize().width();
+      QImage literal(drawn.size(), QImage::Format_ARGB32);
+      literal.fill(Qt::white);
+      {
+        QPainter painter(&literal);
+        painter.setFont(row->font());
+        painter.setPen(Qt::black);
+        painter.drawText(literal.rect().adjusted(text_x + 8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromUtf8(names[i]));
+      }
+      const std::pair<int, int> row_ink = InkColumns(drawn, text_x);
+      const std::pair<int, int> literal_ink = InkColumns(literal, text_x);
+      ASSERT_GE(row_ink.first, 0) << "the row draws no text";
+      EXPECT_NEAR(row_ink.second - row_ink.first, literal_ink.second - literal_ink.first, 1)
+          << "drawn " << row_ink.second - row_ink.first << " px against the literal name's "
+          << literal_ink.second - literal_ink.first;
+      EXPECT_EQ(row->accessibleName().toStdString(), names[i]);
+      EXPECT_EQ(row->toolTip().toStdString(), names[i]);
+    }
+    testsupport::SaveScreenshot(&page, QStringLiteral("account"), QStringLiteral("team_names"));
+  });
+}
+
 TEST(TeamPageTest, ChoiceErrorsAndAVanishedOrganisation) {
   struct Case {
     const char* body;
@@ -637,8 +701,9 @@ TEST(LoginDialogTest, ClosingTheDialogDropsTheRepliesInFlight) {
         ASSERT_TRUE(Turn([&] { return world.cloud().Held(c.method, c.path) == 0; }));
         Settle(500);
         const std::string path = c.path;
-        // A token whose user or organisations did not come is dropped.
-        const bool half = path == kUser || path == kTeams;
+        // A token whose user, organisations or choice did not come is
+        // dropped.
+        const bool half = path == kUser || path == kTeams || path == kChoice;
         EXPECT_EQ(Session()->GetLoginStatus(), half ? kLoggedOut : status);
         EXPECT_EQ(Session()->GetCurrentTeam(), half ? std::string() : team);
         if (half) {
