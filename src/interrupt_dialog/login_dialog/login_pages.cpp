@@ -324,7 +324,6 @@ MobileCodeFields::MobileCodeFields(QWidget* parent) : QWidget(parent) {
   get_code_->setObjectName(QStringLiteral("get_code"));
   get_code_->setAccessibleName(tr("Get code"));
   get_code_->setFixedHeight(kFieldHeight);
-  get_code_->setMinimumWidth(104);
   get_code_->setCursor(Qt::PointingHandCursor);
   // Return on it asks for the code, as Space does, rather than logging in.
   get_code_->installEventFilter(this);
@@ -334,6 +333,15 @@ MobileCodeFields::MobileCodeFields(QWidget* parent) : QWidget(parent) {
       "QPushButton:hover { background: rgba(43, 140, 255, 0.08); }"
       "QPushButton:focus { border-width: 2px; }"
       "QPushButton:disabled { border-color: rgba(0, 0, 0, 0.12); color: rgba(0, 0, 0, 0.25); }"));
+  // As wide as its longest text (the focus ring's wider border included), so
+  // the row keeps its layout through the countdown.
+  get_code_->ensurePolished();
+  int widest = 0;
+  for (int seconds = 0; seconds <= kCountdownSeconds; ++seconds) {
+    get_code_->setText(seconds == 0 ? tr("Get code") : tr("Resend in %1 s").arg(seconds));
+    widest = std::max(widest, get_code_->sizeHint().width() + 2);
+  }
+  get_code_->setFixedWidth(widest);
   row->addWidget(get_code_);
   layout->addLayout(row);
   setTabOrder(number_, code_);

@@ -2290,7 +2290,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Verification code</source>
-        <translation>Bestätigungscode</translation>
+        <translation>SMS-Code</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
@@ -2300,7 +2300,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Resend in %1 s</source>
-        <translation>Erneut senden in %1 s</translation>
+        <translation>Erneut in %1 s</translation>
     </message>
 </context>
 </TS>

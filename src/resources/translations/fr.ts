@@ -2290,7 +2290,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Verification code</source>
-        <translation>Code de vérification</translation>
+        <translation>Code SMS</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

@@ -2289,7 +2289,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Verification code</source>
-        <translation>Kode verifikasi</translation>
+        <translation>Kode SMS</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
@@ -2299,7 +2299,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Resend in %1 s</source>
-        <translation>Kirim ulang dalam %1 dtk</translation>
+        <translation>Kirim ulang %1 dtk</translation>
     </message>
 </context>
 </TS>

@@ -2290,7 +2290,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Verification code</source>
-        <translation>Codice di verifica</translation>
+        <translation>Codice SMS</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
@@ -2300,7 +2300,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Resend in %1 s</source>
-        <translation>Invia di nuovo tra %1 s</translation>
+        <translation>Reinvia tra %1 s</translation>
     </message>
 </context>
 </TS>

@@ -2291,7 +2291,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Verification code</source>
-        <translation>Kod weryfikacyjny</translation>
+        <translation>Kod SMS</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
@@ -2301,7 +2301,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Resend in %1 s</source>
-        <translation>Wyślij ponownie za %1 s</translation>
+        <translation>Ponów za %1 s</translation>
     </message>
 </context>
 </TS>

@@ -2290,7 +2290,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Verification code</source>
-        <translation>Código de verificação</translation>
+        <translation>Código SMS</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

@@ -2291,7 +2291,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Verification code</source>
-        <translation>Код подтверждения</translation>
+        <translation>Код из SMS</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
@@ -2301,7 +2301,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Resend in %1 s</source>
-        <translation>Повторить через %1 с</translation>
+        <translation>Повтор через %1 с</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -188,6 +189,85 @@ TEST(LoginPageTest, GetCodeAsksForTypeFiveAndCountsDown) {
     EXPECT_EQ(world.cloud().Count("POST", kCaptcha), 1u);
   });
 }
+
+// Get code pressed in every language, on the login and the binding pages:
+// the button is as wide as its longest text from before the countdown to
+// after it, the code field keeps its width, and the field's hint and the
+// button's text are whole all along.
+class CodeRowLanguages : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CodeRowLanguages, GetCodeKeepsTheRowSteadyAndTheHintWhole) {
+  const std::string lang = GetParam();
+  InChild([&](const std::string&) {
+    QTranslator catalogue;
+    ASSERT_TRUE(catalogue.load(QString::fromStdString(":/" + lang + ".qm")));
+    QCoreApplication::installTranslator(&catalogue);
+    MobileCodeFields::SetTickIntervalMs(5);
+    AccountCloud world;
+    Session()->SetWxSessionId("S1");
+    LoginDialog dialog;
+    dialog.SetRequestContext(world.context());
+    ASSERT_TRUE(ShowAndWait(dialog));
+    struct Page {
+      const char* name;
+      std::function<MobileCodeFields*()> show;
+    };
+    const Page pages[] = {
+        {"login", [&] {
+           dialog.ShowMobileLoginPage();
+           return dialog.GetLoginPage()->Fields();
+         }},
+        {"binding", [&] {
+           dialog.ShowWechatBindPage();
+           return dialog.GetWechatBindPage()->Fields();
+         }},
+    };
+    size_t asked = 0;
+    for (const Page& page : pages) {
+      SCOPED_TRACE(page.name);
+      MobileCodeFields* fields = page.show();
+      Type(fields->NumberField(), QStringLiteral("13812345678"));
+      QPushButton* button = fields->GetCodeButton();
+      QLineEdit* code = fields->CodeField();
+      Settle(50);
+      const int button_width = button->width();
+      const int code_width = code->width();
+      // What is wrong with the row at this moment; empty when nothing.
+      const auto row_fault = [&]() -> std::string {
+        std::string fault;
+        if (button->width() != button_width) fault += " button " + std::to_string(button->width());
+        if (code->width() != code_width) fault += " field " + std::to_string(code->width());
+        if (button->sizeHint().width() > button->width()) fault += " button text cut: " + button->text().toStdString();
+        const QString hint = code->placeholderText();
+        // The sheet's padding and border, and the field's own margin.
+        const int room = code->width() - 2 * 12 - 2 * 1 - 2 * 2;
+        if (code->fontMetrics().horizontalAdvance(hint) > room) fault += " hint cut: " + hint.toStdString();
+        return fault;
+      };
+      EXPECT_EQ(row_fault(), "") << "before";
+      button->click();
+      ++asked;
+      ASSERT_TRUE(world.cloud().WaitForCount("POST", kCaptcha, asked));
+      ASSERT_TRUE(Turn([&] { return fields->SecondsLeft() > 0; }));
+      EXPECT_NE(button->text(), QCoreApplication::translate("MobileCodeFields", "Get code"));
+      std::set<std::string> faults;
+      ASSERT_TRUE(Turn([&] {
+        const std::string fault = row_fault();
+        if (!fault.empty()) faults.insert(button->text().toStdString() + ":" + fault);
+        return fields->SecondsLeft() == 0;
+      }));
+      EXPECT_EQ(faults, std::set<std::string>()) << "during the countdown";
+      EXPECT_EQ(row_fault(), "") << "after";
+      testsupport::SaveScreenshot(&dialog, QStringLiteral("languages"),
+                                  QString::fromStdString(lang + "_code_row_" + page.name));
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, CodeRowLanguages,
+                         ::testing::Values("ru", "pt", "id", "vi", "en", "ko", "th", "es", "fr", "ja", "de", "it", "pl",
+                                           "zh_CN", "zh_HK", "zh_TW"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(LoginPageTest, BadInputShowsAMessageAndSendsNothing) {
   struct Case {
