@@ -33,13 +33,16 @@ struct Options {
   std::string code = "123456";
   int waiting_polls = 3;  // status polls that read "waiting" after a code is made
   int scanned_polls = 3;  // then "scanned"; the next one is authorised
+  std::vector<std::string> teams;  // the organisations' names; none: the defaults
 };
 
 void Usage(const char* name) {
   std::cerr << "usage: " << name
-            << " [--origins FILE] [--mobile NUMBER] [--code CODE] [--waiting POLLS] [--scanned POLLS]\n"
+            << " [--origins FILE] [--mobile NUMBER] [--code CODE] [--waiting POLLS] [--scanned POLLS]"
+               " [--team NAME]...\n"
                "Serves the account service of the test cloud over HTTPS on 127.0.0.1 and writes FILE\n"
-               "(default test_cloud_origins.json) for CORVANE_CLOUD_ORIGINS.\n";
+               "(default test_cloud_origins.json) for CORVANE_CLOUD_ORIGINS. Each --team names one of\n"
+               "the user's organisations, as typed (four default ones without).\n";
 }
 
 bool ReadPolls(const char* text, int* out) {
@@ -65,6 +68,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       if (!ReadPolls(value, &options->waiting_polls)) return false;
     } else if (arg == "--scanned") {
       if (!ReadPolls(value, &options->scanned_polls)) return false;
+    } else if (arg == "--team") {
+      options->teams.push_back(value);
     } else {
       return false;
     }
@@ -122,6 +127,18 @@ void Serve(TestCloud& cloud, const Options& options, ScanScript& scan) {
   // addresses: the program finds them on this origin.
   cloud.SetReply("GET", "/a.png", 200, Bytes(kAvatarPng), "image/png");
   for (const char* logo : {"/la", "/lb", "/lc", "/ld"}) cloud.SetReply("GET", logo, 200, Bytes(kLogoPng), "image/png");
+  if (!options.teams.empty()) {
+    json teams = json::array();
+    for (size_t i = 0; i < options.teams.size(); ++i) {
+      teams.push_back({{"identityType", 1},
+                       {"identityId", "t" + std::to_string(i + 1)},
+                       {"companyName", options.teams[i]},
+                       {"shortName", options.teams[i]},
+                       {"logo", "l" + std::string(1, static_cast<char>('a' + i % 4))},
+                       {"companyId", "id" + std::to_string(i + 1)}});
+    }
+    cloud.SetReply("GET", "/api/auth/user/company/info", 200, json{{"code", 200}, {"data", teams}}.dump());
+  }
 
   const std::string token = R"({"code":200,"data":{"accessToken":"AT1","refreshToken":"RT1","expiresIn":7200}})";
   const std::string refused = R"({"code":400,"msg":"wrong mobile number or verification code"})";
