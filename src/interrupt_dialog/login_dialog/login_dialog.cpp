@@ -329,8 +329,9 @@ void LoginDialog::DropHalfLogin() {
   const std::shared_ptr<LinkSessionToken> token = session->GetToken();
   if (token == kept_token_) return;
   if (token || session->GetLoginStatus() != kLoggedOut) {
-    // A token came, but not the user and the organisations that go with it.
-    KVLOGI(utils::kLogTag, "login left before its user and organisations came, signed out");
+    // A token came, but not the user, the organisations or the choice that
+    // go with it.
+    KVLOGI(utils::kLogTag, "login left before its user, organisations and choice came, signed out");
     LogoutDialog::ClearLocalLogin();
   }
   kept_token_ = nullptr;

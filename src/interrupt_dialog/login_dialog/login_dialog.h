@@ -66,7 +66,8 @@ class LoginDialog : public MovableWidget {
   void ShowTeamPage();
   // After any login way stored the token: signed in, the user and the
   // organisations fetched, then the organisation page when there is a
-  // choice, else the dialog closes.
+  // choice (left without one, or when the login ends under it, signed
+  // out), else the dialog closes.
   void OnLoggedIn();
 
  signals:
@@ -89,7 +90,8 @@ class LoginDialog : public MovableWidget {
   void CancelChain();
   // The same for the dialog's and all its pages' requests.
   void EndRequests();
-  // The login the dialog now holds is whole: its token, user and teams.
+  // The login the dialog now holds is whole: its token, user and teams, and
+  // the organisation chosen when there was a choice.
   void CommitLogin();
   // A token stored since the last whole login whose chain no longer runs
   // (its page left, the dialog closed) is dropped with the whole local login.
@@ -110,6 +112,6 @@ class LoginDialog : public MovableWidget {
   std::shared_ptr<int> chain_;
   // The token of the last whole login (or the one found at the opening).
   std::shared_ptr<LinkSessionToken> kept_token_;
-  // From a stored token to its user and teams.
+  // From a stored token to its user and teams, and on to the choice.
   bool chain_running_ = false;
 };
