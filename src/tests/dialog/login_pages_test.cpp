@@ -229,7 +229,8 @@ TEST_P(CodeRowLanguages, GetCodeKeepsTheRowSteadyAndTheHintWhole) {
       Type(fields->NumberField(), QStringLiteral("13812345678"));
       QPushButton* button = fields->GetCodeButton();
       QLineEdit* code = fields->CodeField();
-      Settle(50);
+      // The row laid out across the fields.
+      ASSERT_TRUE(Turn([&] { return code->isVisible() && code->width() + 8 + button->width() == fields->width(); }));
       const int button_width = button->width();
       const int code_width = code->width();
       // What is wrong with the row at this moment; empty when nothing.
@@ -250,6 +251,8 @@ TEST_P(CodeRowLanguages, GetCodeKeepsTheRowSteadyAndTheHintWhole) {
       ASSERT_TRUE(world.cloud().WaitForCount("POST", kCaptcha, asked));
       ASSERT_TRUE(Turn([&] { return fields->SecondsLeft() > 0; }));
       EXPECT_NE(button->text(), QCoreApplication::translate("MobileCodeFields", "Get code"));
+      testsupport::SaveScreenshot(&dialog, QStringLiteral("languages"),
+                                  QString::fromStdString(lang + "_code_row_" + page.name));
       std::set<std::string> faults;
       ASSERT_TRUE(Turn([&] {
         const std::string fault = row_fault();
@@ -258,8 +261,6 @@ TEST_P(CodeRowLanguages, GetCodeKeepsTheRowSteadyAndTheHintWhole) {
       }));
       EXPECT_EQ(faults, std::set<std::string>()) << "during the countdown";
       EXPECT_EQ(row_fault(), "") << "after";
-      testsupport::SaveScreenshot(&dialog, QStringLiteral("languages"),
-                                  QString::fromStdString(lang + "_code_row_" + page.name));
     }
   });
 }
