@@ -1184,7 +1184,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Geben Sie den erhaltenen Bestätigungscode ein</translation>
+        <translation>Geben Sie den erhaltenen SMS-Code ein</translation>
     </message>
 </context>
 <context>
@@ -1235,7 +1235,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Geben Sie den erhaltenen Bestätigungscode ein</translation>
+        <translation>Geben Sie den erhaltenen SMS-Code ein</translation>
     </message>
 </context>
 <context>
@@ -2232,7 +2232,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>The mobile number or the verification code is wrong or has expired</source>
-        <translation>Die Mobilnummer oder der Bestätigungscode ist falsch oder abgelaufen</translation>
+        <translation>Die Mobilnummer oder der SMS-Code ist falsch oder abgelaufen</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

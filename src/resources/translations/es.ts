@@ -1184,7 +1184,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Introduzca el código de verificación recibido</translation>
+        <translation>Introduzca el código SMS recibido</translation>
     </message>
 </context>
 <context>
@@ -1235,7 +1235,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Introduzca el código de verificación recibido</translation>
+        <translation>Introduzca el código SMS recibido</translation>
     </message>
 </context>
 <context>
@@ -2232,7 +2232,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>The mobile number or the verification code is wrong or has expired</source>
-        <translation>El número de móvil o el código de verificación es incorrecto o ha caducado</translation>
+        <translation>El número de móvil o el código SMS es incorrecto o ha caducado</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

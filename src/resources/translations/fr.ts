@@ -1184,7 +1184,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Saisissez le code de vérification reçu</translation>
+        <translation>Saisissez le code SMS reçu</translation>
     </message>
 </context>
 <context>
@@ -1235,7 +1235,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Saisissez le code de vérification reçu</translation>
+        <translation>Saisissez le code SMS reçu</translation>
     </message>
 </context>
 <context>
@@ -2232,7 +2232,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>The mobile number or the verification code is wrong or has expired</source>
-        <translation>Le numéro de mobile ou le code de vérification est incorrect ou a expiré</translation>
+        <translation>Le numéro de mobile ou le code SMS est incorrect ou a expiré</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

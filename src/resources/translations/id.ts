@@ -1184,7 +1184,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Masukkan kode verifikasi yang Anda terima</translation>
+        <translation>Masukkan kode SMS yang Anda terima</translation>
     </message>
 </context>
 <context>
@@ -1235,7 +1235,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Masukkan kode verifikasi yang Anda terima</translation>
+        <translation>Masukkan kode SMS yang Anda terima</translation>
     </message>
 </context>
 <context>
@@ -2231,7 +2231,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>The mobile number or the verification code is wrong or has expired</source>
-        <translation>Nomor ponsel atau kode verifikasi salah atau sudah kedaluwarsa</translation>
+        <translation>Nomor ponsel atau kode SMS salah atau sudah kedaluwarsa</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

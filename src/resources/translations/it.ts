@@ -1184,7 +1184,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Inserisci il codice di verifica ricevuto</translation>
+        <translation>Inserisci il codice SMS ricevuto</translation>
     </message>
 </context>
 <context>
@@ -1235,7 +1235,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Inserisci il codice di verifica ricevuto</translation>
+        <translation>Inserisci il codice SMS ricevuto</translation>
     </message>
 </context>
 <context>
@@ -2232,7 +2232,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>The mobile number or the verification code is wrong or has expired</source>
-        <translation>Il numero di cellulare o il codice di verifica è errato o scaduto</translation>
+        <translation>Il numero di cellulare o il codice SMS è errato o scaduto</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

@@ -1184,7 +1184,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Wpisz otrzymany kod weryfikacyjny</translation>
+        <translation>Wpisz otrzymany kod SMS</translation>
     </message>
 </context>
 <context>
@@ -1235,7 +1235,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Wpisz otrzymany kod weryfikacyjny</translation>
+        <translation>Wpisz otrzymany kod SMS</translation>
     </message>
 </context>
 <context>
@@ -2233,7 +2233,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>The mobile number or the verification code is wrong or has expired</source>
-        <translation>Numer telefonu lub kod weryfikacyjny jest nieprawidłowy albo wygasł</translation>
+        <translation>Numer telefonu lub kod SMS jest nieprawidłowy albo wygasł</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>

@@ -1184,7 +1184,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Введите полученный код подтверждения</translation>
+        <translation>Введите полученный код из SMS</translation>
     </message>
 </context>
 <context>
@@ -1235,7 +1235,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>Enter the verification code you received</source>
-        <translation>Введите полученный код подтверждения</translation>
+        <translation>Введите полученный код из SMS</translation>
     </message>
 </context>
 <context>
@@ -2233,7 +2233,7 @@
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
         <source>The mobile number or the verification code is wrong or has expired</source>
-        <translation>Неверный номер телефона или код подтверждения, либо срок действия кода истёк</translation>
+        <translation>Неверный номер телефона или код из SMS, либо срок действия кода истёк</translation>
     </message>
     <message>
         <location filename="../../interrupt_dialog/login_dialog/login_pages.cpp"/>
