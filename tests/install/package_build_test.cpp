@@ -216,15 +216,21 @@ TEST(OffTheDefaultRoad, RunCommandsBuildHasNoDebugInformationNorCisWarningsAsErr
 
 // A package build (-DKV_DEBUG_INFO=ON) keeps Debian's -g on the shipped
 // objects alone, and its -dbgsym packages carry their DWARF: configured with
-// the tests, every shipped object and no test, peer or benchmark compiles
-// with -g; without them, the logging library's packages are built and packed
-// (the other libraries' go the same way), the library stripped and naming its
-// debug file, which holds the debug information of Debian's -g at -O2.
+// the tests (the Installing road's scripts/build.sh), every shipped object
+// and no test, peer or benchmark compiles with -g, and the run command's
+// configure of the same folder afterwards (scripts/run.sh's) none; without
+// the tests, the logging library's packages are built and packed (the other
+// libraries' go the same way), the library stripped and naming its debug
+// file, which holds the debug information of Debian's -g at -O2.
 TEST(OffTheDefaultRoad, PackageBuildShipsDebugInformation) {
   testsupport::TempDir dir("kvdebug");
   Folder tested(SiblingFolder("-debug-tested"));
   MustRun({"cmake", "-S", KV_SOURCE_DIR, "-B", tested.path, "-G", "Ninja", "-DBUILD_TESTING=ON", "-DKV_DEBUG_INFO=ON"});
   ExpectDebugInformationOnShippedObjects(tested.path, true);
+  Configure(tested.path);
+  const auto [g, commands] = CompilesWith(tested.path, "-g");
+  EXPECT_GT(commands, 50);
+  EXPECT_FALSE(g);
 
   Folder build(SiblingFolder("-debug"));
   Configure(build.path, {"-DKV_DEBUG_INFO=ON"});
