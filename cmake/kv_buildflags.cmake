@@ -14,12 +14,16 @@
 option(KV_DEB_BUILDFLAGS "Build with Debian's hardening and reproducibility flags (dpkg-buildflags)" ON)
 # Debian's -g on the shipped objects: a package build's (the -dbgsym
 # packages carry it). The test build and scripts/run.sh's, which no debugger
-# reads, go without.
-# (A folder configured when the default was "auto" starts again from OFF.)
+# reads, go without. Only the configure given -DKV_DEBUG_INFO=ON has it: the
+# value is not kept in the cache (as KV_WERROR's), so a later configure of the
+# same folder without it (scripts/run.sh's after the Installing road's)
+# compiles without -g. ("auto", left in the cache of a folder configured when
+# that was the default, is off.)
 if(KV_DEBUG_INFO STREQUAL "auto")
-  unset(KV_DEBUG_INFO CACHE)
+  set(KV_DEBUG_INFO OFF)
 endif()
-option(KV_DEBUG_INFO "Debian's -g on the shipped objects (a package build)" OFF)
+set(KV_DEBUG_INFO "${KV_DEBUG_INFO}")
+unset(KV_DEBUG_INFO CACHE)
 
 function(kv_deb_buildflags)
   if(NOT KV_DEB_BUILDFLAGS OR SANITIZE OR FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")

@@ -5,6 +5,7 @@
 // without it, in two build folders placed differently against the source,
 // which must be the same.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +28,14 @@ using namespace kvinstall;
 // A build folder beside this one: at the same depth against the source, so
 // that ccache (keyed on paths relative to the source) serves its compiles.
 std::string SiblingFolder(const std::string& suffix) { return std::string(KV_BUILD_DIR) + suffix; }
+
+// A build's jobs: as many as the cores this process may run on (a taskset
+// limit counts), never more.
+std::string Jobs() {
+  cpu_set_t cores;
+  const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+  return "-j" + std::to_string(std::max(count, 1));
+}
 
 // Removes the folder when the case ends.
 struct Folder {
@@ -84,7 +93,7 @@ TEST(OffTheDefaultRoad, BuildWithoutTestsMakesTheSamePackages) {
   // Neither build has debug information (the package builds' is checked on
   // its own below).
   Configure(build.path);
-  MustRun({"cmake", "--build", build.path, "-j4"});
+  MustRun({"cmake", "--build", build.path, Jobs()});
   // No test, peer or fuzz replay was built.
   EXPECT_FALSE(fs::exists(build.path + "/tests"));
   EXPECT_FALSE(fs::exists(build.path + "/src/src_fuzz_replay"));
@@ -143,7 +152,7 @@ TEST(OffTheDefaultRoad, ObjectsAreTheSameFromEveryBuildFolder) {
     MustRun({"cmake", "-S", sources.at(folder), "-B", folder, "-G", "Ninja", "-DBUILD_TESTING=OFF",
              "-DKV_BUILD_BENCH=OFF", "-DKV_DEBUG_INFO=ON"});
     std::vector<std::string> argv = own;
-    argv.insert(argv.end(), {cache.at(folder), "ninja", "-C", folder, "-j4"});
+    argv.insert(argv.end(), {cache.at(folder), "ninja", "-C", folder, Jobs()});
     const size_t first = argv.size();
     std::istringstream in(MustRun({"ninja", "-C", folder, "-t", "targets", "all"}));
     for (std::string line; std::getline(in, line);) {
@@ -216,19 +225,25 @@ TEST(OffTheDefaultRoad, RunCommandsBuildHasNoDebugInformationNorCisWarningsAsErr
 
 // A package build (-DKV_DEBUG_INFO=ON) keeps Debian's -g on the shipped
 // objects alone, and its -dbgsym packages carry their DWARF: configured with
-// the tests, every shipped object and no test, peer or benchmark compiles
-// with -g; without them, the logging library's packages are built and packed
-// (the other libraries' go the same way), the library stripped and naming its
-// debug file, which holds the debug information of Debian's -g at -O2.
+// the tests (the Installing road's scripts/build.sh), every shipped object
+// and no test, peer or benchmark compiles with -g, and the run command's
+// configure of the same folder afterwards (scripts/run.sh's) none; without
+// the tests, the logging library's packages are built and packed (the other
+// libraries' go the same way), the library stripped and naming its debug
+// file, which holds the debug information of Debian's -g at -O2.
 TEST(OffTheDefaultRoad, PackageBuildShipsDebugInformation) {
   testsupport::TempDir dir("kvdebug");
   Folder tested(SiblingFolder("-debug-tested"));
   MustRun({"cmake", "-S", KV_SOURCE_DIR, "-B", tested.path, "-G", "Ninja", "-DBUILD_TESTING=ON", "-DKV_DEBUG_INFO=ON"});
   ExpectDebugInformationOnShippedObjects(tested.path, true);
+  Configure(tested.path);
+  const auto [g, commands] = CompilesWith(tested.path, "-g");
+  EXPECT_GT(commands, 50);
+  EXPECT_FALSE(g);
 
   Folder build(SiblingFolder("-debug"));
   Configure(build.path, {"-DKV_DEBUG_INFO=ON"});
-  MustRun({"cmake", "--build", build.path, "-j4", "--target", "kvlog", "kv_deb_symbols_kvlog"});
+  MustRun({"cmake", "--build", build.path, Jobs(), "--target", "kvlog", "kv_deb_symbols_kvlog"});
   const std::string debs = dir.path() + "/deb";
   MustRun({"cpack", "-G", "DEB", "--config", build.path + "/CPackConfig.cmake", "-B", debs, "-D",
            "CPACK_COMPONENTS_ALL=kvlog;kvlog_dev"});

@@ -276,14 +276,16 @@ TEST_F(DalServerTest, ClientThatStopsReadingTimesOut) {
   static const std::vector<uint8_t> frame(1280 * 720 * 2, 0x80);
   std::thread pass([&] { server->SendFrameWithSize(1280, 720, 0, 1, 30, frame.data()); });
   // The pass holds the ports lock while it waits for the slow client.
-  ASSERT_TRUE(testsupport::WaitFor([&] {
+  const bool held = testsupport::WaitFor([&] {
     if (!server->portsLock().try_lock()) return true;
     server->portsLock().unlock();
     return false;
-  }));
+  });
   auto late = DalClient::Create();
-  ASSERT_EQ(late->Connect(virtual_device::kDALMachServiceName), platform::PortSendResult::kSent);
+  const auto connected = late->Connect(virtual_device::kDALMachServiceName);
   pass.join();
+  ASSERT_TRUE(held);
+  ASSERT_EQ(connected, platform::PortSendResult::kSent);
   EXPECT_EQ(ServerLogCount("failed to send message to "), 1u);
   EXPECT_EQ(ServerLogCount("(exception)"), 0u);
   ASSERT_TRUE(testsupport::WaitFor([&] { return kept->Messages().size() == 1; }));

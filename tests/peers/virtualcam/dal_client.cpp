@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -166,7 +167,16 @@ void TestDalClient::End() {
 }
 
 void TestDalClient::Pause() {
-  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGSTOP);
+  // kill() returns before the client has stopped: until each of its threads
+  // has seen the signal they run on, and its reading thread may take a whole
+  // message meanwhile. Its parent hears of the stop once every thread has.
+  int status = 0;
+  pid_t r;
+  while ((r = ::waitpid(pid_, &status, WUNTRACED)) < 0 && errno == EINTR) {
+  }
+  if (r == pid_ && !WIFSTOPPED(status)) pid_ = -1;  // it ended: collected
 }
 
 void TestDalClient::Resume() {

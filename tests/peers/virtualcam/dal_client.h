@@ -68,7 +68,8 @@ class TestDalClient {
   bool WaitReady(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   // SIGKILL by pid, then reaped.
   void End();
-  // SIGSTOP / SIGCONT by pid: a client that stops reading.
+  // SIGSTOP / SIGCONT by pid: a client that stops reading. Pause returns
+  // once every thread of the client has stopped.
   void Pause();
   void Resume();
   std::vector<DalMessage> Messages() const { return ReadDalRecord(record_); }

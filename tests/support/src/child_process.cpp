@@ -50,6 +50,19 @@ bool FailedSince(int first) {
   return false;
 }
 
+// A child ends when this process does, however it ends (a crash, a
+// SIGKILL), by its death signal (SIGKILL). The kernel sends it when the
+// thread that forked the child ends, so only a child of the process's main
+// thread gets one; the fork server ends those of other threads with the
+// case's process group.
+bool ForkingFromMainThread() { return ::gettid() == ::getpid(); }
+
+// In the child, first (async-signal-safe): false when the parent has already
+// ended.
+bool EndsWithParent(bool death_signal, pid_t parent) {
+  return !death_signal || (::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent);
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::map<std::string, std::optional<std::string>>& env,
@@ -62,8 +75,11 @@ ChildProcess::ChildProcess(const std::map<std::string, std::optional<std::string
   err_path_ = err_tmpl;
   std::fflush(stdout);
   std::fflush(stderr);
+  const pid_t parent = ::getpid();
+  const bool death_signal = ForkingFromMainThread();
   pid_ = ::fork();
   if (pid_ == 0) {
+    if (!EndsWithParent(death_signal, parent)) ::_exit(127);
     ::dup2(out_fd_, STDOUT_FILENO);
     ::dup2(err_fd_, STDERR_FILENO);
     for (const auto& [name, value] : env) {
@@ -137,13 +153,9 @@ std::unique_ptr<ChildProcess> ChildProcess::Spawn(const std::vector<std::string>
       peer_envp = EnvironmentPointers(peer_env);
     }
     char** envp = peer_envp.empty() ? environ : peer_envp.data();
-    // The program ends when this process does, however it ends (a crash, a
-    // SIGKILL): the death signal, set before the program starts. The kernel
-    // sends it when the thread that started the child ends, so it is set
-    // only from the process's main thread; the fork server ends the children
-    // of a case that started them from other threads (its process group).
+    // The death signal is set before the program starts.
     const pid_t parent = ::getpid();
-    const bool death_signal = ::gettid() == parent;
+    const bool death_signal = ForkingFromMainThread();
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
       failure = "cannot start " + argv[0] + ": " + std::strerror(errno);
@@ -153,7 +165,7 @@ std::unique_ptr<ChildProcess> ChildProcess::Spawn(const std::vector<std::string>
       const pid_t pid = ::fork();
       if (pid == 0) {
         // Only async-signal-safe calls from here on.
-        if (death_signal && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);
+        if (!EndsWithParent(death_signal, parent)) ::_exit(127);
         const int from[] = {in_fd, out_fd, err_fd};
         for (int to = 0; to < 3; ++to) {
           const int ok = from[to] == to ? ::fcntl(to, F_SETFD, 0) : ::dup2(from[to], to);

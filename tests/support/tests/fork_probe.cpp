@@ -9,11 +9,12 @@
 //   exit N         exits with N
 //   signal N       raises signal N
 //   wait FILE      writes its pid to FILE and waits for a signal
-//   spawn FILE [thread]
+//   spawn FILE [thread|fork]
 //                  starts `sleep 1000` through the test support (from a
-//                  thread that ends before it goes on, with "thread"),
-//                  writes "<pid> <the child's pid>" to FILE and waits for a
-//                  signal
+//                  thread that ends before it goes on, with "thread"; from a
+//                  test body forked by ChildProcess(env, body), with "fork"),
+//                  writes "<pid> [<the body's pid>] <the child's pid>" to
+//                  FILE and waits for a signal
 // With FORK_PROBE_THREAD set it starts a thread while loading, with
 // FORK_PROBE_FOLDER it makes a temporary folder.
 #include <signal.h>
@@ -81,18 +82,28 @@ int main(int argc, char** argv) {
     std::rename((std::string(argv[2]) + ".tmp").c_str(), argv[2]);
     for (;;) ::pause();
   } else if (action == "spawn" && argc > 2) {
+    const std::string how = argc > 3 ? argv[3] : "";
+    const std::string pid = std::to_string(::getpid());
     std::unique_ptr<testsupport::ChildProcess> child;
     auto start = [&] { child = testsupport::ChildProcess::Spawn({"sleep", "1000"}); };
-    if (argc > 3 && std::strcmp(argv[3], "thread") == 0) {
+    auto report = [&](const std::string& pids) {
+      std::ofstream(std::string(argv[2]) + ".tmp") << pids << "\n";
+      std::rename((std::string(argv[2]) + ".tmp").c_str(), argv[2]);
+      for (;;) ::pause();
+    };
+    if (how == "fork") {
+      testsupport::ChildProcess body({}, [&] {
+        start();
+        report(pid + " " + std::to_string(::getpid()) + " " + std::to_string(child->pid()));
+      });
+      for (;;) ::pause();
+    }
+    if (how == "thread") {
       std::thread(start).join();
     } else {
       start();
     }
-    {
-      std::ofstream(std::string(argv[2]) + ".tmp") << ::getpid() << " " << child->pid() << "\n";
-    }
-    std::rename((std::string(argv[2]) + ".tmp").c_str(), argv[2]);
-    for (;;) ::pause();
+    report(pid + " " + std::to_string(child->pid()));
   } else {
     std::fprintf(stderr, "fork_probe: unknown action %s\n", action.c_str());
     return 2;

@@ -93,11 +93,12 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
   return out;
 }
 
-// "<pid> <child's pid>" as the probe's spawn action writes them, once there.
-std::pair<pid_t, pid_t> WaitForPids(const std::string& file) {
-  std::pair<pid_t, pid_t> pids{-1, -1};
+// The pids the probe's spawn action writes (its own first), once there.
+std::vector<pid_t> WaitForPids(const std::string& file) {
+  std::vector<pid_t> pids;
   if (testsupport::WaitFor([&] { return std::filesystem::exists(file); }, 30s * testsupport::SlowBuildFactor())) {
-    std::ifstream(file) >> pids.first >> pids.second;
+    std::ifstream in(file);
+    for (pid_t pid; in >> pid;) pids.push_back(pid);
   }
   return pids;
 }
@@ -273,43 +274,49 @@ TEST_F(ForkServerTest, AKilledClientTakesItsCaseAlong) {
   EXPECT_TRUE(WaitGone(case_pid));
 }
 
-// Whatever signal ends a case, the programs it started through the test
+// Whatever signal ends a case, the processes it started through the test
 // support end with it: by their death signal (started from the case's main
-// thread, also where the binary runs without a server) and by the case's
-// process group (started from a thread that has ended).
+// thread, also where the binary runs without a server: a program, a forked
+// test body and the program that body started) and by the case's process
+// group (started from a thread that has ended).
 TEST_F(ForkServerTest, ChildrenEndWithTheirCaseWhateverSignalEndsIt) {
   struct Way {
     const char* name;
     int signal;
     std::vector<std::string> env;
-    bool thread;
+    std::string from;  // the probe's spawn option: "thread", "fork" or none
   };
   const Way ways[] = {
-      {"SIGKILL", SIGKILL, {}, false},
-      {"SIGSEGV", SIGSEGV, {}, false},
-      {"SIGKILL without a server", SIGKILL, {"KV_TEST_FORK_SERVERS=0"}, false},
-      {"SIGSEGV without a server", SIGSEGV, {"KV_TEST_FORK_SERVERS=0"}, false},
-      {"SIGKILL, started from a thread", SIGKILL, {}, true},
+      {"SIGKILL", SIGKILL, {}, ""},
+      {"SIGSEGV", SIGSEGV, {}, ""},
+      {"SIGKILL without a server", SIGKILL, {"KV_TEST_FORK_SERVERS=0"}, ""},
+      {"SIGSEGV without a server", SIGSEGV, {"KV_TEST_FORK_SERVERS=0"}, ""},
+      {"SIGKILL, started from a thread", SIGKILL, {}, "thread"},
+      {"SIGKILL, started from a forked body", SIGKILL, {}, "fork"},
+      {"SIGKILL without a server, started from a forked body", SIGKILL, {"KV_TEST_FORK_SERVERS=0"}, "fork"},
+      {"SIGSEGV without a server, started from a forked body", SIGSEGV, {"KV_TEST_FORK_SERVERS=0"}, "fork"},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     testsupport::TempDir dir;
     const std::string file = dir.path() + "/pids";
     std::vector<std::string> args{"spawn", file};
-    if (way.thread) args.push_back("thread");
+    if (!way.from.empty()) args.push_back(way.from);
     auto client = Start(args, way.env);
-    const auto [case_pid, child] = WaitForPids(file);
-    ASSERT_GT(case_pid, 0);
-    ASSERT_GT(child, 0);
-    ASSERT_FALSE(Ended(child));
-    ::kill(case_pid, way.signal);
+    const std::vector<pid_t> pids = WaitForPids(file);
+    ASSERT_EQ(pids.size(), way.from == "fork" ? 3u : 2u);
+    for (pid_t pid : pids) {
+      ASSERT_GT(pid, 0);
+      ASSERT_FALSE(Ended(pid));
+    }
+    ::kill(pids[0], way.signal);
     const ChildResult& result = client->Wait();
     if (way.signal == SIGSEGV && kSegvExits) {
       EXPECT_NE(result.exit_code, 0);
     } else {
       EXPECT_EQ(result.signal, way.signal);
     }
-    EXPECT_TRUE(WaitEnded(child)) << "pid " << child;
+    for (size_t i = 1; i < pids.size(); ++i) EXPECT_TRUE(WaitEnded(pids[i])) << "pid " << pids[i];
   }
 }
 
@@ -326,8 +333,11 @@ TEST_F(ForkServerTest, AnEndedCtestLeavesNothingOfItsTest) {
          << "set_tests_properties(spawner PROPERTIES ENVIRONMENT \"" << env[0] << ";" << env[1] << "\")\n";
   }
   auto ctest = ChildProcess::Spawn({"ctest", "--test-dir", dir.path()});
-  const auto [case_pid, child] = WaitForPids(file);
-  ASSERT_GT(case_pid, 0) << ctest->Stop().out;
+  const std::vector<pid_t> pids = WaitForPids(file);
+  ASSERT_EQ(pids.size(), 2u) << ctest->Stop().out;
+  const pid_t case_pid = pids[0];
+  const pid_t child = pids[1];
+  ASSERT_GT(case_pid, 0);
   ASSERT_GT(child, 0);
   const auto clients = ChildrenOf(ctest->pid());
   ASSERT_EQ(clients.size(), 1u);

@@ -37,10 +37,10 @@ ChildResult RunInChild(const std::map<std::string, std::optional<std::string>>& 
 // Spawn() starts a program instead: no shell, the search path, the test's
 // environment, stdin_text as its standard input, its output captured. An
 // outside TLS peer (openssl, socat) gets the peers' own TLS configuration
-// in that environment (testsupport/peer_tls.h). A program started from the
-// main thread ends with this process however it ends (its death signal,
-// SIGKILL); the fork server ends what a crashed case leaves of its process
-// group.
+// in that environment (testsupport/peer_tls.h). A child started from the
+// main thread, a forked body or a program, ends with this process however it
+// ends (its death signal, SIGKILL); the fork server ends what a crashed case
+// leaves of its process group.
 class ChildProcess {
  public:
   ChildProcess(const std::map<std::string, std::optional<std::string>>& env, const std::function<void()>& body);
