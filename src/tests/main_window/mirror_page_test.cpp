@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -148,6 +149,60 @@ TEST(MirrorPage, CancelOnTheSwitchDeviceDialogKeepsTheSession) {
     EXPECT_EQ(w.Page(), "mirror_page");
     EXPECT_EQ(disconnected.count(), 0);
     EXPECT_TRUE(f.GetController()->GetScreenShareService());
+  });
+}
+
+// Window titles of any length and direction: a title wider than the list
+// ends in "…" and shows whole as its row's tool tip, as plain text; the list
+// never scrolls sideways.
+TEST(MirrorPage, LongAndRightToLeftTitlesElideWithTheirToolTip) {
+  InMirrorApp([] {
+    const QString long_title = QStringLiteral(
+        "Quarterly report for the board, final draft with every appendix, every table and every chart, and a "
+        "title that goes on and on well past the edge of the list.odt");
+    const QString arabic = QString::fromUtf8(
+        "تقرير الربع الأول للمجلس مع جميع الملاحق والجداول والرسوم البيانية الكاملة "
+        "والنهائية لكل الأقسام والفروع في جميع المدن.docx");
+    const QString markup = QStringLiteral("R&D <b>notes</b> &amp; \"quotes\"");
+    ConnectedMirrorFixture f(NotConnected());
+    for (const QString& title : {long_title, arabic, markup})
+      f.X().MakeWindow(x11rig::WindowSpec::Filled(title.toStdString(), 300, 300, 200, 150, 0x40a040));
+    f.X().Sync();
+    Window w(f);
+    w.window.resize(960, 720);
+    ASSERT_TRUE(f.Connect());
+    ASSERT_TRUE(Pump([&] { return w.Row(long_title) >= 0 && w.Row(arabic) >= 0 && w.Row(markup) >= 0; }, 60s));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QListWidget* list = w.List();
+    const QFontMetrics metrics(list->font());
+    for (const QString& title : {long_title, arabic, markup, QStringLiteral("B")}) {
+      SCOPED_TRACE(title.toStdString());
+      const QListWidgetItem* row = list->item(w.Row(title));
+      EXPECT_EQ(testsupport::ShownToolTip(row->toolTip()), title);
+      EXPECT_LE(list->visualItemRect(row).right(), list->viewport()->width());
+    }
+    // The long ones are wider than the list: cut, not scrolled to.
+    EXPECT_GT(metrics.horizontalAdvance(long_title), list->viewport()->width());
+    EXPECT_GT(metrics.horizontalAdvance(arabic), list->viewport()->width());
+    EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(testsupport::CutControlTexts(list), QStringList());
+    // The drawn row of the long title: as the view elides it, with "…" at the
+    // row's end, not the title cut at the list's edge.
+    const QRect rect = list->visualItemRect(list->item(w.Row(long_title)));
+    const QImage drawn = list->viewport()->grab(rect).toImage();
+    const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
+    int last_ink = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+      for (int y = 0; y < drawn.height(); ++y)
+        if (drawn.pixelColor(x, y) != background) last_ink = x;
+    const QString elided = metrics.elidedText(long_title, Qt::ElideRight, rect.width() - 6);
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    // Ink ends where the elided text ends, within the row's margin.
+    EXPECT_LT(last_ink, rect.width() - 2);
+    EXPECT_GT(last_ink, metrics.horizontalAdvance(elided) - metrics.horizontalAdvance(QChar(0x2026)));
+    testsupport::SaveScreenshot(&w.window, "main_window", "mirror_page_long_titles");
   });
 }
 
