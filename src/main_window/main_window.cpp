@@ -110,12 +110,21 @@ QPushButton* MakeCornerButton(QWidget* parent, const char* object_name, const QS
 }
 
 // Rows as wide as the list: the view elides a longer name instead of
-// scrolling sideways.
+// scrolling sideways. A right-to-left name is laid out in its own direction,
+// from the list's left edge, so that "…" stands where it is cut.
 class ColumnWideRows : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!option->text.isRightToLeft()) return;
+    option->direction = Qt::RightToLeft;
+    option->displayAlignment = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
   }
 };
 
