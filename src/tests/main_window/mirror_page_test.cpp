@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTranslator>
+#include <utility>
 
 #include "config/setting.h"
 #include "interrupt_dialog/notice_dialogs.h"
@@ -188,20 +189,26 @@ TEST(MirrorPage, LongAndRightToLeftTitlesElideWithTheirToolTip) {
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(testsupport::CutControlTexts(list), QStringList());
-    // The drawn row of the long title: as the view elides it, with "…" at the
-    // row's end, not the title cut at the list's edge.
-    const QRect rect = list->visualItemRect(list->item(w.Row(long_title)));
-    const QImage drawn = list->viewport()->grab(rect).toImage();
-    const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
-    int last_ink = -1;
-    for (int x = 0; x < drawn.width(); ++x)
-      for (int y = 0; y < drawn.height(); ++y)
-        if (drawn.pixelColor(x, y) != background) last_ink = x;
-    const QString elided = metrics.elidedText(long_title, Qt::ElideRight, rect.width() - 6);
-    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
-    // Ink ends where the elided text ends, within the row's margin.
-    EXPECT_LT(last_ink, rect.width() - 2);
-    EXPECT_GT(last_ink, metrics.horizontalAdvance(elided) - metrics.horizontalAdvance(QChar(0x2026)));
+    // The first and last columns a row's text inks.
+    auto ink = [&](const QString& title) {
+      const QImage drawn = list->viewport()->grab(list->visualItemRect(list->item(w.Row(title)))).toImage();
+      const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
+      std::pair<int, int> span{-1, -1};
+      for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+          if (drawn.pixelColor(x, y) != background) span = {span.first < 0 ? x : span.first, x};
+      return span;
+    };
+    // The long title as the view elides it: up to the row's end, within its
+    // margin, not cut at the list's edge.
+    const int row_width = list->visualItemRect(list->item(w.Row(long_title))).width();
+    const auto [first, last] = ink(long_title);
+    EXPECT_LT(last, row_width - 2);
+    EXPECT_GT(last, row_width - 2 * first - metrics.horizontalAdvance(QStringLiteral("W…")));
+    // The markup title drawn as its characters: as wide as they are, not as a
+    // bold "notes" or with "&" taken for a mnemonic.
+    const auto [markup_first, markup_last] = ink(markup);
+    EXPECT_NEAR(markup_last - markup_first + 1, metrics.horizontalAdvance(markup), 3);
     testsupport::SaveScreenshot(&w.window, "main_window", "mirror_page_long_titles");
   });
 }
