@@ -52,6 +52,7 @@
 #include "mirror_manager/mirror_manager.h"
 #include "orrin/utils/permission/permission_manager.h"
 #include "request/request_host.h"
+#include "utils/app_utils.h"
 #include "utils/log_tag.h"
 #include "utils/window_mode_manager.h"
 
@@ -109,12 +110,21 @@ QPushButton* MakeCornerButton(QWidget* parent, const char* object_name, const QS
 }
 
 // Rows as wide as the list: the view elides a longer name instead of
-// scrolling sideways.
+// scrolling sideways. A right-to-left name is laid out in its own direction,
+// from the list's left edge, so that "…" stands where it is cut.
 class ColumnWideRows : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!option->text.isRightToLeft()) return;
+    option->direction = Qt::RightToLeft;
+    option->displayAlignment = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
   }
 };
 
@@ -136,15 +146,16 @@ void ShowRows(QListWidget* list, const connection::DeviceList& devices) {
   list->clear();
   list->addItems(texts);
   // A name too long for the column ends in "…"; the tool tip shows it whole.
-  for (int i = 0; i < list->count(); ++i) list->item(i)->setToolTip(texts[i]);
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setToolTip(utils::PlainToolTip(texts[i]));
   const int row = current.isEmpty() ? -1 : texts.indexOf(current);
   if (row >= 0) list->setCurrentRow(row);
 }
 
-QListWidget* MakeDeviceList(QWidget* parent, const char* object_name, const QString& name) {
+// A list of outside names (receivers, screens and windows), one line a row.
+QListWidget* MakeNameList(QWidget* parent, const char* object_name, const QString& name = QString()) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QString::fromLatin1(object_name));
-  list->setAccessibleName(name);
+  if (!name.isEmpty()) list->setAccessibleName(name);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setFrameShape(QFrame::NoFrame);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -272,8 +283,8 @@ void MainWindow::InitConnectPage() {
   connect_button_ = connect_button;
   const QString near_name = tr("Near devices");
   const QString lan_name = tr("LAN devices");
-  near_list_ = MakeDeviceList(connect_page_, "near_list", near_name);
-  lan_list_ = MakeDeviceList(connect_page_, "lan_list", lan_name);
+  near_list_ = MakeNameList(connect_page_, "near_list", near_name);
+  lan_list_ = MakeNameList(connect_page_, "lan_list", lan_name);
   auto* refresh_button = new BorderPushButton(connect_page_);
   refresh_button->setObjectName(QStringLiteral("refresh_btn"));
   StyleSecondary(refresh_button, tr("Refresh"), kRefreshMinWidth);
@@ -324,10 +335,7 @@ void MainWindow::InitMirrorPage() {
   mirror_page_ = new QWidget(stack_);
   mirror_page_->setObjectName(QStringLiteral("mirror_page"));
   mirror_page_->setStyleSheet(component::ReadStyleTemplate(QString::fromLatin1(kPageStyle)));
-  source_list_ = new QListWidget(mirror_page_);
-  source_list_->setObjectName(QStringLiteral("source_list"));
-  source_list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  source_list_->setFrameShape(QFrame::NoFrame);
+  source_list_ = MakeNameList(mirror_page_, "source_list");
   mirror_button_ = new CustomPushButton(mirror_page_);
   mirror_button_->setObjectName(QStringLiteral("mirror_btn"));
   auto* disconnect_button = new BorderPushButton(mirror_page_);
@@ -836,6 +844,7 @@ void MainWindow::OnSourceListChanged() {
   source_list_->clear();
   for (size_t i = 0; i < sources_.size(); ++i) {
     source_list_->addItem(sources_[i]->GetName());
+    source_list_->item(static_cast<int>(i))->setToolTip(utils::PlainToolTip(sources_[i]->GetName()));
     if (sources_[i]->IsSelected()) source_list_->setCurrentRow(static_cast<int>(i));
   }
   if (!auto_mirror_pending_ || sources_.empty()) return;

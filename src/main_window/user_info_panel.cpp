@@ -51,7 +51,7 @@ constexpr int kNamesWidth = kPanelWidth - 2 * kBodySide - 2 * kHeadSide - kPanel
 void ShowElided(QLabel* label, const QString& text) {
   const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, kNamesWidth);
   label->setText(shown);
-  label->setToolTip(shown == text ? QString() : text);
+  label->setToolTip(shown == text ? QString() : utils::PlainToolTip(text));
   label->setAccessibleName(text);
 }
 

@@ -32,6 +32,8 @@ using request::IHttpRequester;
 using request::ReqErrCode;
 
 enum class Impl { kOvx, kQt };
+// The case's name in GoogleTest's listing.
+inline void PrintTo(Impl impl, std::ostream* os) { *os << (impl == Impl::kOvx ? "Ovx" : "Qt"); }
 
 using httptest::Results;
 

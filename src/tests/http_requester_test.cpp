@@ -179,6 +179,8 @@ class Sites : public ::testing::Environment {
 Sites* g_sites = static_cast<Sites*>(::testing::AddGlobalTestEnvironment(new Sites));
 
 enum class Impl { kOvx, kQt };
+// The case's name in GoogleTest's listing.
+void PrintTo(Impl impl, std::ostream* os) { *os << (impl == Impl::kOvx ? "Ovx" : "Qt"); }
 
 std::string ImplName(const ::testing::TestParamInfo<Impl>& info) { return info.param == Impl::kOvx ? "Ovx" : "Qt"; }
 

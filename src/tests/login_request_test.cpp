@@ -38,6 +38,8 @@ using request::LoginRequest;
 using request::ReqErrCode;
 
 enum class Impl { kOvx, kQt };
+// The case's name in GoogleTest's listing.
+void PrintTo(Impl impl, std::ostream* os) { *os << (impl == Impl::kOvx ? "Ovx" : "Qt"); }
 
 struct World {
   TestCloud* cloud;

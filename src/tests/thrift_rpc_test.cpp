@@ -39,6 +39,10 @@ struct ResetCase {
   bool expected;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
+
 class ThriftRpcResetTest : public ::testing::TestWithParam<ResetCase> {};
 
 TEST_P(ThriftRpcResetTest, ResetAudioDriverIsTrueOnlyWhenTheDaemonDidIt) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QPainter>
@@ -114,6 +115,12 @@ QString PlainToolTip(const QString& text) {
   if (!Qt::mightBeRichText(text)) return text;
   return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
+
+QString Isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
+QChar DirectionMark() { return QGuiApplication::isRightToLeft() ? QChar(0x200F) : QChar(0x200E); }
+
+QString IsolatedLine(const QString& text) { return DirectionMark() + Isolated(text); }
 
 std::pair<int, bool> WrappedLines(const QString& text, const QFont& font, int width) {
   QTextLayout layout(text, font);

@@ -88,6 +88,15 @@ bool IsVirtualScreen(uint32_t displayId, const std::string& name);
 // receiver names): Qt renders a tooltip that looks like markup as rich text,
 // so such a text comes back escaped, blanks kept.
 QString PlainToolTip(const QString& text);
+// Outside text as one line of its own in the interface's direction, the text
+// one run (a first-strong isolate) inside it: a right-to-left name neither
+// turns the line around nor is reordered with what stands beside it.
+QString IsolatedLine(const QString& text);
+// Outside text as one run (first-strong isolate) inside a line of ours.
+QString Isolated(const QString& text);
+// Starts a line in the interface's direction: without it the first strong
+// letter decides, and a right-to-left name would turn the whole line around.
+QChar DirectionMark();
 // The lines the text takes at that width in that font, breaking only between
 // words, and whether every line fits the width.
 std::pair<int, bool> WrappedLines(const QString& text, const QFont& font, int width);

@@ -790,17 +790,21 @@ class MainRoadTest : public ProgramDriver {
 
         // The receiver offers a file; "Accept" puts it into the download folder.
         testsupport::TempDir source_dir("e2e-offer");
+        // A right-to-left name, as a panel may give it.
+        const std::string name = "تقرير الربع الأول.pdf";
         const std::string source = source_dir.path() + "/offer.bin";
         const auto offered = RandomBytes(1 * kMiB, 11);
         WriteBytes(source, offered);
         testpeer::OfferedFile file;
-        file.filepath = "/panel/offer.bin";
+        file.filepath = "/panel/" + name;
         file.size = offered.size();
         file.fid = 1;
         file.source = source;
         giver->Offer({file});
+        ASSERT_TRUE(WaitNode(kButton, "Accept").has_value()) << "no offer banner";
+        SaveScreen("file_offer");
         ClickOn(kButton, "Accept");
-        const std::string downloaded = box_->Path("home/Downloads/offer.bin");
+        const std::string downloaded = box_->Path("home/Downloads/" + name);
         EXPECT_TRUE(testsupport::WaitFor([&] { return ReadBytes(downloaded) == offered; }, 120s))
             << "the download folder never held the offered bytes";
       });
@@ -1272,6 +1276,8 @@ struct TransportCase {
   const char* word;
   testpeer::MirrorVideoDataEnd::Kind kind;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const TransportCase& c, std::ostream* os) { *os << c.name; }
 
 class MirrorTransportTest : public ProgramDriver, public ::testing::WithParamInterface<TransportCase> {};
 

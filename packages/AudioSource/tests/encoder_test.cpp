@@ -15,6 +15,13 @@
 #include "AudioSource/encoder/raw/raw_encoder.h"
 #include "testsupport/log_file.h"
 
+namespace audiosource {
+
+// The case's name in GoogleTest's listing.
+void PrintTo(const PcmFormat& format, std::ostream* os) { *os << (format.bitDepth == 32 ? "Float" : "Short"); }
+
+}  // namespace audiosource
+
 namespace {
 
 using audiosource::PcmFormat;

@@ -212,6 +212,10 @@ struct DatagramCase {
   size_t packets;  // after all datagrams
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const DatagramCase& c, std::ostream* os) { *os << c.name; }
+
 class DatagramTest : public RecorderTest, public ::testing::WithParamInterface<DatagramCase> {};
 
 // The packets are the concatenated stream cut into 7680 bytes, from the

@@ -48,6 +48,10 @@ struct RankCase {
   bool critical;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
+
 class RankingTest : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(RankingTest, ChoosesByEffectivePriority) {

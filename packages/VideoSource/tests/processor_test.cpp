@@ -122,6 +122,10 @@ struct CandidateCase {
   std::vector<std::string> expected;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const CandidateCase& c, std::ostream* os) { *os << c.name; }
+
 class CandidateTest : public ::testing::TestWithParam<CandidateCase> {};
 
 TEST_P(CandidateTest, ListFollowsTheEnvironment) {
@@ -316,6 +320,10 @@ struct NV12Case {
   Resolution size;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const NV12Case& c, std::ostream* os) { *os << c.name; }
+
 class NV12InputTest : public ::testing::TestWithParam<NV12Case> {};
 
 // NV12 frames, as the screen capturers deliver them, reach NV12 and BGRA.
@@ -378,6 +386,10 @@ struct BadFrameCase {
   uint16_t linesize;
   FourCC format;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const BadFrameCase& c, std::ostream* os) { *os << c.name; }
 
 class BadFrameTest : public ::testing::TestWithParam<BadFrameCase> {};
 

@@ -98,6 +98,10 @@ struct SizeCase {
   size_t bytes;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
 class RawSizeTest : public RawEncoderTest, public ::testing::WithParamInterface<SizeCase> {};
 
 // The frame's own size, rows packed whatever the alignment on the way.

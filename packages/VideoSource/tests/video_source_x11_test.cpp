@@ -362,6 +362,10 @@ TEST_F(VideoSourceX11, EmptyContentStopsCapturingAndSkipsTheSize) {
 // Three paths from the screen to the client: the hardware stand-in, x264,
 // and raw BGRA.
 enum class Path { kHardware, kX264, kRawBgra };
+// The case's name in GoogleTest's listing.
+void PrintTo(Path path, std::ostream* os) {
+  *os << (path == Path::kHardware ? "hardware stand-in" : path == Path::kX264 ? "x264" : "raw BGRA");
+}
 
 class EndToEnd : public VideoSourceX11, public ::testing::WithParamInterface<Path> {};
 

@@ -158,6 +158,10 @@ struct RateCase {
   uint32_t expected;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
 class X264RateTest : public X264EncoderTest, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(X264RateTest, VbvFollowsTheRate) {

@@ -147,6 +147,8 @@ struct RateCase {
   int rate;
   int channels;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.rate << " Hz, " << c.channels << " channels"; }
 
 class ResampleReference : public ResampleTest, public ::testing::WithParamInterface<RateCase> {};
 

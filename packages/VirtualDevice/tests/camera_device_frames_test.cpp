@@ -287,6 +287,8 @@ struct NoOutputCase {
   bool with_other_device;  // a "video0" that is no v4l2loopback device
   const char* reason;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const NoOutputCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraLoopbackAbsent : public ::testing::TestWithParam<NoOutputCase> {};
 

@@ -113,6 +113,10 @@ struct V1Case {
   std::string ip;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const V1Case& c, std::ostream* os) { *os << c.name; }
+
 class V1DeserializeTest : public ::testing::TestWithParam<V1Case> {};
 
 TEST_P(V1DeserializeTest, ReadsMembersWithTheirDefaults) {
@@ -207,6 +211,10 @@ struct V2Case {
   uint16_t port;
   const char* log;  // a line that must be logged, or null
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const V2Case& c, std::ostream* os) { *os << c.name; }
 
 class V2DeserializeTest : public ::testing::TestWithParam<V2Case> {};
 

@@ -90,6 +90,10 @@ struct ParseCase {
   std::vector<std::pair<unsigned char, Bytes>> items;  // in serialize order
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class TlvParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(TlvParseTest, ParsesTheCompleteItems) {

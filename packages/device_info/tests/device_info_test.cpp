@@ -46,6 +46,10 @@ struct ParseCase {
   bool logs_error;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseJsonDataTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseJsonDataTest, ReadsWhatItCanAndNeverThrows) {

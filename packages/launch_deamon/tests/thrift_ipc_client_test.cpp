@@ -217,6 +217,10 @@ struct FailureCase {
   std::string logged;  // error text, "" for none
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class ThriftIpcFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ThriftIpcFailureTest, ResultCodeAndTheNextCall) {

@@ -117,6 +117,8 @@ struct UdpCase {
   Bytes payload;
   Bytes header;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const UdpCase& c, std::ostream* os) { *os << "a payload of " << c.payload.size() << " bytes"; }
 
 class UdpCheckHeader : public ::testing::TestWithParam<UdpCase> {};
 

@@ -123,6 +123,10 @@ struct AnswerCase {
   std::vector<Capability> expected;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 json Old(const char* codec, const char* pixfmt, uint32_t pixels, int fps) {
   return {{"codec", codec}, {"pixfmt", pixfmt}, {"maxPixelCount", pixels}, {"maxFrameRate", fps}};
 }

@@ -68,6 +68,10 @@ struct ConfigCase {
   bool tcp_enabled;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigHelperTable : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ConfigHelperTable, EitherSideSaysTrue) {

@@ -511,6 +511,10 @@ struct SetupCase {
   const char* failure_line;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.name; }
+
 class SetupForms : public MirrorVideoClientNet, public ::testing::WithParamInterface<SetupCase> {};
 
 TEST_P(SetupForms, GiveTheSinkCapabilities) {
@@ -564,6 +568,10 @@ struct ChoiceCase {
   bool udp;
   const char* kind;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class PipelineChoice : public MirrorVideoClientNet, public ::testing::WithParamInterface<ChoiceCase> {};
 

@@ -14,12 +14,19 @@ namespace {
 
 using vexa::video::PipelineLoop;
 
-class PipelineLoopSpin : public ::testing::TestWithParam<std::chrono::microseconds> {};
+// How long the loop spins before it sleeps.
+struct SpinCase {
+  std::chrono::microseconds spin;
+};
+// The case's name in GoogleTest's listing.
+void PrintTo(const SpinCase& c, std::ostream* os) { *os << "spin " << c.spin.count() << " us"; }
+
+class PipelineLoopSpin : public ::testing::TestWithParam<SpinCase> {};
 
 // The hand-off behaves the same whether the idle loop and the waiting caller
 // sleep at once or spin first.
 TEST_P(PipelineLoopSpin, HandOffRunsOnTheLoopInOrderAndShutdownEndsIt) {
-  PipelineLoop loop("PipelineLoopTest", GetParam());
+  PipelineLoop loop("PipelineLoopTest", GetParam().spin);
   std::vector<int> order;
   std::atomic<int> off_loop{0};
   std::vector<std::thread> callers;
@@ -62,10 +69,10 @@ TEST_P(PipelineLoopSpin, HandOffRunsOnTheLoopInOrderAndShutdownEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spins, PipelineLoopSpin,
-                         ::testing::Values(std::chrono::microseconds(0), PipelineLoop::kSpin,
-                                           std::chrono::microseconds(20000)),
-                         [](const ::testing::TestParamInfo<std::chrono::microseconds>& info) {
-                           return "Spin" + std::to_string(info.param.count()) + "us";
+                         ::testing::Values(SpinCase{std::chrono::microseconds(0)}, SpinCase{PipelineLoop::kSpin},
+                                           SpinCase{std::chrono::microseconds(20000)}),
+                         [](const ::testing::TestParamInfo<SpinCase>& info) {
+                           return "Spin" + std::to_string(info.param.spin.count()) + "us";
                          });
 
 // A task that throws is logged; the loop goes on serving.

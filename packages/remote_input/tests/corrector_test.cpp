@@ -80,6 +80,10 @@ struct OriginCase {
   uint16_t want_x, want_y;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.name; }
+
 class OriginTest : public ::testing::TestWithParam<OriginCase> {};
 
 TEST_P(OriginTest, MapsOntoTheCentredImage) {

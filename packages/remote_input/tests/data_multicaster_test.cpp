@@ -74,6 +74,10 @@ struct HoldCase {
   size_t held_keys;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<HoldCase> HoldCases() {
   // A finger updated every 100 ms while the millisecond count passes 2^32.
   std::vector<Step> wrap{Touch(1, 0, 5, 5)};
@@ -232,6 +236,10 @@ struct OptionCase {
   std::pair<uint16_t, uint16_t> touch;
   std::pair<uint16_t, uint16_t> mouse;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionTest : public ::testing::TestWithParam<OptionCase> {};
 

@@ -20,6 +20,10 @@ struct WalkCase {
   std::vector<Recorded::Kind> kinds;  // what reaches the sink, in order
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<WalkCase> WalkCases() {
   using ritest::Concat;
   using ritest::Header;

@@ -25,6 +25,10 @@ struct DecodeCase {
   char level;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 template <typename Event>
 std::pair<bool, std::string> Decode(const std::vector<uint8_t>& bytes, Event sentinel) {
   Event e = sentinel;

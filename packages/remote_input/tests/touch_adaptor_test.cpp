@@ -36,6 +36,10 @@ struct GestureCase {
   const char* log;           // a line the gesture writes, or null
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr uint16_t P = 30000;
 const double kLocalX = P * 1920.0 / 65535.0;
 const double kLocalY = P * 1080.0 / 65535.0;

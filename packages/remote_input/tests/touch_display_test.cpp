@@ -59,6 +59,10 @@ struct TargetCase {
   uint32_t target_after;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
 const platform::SystemVersion k14{14, 0, 0};
 const platform::SystemVersion k1014{10, 14, 0};
 const platform::SystemVersion k1013{10, 13, 6};

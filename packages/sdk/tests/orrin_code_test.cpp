@@ -213,6 +213,10 @@ struct CancelCase {
   enum class Where { kTaskACheck, kTaskAHeld, kTaskBCheck, kIdle } where;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
 class OrrinCancelTest : public OrrinCodeTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(OrrinCancelTest, StopsTheAttempt) {
@@ -267,6 +271,10 @@ struct LinkCase {
   int expected;
   const char* line;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 class OrrinLinkCodeTest : public OrrinCodeTest, public ::testing::WithParamInterface<LinkCase> {};
 

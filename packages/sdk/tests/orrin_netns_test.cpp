@@ -51,6 +51,10 @@ struct CodeCase {
   size_t length;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
 std::string V2SixDigits() {
   return V2Code(wispcode::v2::NumberCodeTable(6, true), wispcode::v2::PrivateIpCTable(true), kAddress);
 }

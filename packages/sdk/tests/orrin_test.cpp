@@ -238,6 +238,10 @@ struct DisconnectCase {
   bool with_listener;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const DisconnectCase& c, std::ostream* os) { *os << c.name; }
+
 class DisconnectTest : public OrrinTest, public ::testing::WithParamInterface<DisconnectCase> {};
 
 TEST_P(DisconnectTest, ReportsOnceInOrder) {

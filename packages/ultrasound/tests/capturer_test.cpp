@@ -81,6 +81,8 @@ struct ChoiceCase {
   std::string opened;
   std::vector<std::string> lines;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class MicrophoneChoiceTest : public CapturerTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -174,6 +176,10 @@ struct PeakCase {
   bool silent;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const PeakCase& c, std::ostream* os) { *os << c.name; }
+
 class PeakTest : public CapturerTest, public ::testing::WithParamInterface<PeakCase> {};
 
 TEST_P(PeakTest, LargestSignedSampleDecides) {
@@ -213,6 +219,10 @@ struct FailureCase {
   std::vector<int> errors;
   const char* line;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceFailureTest : public CapturerTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -68,6 +68,10 @@ struct RefusedCase {
   const char* error;  // part of the error line, or null for none
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedConfigTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedConfigTest, GivesNoDemodulator) {

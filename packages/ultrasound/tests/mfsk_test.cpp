@@ -210,6 +210,10 @@ struct EndToEndCase {
   size_t payload_bits;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const EndToEndCase& c, std::ostream* os) { *os << c.pin; }
+
 class MfskEndToEndTest : public ::testing::TestWithParam<EndToEndCase> {};
 
 TEST_P(MfskEndToEndTest, DecodesAtRandomOffsetsWithNoise) {

@@ -85,6 +85,10 @@ struct ConfirmCase {
   std::vector<std::string> delivered;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfirmationTest : public ReceiverTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
 TEST_P(ConfirmationTest, DeliversAPayloadGivenTwiceInARow) {
@@ -137,6 +141,10 @@ struct WatchCase {
   bool warns;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
 class ProcessingTimeTest : public ReceiverTest, public ::testing::WithParamInterface<WatchCase> {};
 
 TEST_P(ProcessingTimeTest, WarnsAboveTenMilliseconds) {
@@ -173,6 +181,8 @@ struct HearingCase {
   const char* pin;
   uint32_t block_frames;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const HearingCase& c, std::ostream* os) { *os << c.pin << " in blocks of " << c.block_frames; }
 
 class ReceiverEndToEndTest : public ReceiverTest, public ::testing::WithParamInterface<HearingCase> {};
 

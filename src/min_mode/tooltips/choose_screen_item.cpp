@@ -1,9 +1,11 @@
 #include "min_mode/tooltips/choose_screen_item.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
 
 #include "ui_choose_screen_item.h"
+#include "utils/app_utils.h"
 
 ChooseScreenItem::ChooseScreenItem(QWidget* parent) : QWidget(parent), ui_(new Ui_ChooseScreenItem) {
   ui_->setupUi(this);
@@ -13,9 +15,19 @@ ChooseScreenItem::ChooseScreenItem(QWidget* parent) : QWidget(parent), ui_(new U
 
 ChooseScreenItem::~ChooseScreenItem() { delete ui_; }
 
-void ChooseScreenItem::SetName(const QString& name) { ui_->screen_name->setText(name); }
+void ChooseScreenItem::SetName(const QString& name) {
+  name_ = name;
+  // A name wider than the tile ends in "…" and shows whole as the tool tip;
+  // measured in the style sheet's font, inside the label's frame.
+  QLabel* label = ui_->screen_name;
+  label->ensurePolished();
+  const int room = ui_->widget_2->maximumWidth() - 2 * label->frameWidth();
+  const QString shown = label->fontMetrics().elidedText(name, Qt::ElideRight, room);
+  label->setText(shown);
+  label->setToolTip(shown == name ? QString() : utils::PlainToolTip(name));
+}
 
-QString ChooseScreenItem::GetName() const { return ui_->screen_name->text(); }
+QString ChooseScreenItem::GetName() const { return name_; }
 
 void ChooseScreenItem::SetSelected(bool selected) {
   ui_->main_widget->setProperty("checked", selected);

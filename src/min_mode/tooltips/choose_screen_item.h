@@ -15,7 +15,7 @@ class ChooseScreenItem : public QWidget {
   explicit ChooseScreenItem(QWidget* parent = nullptr);
   ~ChooseScreenItem() override;
 
-  // The receiver's text, shown as plain text.
+  // The receiver's text, shown as plain text, elided to the tile.
   void SetName(const QString& name);
   QString GetName() const;
   void SetSelected(bool selected);
@@ -32,4 +32,5 @@ class ChooseScreenItem : public QWidget {
 
  private:
   Ui_ChooseScreenItem* ui_ = nullptr;
+  QString name_;
 };

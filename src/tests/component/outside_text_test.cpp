@@ -73,11 +73,13 @@ class OutsideTextTest : public HistoryCase {
     }
     return nullptr;
   }
-  // The row's name label once its elision has settled on the full name.
+  // The row's name label once its elision has settled on the full name (one
+  // run in a left-to-right line).
   static QLabel* NameLabel(HistoryItem* row, const QString& name) {
     if (!row) return nullptr;
     auto* label = row->findChild<QLabel*>(QStringLiteral("name_"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == name; }, kWait)) << label->text().toStdString();
+    const QString whole = QString(QChar(0x200E)) + QChar(0x2068) + name + QChar(0x2069);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == whole; }, kWait)) << label->text().toStdString();
     return label;
   }
   QString Shown(HistoryItem* row, const QString& name) {
@@ -166,7 +168,20 @@ TEST_F(OutsideTextTest, WidgetsShowOutsideNamesAsText) {
          auto* tile = new ChooseScreenItem;
          t.window_.reset(tile);
          tile->SetName(name);
-         return testsupport::ShownText(tile->findChild<QLabel*>(QStringLiteral("screen_name")));
+         // A name wider than the tile shows whole in the tool tip.
+         auto* label = tile->findChild<QLabel*>(QStringLiteral("screen_name"));
+         if (label->text().endsWith(QChar(0x2026))) return testsupport::ShownToolTip(label->toolTip());
+         return testsupport::ShownText(label);
+       }},
+      {"screen tile tooltip", "a long receiver's screen name (ChooseScreenItem::SetName)",
+       [](OutsideTextTest& t, const QString& name) {
+         auto* tile = new ChooseScreenItem;
+         t.window_.reset(tile);
+         // Wider than the tile: elided, whole in the tool tip.
+         tile->SetName(name + QString(20, QLatin1Char('W')));
+         auto* label = tile->findChild<QLabel*>(QStringLiteral("screen_name"));
+         if (!label->text().endsWith(QChar(0x2026))) return QStringLiteral("(not elided) ") + label->text();
+         return testsupport::ShownToolTip(label->toolTip());
        }},
       {"BYOD step-1 title tooltip", "the receiver's name, elided in the title (ByodPage)",
        [](OutsideTextTest& t, const QString& name) {

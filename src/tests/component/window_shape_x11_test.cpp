@@ -238,6 +238,10 @@ struct ShadowCase {
   bool window_manager;  // openbox, which frames each window
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
+
 std::unique_ptr<QWidget> MakeDialog(Dialog kind) {
   if (kind == Dialog::kFeedback) return std::make_unique<QuestionFeedbackDialog>();
   if (kind == Dialog::kSafeCode) return std::make_unique<CodeVerifyDialog>();

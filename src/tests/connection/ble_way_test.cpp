@@ -432,6 +432,10 @@ struct P2pCase {
   const char* p2p_ip;  // null: no P2P part
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const P2pCase& c, std::ostream* os) { *os << c.name; }
+
 class BleP2pTest : public BleWayTest, public ::testing::WithParamInterface<P2pCase> {};
 
 TEST_P(BleP2pTest, P2pNeedsPlatformSwitchAndPanel) {

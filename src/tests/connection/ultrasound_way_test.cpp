@@ -369,6 +369,10 @@ struct UsErrorCase {
   const char* start_line;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const UsErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class UltraSoundErrorTest : public UltraSoundWayTest, public ::testing::WithParamInterface<UsErrorCase> {};
 
 TEST_P(UltraSoundErrorTest, ReportsEachErrorAndRestartsOncePerSpacing) {

@@ -297,7 +297,8 @@ TEST(TranslationFiles, EnglishNamesEachThingOneWay) {
 // Each language's own word for a thing and the words that would name it a
 // second way: the panel as a "large screen", an "IFPD device", the "receiving
 // end" or "the other party"; exclusive mode as "do not disturb"; screen sharing
-// as casting or transmitting; BYOM translated.
+// as casting or transmitting; sharing the audio as transmitting the sound;
+// BYOM translated.
 struct Term {
   const char* english;     // a word of the English texts (lower case)
   const char* own;         // the language's word, in every text the English word is in
@@ -310,6 +311,8 @@ struct LanguageTerms {
   Term receiver, exclusive, screen_sharing;
   // Sharing the screen, not "mirroring" it (mirrored is a mode of sharing).
   const char* sharing_rivals;
+  // A second wording for sharing the audio, where one was found.
+  const char* audio_rivals = "";
 };
 
 const LanguageTerms kTerms[] = {
@@ -318,13 +321,14 @@ const LanguageTerms kTerms[] = {
      {"screen sharing", "screen sharing", "screen cast|screen mirroring|projection"}, "mirroring"},
     {"de", {"receiver", "Gerät", "IFPD|große[nr]? Bildschirm|Empfänger|Empfangsgerät|Gegenseite"},
      {"exclusive mode", "Exklusivmodus", "Nicht stören"},
-     {"screen sharing", "Bildschirmfreigabe", "Bildschirmübertragung"}, "Spiegelung"},
+     {"screen sharing", "Bildschirmfreigabe", "Bildschirmübertragung"}, "Spiegelung", "Ton übertragen"},
     {"es", {"receiver", "dispositivo", "IFPD|pantalla grande|receptor|otro extremo|equipo remoto"},
      {"exclusive mode", "modo exclusivo", "No molestar"},
-     {"screen sharing", "pantalla compartida", "transmisión de pantalla|proyección de pantalla"}, "duplica"},
+     {"screen sharing", "pantalla compartida", "transmisión|proyección de pantalla"}, "duplica"},
     {"fr", {"receiver", "appareil", "IFPD|grand écran|récepteur|autre partie|appareil distant"},
      {"exclusive mode", "mode exclusif", "Ne pas déranger"},
-     {"screen sharing", "partage d’écran", "diffusion d’écran|projection d’écran"}, "duplication"},
+     {"screen sharing", "partage d’écran", "diffusion d’écran|projection d’écran"}, "duplication",
+     "transmettre le son"},
     {"id", {"receiver", "perangkat", "IFPD|layar besar|penerima|pihak lain|jarak jauh"},
      {"exclusive mode", "mode eksklusif", "jangan ganggu"},
      {"screen sharing", "berbagi layar", "transmisi layar|proyeksi layar"}, "cermin"},
@@ -341,7 +345,7 @@ const LanguageTerms kTerms[] = {
      {"screen sharing", "udostępni", "przesyłani\\w* ekranu"}, "dublowani"},
     {"pt", {"receiver", "dispositivo", "IFPD|tela grande|receptor|outro lado|remoto"},
      {"exclusive mode", "modo exclusivo", "Não perturbe"},
-     {"screen sharing", "compartilhamento de tela", "transmissão de tela|projeção de tela"}, "espelha"},
+     {"screen sharing", "compartilhamento de tela", "transmissão|projeção de tela"}, "espelha"},
     {"ru", {"receiver", "устройств", "IFPD|больш\\w+ экран|приёмник|принимающ|друг\\w+ сторон|удалённ"},
      {"exclusive mode", "монопольн", "Не беспокоить"},
      {"screen sharing", "демонстраци", "передач\\w* экрана|трансляци\\w* экрана"}, "дублировани"},
@@ -414,6 +418,7 @@ TEST(TranslationFiles, EachLanguageNamesEachThingOneWay) {
         if (!en.contains(QLatin1String("Mirrored"))) {
           faults += TermFaults({"sharing", "", language.sharing_rivals, false}, en, t);
         }
+        if (*language.audio_rivals) faults += TermFaults({"audio", "", language.audio_rivals}, en, t);
         // BYOM is the feature's name in every language.
         if (en.contains(QLatin1String("BYOM")) && !t.contains(QLatin1String("BYOM"))) faults << "no \"BYOM\"";
         EXPECT_EQ(faults, QStringList()) << m.context.toStdString() << ": " << en.toStdString() << " -> "

@@ -4,6 +4,7 @@
 // test's own, or xdg-open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -87,6 +88,14 @@ struct RowWindow {
     return QTest::qWaitForWindowExposed(&window, kWait);
   }
   QLabel* Name() { return row->findChild<QLabel*>("name_"); }
+  // The name as the label shows it, once checked to be one run in a line of
+  // the interface's direction (left to right here).
+  QString Shown() {
+    const QString text = Name()->text();
+    const QString start = QString(QChar(0x200E)) + QChar(0x2068);
+    if (!text.startsWith(start) || !text.endsWith(QChar(0x2069))) return "(not one run) " + text;
+    return text.mid(2).chopped(1);
+  }
   template <typename T>
   T* Child(const char* name) {
     return row->findChild<T*>(QString::fromLatin1(name));
@@ -164,7 +173,7 @@ TEST(HistoryItemTest, NameKeepsExtensionVisible) {
     ASSERT_GT(width, 0);
     w.row->SetName(name);
     const QFontMetrics metrics = NameMetrics(w);
-    const QString shown = w.Name()->text();
+    const QString shown = w.Shown();
     EXPECT_EQ(w.row->GetNmae(), name);
     EXPECT_EQ(w.Name()->toolTip(), name);
     EXPECT_EQ(w.Name()->font().pixelSize(), 14);
@@ -190,16 +199,61 @@ TEST(HistoryItemTest, NameKeepsExtensionVisible) {
   const QString name = QStringLiteral("report.final.quarterly.pdf");
   NameWidthFor(w, 900);
   w.row->SetName(name);
-  EXPECT_EQ(w.Name()->text(), name);
+  EXPECT_EQ(w.Shown(), name);
   const int narrow = NameWidthFor(w, 400);
   ASSERT_LT(narrow, NameMetrics(w).horizontalAdvance(name));
-  EXPECT_TRUE(w.Name()->text().endsWith("pdf")) << w.Name()->text().toStdString();
-  EXPECT_TRUE(w.Name()->text().contains(QChar(0x2026)));
+  EXPECT_TRUE(w.Shown().endsWith("pdf")) << w.Shown().toStdString();
+  EXPECT_TRUE(w.Shown().contains(QChar(0x2026)));
   NameWidthFor(w, 900);
-  EXPECT_EQ(w.Name()->text(), name);
+  EXPECT_EQ(w.Shown(), name);
 
   w.row->SetName("report.final.pdf");
   testsupport::SaveScreenshot(w.row, "file_history", "row_idle");
+}
+
+// A right-to-left name is one run that starts beside the icon, its extension
+// kept with it, as the offer banner shows it; a long one still elides.
+TEST(HistoryItemTest, RightToLeftNamesStartBesideTheIcon) {
+  const char* const names[] = {
+      "דוח שנתי.docx",
+      "تقرير الربع الأول.pdf",
+      "تقرير الربع الأول للمجلس مع جميع الملاحق والجداول والرسوم البيانية الكاملة والنهائية.pdf",
+      "report.pdf",
+  };
+  RowWindow w(QStringLiteral("/tmp"));
+  ASSERT_TRUE(w.Show());
+  const int width = NameWidthFor(w, 600);
+  for (const char* raw : names) {
+    const QString name = QString::fromUtf8(raw);
+    SCOPED_TRACE(raw);
+    w.row->SetName(name);
+    const QString shown = w.Shown();
+    EXPECT_EQ(w.Name()->toolTip(), name);
+    if (NameMetrics(w).horizontalAdvance(name) <= width) {
+      EXPECT_EQ(shown, name);
+    } else {
+      EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+      EXPECT_TRUE(shown.endsWith("pdf")) << shown.toStdString();
+    }
+    // The drawn name: its ink starts at the label's left edge, next to the
+    // icon, and ends well before the label's right edge unless elided.
+    QApplication::processEvents();
+    const QImage drawn = w.Name()->grab().toImage();
+    const QColor background = drawn.pixelColor(drawn.width() - 1, 0);
+    int first = -1, last = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+      for (int y = 0; y < drawn.height(); ++y)
+        if (drawn.pixelColor(x, y) != background) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_LE(first, 3);
+    EXPECT_LE(last - first, NameMetrics(w).horizontalAdvance(shown) + 2);
+  }
+  w.row->SetName(QString::fromUtf8(names[1]));
+  QApplication::processEvents();
+  testsupport::SaveScreenshot(w.row, "file_history", "row_right_to_left");
 }
 
 TEST(HistoryItemTest, LoadingStateAndDeleteClicks) {

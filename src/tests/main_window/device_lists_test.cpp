@@ -238,6 +238,46 @@ TEST(DeviceLists, ReportsShowOneRowPerRecordNamedWithoutCodeOrPassword) {
   });
 }
 
+// Names as the receivers give them: "&", markup, entities and right-to-left
+// text show as their characters in the rows and their tool tips; a long one
+// elides and the lists never scroll sideways.
+TEST(DeviceLists, NamesShowAsTheReceiversGaveThem) {
+  InScene([](Scene& s) {
+    const QStringList names = {
+        QStringLiteral("R&D <b>Room</b>"), QStringLiteral("Smith & Sons &amp; \"Co\""),
+        QString::fromUtf8("قاعة الاجتماعات الكبرى في الطابق الثالث من المبنى الشرقي للشركة")};
+    std::vector<DeviceInfo> lan;
+    for (int i = 0; i < names.size(); ++i) lan.push_back(LanRecord(names[i].toStdString(), "NP78Q" + std::to_string(i)));
+    s.Report({}, lan);
+    ASSERT_TRUE(Pump([&] { return s.lan_list->count() == names.size(); }));
+    EXPECT_EQ(Rows(s.lan_list), names);
+    QApplication::processEvents();
+    const QFontMetrics metrics(s.lan_list->font());
+    for (int i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i].toStdString());
+      const QListWidgetItem* row = s.lan_list->item(i);
+      EXPECT_EQ(testsupport::ShownToolTip(row->toolTip()), names[i]);
+      EXPECT_LE(s.lan_list->visualItemRect(row).right(), s.lan_list->viewport()->width());
+    }
+    // The markup name drawn as its characters: as wide as they are, not a
+    // bold "Room" or an underlined "D".
+    const QImage drawn = s.lan_list->viewport()->grab(s.lan_list->visualItemRect(s.lan_list->item(0))).toImage();
+    const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
+    int first = -1, last = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+      for (int y = 0; y < drawn.height(); ++y)
+        if (drawn.pixelColor(x, y) != background) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    EXPECT_NEAR(last - first + 1, metrics.horizontalAdvance(names[0]), 3);
+    EXPECT_GT(metrics.horizontalAdvance(names[2]), s.lan_list->viewport()->width());
+    EXPECT_FALSE(s.lan_list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(testsupport::CutControlTexts(s.lan_list), QStringList());
+    testsupport::SaveScreenshot(&s.window, "main_window", "device_lists_outside_names");
+  });
+}
+
 // A row's tool tip shows on hover while another window is the active one.
 TEST(DeviceLists, ARowsToolTipShowsOnHoverInAnInactiveWindow) {
   InScene([](Scene& s) {

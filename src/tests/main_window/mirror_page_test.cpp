@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTranslator>
+#include <utility>
 
 #include "config/setting.h"
 #include "interrupt_dialog/notice_dialogs.h"
@@ -148,6 +150,66 @@ TEST(MirrorPage, CancelOnTheSwitchDeviceDialogKeepsTheSession) {
     EXPECT_EQ(w.Page(), "mirror_page");
     EXPECT_EQ(disconnected.count(), 0);
     EXPECT_TRUE(f.GetController()->GetScreenShareService());
+  });
+}
+
+// Window titles of any length and direction: a title wider than the list
+// ends in "…" and shows whole as its row's tool tip, as plain text; the list
+// never scrolls sideways.
+TEST(MirrorPage, LongAndRightToLeftTitlesElideWithTheirToolTip) {
+  InMirrorApp([] {
+    const QString long_title = QStringLiteral(
+        "Quarterly report for the board, final draft with every appendix, every table and every chart, and a "
+        "title that goes on and on well past the edge of the list.odt");
+    const QString arabic = QString::fromUtf8(
+        "تقرير الربع الأول للمجلس مع جميع الملاحق والجداول والرسوم البيانية الكاملة "
+        "والنهائية لكل الأقسام والفروع في جميع المدن.docx");
+    const QString markup = QStringLiteral("R&D <b>notes</b> &amp; \"quotes\"");
+    ConnectedMirrorFixture f(NotConnected());
+    for (const QString& title : {long_title, arabic, markup})
+      f.X().MakeWindow(x11rig::WindowSpec::Filled(title.toStdString(), 300, 300, 200, 150, 0x40a040));
+    f.X().Sync();
+    Window w(f);
+    w.window.resize(960, 720);
+    ASSERT_TRUE(f.Connect());
+    ASSERT_TRUE(Pump([&] { return w.Row(long_title) >= 0 && w.Row(arabic) >= 0 && w.Row(markup) >= 0; }, 60s));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QListWidget* list = w.List();
+    const QFontMetrics metrics(list->font());
+    for (const QString& title : {long_title, arabic, markup, QStringLiteral("B")}) {
+      SCOPED_TRACE(title.toStdString());
+      const QListWidgetItem* row = list->item(w.Row(title));
+      EXPECT_EQ(testsupport::ShownToolTip(row->toolTip()), title);
+      EXPECT_LE(list->visualItemRect(row).right(), list->viewport()->width());
+    }
+    // The long ones are wider than the list: cut, not scrolled to.
+    EXPECT_GT(metrics.horizontalAdvance(long_title), list->viewport()->width());
+    EXPECT_GT(metrics.horizontalAdvance(arabic), list->viewport()->width());
+    EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(testsupport::CutControlTexts(list), QStringList());
+    // The first and last columns a row's text inks.
+    auto ink = [&](const QString& title) {
+      const QImage drawn = list->viewport()->grab(list->visualItemRect(list->item(w.Row(title)))).toImage();
+      const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
+      std::pair<int, int> span{-1, -1};
+      for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+          if (drawn.pixelColor(x, y) != background) span = {span.first < 0 ? x : span.first, x};
+      return span;
+    };
+    // The long title as the view elides it: up to the row's end, within its
+    // margin, not cut at the list's edge.
+    const int row_width = list->visualItemRect(list->item(w.Row(long_title))).width();
+    const auto [first, last] = ink(long_title);
+    EXPECT_LT(last, row_width - 2);
+    EXPECT_GT(last, row_width - 2 * first - metrics.horizontalAdvance(QStringLiteral("W…")));
+    // The markup title drawn as its characters: as wide as they are, not as a
+    // bold "notes" or with "&" taken for a mnemonic.
+    const auto [markup_first, markup_last] = ink(markup);
+    EXPECT_NEAR(markup_last - markup_first + 1, metrics.horizontalAdvance(markup), 3);
+    testsupport::SaveScreenshot(&w.window, "main_window", "mirror_page_long_titles");
   });
 }
 

@@ -62,6 +62,10 @@ struct QuitCase {
   Request request;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
 testpeer::ReceiverConfig ConfigFor(Receiver receiver) {
   // The program connects only to a receiver that asks for a safe code.
   testpeer::ReceiverConfig config = testpeer::SafeModeConfig(kCodePort);
@@ -310,6 +314,10 @@ struct LayoutCase {
   const char* name;
   const char* layout;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class CtrlQLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 

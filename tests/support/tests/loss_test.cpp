@@ -29,6 +29,8 @@ struct LossCase {
   int min_lost;  // of kDatagrams
   int max_lost;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.percent << " percent"; }
 
 class LoseDatagramsTest : public ::testing::TestWithParam<LossCase> {};
 

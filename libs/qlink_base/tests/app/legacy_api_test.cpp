@@ -303,6 +303,10 @@ struct SchemeCase {
   bool tls;            // a ClientHello arrives, else a plain GET
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const SchemeCase& c, std::ostream* os) { *os << c.name; }
+
 class QlinkLegacyInit : public ::testing::TestWithParam<SchemeCase> {};
 
 TEST_P(QlinkLegacyInit, SchemeOfTheDomain) {

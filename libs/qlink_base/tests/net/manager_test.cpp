@@ -58,6 +58,8 @@ struct IdCase {
   uint32_t seed;
   std::vector<unsigned int> ids;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const IdCase& c, std::ostream* os) { *os << "step " << c.step << ", seed " << c.seed; }
 
 class QlinkManagerIds : public ::testing::TestWithParam<IdCase> {};
 

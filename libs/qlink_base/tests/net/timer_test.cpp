@@ -20,6 +20,8 @@ struct BucketCase {
   int ms;
   int bucket;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const BucketCase& c, std::ostream* os) { *os << c.ms << " ms"; }
 
 class QlinkWheelBucket : public ::testing::TestWithParam<BucketCase> {};
 

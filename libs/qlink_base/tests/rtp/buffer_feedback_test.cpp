@@ -42,6 +42,10 @@ struct NackCase {
   std::vector<Items> expected;  // items of the first pass
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const NackCase& c, std::ostream* os) { *os << c.name; }
+
 class NackItems : public Feedback, public ::testing::WithParamInterface<NackCase> {};
 
 TEST_P(NackItems, FirstPassAsksForTheGaps) {
@@ -141,6 +145,10 @@ struct KeyFrameCase {
   std::vector<uint8_t> fci;
   bool raised;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const KeyFrameCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyFrameRequest : public Feedback, public ::testing::WithParamInterface<KeyFrameCase> {};
 

@@ -86,6 +86,10 @@ struct RangeCase {
   int warnExpired;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
 class ReceiveRange : public Receive, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(ReceiveRange, WindowDecides) {

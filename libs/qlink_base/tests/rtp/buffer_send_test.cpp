@@ -126,6 +126,10 @@ struct UnservedCase {
   bool servedLater;  // the next packet made makes it available
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const UnservedCase& c, std::ostream* os) { *os << c.name; }
+
 class UnservedNack : public SendRing, public ::testing::WithParamInterface<UnservedCase> {};
 
 TEST_P(UnservedNack, RaisesAndStaysPending) {

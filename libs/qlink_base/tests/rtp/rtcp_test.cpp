@@ -299,6 +299,10 @@ struct SdesSizeCase {
   int result;
   int cycle_after;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const SdesSizeCase& c, std::ostream* os) {
+  *os << (c.cname ? c.cname : "no cname") << " in " << c.buffer << " bytes";
+}
 
 class RtcpSdesSize : public ::testing::TestWithParam<SdesSizeCase> {};
 

@@ -88,6 +88,10 @@ struct SaveCase {
   bool pushed;  // the batch arrives as a push of tseq 11, else as a pull reply of 11..13
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
 class QlinkImSaveFails : public QlinkImAckAfterSave, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(QlinkImSaveFails, NothingIsAcknowledgedAndTheNextStartPullsTheBatchAgain) {
@@ -208,6 +212,10 @@ struct ReadCase {
   const char* name;
   bool notify;  // the push that meets the failed read is a notification
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class QlinkImAckReadFails : public QlinkImAckAfterSave, public ::testing::WithParamInterface<ReadCase> {};
 

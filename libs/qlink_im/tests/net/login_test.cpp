@@ -396,6 +396,10 @@ struct BindRaceCase {
   std::string boundAfter;  // the uid the client core holds at the end
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const BindRaceCase& c, std::ostream* os) { *os << c.name; }
+
 class QlinkImBindRace : public QlinkImLogin, public ::testing::WithParamInterface<BindRaceCase> {
  protected:
   void TearDown() override {

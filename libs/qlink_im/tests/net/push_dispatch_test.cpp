@@ -25,6 +25,10 @@ struct PushCase {
   const char* line;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+
 class QlinkImPushTable : public imtest::ImSyncFixture, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(QlinkImPushTable, Dispatch) {
@@ -132,6 +136,10 @@ struct PullCase {
   std::string method;
   const char* body;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
 
 class QlinkImPullAnnounce : public imtest::ImSyncFixture, public ::testing::WithParamInterface<PullCase> {};
 

@@ -29,6 +29,8 @@ struct StartCase {
   bool multiSync;
   bool convList;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << "mode " << c.mode << ", feature " << c.feature; }
 
 class QlinkImSyncStart : public imtest::ImSyncFixture, public ::testing::WithParamInterface<StartCase> {};
 
@@ -101,6 +103,10 @@ struct SingleCase {
   uint64_t ackAfter;
   bool delivered;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.name; }
 
 class QlinkImPushedSingle : public imtest::ImSyncFixture, public ::testing::WithParamInterface<SingleCase> {};
 
@@ -224,6 +230,10 @@ struct NotifyCase {
   uint64_t ackAfter;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const NotifyCase& c, std::ostream* os) { *os << c.name; }
+
 class QlinkImPushedNotify : public imtest::ImSyncFixture, public ::testing::WithParamInterface<NotifyCase> {};
 
 TEST_P(QlinkImPushedNotify, AckRequestsAndDelivery) {
@@ -281,6 +291,10 @@ struct ConvCase {
   int level;
   const char* line;
 };
+
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const ConvCase& c, std::ostream* os) { *os << c.name; }
 
 class QlinkImSyncConversation : public imtest::ImSyncFixture, public ::testing::WithParamInterface<ConvCase> {};
 

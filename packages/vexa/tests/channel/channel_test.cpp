@@ -690,6 +690,8 @@ struct BatchCase {
   bool pending_switch;
   size_t writes;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
 
 class ChannelBatchTest : public ChannelTest, public ::testing::WithParamInterface<BatchCase> {};
 

@@ -495,6 +495,8 @@ struct FailRow {
   bool error_frame;  // the receiver still listens for the client's Error
   bool initialised;  // the service was initialised before the failure
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const FailRow& c, std::ostream* os) { *os << c.name; }
 
 std::error_code E(vexa::Errc errc) { return vexa::make_error_code(errc); }
 

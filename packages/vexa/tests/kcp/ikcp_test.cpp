@@ -222,6 +222,8 @@ struct RtoCase {
   uint32_t first_resend;
   uint32_t second_gap;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const RtoCase& c, std::ostream* os) { *os << "nodelay " << c.nodelay; }
 
 class IkcpRetransmit : public ::testing::TestWithParam<RtoCase> {};
 

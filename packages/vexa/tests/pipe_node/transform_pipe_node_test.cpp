@@ -92,6 +92,10 @@ struct CryptoCase {
   std::string method;
   bool antiPacketLoss;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const CryptoCase& c, std::ostream* os) {
+  *os << (c.method.empty() ? "none" : c.method) << (c.antiPacketLoss ? " with loss protection" : "");
+}
 
 class CryptoRoundTrip : public ::testing::TestWithParam<CryptoCase> {};
 

@@ -220,6 +220,8 @@ struct FailCase {
   uint32_t reply_id;
   int code;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class EstablishFlowFailTest : public EstablishFlowTest, public ::testing::WithParamInterface<FailCase> {};
 

@@ -37,6 +37,8 @@ struct SwitchCase {
   int messages;
   bool flag;
 };
+// The case's name in GoogleTest's listing.
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << (c.flag ? "after two" : "after one"); }
 
 class V2SwitchTest : public StationPair, public ::testing::WithParamInterface<SwitchCase> {};
 

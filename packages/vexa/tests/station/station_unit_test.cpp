@@ -78,6 +78,10 @@ struct MatchCase {
   std::vector<size_t> expected;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+
 class MatcherTable : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(MatcherTable, Ranks) {

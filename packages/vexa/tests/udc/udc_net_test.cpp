@@ -238,6 +238,10 @@ struct CipherCase {
   bool encrypted;
 };
 
+// The case's name in GoogleTest's listing.
+
+void PrintTo(const CipherCase& c, std::ostream* os) { *os << c.name; }
+
 class UdcCipherTest : public TwoStations, public ::testing::WithParamInterface<CipherCase> {};
 
 TEST_P(UdcCipherTest, MessagePipesOfAFactoryWithACipherEncrypt) {

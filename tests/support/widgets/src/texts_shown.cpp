@@ -132,7 +132,8 @@ QStringList CutControlTexts(const QWidget* root) {
     if (!label->isVisibleTo(root) || !label->text().endsWith(kEllipsis)) continue;
     const QString tip = ToolTipOf(label, root);
     const QString shown = label->text().chopped(1);
-    if (tip.isEmpty() || !tip.startsWith(shown) || tip == label->text())
+    const QString whole = ShownToolTip(tip);
+    if (tip.isEmpty() || !whole.startsWith(shown) || whole == label->text())
       cut << label->objectName() + QStringLiteral(" \"") + label->text() + QStringLiteral("\" elides without its whole text as tool tip");
   }
   for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
@@ -166,7 +167,7 @@ QStringList CutControlTexts(const QWidget* root) {
       }
       // A row the view elides shows its whole text as its tool tip.
       const bool elided_with_tip = list->textElideMode() != Qt::ElideNone && !list->wordWrap() &&
-                                   item->toolTip() == item->text();
+                                   ShownToolTip(item->toolTip()) == item->text();
       if (needed > has && !elided_with_tip)
         cut << Describe(list, item->text(), {needed, row.height()}, {has, row.height()});
     }

@@ -1,7 +1,6 @@
 #include "main_window/connected_page/pages/file_share/file_share_page.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QMetaObject>
 #include <QStandardPaths>
@@ -49,10 +48,6 @@ std::optional<qint64> OfferedTotal(const std::vector<kvs::utils::FileInfo>& file
   return static_cast<qint64>(total);
 }
 
-// Text from a peer as one run (first-strong isolate): whatever its direction,
-// it does not reorder the line around it.
-QString Isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
-
 // An offered file's name as one safe line: the last part of the sender's
 // path, control characters (newlines included) as spaces, at most kMostChars
 // characters with the middle elided, isolated so right-to-left text keeps the
@@ -73,7 +68,7 @@ QString OfferedName(const std::string& path) {
     const int tail = kMostChars - head - 1;
     name = name.left(head) + QChar(0x2026) + name.right(tail);
   }
-  return Isolated(name);
+  return utils::Isolated(name);
 }
 
 // A byte count as one unbreakable run: the number never parts from its unit.
@@ -83,10 +78,6 @@ QString OfferedSize(qint64 bytes) {
   return size;
 }
 
-// Starts a line in the interface's direction: without it the first strong
-// letter decides, and a right-to-left name would turn the whole line around.
-QChar DirectionMark() { return QGuiApplication::isRightToLeft() ? QChar(0x200F) : QChar(0x200E); }
-
 }  // namespace
 
 QString FileSharePage::OfferText(const std::vector<kvs::utils::FileInfo>& files) {
@@ -95,9 +86,10 @@ QString FileSharePage::OfferText(const std::vector<kvs::utils::FileInfo>& files)
   const QString size = total ? OfferedSize(*total) : QString();
   if (files.size() == 1) {
     const QString name = OfferedName(files.front().file_path);
-    return DirectionMark() + (size.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, size));
+    return utils::DirectionMark() + (size.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, size));
   }
-  return DirectionMark() + tr("Files: %1 (%2)").arg(QLocale().toString(static_cast<qulonglong>(files.size())), size);
+  return utils::DirectionMark() +
+         tr("Files: %1 (%2)").arg(QLocale().toString(static_cast<qulonglong>(files.size())), size);
 }
 
 FileSharePage::FileSharePage(QWidget* parent) : QWidget(parent), ui_(new Ui::FileSharePage) {
@@ -373,9 +365,9 @@ void FileSharePage::RefreshReceiveDialogStatus() {
   // isolated so that its direction keeps the line's order. The text agrees
   // with the count of files offered.
   const int count = static_cast<int>(std::min<size_t>(offered_.size(), std::numeric_limits<int>::max()));
-  receive_dialog_->SetTitle(DirectionMark() + QStringLiteral("<span style=\"color:#3E7CFA;\">%1</span> %2")
-                                                  .arg(Isolated(remote_device_name_).toHtmlEscaped(),
-                                                       tr("Send file to you", nullptr, count)));
+  receive_dialog_->SetTitle(utils::DirectionMark() + QStringLiteral("<span style=\"color:#3E7CFA;\">%1</span> %2")
+                                                         .arg(utils::Isolated(remote_device_name_).toHtmlEscaped(),
+                                                              tr("Send file to you", nullptr, count)));
   // What is offered, as plain text whatever the name holds.
   receive_dialog_->SetDescription(QStringLiteral("<span>%1</span>").arg(OfferText(offered_).toHtmlEscaped()));
   receive_dialog_->SetMainButtonText(tr("Accept"), Qt::white, kBlueSeries);

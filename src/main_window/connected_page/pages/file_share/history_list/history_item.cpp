@@ -75,7 +75,9 @@ void HistoryItem::SetName(const QString& name) {
       shown = metrics.elidedText(name, Qt::ElideRight, width);
     }
   }
-  ui_->name_->setText(shown);
+  // One run beside the icon, as the offer banner shows it: a right-to-left
+  // name keeps its extension with it and the line's start.
+  ui_->name_->setText(utils::IsolatedLine(shown));
   ui_->name_->setToolTip(utils::PlainToolTip(name));
 }
 
