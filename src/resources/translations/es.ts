@@ -1998,7 +1998,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>Transmitir sonido</translation>
+        <translation>Compartir audio</translation>
     </message>
 </context>
 <context>

@@ -1997,7 +1997,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>Kirim suara</translation>
+        <translation>Bagikan audio</translation>
     </message>
 </context>
 <context>

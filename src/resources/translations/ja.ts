@@ -1997,7 +1997,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>音声を転送</translation>
+        <translation>音声を共有</translation>
     </message>
 </context>
 <context>

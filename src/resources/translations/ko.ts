@@ -1997,7 +1997,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>소리 전송</translation>
+        <translation>오디오 공유</translation>
     </message>
 </context>
 <context>

@@ -1999,7 +1999,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>Przesyłaj dźwięk</translation>
+        <translation>Udostępniaj dźwięk</translation>
     </message>
 </context>
 <context>

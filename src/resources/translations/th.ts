@@ -1997,7 +1997,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>ส่งเสียง</translation>
+        <translation>แชร์เสียง</translation>
     </message>
 </context>
 <context>

@@ -1997,7 +1997,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>传输声音</translation>
+        <translation>共享音频</translation>
     </message>
 </context>
 <context>

@@ -1997,7 +1997,7 @@
     <message>
         <location filename="../../main_window/connected_page/pages/mirror_page/mirror_options/options.cpp"/>
         <source>Transmit sound</source>
-        <translation>傳輸聲音</translation>
+        <translation>分享音訊</translation>
     </message>
 </context>
 <context>
