@@ -9,6 +9,7 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "component/fade_animation.h"
 #include "controller/controller.h"
@@ -312,7 +313,17 @@ void MinModeMainWidget::OnExpandClicked(const QPoint& center_pos) {
   utils_report_.ShowToolBar();
   expand_button_.StartHidenAni(true);
   SetAnchorPos(kTop, center_pos);
+  KeepOnScreen();
   StartShowAni(true);
+}
+
+// Whole on the screen, wherever the button was.
+void MinModeMainWidget::KeepOnScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  move(std::clamp(x(), 0, std::max(0, area.width() - width())),
+       std::clamp(y(), 0, std::max(0, area.height() - height())));
 }
 
 // Casting.

@@ -104,6 +104,7 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
 
   void OnHideTimeout();
   void OnExpandClicked(const QPoint& center_pos);
+  void KeepOnScreen();
   void OnHeartBeatLostDurationChanged(unsigned int ms);
   void OnConnected(int code);
   void OnError(int code);

@@ -99,6 +99,7 @@ void ExpendToolsbarButton::InitAnimation() {
   });
   connect(show_animation_, &FadeAnimation::finished, this, [this] {
     show_running_ = false;
+    FollowPointer();
     StayClear();
   });
   // A move while an animation ran is undone by its end.
@@ -156,8 +157,10 @@ void ExpendToolsbarButton::InitScreenSlots() {
   connect(screen, &QScreen::geometryChanged, this, &ExpendToolsbarButton::OnScreenResolutionChanged);
 }
 
+// A zoom waits for a running fade: the fade's slide would put back the x the
+// zoom moves, leaving the enlarged button off its centre.
 void ExpendToolsbarButton::StartZoomInAni() {
-  if (size() != normal_size_) return;
+  if (size() != normal_size_ || FadeRunning()) return;
   const int x = this->x();
   const int y = this->y();
   zoom_in_animation_->setStartValue(QRect(QPoint(x, y), normal_size_));
@@ -167,7 +170,7 @@ void ExpendToolsbarButton::StartZoomInAni() {
 }
 
 void ExpendToolsbarButton::StartZoomOutAni() {
-  if (size() != enlarged_size_) return;
+  if (size() != enlarged_size_ || FadeRunning()) return;
   const int x = this->x();
   const int y = this->y();
   zoom_out_animation_->setStartValue(QRect(QPoint(x, y), enlarged_size_));
@@ -175,6 +178,24 @@ void ExpendToolsbarButton::StartZoomOutAni() {
       QRect(QPoint(x + (enlarged_size_.width() - normal_size_.width()) / 2, y), normal_size_));
   zoom_out_animation_->start();
   leave_timer_->stop();
+}
+
+// Puts a running zoom at its end, so a fade starts from a whole size.
+void ExpendToolsbarButton::EndZoom() {
+  for (QPropertyAnimation* zoom : {zoom_in_animation_, zoom_out_animation_}) {
+    if (zoom->state() != QAbstractAnimation::Running) continue;
+    zoom->stop();
+    setGeometry(zoom->endValue().toRect());
+  }
+}
+
+// The zoom a crossing asked for while a fade ran.
+void ExpendToolsbarButton::FollowPointer() {
+  if (pressed_) return;
+  if (geometry().contains(QCursor::pos()))
+    StartZoomInAni();
+  else
+    StartZoomOutAni();
 }
 
 void ExpendToolsbarButton::OnScreenResolutionChanged(const QRect& rect) {
@@ -227,6 +248,7 @@ void ExpendToolsbarButton::mouseReleaseEvent(QMouseEvent* event) {
     if (std::abs(moved.x()) <= kClickSlop && std::abs(moved.y()) <= kClickSlop && !FadeRunning()) {
       // The click hides the button: a forced hide that follows it fades nothing.
       hidden_ = true;
+      EndZoom();
       hide_running_ = true;
       hide_animation_->Start();
     }
@@ -264,6 +286,7 @@ void ExpendToolsbarButton::StartShowAni(bool force) {
   if (!hidden_ || (FadeRunning() && !force)) return;
   show();
   if (isVisible()) StartBreath();
+  EndZoom();
   hide_animation_->Stop();
   hide_running_ = false;
   show_running_ = true;
@@ -275,6 +298,7 @@ void ExpendToolsbarButton::StartHidenAni(bool force) {
   if (hidden_ || (FadeRunning() && !force)) return;
   show_animation_->Stop();
   show_running_ = false;
+  EndZoom();
   hide_running_ = true;
   hide_animation_->Start();
   StopBreath();

@@ -60,6 +60,8 @@ class ExpendToolsbarButton : public MovableWidget {
   void StartBreath();
   void StopBreath();
   void StayClear();
+  void EndZoom();
+  void FollowPointer();
   bool FadeRunning() const { return hide_running_ || show_running_; }
 
   Ui_ExpendToolsbarButton* ui_ = nullptr;
