@@ -130,6 +130,7 @@ void MinModeMainWidget::InitConnection() {
   // The bar declares the signal; none of its controls emits it.
   connect(mirror_widget_, &MirrorWidget::switchModeBtnClicked, this, &MinModeMainWidget::OnSwitch2MaxModeClick);
   connect(mirror_widget_, &MirrorWidget::ShowAppListWindow, this, &MinModeMainWidget::ShowAppListWindow);
+  for (QWidget* tips : mirror_widget_->TipWindows()) tips->installEventFilter(this);
   connect(&expand_button_, &ExpendToolsbarButton::clicked, this, &MinModeMainWidget::OnExpandClicked);
 }
 
@@ -279,11 +280,24 @@ bool MinModeMainWidget::event(QEvent* event) {
   return MovableWidget::event(event);
 }
 
-// The bar fades about a second after the pointer left it, unless it comes back.
+// The bar fades about a second after the pointer left it and its buttons'
+// tips, unless it comes back.
 void MinModeMainWidget::leaveEvent(QEvent* event) {
-  // Restarted: a full period from now (the weak-network pop-up keeps its own).
-  if (IsCasting() && !pressed_) hide_timer_.start(hide_timer_.isActive() ? hide_timer_.interval() : show_interval_);
+  RestartHideTimer();
   MovableWidget::leaveEvent(event);
+}
+
+bool MinModeMainWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Leave && watched->isWidgetType() &&
+      mirror_widget_->TipWindows().contains(static_cast<QWidget*>(watched))) {
+    RestartHideTimer();
+  }
+  return MovableWidget::eventFilter(watched, event);
+}
+
+// A full period from now (the weak-network pop-up keeps its own).
+void MinModeMainWidget::RestartHideTimer() {
+  if (IsCasting() && !pressed_) hide_timer_.start(hide_timer_.isActive() ? hide_timer_.interval() : show_interval_);
 }
 
 void MinModeMainWidget::mousePressEvent(QMouseEvent* event) {

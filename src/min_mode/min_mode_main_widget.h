@@ -91,6 +91,7 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void InitUI();
@@ -115,6 +116,7 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
   bool FadeRunning() const;
   // The pointer rests on the bar or on one of its tooltips.
   bool PointerOver() const;
+  void RestartHideTimer();
 
   Ui_MinModeMainWidget* ui_ = nullptr;
   ChooseScreenTooltip* choose_screen_tooltip_ = nullptr;

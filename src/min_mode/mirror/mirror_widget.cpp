@@ -1,5 +1,6 @@
 #include "min_mode/mirror/mirror_widget.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,12 +10,12 @@
 
 #include "component/button/color_series.h"
 #include "component/tooltips/tooltips.h"
-#include "mirror_manager/mirror_manager.h"
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "data_center/data_center.h"
 #include "kvlog/log_fmt.h"
 #include "mac/wlan.h"
+#include "mirror_manager/mirror_manager.h"
 #include "ui_mirror_widget.h"
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
@@ -29,6 +30,7 @@ const QString kWindowListImage = QStringLiteral(":/image/switch_near_device_unfo
 const QString kStopImage = QStringLiteral(":/image/min_stop_mirror@2x.png");
 constexpr unsigned int kMirrorWidgetWeakNetworkMs = 3000;
 constexpr int kTipsGap = 17;
+constexpr int kTipLeaveDelayMs = 300;
 
 }  // namespace
 
@@ -96,6 +98,10 @@ void MirrorWidget::InitTooltips() {
   ui_->exit->installEventFilter(this);
   ui_->app_cast->installEventFilter(this);
   ui_->pause->installEventFilter(this);
+  for (QWidget* tips : TipWindows()) tips->installEventFilter(this);
+  tip_leave_timer_.setSingleShot(true);
+  tip_leave_timer_.setInterval(kTipLeaveDelayMs);
+  connect(&tip_leave_timer_, &QTimer::timeout, this, &MirrorWidget::HideTipsLeft);
   QTimer::singleShot(0, this, [this] {
     ScaleWindow(app_cast_tips_.get());
     ScaleWindow(pause_tips_.get());
@@ -127,9 +133,7 @@ void MirrorWidget::OnExitBtnClick() {
   QTimer::singleShot(10, this, [this] { exit_tips_->hide(); });
 }
 
-QList<QWidget*> MirrorWidget::TipWindows() const {
-  return {pause_tips_.get(), app_cast_tips_.get(), exit_tips_.get()};
-}
+QList<QWidget*> MirrorWidget::TipWindows() const { return {pause_tips_.get(), app_cast_tips_.get(), exit_tips_.get()}; }
 
 void MirrorWidget::OnPauseBtnClick() {
   if (!controller_) return;
@@ -230,13 +234,28 @@ bool MirrorWidget::eventFilter(QObject* window, QEvent* event) {
   const std::pair<QObject*, Tooltips*> buttons[] = {
       {ui_->app_cast, app_cast_tips_.get()}, {ui_->exit, exit_tips_.get()}, {ui_->pause, pause_tips_.get()}};
   for (const auto& [button, tips] : buttons) {
-    if (window != button) continue;
-    if (event->type() == QEvent::Enter)
+    if (window == button && event->type() == QEvent::Enter) {
+      for (const auto& [other_button, other_tips] : buttons) {
+        if (other_tips != tips) other_tips->hide();
+      }
       JudgeAndShowTooltip(true, window, button, *tips);
-    else if (event->type() == QEvent::Leave)
-      tips->hide();
+    } else if ((window == button || window == tips) && event->type() == QEvent::Leave) {
+      // The pointer may be on its way from the button onto its tip, or back.
+      tip_leave_timer_.start();
+    }
   }
   return BaseWidget::eventFilter(window, event);
+}
+
+// A tip goes once the pointer is on neither it nor its button.
+void MirrorWidget::HideTipsLeft() {
+  const QPoint at = QCursor::pos();
+  const std::pair<QWidget*, Tooltips*> buttons[] = {
+      {ui_->app_cast, app_cast_tips_.get()}, {ui_->exit, exit_tips_.get()}, {ui_->pause, pause_tips_.get()}};
+  for (const auto& [button, tips] : buttons) {
+    const bool on_button = button->isVisible() && button->rect().contains(button->mapFromGlobal(at));
+    if (tips->isVisible() && !on_button && !tips->frameGeometry().contains(at)) tips->hide();
+  }
 }
 
 void MirrorWidget::JudgeAndShowTooltip(bool show, QObject* src_window, QObject* judge_window, Tooltips& tips) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSharedPointer>
+#include <QTimer>
 #include <memory>
 
 #include "controller/service_class.h"
@@ -30,6 +31,9 @@ class MirrorWidget : public BaseWidget {
   void ResumeMirror();
   // The buttons' tooltips: windows of their own, under the bar.
   QList<QWidget*> TipWindows() const;
+  // How long a tip stays once the pointer left its button or the tip, to
+  // cross between them (300 ms).
+  void SetTipLeaveDelay(int ms) { tip_leave_timer_.setInterval(ms); }
 
  signals:
   void switchModeBtnClicked();
@@ -57,11 +61,13 @@ class MirrorWidget : public BaseWidget {
   void InitAppCastBtn();
   void InitPauseBtn();
   void OnHeartBeatLostDurationChanged(unsigned int ms);
+  void HideTipsLeft();
 
   // Created without a parent: top-level pop-ups under the bar.
   std::unique_ptr<Tooltips> pause_tips_;
   std::unique_ptr<Tooltips> app_cast_tips_;
   std::unique_ptr<Tooltips> exit_tips_;
+  QTimer tip_leave_timer_;
   Ui_MirrorWidget* ui_ = nullptr;
   bool paused_ = false;
   bool window_list_shown_ = false;

@@ -807,6 +807,65 @@ TEST(MinModeMainWidgetTest, BarStaysUnderThePointerAndTakesAClick) {
   });
 }
 
+// The pointer moved by XTest from each button down onto its tip, across
+// the gap between them: the tip and the bar stay while it rests there; once
+// it leaves both, the tip goes and the bar fades about a second later.
+TEST(MinModeMainWidgetTest, BarStaysWithThePointerOnATip) {
+  InChild(CastOptions(), [](const std::string&) {
+    Scene scene;
+    MinModeMainWidget& w = *scene.widget;
+    auto* bar = qobject_cast<MirrorWidget*>(Stack(w, "connect_state")->widget(0));
+    ASSERT_NE(bar, nullptr);
+    x11rig::TestClient x;
+    const QPoint away(20, 800);
+    x.FakeMotion(away.x(), away.y());
+    ASSERT_TRUE(scene.Connect());
+    ASSERT_TRUE(scene.StartCast());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, dialogtest::kWait));
+    const QList<QWidget*> tips = bar->TipWindows();  // pause, app list, stop
+    const std::pair<const char*, QWidget*> rows[] = {{"pause", tips[0]}, {"app_cast", tips[1]}, {"exit", tips[2]}};
+    for (const auto& [name, tip] : rows) {
+      SCOPED_TRACE(name);
+      auto* button = w.findChild<QPushButton*>(QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(WaitFor([&] { return w.isVisible() && Opaque(w) && !Sliding(w); }));
+      const QPoint on_button = button->mapToGlobal(button->rect().center());
+      x.FakeMotion(on_button.x(), on_button.y());
+      ASSERT_TRUE(WaitFor([&] { return tip->isVisible(); })) << "no tip on the button";
+      // Down onto the tip in steps, as a hand moves.
+      const QPoint on_tip = tip->frameGeometry().center();
+      for (int step = 1; step <= 8; ++step) {
+        const QPoint at = on_button + (on_tip - on_button) * step / 8;
+        x.FakeMotion(at.x(), at.y());
+        QTest::qWait(25);
+      }
+      // Twice the bar's hide period on the tip: both stay.
+      const auto rest_end = std::chrono::steady_clock::now() + 2s;
+      bool stayed = true;
+      while (std::chrono::steady_clock::now() < rest_end && stayed) {
+        stayed = tip->isVisible() && w.isVisible() && x.Viewable(w.winId());
+        QTest::qWait(50);
+      }
+      EXPECT_TRUE(stayed) << "tip " << tip->isVisible() << " bar " << w.isVisible();
+      testsupport::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0, w.x(), 0, w.width(), 200).toImage(),
+                                  "min_mode_main", QString("pointer_on_%1_tip").arg(name));
+
+      x.FakeMotion(away.x(), away.y());
+      const auto left = std::chrono::steady_clock::now();
+      EXPECT_TRUE(WaitFor([&] { return !tip->isVisible(); })) << "the tip stayed";
+      ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, kLongWait));
+      EXPECT_GE(std::chrono::steady_clock::now() - left, 800ms) << "faded before a second";
+      // Back for the next button.
+      ASSERT_TRUE(WaitFor([&] { return w.expand_button().isVisible() && !Sliding(w.expand_button()); }));
+      const QPoint on_expand = w.expand_button().geometry().center();
+      x.FakeMotion(on_expand.x(), on_expand.y());
+      x.FakeClick();
+      ASSERT_TRUE(WaitFor([&] { return w.isVisible(); }));
+    }
+    ASSERT_TRUE(scene.StopCast());
+  });
+}
+
 TEST(MinModeMainWidgetTest, ExpandClickBringsTheBarUnderTheButton) {
   InChild(CastOptions(), [](const std::string&) {
     Scene scene;
