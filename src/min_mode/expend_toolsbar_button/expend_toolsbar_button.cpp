@@ -99,8 +99,8 @@ void ExpendToolsbarButton::InitAnimation() {
   });
   connect(show_animation_, &FadeAnimation::finished, this, [this] {
     show_running_ = false;
-    FollowPointer();
     StayClear();
+    FollowPointer();
   });
   // A move while an animation ran is undone by its end.
   connect(zoom_in_animation_, &QPropertyAnimation::finished, this, &ExpendToolsbarButton::StayClear);
@@ -192,7 +192,7 @@ void ExpendToolsbarButton::EndZoom() {
 // The zoom a crossing asked for while a fade ran.
 void ExpendToolsbarButton::FollowPointer() {
   if (pressed_) return;
-  if (geometry().contains(QCursor::pos()))
+  if (hovered_)
     StartZoomInAni();
   else
     StartZoomOutAni();
@@ -217,6 +217,7 @@ void ExpendToolsbarButton::StopBreath() {
 
 void ExpendToolsbarButton::mouseTrackingEnterEvent(unsigned long view) {
   if (view != static_cast<unsigned long>(winId()) || isActiveWindow()) return;
+  hovered_ = true;
   StartZoomInAni();
   StopBreath();
   leave_timer_->start(leave_poll_interval_);
@@ -226,6 +227,7 @@ void ExpendToolsbarButton::mouseTrackingExitEvent(unsigned long /*view*/) {}
 
 void ExpendToolsbarButton::OnLeavePoll() {
   if (geometry().contains(QCursor::pos()) || !isVisible()) return;
+  hovered_ = false;
   StartZoomOutAni();
   StartBreath();
 }
@@ -268,6 +270,7 @@ void ExpendToolsbarButton::showEvent(QShowEvent* event) {
 
 void ExpendToolsbarButton::enterEvent(QEvent* event) {
   if (pressed_) return;
+  hovered_ = true;
   SetIcon(true);
   StartZoomInAni();
   StopBreath();
@@ -276,6 +279,7 @@ void ExpendToolsbarButton::enterEvent(QEvent* event) {
 
 void ExpendToolsbarButton::leaveEvent(QEvent* event) {
   if (pressed_) return;
+  hovered_ = false;
   SetIcon(false);
   StartZoomOutAni();
   if (isVisible()) StartBreath();

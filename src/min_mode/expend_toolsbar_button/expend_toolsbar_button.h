@@ -66,6 +66,8 @@ class ExpendToolsbarButton : public MovableWidget {
 
   Ui_ExpendToolsbarButton* ui_ = nullptr;
   bool pressed_ = false;
+  // The last crossing put the pointer on the button.
+  bool hovered_ = false;
   QPoint press_pos_;
   QPropertyAnimation* zoom_in_animation_ = nullptr;
   QPropertyAnimation* zoom_out_animation_ = nullptr;

@@ -54,6 +54,7 @@
 #include "receiver/test_receiver.h"
 #include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
+#include "testsupport/param_names.h"
 #include "testsupport/ports.h"
 #include "testsupport/widget_support.h"
 #include "utils/app_switches.h"
@@ -926,82 +927,87 @@ void FakeDrag(x11rig::TestClient& x, QPoint from, QPoint to) {
 
 struct ReopenCase {
   const char* name;
-  int drag_bar_by;    // the user drags the bar this far first (0: not)
-  int drag_button_to; // or the expand button to this x (-1: not)
+  int drag_bar_by;     // the user drags the bar this far first (0: not)
+  int drag_button_to;  // or the expand button to this x (-1: not)
   int rounds;
-  int bar_x;          // where the bar reopens each time
+  int bar_x;  // where the bar reopens each time
 };
+
+void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.name; }
+
+const ReopenCase kReopens[] = {
+    {"fifty reopens in place", 0, -1, 50, 508},
+    {"dragged 300 px left stays there", -300, -1, 6, 208},
+    {"button dragged to the left edge the bar whole at 0", 0, 0, 4, 0},
+    {"button dragged to the right edge the bar whole at the edge", 0, 1440, 4, 1440 - 424},
+};
+
+class BarReopens : public ::testing::TestWithParam<ReopenCase> {};
 
 // The bar brought back again and again through the expand button, clicked
 // by the X server's pointer: at once on arriving (the button's hover zoom
 // just starting) or once the button has grown. It reopens where it was, or
 // where the user dragged it, and whole on the screen.
-TEST(MinModeMainWidgetTest, BarReopensWhereItWas) {
-  const ReopenCase cases[] = {
-      {"fifty reopens: in place", 0, -1, 50, 508},
-      {"dragged 300 px left: stays there", -300, -1, 6, 208},
-      {"button dragged to the left edge: the bar whole at 0", 0, 0, 4, 0},
-      {"button dragged to the right edge: the bar whole at the edge", 0, 1440, 4, 1440 - 424},
-  };
-  for (const ReopenCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    InChild(CastOptions(), [&](const std::string&) {
-      Scene scene;
-      MinModeMainWidget& w = *scene.widget;
-      ExpendToolsbarButton& button = w.expand_button();
-      w.SetHideIntervals(150, 3000);
-      x11rig::TestClient x;
-      const QPoint away(20, 800);
-      const QRect screen(0, 0, 1440, 900);
+TEST_P(BarReopens, WhereItWas) {
+  const ReopenCase& c = GetParam();
+  InChild(CastOptions(), [&](const std::string&) {
+    Scene scene;
+    MinModeMainWidget& w = *scene.widget;
+    ExpendToolsbarButton& button = w.expand_button();
+    w.SetHideIntervals(150, 3000);
+    x11rig::TestClient x;
+    const QPoint away(20, 800);
+    const QRect screen(0, 0, 1440, 900);
+    x.FakeMotion(away.x(), away.y());
+    ASSERT_TRUE(scene.Connect());
+    ASSERT_TRUE(scene.StartCast());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, dialogtest::kWait));
+    auto bar_settled = [&] { return w.isVisible() && !Sliding(w) && Opaque(w); };
+    auto button_settled = [&] { return !w.isVisible() && button.isVisible() && Settled(button); };
+    if (c.drag_bar_by != 0) {
+      // On the bar's label, left of its buttons.
+      ASSERT_TRUE(WaitFor(bar_settled));
+      const QPoint from = w.mapToGlobal(QPoint(120, 35));
+      FakeDrag(x, from, from + QPoint(c.drag_bar_by, 0));
+      ASSERT_TRUE(WaitFor([&] { return w.x() == 508 + c.drag_bar_by; })) << w.x();
+      EXPECT_EQ(w.y(), 32);
       x.FakeMotion(away.x(), away.y());
-      ASSERT_TRUE(scene.Connect());
-      ASSERT_TRUE(scene.StartCast());
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, dialogtest::kWait));
-      auto bar_settled = [&] { return w.isVisible() && !Sliding(w) && Opaque(w); };
-      auto button_settled = [&] { return !w.isVisible() && button.isVisible() && Settled(button); };
-      if (c.drag_bar_by != 0) {
-        // On the bar's label, left of its buttons.
-        ASSERT_TRUE(WaitFor(bar_settled));
-        const QPoint from = w.mapToGlobal(QPoint(120, 35));
-        FakeDrag(x, from, from + QPoint(c.drag_bar_by, 0));
-        ASSERT_TRUE(WaitFor([&] { return w.x() == 508 + c.drag_bar_by; })) << w.x();
-        EXPECT_EQ(w.y(), 32);
-        x.FakeMotion(away.x(), away.y());
+    }
+    if (c.drag_button_to >= 0) {
+      ASSERT_TRUE(WaitFor(button_settled, kLongWait));
+      const QPoint from = button.geometry().center();
+      FakeDrag(x, from, QPoint(c.drag_button_to, from.y()));
+      x.FakeMotion(away.x(), away.y());
+      ASSERT_TRUE(WaitFor([&] { return button.width() == 67 && Settled(button); }));
+      EXPECT_TRUE(screen.contains(button.geometry())) << button.x();
+    }
+    for (int round = 0; round < c.rounds; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(WaitFor(button_settled, kLongWait));
+      const QPoint on = button.geometry().center();
+      x.FakeMotion(on.x(), on.y());
+      // Every other round the click waits for the hover zoom.
+      if (round % 2) {
+        ASSERT_TRUE(WaitFor([&] { return button.width() == 101 && Settled(button); }));
       }
-      if (c.drag_button_to >= 0) {
-        ASSERT_TRUE(WaitFor(button_settled, kLongWait));
-        const QPoint from = button.geometry().center();
-        FakeDrag(x, from, QPoint(c.drag_button_to, from.y()));
-        x.FakeMotion(away.x(), away.y());
-        ASSERT_TRUE(WaitFor([&] { return button.width() == 67 && Settled(button); }));
-        EXPECT_TRUE(screen.contains(button.geometry())) << button.x();
+      const size_t clicks = Events("click_show_toolbar").size();
+      x.FakeClick();
+      ASSERT_TRUE(WaitFor(bar_settled)) << "not reopened";
+      EXPECT_EQ(Events("click_show_toolbar").size(), clicks + 1);
+      EXPECT_EQ(w.x(), c.bar_x);
+      EXPECT_EQ(w.y(), 10);
+      EXPECT_TRUE(screen.contains(w.geometry())) << w.x() << "," << w.y();
+      if (round == c.rounds - 1 && c.rounds > 10) {
+        testsupport::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "min_mode_main",
+                                    "reopened_fifty_times");
       }
-      for (int round = 0; round < c.rounds; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(WaitFor(button_settled, kLongWait));
-        const QPoint on = button.geometry().center();
-        x.FakeMotion(on.x(), on.y());
-        // Every other round the click waits for the hover zoom.
-        if (round % 2) {
-          ASSERT_TRUE(WaitFor([&] { return button.width() == 101 && Settled(button); }));
-        }
-        const size_t clicks = Events("click_show_toolbar").size();
-        x.FakeClick();
-        ASSERT_TRUE(WaitFor(bar_settled)) << "not reopened";
-        EXPECT_EQ(Events("click_show_toolbar").size(), clicks + 1);
-        EXPECT_EQ(w.x(), c.bar_x);
-        EXPECT_EQ(w.y(), 10);
-        EXPECT_TRUE(screen.contains(w.geometry())) << w.x() << "," << w.y();
-        if (round == c.rounds - 1 && c.rounds > 10) {
-          testsupport::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "min_mode_main",
-                                      "reopened_fifty_times");
-        }
-        x.FakeMotion(away.x(), away.y());
-      }
-      ASSERT_TRUE(scene.StopCast());
-    });
-  }
+      x.FakeMotion(away.x(), away.y());
+    }
+    ASSERT_TRUE(scene.StopCast());
+  });
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BarReopens, ::testing::ValuesIn(kReopens), testsupport::PrintedName());
 
 TEST(MinModeMainWidgetTest, RefusedCastShowsDoNotDisturb) {
   for (bool with_dialog : {true, false}) {
