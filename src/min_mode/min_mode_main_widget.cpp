@@ -37,6 +37,7 @@ namespace {
 constexpr unsigned int kMainWidgetWeakNetworkMs = 3000;
 constexpr unsigned int kScreenShareBitrate = 8192;
 constexpr int kBackGuidePriority = 99;
+constexpr int kPointerWatchMs = 100;
 
 // A fade runs while either of its two animations runs.
 bool Running(const FadeAnimation* fade) {
@@ -130,12 +131,21 @@ void MinModeMainWidget::InitConnection() {
   // The bar declares the signal; none of its controls emits it.
   connect(mirror_widget_, &MirrorWidget::switchModeBtnClicked, this, &MinModeMainWidget::OnSwitch2MaxModeClick);
   connect(mirror_widget_, &MirrorWidget::ShowAppListWindow, this, &MinModeMainWidget::ShowAppListWindow);
-  for (QWidget* tips : mirror_widget_->TipWindows()) tips->installEventFilter(this);
   connect(&expand_button_, &ExpendToolsbarButton::clicked, this, &MinModeMainWidget::OnExpandClicked);
 }
 
 void MinModeMainWidget::InitMirrorToolsbarHideTimer() {
   connect(&hide_timer_, &QTimer::timeout, this, &MinModeMainWidget::OnHideTimeout);
+  pointer_watch_.setInterval(kPointerWatchMs);
+  connect(&pointer_watch_, &QTimer::timeout, this, &MinModeMainWidget::WatchPointer);
+}
+
+// Crossing events miss a pointer leaving a tip now and then; its place does not.
+void MinModeMainWidget::WatchPointer() {
+  const bool over = PointerOver();
+  if (over) since_pointer_over_.start();
+  if (pointer_was_over_ && !over) RestartHideTimer();
+  pointer_was_over_ = over;
 }
 
 void MinModeMainWidget::InitTooltips() {
@@ -268,9 +278,11 @@ bool MinModeMainWidget::PointerOver() const {
   return false;
 }
 
-// The bar stays while the pointer rests on it, whichever window is active.
+// The bar stays while the pointer rests on it or a tip, whichever window is
+// active, and a full period after it left them.
 void MinModeMainWidget::OnHideTimeout() {
   if (PointerOver()) return;
+  if (since_pointer_over_.isValid() && since_pointer_over_.elapsed() < hide_timer_.interval()) return;
   StartHidenAni(true);
   hide_timer_.stop();
 }
@@ -285,14 +297,6 @@ bool MinModeMainWidget::event(QEvent* event) {
 void MinModeMainWidget::leaveEvent(QEvent* event) {
   RestartHideTimer();
   MovableWidget::leaveEvent(event);
-}
-
-bool MinModeMainWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Leave && watched->isWidgetType() &&
-      mirror_widget_->TipWindows().contains(static_cast<QWidget*>(watched))) {
-    RestartHideTimer();
-  }
-  return MovableWidget::eventFilter(watched, event);
 }
 
 // A full period from now (the weak-network pop-up keeps its own).
@@ -346,6 +350,7 @@ void MinModeMainWidget::OnStartMirror() {
   ui_->tooltip_state->setCurrentIndex(0);
   SetAnchorPos(kTop, kDefaultPos);
   hide_timer_.start(show_interval_);
+  pointer_watch_.start();
   mirror_start_time_ = QDateTime::currentDateTime();
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   if (InMiniMode()) show();
@@ -355,6 +360,7 @@ void MinModeMainWidget::OnStopMirror() {
   setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
   if (InMiniMode()) show();
   hide_timer_.stop();
+  pointer_watch_.stop();
   // A null start time gives 0.
   mirror_report_.MirrorDuration(mirror_start_time_.secsTo(QDateTime::currentDateTime()));
   if (InMiniMode()) {

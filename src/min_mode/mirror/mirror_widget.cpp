@@ -10,12 +10,12 @@
 
 #include "component/button/color_series.h"
 #include "component/tooltips/tooltips.h"
+#include "mirror_manager/mirror_manager.h"
 #include "controller/controller.h"
 #include "controller/screen_share_service.h"
 #include "data_center/data_center.h"
 #include "kvlog/log_fmt.h"
 #include "mac/wlan.h"
-#include "mirror_manager/mirror_manager.h"
 #include "ui_mirror_widget.h"
 #include "utils/app_utils.h"
 #include "utils/log_tag.h"
@@ -133,7 +133,13 @@ void MirrorWidget::OnExitBtnClick() {
   QTimer::singleShot(10, this, [this] { exit_tips_->hide(); });
 }
 
-QList<QWidget*> MirrorWidget::TipWindows() const { return {pause_tips_.get(), app_cast_tips_.get(), exit_tips_.get()}; }
+QList<QWidget*> MirrorWidget::TipWindows() const {
+  return {pause_tips_.get(), app_cast_tips_.get(), exit_tips_.get()};
+}
+
+std::array<std::pair<QWidget*, Tooltips*>, 3> MirrorWidget::ButtonTips() const {
+  return {{{ui_->app_cast, app_cast_tips_.get()}, {ui_->exit, exit_tips_.get()}, {ui_->pause, pause_tips_.get()}}};
+}
 
 void MirrorWidget::OnPauseBtnClick() {
   if (!controller_) return;
@@ -231,8 +237,7 @@ void MirrorWidget::showEvent(QShowEvent* event) {
 }
 
 bool MirrorWidget::eventFilter(QObject* window, QEvent* event) {
-  const std::pair<QObject*, Tooltips*> buttons[] = {
-      {ui_->app_cast, app_cast_tips_.get()}, {ui_->exit, exit_tips_.get()}, {ui_->pause, pause_tips_.get()}};
+  const auto buttons = ButtonTips();
   for (const auto& [button, tips] : buttons) {
     if (window == button && event->type() == QEvent::Enter) {
       for (const auto& [other_button, other_tips] : buttons) {
@@ -250,9 +255,7 @@ bool MirrorWidget::eventFilter(QObject* window, QEvent* event) {
 // A tip goes once the pointer is on neither it nor its button.
 void MirrorWidget::HideTipsLeft() {
   const QPoint at = QCursor::pos();
-  const std::pair<QWidget*, Tooltips*> buttons[] = {
-      {ui_->app_cast, app_cast_tips_.get()}, {ui_->exit, exit_tips_.get()}, {ui_->pause, pause_tips_.get()}};
-  for (const auto& [button, tips] : buttons) {
+  for (const auto& [button, tips] : ButtonTips()) {
     const bool on_button = button->isVisible() && button->rect().contains(button->mapFromGlobal(at));
     if (tips->isVisible() && !on_button && !tips->frameGeometry().contains(at)) tips->hide();
   }

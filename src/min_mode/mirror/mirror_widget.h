@@ -6,7 +6,9 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QTimer>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "controller/service_class.h"
 #include "event_report/mirror_event_report.h"
@@ -62,6 +64,8 @@ class MirrorWidget : public BaseWidget {
   void InitPauseBtn();
   void OnHeartBeatLostDurationChanged(unsigned int ms);
   void HideTipsLeft();
+  // Each button with its tip: app list, stop, pause.
+  std::array<std::pair<QWidget*, Tooltips*>, 3> ButtonTips() const;
 
   // Created without a parent: top-level pop-ups under the bar.
   std::unique_ptr<Tooltips> pause_tips_;
