@@ -140,7 +140,8 @@ void MinModeMainWidget::InitMirrorToolsbarHideTimer() {
   connect(&pointer_watch_, &QTimer::timeout, this, &MinModeMainWidget::WatchPointer);
 }
 
-// Crossing events miss a pointer leaving a tip now and then; its place does not.
+// By the pointer's place, not by crossing events alone: a tip does not always
+// get the leave of a pointer moving off it.
 void MinModeMainWidget::WatchPointer() {
   const bool over = PointerOver();
   if (over) since_pointer_over_.start();
