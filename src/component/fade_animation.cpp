@@ -33,10 +33,12 @@ void FadeAnimation::Start() {
   slide_animation_->setStartValue(pos);
   slide_animation_->setEndValue(pos + QPoint(0, y_offset_));
   Stop();
-  // Whatever effect the widget carries now; a running animation cannot
-  // change its target, so this follows Stop.
-  opacity_animation_->setTargetObject(widget_->graphicsEffect());
-  opacity_animation_->start();
+  // The opacity effect the widget carries now; a running animation cannot
+  // change its target, so this follows Stop. With another effect (a shadow
+  // put on later) or none the widget only slides.
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
+  opacity_animation_->setTargetObject(effect);
+  if (effect) opacity_animation_->start();
   slide_animation_->start();
 }
 

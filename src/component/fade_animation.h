@@ -15,7 +15,8 @@ class FadeAnimation : public QObject {
   // transparent until its first Start.
   FadeAnimation(QWidget* widget, bool fadeIn, QObject* parent);
 
-  // Restarts both animations from the widget's current position.
+  // Restarts both animations from the widget's current position; the fade
+  // drives the opacity effect the widget then carries, if any.
   void Start();
   // Puts a sliding widget at the slide's end, then stops both animations.
   void Stop();

@@ -9,6 +9,7 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "component/fade_animation.h"
 #include "controller/controller.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr unsigned int kMainWidgetWeakNetworkMs = 3000;
 constexpr unsigned int kScreenShareBitrate = 8192;
 constexpr int kBackGuidePriority = 99;
+constexpr int kPointerWatchMs = 100;
 
 // A fade runs while either of its two animations runs.
 bool Running(const FadeAnimation* fade) {
@@ -134,6 +136,17 @@ void MinModeMainWidget::InitConnection() {
 
 void MinModeMainWidget::InitMirrorToolsbarHideTimer() {
   connect(&hide_timer_, &QTimer::timeout, this, &MinModeMainWidget::OnHideTimeout);
+  pointer_watch_.setInterval(kPointerWatchMs);
+  connect(&pointer_watch_, &QTimer::timeout, this, &MinModeMainWidget::WatchPointer);
+}
+
+// By the pointer's place, not by crossing events alone: a tip does not always
+// get the leave of a pointer moving off it.
+void MinModeMainWidget::WatchPointer() {
+  const bool over = PointerOver();
+  if (over) since_pointer_over_.start();
+  if (pointer_was_over_ && !over) RestartHideTimer();
+  pointer_was_over_ = over;
 }
 
 void MinModeMainWidget::InitTooltips() {
@@ -266,9 +279,11 @@ bool MinModeMainWidget::PointerOver() const {
   return false;
 }
 
-// The bar stays while the pointer rests on it, whichever window is active.
+// The bar stays while the pointer rests on it or a tip, whichever window is
+// active, and a full period after it left them.
 void MinModeMainWidget::OnHideTimeout() {
   if (PointerOver()) return;
+  if (since_pointer_over_.isValid() && since_pointer_over_.elapsed() < hide_timer_.interval()) return;
   StartHidenAni(true);
   hide_timer_.stop();
 }
@@ -278,11 +293,16 @@ bool MinModeMainWidget::event(QEvent* event) {
   return MovableWidget::event(event);
 }
 
-// The bar fades about a second after the pointer left it, unless it comes back.
+// The bar fades about a second after the pointer left it and its buttons'
+// tips, unless it comes back.
 void MinModeMainWidget::leaveEvent(QEvent* event) {
-  // Restarted: a full period from now (the weak-network pop-up keeps its own).
-  if (IsCasting() && !pressed_) hide_timer_.start(hide_timer_.isActive() ? hide_timer_.interval() : show_interval_);
+  RestartHideTimer();
   MovableWidget::leaveEvent(event);
+}
+
+// A full period from now (the weak-network pop-up keeps its own).
+void MinModeMainWidget::RestartHideTimer() {
+  if (IsCasting() && !pressed_) hide_timer_.start(hide_timer_.isActive() ? hide_timer_.interval() : show_interval_);
 }
 
 void MinModeMainWidget::mousePressEvent(QMouseEvent* event) {
@@ -312,7 +332,17 @@ void MinModeMainWidget::OnExpandClicked(const QPoint& center_pos) {
   utils_report_.ShowToolBar();
   expand_button_.StartHidenAni(true);
   SetAnchorPos(kTop, center_pos);
+  KeepOnScreen();
   StartShowAni(true);
+}
+
+// Whole on the screen, wherever the button was.
+void MinModeMainWidget::KeepOnScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  move(std::clamp(x(), 0, std::max(0, area.width() - width())),
+       std::clamp(y(), 0, std::max(0, area.height() - height())));
 }
 
 // Casting.
@@ -321,6 +351,7 @@ void MinModeMainWidget::OnStartMirror() {
   ui_->tooltip_state->setCurrentIndex(0);
   SetAnchorPos(kTop, kDefaultPos);
   hide_timer_.start(show_interval_);
+  pointer_watch_.start();
   mirror_start_time_ = QDateTime::currentDateTime();
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   if (InMiniMode()) show();
@@ -330,6 +361,7 @@ void MinModeMainWidget::OnStopMirror() {
   setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
   if (InMiniMode()) show();
   hide_timer_.stop();
+  pointer_watch_.stop();
   // A null start time gives 0.
   mirror_report_.MirrorDuration(mirror_start_time_.secsTo(QDateTime::currentDateTime()));
   if (InMiniMode()) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,7 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
 
   void OnHideTimeout();
   void OnExpandClicked(const QPoint& center_pos);
+  void KeepOnScreen();
   void OnHeartBeatLostDurationChanged(unsigned int ms);
   void OnConnected(int code);
   void OnError(int code);
@@ -114,6 +116,8 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
   bool FadeRunning() const;
   // The pointer rests on the bar or on one of its tooltips.
   bool PointerOver() const;
+  void RestartHideTimer();
+  void WatchPointer();
 
   Ui_MinModeMainWidget* ui_ = nullptr;
   ChooseScreenTooltip* choose_screen_tooltip_ = nullptr;
@@ -133,6 +137,11 @@ class MinModeMainWidget : public MovableWidget, public QAbstractNativeEventFilte
   FadeAnimation* show_animation_ = nullptr;
   bool pressed_ = false;
   QTimer hide_timer_;
+  // While casting, where the pointer is (every 100 ms): the bar's fade
+  // counts from the moment the pointer left both the bar and its tips.
+  QTimer pointer_watch_;
+  QElapsedTimer since_pointer_over_;
+  bool pointer_was_over_ = false;
   int show_interval_ = 1000;
   int weak_network_interval_ = 3000;
   std::optional<int64_t> construct_time_;

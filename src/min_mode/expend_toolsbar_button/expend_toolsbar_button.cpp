@@ -100,6 +100,7 @@ void ExpendToolsbarButton::InitAnimation() {
   connect(show_animation_, &FadeAnimation::finished, this, [this] {
     show_running_ = false;
     StayClear();
+    FollowPointer();
   });
   // A move while an animation ran is undone by its end.
   connect(zoom_in_animation_, &QPropertyAnimation::finished, this, &ExpendToolsbarButton::StayClear);
@@ -156,8 +157,10 @@ void ExpendToolsbarButton::InitScreenSlots() {
   connect(screen, &QScreen::geometryChanged, this, &ExpendToolsbarButton::OnScreenResolutionChanged);
 }
 
+// A zoom waits for a running fade: the fade's slide would put back the x the
+// zoom moves, leaving the enlarged button off its centre.
 void ExpendToolsbarButton::StartZoomInAni() {
-  if (size() != normal_size_) return;
+  if (size() != normal_size_ || FadeRunning()) return;
   const int x = this->x();
   const int y = this->y();
   zoom_in_animation_->setStartValue(QRect(QPoint(x, y), normal_size_));
@@ -167,7 +170,7 @@ void ExpendToolsbarButton::StartZoomInAni() {
 }
 
 void ExpendToolsbarButton::StartZoomOutAni() {
-  if (size() != enlarged_size_) return;
+  if (size() != enlarged_size_ || FadeRunning()) return;
   const int x = this->x();
   const int y = this->y();
   zoom_out_animation_->setStartValue(QRect(QPoint(x, y), enlarged_size_));
@@ -175,6 +178,24 @@ void ExpendToolsbarButton::StartZoomOutAni() {
       QRect(QPoint(x + (enlarged_size_.width() - normal_size_.width()) / 2, y), normal_size_));
   zoom_out_animation_->start();
   leave_timer_->stop();
+}
+
+// Puts a running zoom at its end, so a fade starts from a whole size.
+void ExpendToolsbarButton::EndZoom() {
+  for (QPropertyAnimation* zoom : {zoom_in_animation_, zoom_out_animation_}) {
+    if (zoom->state() != QAbstractAnimation::Running) continue;
+    zoom->stop();
+    setGeometry(zoom->endValue().toRect());
+  }
+}
+
+// The zoom a crossing asked for while a fade ran.
+void ExpendToolsbarButton::FollowPointer() {
+  if (pressed_) return;
+  if (hovered_)
+    StartZoomInAni();
+  else
+    StartZoomOutAni();
 }
 
 void ExpendToolsbarButton::OnScreenResolutionChanged(const QRect& rect) {
@@ -196,6 +217,7 @@ void ExpendToolsbarButton::StopBreath() {
 
 void ExpendToolsbarButton::mouseTrackingEnterEvent(unsigned long view) {
   if (view != static_cast<unsigned long>(winId()) || isActiveWindow()) return;
+  hovered_ = true;
   StartZoomInAni();
   StopBreath();
   leave_timer_->start(leave_poll_interval_);
@@ -205,6 +227,7 @@ void ExpendToolsbarButton::mouseTrackingExitEvent(unsigned long /*view*/) {}
 
 void ExpendToolsbarButton::OnLeavePoll() {
   if (geometry().contains(QCursor::pos()) || !isVisible()) return;
+  hovered_ = false;
   StartZoomOutAni();
   StartBreath();
 }
@@ -227,6 +250,7 @@ void ExpendToolsbarButton::mouseReleaseEvent(QMouseEvent* event) {
     if (std::abs(moved.x()) <= kClickSlop && std::abs(moved.y()) <= kClickSlop && !FadeRunning()) {
       // The click hides the button: a forced hide that follows it fades nothing.
       hidden_ = true;
+      EndZoom();
       hide_running_ = true;
       hide_animation_->Start();
     }
@@ -246,6 +270,7 @@ void ExpendToolsbarButton::showEvent(QShowEvent* event) {
 
 void ExpendToolsbarButton::enterEvent(QEvent* event) {
   if (pressed_) return;
+  hovered_ = true;
   SetIcon(true);
   StartZoomInAni();
   StopBreath();
@@ -254,6 +279,7 @@ void ExpendToolsbarButton::enterEvent(QEvent* event) {
 
 void ExpendToolsbarButton::leaveEvent(QEvent* event) {
   if (pressed_) return;
+  hovered_ = false;
   SetIcon(false);
   StartZoomOutAni();
   if (isVisible()) StartBreath();
@@ -264,6 +290,7 @@ void ExpendToolsbarButton::StartShowAni(bool force) {
   if (!hidden_ || (FadeRunning() && !force)) return;
   show();
   if (isVisible()) StartBreath();
+  EndZoom();
   hide_animation_->Stop();
   hide_running_ = false;
   show_running_ = true;
@@ -275,6 +302,7 @@ void ExpendToolsbarButton::StartHidenAni(bool force) {
   if (hidden_ || (FadeRunning() && !force)) return;
   show_animation_->Stop();
   show_running_ = false;
+  EndZoom();
   hide_running_ = true;
   hide_animation_->Start();
   StopBreath();

@@ -60,10 +60,14 @@ class ExpendToolsbarButton : public MovableWidget {
   void StartBreath();
   void StopBreath();
   void StayClear();
+  void EndZoom();
+  void FollowPointer();
   bool FadeRunning() const { return hide_running_ || show_running_; }
 
   Ui_ExpendToolsbarButton* ui_ = nullptr;
   bool pressed_ = false;
+  // The last crossing put the pointer on the button.
+  bool hovered_ = false;
   QPoint press_pos_;
   QPropertyAnimation* zoom_in_animation_ = nullptr;
   QPropertyAnimation* zoom_out_animation_ = nullptr;

@@ -1,5 +1,6 @@
 #include "min_mode/mirror/mirror_widget.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,7 @@ const QString kWindowListImage = QStringLiteral(":/image/switch_near_device_unfo
 const QString kStopImage = QStringLiteral(":/image/min_stop_mirror@2x.png");
 constexpr unsigned int kMirrorWidgetWeakNetworkMs = 3000;
 constexpr int kTipsGap = 17;
+constexpr int kTipLeaveDelayMs = 300;
 
 }  // namespace
 
@@ -96,6 +98,10 @@ void MirrorWidget::InitTooltips() {
   ui_->exit->installEventFilter(this);
   ui_->app_cast->installEventFilter(this);
   ui_->pause->installEventFilter(this);
+  for (QWidget* tips : TipWindows()) tips->installEventFilter(this);
+  tip_leave_timer_.setSingleShot(true);
+  tip_leave_timer_.setInterval(kTipLeaveDelayMs);
+  connect(&tip_leave_timer_, &QTimer::timeout, this, &MirrorWidget::HideTipsLeft);
   QTimer::singleShot(0, this, [this] {
     ScaleWindow(app_cast_tips_.get());
     ScaleWindow(pause_tips_.get());
@@ -129,6 +135,10 @@ void MirrorWidget::OnExitBtnClick() {
 
 QList<QWidget*> MirrorWidget::TipWindows() const {
   return {pause_tips_.get(), app_cast_tips_.get(), exit_tips_.get()};
+}
+
+std::array<std::pair<QWidget*, Tooltips*>, 3> MirrorWidget::ButtonTips() const {
+  return {{{ui_->app_cast, app_cast_tips_.get()}, {ui_->exit, exit_tips_.get()}, {ui_->pause, pause_tips_.get()}}};
 }
 
 void MirrorWidget::OnPauseBtnClick() {
@@ -227,16 +237,28 @@ void MirrorWidget::showEvent(QShowEvent* event) {
 }
 
 bool MirrorWidget::eventFilter(QObject* window, QEvent* event) {
-  const std::pair<QObject*, Tooltips*> buttons[] = {
-      {ui_->app_cast, app_cast_tips_.get()}, {ui_->exit, exit_tips_.get()}, {ui_->pause, pause_tips_.get()}};
+  const auto buttons = ButtonTips();
   for (const auto& [button, tips] : buttons) {
-    if (window != button) continue;
-    if (event->type() == QEvent::Enter)
+    if (window == button && event->type() == QEvent::Enter) {
+      for (const auto& [other_button, other_tips] : buttons) {
+        if (other_tips != tips) other_tips->hide();
+      }
       JudgeAndShowTooltip(true, window, button, *tips);
-    else if (event->type() == QEvent::Leave)
-      tips->hide();
+    } else if ((window == button || window == tips) && event->type() == QEvent::Leave) {
+      // The pointer may be on its way from the button onto its tip, or back.
+      tip_leave_timer_.start();
+    }
   }
   return BaseWidget::eventFilter(window, event);
+}
+
+// A tip goes once the pointer is on neither it nor its button.
+void MirrorWidget::HideTipsLeft() {
+  const QPoint at = QCursor::pos();
+  for (const auto& [button, tips] : ButtonTips()) {
+    const bool on_button = button->isVisible() && button->rect().contains(button->mapFromGlobal(at));
+    if (tips->isVisible() && !on_button && !tips->frameGeometry().contains(at)) tips->hide();
+  }
 }
 
 void MirrorWidget::JudgeAndShowTooltip(bool show, QObject* src_window, QObject* judge_window, Tooltips& tips) {

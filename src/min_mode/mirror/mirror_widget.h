@@ -5,7 +5,10 @@
 
 #include <QList>
 #include <QSharedPointer>
+#include <QTimer>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "controller/service_class.h"
 #include "event_report/mirror_event_report.h"
@@ -30,6 +33,9 @@ class MirrorWidget : public BaseWidget {
   void ResumeMirror();
   // The buttons' tooltips: windows of their own, under the bar.
   QList<QWidget*> TipWindows() const;
+  // How long a tip stays once the pointer left its button or the tip, to
+  // cross between them (300 ms).
+  void SetTipLeaveDelay(int ms) { tip_leave_timer_.setInterval(ms); }
 
  signals:
   void switchModeBtnClicked();
@@ -57,11 +63,15 @@ class MirrorWidget : public BaseWidget {
   void InitAppCastBtn();
   void InitPauseBtn();
   void OnHeartBeatLostDurationChanged(unsigned int ms);
+  void HideTipsLeft();
+  // Each button with its tip: app list, stop, pause.
+  std::array<std::pair<QWidget*, Tooltips*>, 3> ButtonTips() const;
 
   // Created without a parent: top-level pop-ups under the bar.
   std::unique_ptr<Tooltips> pause_tips_;
   std::unique_ptr<Tooltips> app_cast_tips_;
   std::unique_ptr<Tooltips> exit_tips_;
+  QTimer tip_leave_timer_;
   Ui_MirrorWidget* ui_ = nullptr;
   bool paused_ = false;
   bool window_list_shown_ = false;

@@ -5,6 +5,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -85,6 +86,15 @@ TEST_F(FadeTest, RestartWhileRunningSlidesFromTheCurrentPosition) {
   EXPECT_EQ(child_->pos(), QPoint(0, 60));
 }
 
+// The fade's opacity animation; it never starts without an opacity effect
+// to drive (Qt would warn of an animation without target or property).
+QPropertyAnimation* OpacityAnimation(FadeAnimation& fade) {
+  for (auto* a : fade.findChildren<QPropertyAnimation*>()) {
+    if (a->propertyName() == "opacity") return a;
+  }
+  return nullptr;
+}
+
 TEST_F(FadeTest, ReplacedEffectStillSlidesAndIsLeftAlone) {
   FadeAnimation fade(child_, true, nullptr);
   auto* shadow = new QGraphicsDropShadowEffect;
@@ -93,6 +103,8 @@ TEST_F(FadeTest, ReplacedEffectStillSlidesAndIsLeftAlone) {
   child_->setGraphicsEffect(shadow);
   QSignalSpy finished(&fade, &FadeAnimation::finished);
   fade.Start();
+  ASSERT_NE(OpacityAnimation(fade), nullptr);
+  EXPECT_EQ(OpacityAnimation(fade)->state(), QAbstractAnimation::Stopped);
   ASSERT_TRUE(finished.wait(10000));
   QCoreApplication::processEvents();
   EXPECT_EQ(finished.count(), 1);
@@ -100,6 +112,19 @@ TEST_F(FadeTest, ReplacedEffectStillSlidesAndIsLeftAlone) {
   ASSERT_EQ(child_->graphicsEffect(), shadow);
   EXPECT_EQ(shadow->color(), QColor("#80102030"));
   EXPECT_EQ(shadow->blurRadius(), 7);
+}
+
+// As the file-offer banner hides: its effect taken off, then faded out.
+TEST_F(FadeTest, RemovedEffectStillSlides) {
+  FadeAnimation fade(child_, false, nullptr);
+  child_->setGraphicsEffect(nullptr);
+  QSignalSpy finished(&fade, &FadeAnimation::finished);
+  fade.Start();
+  ASSERT_NE(OpacityAnimation(fade), nullptr);
+  EXPECT_EQ(OpacityAnimation(fade)->state(), QAbstractAnimation::Stopped);
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(child_->pos(), QPoint(0, 40));
+  EXPECT_EQ(child_->graphicsEffect(), nullptr);
 }
 
 TEST(DownwardTooltipBorderTest, FormFlagsAndShadow) {

@@ -1,10 +1,12 @@
 // The widget test main and its helpers: application font, resources and the
 // style-sheet rules the other cases read values with.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QPropertyAnimation>
 
 #include "testsupport/widget_support.h"
 
@@ -18,6 +20,25 @@ TEST(WidgetTestSupport, ApplicationUsesDejaVuSansAndTheProgramsResources) {
                            ":/image/downward_toolstips_arrow@2x.png", ":/dependencies_info.txt"}) {
     EXPECT_TRUE(QFile::exists(QString::fromLatin1(path))) << path;
   }
+}
+
+// The main's message handler fails a case on Qt's animation warnings.
+TEST(WidgetTestSupport, AnimationWithoutTargetOrPropertyFailsTheCase) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        QPropertyAnimation no_target;
+        no_target.setPropertyName("opacity");
+        no_target.start();
+      },
+      "Changing state of an animation without target");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        QObject target;
+        QPropertyAnimation no_property(&target, "opacity");
+      },
+      "you're trying to animate a non-existing property opacity");
+  // Other messages pass.
+  qWarning("a warning of no animation");
 }
 
 TEST(WidgetTestSupport, StyleRulesSplitSelectorPropertyAndValue) {

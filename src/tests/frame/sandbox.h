@@ -1,6 +1,7 @@
 // Folders of one whole-program case (home, XDG, runtime 0700, temporary and
 // log folders) and the children started in them; children are ended by pid.
-// Log helpers read the children's log files by pid.
+// Log helpers read the children's log files by pid. A Qt animation warning
+// in a child's log fails the case when the sandbox goes.
 #pragma once
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 
 #include "testsupport/log_file.h"
 #include "testsupport/program_folders.h"
+#include "testsupport/qt_warnings.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/wait.h"
 
@@ -36,6 +38,11 @@ class Sandbox {
     for (pid_t pid : running_) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
+    }
+    for (pid_t pid : started_) {
+      for (const auto& line : Log(pid)) {
+        if (testsupport::QtAnimationWarning(line)) ADD_FAILURE() << "in the log of " << pid << ": " << line;
+      }
     }
   }
   Sandbox(const Sandbox&) = delete;
@@ -78,6 +85,7 @@ class Sandbox {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return 0;
     running_.insert(pid);
+    started_.push_back(pid);
     return pid;
   }
 
@@ -97,7 +105,10 @@ class Sandbox {
 
   // For a process that is not ours by spawn (a restarted copy, adopted as
   // this process is its subreaper).
-  void Adopt(pid_t pid) { running_.insert(pid); }
+  void Adopt(pid_t pid) {
+    running_.insert(pid);
+    started_.push_back(pid);
+  }
 
   std::vector<std::string> Log(pid_t pid) const {
     std::vector<std::string> lines;
@@ -123,6 +134,7 @@ class Sandbox {
  private:
   testsupport::TempDir dir_;
   std::set<pid_t> running_;
+  std::vector<pid_t> started_;
 };
 
 // Index of the first line at or after `from` holding the text; -1 when none.

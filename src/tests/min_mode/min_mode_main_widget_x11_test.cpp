@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -53,6 +54,7 @@
 #include "receiver/test_receiver.h"
 #include "testsupport/cross_thread_spy.h"
 #include "testsupport/log_file.h"
+#include "testsupport/param_names.h"
 #include "testsupport/ports.h"
 #include "testsupport/widget_support.h"
 #include "utils/app_switches.h"
@@ -806,6 +808,65 @@ TEST(MinModeMainWidgetTest, BarStaysUnderThePointerAndTakesAClick) {
   });
 }
 
+// The pointer moved by XTest from each button down onto its tip, across
+// the gap between them: the tip and the bar stay while it rests there; once
+// it leaves both, the tip goes and the bar fades about a second later.
+TEST(MinModeMainWidgetTest, BarStaysWithThePointerOnATip) {
+  InChild(CastOptions(), [](const std::string&) {
+    Scene scene;
+    MinModeMainWidget& w = *scene.widget;
+    auto* bar = qobject_cast<MirrorWidget*>(Stack(w, "connect_state")->widget(0));
+    ASSERT_NE(bar, nullptr);
+    x11rig::TestClient x;
+    const QPoint away(20, 800);
+    x.FakeMotion(away.x(), away.y());
+    ASSERT_TRUE(scene.Connect());
+    ASSERT_TRUE(scene.StartCast());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, dialogtest::kWait));
+    const QList<QWidget*> tips = bar->TipWindows();  // pause, app list, stop
+    const std::pair<const char*, QWidget*> rows[] = {{"pause", tips[0]}, {"app_cast", tips[1]}, {"exit", tips[2]}};
+    for (const auto& [name, tip] : rows) {
+      SCOPED_TRACE(name);
+      auto* button = w.findChild<QPushButton*>(QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(WaitFor([&] { return w.isVisible() && Opaque(w) && !Sliding(w); }));
+      const QPoint on_button = button->mapToGlobal(button->rect().center());
+      x.FakeMotion(on_button.x(), on_button.y());
+      ASSERT_TRUE(WaitFor([&] { return tip->isVisible(); })) << "no tip on the button";
+      // Down onto the tip in steps, as a hand moves.
+      const QPoint on_tip = tip->frameGeometry().center();
+      for (int step = 1; step <= 8; ++step) {
+        const QPoint at = on_button + (on_tip - on_button) * step / 8;
+        x.FakeMotion(at.x(), at.y());
+        QTest::qWait(25);
+      }
+      // Twice the bar's hide period on the tip: both stay.
+      const auto rest_end = std::chrono::steady_clock::now() + 2s;
+      bool stayed = true;
+      while (std::chrono::steady_clock::now() < rest_end && stayed) {
+        stayed = tip->isVisible() && w.isVisible() && x.Viewable(w.winId());
+        QTest::qWait(50);
+      }
+      EXPECT_TRUE(stayed) << "tip " << tip->isVisible() << " bar " << w.isVisible();
+      testsupport::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0, w.x(), 0, w.width(), 200).toImage(),
+                                  "min_mode_main", QString("pointer_on_%1_tip").arg(name));
+
+      x.FakeMotion(away.x(), away.y());
+      const auto left = std::chrono::steady_clock::now();
+      EXPECT_TRUE(WaitFor([&] { return !tip->isVisible(); })) << "the tip stayed";
+      ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, kLongWait));
+      EXPECT_GE(std::chrono::steady_clock::now() - left, 800ms) << "faded before a second";
+      // Back for the next button.
+      ASSERT_TRUE(WaitFor([&] { return w.expand_button().isVisible() && !Sliding(w.expand_button()); }));
+      const QPoint on_expand = w.expand_button().geometry().center();
+      x.FakeMotion(on_expand.x(), on_expand.y());
+      x.FakeClick();
+      ASSERT_TRUE(WaitFor([&] { return w.isVisible(); }));
+    }
+    ASSERT_TRUE(scene.StopCast());
+  });
+}
+
 TEST(MinModeMainWidgetTest, ExpandClickBringsTheBarUnderTheButton) {
   InChild(CastOptions(), [](const std::string&) {
     Scene scene;
@@ -842,6 +903,111 @@ TEST(MinModeMainWidgetTest, ExpandClickBringsTheBarUnderTheButton) {
     ASSERT_TRUE(scene.StopCast());
   });
 }
+
+// No animation of the button but its breathing runs.
+bool Settled(ExpendToolsbarButton& button) {
+  for (auto* a : button.findChildren<QPropertyAnimation*>()) {
+    if (a->propertyName() != "windowOpacity" && a->state() == QAbstractAnimation::Running) return false;
+  }
+  return true;
+}
+
+// Presses where the pointer is, moves it to `to` in steps and releases there.
+void FakeDrag(x11rig::TestClient& x, QPoint from, QPoint to) {
+  x.FakeMotion(from.x(), from.y());
+  QTest::qWait(50);
+  x.FakeButton(true);
+  for (int step = 1; step <= 10; ++step) {
+    const QPoint at = from + (to - from) * step / 10;
+    x.FakeMotion(at.x(), at.y());
+    QTest::qWait(20);
+  }
+  x.FakeButton(false);
+}
+
+struct ReopenCase {
+  const char* name;
+  int drag_bar_by;     // the user drags the bar this far first (0: not)
+  int drag_button_to;  // or the expand button to this x (-1: not)
+  int rounds;
+  int bar_x;  // where the bar reopens each time
+};
+
+void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.name; }
+
+const ReopenCase kReopens[] = {
+    {"fifty reopens in place", 0, -1, 50, 508},
+    {"dragged 300 px left stays there", -300, -1, 6, 208},
+    {"button dragged to the left edge the bar whole at 0", 0, 0, 4, 0},
+    {"button dragged to the right edge the bar whole at the edge", 0, 1440, 4, 1440 - 424},
+};
+
+class BarReopens : public ::testing::TestWithParam<ReopenCase> {};
+
+// The bar brought back again and again through the expand button, clicked
+// by the X server's pointer: at once on arriving (the button's hover zoom
+// just starting) or once the button has grown. It reopens where it was, or
+// where the user dragged it, and whole on the screen.
+TEST_P(BarReopens, WhereItWas) {
+  const ReopenCase& c = GetParam();
+  InChild(CastOptions(), [&](const std::string&) {
+    Scene scene;
+    MinModeMainWidget& w = *scene.widget;
+    ExpendToolsbarButton& button = w.expand_button();
+    w.SetHideIntervals(150, 3000);
+    x11rig::TestClient x;
+    const QPoint away(20, 800);
+    const QRect screen(0, 0, 1440, 900);
+    x.FakeMotion(away.x(), away.y());
+    ASSERT_TRUE(scene.Connect());
+    ASSERT_TRUE(scene.StartCast());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, dialogtest::kWait));
+    auto bar_settled = [&] { return w.isVisible() && !Sliding(w) && Opaque(w); };
+    auto button_settled = [&] { return !w.isVisible() && button.isVisible() && Settled(button); };
+    if (c.drag_bar_by != 0) {
+      // On the bar's label, left of its buttons.
+      ASSERT_TRUE(WaitFor(bar_settled));
+      const QPoint from = w.mapToGlobal(QPoint(120, 35));
+      FakeDrag(x, from, from + QPoint(c.drag_bar_by, 0));
+      ASSERT_TRUE(WaitFor([&] { return w.x() == 508 + c.drag_bar_by; })) << w.x();
+      EXPECT_EQ(w.y(), 32);
+      x.FakeMotion(away.x(), away.y());
+    }
+    if (c.drag_button_to >= 0) {
+      ASSERT_TRUE(WaitFor(button_settled, kLongWait));
+      const QPoint from = button.geometry().center();
+      FakeDrag(x, from, QPoint(c.drag_button_to, from.y()));
+      x.FakeMotion(away.x(), away.y());
+      ASSERT_TRUE(WaitFor([&] { return button.width() == 67 && Settled(button); }));
+      EXPECT_TRUE(screen.contains(button.geometry())) << button.x();
+    }
+    for (int round = 0; round < c.rounds; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(WaitFor(button_settled, kLongWait));
+      const QPoint on = button.geometry().center();
+      x.FakeMotion(on.x(), on.y());
+      // Every other round the click waits for the hover zoom.
+      if (round % 2) {
+        ASSERT_TRUE(WaitFor([&] { return button.width() == 101 && Settled(button); }));
+      }
+      const size_t clicks = Events("click_show_toolbar").size();
+      x.FakeClick();
+      ASSERT_TRUE(WaitFor(bar_settled)) << "not reopened";
+      EXPECT_EQ(Events("click_show_toolbar").size(), clicks + 1);
+      EXPECT_EQ(w.x(), c.bar_x);
+      EXPECT_EQ(w.y(), 10);
+      EXPECT_TRUE(screen.contains(w.geometry())) << w.x() << "," << w.y();
+      if (round == c.rounds - 1 && c.rounds > 10) {
+        testsupport::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "min_mode_main",
+                                    "reopened_fifty_times");
+      }
+      x.FakeMotion(away.x(), away.y());
+    }
+    ASSERT_TRUE(scene.StopCast());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BarReopens, ::testing::ValuesIn(kReopens), testsupport::PrintedName());
 
 TEST(MinModeMainWidgetTest, RefusedCastShowsDoNotDisturb) {
   for (bool with_dialog : {true, false}) {

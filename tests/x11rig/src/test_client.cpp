@@ -281,6 +281,11 @@ void TestClient::FakeClick(unsigned button) {
   Sync();
 }
 
+void TestClient::FakeButton(bool down, unsigned button) {
+  XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+  Sync();
+}
+
 void TestClient::FakeKeys(const std::vector<unsigned>& keycodes) {
   for (unsigned code : keycodes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
   for (auto it = keycodes.rbegin(); it != keycodes.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);

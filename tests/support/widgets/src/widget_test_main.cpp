@@ -34,6 +34,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::FailOnQtAnimationWarnings();
   // Registered last: environments set up in order and tear down in reverse.
   static int app_argc = argc;
   ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment(&app_argc, argv));

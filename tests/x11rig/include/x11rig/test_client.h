@@ -101,6 +101,8 @@ class TestClient {
   // pressed in order and released in reverse.
   void FakeMotion(int x, int y);
   void FakeClick(unsigned button = 1);
+  // One half of a click, for a drag: the button down or up where the pointer is.
+  void FakeButton(bool down, unsigned button = 1);
   void FakeKeys(const std::vector<unsigned>& keycodes);
   // The window is mapped and all its ancestors are.
   bool Viewable(Window w);

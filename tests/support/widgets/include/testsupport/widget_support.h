@@ -91,6 +91,11 @@ QString ShownToolTip(const QString& tip);
 // glyphs.
 QString BoxedCharacters(const QString& text, const QFont& font);
 
+// Fails the running test on each of Qt's animation warnings
+// (testsupport/qt_warnings.h), passing every message on as before. The
+// widget tests' main installs it; the processes a test forks keep it.
+void FailOnQtAnimationWarnings();
+
 // Registers DejaVu Sans and makes it the application font, so text metrics
 // agree across machines. Needs the QApplication.
 void UseTestFont();
