@@ -57,6 +57,7 @@ function(kv_sanitizer_hooks)
       _ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_
       _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject
       _ZN16QCoreApplication9postEventEP7QObjectP6QEventi
+      _ZN16QCoreApplication15notifyInternal2EP7QObjectP6QEvent
       _ZN7QObject11deleteLaterEv
       _ZN6QMutex4lockEv
       _ZN6QMutex7tryLockEi
