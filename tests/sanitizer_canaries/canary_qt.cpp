@@ -26,7 +26,18 @@
 // QReadWriteLock; the fault the lock taken away), wait-condition (a result
 // handed over under a QMutex and QWaitCondition), thread-wait (a QThread's
 // result read after wait()) and pool-wait (a QThreadPool function's result
-// read after waitForDone()); the faults read before the wait.
+// read after waitForDone()); the faults read before the wait. Deliveries
+// that order nothing but their own event: std-thread-send and timer-send (a
+// child made on a std::thread, or in the main thread's timer handler, after
+// another thread wrote and posted to the main thread: the fault reads what
+// it wrote, clean it hands the write over itself), thread-object-emit
+// (another thread's emit of a started QThread's unconnected signal before
+// QThread::wait(); clean: that thread joined), loopless-post and
+// loopless-emit (an event posted, a signal emitted to a std::thread that
+// delivers them itself; the fault the poster writing after it posted), and
+// shared-argument <string|bytes|variant> <idle|busy> (a queued argument
+// whose emitter's copy lets its shared data go last; the fault the emitter
+// writing the data after its emit).
 #include <QApplication>
 #include <QBasicMutex>
 #include <QByteArray>

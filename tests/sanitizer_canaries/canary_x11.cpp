@@ -5,10 +5,12 @@
 // xcb plugin calls, against a worker thread) and filter-keeps-event (a native
 // event filter that keeps the xcb event's pointer for a worker thread, which
 // reads it after the call: the event is libxcb's, written on the plugin's
-// reader thread and freed by the plugin). With "clean" the same code runs
-// without its fault (the filter reads the event during the call, as the
-// program's mouse tracking does) and the program must end without any
-// report.
+// reader thread and freed by the plugin), and xlib-thread-race (a worker
+// reads X events through libX11 on a display of its own, which orders
+// nothing for the main thread's free; without Qt). With "clean" the same
+// code runs without its fault (the filter reads the event during the call,
+// as the program's mouse tracking does; the worker hands its write over)
+// and the program must end without any report.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>

@@ -462,8 +462,8 @@ struct SignalSpyCallbacks {
 };
 SignalSpyCallbacks g_spy{&BeforeEmit, nullptr, &AfterEmit, nullptr};
 
-// A free acquires the block's own release: only an X event's (or the queue
-// node made with it) has one.
+// A free acquires the block's own release: only an X event and what its
+// reader allocated before calling libxcb again have one.
 void BeforeFree(const volatile void* block) {
   if (!block) return;
   if (t_candidates.count > 0 && g_candidates.Find(block) == static_cast<intptr_t>(Self()))
