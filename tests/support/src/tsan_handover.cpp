@@ -47,11 +47,12 @@
 // fills each), queues them through its own atomics and frees them on the main
 // thread after handling. The plugin's calls of libxcb's event functions (made
 // through its PLT, as libX11's on a thread of ours are) come here: each event
-// is released on the thread that read it; a native event filter's call
-// acquires the event, and a free acquires the block it frees. So a filter
-// reads the event during the call unreported while a thread of ours that
-// keeps it and reads it after the free is still reported, and nothing else
-// is ordered by a free.
+// is released on the thread that read it, and so is each block that thread
+// allocates before its next call (the node the plugin queues the event in),
+// each on itself; a native event filter's call acquires the event, and a free
+// acquires the block it frees. So a filter reads the event during the call
+// unreported while a thread of ours that keeps it and reads it after the free
+// is still reported, and nothing else is ordered by a free.
 //
 // opendir() opens its descriptor inside glibc, unseen by the sanitizer, so a
 // descriptor number that an uninstrumented library closed unseen (a test
@@ -166,7 +167,7 @@ void* Offset(const volatile void* p, int n) {
 }
 // A block's synchronisation objects, one and two bytes in, so that no lock or
 // atomic at the block's own address is acquired with them: a posted event's
-// and an X event's.
+// and an X event's (or its queue node's).
 void* EventSync(const volatile void* event) { return Offset(event, 1); }
 void* XcbSync(const volatile void* event) { return Offset(event, 2); }
 
@@ -320,11 +321,20 @@ struct PostingScope {
   PostingScope& operator=(const PostingScope&) = delete;
 };
 
+// A thread that has just been given an X event by libxcb (the xcb plugin's
+// reader thread, or libX11 on a thread of ours): what it allocates before it
+// calls libxcb again (the node the plugin queues the event in, once its pool
+// is used up) goes with the event, each block released on itself for its
+// own free.
+thread_local bool t_read_x_event = false;
+
 // Only the first blocks of a posting call are candidates (Qt makes the event
 // and its arguments first; a direct slot's own allocations may follow): a
 // later event goes with its poster's wake-up of the receiving thread alone.
 void AfterMalloc(const volatile void* block, size_t) {
-  if (!block || t_candidates.count == kCandidates) return;
+  if (!block) return;
+  if (t_read_x_event) __tsan_release(XcbSync(block));
+  if (t_candidates.count == kCandidates) return;
   if (t_emits.depth > 0) CloseEmitsBelow(__builtin_frame_address(0));
   if (!Posting()) return;
   Candidates& c = t_candidates;
@@ -457,7 +467,8 @@ struct SignalSpyCallbacks {
 };
 SignalSpyCallbacks g_spy{&BeforeEmit, nullptr, &AfterEmit, nullptr};
 
-// A free acquires the block's own release: only an X event has one.
+// A free acquires the block's own release: only an X event and what its
+// reader allocated before calling libxcb again have one.
 void BeforeFree(const volatile void* block) {
   if (!block) return;
   if (t_candidates.count > 0 && g_candidates.Find(block) == static_cast<intptr_t>(Self()))
@@ -913,9 +924,13 @@ EventFn Xcb(const char* name) {
 }
 
 // Each X event is released on the thread that read it, for a native event
-// filter's call and for its free.
+// filter's call and for its free; so is what that thread makes before its
+// next call (above).
+void Reading() { t_read_x_event = false; }
+
 void* Released(void* event) {
   if (event) __tsan_release(XcbSync(event));
+  t_read_x_event = event != nullptr;
   return event;
 }
 
@@ -923,16 +938,19 @@ void* Released(void* event) {
 
 extern "C" __attribute__((visibility("default"))) void* xcb_wait_for_event(void* connection) {
   static const EventFn real = Xcb("xcb_wait_for_event");
+  Reading();
   return Released(real(connection));
 }
 
 extern "C" __attribute__((visibility("default"))) void* xcb_poll_for_event(void* connection) {
   static const EventFn real = Xcb("xcb_poll_for_event");
+  Reading();
   return Released(real(connection));
 }
 
 extern "C" __attribute__((visibility("default"))) void* xcb_poll_for_queued_event(void* connection) {
   static const EventFn real = Xcb("xcb_poll_for_queued_event");
+  Reading();
   return Released(real(connection));
 }
 
