@@ -41,9 +41,9 @@ endif()
 # hand-over of posted events and of X events, Qt's locks and waits, and
 # directory streams' descriptors, to the sanitizer
 # (tests/support/src/tsan_handover.cpp), taking libQt5Core's calls of
-# g_main_context_wakeup, the calls of Qt Core's posting, lock, wait and
+# g_main_context_wakeup, the calls of Qt Core's posting, sending, lock, wait and
 # native-event-filter functions that our code and Qt's other libraries make,
-# the xcb plugin's of libxcb's event functions and every opendir and
+# the xcb plugin's and libX11's of libxcb's event functions and every opendir and
 # fdopendir, so the executable exports them. Address: GLib's first quark table, which GLib
 # drops on purpose, is kept out of the leak report
 # (tests/support/src/lsan_glib_quarks.cpp).
@@ -57,6 +57,7 @@ function(kv_sanitizer_hooks)
       _ZNK11QMetaMethod6invokeEP7QObjectN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS5_S5_S5_S5_S5_S5_S5_S5_S5_
       _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject
       _ZN16QCoreApplication9postEventEP7QObjectP6QEventi
+      _ZN16QCoreApplication15notifyInternal2EP7QObjectP6QEvent
       _ZN7QObject11deleteLaterEv
       _ZN6QMutex4lockEv
       _ZN6QMutex7tryLockEi

@@ -26,7 +26,18 @@
 // QReadWriteLock; the fault the lock taken away), wait-condition (a result
 // handed over under a QMutex and QWaitCondition), thread-wait (a QThread's
 // result read after wait()) and pool-wait (a QThreadPool function's result
-// read after waitForDone()); the faults read before the wait.
+// read after waitForDone()); the faults read before the wait. Deliveries
+// that order nothing but their own event: std-thread-send and timer-send (a
+// child made on a std::thread, or in the main thread's timer handler, after
+// another thread wrote and posted to the main thread: the fault reads what
+// it wrote, clean it hands the write over itself), thread-object-emit
+// (another thread's emit of a started QThread's unconnected signal before
+// QThread::wait(); clean: that thread joined), loopless-post and
+// loopless-emit (an event posted, a signal emitted to a std::thread that
+// delivers them itself; the fault the poster writing after it posted), and
+// shared-argument <string|bytes|variant> <idle|busy> (a queued argument
+// whose emitter's copy lets its shared data go last; the fault the emitter
+// writing the data after its emit).
 #include <QApplication>
 #include <QBasicMutex>
 #include <QByteArray>
@@ -40,6 +51,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QVariant>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -700,6 +712,238 @@ int PoolWait() {
   return 0;
 }
 
+// --- Deliveries that order nothing but their own event ---
+
+// Worker A writes and posts to the main thread; a std::thread B then makes a
+// child object (Qt sends its parent a ChildAdded event on B) and reads what
+// A wrote. Nothing orders B after A's post: B has no queue of its own, and
+// a sent event is not a posted one. Clean: A hands its write over itself.
+int StdThreadSend(QApplication& app) {
+  QObject target;
+  std::thread a([&target] {
+    WriteValue();
+    QMetaObject::invokeMethod(&target, [] {});
+    g_written.store(true, g_clean ? std::memory_order_release : std::memory_order_relaxed);
+  });
+  std::thread b([&app] {
+    while (!g_written.load(g_clean ? std::memory_order_acquire : std::memory_order_relaxed)) std::this_thread::yield();
+    QObject parent;
+    new QObject(&parent);
+    std::fprintf(stderr, "value read: %d\n", ReadValue());
+    QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); });
+  });
+  app.exec();
+  a.join();
+  b.join();
+  return 0;
+}
+
+// The same on the main thread, inside a timer's handler: A posts to the
+// main thread while the handler runs (its event waits in the queue), and
+// the handler's ChildAdded delivery takes nothing from that queue.
+int TimerHandlerSend(QApplication& app) {
+  QObject target;
+  std::atomic<bool> go{false};
+  std::thread a([&] {
+    while (!go.load(std::memory_order_relaxed)) std::this_thread::yield();
+    WriteValue();
+    QMetaObject::invokeMethod(&target, [] {});
+    g_written.store(true, g_clean ? std::memory_order_release : std::memory_order_relaxed);
+  });
+  QTimer::singleShot(5, &target, [&go] {
+    go.store(true, std::memory_order_relaxed);
+    while (!g_written.load(g_clean ? std::memory_order_acquire : std::memory_order_relaxed)) std::this_thread::yield();
+    QObject parent;
+    new QObject(&parent);
+    std::fprintf(stderr, "value read: %d\n", ReadValue());
+    QCoreApplication::quit();
+  });
+  app.exec();
+  a.join();
+  return 0;
+}
+
+// A started QThread object's signal, emitted by another thread with nothing
+// connected, orders nothing for QThread::wait(): the main thread reads what
+// that thread wrote once the QThread has finished. Clean: it joins the
+// writer first.
+class NoteThread : public QThread {
+  Q_OBJECT
+ signals:
+  void Note();
+
+ protected:
+  void run() override {
+    while (!g_written.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+};
+
+int ThreadObjectEmit() {
+  NoteThread thread;
+  thread.start();
+  std::thread writer([&thread] {
+    WriteValue();
+    emit thread.Note();
+    g_written.store(true, std::memory_order_relaxed);
+  });
+  thread.wait();
+  if (g_clean) writer.join();
+  std::fprintf(stderr, "value read: %d\n", ReadValue());
+  if (writer.joinable()) writer.join();
+  return 0;
+}
+
+// A queued argument whose shared data the emitter's copy lets go last: the
+// emitter waits until Qt's copy is gone (after the slot), so that its own
+// copy frees the data the slot read. Qt's reference count orders that.
+// The fault: the emitter writes the shared characters after its emit.
+enum class SharedKind { kString, kBytes, kVariant };
+
+__attribute__((noinline)) int ReadText(const char16_t* text, int size) {
+  int sum = 0;
+  for (int i = 0; i < size; ++i) sum += text[i];
+  return sum;
+}
+
+__attribute__((noinline)) void WriteText(char16_t* text, int size) {
+  for (int round = 0; round < 50; ++round)
+    for (int i = 0; i < size; ++i) text[i] = static_cast<char16_t>('a' + (round + i) % 26);
+}
+
+class SharedSender : public QObject {
+  Q_OBJECT
+ signals:
+  void Text(const QString& text);
+  void Bytes(const QByteArray& bytes);
+  void Variant(const QVariant& value);
+};
+
+class SharedReceiver : public QObject {
+  Q_OBJECT
+ public slots:
+  void OnText(const QString& text) { Received(ReadText(reinterpret_cast<const char16_t*>(text.constData()), text.size())); }
+  void OnBytes(const QByteArray& bytes) { Received(ReadText(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)); }
+  void OnVariant(const QVariant& value) {
+    const auto* text = static_cast<const QString*>(value.constData());
+    Received(ReadText(reinterpret_cast<const char16_t*>(text->constData()), text->size()));
+  }
+
+ private:
+  void Received(int sum) {
+    sum_ += sum;
+    if (++received_ == kSharedRounds) QCoreApplication::quit();
+  }
+  int received_ = 0;
+  int sum_ = 0;
+
+ public:
+  static constexpr int kSharedRounds = 50;
+};
+
+// One round: the argument made, emitted, our copy written (the fault), and
+// let go once Qt's is.
+template <typename Value, typename Emit>
+void EmitShared(const Value& value, char16_t* text, int size, const QArrayData* data, Emit emit_value) {
+  emit_value(value);
+  if (!g_clean) WriteText(text, size);
+  while (data->ref.isShared()) std::this_thread::yield();
+}
+
+int SharedArgument(QApplication& app, SharedKind kind, bool busy) {
+  SharedSender sender;
+  SharedReceiver receiver;
+  QObject::connect(&sender, &SharedSender::Text, &receiver, &SharedReceiver::OnText);
+  QObject::connect(&sender, &SharedSender::Bytes, &receiver, &SharedReceiver::OnBytes);
+  QObject::connect(&sender, &SharedSender::Variant, &receiver, &SharedReceiver::OnVariant);
+  std::unique_ptr<Flood> flood;
+  if (busy) flood = std::make_unique<Flood>(&receiver);
+  std::thread emitter([&] {
+    for (int round = 0; round < SharedReceiver::kSharedRounds; ++round) {
+      switch (kind) {
+        case SharedKind::kString: {
+          QString text(200, 'z');
+          auto* chars = reinterpret_cast<char16_t*>(const_cast<QChar*>(text.constData()));
+          EmitShared(text, chars, 200, text.data_ptr(), [&](const QString& v) { emit sender.Text(v); });
+          break;
+        }
+        case SharedKind::kBytes: {
+          QByteArray bytes(400, 'z');
+          auto* chars = reinterpret_cast<char16_t*>(const_cast<char*>(bytes.constData()));
+          EmitShared(bytes, chars, 200, bytes.data_ptr(), [&](const QByteArray& v) { emit sender.Bytes(v); });
+          break;
+        }
+        case SharedKind::kVariant: {
+          QVariant value(QString(200, 'z'));
+          const auto* text = static_cast<const QString*>(value.constData());
+          auto* chars = reinterpret_cast<char16_t*>(const_cast<QChar*>(text->constData()));
+          EmitShared(value, chars, 200, const_cast<QString*>(text)->data_ptr(), [&](const QVariant& v) { emit sender.Variant(v); });
+          break;
+        }
+      }
+    }
+  });
+  app.exec();
+  emitter.join();
+  return 0;
+}
+
+// A receiver on a std::thread, which has no event loop (no wake-up, no queue
+// the sanitizer is shown): it delivers its posted events itself, and only the
+// hand-over of each event orders the poster's writes before its handler.
+class LooplessReceiver : public QObject {
+  Q_OBJECT
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() != PayloadEvent::kType) return QObject::event(e);
+    ReadPayload(static_cast<PayloadEvent*>(e)->values);
+    Handle();
+    return true;
+  }
+  std::atomic<bool> handled{false};
+
+ public slots:
+  void OnValue(int) { Handle(); }
+
+ private:
+  void Handle() {
+    if (!g_clean) {
+      while (!g_other_started) std::this_thread::yield();
+    }
+    TouchSharedUnguarded();
+    handled.store(true, std::memory_order_relaxed);
+  }
+};
+
+// The worker posts an event (or emits a queued signal) to it, having written
+// before (clean) or writing after (the fault).
+int LooplessDelivery(bool by_emit) {
+  QueuedSender sender;
+  std::atomic<LooplessReceiver*> receiver{nullptr};
+  std::thread delivering([&] {
+    LooplessReceiver own;
+    QObject::connect(&sender, &QueuedSender::Value, &own, &LooplessReceiver::OnValue);
+    receiver.store(&own, std::memory_order_release);
+    while (!own.handled.load(std::memory_order_relaxed)) {
+      QCoreApplication::sendPostedEvents(&own);
+      std::this_thread::yield();
+    }
+  });
+  while (!receiver.load(std::memory_order_acquire)) std::this_thread::yield();
+  LooplessReceiver* target = receiver.load(std::memory_order_acquire);
+  std::thread worker = PostFromWorker([&sender, target, by_emit] {
+    if (by_emit) {
+      emit sender.Value(1);
+    } else {
+      auto* event = new PayloadEvent;
+      for (int i = 0; i < 8; ++i) event->values[i] = i;
+      QCoreApplication::postEvent(target, event);
+    }
+  });
+  worker.join();
+  delivering.join();
+  return 0;
+}
+
 char g_buffer[256];
 
 __attribute__((noinline)) void WriteBuffer() {
@@ -776,6 +1020,19 @@ int main(int argc, char** argv) {
   if (which == "wait-condition") return WaitCondition();
   if (which == "thread-wait") return ThreadWait();
   if (which == "pool-wait") return PoolWait();
+  if (which == "std-thread-send") return StdThreadSend(app);
+  if (which == "timer-send") return TimerHandlerSend(app);
+  if (which == "thread-object-emit") return ThreadObjectEmit();
+  if (which == "loopless-post") return LooplessDelivery(false);
+  if (which == "loopless-emit") return LooplessDelivery(true);
+  if (which == "shared-argument" && argc > 3) {
+    g_clean = argc > 4 && std::string(argv[4]) == "clean";
+    const std::string kind = argv[2];
+    const bool busy = std::string(argv[3]) == "busy";
+    if (kind == "string") return SharedArgument(app, SharedKind::kString, busy);
+    if (kind == "bytes") return SharedArgument(app, SharedKind::kBytes, busy);
+    if (kind == "variant") return SharedArgument(app, SharedKind::kVariant, busy);
+  }
   if (which == "copy-race" && argc > 2) {
     g_clean = argc > 3 && std::string(argv[3]) == "clean";
     return CopyRace(std::string(argv[2]) == "qt");

@@ -53,6 +53,17 @@ std::vector<Canary> Canaries() {
       // free after a handler it did not wait for (clean: the handler is
       // received, or hands its write back).
       {"RaceOrderedOnlyByAnUnrelatedEmit", KV_CANARY_QT, {"unrelated-emit"}, false, kRace, "ReadValue"},
+      // Neither a sent event (a child's ChildAdded, on a std::thread or in
+      // the main thread's timer handler) takes anything from a queue another
+      // thread posted to, nor does an emit of a started QThread's signal by
+      // another thread order anything for QThread::wait(), nor libX11's
+      // reading of X events on a thread of ours for the main thread's frees.
+      {"RaceOrderedOnlyByAStdThreadsSentEvent", KV_CANARY_QT, {"std-thread-send"}, false, kRace, "ReadValue"},
+      {"RaceOrderedOnlyByASentEventInTimerHandler", KV_CANARY_QT, {"timer-send"}, false, kRace, "ReadValue"},
+      {"RaceOrderedOnlyByAnUnconnectedEmitOfQThread", KV_CANARY_QT, {"thread-object-emit"}, false, kRace,
+       "ReadValue"},
+      {"RaceOrderedOnlyByXlibThreadAndMainThreadsFree", KV_CANARY_X11, {"xlib-thread-race"}, false, kRace,
+       "ReadValue"},
       {"RaceAfterQueuedSlotAndPostersFree", KV_CANARY_QT, {"later-free", "slot"}, false, kRace, "ReadAfterHandler"},
       {"RaceAfterInvokeMethodFunctorAndPostersFree", KV_CANARY_QT, {"later-free", "functor"}, false, kRace,
        "ReadAfterHandler"},
@@ -61,6 +72,23 @@ std::vector<Canary> Canaries() {
       // argument; a captured object destroyed through disconnect after
       // another thread's call; Qt's locks and waits.
       {"RaceInHandlerOfEventPostedToBusyThread", KV_CANARY_QT, {"busy-post"}, false, kRace, "TouchShared"},
+      // Handlers on a std::thread that delivers its posted events itself (no
+      // queue of its own for the sanitizer): each event's own hand-over
+      // alone, of a postEvent and of an emit.
+      {"RaceInHandlerOfEventPostedToThreadWithoutLoop", KV_CANARY_QT, {"loopless-post"}, false, kRace, "TouchShared"},
+      {"RaceInQueuedSlotOnThreadWithoutLoop", KV_CANARY_QT, {"loopless-emit"}, false, kRace, "TouchShared"},
+      // A queued QString, QByteArray or QVariant whose shared data the
+      // emitter's copy lets go last, after the slot read it, on an idle and
+      // a busy main thread (the fault: the emitter writes the data after its
+      // emit).
+      {"RaceOnQueuedQStringsData", KV_CANARY_QT, {"shared-argument", "string", "idle"}, false, kRace, "ReadText"},
+      {"RaceOnQueuedQStringsDataBusy", KV_CANARY_QT, {"shared-argument", "string", "busy"}, false, kRace, "ReadText"},
+      {"RaceOnQueuedQByteArraysData", KV_CANARY_QT, {"shared-argument", "bytes", "idle"}, false, kRace, "ReadText"},
+      {"RaceOnQueuedQByteArraysDataBusy", KV_CANARY_QT, {"shared-argument", "bytes", "busy"}, false, kRace,
+       "ReadText"},
+      {"RaceOnQueuedQVariantsData", KV_CANARY_QT, {"shared-argument", "variant", "idle"}, false, kRace, "ReadText"},
+      {"RaceOnQueuedQVariantsDataBusy", KV_CANARY_QT, {"shared-argument", "variant", "busy"}, false, kRace,
+       "ReadText"},
       {"RaceInOurCopyOfQueuedArgument", KV_CANARY_QT, {"queued-argument"}, false, kRace, "CopyPayload"},
       {"RaceInOurCopyOfInvokeMethodArgument", KV_CANARY_QT, {"invoke-argument"}, false, kRace, "CopyPayload"},
       {"RaceInOurDestructorRunByDisconnect", KV_CANARY_QT, {"disconnect-destructor"}, false, kRace, "DestroyGuard"},

@@ -5,10 +5,12 @@
 // xcb plugin calls, against a worker thread) and filter-keeps-event (a native
 // event filter that keeps the xcb event's pointer for a worker thread, which
 // reads it after the call: the event is libxcb's, written on the plugin's
-// reader thread and freed by the plugin). With "clean" the same code runs
-// without its fault (the filter reads the event during the call, as the
-// program's mouse tracking does) and the program must end without any
-// report.
+// reader thread and freed by the plugin), and xlib-thread-race (a worker
+// reads X events through libX11 on a display of its own, which orders
+// nothing for the main thread's free; without Qt). With "clean" the same
+// code runs without its fault (the filter reads the event during the call,
+// as the program's mouse tracking does; the worker hands its write over)
+// and the program must end without any report.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -23,9 +25,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+// After Qt's headers, whose names its macros would take.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -173,11 +179,52 @@ int FilterKeepsEvent(QApplication& app) {
   return 0;
 }
 
+// A worker that opens a display of its own, writes and asks libX11 for
+// events (XPending reads through libxcb's event functions) orders nothing
+// for the main thread, which frees a block of its own and then reads what
+// the worker wrote. Clean: the worker hands its write over itself.
+int g_value = 0;
+std::atomic<bool> g_written{false};
+
+__attribute__((noinline)) void WriteValue() {
+  for (int i = 0; i < 1000; ++i) g_value += i;
+}
+
+__attribute__((noinline)) int ReadValue() {
+  int sum = 0;
+  for (int i = 0; i < 1000; ++i) sum += g_value;
+  return sum;
+}
+
+int XlibThreadRace() {
+  std::atomic<bool> opened{true};
+  std::atomic<bool> read{false};
+  std::thread worker([&] {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+      opened = false;
+    } else {
+      WriteValue();
+      XPending(display);
+    }
+    g_written.store(true, g_clean ? std::memory_order_release : std::memory_order_relaxed);
+    while (!read) std::this_thread::yield();
+    if (display) XCloseDisplay(display);
+  });
+  auto block = std::make_unique<std::string>(64, 'x');
+  while (!g_written.load(g_clean ? std::memory_order_acquire : std::memory_order_relaxed)) std::this_thread::yield();
+  block.reset();
+  std::fprintf(stderr, "value read: %d\n", ReadValue());
+  read = true;
+  worker.join();
+  return opened ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s paint-race|filter-race|filter-keeps-event [clean]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s paint-race|filter-race|filter-keeps-event|xlib-thread-race [clean]\n", argv[0]);
     return 2;
   }
   const std::string which = argv[1];
@@ -186,6 +233,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no DISPLAY\n");
     return 3;
   }
+  if (which == "xlib-thread-race") return XlibThreadRace();
   qputenv("QT_QPA_PLATFORM", "xcb");
   int qt_argc = 1;
   QApplication app(qt_argc, argv);

@@ -15,12 +15,20 @@
 // handler and nothing else is. QCoreApplication::postEvent releases the event
 // it is given; inside an emit, invokeMethod or deleteLater, where Qt makes the
 // event itself, the blocks Qt allocates are candidates, handed over once Qt
-// has posted (its wake-up of the receiving thread, below), so that the
-// arguments Qt copies for a queued call after making the event go with it. A
-// candidate delivered before its poster's wake-up (a busy receiver takes it
+// has posted (its wake-up of the receiving thread, below) or the call ends,
+// so that the arguments Qt copies for a queued call after making the event go
+// with it. A candidate delivered before that (a busy receiver takes it
 // before) waits for it there. The wake-up also releases the receiving
-// thread's queue (its GLib context), which every delivery on that thread
-// acquires: Qt's own lock of that queue orders the same way.
+// thread's queue (its GLib context), which that thread's deliveries of posted
+// events acquire: Qt's own lock of that queue orders the same way. A sent
+// event acquires no queue, and a thread without a context of its own (a
+// std::thread) has none.
+//
+// Each delivery is made by the event-notify callback itself, so that once
+// the handler of a queued call has returned, the reference counts of its
+// QString and QByteArray arguments' shared data are released, as Qt's
+// destruction of its copies does: the emitter's copy that lets the data go
+// last frees it after the slot.
 //
 // A functor's slot object (connect, invokeMethod) is wrapped: its making
 // is released for its calls, each call of it releases the wrapper, and its
@@ -30,19 +38,21 @@
 // Qt's locks and waits: QMutex (QMutexLocker), QBasicMutex's slow path,
 // QReadWriteLock and QWaitCondition are taken through their out-of-line
 // functions and release and acquire the lock object; a QThread started by
-// our code releases itself when it emits finished(), which QThread::wait()
-// acquires; a function given to QThreadPool::start() acquires what its
-// starter did before, and releases the pool at its end, which waitForDone()
-// acquires.
+// our code releases itself when it emits finished() (no other signal),
+// which QThread::wait() acquires; a function given to QThreadPool::start()
+// acquires what its starter did before, and releases the pool at its end,
+// which waitForDone() acquires.
 //
 // Qt's xcb plugin reads X events on a thread of its own (libxcb allocates and
 // fills each), queues them through its own atomics and frees them on the main
 // thread after handling. The plugin's calls of libxcb's event functions (made
-// through its PLT) come here: each event is released on its reader thread
-// before the plugin queues it, and acquired where a native event filter gets
-// it and where it is freed (a free hook), so a filter reads it during the call
+// through its PLT, as libX11's on a thread of ours are) come here: each event
+// is released on the thread that read it, and so is each block that thread
+// allocates before its next call (the node the plugin queues the event in),
+// each on itself; a native event filter's call acquires the event, and a free
+// acquires the block it frees. So a filter reads the event during the call
 // unreported while a thread of ours that keeps it and reads it after the free
-// is still reported.
+// is still reported, and nothing else is ordered by a free.
 //
 // opendir() opens its descriptor inside glibc, unseen by the sanitizer, so a
 // descriptor number that an uninstrumented library closed unseen (a test
@@ -75,6 +85,7 @@
 extern "C" {
 void __tsan_acquire(void* addr);
 void __tsan_release(void* addr);
+int __sanitizer_get_ownership(const volatile void* p);
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                               void (*free_hook)(const volatile void*));
 }
@@ -118,6 +129,7 @@ const char* const kHooked[] = {
     "_ZN11QThreadPool8tryStartESt8functionIFvvEE",
     "_ZN11QThreadPool11waitForDoneEi",
     "_ZN24QAbstractEventDispatcher17filterNativeEventERK10QByteArrayPvPl",
+    "_ZN16QCoreApplication15notifyInternal2EP7QObjectP6QEvent",
 };
 constexpr size_t kHookedCount = sizeof kHooked / sizeof kHooked[0];
 std::atomic<void*> g_hooked[kHookedCount];
@@ -155,7 +167,7 @@ void* Offset(const volatile void* p, int n) {
 }
 // A block's synchronisation objects, one and two bytes in, so that no lock or
 // atomic at the block's own address is acquired with them: a posted event's
-// and an X event's.
+// and an X event's (or its queue node's).
 void* EventSync(const volatile void* event) { return Offset(event, 1); }
 void* XcbSync(const volatile void* event) { return Offset(event, 2); }
 
@@ -179,13 +191,17 @@ const Glib& Functions() {
   return glib;
 }
 
-// The context the calling thread's dispatcher runs (Qt's main thread runs
-// GLib's default one, its other threads one of their own each).
+// The thread the binary started on (Qt's main thread).
+pthread_t g_main_thread = pthread_self();
+
+// The context the calling thread's dispatcher runs: the main thread's is
+// GLib's default one, a QThread's one of its own; a thread Qt did not start
+// (a std::thread) has none.
 void* ThreadContext() {
   const Glib& g = Functions();
   if (!g.thread_default || !g.global_default) return nullptr;
-  void* context = g.thread_default();
-  return context ? context : g.global_default();
+  if (void* context = g.thread_default()) return context;
+  return pthread_equal(pthread_self(), g_main_thread) ? g.global_default() : nullptr;
 }
 
 // Addresses in a fixed open-addressed table, each with the thread that put
@@ -268,12 +284,16 @@ thread_local Emits t_emits;
 // Qt has posted what this thread made (its wake-up of the receiver), or the
 // posting call ended without one: each candidate is released now and no
 // delivery waits for it any more.
+// All are released before any is let go: a delivery that waited for its
+// event may free the arguments made after it.
 void HandOverCandidates() {
   Candidates& c = t_candidates;
   for (int i = 0; i < c.count; ++i) {
-    if (g_candidates.Find(c.blocks[i]) != static_cast<intptr_t>(Self())) continue;  // freed meanwhile
-    __tsan_release(EventSync(c.blocks[i]));
-    g_candidates.Erase(c.blocks[i]);
+    if (g_candidates.Find(c.blocks[i]) != static_cast<intptr_t>(Self())) c.blocks[i] = nullptr;  // freed meanwhile
+    else __tsan_release(EventSync(c.blocks[i]));
+  }
+  for (int i = 0; i < c.count; ++i) {
+    if (c.blocks[i]) g_candidates.Erase(c.blocks[i]);
   }
   c.count = 0;
 }
@@ -301,11 +321,20 @@ struct PostingScope {
   PostingScope& operator=(const PostingScope&) = delete;
 };
 
+// A thread that has just been given an X event by libxcb (the xcb plugin's
+// reader thread, or libX11 on a thread of ours): what it allocates before it
+// calls libxcb again (the node the plugin queues the event in, once its pool
+// is used up) goes with the event, each block released on itself for its
+// own free.
+thread_local bool t_read_x_event = false;
+
 // Only the first blocks of a posting call are candidates (Qt makes the event
 // and its arguments first; a direct slot's own allocations may follow): a
 // later event goes with its poster's wake-up of the receiving thread alone.
 void AfterMalloc(const volatile void* block, size_t) {
-  if (!block || t_candidates.count == kCandidates) return;
+  if (!block) return;
+  if (t_read_x_event) __tsan_release(XcbSync(block));
+  if (t_candidates.count == kCandidates) return;
   if (t_emits.depth > 0) CloseEmitsBelow(__builtin_frame_address(0));
   if (!Posting()) return;
   Candidates& c = t_candidates;
@@ -324,22 +353,93 @@ void WaitUntilHandedOver(const void* event) {
   }
 }
 
-bool BeforeDelivery(void** data) {
-  void* context = ThreadContext();
-  if (context) __tsan_acquire(context);
-  if (data[1]) {
-    WaitUntilHandedOver(data[1]);
-    __tsan_acquire(EventSync(data[1]));
+// The event our code or Qt's other libraries send on this thread
+// (QCoreApplication::sendEvent() and sendSpontaneousEvent() call
+// notifyInternal2 through the PLT), and the one this thread delivers itself,
+// until Qt calls back for it again.
+thread_local const void* t_sent = nullptr;
+thread_local const void* t_redelivered = nullptr;
+
+// A delivery Qt Core makes of an event on the heap is one of a posted event:
+// the events Qt Core sends itself (a child's, a timer's, a socket
+// notifier's) are on the stack. Qt took the thread's queue under its lock
+// before it.
+bool Posted(const void* event) { return event != t_sent && __sanitizer_get_ownership(event); }
+
+// Qt's QMetaCallEvent (a queued call): QEvent (its signal number in the
+// tail), QAbstractMetaCallEvent's sender and semaphore, then the call and
+// the copies of its arguments, their types after the pointers.
+struct MetaCallEvent {
+  void* vtable;
+  void* d;
+  uint16_t type;
+  uint16_t flags;
+  int signal_id;
+  const void* sender;
+  void* semaphore;
+  void* slot_object;
+  void** args;
+  void* call_function;
+  int nargs;
+  uint16_t method_offset;
+  uint16_t method_relative;
+  char prealloc[3 * (sizeof(void*) + sizeof(int))];
+};
+const void* g_meta_call_vtable = nullptr;  // set while the binary starts
+constexpr int kQString = 10;
+constexpr int kQByteArray = 12;
+
+// The handler of a queued call has returned: Qt now destroys its copies of
+// the arguments, and a QString's or QByteArray's lets its shared data go
+// with a release of the data's reference count (in Qt Core, unseen), which
+// the last copy's free acquires (our code's copy, seen). That release is
+// shown here, before Qt's.
+void ReleaseSharedArguments(const void* event) {
+  const auto* call = static_cast<const MetaCallEvent*>(event);
+  if (!g_meta_call_vtable || call->vtable != g_meta_call_vtable || !call->args || call->nargs < 2) return;
+  if (static_cast<const void*>(call->args) != call->prealloc && !__sanitizer_get_ownership(call->args)) return;
+  const int* types = reinterpret_cast<const int*>(call->args + call->nargs);
+  for (int i = 1; i < call->nargs; ++i) {
+    if (types[i] != kQString && types[i] != kQByteArray) continue;
+    const void* copy = call->args[i];
+    void* data = copy ? *static_cast<void* const*>(copy) : nullptr;
+    if (data && __sanitizer_get_ownership(data)) __tsan_release(data);  // the count is the data's first word
   }
-  return false;  // Qt goes on delivering the event
+}
+
+using NotifyFn = bool (*)(void*, void*);
+NotifyFn RealNotify();
+
+// Qt's event-notify callback, before every delivery: the delivery acquires
+// its own event (and, for a posted one, its own thread's queue), and is
+// made here, so that what its handler did can be released before Qt
+// destroys the event.
+bool BeforeDelivery(void** data) {
+  void* event = data[1];
+  if (!event || event == t_redelivered || !RealNotify()) {
+    t_redelivered = nullptr;
+    return false;  // Qt goes on delivering the event
+  }
+  if (Posted(event)) {
+    if (void* queue = ThreadContext()) __tsan_acquire(queue);
+  }
+  WaitUntilHandedOver(event);
+  __tsan_acquire(EventSync(event));
+  t_redelivered = event;
+  const bool result = RealNotify()(data[0], event);
+  t_redelivered = nullptr;
+  ReleaseSharedArguments(event);
+  *static_cast<bool*>(data[2]) = result;
+  return true;
 }
 
 // QThreads our code started: finished() releases them for QThread::wait().
 AddressTable g_threads;
 void* ThreadSync(const void* thread) { return Offset(thread, 1); }
+constexpr int kQThreadFinished = 4;  // its index, as the spy callbacks count
 
-void BeforeEmit(void* sender, int, void**) {
-  if (g_threads.Contains(sender)) __tsan_release(ThreadSync(sender));
+void BeforeEmit(void* sender, int signal, void**) {
+  if (signal == kQThreadFinished && g_threads.Contains(sender)) __tsan_release(ThreadSync(sender));
   const void* frame = __builtin_frame_address(0);
   CloseEmitsBelow(frame);
   Emits& e = t_emits;
@@ -367,26 +467,21 @@ struct SignalSpyCallbacks {
 };
 SignalSpyCallbacks g_spy{&BeforeEmit, nullptr, &AfterEmit, nullptr};
 
-// Released by the plugin's reader thread whenever it calls libxcb again,
-// after it queued what it read before (its queue's nodes included), and
-// acquired by the main thread's frees, where the plugin frees them.
-char g_xcb_reader;
-std::atomic<bool> g_xcb_read{false};
-pthread_t g_main_thread = pthread_self();
-
+// A free acquires the block's own release: only an X event and what its
+// reader allocated before calling libxcb again have one.
 void BeforeFree(const volatile void* block) {
   if (!block) return;
   if (t_candidates.count > 0 && g_candidates.Find(block) == static_cast<intptr_t>(Self()))
     g_candidates.Erase(block);
   __tsan_acquire(XcbSync(block));
-  if (g_xcb_read.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_main_thread))
-    __tsan_acquire(&g_xcb_reader);
 }
 
 struct Install {
   Install() {
     ResolveHooked();
     Functions();  // GLib's too
+    if (const void* vtable = dlsym(RTLD_DEFAULT, "_ZTV14QMetaCallEvent"))
+      g_meta_call_vtable = static_cast<const char*>(vtable) + 2 * sizeof(void*);
     __sanitizer_install_malloc_and_free_hooks(&AfterMalloc, &BeforeFree);
     // QInternal::registerCallback(QInternal::EventNotifyCallback, ...), only
     // where Qt Core is loaded: the binary need not link it (nor see its headers).
@@ -423,18 +518,21 @@ struct WrappedSlot : SlotObject {
 // any call (Qt hands the connection over under its own lock).
 void* MadeSync(const void* wrapped) { return Offset(wrapped, 2); }
 
+// Its calls, for its destruction.
+void* CalledSync(const void* wrapped) { return Offset(wrapped, 3); }
+
 void WrappedImpl(int which, SlotObject* self, void* receiver, void** args, bool* ret) {
   __tsan_acquire(MadeSync(self));
   auto* wrapped = static_cast<WrappedSlot*>(self);
   SlotObject* inner = wrapped->inner;
   if (which == kDestroy) {
-    __tsan_acquire(EventSync(wrapped));
+    __tsan_acquire(CalledSync(wrapped));
     inner->impl(kDestroy, inner, nullptr, nullptr, nullptr);
     delete wrapped;
     return;
   }
   inner->impl(which, inner, receiver, args, ret);
-  if (which == kCall) __tsan_release(EventSync(wrapped));
+  if (which == kCall) __tsan_release(CalledSync(wrapped));
 }
 
 SlotObject* Wrap(void* slot) {
@@ -452,9 +550,12 @@ SlotObject* Wrap(void* slot) {
 // Functions of Qt Core our code (and Qt's other libraries) call through the
 // PLT; each calls the real one (RTLD_NEXT). The executable exports them
 // (kv_sanitizer_hooks()).
-#define KV_HOOK(ret, sym, params)                                          \
-  extern "C" __attribute__((visibility("default"))) ret sym##_hook params \
-      __asm__(#sym);                                                       \
+// Aligned as a member function: our code takes the address of one
+// (&QObject::deleteLater for a connection) as a pointer to member, whose
+// lowest bit says "virtual".
+#define KV_HOOK(ret, sym, params)                                                      \
+  extern "C" __attribute__((visibility("default"), aligned(16))) ret sym##_hook params \
+      __asm__(#sym);                                                                   \
   extern "C" ret sym##_hook params
 
 // QMetaObject::invokeMethod with a functor (a template of Qt's headers, so
@@ -533,6 +634,22 @@ extern "C" __attribute__((visibility("default"))) void g_main_context_wakeup(voi
   HandOverCandidates();
   if (g.wakeup) g.wakeup(context);
 }
+
+// An event our code or Qt's other libraries send.
+KV_HOOK(bool, _ZN16QCoreApplication15notifyInternal2EP7QObjectP6QEvent, (void* receiver, void* event)) {
+  const void* outer = t_sent;
+  t_sent = event;
+  const bool result = RealNotify()(receiver, event);
+  t_sent = outer;
+  return result;
+}
+
+namespace {
+NotifyFn RealNotify() {
+  static Next<NotifyFn> real("_ZN16QCoreApplication15notifyInternal2EP7QObjectP6QEvent");
+  return real.get();
+}
+}  // namespace
 
 // Locks: acquired once Qt has taken them, released before Qt lets them go.
 KV_HOOK(void, _ZN6QMutex4lockEv, (void* mutex)) {
@@ -806,13 +923,14 @@ EventFn Xcb(const char* name) {
   return reinterpret_cast<EventFn>(fn);
 }
 
-void Reading() {
-  __tsan_release(&g_xcb_reader);
-  g_xcb_read.store(true, std::memory_order_relaxed);
-}
+// Each X event is released on the thread that read it, for a native event
+// filter's call and for its free; so is what that thread makes before its
+// next call (above).
+void Reading() { t_read_x_event = false; }
 
 void* Released(void* event) {
   if (event) __tsan_release(XcbSync(event));
+  t_read_x_event = event != nullptr;
   return event;
 }
 
