@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QStandardPaths>
 #include <QVariantMap>
@@ -86,6 +87,18 @@ QVariant Default(Setting::SettingKey key) {
   }
 }
 
+// Qt writes a lock file just after making it: one left empty was made by an
+// instance killed in between, and Qt would hold each settings write for 30 s
+// before taking it as stale. The settings are first read after the
+// single-instance check, so no other instance is writing them.
+void DropEmptyLock(const QString& path) {
+  const QString lock = path + ".lock";
+  const QFileInfo info(lock);
+  if (!info.exists() || info.size() != 0) return;
+  const bool removed = QFile::remove(lock);
+  KVLOGW(utils::kLogTag, "settings lock {} left empty, removed {}", lock.toStdString(), removed);
+}
+
 }  // namespace
 
 Setting* Setting::GetInstance() {
@@ -95,6 +108,7 @@ Setting* Setting::GetInstance() {
 
 Setting::Setting()
     : path_(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("ZentorWispClient.ini")) {
+  DropEmptyLock(path_);
   Load();
 }
 

@@ -48,6 +48,15 @@ bool WebOpenAnswers() { return frametest::Get(kPort, "/web_open").rfind("HTTP/1.
 
 bool WaitWebOpen() { return testsupport::WaitFor(WebOpenAnswers, std::chrono::seconds(30)); }
 
+// A child's log and terminal, for a case that waited on it in vain.
+std::string Told(const Sandbox& box, pid_t pid) {
+  std::string told = "log of " + std::to_string(pid) + ":\n";
+  for (const auto& line : box.Log(pid)) told += line + "\n";
+  told += "terminal:\n";
+  for (const auto& line : testsupport::ReadLines(box.Path("out.txt"))) told += line + "\n";
+  return told;
+}
+
 bool PortFree() {
   const int fd = frametest::ConnectTo(kPort);
   if (fd >= 0) ::close(fd);
@@ -196,7 +205,7 @@ TEST_F(ProgramTest, OneInstancePerUser) {
     SCOPED_TRACE("first running");
     Sandbox box;
     const pid_t first = box.Start(Client());
-    ASSERT_TRUE(WaitWebOpen());
+    ASSERT_TRUE(WaitWebOpen()) << Told(box, first);
     EXPECT_FALSE(fs::exists(box.Path("run/CorvaneClient.lock")));
     EXPECT_TRUE(fs::exists(box.Path("run/CorvaneClient")));
     const pid_t second = box.Start(Client());
@@ -212,13 +221,13 @@ TEST_F(ProgramTest, OneInstancePerUser) {
     SCOPED_TRACE("first ended by SIGKILL");
     Sandbox box;
     const pid_t first = box.Start(Client());
-    ASSERT_TRUE(WaitWebOpen());
+    ASSERT_TRUE(WaitWebOpen()) << Told(box, first);
     ::kill(first, SIGKILL);
     EXPECT_EQ(box.Wait(first), 128 + SIGKILL);
     ASSERT_TRUE(fs::exists(box.Path("run/CorvaneClient")));  // stale
     ASSERT_TRUE(testsupport::WaitFor(PortFree));
     const pid_t second = box.Start(Client());
-    ASSERT_TRUE(WaitWebOpen());
+    ASSERT_TRUE(WaitWebOpen()) << Told(box, second);
     // The log file is flushed in batches: wait for the last of the lines.
     const std::string listening = "single app listen " + box.Path("run/CorvaneClient") + " true";
     ASSERT_TRUE(box.WaitLog(second, listening));
@@ -229,6 +238,19 @@ TEST_F(ProgramTest, OneInstancePerUser) {
     EXPECT_TRUE(Sandbox::Has(box.Log(third), "single app server is exist, exit"));
     ::kill(second, SIGTERM);
     EXPECT_EQ(box.Wait(second), 0);
+  }
+  {
+    SCOPED_TRACE("settings lock left empty by a killed instance");
+    Sandbox box;
+    const std::string lock = box.Path("data/CorvaneClient/ZentorWispClient.ini.lock");
+    fs::create_directories(fs::path(lock).parent_path());
+    std::ofstream{lock};
+    const pid_t next = box.Start(Client());
+    // Qt would hold the first settings write for 30 s.
+    ASSERT_TRUE(WaitWebOpen()) << Told(box, next);
+    EXPECT_TRUE(box.WaitLog(next, "settings lock " + lock + " left empty, removed true"));
+    ::kill(next, SIGTERM);
+    EXPECT_EQ(box.Wait(next), 0);
   }
   {
     SCOPED_TRACE("lock file held");
