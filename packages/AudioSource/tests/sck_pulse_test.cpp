@@ -163,9 +163,10 @@ TEST_P(ToneTest, AChildsToneReachesTheRecorderAsPackets) {
   recorder.Stop();
   EXPECT_TRUE(heard) << packets.Count() << " packets, none carrying 1 kHz";
   EXPECT_FALSE(packets.WrongSize());
-  // Loose: the machine may be loaded; the log keeps the time it took.
+  // Loose: the machine may be loaded, and a sanitizer build is slower to
+  // connect to the daemon; the log keeps the time it took.
   KVLOGI("TEST", "1 kHz after {} ms (muted sink: {})", took.count(), muted);
-  EXPECT_LT(took, 5s);
+  EXPECT_LT(took, 5s * testsupport::SlowBuildFactor());
   EXPECT_EQ(SinkMute(), muted ? "Mute: yes\n" : "Mute: no\n");
 }
 

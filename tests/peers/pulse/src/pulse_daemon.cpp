@@ -24,6 +24,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/audio/pulse_connection.h"
+
 namespace pulsetest {
 
 namespace {
@@ -173,6 +175,9 @@ void PulseDaemonEnvironment::SetUp() {
     GTEST_SKIP() << failure_;
   }
   pid_ = pid;
+  // This daemon runs: on a loaded machine it may still answer a new client
+  // later than the program's default limit.
+  old_connect_limit_ = platform::PulseConnection::SetDefaultLimit(std::chrono::seconds(20));
 }
 
 void PulseDaemonEnvironment::Stop() {
@@ -181,6 +186,7 @@ void PulseDaemonEnvironment::Stop() {
 }
 
 void PulseDaemonEnvironment::TearDown() {
+  if (pid_ > 0) platform::PulseConnection::SetDefaultLimit(old_connect_limit_);
   Stop();
   unsetenv("PULSE_SERVER");
   if (!dir_.empty()) {

@@ -2,12 +2,16 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <atomic>
+
 #include "kvlog/log_fmt.h"
 #include "platform/log_tag.h"
 
 namespace platform {
 
 namespace {
+
+std::atomic<int64_t> g_default_limit_ms{2000};
 
 struct Deadline {
   bool passed = false;
@@ -24,6 +28,14 @@ void EventCallback(pa_context*, pa_subscription_event_type_t event, uint32_t ind
   static_cast<PulseConnection*>(self)->DispatchEvent(static_cast<int>(event), index);
 }
 }  // namespace
+
+std::chrono::milliseconds PulseConnection::DefaultLimit() {
+  return std::chrono::milliseconds(g_default_limit_ms.load());
+}
+
+std::chrono::milliseconds PulseConnection::SetDefaultLimit(std::chrono::milliseconds limit) {
+  return std::chrono::milliseconds(g_default_limit_ms.exchange(limit.count()));
+}
 
 std::unique_ptr<PulseConnection> PulseConnection::Connect(const std::string& client_name,
                                                           std::chrono::milliseconds limit) {

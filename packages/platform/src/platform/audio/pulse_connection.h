@@ -20,7 +20,10 @@ class PulseConnection {
  public:
   // Null when no server answers within the limit.
   static std::unique_ptr<PulseConnection> Connect(const std::string& client_name,
-                                                  std::chrono::milliseconds limit = std::chrono::seconds(2));
+                                                  std::chrono::milliseconds limit = DefaultLimit());
+  // Connect's limit when none is given: 2 s unless set. Returns the old one.
+  static std::chrono::milliseconds DefaultLimit();
+  static std::chrono::milliseconds SetDefaultLimit(std::chrono::milliseconds limit);
   ~PulseConnection();
   PulseConnection(const PulseConnection&) = delete;
   PulseConnection& operator=(const PulseConnection&) = delete;

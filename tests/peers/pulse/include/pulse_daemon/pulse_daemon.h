@@ -5,7 +5,8 @@
 // default sink) and the native protocol on a Unix socket in a runtime
 // directory of its own. It points PULSE_SERVER at that socket (and
 // PULSE_COOKIE, PULSE_CLIENTCONFIG at its directory, so no client touches the
-// user's files). TearDown ends the daemon by its pid and removes the
+// user's files), and gives the program's PulseAudio connections a generous
+// limit to connect. TearDown ends the daemon by its pid and removes the
 // directory. When the daemon cannot start, every test of the binary is
 // skipped with the reason; PULSE_TEST_REQUIRE_DAEMON() skips one test.
 #pragma once
@@ -43,6 +44,7 @@ class PulseDaemonEnvironment : public ::testing::Environment {
   std::string dir_;
   std::string server_;
   std::string failure_;
+  std::chrono::milliseconds old_connect_limit_{};
 };
 
 // Skips the current test unless the daemon runs.
