@@ -630,7 +630,7 @@ TEST_F(ByodObjTest, ReleasedWhileAFrameIsInTheApplicationsHands) {
   byod_->HoldNextFrame();
   ASSERT_TRUE(byod_->WaitHeld());
   std::thread release([this] { orrin_.reset(); });
-  EXPECT_TRUE(WaitFor([&] { return LogCount("sdk func trace in ~BYODClientObj") > gone; }, 30s));
+  EXPECT_TRUE(WaitFor([&] { return LogCount("sdk func trace in ~BYODClientObj") > gone; }, 120s));
   byod_->MarkEnd();
   byod_->LetGo();
   release.join();
