@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,9 +59,15 @@ class ByodRecorder : public kvs::IBYODClientListener, public orrin_test::Recorde
   void OnError(uint64_t id, int code) override { Call("error", static_cast<int64_t>(id), code); }
   void OnCameraDataUpdate(std::shared_ptr<virtual_device::IVideoFrame> frame) override {
     Late();
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++camera_frames_;
-    last_frame_ = std::move(frame);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++camera_frames_;
+      last_frame_ = std::move(frame);
+    }
+    if (hold_.exchange(false)) {
+      held_ = true;
+      let_go_.wait();
+    }
   }
   void OnMicDataUpdate(std::shared_ptr<virtual_device::IAudioFrame> frame) override {
     Late();
@@ -91,6 +98,13 @@ class ByodRecorder : public kvs::IBYODClientListener, public orrin_test::Recorde
     std::lock_guard<std::mutex> lock(mutex_);
     return lists_;
   }
+  // The next preview frame stays in its call, on the camera's thread, until
+  // LetGo.
+  void HoldNextFrame() { hold_ = true; }
+  bool WaitHeld() { return testsupport::WaitFor([this] { return held_.load(); }, 30s); }
+  void LetGo() {
+    if (!let_go_called_.exchange(true)) let_go_promise_.set_value();
+  }
   // Calls from now on count as late.
   void MarkEnd() { ended_ = true; }
   int LateCalls() const { return late_.load(); }
@@ -113,6 +127,11 @@ class ByodRecorder : public kvs::IBYODClientListener, public orrin_test::Recorde
   std::vector<std::vector<kvs::utils::BYODDeviceInfo>> lists_;
   std::atomic<bool> ended_{false};
   std::atomic<int> late_{0};
+  std::atomic<bool> hold_{false};
+  std::atomic<bool> held_{false};
+  std::atomic<bool> let_go_called_{false};
+  std::promise<void> let_go_promise_;
+  std::shared_future<void> let_go_ = let_go_promise_.get_future().share();
 };
 
 json Mode(int w, int h, const char* codec) {
@@ -282,6 +301,7 @@ class ByodObjTest : public ::testing::Test {
     server_->SetStartReply(3, MicReply(48000, 2, 960));
   }
   void TearDown() override {
+    byod_->LetGo();
     orrin_.reset();
     if (server_) server_->Release();
     receiver_.reset();
@@ -594,6 +614,30 @@ TEST_F(ByodObjTest, DestroyingTheSdkWhileBothStreamCallsNoListener) {
   byod_->manager->Stop(1);
   byod_->manager->EnableRotation180(true);
   byod_->manager->SetEnableHookCameraData(false);
+}
+
+// The SDK goes while a preview frame is in the application's hands: the
+// object ends on the releasing thread, not on the camera's own thread that
+// delivers the frame, and nothing is called after.
+TEST_F(ByodObjTest, ReleasedWhileAFrameIsInTheApplicationsHands) {
+  MakeRig();
+  server_->SetCameraUnits(CameraUnits());
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  byod_->manager->Start(1);
+  ASSERT_TRUE(WaitFor([&] { return byod_->CameraFrames() >= 1; }, 30s));
+  const size_t gone = LogCount("sdk func trace in ~BYODClientObj");
+  const size_t camerasGone = LogCount("end to descruct");
+  byod_->HoldNextFrame();
+  ASSERT_TRUE(byod_->WaitHeld());
+  std::thread release([this] { orrin_.reset(); });
+  EXPECT_TRUE(WaitFor([&] { return LogCount("sdk func trace in ~BYODClientObj") > gone; }, 120s));
+  byod_->MarkEnd();
+  byod_->LetGo();
+  release.join();
+  EXPECT_EQ(LogCount("sdk func trace in ~BYODClientObj"), gone + 1);
+  EXPECT_EQ(LogCount("end to descruct"), camerasGone + 1);
+  EXPECT_EQ(byod_->LateCalls(), 0);
+  EXPECT_TRUE(byod_->manager->QueryDeviceList().empty());
 }
 
 // Starts, stops and switches of cameras and the microphone while frames

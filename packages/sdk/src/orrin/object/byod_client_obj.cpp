@@ -74,36 +74,38 @@ class BYODClientObj::BYODClientListener : public vexa::byod::client::ByodClient:
   EndFlag end_ = EndFlagOf(object_);
 };
 
+// The device listeners run on a device's own threads, inside the device's
+// listener call: they never own the object, whose last reference would
+// otherwise go there and tear the calling device down from within.
 class BYODClientObj::CameraDeviceListener
     : public virtual_device::IVirtualVideoDevice::IVirtualVideoDeviceListener {
  public:
-  CameraDeviceListener(std::weak_ptr<BYODClientObj> object, uint64_t id) : object_(std::move(object)), id_(id) {}
+  CameraDeviceListener(const std::shared_ptr<BYODClientObj>& object, uint64_t id)
+      : object_(object), listener_(object->listener_), hook_(object->hook_camera_data_), id_(id) {}
   void OnError(virtual_device::ErrorCode code) override {
     SdkTrace trace("OnError");
-    if (end_.IsSet()) return;
-    auto object = object_.lock();
-    if (!object) return;
+    if (end_.IsSet() || object_.expired()) return;
     KVLOGE(kLogTag, "BYODCameraDeviceListener OnError {}", static_cast<int>(code));
-    if (object->listener_) object->listener_->OnError(id_, static_cast<int>(code));
+    if (listener_) listener_->OnError(id_, static_cast<int>(code));
   }
   void OnDecodeData(std::shared_ptr<virtual_device::IVideoFrame> frame) override {
-    if (end_.IsSet()) return;
-    auto object = object_.lock();
-    if (!object) return;
+    if (end_.IsSet() || object_.expired()) return;
     if (!frame) {
       KVLOGW(kLogTag, "camera on decode frame nullptr");
       return;
     }
     // The device hands back every frame; the hook decides here.
-    if (!object->hook_camera_data_) return;
+    if (!hook_->load()) return;
     KVLOGD(kLogTag, "BYODCameraDeviceListener OnDecodeData {} {} {}", frame->GetResolution().width,
            frame->GetResolution().height, static_cast<int>(frame->pixmapType));
-    if (object->listener_) object->listener_->OnCameraDataUpdate(std::move(frame));
+    if (listener_) listener_->OnCameraDataUpdate(std::move(frame));
   }
 
  private:
   std::weak_ptr<BYODClientObj> object_;
   EndFlag end_ = EndFlagOf(object_);
+  std::shared_ptr<IBYODClientListener> listener_;
+  std::shared_ptr<std::atomic<bool>> hook_;
   uint64_t id_;
 };
 
@@ -142,26 +144,24 @@ class BYODClientObj::BYODClientCameraSessionListener : public vexa::byod::client
 
 class BYODClientObj::MicDeviceListener : public virtual_device::IVirtualAudioDevice::IVirtualAudioDeviceListener {
  public:
-  MicDeviceListener(std::weak_ptr<BYODClientObj> object, uint64_t id) : object_(std::move(object)), id_(id) {}
+  MicDeviceListener(const std::shared_ptr<BYODClientObj>& object, uint64_t id)
+      : object_(object), listener_(object->listener_), id_(id) {}
   void OnError(virtual_device::ErrorCode code) override {
     SdkTrace trace("OnError");
-    if (end_.IsSet()) return;
-    auto object = object_.lock();
-    if (!object) return;
+    if (end_.IsSet() || object_.expired()) return;
     KVLOGE(kLogTag, "BYODMicDeviceListener OnError {}", static_cast<int>(code));
-    if (object->listener_) object->listener_->OnError(id_, static_cast<int>(code));
+    if (listener_) listener_->OnError(id_, static_cast<int>(code));
   }
   void OnDecodeData(std::shared_ptr<virtual_device::IAudioFrame> frame) override {
-    if (end_.IsSet()) return;
-    auto object = object_.lock();
-    if (!object || !frame) return;
+    if (end_.IsSet() || object_.expired() || !frame) return;
     KVLOGD(kLogTag, "BYODMicDeviceListener OnDecodeData size {}", frame->GetSize());
-    if (object->listener_) object->listener_->OnMicDataUpdate(std::move(frame));
+    if (listener_) listener_->OnMicDataUpdate(std::move(frame));
   }
 
  private:
   std::weak_ptr<BYODClientObj> object_;
   EndFlag end_ = EndFlagOf(object_);
+  std::shared_ptr<IBYODClientListener> listener_;
   uint64_t id_;
 };
 
@@ -296,7 +296,7 @@ int BYODClientObj::InitCameraDevice() {
   SdkTrace trace("InitCameraDevice");
   auto camera = Camera();
   if (!camera) camera = std::make_shared<virtual_device::VirtualCameraDevice>();
-  camera->SetDecodeDataHookEnable(hook_camera_data_);
+  camera->SetDecodeDataHookEnable(hook_camera_data_->load());
   if (camera->Init() != 0) {
     std::lock_guard<std::mutex> lock(members_mutex_);
     if (virtual_camera_ == camera) virtual_camera_.reset();
@@ -331,7 +331,7 @@ void BYODClientObj::StartCamera(uint64_t device_id) {
   if (!session) return;
   auto camera = Camera();
   if (!camera) return;
-  camera->SetListener(std::make_unique<CameraDeviceListener>(weak_from_this(), device_id));
+  camera->SetListener(std::make_unique<CameraDeviceListener>(shared_from_this(), device_id));
   session->SetListener(std::make_shared<BYODClientCameraSessionListener>(weak_from_this(), device_id, generation));
   {
     std::lock_guard<std::mutex> lock(members_mutex_);
@@ -391,7 +391,7 @@ void BYODClientObj::StartMic(uint64_t device_id) {
   }
   auto mic = Mic();
   if (!mic) return;
-  mic->SetListener(std::make_unique<MicDeviceListener>(weak_from_this(), device_id));
+  mic->SetListener(std::make_unique<MicDeviceListener>(shared_from_this(), device_id));
   session->SetListener(std::make_shared<BYODClientMicSessionListener>(weak_from_this(), device_id, generation));
   {
     std::lock_guard<std::mutex> lock(members_mutex_);
@@ -449,7 +449,7 @@ void BYODClientObj::EnableRotation180(bool enable) {
 }
 
 void BYODClientObj::SetEnableHookCameraData(bool enable) {
-  hook_camera_data_ = enable;
+  hook_camera_data_->store(enable);
   if (auto camera = Camera()) camera->SetDecodeDataHookEnable(enable);
 }
 

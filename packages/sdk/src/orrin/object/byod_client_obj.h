@@ -92,7 +92,8 @@ class BYODClientObj : public std::enable_shared_from_this<BYODClientObj> {
   EndFlag end_;
   std::weak_ptr<vexa::v1::Vexa> session_;
   std::shared_ptr<IBYODClientListener> listener_;
-  std::atomic<bool> hook_camera_data_{true};
+  // Shared with the camera's listener, which does not own the object.
+  std::shared_ptr<std::atomic<bool>> hook_camera_data_ = std::make_shared<std::atomic<bool>>(true);
   std::shared_ptr<vexa::byod::client::ByodClient> byod_client_;
   // The devices and sessions below are replaced on the application's thread
   // while session and device threads read them: members_mutex_ guards them
