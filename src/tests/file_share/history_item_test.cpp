@@ -239,14 +239,7 @@ TEST(HistoryItemTest, RightToLeftNamesStartBesideTheIcon) {
     // icon, and ends well before the label's right edge unless elided.
     QApplication::processEvents();
     const QImage drawn = w.Name()->grab().toImage();
-    const QColor background = drawn.pixelColor(drawn.width() - 1, 0);
-    int first = -1, last = -1;
-    for (int x = 0; x < drawn.width(); ++x)
-      for (int y = 0; y < drawn.height(); ++y)
-        if (drawn.pixelColor(x, y) != background) {
-          if (first < 0) first = x;
-          last = x;
-        }
+    const auto [first, last] = testsupport::InkColumns(drawn, drawn.pixelColor(drawn.width() - 1, 0));
     ASSERT_GE(first, 0);
     EXPECT_LE(first, 3);
     EXPECT_LE(last - first, NameMetrics(w).horizontalAdvance(shown) + 2);

@@ -262,14 +262,8 @@ TEST(DeviceLists, NamesShowAsTheReceiversGaveThem) {
     // The markup name drawn as its characters: as wide as they are, not a
     // bold "Room" or an underlined "D".
     const QImage drawn = s.lan_list->viewport()->grab(s.lan_list->visualItemRect(s.lan_list->item(0))).toImage();
-    const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
-    int first = -1, last = -1;
-    for (int x = 0; x < drawn.width(); ++x)
-      for (int y = 0; y < drawn.height(); ++y)
-        if (drawn.pixelColor(x, y) != background) {
-          if (first < 0) first = x;
-          last = x;
-        }
+    const auto [first, last] =
+        testsupport::InkColumns(drawn, drawn.pixelColor(drawn.width() - 2, drawn.height() / 2));
     EXPECT_NEAR(last - first + 1, metrics.horizontalAdvance(names[0]), 3);
     EXPECT_GT(metrics.horizontalAdvance(names[2]), s.lan_list->viewport()->width());
     EXPECT_FALSE(s.lan_list->horizontalScrollBar()->isVisible());

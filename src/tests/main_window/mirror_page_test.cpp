@@ -192,12 +192,7 @@ TEST(MirrorPage, LongAndRightToLeftTitlesElideWithTheirToolTip) {
     // The first and last columns a row's text inks.
     auto ink = [&](const QString& title) {
       const QImage drawn = list->viewport()->grab(list->visualItemRect(list->item(w.Row(title)))).toImage();
-      const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
-      std::pair<int, int> span{-1, -1};
-      for (int x = 0; x < drawn.width(); ++x)
-        for (int y = 0; y < drawn.height(); ++y)
-          if (drawn.pixelColor(x, y) != background) span = {span.first < 0 ? x : span.first, x};
-      return span;
+      return testsupport::InkColumns(drawn, drawn.pixelColor(drawn.width() - 2, drawn.height() / 2));
     };
     // The long title as the view elides it: up to the row's end, within its
     // margin, not cut at the list's edge.

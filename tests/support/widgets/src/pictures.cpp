@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 
 #include "testsupport/widget_support.h"
 
 namespace testsupport {
+
+std::pair<int, int> InkColumns(const QImage& picture, const QColor& background) {
+  std::pair<int, int> span{-1, -1};
+  for (int x = 0; x < picture.width(); ++x) {
+    for (int y = 0; y < picture.height(); ++y) {
+      if (picture.pixelColor(x, y) == background) continue;
+      if (span.first < 0) span.first = x;
+      span.second = x;
+      break;
+    }
+  }
+  return span;
+}
 
 std::vector<QImage> LoadDistinctPictures(const std::vector<QString>& paths) {
   std::vector<QImage> images;

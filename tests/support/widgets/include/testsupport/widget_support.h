@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 // Readable QString values in GoogleTest messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
+class QColor;
 class QFont;
 class QImage;
 class QLabel;
@@ -49,6 +51,10 @@ class AppResourcesGone {
   QString replacement_;
   bool registered_ = false;
 };
+
+// The first and last columns of the picture holding a pixel other than the
+// background: where a drawn text's ink starts and ends; {-1, -1} when none.
+std::pair<int, int> InkColumns(const QImage& picture, const QColor& background);
 
 // Loads each picture (a failure for one that cannot be read or has no alpha
 // channel) and fails for any two that are alike; the images in ARGB32, in order.
