@@ -63,7 +63,12 @@ MinModeMainWidget::MinModeMainWidget(QWidget* parent)
   SetAutoAdjustSize(true);
 }
 
-MinModeMainWidget::~MinModeMainWidget() { delete ui_; }
+MinModeMainWidget::~MinModeMainWidget() {
+  if (mirror_widget_) {
+    for (QWidget* tips : mirror_widget_->TipWindows()) tips->removeEventFilter(this);
+  }
+  delete ui_;
+}
 
 void MinModeMainWidget::SetHideIntervals(int show_ms, int weak_network_ms) {
   show_interval_ = show_ms;

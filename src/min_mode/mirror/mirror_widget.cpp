@@ -45,7 +45,12 @@ MirrorWidget::MirrorWidget(BaseWidget* parent)
   InitConnection();
 }
 
-MirrorWidget::~MirrorWidget() { delete ui_; }
+MirrorWidget::~MirrorWidget() {
+  // The tips go after this body, and their last events must not reach a
+  // filter whose buttons are gone.
+  for (QWidget* tips : TipWindows()) tips->removeEventFilter(this);
+  delete ui_;
+}
 
 void MirrorWidget::SetMirrorManager(std::shared_ptr<MirrorManager> manager) { mirror_manager_ = std::move(manager); }
 
