@@ -303,7 +303,8 @@ TEST_F(QlinkUdp, AListenerWithoutAcceptHandlerClosesEachNewSocket) {
   const std::string line =
       "close incoming connection from 127.0.0.1:" + std::to_string(peer.port()) + " for no accept handler";
   ASSERT_TRUE(testsupport::WaitFor([&] { return Logged(nub::LOG_WARN, line); }));
-  EXPECT_EQ(SocketsOnPort(port), 1);
+  // The listener logs before it closes the socket.
+  EXPECT_TRUE(testsupport::WaitFor([&] { return SocketsOnPort(port) == 1; })) << SocketsOnPort(port);
   EXPECT_TRUE(handler->recorder()->connected().empty());
   ASSERT_TRUE(OnWorker(port, [&] { listener = nullptr; }));
 }
