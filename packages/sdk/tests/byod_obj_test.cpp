@@ -27,6 +27,7 @@
 #include "orrin/orrin.h"
 #include "orrin_test_support.h"
 #include "platform/capture/test_pattern.h"
+#include "platform/video/decompression_session.h"
 #include "platform/video/pixel_buffer.h"
 #include "receiver/byod_server.h"
 #include "receiver/test_receiver.h"
@@ -64,7 +65,7 @@ class ByodRecorder : public kvs::IBYODClientListener, public orrin_test::Recorde
       ++camera_frames_;
       last_frame_ = std::move(frame);
     }
-    if (hold_.exchange(false)) {
+    if (hold_.exchange(false) || HoldsThis()) {
       held_ = true;
       let_go_.wait();
     }
@@ -101,6 +102,8 @@ class ByodRecorder : public kvs::IBYODClientListener, public orrin_test::Recorde
   // The next preview frame stays in its call, on the camera's thread, until
   // LetGo.
   void HoldNextFrame() { hold_ = true; }
+  // The same for the n-th preview frame.
+  void HoldFrame(size_t n) { hold_at_ = n; }
   bool WaitHeld() { return testsupport::WaitFor([this] { return held_.load(); }, 30s); }
   void LetGo() {
     if (!let_go_called_.exchange(true)) let_go_promise_.set_value();
@@ -116,6 +119,10 @@ class ByodRecorder : public kvs::IBYODClientListener, public orrin_test::Recorde
   void Late() {
     if (ended_) ++late_;
   }
+  bool HoldsThis() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hold_at_ != 0 && camera_frames_ == hold_at_;
+  }
   void Call(const std::string& name, int64_t value, int64_t extra = 0) {
     Late();
     Add(name, value, extra);
@@ -128,6 +135,7 @@ class ByodRecorder : public kvs::IBYODClientListener, public orrin_test::Recorde
   std::atomic<bool> ended_{false};
   std::atomic<int> late_{0};
   std::atomic<bool> hold_{false};
+  std::atomic<size_t> hold_at_{0};
   std::atomic<bool> held_{false};
   std::atomic<bool> let_go_called_{false};
   std::promise<void> let_go_promise_;
@@ -620,20 +628,21 @@ TEST_F(ByodObjTest, DestroyingTheSdkWhileBothStreamCallsNoListener) {
 // object ends on the releasing thread, not on the camera's own thread that
 // delivers the frame, and nothing is called after.
 TEST_F(ByodObjTest, ReleasedWhileAFrameIsInTheApplicationsHands) {
-#if defined(__SANITIZE_THREAD__)
-  // That slow, the decoder's queue fills behind the held frame before the
-  // release reaches the object, and the release waits on the decoder.
-  GTEST_SKIP() << "the held frame stalls the decoder under the thread sanitizer";
-#endif
   MakeRig();
-  server_->SetCameraUnits(CameraUnits());
+  // A short stream, held at a frame with fewer units behind it than the
+  // decoder queues: the receiver's feed never waits on the held decoder, so
+  // the release reaches the object however slow the build.
+  constexpr size_t kHeldFrame = 6;
+  const size_t units = kHeldFrame + platform::kMaxQueuedDecodeSamples - 2;
+  ASSERT_LE(units, CameraUnits().size());
+  server_->SetCameraUnits({CameraUnits().begin(), CameraUnits().begin() + static_cast<std::ptrdiff_t>(units)});
   ASSERT_NO_FATAL_FAILURE(Connect());
-  byod_->manager->Start(1);
-  ASSERT_TRUE(WaitFor([&] { return byod_->CameraFrames() >= 1; }, 30s));
   const size_t gone = LogCount("sdk func trace in ~BYODClientObj");
   const size_t camerasGone = LogCount("end to descruct");
-  byod_->HoldNextFrame();
+  byod_->HoldFrame(kHeldFrame);
+  byod_->manager->Start(1);
   ASSERT_TRUE(byod_->WaitHeld());
+  EXPECT_EQ(byod_->CameraFrames(), kHeldFrame);
   std::thread release([this] { orrin_.reset(); });
   EXPECT_TRUE(WaitFor([&] { return LogCount("sdk func trace in ~BYODClientObj") > gone; }, 120s));
   byod_->MarkEnd();
