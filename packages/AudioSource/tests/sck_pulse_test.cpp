@@ -207,7 +207,11 @@ TEST_F(PulseSck, TheProcesssOwnAudioIsLeftOut) {
 }
 
 TEST_F(PulseSck, StopPutsTheStreamsBackAndUnloadsWhatItLoaded) {
-  auto before = pulsetest::PlayTone(1000, "kv-before-tone");
+  // The players must outlast the case, however slow the build, for their
+  // running at the end to say that the stop left them alone.
+  constexpr double kToneSeconds = 120;
+  const auto start = std::chrono::steady_clock::now();
+  auto before = pulsetest::PlayTone(1000, "kv-before-tone", kToneSeconds);
   ASSERT_GE(WaitForSinkInput("kv-before-tone").index, 0);
   SCKRecorder recorder;
   ASSERT_TRUE(recorder.Init());
@@ -217,7 +221,7 @@ TEST_F(PulseSck, StopPutsTheStreamsBackAndUnloadsWhatItLoaded) {
   ASSERT_TRUE(WaitFor([&] { return pulsetest::FindSinkInput("kv-before-tone").sink != pulsetest::kSinkName; }, 10s));
   EXPECT_NE(pulsetest::Pactl({"list", "short", "modules"}), modules_before_);
   // A stream that starts during the capture is moved too.
-  auto during = pulsetest::PlayTone(1000, "kv-during-tone");
+  auto during = pulsetest::PlayTone(1000, "kv-during-tone", kToneSeconds);
   ASSERT_GE(WaitForSinkInput("kv-during-tone").index, 0);
   EXPECT_TRUE(WaitFor([&] { return pulsetest::FindSinkInput("kv-during-tone").sink != pulsetest::kSinkName; }, 10s));
 
@@ -225,8 +229,10 @@ TEST_F(PulseSck, StopPutsTheStreamsBackAndUnloadsWhatItLoaded) {
   EXPECT_EQ(pulsetest::FindSinkInput("kv-before-tone").sink, pulsetest::kSinkName);
   EXPECT_EQ(pulsetest::FindSinkInput("kv-during-tone").sink, pulsetest::kSinkName);
   EXPECT_EQ(pulsetest::Pactl({"list", "short", "modules"}), modules_before_);
-  EXPECT_TRUE(before->Running());
-  EXPECT_TRUE(during->Running());
+  const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_LT(took.count(), kToneSeconds) << "the case outlasted its tones";
+  EXPECT_TRUE(before->Running()) << "after " << took.count() << " s";
+  EXPECT_TRUE(during->Running()) << "after " << took.count() << " s";
 }
 
 TEST_F(PulseSck, TheDeviceBackEndShowsTheNullSinkAndChangesIt) {
