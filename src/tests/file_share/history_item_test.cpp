@@ -313,9 +313,11 @@ TEST(HistoryItemTest, TooltipFollowsRealPointer) {
   pointer->ScrollPixels(-120);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, kWait));
 
-  // Onto the tooltip itself.
+  // Onto the tooltip itself. Back onto another pixel of the button: Qt drops
+  // a move to the pixel it last saw, and when it reads the leave and the
+  // enter together it leaves the button's enter to that move.
   move(away);
-  move(on_button);
+  move(on_button + QPoint(2, 1));
   ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, kWait));
   move(tip->geometry().center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, kWait));
