@@ -235,10 +235,23 @@ class AddressTable {
     return -1;
   }
   bool Contains(const volatile void* p) const { return Find(p) != -1; }
+  // Gives `p`'s entry the owner `to` if its owner is `from`.
+  bool SwapOwner(const volatile void* p, uintptr_t from, uintptr_t to) {
+    const auto key = reinterpret_cast<uintptr_t>(p);
+    for (size_t i = 0, h = Hash(key); i < kProbes; ++i) {
+      Entry& e = entries_[(h + i) & (kSize - 1)];
+      if (e.key.load(std::memory_order_relaxed) == key) return e.owner.compare_exchange_strong(from, to, std::memory_order_relaxed);
+    }
+    return false;
+  }
   void Erase(const volatile void* p) {
     const auto key = reinterpret_cast<uintptr_t>(p);
     for (size_t i = 0, h = Hash(key); i < kProbes; ++i) {
       Entry& e = entries_[(h + i) & (kSize - 1)];
+      if (e.key.load(std::memory_order_relaxed) != key) continue;
+      // The owner first: an entry made again reads as being made until its
+      // new owner is in.
+      e.owner.store(0, std::memory_order_relaxed);
       uintptr_t expected = key;
       if (e.key.compare_exchange_strong(expected, 0, std::memory_order_relaxed)) return;
     }
@@ -262,6 +275,12 @@ uintptr_t Self() {
 // Candidates of posted events: blocks allocated inside an emit, an
 // invokeMethod or a deleteLater, not yet handed over.
 AddressTable g_candidates;
+// The owner of a candidate while that thread releases it: a free on another
+// thread waits for the release, which the sanitizer must not make on memory
+// it is freeing at the same time.
+constexpr uintptr_t kHandingOver = 1;
+// Threads holding candidates not yet handed over.
+std::atomic<int> g_posting_threads{0};
 constexpr int kCandidates = 16;
 struct Candidates {
   int scopes = 0;  // our posting calls open on this thread
@@ -289,12 +308,13 @@ thread_local Emits t_emits;
 void HandOverCandidates() {
   Candidates& c = t_candidates;
   for (int i = 0; i < c.count; ++i) {
-    if (g_candidates.Find(c.blocks[i]) != static_cast<intptr_t>(Self())) c.blocks[i] = nullptr;  // freed meanwhile
+    if (!g_candidates.SwapOwner(c.blocks[i], Self(), kHandingOver)) c.blocks[i] = nullptr;  // freed meanwhile
     else __tsan_release(EventSync(c.blocks[i]));
   }
   for (int i = 0; i < c.count; ++i) {
     if (c.blocks[i]) g_candidates.Erase(c.blocks[i]);
   }
+  if (c.count > 0) g_posting_threads.fetch_sub(1, std::memory_order_relaxed);
   c.count = 0;
 }
 
@@ -338,7 +358,12 @@ void AfterMalloc(const volatile void* block, size_t) {
   if (t_emits.depth > 0) CloseEmitsBelow(__builtin_frame_address(0));
   if (!Posting()) return;
   Candidates& c = t_candidates;
-  if (g_candidates.Insert(block, Self())) c.blocks[c.count++] = block;
+  if (c.count == 0) g_posting_threads.fetch_add(1, std::memory_order_relaxed);
+  if (g_candidates.Insert(block, Self())) {
+    c.blocks[c.count++] = block;
+  } else if (c.count == 0) {
+    g_posting_threads.fetch_sub(1, std::memory_order_relaxed);
+  }
 }
 
 // A delivery of an event still a candidate of another thread waits (at most
@@ -471,8 +496,19 @@ SignalSpyCallbacks g_spy{&BeforeEmit, nullptr, &AfterEmit, nullptr};
 // reader allocated before calling libxcb again have one.
 void BeforeFree(const volatile void* block) {
   if (!block) return;
-  if (t_candidates.count > 0 && g_candidates.Find(block) == static_cast<intptr_t>(Self()))
-    g_candidates.Erase(block);
+  if (g_posting_threads.load(std::memory_order_relaxed) > 0) {
+    // A candidate freed before its thread handed it over (its delivery
+    // waited its limit) is taken from that thread, or freed once that
+    // thread's release of it is made.
+    for (intptr_t owner = g_candidates.Find(block); owner != -1; owner = g_candidates.Find(block)) {
+      if (owner == static_cast<intptr_t>(kHandingOver) || owner == 0) {
+        sched_yield();
+      } else if (g_candidates.SwapOwner(block, static_cast<uintptr_t>(owner), kHandingOver)) {
+        g_candidates.Erase(block);
+        break;
+      }
+    }
+  }
   __tsan_acquire(XcbSync(block));
 }
 
