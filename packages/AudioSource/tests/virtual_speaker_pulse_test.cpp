@@ -50,6 +50,7 @@ TEST(VirtualSpeakerPulse, WhatIsPlayedIntoTheSpeakerComesOutAsOpus) {
   ASSERT_TRUE(hal);
   platform::ScopedAudioHal scope(hal);
   const std::string user_sink = DefaultSink();
+  ASSERT_FALSE(user_sink.empty()) << "no default sink before sharing";
   ASSERT_EQ(pulsetest::CountNamed("sinks", kUid), 0);
   audiotest::OpusDecoded decoded;
   {

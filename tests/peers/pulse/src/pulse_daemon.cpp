@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -227,6 +228,10 @@ ToolResult RunTool(const std::vector<std::string>& argv, std::chrono::millisecon
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EndChild(pid, std::chrono::milliseconds(200));
+  std::string line;
+  for (const auto& a : argv) line += (line.empty() ? "" : " ") + a;
+  std::fprintf(stderr, "%s: still running after %lld ms, killed\n", line.c_str(),
+               static_cast<long long>(limit.count()));
   return result;
 }
 
